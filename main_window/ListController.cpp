@@ -338,10 +338,8 @@ TListController::TListController(QWidget* parent, ActionLookup actionOf)
                                    "netto", "brutto", "megjegyzes"},
                                   {0.05, 0.1, 0.25, 0.08, 0.08, 0.08, 0.08, 0.08, 0.2}),
                              44);
-    for (int v = 0; v < ViewCount; ++v) {
-        panels_[v] = buildPanel(v);
-        stack_->addWidget(panels_[v]);
-    }
+    // A list's panel and grid are made when the list is first shown or
+    // reached (panel()): a start builds only the list it shows.
     applyColumns(ViewCikk);
     applyColumns(ViewVevo);
     applyColumns(ViewCmr);
@@ -407,8 +405,9 @@ QWidget* TListController::listArea() const {
     return split_;
 }
 
-QWidget* TListController::buildPanel(int view) {
+void TListController::buildPanel(int view) {
     auto* panel = new QWidget(stack_);
+    panels_[view] = panel;
     auto* lay = new QVBoxLayout(panel);
     lay->setContentsMargins(2, 2, 2, 2);
     auto* top = new QHBoxLayout;
@@ -418,7 +417,7 @@ QWidget* TListController::buildPanel(int view) {
     top->addWidget(edits_[view], 1);
     if (view == ViewCikk || view == ViewVevo) {
         showAll_[view] = new QCheckBox(QStringLiteral("Összes látszik"), panel);
-        showAll_[view]->hide();
+        showAll_[view]->setVisible(showAllOffered_[view]);
         connect(showAll_[view], &QCheckBox::toggled, this, [this, view](bool on) {
             (view == ViewCikk ? ShowAllItems : ShowAllCustomers) = on;
             edits_[view]->clear();
@@ -462,7 +461,17 @@ QWidget* TListController::buildPanel(int view) {
             d->setCurrent(index.row());
         emit editRequested();
     });
-    return panel;
+    stack_->addWidget(panel);
+    // The focus order is that of panels made with the window: the tab bar,
+    // the search box, the check box, the grid.
+    QWidget::setTabOrder(TabControl1, edits_[view]);
+    QWidget* beforeGrid = edits_[view];
+    if (view == ViewCikk || view == ViewVevo) {
+        QWidget::setTabOrder(beforeGrid, showAll_[view]);
+        beforeGrid = showAll_[view];
+    }
+    QWidget::setTabOrder(beforeGrid, grid);
+    emit panelBuilt(view);
 }
 
 void TListController::applyColumns(int view) {
@@ -634,7 +643,7 @@ void TListController::NezetValt(int view) {
     if (whereCtx.serverDate.isNull() && mainConnectionOpen())
         whereCtx.serverDate = ServerDate();
     TListDataset* d = dataset(view);
-    stack_->setCurrentIndex(view);
+    stack_->setCurrentWidget(panel(view));
     if (QAction* a = action(QString::fromLatin1(viewDefOf(view).action)))
         a->setChecked(true);
     const bool hidden = view == ViewBejovo && !Beall.Bejovotlathat;
@@ -791,11 +800,15 @@ void TListController::setPeriodSite(const QDate& from, const QDate& to, int site
 }
 
 void TListController::setSearchMode(int view, bool filter) {
+    markSearchMode(view, filter);
+    searchBox(view)->clear();
+    searchBox(view)->setFocus();
+}
+
+void TListController::markSearchMode(int view, bool filter) {
     FilterMode[view] = filter;
     const int n = searchModeActionNumber(view);
     action(QStringLiteral("aSzurMod%1%2").arg(n).arg(filter ? 2 : 1))->setChecked(true);
-    edits_[view]->clear();
-    edits_[view]->setFocus();
 }
 
 void TListController::searchChanged(int view, const QString& text) {
@@ -848,10 +861,10 @@ void TListController::sortBy(int view, const QString& column) {
     }
     ListSortFields[view] = column;
     bejovoMarked_ = bejovoMarked_ || view == ViewBejovo;
-    gridMarkField(grids_[view], column);
-    edits_[view]->setFocus();
+    gridMarkField(grid(view), column);
+    searchBox(view)->setFocus();
     if (view != ViewVevo)
-        edits_[view]->selectAll();
+        searchBox(view)->selectAll();
 }
 
 // ---- summary ----
@@ -905,20 +918,25 @@ void TListController::OsszesitoFrissit(int view) {
 
 // ---- accessors and settings ----
 
-QTableView* TListController::grid(int view) const {
-    return view >= 0 && view < ViewCount ? grids_[view] : nullptr;
+QWidget* TListController::panel(int view) {
+    if (view < 0 || view >= ViewCount)
+        return nullptr;
+    if (panels_[view] == nullptr)
+        buildPanel(view);
+    return panels_[view];
 }
 
-QLineEdit* TListController::searchBox(int view) const {
-    return view >= 0 && view < ViewCount ? edits_[view] : nullptr;
+QTableView* TListController::grid(int view) {
+    return panel(view) != nullptr ? grids_[view] : nullptr;
 }
 
-QWidget* TListController::panel(int view) const {
-    return view >= 0 && view < ViewCount ? panels_[view] : nullptr;
+QLineEdit* TListController::searchBox(int view) {
+    return panel(view) != nullptr ? edits_[view] : nullptr;
 }
 
-QCheckBox* TListController::showAllBox(int view) const {
-    return view == ViewCikk || view == ViewVevo ? showAll_[view] : nullptr;
+QCheckBox* TListController::showAllBox(int view) {
+    return (view == ViewCikk || view == ViewVevo) && panel(view) != nullptr ? showAll_[view]
+                                                                            : nullptr;
 }
 
 void TListController::setUserContext(bool globalView, bool lookBack, int site) {
@@ -931,9 +949,11 @@ void TListController::setStartSearchModes(bool cikk, bool vevo, bool szla) {
     FilterMode[ViewCikk] = cikk;
     FilterMode[ViewVevo] = vevo;
     FilterMode[ViewSzla] = szla;
+    // Only the commands are marked: the search boxes are empty, and the
+    // start puts the focus into the first list's box.
     for (int v : {ViewCikk, ViewVevo, ViewSzla})
         if (!FilterMode[v])
-            setSearchMode(v, false);
+            markSearchMode(v, false);
 }
 
 void TListController::setTabs(const QStringList& captions) {
@@ -964,8 +984,11 @@ void TListController::applySettings() {
         sqlAddWhere(TblCikkszam->sql(), QStringLiteral(" AND (1 = 2)"));
     if (!Beall.Ugyfeltorzslatszik)
         sqlAddWhere(TblVevo->sql(), QStringLiteral(" AND (1 = 2)"));
-    showAll_[ViewCikk]->setVisible(!Beall.Cikktorzslatszik);
-    showAll_[ViewVevo]->setVisible(!Beall.Ugyfeltorzslatszik);
+    showAllOffered_[ViewCikk] = !Beall.Cikktorzslatszik;
+    showAllOffered_[ViewVevo] = !Beall.Ugyfeltorzslatszik;
+    for (int v : {ViewCikk, ViewVevo})
+        if (showAll_[v] != nullptr)
+            showAll_[v]->setVisible(showAllOffered_[v]);
     applyColumns(ViewSzla);
 }
 

@@ -47,10 +47,13 @@ public:
     QWidget* listArea() const;
 
     // ---- widgets and datasets, for the window and the tests ----
-    QTableView* grid(int view) const;
-    QLineEdit* searchBox(int view) const;
-    QWidget* panel(int view) const;
-    QCheckBox* showAllBox(int view) const;
+    // A list's panel (search box, check box, grid) is made the first time
+    // it is shown or reached through one of these; the datasets exist from
+    // the start and read nothing until a list opens them.
+    QTableView* grid(int view);
+    QLineEdit* searchBox(int view);
+    QWidget* panel(int view);
+    QCheckBox* showAllBox(int view);
     TListDataset* dataset(int view) const;
     TListDataset* preview() const { return QryBetekinto; }
     QFrame* previewPanel() const { return pBetekinto; }
@@ -138,12 +141,17 @@ signals:
     void statusText(int panel, const QString& text);
     // A double click on a row: the window runs its edit command.
     void editRequested();
+    // A list's panel was made (its first show or first reach): the window
+    // adds the list's bars and pop-up menu.
+    void panelBuilt(int view);
 
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
 
 private:
-    QWidget* buildPanel(int view);
+    void buildPanel(int view);
+    // Marks the search mode of a view among its commands.
+    void markSearchMode(int view, bool filter);
     void onCurrentChanged(int view);
     // Marks the command of the invoice filter in force.
     void markInvoiceFilter();
@@ -164,6 +172,7 @@ private:
     QLineEdit* edits_[ViewCount] = {};
     QWidget* panels_[ViewCount] = {};
     QCheckBox* showAll_[2] = {};
+    bool showAllOffered_[2] = {}; // the settings offer "Összes látszik"
     QTableView* previewGrid_ = nullptr;
     QFrame* pBetekinto = nullptr;
 

@@ -583,7 +583,13 @@ void Tfrm_Main::FormShow() {
     const bool periodFree = Beall.Nyomtathat || Beall.Rendszergazda;
     lists_->setSummaryPeriod(periodFree ? monthFirstDay(today) : today,
                              periodFree ? monthLastDay(today) : today, periodFree);
-    lists_->selectView(startTabView(Beall.AktivFul));
+    // The start has read the item list: it stays as it is unless the
+    // settings start on another tab.
+    const int startView = startTabView(Beall.AktivFul);
+    if (startView != lists_->currentView() || !lists_->dataset(startView)->isOpen())
+        lists_->selectView(startView);
+    else
+        lists_->OszlopSzelesseg();
     if (Beall.KellPirelFigyelo && !Beall.Pirelserver) {
         WatcherInstance = int(QRandomGenerator::global()->bounded(2147483647));
         ExeIndit(QDir(GetProgDir()).filePath(QStringLiteral("PirelFigyelo")), true,

@@ -190,6 +190,7 @@ private:
     void buildMenus();
     void fillMenu(QMenu* menu, const std::vector<TLayoutItem>& items) const;
     void fillToolBar(QToolBar* bar, const std::vector<TLayoutItem>& items) const;
+    void fitListPanel(int view);
     void wireOwnHandlers();
     // The commands' visibility and captions that the settings decide.
     void applyCommandSettings();

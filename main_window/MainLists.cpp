@@ -222,35 +222,39 @@ void Tfrm_Main::buildMenus() {
         tb->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     lists_->setSummaryActions(layoutAction(Act::aUjIdoszak), layoutAction(Act::aOsszNyom));
-    // Each list: its commands above it, its search-mode pair beside the
-    // search box, and its pop-up menu.
-    for (int v = 0; v < ViewCount; ++v) {
-        QWidget* panel = lists_->panel(v);
-        QTableView* grid = lists_->grid(v);
-        auto* panelLayout = qobject_cast<QVBoxLayout*>(panel->layout());
-        auto* top = qobject_cast<QHBoxLayout*>(panelLayout->itemAt(0)->layout());
-        const TBarDef& def = viewToolBarLayout(v);
-        auto* viewBar = new QToolBar(QString::fromUtf8(def.caption), panel);
-        viewBar->setObjectName(QString::fromLatin1(def.objectName));
-        fillToolBar(viewBar, def.items);
-        // A narrow window shows the bar's overflow button instead of growing.
-        viewBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        panelLayout->insertWidget(0, viewBar);
-        auto* modeBar = new QToolBar(panel);
-        modeBar->setObjectName(QStringLiteral("ToolBarKeres%1").arg(v + 1));
-        fillToolBar(modeBar, viewSearchModeLayout(v));
-        top->addWidget(modeBar);
-        auto* popup = new QMenu(grid);
-        fillMenu(popup, popupLayoutOfView(v));
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, this, [grid, popup](QPoint p) {
-            // The menu's commands act on the row under the pointer.
-            const QModelIndex at = grid->indexAt(p);
-            if (at.isValid())
-                grid->selectRow(at.row());
-            popup->popup(grid->viewport()->mapToGlobal(p));
-        });
-    }
+    // A list gets its bars and pop-up menu when its panel is made, on its
+    // first show.
+    connect(lists_, &TListController::panelBuilt, this, &Tfrm_Main::fitListPanel);
+}
+
+// A list's commands above it, its search-mode pair beside the search box,
+// and its pop-up menu.
+void Tfrm_Main::fitListPanel(int v) {
+    QWidget* panel = lists_->panel(v);
+    QTableView* grid = lists_->grid(v);
+    auto* panelLayout = qobject_cast<QVBoxLayout*>(panel->layout());
+    auto* top = qobject_cast<QHBoxLayout*>(panelLayout->itemAt(0)->layout());
+    const TBarDef& def = viewToolBarLayout(v);
+    auto* viewBar = new QToolBar(QString::fromUtf8(def.caption), panel);
+    viewBar->setObjectName(QString::fromLatin1(def.objectName));
+    fillToolBar(viewBar, def.items);
+    // A narrow window shows the bar's overflow button instead of growing.
+    viewBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panelLayout->insertWidget(0, viewBar);
+    auto* modeBar = new QToolBar(panel);
+    modeBar->setObjectName(QStringLiteral("ToolBarKeres%1").arg(v + 1));
+    fillToolBar(modeBar, viewSearchModeLayout(v));
+    top->addWidget(modeBar);
+    auto* popup = new QMenu(grid);
+    fillMenu(popup, popupLayoutOfView(v));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [grid, popup](QPoint p) {
+        // The menu's commands act on the row under the pointer.
+        const QModelIndex at = grid->indexAt(p);
+        if (at.isValid())
+            grid->selectRow(at.row());
+        popup->popup(grid->viewport()->mapToGlobal(p));
+    });
 }
 
 void Tfrm_Main::wireOwnHandlers() {

@@ -39,6 +39,10 @@ void collectMenu(const QMenu* menu, QSet<QString>& into, QStringList& foreign) {
 // Commands of widgets that are not the main window's own lists (none) are
 // reported as foreign.
 QSet<QString> placedCommands(const Tfrm_Main& w, QStringList& foreign) {
+    // A list's bars and pop-up menu are made with its panel: every list is
+    // reached once first.
+    for (int v = 0; v < ViewCount; ++v)
+        w.lists().panel(v);
     QSet<QString> placed;
     for (QAction* top : w.menuBar()->actions())
         if (top->menu() != nullptr)

@@ -53,6 +53,15 @@ protected:
     }
     // Starts the main window as the program body does and shows it.
     Tfrm_Main& start() {
+        startUnshown();
+        win->show();
+        shownGeometry = win->geometry();
+        win->resize(1200, 700);
+        QApplication::processEvents();
+        return *win;
+    }
+    // The start up to the show: connection, settings, login, the first list.
+    Tfrm_Main& startUnshown() {
         win = std::make_unique<Tfrm_Main>();
         win->setNoSplash(true);
         const QStringList args = {
@@ -62,10 +71,6 @@ protected:
         if (!this->params.password.isEmpty())
             env.insert("PENNAR_DB_PASSWORD", this->params.password);
         EXPECT_TRUE(win->FormCreate(args, env)) << sink.lastText().toStdString();
-        win->show();
-        shownGeometry = win->geometry();
-        win->resize(1200, 700);
-        QApplication::processEvents();
         return *win;
     }
     // The centre of a row's first visible cell in the grid's viewport.
