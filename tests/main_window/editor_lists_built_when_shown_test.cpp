@@ -79,8 +79,7 @@ TEST_F(ListsBuiltWhenShownTest, TheStartBuildsTheShownListAndATabClickTheNext) {
     EXPECT_EQ(lists.dataset(ViewSzla)->value(0, "szlastr").toString(), "SZ-2");
     EXPECT_EQ(lists.dataset(ViewSzla)->value(1, "szlastr").toString(), "SZ-1");
     // Its pop-up menu is there: a right click on a row opens it.
-    QTest::mouseClick(invoices.grid->viewport(), Qt::RightButton, {},
-                      rowPoint(invoices.grid, 1));
+    QTest::mouseClick(invoices.grid->viewport(), Qt::RightButton, {}, rowPoint(invoices.grid, 1));
     QContextMenuEvent menu(QContextMenuEvent::Mouse, rowPoint(invoices.grid, 1),
                            invoices.grid->viewport()->mapToGlobal(rowPoint(invoices.grid, 1)));
     QApplication::sendEvent(invoices.grid->viewport(), &menu);

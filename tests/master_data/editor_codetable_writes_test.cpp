@@ -10,8 +10,8 @@
 #include "master_data/TorzsSzerkeszt.h"
 #include "master_data/TorzsTelephely.h"
 #include "master_data/Torzsadat.h"
-#include "tests/master_data/codetables_fixture.h"
 #include "tests/main_window/main_window_seged.h"
+#include "tests/master_data/codetables_fixture.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -87,7 +87,6 @@ TEST_F(JobFiles, FilesAttachedByKeysAreStoredInOrderAndOneIsDeletedByItsCommand)
                 onModal<QFileDialog>([path](QFileDialog* d) {
                     d->selectFile(path);
                     static_cast<QDialog*>(d)->accept(); // "Megnyitás"
-
                 });
                 ASSERT_TRUE(activate(docs));
                 pressOnGrid(docs, Qt::Key_Insert); // "Új dokumentum"
@@ -130,7 +129,8 @@ using CodeTableWrites = CodeTableTest;
 // the table after it, worked out from the seed rows.
 TEST_F(CodeTableWrites, DeleteRemovesOrMarksExactlyTheChosenRowOrRefuses) {
     sqlExec("INSERT INTO telephely (telephely, telephely_nev) VALUES (2, 'Raktár')");
-    sqlExec("INSERT INTO csoport (csoport, csoport_nev) VALUES (1, 'Viszonteladó'), (2, 'Nagyker')");
+    sqlExec(
+        "INSERT INTO csoport (csoport, csoport_nev) VALUES (1, 'Viszonteladó'), (2, 'Nagyker')");
     struct Case {
         const char* what;
         std::function<Tfrm_TorzsLista*()> make;
@@ -143,16 +143,17 @@ TEST_F(CodeTableWrites, DeleteRemovesOrMarksExactlyTheChosenRowOrRefuses) {
     const Case cases[] = {
         {"a unit is removed", [] { return new Tfrm_TorzsMe(false); }, QStringLiteral("fm"),
          "Valóban töröljem a sort?",
-         "SELECT CONCAT(COUNT(*), '/', SUM(mert = 'fm'), '/', SUM(mert = 'm')) FROM mert",
-         "20/0/1", false},
-        {"a payment type is marked deleted", [] { return new Tfrm_TorzsFiztip(false, false, false); }, 2,
-         "Valóban töröljem a sort?",
-         "SELECT GROUP_CONCAT(CONCAT(fiztip, torolve) ORDER BY fiztip) FROM fiztip",
-         "1N,2I,3N,4N", false},
-        {"the default payment type is refused", [] { return new Tfrm_TorzsFiztip(false, false, false); }, 1,
+         "SELECT CONCAT(COUNT(*), '/', SUM(mert = 'fm'), '/', SUM(mert = 'm')) FROM mert", "20/0/1",
+         false},
+        {"a payment type is marked deleted",
+         [] { return new Tfrm_TorzsFiztip(false, false, false); }, 2, "Valóban töröljem a sort?",
+         "SELECT GROUP_CONCAT(CONCAT(fiztip, torolve) ORDER BY fiztip) FROM fiztip", "1N,2I,3N,4N",
+         false},
+        {"the default payment type is refused",
+         [] { return new Tfrm_TorzsFiztip(false, false, false); }, 1,
          "Alapértelmezett fizetési mód nem törölhető",
-         "SELECT GROUP_CONCAT(CONCAT(fiztip, torolve) ORDER BY fiztip) FROM fiztip",
-         "1N,2N,3N,4N", true},
+         "SELECT GROUP_CONCAT(CONCAT(fiztip, torolve) ORDER BY fiztip) FROM fiztip", "1N,2N,3N,4N",
+         true},
         {"the home country is refused", [] { return new Tfrm_TorzsOrszag(false); },
          QStringLiteral("HU"), "Ez az országkód nem szerkeszthető.",
          "SELECT COUNT(*) FROM orszag WHERE orszag = 'HU'", "1", true},
@@ -170,8 +171,8 @@ TEST_F(CodeTableWrites, DeleteRemovesOrMarksExactlyTheChosenRowOrRefuses) {
                                        -1, QString(), true, false);
          },
          2, "Valóban töröljem a sort?",
-         "SELECT GROUP_CONCAT(CONCAT(csoport, torolve) ORDER BY csoport) FROM csoport",
-         "1N,2I", false},
+         "SELECT GROUP_CONCAT(CONCAT(csoport, torolve) ORDER BY csoport) FROM csoport", "1N,2I",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -68,7 +68,8 @@ TEST(AmountWords, CaseTableWorkedByHand) {
         {dec("9999999999999999.99"), "tízbilliárd   "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SzamBetuvel(c.amount), QString::fromUtf8(c.words)) << c.amount.toString().toStdString();
+        EXPECT_EQ(SzamBetuvel(c.amount), QString::fromUtf8(c.words))
+            << c.amount.toString().toStdString();
 }
 
 // ---- five-forint rounding -----------------------------------------------------------
@@ -169,8 +170,10 @@ TEST(AmountSums, ReportSumsAddTheExactDecimals) {
     const QStringList texts = doc.texts(0);
     // 0.10 + 0.20 + 4503599627370495.05 + 0.01 = 4503599627370495.36; the
     // average is a quarter of it, 1125899906842623.84, to eight decimals.
-    EXPECT_TRUE(texts.contains(QStringLiteral("4503599627370495.36"))) << texts.join('|').toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("1125899906842623.84000000"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("4503599627370495.36")))
+        << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("1125899906842623.84000000")))
+        << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("4"))) << texts.join('|').toStdString();
 }
 
