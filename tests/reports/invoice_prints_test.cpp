@@ -13,6 +13,7 @@
 #include "reports/engine/Document.h"
 #include "reports/rptSzla.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PrintSettingsTest.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -43,14 +44,10 @@ struct PrintsLine {
     double ar; // net unit price
 };
 
-class InvoicePrints : public DemoDbTest {
+class InvoicePrints : public PrintSettingsTest {
 protected:
     void SetUp() override {
-        DemoDbTest::SetUp();
-        saved_ = Beall;
-        Beall.PdfPath = dir_.path();
-        Beall.Formatft = QStringLiteral("### ### ##0");
-        Beall.Formatdb = QStringLiteral("### ### ##0.##");
+        PrintSettingsTest::SetUp();
         Beall.Alappld = 1;
         Beall.Szlaforma = 0;
         Beall.Felhasznalo = QStringLiteral("teszt");
@@ -63,8 +60,7 @@ protected:
     }
     void TearDown() override {
         setDocumentOutput(nullptr);
-        Beall = saved_;
-        DemoDbTest::TearDown();
+        PrintSettingsTest::TearDown();
     }
 
     // A draft of the customer made by the document routines (the header
@@ -83,10 +79,6 @@ protected:
         sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
         return k;
     }
-
-    TBeall saved_;
-    QTemporaryDir dir_;
-    TestMsgSink sink_;
 };
 
 // ---- what the invoices print -------------------------------------------------------

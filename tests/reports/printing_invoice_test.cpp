@@ -17,6 +17,7 @@
 #include "reports/rptGari.h"
 #include "reports/rptSzla.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PrintSettingsTest.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -157,22 +158,17 @@ QString allText(const rpt::Document& doc, int copy = 0) {
     return out.join('\f');
 }
 
-class PrintingDocs : public DemoDbTest {
+class PrintingDocs : public PrintSettingsTest {
 protected:
     void SetUp() override {
-        DemoDbTest::SetUp();
-        saved_ = Beall;
-        Beall.PdfPath = dir_.path();
-        Beall.Formatft = QStringLiteral("### ### ##0");
-        Beall.Formatdb = QStringLiteral("### ### ##0.##");
+        PrintSettingsTest::SetUp();
         Beall.Alappld = 2;
         Beall.Szlaforma = 0;
         Beall.Pdfszla = true;
     }
     void TearDown() override {
         setDocumentOutput(nullptr);
-        Beall = saved_;
-        DemoDbTest::TearDown();
+        PrintSettingsTest::TearDown();
     }
 
     // A document of customer 1 with Lines lines (VAT codes cycling through
@@ -231,10 +227,6 @@ protected:
         EXPECT_FALSE(pages.isEmpty()) << "pdftotext missing or PDF unreadable";
         return pages.join('\f');
     }
-
-    TestMsgSink sink_;
-    QTemporaryDir dir_;
-    TBeall saved_;
 };
 
 TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) {
