@@ -336,6 +336,7 @@ TEST_F(DocumentStoreDailyTest, NewWayThroughTheWebScriptLogsEachOnce) {
 // Two workstations send the same day at once: every document is stored,
 // recorded and logged once.
 TEST_F(DocumentStoreDailyTest, TwoWorkstationsSendEachDocumentOnce) {
+    usePdfFolder();
     QList<int> docs;
     for (int i = 0; i < 10; ++i)
         docs << navseged::Konyvelt("S", 1, {{"A4-80", 1.0 + i, 1000, 1}});
@@ -355,10 +356,14 @@ TEST_F(DocumentStoreDailyTest, TwoWorkstationsSendEachDocumentOnce) {
         ASSERT_TRUE(proc->waitForStarted(10000));
         procs.push_back(std::move(proc));
     }
+    QStringList said;
     for (auto& proc : procs) {
         ASSERT_TRUE(proc->waitForFinished(240000));
-        EXPECT_EQ(proc->exitCode(), 0) << proc->readAll().toStdString();
+        said << QString::fromUtf8(proc->readAll());
+        EXPECT_EQ(proc->exitStatus(), QProcess::NormalExit) << toStdText(said.last());
+        EXPECT_EQ(proc->exitCode(), 0) << toStdText(said.last());
     }
+    SCOPED_TRACE(toStdText(said.join(QStringLiteral("\n----\n"))));
     // The next run sends what a workstation could not, and nothing twice.
     VestoraFuttatas next;
     next.nyomtat = false;
