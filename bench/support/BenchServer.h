@@ -7,6 +7,7 @@
 
 #include "foundation/db/Connection.h"
 
+#include "PennarPaths.h"
 #include <QByteArray>
 #include <QDir>
 #include <QFile>

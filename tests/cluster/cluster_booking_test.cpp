@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PennarPaths.h"
 #include <algorithm>
 #include <atomic>
 #include <iostream>

@@ -12,6 +12,7 @@
 #include "tests/support/TestMsgSink.h"
 #include "tests/support/numbering_seged.h"
 
+#include "PennarPaths.h"
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -6,6 +6,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/numbering_seged.h"
 
+#include "PennarPaths.h"
 #include <QDate>
 #include <QFile>
 #include <QSqlQuery>

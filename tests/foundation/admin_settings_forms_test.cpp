@@ -1,6 +1,7 @@
 // The settings window and the issuer data window driven as a user drives
 // them: typed values, clicks on OK, Mégsem, pickers and the show/hide
 // buttons; what reaches the database and the settings record is read back.
+#include "PennarPaths.h"
 #include "admin/BeallitForm.h"
 #include "admin/TulajdonosForm.h"
 #include "foundation/app/AppErr.h"

@@ -3,6 +3,7 @@
 // wanted type is the active modal window (the entry routine's exec() then
 // returns when the action closes it).
 
+#include "PennarPaths.h"
 #include <QApplication>
 #include <QDir>
 #include <QImage>

@@ -6,6 +6,7 @@
 // refused, workstations on their own accounts apart, and an older database
 // brought to all of it by its upgrade.
 
+#include "PennarPaths.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"

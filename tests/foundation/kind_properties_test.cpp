@@ -2,6 +2,7 @@
 // reads them, the same answers from the server's functions, the sets of
 // kinds the server's views and routines take from them, and the upgrade of
 // an older database to the same flags.
+#include "PennarPaths.h"
 #include "foundation/codes/CodeTable.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/KindProperties.h"

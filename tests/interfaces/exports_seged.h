@@ -2,6 +2,7 @@
 // Helpers of the exchange-file tests: documents made through the document store on the demo
 // database, the schema check through xmllint, and files read back.
 
+#include "PennarPaths.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/money/Decimal.h"

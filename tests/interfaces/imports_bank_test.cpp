@@ -5,6 +5,7 @@
 // repayment and an overpayment whose rest stays on the line), and the same statement loaded
 // again adding and booking nothing twice.
 
+#include "PennarPaths.h"
 #include "foundation/db/KozosDB.h"
 #include "interfaces/BankKivonat.h"
 #include "interfaces/data/BankTabla.h"

@@ -1,5 +1,6 @@
 // The main window's keys of Pennar.ini: defaults, reading, writing back, and
 // a golden round trip that keeps everything the program does not own.
+#include "PennarPaths.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"

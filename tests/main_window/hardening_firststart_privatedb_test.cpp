@@ -3,6 +3,7 @@
 // socket-only administration, the program's own account, a quiet first
 // start of the program on it, and the takeover of a database made by the
 // earlier run command. Backups are written readable by the user only.
+#include "PennarPaths.h"
 #include "admin/Adatbazis.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"

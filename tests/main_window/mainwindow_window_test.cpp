@@ -1,5 +1,6 @@
 // The main window against a real database: start-up steps, lists, paging,
 // view switch, timers, notices, reconnect and the command table.
+#include "PennarPaths.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/db/KozosDB.h"

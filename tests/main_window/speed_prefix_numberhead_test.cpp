@@ -6,6 +6,7 @@
 #include "tests/support/SessionCounters.h"
 #include "tests/support/numbering_seged.h"
 
+#include "PennarPaths.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
 #include "main_window/ListSql.h"

@@ -5,6 +5,7 @@
 #include "tests/main_window/main_window_seged.h"
 #include "tests/support/SessionCounters.h"
 
+#include "PennarPaths.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
 #include "main_window/ListSql.h"

@@ -17,6 +17,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
+#include "PennarPaths.h"
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "PennarPaths.h"
 #include <cmath>
 
 namespace {

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "PennarPaths.h"
 #include <gtest/gtest.h>
 
 using namespace rpt;

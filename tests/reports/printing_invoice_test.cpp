@@ -21,6 +21,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
+#include "PennarPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>

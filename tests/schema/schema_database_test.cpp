@@ -3,6 +3,7 @@
 // the program relies on (keys, defaults, unique keys, strict text widths,
 // Hungarian collation) and carries the seed and demo data.
 
+#include "PennarPaths.h"
 #include "foundation/db/Connection.h"
 #include "foundation/users/Login.h"
 #include "tests/support/TestDb.h"

@@ -1,5 +1,6 @@
 // scripts/gen-data: generated volume whose rows hang together.
 
+#include "PennarPaths.h"
 #include "foundation/db/Connection.h"
 #include "tests/support/TestDb.h"
 

@@ -1,5 +1,6 @@
 // A stand-in for the tax authority's online invoice service.
 #include "tests/support/NavDouble.h"
+#include "PennarPaths.h"
 
 #include <QCryptographicHash>
 #include <QDir>

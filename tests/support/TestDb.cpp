@@ -1,6 +1,7 @@
 // Fresh databases for tests, made from schema/ on the test server.
 #include "tests/support/TestDb.h"
 
+#include "PennarPaths.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
 
