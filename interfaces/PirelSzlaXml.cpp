@@ -6,7 +6,6 @@
 #include "foundation/db/Connection.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
-#include "foundation/money/SorOsszeg.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "interfaces/PirelEgyezes.h"
@@ -488,55 +487,54 @@ void Writer::summary() {
     x_.FinishNode();
 }
 
-// The figures sent must be the ones the line rule gives, and add up: every
-// line's amounts follow from its quantity, unit price and rate, gross = net
-// + VAT, the rate rows are the sums of their lines and the totals the sums
-// of the rows, in the currency and in forints. A database whose routines
-// compute otherwise (an older schema) must not report.
+// The figures sent are the server's (the money views of the line rule) and
+// must add up: every line's gross = net + VAT, the rate rows are the sums of
+// their lines and the totals the sums of the rows, in the currency and in
+// forints. Figures changed on the way, or views that disagree, must not be
+// reported.
 void Writer::checkAmounts() {
-    const QSqlRecord& h = a_.head;
-    const int tizedes = PenzTizedes(recordText(h, "currencyCode"));
-    const Decimal arfolyam = decimalOf(h, "exchangeRate");
-    struct Sum {
-        SorOsszeg a, ft;
-        static void plus(SorOsszeg& to, const SorOsszeg& x) {
-            to.netto += x.netto;
-            to.afa += x.afa;
-            to.brutto += x.brutto;
+    struct Amounts {
+        Decimal netto, afa, brutto;
+        void add(const Amounts& x) {
+            netto += x.netto;
+            afa += x.afa;
+            brutto += x.brutto;
         }
-        void add(const SorOsszeg& x, const SorOsszeg& y) {
-            plus(a, x);
-            plus(ft, y);
+    };
+    struct Sum {
+        Amounts a, ft;
+        void add(const Amounts& x, const Amounts& y) {
+            a.add(x);
+            ft.add(y);
         }
     };
     auto read = [](const QSqlRecord& r, const char* n, const char* a, const char* b) {
-        return SorOsszeg{decimalOf(r, n), decimalOf(r, a), decimalOf(r, b)};
+        return Amounts{decimalOf(r, n), decimalOf(r, a), decimalOf(r, b)};
     };
-    auto same = [](const SorOsszeg& x, const SorOsszeg& y) {
-        return x.netto == y.netto && x.afa == y.afa && x.brutto == y.brutto &&
-               y.brutto == y.netto + y.afa;
+    auto adds = [](const Amounts& x) { return x.brutto == x.netto + x.afa; };
+    auto same = [&](const Amounts& sum, const Amounts& shown) {
+        return sum.netto == shown.netto && sum.afa == shown.afa && sum.brutto == shown.brutto &&
+               adds(shown);
     };
     QHash<int, Sum> byCode;
     Sum all;
     int n = 0;
+    bool linesAddUp = true;
     for (const QSqlRecord& l : a_.lines) {
         ++n;
-        const Decimal kulcs = decimalOf(l, "vatPercentage") * Decimal(100);
-        const SorOsszeg rule =
-            recordText(l, "bruttoalap") == QLatin1String("I")
-                ? SorOsszegBruttobol(decimalOf(l, "quantity"), decimalOf(l, "bruttoegysar"), kulcs,
-                                     tizedes)
-                : SorOsszegSzamol(decimalOf(l, "quantity"), decimalOf(l, "unitPrice"), kulcs,
-                                  tizedes);
-        const SorOsszeg ruleFt = SorForintban(rule, arfolyam);
-        if (!same(rule, read(l, "lineNetAmount", "lineVatAmount", "lineGrossAmountNormal")) ||
-            !same(ruleFt,
-                  read(l, "lineNetAmountHUF", "lineVatAmountHUF", "lineGrossAmountNormalHUF")))
+        const Amounts line = read(l, "lineNetAmount", "lineVatAmount", "lineGrossAmountNormal");
+        const Amounts lineFt =
+            read(l, "lineNetAmountHUF", "lineVatAmountHUF", "lineGrossAmountNormalHUF");
+        if (!adds(line) || !adds(lineFt)) {
             fail(QStringLiteral("Hibás összeg a számla %1. sorában.").arg(n));
-        byCode[recordInt(l, "afakod")].add(rule, ruleFt);
-        all.add(rule, ruleFt);
+            linesAddUp = false;
+        }
+        byCode[recordInt(l, "afakod")].add(line, lineFt);
+        all.add(line, lineFt);
     }
-    if (dataOnly_)
+    // Rows and totals are judged against lines that add up: a faulty line
+    // is reported once, not again in every sum it belongs to.
+    if (dataOnly_ || !linesAddUp)
         return;
     for (const QSqlRecord& r : a_.rates) {
         const Sum& sum = byCode[recordInt(r, "afakod")];

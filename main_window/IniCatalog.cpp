@@ -19,16 +19,16 @@ const QString sQuickSend = QStringLiteral("QuickSend");
 const QString sUgyfel = QStringLiteral("tblugyfel");
 const QString sScreen = QStringLiteral("Screen");
 
-// A number written on Windows may carry a decimal comma.
-double readNumber(const IniFile& ini, const QString& section, const QString& key, double def) {
-    const QString text = ini.readString(section, key, QString()).trimmed();
-    bool ok = false;
-    const double v = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? v : def;
+// The number exactly as written; one written on Windows may carry a decimal
+// comma, which counts as the point.
+Decimal readNumber(const IniFile& ini, const QString& section, const QString& key,
+                   const Decimal& def) {
+    const std::optional<Decimal> v = Decimal::parse(ini.readString(section, key, QString()));
+    return v ? *v : def;
 }
 
-QString numberText(double v) {
-    return QString::number(v, 'g', 15);
+QString numberText(const Decimal& v) {
+    return v.toShortString();
 }
 
 QString existingDir(const QString& path) {

@@ -1,11 +1,41 @@
 // Price levels of an item and its automatic code.
 #include "master_data/CikkArak.h"
 
-#include "foundation/money/SorOsszeg.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/Statements.h"
+
+#include <QSqlQuery>
 
 namespace {
 QString levelSuffix(int level) {
     return level == 0 ? QString() : QString::number(level);
+}
+
+// The VAT of one unit of every level on a forint document line, from the
+// server's line rule: one statement for the five levels. Gross: the prices
+// are gross ones.
+std::array<Decimal, 5> levelVat(const CikkArak& arak, const Decimal& kulcs, bool gross) {
+    QStringList columns;
+    db::BoundValues values;
+    // Each mark once: the driver binds by position.
+    for (int level = 0; level < 5; ++level) {
+        const QString n = QString::number(level);
+        columns << QStringLiteral("fn_sor_afa(1, :ar%1, :brutto%1, :kulcs%1, 0)").arg(n);
+        values.append(
+            {QStringLiteral("ar") + n,
+             (gross ? arak[size_t(level)].Brutto : arak[size_t(level)].Netto).toString()});
+        values.append(
+            {QStringLiteral("brutto") + n, gross ? QStringLiteral("I") : QStringLiteral("N")});
+        values.append({QStringLiteral("kulcs") + n, kulcs.toString()});
+    }
+    QSqlQuery q = db::runBound(
+        mainDb(), QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), values);
+    std::array<Decimal, 5> out;
+    if (!q.next())
+        throw SqlError(QStringLiteral("Az ár áfája nem számolható ki."), 0);
+    for (int level = 0; level < 5; ++level)
+        out[size_t(level)] = Decimal::fromVariant(q.value(level));
+    return out;
 }
 } // namespace
 
@@ -20,18 +50,20 @@ QString CikkBruttoMezo(int level) {
 }
 
 void NettoBol(CikkArak& arak, const Decimal& kulcs) {
-    for (CikkArSzint& a : arak) {
-        const SorOsszeg s = SorOsszegSzamol(Decimal(1), a.Netto, kulcs, PenzTizedes(QString()));
-        a.Afa = s.afa;
-        a.Brutto = a.Netto + s.afa;
+    const std::array<Decimal, 5> vat = levelVat(arak, kulcs, false);
+    for (int level = 0; level < 5; ++level) {
+        CikkArSzint& a = arak[size_t(level)];
+        a.Afa = vat[size_t(level)];
+        a.Brutto = a.Netto + a.Afa;
     }
 }
 
 void BruttoBol(CikkArak& arak, const Decimal& kulcs) {
-    for (CikkArSzint& a : arak) {
-        const SorOsszeg s = SorOsszegBruttobol(Decimal(1), a.Brutto, kulcs, PenzTizedes(QString()));
-        a.Afa = s.afa;
-        a.Netto = a.Brutto - s.afa;
+    const std::array<Decimal, 5> vat = levelVat(arak, kulcs, true);
+    for (int level = 0; level < 5; ++level) {
+        CikkArSzint& a = arak[size_t(level)];
+        a.Afa = vat[size_t(level)];
+        a.Netto = a.Brutto - a.Afa;
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // Price levels of an item and its automatic code. An item carries five price
 // levels (net, VAT, gross each); one of net or gross is typed, the other two
-// follow by the money rule of a document line (foundation/money/SorOsszeg)
-// for one unit in forints, so the form shows the figures a document of one
-// unit shows: a net price of 1 234,5 at 5 % is 1 235 + 62 = 1 297. The typed
-// price stays exact and the other of net or gross is it with the VAT added or
-// taken off, so gross = net + VAT holds on every level. Kept apart from the
-// editor window so the arithmetic can be checked on its own.
+// follow by the money rule of a document line, which the server keeps
+// (fn_sor_afa of schema/1100_penz.sql), for one unit in forints, so the form
+// shows the VAT a document line of one unit shows: a net price of 1 234,5 at
+// 5 % has a VAT of 62 (of 1 235). The typed price stays exact and the other
+// of net or gross is it with the VAT added or taken off, so gross = net + VAT
+// holds on every level.
 
 #include "foundation/money/Decimal.h"
 
@@ -29,7 +29,8 @@ QString CikkAfaMezo(int level);
 QString CikkBruttoMezo(int level);
 
 // Every level from its net price, which stays as typed: VAT = the net rounded
-// to whole forints x r / 100, rounded; gross = the net + VAT.
+// to whole forints x r / 100, rounded; gross = the net + VAT. One statement
+// on the main connection; a server error is thrown as SqlError.
 void NettoBol(CikkArak& arak, const Decimal& kulcs);
 // Every level from its gross price, which stays as typed: VAT = the gross
 // rounded to whole forints x r / (100 + r), rounded; net = the gross - VAT.

@@ -1,4 +1,4 @@
-// The data of the bulk item maintenance windows, on the main connection with bound values.
+// The bulk item maintenance: its reads, and its writes through the item and customer stores.
 #include "master_data/CikkKarbantartas.h"
 
 #include "foundation/db/Connection.h"
@@ -96,13 +96,7 @@ QStringList CikkVeglegesTorol(const QString& cikkszam) {
         found = uses(kCikkHasznalok, cikkszam);
         if (!found.isEmpty())
             return;
-        for (const char* sql : {"DELETE FROM cikkcsom WHERE cikkszam = :pcikkszam;",
-                                "DELETE FROM cikkszam_epr_dijkat WHERE cikkszam = :pcikkszam;",
-                                "DELETE FROM cikkszam WHERE cikkszam = :pcikkszam;"})
-            run(QString::fromLatin1(sql), {{":pcikkszam", cikkszam}});
-        run(QStringLiteral("DELETE FROM termek WHERE termek.cikk NOT IN "
-                           "(SELECT cikkszam FROM cikkszam);"),
-            {});
+        masterdata::CikkStore().purgeDeleted(cikkszam);
     });
     return found;
 }
@@ -171,48 +165,12 @@ bool AfakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, 
 }
 
 int AfakulcsValt(const AfakulcsTerv& terv, AfaModszer modszer) {
-    // Net kept: VAT from the net, gross as their sum. Gross kept: net from
-    // the gross, VAT as the difference. Both keep gross = net + VAT exact.
-    QString set;
-    for (const QString& n : {QString(), QStringLiteral("1"), QStringLiteral("2"),
-                             QStringLiteral("3"), QStringLiteral("4")}) {
-        const QString netto = QStringLiteral("netto") + n;
-        const QString afa = QStringLiteral("afa") + n;
-        const QString brutto = QStringLiteral("brutto") + n;
-        if (!set.isEmpty())
-            set += QStringLiteral(", ");
-        if (modszer == AfaModszer::NettoMarad) {
-            const QString vat = QStringLiteral("ROUND(%1 * afakulcs / 100, 6)").arg(netto);
-            set += QStringLiteral("%1 = %2, %3 = %4 + %2").arg(afa, vat, brutto, netto);
-        } else {
-            const QString net = QStringLiteral("ROUND(%1 * 100 / (100 + afakulcs), 6)").arg(brutto);
-            set += QStringLiteral("%1 = %3 - %2, %4 = %2").arg(afa, net, brutto, netto);
-        }
-    }
-    int changed = 0;
-    db::runTransaction(QStringLiteral("az áfa kulcs módosítása"), [&] {
-        QSqlQuery q = run(QStringLiteral("UPDATE cikkszam SET afakulcs = :puj, afakod = :pafakod "
-                                         "WHERE afakulcs = :pregi;"),
-                          {{":puj", terv.uj.toString()},
-                           {":pafakod", terv.afakod},
-                           {":pregi", terv.regi.toString()}});
-        changed = q.numRowsAffected();
-        run(QStringLiteral("UPDATE cikkszam SET ") + set +
-                QStringLiteral(" WHERE afakulcs = :puj;"),
-            {{":puj", terv.uj.toString()}});
-    });
-    return changed;
+    return masterdata::CikkStore().changeVatRate(terv.regi, terv.uj, terv.afakod,
+                                                 modszer == AfaModszer::NettoMarad);
 }
 
 void UjCikkszamAlaphelyzet() {
-    db::runStatement(
-        QStringLiteral("az új cikkszámok törlése"),
-        [] {
-            run(QStringLiteral("UPDATE cikkszam SET ujcikkszam = '' WHERE ujcikkszam IS NOT NULL "
-                               "AND ujcikkszam <> '';"),
-                {});
-        },
-        mainDb());
+    masterdata::CikkStore().clearNewCodes();
 }
 
 QString CikkszamFoglalo(const QString& code) {
@@ -223,14 +181,7 @@ QString CikkszamFoglalo(const QString& code) {
 }
 
 void UjCikkszamBeallit(const QString& cikkszam, const QString& uj) {
-    db::runStatement(
-        QStringLiteral("az új cikkszám mentése"),
-        [&] {
-            run(QStringLiteral(
-                    "UPDATE cikkszam SET ujcikkszam = :puj WHERE cikkszam = :pcikkszam;"),
-                {{":puj", uj}, {":pcikkszam", cikkszam}});
-        },
-        mainDb());
+    masterdata::CikkStore().setNewCode(cikkszam, uj);
 }
 
 QList<Atszamozas> Atszamozandok() {
@@ -261,28 +212,11 @@ QStringList AtszamozasUtkozesek(const QList<Atszamozas>& lista) {
 }
 
 void Atszamoz(const QList<Atszamozas>& lista, const std::function<void(int)>& lepes) {
-    db::runTransaction(QStringLiteral("a cikkszámok módosítása"), [&] {
-        int done = 0;
-        for (const Atszamozas& a : lista) {
-            if (lepes)
-                lepes(done);
-            try {
-                run(QStringLiteral("CALL sp_cikkszamjavit(:pregi, :puj);"),
-                    {{":pregi", a.regi}, {":puj", a.uj}});
-            } catch (const SqlError& e) {
-                if (db::isConflict(e.number()))
-                    throw;
-                throw SqlError(QStringLiteral("A(z) %1 cikkszám nem módosítható erre: %2. %3")
-                                   .arg(a.regi, a.uj, e.message()),
-                               e.number());
-            }
-            ++done;
-        }
-        run(QStringLiteral("UPDATE cikkszam SET ujcikkszam = NULL WHERE ujcikkszam IS NOT NULL;"),
-            {});
-        if (lepes)
-            lepes(done);
-    });
+    QList<QPair<QString, QString>> codes;
+    codes.reserve(lista.size());
+    for (const Atszamozas& a : lista)
+        codes.append({a.regi, a.uj});
+    masterdata::CikkStore().renumber(codes, lepes);
 }
 
 } // namespace cikkkarb

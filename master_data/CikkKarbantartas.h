@@ -2,7 +2,9 @@
 // The data of the bulk item maintenance windows: deleted items and
 // customers restored or deleted for good (only when nothing uses them),
 // the VAT rate of every item of a rate changed in one transaction, and the
-// new codes of the renumbering entered and run in one transaction.
+// new codes of the renumbering entered and run in one transaction. What it
+// reads is its own; what it writes goes through the stores of the tables
+// (masterdata::CikkStore, UgyfelStore).
 //
 // Server errors are thrown as SqlError.
 

@@ -383,23 +383,31 @@ void Tfrm_CikkSzerkeszt::setDerivedLook() {
     }
 }
 
-void Tfrm_CikkSzerkeszt::recompute(bool fromNet) {
+bool Tfrm_CikkSzerkeszt::recompute(bool fromNet) {
     CikkArak arak;
     for (int level = 0; level < 5; ++level) {
         arak[level].Netto = priceOf(rec_, CikkNettoMezo(level));
         arak[level].Brutto = priceOf(rec_, CikkBruttoMezo(level));
     }
     const Decimal& kulcs = rec_.afakulcs;
-    if (fromNet)
-        NettoBol(arak, kulcs);
-    else
-        BruttoBol(arak, kulcs);
+    try {
+        if (fromNet)
+            NettoBol(arak, kulcs);
+        else
+            BruttoBol(arak, kulcs);
+    } catch (const std::exception& e) {
+        // The typed prices stay in their fields; the others wait for the
+        // next try.
+        msgError(QString::fromUtf8(e.what()), this);
+        return false;
+    }
     for (int level = 0; level < 5; ++level) {
         setPrice(rec_, CikkNettoMezo(level), arak[level].Netto);
         setPrice(rec_, CikkAfaMezo(level), arak[level].Afa);
         setPrice(rec_, CikkBruttoMezo(level), arak[level].Brutto);
     }
     showPrices();
+    return true;
 }
 
 void Tfrm_CikkSzerkeszt::showPrices() {
@@ -489,8 +497,7 @@ bool Tfrm_CikkSzerkeszt::ok() {
         rec_.brutto = rec_.netto;
     }
     // At rate 0 this also makes gross equal net on the other levels.
-    recompute(Beall.Alapnetto);
-    if (!save())
+    if (!recompute(Beall.Alapnetto) || !save())
         return false;
     saved_ = rec_.cikkszam;
     QDialog::accept();

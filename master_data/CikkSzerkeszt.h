@@ -54,7 +54,7 @@ private:
     QCheckBox* addFlag(const QString& field, const QString& caption);
     void storeAll();
     void showAll();
-    void recompute(bool fromNet);
+    bool recompute(bool fromNet);
     void showPrices();
     void setDerivedLook();
     QString check();

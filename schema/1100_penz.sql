@@ -4,7 +4,7 @@
 -- all read these views, so every figure of a document agrees
 -- with every other to the last unit.
 --
--- The rule (the program's foundation/money/SorOsszeg follows it):
+-- The rule (fn_sor_afa gives the VAT of one line by it):
 --   line net   = quantity x net unit price, rounded to the currency's decimals
 --   line VAT   = line net x rate / 100, rounded to the currency's decimals
 --   line gross = line net + line VAT
@@ -67,6 +67,25 @@ CREATE OR REPLACE FUNCTION fn_egysar_afa(par DECIMAL(18,6), pbrutto CHAR(1), pku
 BEGIN
   RETURN IF(pbrutto = 'I', par - ROUND(par * 100 / (100 + COALESCE(pkulcs, 0)), 6),
             ROUND(par * (1 + COALESCE(pkulcs, 0) / 100), 6) - par);
+END //
+
+-- The VAT of one line by the line rule below, from its values: alap is the
+-- quantity times the price the line is entered with (the gross unit price
+-- when pbrutto = 'I', else the net one), rounded to ptizedes decimals; the
+-- VAT is taken from it; the line's net is alap - VAT for a gross line, alap
+-- for a net one, and its gross their sum. The money views write the same
+-- expressions inline (a stored function called per line would slow the
+-- summaries over many documents); this is for a figure that has no line
+-- yet: the item editor's price levels ask it for the VAT of one unit.
+CREATE OR REPLACE FUNCTION fn_sor_afa(pdb DECIMAL(15,3), par DECIMAL(18,6), pbrutto CHAR(1),
+                                      pkulcs DECIMAL(5,2), ptizedes TINYINT)
+  RETURNS DECIMAL(65,2)
+  DETERMINISTIC NO SQL
+BEGIN
+  DECLARE v_alap DECIMAL(65,2) DEFAULT CAST(ROUND(pdb * par, ptizedes) AS DECIMAL(65,2));
+  DECLARE v_kulcs DECIMAL(5,2) DEFAULT COALESCE(pkulcs, 0);
+  RETURN CAST(IF(pbrutto = 'I', ROUND(v_alap * v_kulcs / (100 + v_kulcs), ptizedes),
+                 ROUND(v_alap * v_kulcs * 0.01, ptizedes)) AS DECIMAL(65,2));
 END //
 
 DELIMITER ;

@@ -257,9 +257,7 @@ SELECT l.szla, l.sor AS lineNumber,
   'N' AS intermediatedService,
   'N' AS depositIndicator,
   'N' AS netaDeclaration,
-  l.adattorlokod,
-  l.bruttoalap,
-  l.brutto AS bruttoegysar
+  l.adattorlokod
 FROM szla_sor1 l
   JOIN vw_sorosszeg1 o ON (o.szla = l.szla AND o.sor = l.sor)
   LEFT JOIN szla el ON (el.szla = l.elolegszla AND l.elolegszla > 0)
@@ -299,9 +297,7 @@ SELECT l.szla, l.sor AS lineNumber,
   'N' AS intermediatedService,
   'N' AS depositIndicator,
   'N' AS netaDeclaration,
-  l.adattorlokod,
-  l.bruttoalap,
-  l.brutto AS bruttoegysar
+  l.adattorlokod
 FROM szla_sor l
   JOIN vw_sorosszeg o ON (o.szla = l.szla AND o.sor = l.sor)
   LEFT JOIN szla el ON (el.szla = l.elolegszla AND l.elolegszla > 0)

@@ -28,6 +28,7 @@ BEGIN
     'fn_egysar_netto',
     'fn_jog',
     'fn_kellpirel',
+    'fn_sor_afa',
     'fn_vanmegpirel',
     'sp_alapjelszo',
     'sp_alapjelszo_allit',

@@ -36,7 +36,13 @@ public:
         return VarStrDef(value(c), def);
     }
     int integer(const char* c) const { return VarIntDef(value(c), 0); }
-    double real(const char* c) const { return VarFloatDef(value(c), 0); }
+    // A DECIMAL column as its exact value; NULL (no row) is 0.
+    Decimal decimal(const char* c) const {
+        const QVariant v = value(c);
+        bool ok = false;
+        const Decimal d = Decimal::fromVariant(v, &ok);
+        return ok ? d : Decimal();
+    }
 
 private:
     QSqlRecord record_;
@@ -69,7 +75,7 @@ void readFirstBlock(const SettingsRow& r, TBeall& b) {
     b.Arajanlatlejar = r.integer("arajanlatlejar");
     b.Vallig2cegjegyzek = r.flag("vallig2cegjegyzek");
     b.Def_maganszemely = r.text("def_maganszemely");
-    b.Pirelminafa = r.real("pirelminafa");
+    b.Pirelminafa = r.decimal("pirelminafa");
     b.Pirelteszt = r.flag("pirelteszt");
     b.Pirelutvonal = r.text("pirelutvonal");
     b.Pirelexe = r.text("pirelexe");
@@ -115,14 +121,14 @@ void readSecondBlock(const SettingsRow& r, TBeall& b) {
     b.Autocikkszamhossz = r.integer("autocikkszamhossz");
     b.Alapmegjegyzes = r.text("alapmegjegyzes");
     b.Alapnetto = r.flag("alapnetto");
-    b.Alapafakulcs = r.real("alapafakulcs");
+    b.Alapafakulcs = r.decimal("alapafakulcs");
     b.Alapmert = r.text("alapmert");
     b.Alapkategoria = r.text("alapkategoria");
     b.Alapszarmazas = r.text("alapszarmazas");
     b.Alapvtsz = r.text("alapvtsz");
-    b.Afa0 = r.real("afa0");
-    b.Afa1 = r.real("afa1");
-    b.Afa2 = r.real("afa2");
+    b.Afa0 = r.decimal("afa0");
+    b.Afa1 = r.decimal("afa1");
+    b.Afa2 = r.decimal("afa2");
     b.Alappld = r.integer("alappld");
     b.Indulszla = r.integer("indulszla");
     b.Formatft = r.text("formatft");
@@ -212,6 +218,8 @@ QString LetoltesLink(const QString& raw) {
 
 void BeallitBetolt() {
     QSqlQuery table(mainDb());
+    // DECIMAL columns as their text, never through a double.
+    table.setNumericalPrecisionPolicy(QSql::HighPrecision);
     table.setForwardOnly(true);
     try {
         load(table);

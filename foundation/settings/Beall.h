@@ -8,6 +8,8 @@
 // empty); the start-up fills it in a fixed order: settings file and
 // connection, settings table (BeallitBetolt), login, owner row.
 
+#include "foundation/money/Decimal.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -141,7 +143,7 @@ struct TBeall {
 
     // Filled but read by no function: copies of settings columns, the owner's
     // bank account and settings-file values kept from one run to the next.
-    double Pirelminafa = 0;
+    Decimal Pirelminafa;
     bool Nemkellafaterhat = false;
     bool Mindhozza = false;
     bool Kata = false;
@@ -151,10 +153,10 @@ struct TBeall {
     int Alapszallhat = 0;
     int Alapfizhat = 0;
     QString Alapmegjegyzes;
-    double Alapafakulcs = 0;
-    double Afa0 = 0;
-    double Afa1 = 0;
-    double Afa2 = 0;
+    Decimal Alapafakulcs;
+    Decimal Afa0;
+    Decimal Afa1;
+    Decimal Afa2;
     int Indulszla = 0;
     bool Egyeni = false;
     bool Vanmentes = false;
@@ -164,8 +166,8 @@ struct TBeall {
     bool Vanafa2 = false;
     QString Amtm;
     QString Bankszamlaszam;
-    double MaxDb = 0;
-    double MaxAr = 0;
+    Decimal MaxDb;
+    Decimal MaxAr;
     bool SHAtnevez = false;
     QString QuickSendSMS;
     int SLeft = 0;
@@ -186,8 +188,8 @@ inline constexpr int ScreenTop = 0;
 inline constexpr int ScreenWidth = 770;
 inline constexpr int ScreenHeight = 550;
 inline constexpr int FontSize = 9;
-inline constexpr double MaxDb = 1000000;
-inline constexpr double MaxAr = 1000000;
+inline const Decimal MaxDb{1000000};
+inline const Decimal MaxAr{1000000};
 inline constexpr char SHMezo[] = "NNNNNNNNN";
 // DataDir: the invoice import folder.
 QString SzlaImpMappa();

@@ -1,5 +1,9 @@
-// The column table of cikkszam.
+// The column table of cikkszam and its store.
 #include "master_data/data/Cikk.h"
+
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/Tranzakcio.h"
+#include "master_data/data/CikkSuly.h"
 
 namespace masterdata {
 
@@ -68,6 +72,125 @@ void CikkStore::setDeleted(const QString& cikkszam, bool deleted) const {
                                     "WHERE cikkszam = :cikkszam"),
                      {{QStringLiteral("torolve"), flagValue(deleted)},
                       {QStringLiteral("cikkszam"), cikkszam}});
+        },
+        db());
+}
+
+bool CikkStore::purgeDeleted(const QString& cikkszam) const {
+    bool removed = false;
+    db::runTransaction(
+        QStringLiteral("a(z) %1 cikk végleges törlése").arg(cikkszam),
+        [&] {
+            CikkSulyStore(CikkCsomTabla(), db()).removeItem(cikkszam);
+            CikkSulyStore(CikkEprTabla(), db()).removeItem(cikkszam);
+            QSqlQuery q = runBound(db(),
+                                   QStringLiteral("DELETE FROM cikkszam WHERE cikkszam = :cikkszam "
+                                                  "AND torolve = 'I'"),
+                                   {{QStringLiteral("cikkszam"), cikkszam}});
+            removed = q.numRowsAffected() > 0;
+            runBound(db(),
+                     QStringLiteral("DELETE FROM termek WHERE termek.cikk NOT IN "
+                                    "(SELECT cikkszam FROM cikkszam)"),
+                     {});
+        },
+        db());
+    return removed;
+}
+
+int CikkStore::changeVatRate(const Decimal& regi, const Decimal& uj, int afakod,
+                             bool netKept) const {
+    // Net kept: VAT from the net, gross as their sum. Gross kept: net from
+    // the gross, VAT as the difference. Both keep gross = net + VAT exact.
+    QStringList sets;
+    for (const QString& n : {QString(), QStringLiteral("1"), QStringLiteral("2"),
+                             QStringLiteral("3"), QStringLiteral("4")}) {
+        const QString netto = QStringLiteral("netto") + n;
+        const QString afa = QStringLiteral("afa") + n;
+        const QString brutto = QStringLiteral("brutto") + n;
+        if (netKept) {
+            const QString vat = QStringLiteral("ROUND(%1 * afakulcs / 100, 6)").arg(netto);
+            sets << QStringLiteral("%1 = %2, %3 = %4 + %2").arg(afa, vat, brutto, netto);
+        } else {
+            const QString net = QStringLiteral("ROUND(%1 * 100 / (100 + afakulcs), 6)").arg(brutto);
+            sets << QStringLiteral("%1 = %3 - %2, %4 = %2").arg(afa, net, brutto, netto);
+        }
+    }
+    SqlBuilder prices(QStringLiteral("UPDATE cikkszam SET ") + sets.join(QStringLiteral(", ")));
+    prices.add(QStringLiteral(" WHERE afakulcs = ?"), uj.toString());
+    int changed = 0;
+    db::runTransaction(
+        QStringLiteral("az áfa kulcs módosítása"),
+        [&] {
+            QSqlQuery q = runBound(db(),
+                                   QStringLiteral("UPDATE cikkszam SET afakulcs = :uj, afakod = "
+                                                  ":afakod WHERE afakulcs = :regi"),
+                                   {{QStringLiteral("uj"), uj.toString()},
+                                    {QStringLiteral("afakod"), afakod},
+                                    {QStringLiteral("regi"), regi.toString()}});
+            changed = q.numRowsAffected();
+            QSqlQuery p(db());
+            p.setForwardOnly(true);
+            prices.exec(p);
+        },
+        db());
+    return changed;
+}
+
+void CikkStore::clearNewCodes() const {
+    db::runTransaction(
+        QStringLiteral("az új cikkszámok törlése"),
+        [&] {
+            runBound(db(),
+                     QStringLiteral("UPDATE cikkszam SET ujcikkszam = '' WHERE ujcikkszam IS NOT "
+                                    "NULL AND ujcikkszam <> ''"),
+                     {});
+        },
+        db());
+}
+
+void CikkStore::setNewCode(const QString& cikkszam, const QString& uj) const {
+    db::runTransaction(
+        QStringLiteral("az új cikkszám mentése"),
+        [&] {
+            runBound(db(),
+                     QStringLiteral("UPDATE cikkszam SET ujcikkszam = :uj WHERE cikkszam = "
+                                    ":cikkszam"),
+                     {{QStringLiteral("uj"), uj}, {QStringLiteral("cikkszam"), cikkszam}});
+        },
+        db());
+}
+
+void CikkStore::renumber(const QList<QPair<QString, QString>>& codes,
+                         const std::function<void(int)>& progress) const {
+    db::runTransaction(
+        QStringLiteral("a cikkszámok módosítása"),
+        [&] {
+            int done = 0;
+            for (const auto& [regi, uj] : codes) {
+                if (progress)
+                    progress(done);
+                try {
+                    // The routine's Hungarian message as the server sent it.
+                    QSqlQuery q(db());
+                    execBound(
+                        q, QStringLiteral("CALL sp_cikkszamjavit(:pregi, :puj)"),
+                        NamedValues{{QStringLiteral("pregi"), regi}, {QStringLiteral("puj"), uj}},
+                        QString());
+                } catch (const SqlError& e) {
+                    if (db::isConflict(e.number()))
+                        throw;
+                    throw SqlError(QStringLiteral("A(z) %1 cikkszám nem módosítható erre: %2. %3")
+                                       .arg(regi, uj, e.message()),
+                                   e.number());
+                }
+                ++done;
+            }
+            runBound(db(),
+                     QStringLiteral("UPDATE cikkszam SET ujcikkszam = NULL WHERE ujcikkszam IS "
+                                    "NOT NULL"),
+                     {});
+            if (progress)
+                progress(done);
         },
         db());
 }

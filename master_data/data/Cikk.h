@@ -4,14 +4,20 @@
 // are left out on purpose: they belong to the booking routines, and an
 // editor that wrote back what it read would undo their work.
 // The store (and BulkStore over its description, for the imports) alone writes
-// these columns of cikkszam; the bulk maintenance (CikkKarbantartas) still
-// writes the VAT and renumbering columns itself.
+// table cikkszam: these columns, the new codes of the renumbering
+// (ujcikkszam), the VAT rate of the items in bulk and the removal of deleted
+// items; a code is changed by the server's routine sp_cikkszamjavit, which
+// the store calls. It also alone writes table termek: it removes the
+// products left without an item when an item is removed.
 
 #include "foundation/db/Table.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace masterdata {
@@ -80,6 +86,30 @@ public:
 
     // The deleted mark (torolve): a deleted item stays for its documents.
     void setDeleted(const QString& cikkszam, bool deleted) const;
+
+    // Removes a deleted item for good, with its packaging and EPR rows
+    // (through their store) and the products left without an item; the
+    // caller has checked that nothing uses it. False when Cikkszam is no
+    // deleted item (nothing is written).
+    bool purgeDeleted(const QString& cikkszam) const;
+
+    // Gives every item of rate Regi the rate Uj and VAT code Afakod, then
+    // recomputes the five price levels of every item at rate Uj in one
+    // statement: with NetKept VAT = net x rate / 100 and gross = net + VAT,
+    // otherwise net = gross x 100 / (100 + rate) and VAT = gross - net (six
+    // decimals). Returns the items whose rate changed.
+    int changeVatRate(const Decimal& regi, const Decimal& uj, int afakod, bool netKept) const;
+
+    // The new codes of the renumbering (ujcikkszam): every one emptied, or
+    // one set.
+    void clearNewCodes() const;
+    void setNewCode(const QString& cikkszam, const QString& uj) const;
+    // Gives each item (old code, new code) its new code through
+    // sp_cikkszamjavit, which carries it into every table that names it, and
+    // empties the new codes, all in one unit. Progress(done) is called
+    // before each item and once at the end.
+    void renumber(const QList<QPair<QString, QString>>& codes,
+                  const std::function<void(int)>& progress) const;
 };
 
 } // namespace masterdata

@@ -70,4 +70,15 @@ bool CikkSulyStore::remove(const QString& item, const QVariant& category) const 
     return found;
 }
 
+void CikkSulyStore::removeItem(const QString& item) const {
+    const QString sql = QStringLiteral("DELETE FROM ") + tabla_.table +
+                        QStringLiteral(" WHERE cikkszam = :cikkszam");
+    db::runTransaction(
+        tabla_.what + QStringLiteral(" törlése"),
+        [&] {
+            runBound(db_, sql, {{QStringLiteral("cikkszam"), item}});
+        },
+        db_);
+}
+
 } // namespace masterdata

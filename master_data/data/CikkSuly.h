@@ -4,8 +4,7 @@
 // categories (table cikkszam_epr_dijkat: kilograms of each category). A row
 // is keyed by the item and the category; adding a pair the item already
 // has keeps the stored weight.
-// The store alone writes cikkcsom and cikkszam_epr_dijkat, except the
-// removal of a deleted item's rows by the bulk maintenance (CikkKarbantartas).
+// The store alone writes cikkcsom and cikkszam_epr_dijkat.
 
 #include "foundation/db/Connection.h"
 #include "foundation/money/Decimal.h"
@@ -36,6 +35,8 @@ public:
     bool add(const QString& item, const QVariant& category, const Decimal& weight) const;
     // Removes the pair; false when there was none.
     bool remove(const QString& item, const QVariant& category) const;
+    // Removes every row of the item (an item removed for good).
+    void removeItem(const QString& item) const;
 
 private:
     const CikkSulyTabla& tabla_;

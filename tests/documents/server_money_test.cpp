@@ -1,12 +1,11 @@
 // Exact money on the server: the line rule, VAT rows and totals of awkward
 // documents as every reader sees them (stored totals, the print's VAT table,
 // the print view, the online invoice data and its XML, the list preview and
-// the summary), and the program's line rule against the server's.
+// the summary), and the server's line rule on lines entered net and gross.
 #include "documents/Mozgas.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/money/Decimal.h"
-#include "foundation/money/SorOsszeg.h"
 #include "foundation/settings/Beall.h"
 #include "interfaces/PirelSzlaXml.h"
 #include "reports/engine/Document.h"
@@ -369,39 +368,78 @@ TEST_F(ServerMoneyTest, SummaryAndPreviewCountQuantityTimesPrice) {
     EXPECT_EQ(Ertek(b[0], "brutto"), QStringLiteral("152146.00"));
 }
 
-// The program's line rule gives what the server stores, prints and reports,
-// for quantities, prices and rates of every shape.
-TEST_F(ServerMoneyTest, ProgramLineRuleEqualsTheServers) {
-    const char* const dbs[] = {"1", "2", "-1", "0.333", "1.5", "12.125", "-7.005", "1000"};
-    const char* const arak[] = {"0.01",  "0.5",      "1.005", "2.675",
-                                "100.5", "7.333333", "59900", "1234.567891"};
-    const int kodok[] = {1, 2, 3, 4};
-    for (const auto& [vat, arfolyam] :
-         {std::pair{"HUF", "1"}, {"EUR", "392.123456"}, {"USD", "0.000123"}}) {
-        const int k = UjSzla(QLatin1String(vat), QLatin1String(arfolyam));
-        int n = 0;
-        for (const char* db : dbs)
-            for (const char* ar : arak)
-                SorHozza(k, {db, ar, kodok[n++ % 4]});
-        const auto sorok = Sorok(QStringLiteral("SELECT * FROM vw_sorosszeg1 WHERE szla = %1 "
-                                                "ORDER BY sor")
-                                     .arg(k));
-        ASSERT_EQ(sorok.size(), n);
-        for (const QSqlRecord& r : sorok) {
-            const SorOsszeg s =
-                SorOsszegSzamol(decimalOf(r, "db"), decimalOf(r, "egysar"),
-                                decimalOf(r, "afakulcs"), PenzTizedes(QLatin1String(vat)));
-            const SorOsszeg f = SorForintban(s, decimalOf(r, "arfolyam"));
-            const std::string hol = std::string(vat) + " " + Ertek(r, "db").toStdString() + " x " +
-                                    Ertek(r, "egysar").toStdString() + " at " +
-                                    Ertek(r, "afakulcs").toStdString();
-            EXPECT_EQ(s.netto, decimalOf(r, "sornetto")) << hol;
-            EXPECT_EQ(s.afa, decimalOf(r, "sorafa")) << hol;
-            EXPECT_EQ(s.brutto, decimalOf(r, "sorbrutto")) << hol;
-            EXPECT_EQ(f.netto, decimalOf(r, "sornettoft")) << hol;
-            EXPECT_EQ(f.afa, decimalOf(r, "sorafaft")) << hol;
-            EXPECT_EQ(f.brutto, decimalOf(r, "sorbruttoft")) << hol;
-        }
+// The line rule of the server, on lines entered net and gross: net, VAT and
+// gross of the line and in forints, worked out by hand; and fn_sor_afa, which
+// the item editor asks, gives the same VAT for the same values.
+TEST_F(ServerMoneyTest, LineRuleCases) {
+    struct Case {
+        const char *db, *ar, *vat, *arfolyam;
+        int afakod;  // 1 = 27 %, 2 = 18 %, 3 = 5 %
+        bool brutto; // the price is a gross unit price
+        const char *netto, *afa, *bruttoOsszeg, *nettoft, *afaft, *bruttoft;
+    };
+    const Case cases[] = {
+        // 100.5 -> 101; 101 x 0.27 = 27.27 -> 27.
+        {"1", "100.5", "HUF", "1", 1, false, "101.00", "27.00", "128.00", "101.00", "27.00",
+         "128.00"},
+        {"-1", "100.5", "HUF", "1", 1, false, "-101.00", "-27.00", "-128.00", "-101.00", "-27.00",
+         "-128.00"},
+        // 119 800 x 0.27 = 32 346.
+        {"2", "59900", "HUF", "1", 1, false, "119800.00", "32346.00", "152146.00", "119800.00",
+         "32346.00", "152146.00"},
+        // 10.005 -> 10.01; 2.7027 -> 2.70; x 400 apiece.
+        {"1", "10.005", "EUR", "400", 1, false, "10.01", "2.70", "12.71", "4004.00", "1080.00",
+         "5084.00"},
+        // 1.005 -> 1.01; 0.0505 -> 0.05.
+        {"3", "0.335", "EUR", "1", 3, false, "1.01", "0.05", "1.06", "1.01", "0.05", "1.06"},
+        // 24.69 x 0.27 = 6.6663 -> 6.67; 24.69 x 392.123456 = 9681.528 -> 9681.53,
+        // 6.67 x 392.123456 = 2615.463 -> 2615.46.
+        {"2", "12.345", "EUR", "392.123456", 1, false, "24.69", "6.67", "31.36", "9681.53",
+         "2615.46", "12296.99"},
+        // 10.9999995 -> 11.00; 1.98; 4313.358 -> 4313.36, 776.404 -> 776.40.
+        {"1.5", "7.333333", "EUR", "392.123456", 2, false, "11.00", "1.98", "12.98", "4313.36",
+         "776.40", "5089.76"},
+        {"-1", "12.345", "EUR", "392.123456", 1, false, "-12.35", "-3.33", "-15.68", "-4842.72",
+         "-1305.77", "-6148.49"},
+        // Gross 1 000 at 27 %: VAT 1000 x 27 / 127 = 212.6 -> 213, net 787.
+        {"1", "1000", "HUF", "1", 1, true, "787.00", "213.00", "1000.00", "787.00", "213.00",
+         "1000.00"},
+        // 3 x 99.5 = 298.5 -> 299; 299 x 18 / 118 = 45.61 -> 46; net 253.
+        {"3", "99.5", "HUF", "1", 2, true, "253.00", "46.00", "299.00", "253.00", "46.00",
+         "299.00"},
+        // 2 x 10.005 = 20.01; 20.01 x 5 / 105 = 0.953 -> 0.95; net 19.06.
+        {"2", "10.005", "EUR", "400", 3, true, "19.06", "0.95", "20.01", "7624.00", "380.00",
+         "8004.00"},
+        // -1 270 x 27 / 127 = -270 exactly.
+        {"-1", "1270", "HUF", "1", 1, true, "-1000.00", "-270.00", "-1270.00", "-1000.00",
+         "-270.00", "-1270.00"},
+    };
+    for (const Case& c : cases) {
+        const std::string hol = std::string(c.db) + " x " + c.ar + (c.brutto ? " gross " : " ") +
+                                c.vat + " at code " + std::to_string(c.afakod);
+        const int k = UjSzla(QLatin1String(c.vat), QLatin1String(c.arfolyam));
+        ASSERT_GT(k, 0) << hol;
+        SorHozza(k, {c.db, c.ar, c.afakod});
+        if (c.brutto)
+            sqlExec(QStringLiteral("UPDATE szla_sor1 SET bruttoalap = 'I', brutto = %1 "
+                                   "WHERE szla = %2;")
+                        .arg(QLatin1String(c.ar))
+                        .arg(k));
+        const auto sorok =
+            Sorok(QStringLiteral("SELECT * FROM vw_sorosszeg1 WHERE szla = %1").arg(k));
+        ASSERT_EQ(sorok.size(), 1) << hol;
+        HarmasEll(sorok[0], "sornetto", "sorafa", "sorbrutto", {c.netto, c.afa, c.bruttoOsszeg},
+                  hol);
+        HarmasEll(sorok[0], "sornettoft", "sorafaft", "sorbruttoft",
+                  {c.nettoft, c.afaft, c.bruttoft}, hol + " in forints");
+        const auto fn = Sorok(QStringLiteral("SELECT fn_sor_afa(%1, %2, '%3', afakulcs, %4) AS afa "
+                                             "FROM szla_sor1 WHERE szla = %5")
+                                  .arg(QLatin1String(c.db), QLatin1String(c.ar))
+                                  .arg(c.brutto ? QLatin1Char('I') : QLatin1Char('N'))
+                                  .arg(QLatin1String(c.vat) == QLatin1String("HUF") ? 0 : 2)
+                                  .arg(k));
+        ASSERT_EQ(fn.size(), 1) << hol;
+        EXPECT_EQ(decimalOf(fn[0], "afa"), *Decimal::parse(QLatin1String(c.afa))) << hol;
     }
 }
 

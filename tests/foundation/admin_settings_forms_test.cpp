@@ -70,27 +70,8 @@ QString tulaj(const QString& column) {
                   QStringLiteral("<nincs sor>"));
 }
 
-class SettingsForms : public DbTest {
+class SettingsForms : public settingsseged::SettingsDbTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        SegedInitFor(dir.filePath("prog"));
-        QDir().mkpath(DataDir);
-        Beall = TBeall{};
-        BeallNoLogin(Beall);
-        Beall.PdfDelay = 200;
-        Beall.AktivFul = 2;
-        Beall.BizonylatSzures = 1;
-    }
-    void TearDown() override {
-        Beall = TBeall{};
-        SegedDone();
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        DbTest::TearDown();
-    }
     std::unique_ptr<Tfrm_Beallit> openSettings() {
         auto f = std::make_unique<Tfrm_Beallit>();
         f->betolt();
@@ -103,10 +84,6 @@ protected:
         f->show();
         return f;
     }
-    QTemporaryDir dir;
-    QByteArray oldConfig;
-    MainwinFakeServices services;
-    TestMsgSink sink;
 };
 
 TEST_F(SettingsForms, RefusedValuesSaveNothing) {

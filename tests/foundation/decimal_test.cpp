@@ -1,8 +1,7 @@
-// The exact decimal type, the line amount rule and the exact number patterns.
+// The exact decimal type and the exact number patterns.
 #include "foundation/db/ListDataset.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
-#include "foundation/money/SorOsszeg.h"
 #include "main_window/ListSql.h"
 
 #include <gtest/gtest.h>
@@ -117,44 +116,6 @@ TEST(DecimalMoney, PatternsShowTheExactDigits) {
         EXPECT_EQ(formatFloatDelphi(QString::fromLatin1(c.format), decimalFrom(c.value)),
                   QString::fromUtf8(c.out))
             << c.format << " " << c.value;
-}
-
-// net = quantity x price, VAT = net x rate, each rounded; gross = net + VAT;
-// forint amounts of a foreign-currency line converted and rounded apiece.
-TEST(DecimalMoney, LineRule) {
-    struct Case {
-        const char *db, *ar, *kulcs, *vat, *arfolyam;
-        const char *netto, *afa, *brutto, *nettoft, *afaft, *bruttoft;
-    };
-    const Case cases[] = {
-        {"1", "100.5", "27", "HUF", "1", "101", "27", "128", "101.00", "27.00", "128.00"},
-        {"-1", "100.5", "27", "HUF", "1", "-101", "-27", "-128", "-101.00", "-27.00", "-128.00"},
-        {"2", "59900", "27", "HUF", "1", "119800", "32346", "152146", "119800.00", "32346.00",
-         "152146.00"},
-        {"1", "10.005", "27", "EUR", "400", "10.01", "2.70", "12.71", "4004.00", "1080.00",
-         "5084.00"},
-        {"3", "0.335", "5", "EUR", "1", "1.01", "0.05", "1.06", "1.01", "0.05", "1.06"},
-        {"2", "12.345", "27", "EUR", "392.123456", "24.69", "6.67", "31.36", "9681.53", "2615.46",
-         "12296.99"},
-        {"1.5", "7.333333", "18", "EUR", "392.123456", "11.00", "1.98", "12.98", "4313.36",
-         "776.40", "5089.76"},
-        {"-1", "12.345", "27", "EUR", "392.123456", "-12.35", "-3.33", "-15.68", "-4842.72",
-         "-1305.77", "-6148.49"},
-    };
-    for (const Case& c : cases) {
-        const SorOsszeg s = SorOsszegSzamol(decimalFrom(c.db), decimalFrom(c.ar),
-                                            decimalFrom(c.kulcs), PenzTizedes(c.vat));
-        EXPECT_EQ(s.netto.toString(), QString::fromLatin1(c.netto)) << c.db << " x " << c.ar;
-        EXPECT_EQ(s.afa.toString(), QString::fromLatin1(c.afa)) << c.db << " x " << c.ar;
-        EXPECT_EQ(s.brutto.toString(), QString::fromLatin1(c.brutto)) << c.db << " x " << c.ar;
-        EXPECT_EQ(s.brutto, s.netto + s.afa);
-        const SorOsszeg f = SorForintban(s, decimalFrom(c.arfolyam));
-        EXPECT_EQ(f.netto.toString(), QString::fromLatin1(c.nettoft)) << c.db << " x " << c.ar;
-        EXPECT_EQ(f.afa.toString(), QString::fromLatin1(c.afaft)) << c.db << " x " << c.ar;
-        EXPECT_EQ(f.brutto.toString(), QString::fromLatin1(c.bruttoft)) << c.db << " x " << c.ar;
-    }
-    EXPECT_EQ(PenzTizedes(QStringLiteral("HUF")), 0);
-    EXPECT_EQ(PenzTizedes(QStringLiteral("EUR")), 2);
 }
 
 // A binary number in a list (a FLOAT column, a computed double) is shown

@@ -77,7 +77,7 @@ TEST_F(BeallitTest, NewDatabaseRowLoads) {
     EXPECT_EQ(Beall.Alapfiztip, 1);
     EXPECT_EQ(Beall.Alapafakod, 1);
     EXPECT_EQ(Beall.Afakod_fa, 21);
-    EXPECT_DOUBLE_EQ(Beall.Alapafakulcs, 27);
+    EXPECT_EQ(Beall.Alapafakulcs, Decimal(27));
     EXPECT_EQ(Beall.Alapvat, "HUF");
     EXPECT_EQ(Beall.Szlabetu, "SA");
     EXPECT_EQ(Beall.Formatft, "### ### ##0");

@@ -52,8 +52,8 @@ TEST_F(IniCatalogTest, MissingFileGivesEveryDefault) {
     EXPECT_TRUE(m.cikk);
     EXPECT_TRUE(m.vevo);
     EXPECT_TRUE(m.szla);
-    EXPECT_EQ(b.MaxDb, 1000000);
-    EXPECT_EQ(b.MaxAr, 1000000);
+    EXPECT_EQ(b.MaxDb, Decimal(1000000));
+    EXPECT_EQ(b.MaxAr, Decimal(1000000));
     EXPECT_EQ(b.PdfPath, "");
     EXPECT_EQ(b.PrnSzla, "");
     EXPECT_EQ(b.SHMezo, "NNNNNNNNN");
@@ -83,8 +83,8 @@ TEST_F(IniCatalogTest, GoldenRoundTripKeepsForeignKeys) {
     EXPECT_TRUE(m.cikk);
     EXPECT_TRUE(m.vevo);
     EXPECT_FALSE(m.szla);
-    EXPECT_EQ(b.MaxDb, 5000);
-    EXPECT_EQ(b.MaxAr, 1000000); // not a number: the default
+    EXPECT_EQ(b.MaxDb, Decimal(5000));
+    EXPECT_EQ(b.MaxAr, Decimal(1000000)); // not a number: the default
     EXPECT_EQ(b.SHMezo, "IINNINNNN");
     EXPECT_TRUE(b.SHAtnevez);
     EXPECT_EQ(b.Pic1, "");

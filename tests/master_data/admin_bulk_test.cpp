@@ -9,6 +9,7 @@
 #include "master_data/CikkKarbantartas.h"
 #include "master_data/CikkszamJavit.h"
 #include "master_data/ToroltCikk.h"
+#include "tests/master_data/bulk_seged.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -36,18 +37,7 @@ int count(const QString& sql) {
     return sqlInt(sql, -1);
 }
 
-// A click on a window's tool bar command, as the user does it.
-void clickAction(QWidget* frm, const char* action) {
-    auto* a = frm->findChild<QAction*>(action);
-    ASSERT_NE(a, nullptr) << action;
-    for (QToolBar* bar : frm->findChildren<QToolBar*>()) {
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button for " << action;
-}
+using bulkseged::clickAction;
 
 // The five price levels of an item as "netto/afa/brutto" texts with six decimals.
 QStringList prices(const QString& code) {

@@ -1,8 +1,9 @@
-// Price levels, automatic item codes and the customer checks that need no
-// database.
+// Price levels (by the server's line rule), automatic item codes and the
+// customer checks that need no database.
 
 #include "master_data/CikkArak.h"
 #include "master_data/UgyfelEll.h"
+#include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,15 @@ namespace {
 Decimal decimalFrom(const char* text) {
     return *Decimal::parse(QString::fromLatin1(text));
 }
+
+// The levels ask the server for the VAT of one unit.
+using ItemPriceLevels = DbTest;
 } // namespace
 
 // The VAT is that of a forint document line of one unit (the typed price
 // rounded to the forint, the VAT rounded from it); the typed price stays and
 // gross = net + VAT.
-TEST(ItemPriceLevels, NetMasterGivesVatAndGrossOfOneUnitOnEveryLevel) {
+TEST_F(ItemPriceLevels, NetMasterGivesVatAndGrossOfOneUnitOnEveryLevel) {
     struct Case {
         const char *netto, *kulcs, *afa, *brutto;
     } cases[] = {
@@ -39,7 +43,7 @@ TEST(ItemPriceLevels, NetMasterGivesVatAndGrossOfOneUnitOnEveryLevel) {
     }
 }
 
-TEST(ItemPriceLevels, GrossMasterGivesNetAndVatOfOneUnitOnEveryLevel) {
+TEST_F(ItemPriceLevels, GrossMasterGivesNetAndVatOfOneUnitOnEveryLevel) {
     struct Case {
         const char *brutto, *kulcs, *netto, *afa;
     } cases[] = {
@@ -61,7 +65,7 @@ TEST(ItemPriceLevels, GrossMasterGivesNetAndVatOfOneUnitOnEveryLevel) {
     }
 }
 
-TEST(ItemPriceLevels, LevelsAreIndependent) {
+TEST_F(ItemPriceLevels, LevelsAreIndependent) {
     CikkArak arak;
     arak[0].Netto = Decimal(100);
     arak[3].Netto = Decimal(40);
@@ -71,7 +75,7 @@ TEST(ItemPriceLevels, LevelsAreIndependent) {
     EXPECT_EQ(arak[0].Brutto, Decimal(127));
 }
 
-TEST(ItemPriceLevels, ColumnNames) {
+TEST(ItemPriceLevelColumns, Names) {
     EXPECT_EQ(CikkNettoMezo(0), "netto");
     EXPECT_EQ(CikkAfaMezo(0), "afa");
     EXPECT_EQ(CikkBruttoMezo(0), "brutto");
