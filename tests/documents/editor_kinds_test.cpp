@@ -28,11 +28,11 @@ namespace {
 // A document row as older data or another program may have left it.
 int document(const char* kind, bool booked, int daysAgo = 0, bool cancelled = false,
              int number = 0) {
-    sqlExec(QStringLiteral("INSERT INTO szla (szlatip, ugyfel, ugyfel_nev, konyvelve, storno, "
-                           "dat_kiadva, szlaszam) VALUES (?, 1, 'Alfa Kft', ?, ?, CURDATE() - "
-                           "INTERVAL ? DAY, ?)"),
-            {QString::fromLatin1(kind), booked ? "I" : "N", cancelled ? "I" : "N", daysAgo,
-             number});
+    sqlExec(
+        QStringLiteral("INSERT INTO szla (szlatip, ugyfel, ugyfel_nev, konyvelve, storno, "
+                       "dat_kiadva, szlaszam) VALUES (?, 1, 'Alfa Kft', ?, ?, CURDATE() - "
+                       "INTERVAL ? DAY, ?)"),
+        {QString::fromLatin1(kind), booked ? "I" : "N", cancelled ? "I" : "N", daysAgo, number});
     return sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), {}, 0);
 }
 
