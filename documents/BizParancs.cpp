@@ -33,10 +33,10 @@ std::optional<docdata::Document> header(int szla) {
     return docdata::DocumentStore().read(szla);
 }
 
-// The kind letter; empty for a missing document.
-QString kindOf(int szla) {
+// The kind; nothing for a missing document.
+std::optional<DocKind> kindOf(int szla) {
     const std::optional<docdata::Document> d = header(szla);
-    return d ? d->kind : QString();
+    return d ? std::optional<DocKind>(d->kind) : std::nullopt;
 }
 
 // A missing document counts as no draft and not cancelled, as an empty
@@ -168,7 +168,7 @@ int SzlaSztornoz(int szla, QWidget* owner) {
         msgError(QStringLiteral("A bizonylat még nem lett lezárva, nem sztornózható!"), owner);
         return -1;
     }
-    if (!kindHas(d->kind, KindFlag::OriginalInvoice)) {
+    if (d->letterKind || !kindHas(d->kind, KindFlag::OriginalInvoice)) {
         msgError(QStringLiteral("Csak eredeti számla sztornózható!"), owner);
         return -1;
     }
@@ -199,7 +199,7 @@ int SzlaSztornoz(int szla, QWidget* owner) {
 
 bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
     const std::optional<docdata::Document> d = header(szla);
-    if (csakSzallitolevel && !isKind(d ? d->kind : QString(), DocKind::DeliveryNote)) {
+    if (csakSzallitolevel && !(d && d->kind == DocKind::DeliveryNote)) {
         msgError(QStringLiteral("Csak 'N' kódos bizonylat sztornózható. Számla sztornózáshoz "
                                 "válassza ki a számlát."),
                  owner);
@@ -220,7 +220,7 @@ bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
 }
 
 bool BizKonyvel(int szla, int nezet, QWidget* owner) {
-    const QString tip = kindOf(szla);
+    const std::optional<DocKind> tip = kindOf(szla);
     if (nezet == 2) {
         QString uzenet;
         if (documentOutput().PirelEllenoriz(szla, uzenet) >= 0) {
@@ -230,7 +230,7 @@ bool BizKonyvel(int szla, int nezet, QWidget* owner) {
         return SzlaKonyvel(szla, false, owner);
     }
     if (nezet == 6) {
-        if (!isKind(tip, DocKind::DeliveryNote)) {
+        if (tip != DocKind::DeliveryNote) {
             msgError(QStringLiteral("Nyisd meg az eredeti számlát, csak azzal együtt "
                                     "könyvelhető."),
                      owner);
@@ -238,7 +238,7 @@ bool BizKonyvel(int szla, int nezet, QWidget* owner) {
         }
         return SzlaKonyvel(szla, false, owner);
     }
-    if (nezet == 8 && isKind(tip, DocKind::Voucher))
+    if (nezet == 8 && tip == DocKind::Voucher)
         return SzlaKonyvel(szla, false, owner);
     return false;
 }
@@ -260,7 +260,7 @@ int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
 }
 
 int SzlaUjMasolat(int szla, QWidget* owner) {
-    if (isKind(kindOf(szla), DocKind::Cancelling)) {
+    if (kindOf(szla) == DocKind::Cancelling) {
         msgError(QStringLiteral("Érvénytelenítő okirat nem másolható, használd az eredetit."),
                  owner);
         return -1;
@@ -317,7 +317,7 @@ int SzlaJovairas(int szla, QWidget* owner) {
             msgError(QStringLiteral("Könyveletlen számlából nem készíthető jóváírás."), owner);
             return -1;
         }
-        if (!kindHas(d ? d->kind : QString(), KindFlag::OriginalInvoice)) {
+        if (!d || d->letterKind || !kindHas(d->kind, KindFlag::OriginalInvoice)) {
             msgError(
                 QStringLiteral("Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\")."),
                 owner);

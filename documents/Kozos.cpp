@@ -254,10 +254,6 @@ bool SpKonyveles(int szla) {
 
 namespace {
 
-bool reportable(const QString& tip) {
-    return kindHas(tip, KindFlag::Reportable);
-}
-
 // The voucher rules: only lines of VAT code 7, paid by transfer or cash.
 bool voucherOk(const docdata::Document& d, QWidget* owner) {
     const QList<docdata::DocumentLine> sorok = docdata::DocumentStore().lines(d.key, false);
@@ -420,7 +416,7 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
     // A document numbered at booking is issued on the booking day: the
     // fulfilment date is measured against that day, not the draft's.
     const QDate kiadva =
-        d->numberText.isEmpty() && !isKind(d->kind, DocKind::Received) ? d->serverToday : d->issued;
+        d->numberText.isEmpty() && d->kind != DocKind::Received ? d->serverToday : d->issued;
     const qint64 elteres =
         kiadva.isValid() && d->fulfilled.isValid() ? std::abs(kiadva.daysTo(d->fulfilled)) : 0;
     if (elteres > 15 &&
@@ -429,12 +425,11 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
                   QStringLiteral("Szabálytalan számla"), owner))
         return false;
     store.stampBookingAttempt(szla);
-    const QString& tip = d->kind;
-    if (isKind(tip, DocKind::Voucher)) {
+    if (d->kind == DocKind::Voucher) {
         if (!voucherOk(*d, owner))
             return false;
         SpKonyveles(szla);
-    } else if (Beall.OrszagHU && reportable(tip)) {
+    } else if (Beall.OrszagHU && bookedAsReported(d->kind, d->letterKind)) {
         if (!bookReportable(*d, kellPirel, owner))
             return false;
     } else {

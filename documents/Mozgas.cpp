@@ -98,7 +98,11 @@ bool isEnterKey(const QKeyEvent* k) {
 } // namespace
 
 Tfrm_Mozgas::Tfrm_Mozgas(const QString& szlatip, int szla, QWidget* parent)
-    : QDialog(parent), szlatip_(szlatip), szla_(szla) {
+    : QDialog(parent), kind_(DocKind::Invoice), szla_(szla) {
+    // The caller's letter until the record is read.
+    const StoredKind k = storedKindFromSql(szlatip);
+    kind_ = k.kind;
+    letterKind_ = k.letter;
     setObjectName(QStringLiteral("frm_Mozgas"));
     setWindowTitle(QStringLiteral("Számla készítés"));
     setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
@@ -454,7 +458,7 @@ void Tfrm_Mozgas::betolt() {
     // place (the bank list included), and before the lines, whose grid takes
     // the document's number formats from it.
     fejOlvas();
-    const bool modosithato = isKind(szlatip_, DocKind::EditableInvoice);
+    const bool modosithato = kind_ == DocKind::EditableInvoice;
     actions_.value(QStringLiteral("aMent"))->setVisible(modosithato);
     actions_.value(QStringLiteral("aMent"))->setEnabled(modosithato);
     fa_ = doc_.reverseCharge;
@@ -473,7 +477,7 @@ void Tfrm_Mozgas::betolt() {
     const QDate ma = ServerDate();
     teljPicker_->setDate(doc_.fulfilled.isValid() ? doc_.fulfilled : ma);
     hataridoPicker_->setDate(doc_.due.isValid() ? doc_.due : ma);
-    tipNev_->setText(SzlaTipNev(szlatip_));
+    tipNev_->setText(SzlaTipNev(szlatip()));
     if (ugyfelGomb_->isEnabled() && !ugyfelGomb_->isHidden())
         ugyfelGomb_->setFocus();
 }
@@ -490,8 +494,15 @@ void Tfrm_Mozgas::fejOlvas() {
     hosszakBeallit();
     const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla_);
     doc_ = d.value_or(docdata::Document{});
-    if (!d)
+    if (!d) {
         doc_.key = szla_;
+        doc_.kind = kind_;
+        doc_.letterKind = letterKind_;
+        return;
+    }
+    // The stored row says what the document is.
+    kind_ = d->kind;
+    letterKind_ = d->letterKind;
 }
 
 void Tfrm_Mozgas::kotesekBeallit() {
@@ -626,7 +637,7 @@ bool Tfrm_Mozgas::fejIras(bool osszesit) {
 
 bool Tfrm_Mozgas::FejMent() {
     if (konyveltDb()) {
-        if (isKind(szlatip_, DocKind::EditableInvoice)) {
+        if (kind_ == DocKind::EditableInvoice) {
             tarol();
             onPost();
             fejIras(false);
@@ -657,7 +668,7 @@ void Tfrm_Mozgas::setActionState(const QString& name, bool on) {
 void Tfrm_Mozgas::AllapotBeallit(DocState allapot) {
     allapot_ = allapot;
     const bool n = allapot == DocState::Draft;
-    if (!isKind(szlatip_, DocKind::EditableInvoice)) {
+    if (kind_ != DocKind::EditableInvoice) {
         for (QWidget* w : tagged_) {
             if (auto* e = qobject_cast<QLineEdit*>(w))
                 e->setReadOnly(!n);
@@ -673,23 +684,23 @@ void Tfrm_Mozgas::AllapotBeallit(DocState allapot) {
         teljPicker_->setEnabled(n);
         hataridoPicker_->setEnabled(n);
     }
-    if (isLetterKind(szlatip_, LetterKind::FixedCustomerCash))
+    if (letterKind_ == LetterKind::FixedCustomerCash)
         ugyfelGomb_->setEnabled(false);
     if (!Beall.Adoszmodosithat) {
         sajatAdoszamGomb_->setEnabled(false);
         sajatAdoszamGomb_->setVisible(false);
     }
     setActionState(QStringLiteral("aFa"), Beall.Vanfa && !doc_.reverseCharge && n);
-    const bool ajanlat = kindHas(szlatip_, KindFlag::OfferLike);
+    const bool ajanlat = kindHas(kind_, KindFlag::OfferLike);
     setActionState(QStringLiteral("aKonyvel"), n && !ajanlat);
     setActionState(QStringLiteral("aZaradek"), n && !ajanlat);
     setActionState(QStringLiteral("aSzallevNyom"),
-                   !n || isKindIn(szlatip_, {DocKind::Offer, DocKind::Proforma,
-                                             DocKind::DeliveryNote, DocKind::Received}));
+                   !n || kind_ == DocKind::Offer || kind_ == DocKind::Proforma ||
+                       kind_ == DocKind::DeliveryNote || kind_ == DocKind::Received);
     for (const char* a : {"aUj", "aTorol", "aFel", "aLe", "aMegjegyzes", "aNev", "aAr", "aDb"})
         setActionState(QString::fromLatin1(a), n);
     adoszamGomb_->setEnabled(n);
-    setActionState(QStringLiteral("aCMR"), !n && isKind(szlatip_, DocKind::DeliveryNote));
+    setActionState(QStringLiteral("aCMR"), !n && kind_ == DocKind::DeliveryNote);
     setActionState(QStringLiteral("aKedv1"), n && !Beall.Kedvcikk.isEmpty());
     setActionState(QStringLiteral("aKedv2"), n && !Beall.Kedvcikk.isEmpty());
     setActionState(QStringLiteral("aSzalldij"), n && !Beall.Szalldijcikk.isEmpty());
@@ -740,7 +751,7 @@ void Tfrm_Mozgas::fiztipValaszt() {
     TFiztip rec;
     const bool ceg = doc_.privatePerson == false;
     const int k = Valasztok().fiztip(doc_.paymentType, ceg,
-                                     isLetterKind(szlatip_, LetterKind::FixedCustomerCash), rec);
+                                     letterKind_ == LetterKind::FixedCustomerCash, rec);
     if (k < 0)
         return;
     tarol();
@@ -947,12 +958,11 @@ void Tfrm_Mozgas::konyvel() {
         return;
     }
     bool kesz = false;
-    // The reported-booking letter is no kind of the kind table, yet the editor
-    // books it as a reportable one.
-    const bool bejelentendo = isLetterKind(szlatip_, LetterKind::ReportedBooking) ||
-                              kindHas(szlatip_, KindFlag::Reportable);
+    // An older letter's own rule decides: the reported-booking letter is
+    // booked as a reportable kind, the others directly.
+    const bool bejelentendo = bookedAsReported(kind_, letterKind_);
     const bool ellenorzott =
-        bejelentendo || isKindIn(szlatip_, {DocKind::Voucher, DocKind::EditableInvoice});
+        bejelentendo || kind_ == DocKind::Voucher || kind_ == DocKind::EditableInvoice;
     // A kind booked directly is saved and booked in one transaction: the
     // header as typed and its booking are both stored or neither.
     if (!ellenorzott) {
@@ -989,7 +999,7 @@ void Tfrm_Mozgas::konyvel() {
 
 void Tfrm_Mozgas::nyomtat(bool print) {
     FejMent();
-    if (isKind(szlatip_, DocKind::DeliveryNote)) {
+    if (kind_ == DocKind::DeliveryNote) {
         documentOutput().SzallevNyomtat(szla_, print);
     } else {
         documentOutput().SzlaNyomtat(szla_, print, false);

@@ -5,6 +5,7 @@
 // commands that book, print and close it.
 
 #include "documents/data/Document.h"
+#include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/dialogs/FieldBinding.h"
 #include "foundation/money/Decimal.h"
@@ -87,7 +88,10 @@ public:
 
     // ---- state for callers and tests ----
     int szla() const { return szla_; }
-    QString szlatip() const { return szlatip_; }
+    // The document's szlatip letter, as stored.
+    QString szlatip() const { return toSql(kind_, letterKind_); }
+    DocKind kind() const { return kind_; }
+    std::optional<LetterKind> letterKind() const { return letterKind_; }
     // The header as the window holds it, and one column of it by name.
     const docdata::Document& fejRekord() const { return doc_; }
     QVariant fej(const QString& field) const;
@@ -142,7 +146,10 @@ private:
     void setActionState(const QString& name, bool on);
     void resizeColumns();
 
-    QString szlatip_;
+    // The document's kind; for a row holding one of the older letters, the
+    // kind it acts as and the letter kind (taken from the record once read).
+    DocKind kind_;
+    std::optional<LetterKind> letterKind_;
     int szla_;
     int ugyfel_ = 0;
     bool fa_ = false;

@@ -185,9 +185,9 @@ bool Tfrm_Mozgas::UjSor() {
     // discount is the one the editor holds.
     Decimal kedv = doc_.discount;
     Decimal kulcs = cikk.Afakulcs;
-    if (!afas_ || cikk.Tm || isLetterKind(szlatip_, LetterKind::ZeroVatLines))
+    if (!afas_ || cikk.Tm || letterKind_ == LetterKind::ZeroVatLines)
         kulcs = 0;
-    const bool negativ = kindHas(szlatip_, KindFlag::ModifiesItems);
+    const bool negativ = kindHas(kind_, KindFlag::ModifiesItems);
     if (negativ)
         kedv = 0;
     if (kod.isEmpty())
@@ -220,7 +220,7 @@ bool Tfrm_Mozgas::UjSor() {
         ar = {cikk.Netto, false};
         arKesz = true;
     } else {
-        if (isKind(szlatip_, DocKind::Advance))
+        if (kind_ == DocKind::Advance)
             nev += QStringLiteral(" előleg");
         megj = cikk.Cikkszam_nev2;
         if (!InpSzamSzovegAblak(QStringLiteral("Mennyiség"),

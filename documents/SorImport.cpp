@@ -410,7 +410,7 @@ QStringList SorImport(Tfrm_Mozgas* w) {
         return {};
     const int szla = w->szla();
     TSorImportKorulmeny k;
-    k.elojel = w->szlatip() == QLatin1String("J") ? -1 : 1;
+    k.elojel = w->kind() == DocKind::Corrective ? -1 : 1;
     k.nullaAfa = isYes(w->fej(QStringLiteral("fa"))) || isNo(w->fej(QStringLiteral("afas")));
     k.adomentes = Beall.Adomentes;
     k.alapAfakod = Beall.Alapafakod;

@@ -7,6 +7,7 @@
 #include "exports/Hatarolt.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlText.h"
@@ -236,11 +237,24 @@ void Tfrm_NavEllenor::NavDatumLegyujt(const QDate& from, const QDate& to) {
 
 void Tfrm_NavEllenor::NavSzamLegyujt(int first, int last) {
     list_->close();
-    const QString tail = QStringLiteral(") AND (szlatip NOT IN ('A','P','N'))");
-    firstKey_ = sqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE (szlaszam >= ?") + tail,
-                       {first}, 0);
-    lastKey_ =
-        sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE (szlaszam <= ?") + tail, {last}, 0);
+    // The kinds numbered when made (offers, proformas, delivery notes) have
+    // series of their own and do not count.
+    const SqlCond tail =
+        SqlBuilder(QStringLiteral(") AND "))
+            .add(sqlKindWith(QStringLiteral("szlatip"), KindFlag::NumberedAtCreation, true))
+            .cond();
+    const SqlCond low =
+        SqlBuilder()
+            .add(QStringLiteral("SELECT MIN(szla) FROM szla WHERE (szlaszam >= ?"), first)
+            .add(tail)
+            .cond();
+    const SqlCond high =
+        SqlBuilder()
+            .add(QStringLiteral("SELECT MAX(szla) FROM szla WHERE (szlaszam <= ?"), last)
+            .add(tail)
+            .cond();
+    firstKey_ = sqlInt(low.text, low.values, 0);
+    lastKey_ = sqlInt(high.text, high.values, 0);
     openList(SqlBuilder().add(keyRange()).add(paymentFilter()).cond());
     lblValasztas->setText(QString::number(first) + QStringLiteral(" - ") + QString::number(last));
 }

@@ -5,6 +5,7 @@
 #include "documents/Kozos.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/Tranzakcio.h"
@@ -47,13 +48,16 @@ const QString kFormName = QStringLiteral("Tfrm_Vestora");
 // the same server is closed).
 constexpr int kFoglalasLejarat = 600;
 
-// The conditions of the day's list (the day itself is bound).
+// The conditions of the day's list (the day itself is bound). Which kinds
+// go to the store, once booked or in any state, is read from the columns of
+// the document's kind row.
 const QString kFrom = QStringLiteral(
     "FROM szla JOIN ugyfel ON (szla.ugyfel = ugyfel.ugyfel) JOIN szlatip ON (szla.szlatip = "
     "szlatip.szlatip) LEFT JOIN vw_szlaosszeg o ON (o.szla = szla.szla)");
-const QString kWhere = QStringLiteral(
-    "WHERE (ugyfel.kellvestora = 'I') AND (((szla.konyvelve = 'I') AND (szla.szlatip IN "
-    "('S','J','W'))) OR (szla.szlatip = 'P'))");
+const QString kWhere = QStringLiteral("WHERE (ugyfel.kellvestora = 'I') AND (((szla.konyvelve = "
+                                      "'I') AND (szlatip.%1 = 'I')) OR (szlatip.%2 = 'I'))")
+                           .arg(kindFlagColumn(KindFlag::StoredWhenBooked),
+                                kindFlagColumn(KindFlag::StoredInAnyState));
 
 // Another workstation took the document over while this one was storing it.
 struct Atvett {};

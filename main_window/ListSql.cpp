@@ -2,6 +2,7 @@
 #include "main_window/ListSql.h"
 
 #include "foundation/codes/DocKind.h"
+#include "foundation/db/KindProperties.h"
 #include "foundation/text/Seged.h"
 
 #include <QDateTime>
@@ -35,12 +36,7 @@ SqlCond kindIs(DocKind kind) {
 
 // One of the kinds; no row when there is none.
 SqlCond kindIn(const QList<DocKind>& kinds) {
-    if (kinds.isEmpty())
-        return {QStringLiteral("(1 = 0)"), {}};
-    SqlBuilder b(QStringLiteral("(szla.szlatip IN ("));
-    for (qsizetype i = 0; i < kinds.size(); ++i)
-        b.add(i == 0 ? QStringLiteral("?") : QStringLiteral(", ?"), toSql(kinds[i]));
-    return b.add(QStringLiteral("))")).cond();
+    return sqlKindIn(QStringLiteral("szla.szlatip"), kinds);
 }
 
 // The kind condition of a document view.

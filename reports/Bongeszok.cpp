@@ -4,6 +4,7 @@
 #include "documents/Level.h"
 #include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
@@ -445,16 +446,16 @@ Tfrm_Keszletvaltozas::Tfrm_Keszletvaltozas(const QDate& from, const QDate& to, Q
 
 void Tfrm_Keszletvaltozas::rebuild() {
     period_->setText(RiportIdoszak(from_, to_) + QStringLiteral("  "));
-    // Booked invoices, advance, corrective and cancelling documents of the
-    // period, summed per item (or per item and name) in forints.
-    const SqlCond base =
-        SqlBuilder()
-            .add(QStringLiteral("(h.konyvelve = 'I') AND (h.szlatip IN ('E', 'J', 'K', 'S', 'W')) "
-                                "AND (h.dat_kiadva BETWEEN ?"),
-                 from_)
-            .add(QStringLiteral(" AND ?)"), to_)
-            .add(siteCondition(QStringLiteral("h.telephely")))
-            .cond();
+    // Booked documents of the kinds that count in the sales (invoices,
+    // advance, corrective and cancelling documents) of the period, summed
+    // per item (or per item and name) in forints.
+    const SqlCond base = SqlBuilder()
+                             .add(QStringLiteral("(h.konyvelve = 'I') AND "))
+                             .add(sqlKindWith(QStringLiteral("h.szlatip"), KindFlag::Sales))
+                             .add(QStringLiteral(" AND (h.dat_kiadva BETWEEN ?"), from_)
+                             .add(QStringLiteral(" AND ?)"), to_)
+                             .add(siteCondition(QStringLiteral("h.telephely")))
+                             .cond();
     const QString select =
         byCode_ ? QStringLiteral("SELECT l.cikkszam AS kulcs, l.cikkszam, MIN(l.cikkszam_nev) AS "
                                  "cikkszam_nev, SUM(l.db) AS odb, SUM(l.sornettoft) AS netto, "

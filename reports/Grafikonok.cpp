@@ -3,6 +3,7 @@
 #include "reports/Grafikonok.h"
 
 #include "exports/Hatarolt.h"
+#include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/FormFont.h"
@@ -124,16 +125,21 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* 
     connect(addButton("btnBezar", QStringLiteral("Bezár")), &QPushButton::clicked, this,
             &QDialog::reject);
     buttons_->addStretch(1);
-    // Booked invoices not cancelled, their lines' forint net per category; a
+    // Booked documents not cancelled of the kinds that count in the revenue
+    // by category (the invoices), their lines' forint net per category; a
     // line whose item is gone counts under an empty category.
-    const QList<QSqlRecord> rows = sqlRows(
-        QStringLiteral("SELECT COALESCE(c.kategoria, '') AS kategoria, SUM(l.sornettoft) AS "
-                       "osszar FROM szla h JOIN vw_sorosszeg l ON (l.szla = h.szla) "
-                       "LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam) "
-                       "WHERE h.dat_kiadva BETWEEN ? AND ? AND h.konyvelve = 'I' "
-                       "AND h.storno = 'N' AND h.szlatip IN ('S', 'K') "
-                       "GROUP BY COALESCE(c.kategoria, '') ORDER BY 1;"),
-        {from, to});
+    const SqlCond q =
+        SqlBuilder()
+            .add(QStringLiteral("SELECT COALESCE(c.kategoria, '') AS kategoria, SUM(l.sornettoft) "
+                                "AS osszar FROM szla h JOIN vw_sorosszeg l ON (l.szla = h.szla) "
+                                "LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam) "
+                                "WHERE h.dat_kiadva BETWEEN ?"),
+                 from)
+            .add(QStringLiteral(" AND ? AND h.konyvelve = 'I' AND h.storno = 'N' AND "), to)
+            .add(sqlKindWith(QStringLiteral("h.szlatip"), KindFlag::CategoryRevenue))
+            .add(QStringLiteral(" GROUP BY COALESCE(c.kategoria, '') ORDER BY 1;"))
+            .cond();
+    const QList<QSqlRecord> rows = sqlRows(q.text, q.values);
     data_->setHorizontalHeaderLabels({QStringLiteral("kategoria"), QStringLiteral("osszar")});
     auto* pie = new QPieSeries;
     double total = 0;

@@ -120,6 +120,12 @@ CREATE TABLE telephely (
 --   hatralek                counts in a customer's arrears
 --   proformanyomtato        printed on the proforma printer
 --   ajanlat                 sent as a draft, never booked in the editor
+--   aznapi_lezaras          booked the day it is issued: a draft of the last
+--                           30 days is named when the program closes
+--   ertekesites             its booked lines count in the sales by item
+--   bevetel_kategoria       counts in the revenue shared out by item category
+--   dokutar_konyvelve       sent to the document store once booked
+--   dokutar_mindig          sent to the document store in any state
 CREATE TABLE szlatip (
   szlatip CHAR(1) NOT NULL,
   szlatip_nev VARCHAR(30) NOT NULL DEFAULT '',
@@ -139,6 +145,11 @@ CREATE TABLE szlatip (
   hatralek CHAR(1) NOT NULL DEFAULT 'N',
   proformanyomtato CHAR(1) NOT NULL DEFAULT 'N',
   ajanlat CHAR(1) NOT NULL DEFAULT 'N',
+  aznapi_lezaras CHAR(1) NOT NULL DEFAULT 'N',
+  ertekesites CHAR(1) NOT NULL DEFAULT 'N',
+  bevetel_kategoria CHAR(1) NOT NULL DEFAULT 'N',
+  dokutar_konyvelve CHAR(1) NOT NULL DEFAULT 'N',
+  dokutar_mindig CHAR(1) NOT NULL DEFAULT 'N',
   PRIMARY KEY (szlatip)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 

@@ -113,6 +113,19 @@ INSERT INTO szlatip (szlatip, szlatip_nev, szlatip_nev1, szlatip_nev2, szorzo, o
 ('B', 'Bejövő számla', 'Incoming invoice', 'Eingangsrechnung', 1, 'Fizetendő végösszeg', 'N','N','N','N','N','N','N','N','N','N'),
 ('D', 'Számviteli bizonylat', 'Accounting voucher', 'Buchungsbeleg', 1, 'Összesen', 'N','N','N','I','N','N','N','N','N','N');
 
+-- Which kinds the windows' sets take: booked the same day (invoices,
+-- advance, modifying and cancelling invoices), counted in the sales by item
+-- (the same with the invoice whose dates stay editable), counted in the
+-- revenue by category (the two invoices), sent to the document store once
+-- booked (invoices, modifying and cancelling invoices) or in any state
+-- (proformas).
+UPDATE szlatip SET
+  aznapi_lezaras = IF(szlatip IN ('S', 'E', 'J', 'W'), 'I', 'N'),
+  ertekesites = IF(szlatip IN ('S', 'K', 'E', 'J', 'W'), 'I', 'N'),
+  bevetel_kategoria = IF(szlatip IN ('S', 'K'), 'I', 'N'),
+  dokutar_konyvelve = IF(szlatip IN ('S', 'J', 'W'), 'I', 'N'),
+  dokutar_mindig = IF(szlatip = 'P', 'I', 'N');
+
 -- The data items a data-only modifying document may correct; the program
 -- gives codes 1-8 their meaning.
 INSERT INTO szlamodadat (szlamodadat, szlamodadat_nev) VALUES

@@ -62,7 +62,8 @@ BEGIN
   DECLARE v CHAR(1) DEFAULT NULL;
   IF pjel IS NULL OR pjel NOT IN ('pirelkell', 'szamozas_letrehozaskor', 'szamlalista',
       'kozos_sorozat', 'modosito', 'tetelmodosito', 'eredeti_szamla', 'hatralek',
-      'proformanyomtato', 'ajanlat') THEN
+      'proformanyomtato', 'ajanlat', 'aznapi_lezaras', 'ertekesites', 'bevetel_kategoria',
+      'dokutar_konyvelve', 'dokutar_mindig') THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ismeretlen bizonylattípus-jelző.';
   END IF;
   SELECT CASE pjel
@@ -76,6 +77,11 @@ BEGIN
            WHEN 'hatralek' THEN hatralek
            WHEN 'proformanyomtato' THEN proformanyomtato
            WHEN 'ajanlat' THEN ajanlat
+           WHEN 'aznapi_lezaras' THEN aznapi_lezaras
+           WHEN 'ertekesites' THEN ertekesites
+           WHEN 'bevetel_kategoria' THEN bevetel_kategoria
+           WHEN 'dokutar_konyvelve' THEN dokutar_konyvelve
+           WHEN 'dokutar_mindig' THEN dokutar_mindig
          END INTO v
     FROM szlatip WHERE szlatip = ptip;
   RETURN IF(v = 'I', 'I', 'N');

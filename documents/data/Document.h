@@ -2,6 +2,7 @@
 // The document record and the line record: one row of szla and one row of
 // szla_sor / szla_sor1, typed, as the document store reads and writes them.
 
+#include "foundation/codes/DocKind.h"
 #include "foundation/money/Decimal.h"
 
 #include <QDate>
@@ -14,8 +15,12 @@ namespace docdata {
 // A document header (szla). Money and rates are exact; dates that the row
 // leaves NULL are invalid QDates; texts the row may leave NULL are optional.
 struct Document {
-    int key = 0;                      // szla
-    QString kind;                     // szlatip, one letter
+    int key = 0; // szla
+    // szlatip: the kind, and for a row that holds one of the older letters
+    // that name no kind (LetterKind) that letter too; the row's letter is
+    // written back as it was read.
+    DocKind kind = DocKind::Invoice;
+    std::optional<LetterKind> letterKind;
     int number = 0;                   // szlaszam
     QString letters;                  // szlabetu
     QString numberText;               // szlastr, empty until numbered

@@ -6,13 +6,29 @@ namespace docdata {
 
 using namespace db;
 
+namespace {
+
+// szlatip: the letter as stored, read into the kind and the letter kind; a
+// letter that is neither throws UnknownCode.
+Column<Document> kindColumn() {
+    return {{QStringLiteral("szlatip"), ColumnKind::Text, KeyKind::None},
+            [](const Document& d) { return QVariant(toSql(d.kind, d.letterKind)); },
+            [](Document& d, const QVariant& v) {
+                const StoredKind k = storedKindFromSql(v.toString());
+                d.kind = k.kind;
+                d.letterKind = k.letter;
+            }};
+}
+
+} // namespace
+
 const Table<Document>& documentTable() {
     using D = Document;
     static const Table<Document> table(
         QStringLiteral("szla"),
         {
             intColumn<D>("szla", &D::key, KeyKind::Auto),
-            textColumn<D>("szlatip", &D::kind),
+            kindColumn(),
             intColumn<D>("szlaszam", &D::number),
             textColumn<D>("szlabetu", &D::letters),
             textColumn<D>("szlastr", &D::numberText),

@@ -889,7 +889,7 @@ bool DocumentStore::recordCorrection(int key, int code, const QString& name,
     // Assignments run left to right: the address text reads the new parts.
     sql += value ? QStringLiteral(", helyesertek = ?")
                  : QStringLiteral(", helyesertek = LEFT(%1, 99)").arg(QLatin1String(kBuyerAddress));
-    sql += QStringLiteral(", valtozat = valtozat + 1 WHERE szla = ? AND szlatip = 'X' AND "
+    sql += QStringLiteral(", valtozat = valtozat + 1 WHERE szla = ? AND szlatip = ? AND "
                           "konyvelve = 'N' AND kesz = 'N'");
     bool saved = false;
     db::runTransaction(
@@ -900,7 +900,7 @@ bool DocumentStore::recordCorrection(int key, int code, const QString& name,
                 args << cv.second;
             if (value)
                 args << value->left(99);
-            QSqlQuery q = bound(db_, sql, args << key);
+            QSqlQuery q = bound(db_, sql, args << key << toSql(DocKind::DataModifying));
             saved = q.numRowsAffected() == 1;
         },
         db_);

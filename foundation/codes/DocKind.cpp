@@ -91,3 +91,31 @@ QString toSql(LetterKind kind) {
 bool isLetterKind(const QString& letter, LetterKind kind) {
     return !letter.isEmpty() && letter == toSql(kind);
 }
+
+std::optional<LetterKind> parseLetterKind(const QString& letter) {
+    for (LetterKind k :
+         {LetterKind::ZeroVatLines, LetterKind::ReportedBooking, LetterKind::FixedCustomerCash})
+        if (isLetterKind(letter, k))
+            return k;
+    return std::nullopt;
+}
+
+DocKind letterKindBase(LetterKind kind) {
+    // Each was issued as an invoice: the kind table's flags are those of an
+    // invoice; what differs is what its letter says.
+    Q_UNUSED(kind);
+    return DocKind::Invoice;
+}
+
+StoredKind storedKindFromSql(const QString& letter) {
+    if (const std::optional<DocKind> k = parseDocKind(letter))
+        return {*k, std::nullopt};
+    if (const std::optional<LetterKind> l = parseLetterKind(letter))
+        return {letterKindBase(*l), l};
+    // The error names the letter as a document kind, as a kind read alone does.
+    return {docKindFromSql(letter), std::nullopt};
+}
+
+QString toSql(DocKind kind, const std::optional<LetterKind>& letter) {
+    return letter ? toSql(*letter) : toSql(kind);
+}

@@ -44,13 +44,31 @@ QString sqlKindsTight(const QList<DocKind>& kinds);
 
 // Letters that older data may hold in szla.szlatip and that name no kind of
 // the kind table; the editor and the lists still act on them, each as its
-// entry says.
+// entry says. A document record holding one has the kind an invoice has
+// (letterKindBase) for the flags the program asks of it, apart from what the
+// letter decides: how it is booked (bookedAsReported) and that it is no
+// original invoice to cancel or modify. A query that compares the stored
+// letter with a set of kinds leaves it out.
 enum class LetterKind {
     ZeroVatLines,      // "M": the price dialog of a new line offers the VAT rate 0
-    ReportedBooking,   // "V": booked through the online report's path, listed as cancelling
+    ReportedBooking,   // "V": booked through the online report's path, coloured as cancelling
     FixedCustomerCash, // "Y": the customer stays, only payment types paid at once
 };
 
 QString toSql(LetterKind kind);
 // True when Letter is the letter of Kind.
 bool isLetterKind(const QString& letter, LetterKind kind);
+std::optional<LetterKind> parseLetterKind(const QString& letter);
+// The kind a letter kind acts as wherever the kind table decides.
+DocKind letterKindBase(LetterKind kind);
+
+// A stored szlatip letter read into the kind it names and, for a letter
+// kind, the letter kind itself (its kind then the one it acts as). Throws
+// UnknownCode for a letter that is neither (an empty text too).
+struct StoredKind {
+    DocKind kind = DocKind::Invoice;
+    std::optional<LetterKind> letter;
+};
+StoredKind storedKindFromSql(const QString& letter);
+// The letter stored for them: the letter kind's when there is one.
+QString toSql(DocKind kind, const std::optional<LetterKind>& letter);

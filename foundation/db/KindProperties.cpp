@@ -20,7 +20,7 @@ struct FlagColumn {
     const char* column;
 };
 
-constexpr std::array<FlagColumn, 10> kColumns{{
+constexpr std::array<FlagColumn, 15> kColumns{{
     {KindFlag::Reportable, "pirelkell"},
     {KindFlag::NumberedAtCreation, "szamozas_letrehozaskor"},
     {KindFlag::InvoiceList, "szamlalista"},
@@ -31,6 +31,11 @@ constexpr std::array<FlagColumn, 10> kColumns{{
     {KindFlag::Arrears, "hatralek"},
     {KindFlag::ProformaPrinter, "proformanyomtato"},
     {KindFlag::OfferLike, "ajanlat"},
+    {KindFlag::BookedSameDay, "aznapi_lezaras"},
+    {KindFlag::Sales, "ertekesites"},
+    {KindFlag::CategoryRevenue, "bevetel_kategoria"},
+    {KindFlag::StoredWhenBooked, "dokutar_konyvelve"},
+    {KindFlag::StoredInAnyState, "dokutar_mindig"},
 }};
 
 using Flags = std::bitset<kColumns.size()>;
@@ -134,6 +139,26 @@ QList<DocKind> kindsWith(KindFlag flag) {
 
 QString sqlKindsWith(KindFlag flag) {
     return sqlKinds(kindsWith(flag));
+}
+
+SqlCond sqlKindIn(const QString& column, const QList<DocKind>& kinds, bool notIn) {
+    if (kinds.isEmpty())
+        return {notIn ? QStringLiteral("(1 = 1)") : QStringLiteral("(1 = 0)"), {}};
+    SqlBuilder b(QStringLiteral("(") + column +
+                 (notIn ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")));
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        b.add(i == 0 ? QStringLiteral("?") : QStringLiteral(", ?"), toSql(kinds[i]));
+    return b.add(QStringLiteral("))")).cond();
+}
+
+SqlCond sqlKindWith(const QString& column, KindFlag flag, bool notIn) {
+    return sqlKindIn(column, kindsWith(flag), notIn);
+}
+
+bool bookedAsReported(DocKind kind, const std::optional<LetterKind>& letter) {
+    if (letter)
+        return *letter == LetterKind::ReportedBooking;
+    return kindHas(kind, KindFlag::Reportable);
 }
 
 void forgetKindProperties() {

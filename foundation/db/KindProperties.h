@@ -5,9 +5,11 @@
 // once, in the table's rows, for the program and the server alike.
 
 #include "foundation/codes/DocKind.h"
+#include "foundation/db/SqlBuilder.h"
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 enum class KindFlag {
     Reportable,         // pirelkell: reported to the online invoice service
@@ -20,6 +22,11 @@ enum class KindFlag {
     Arrears,            // hatralek: counts in a customer's arrears
     ProformaPrinter,    // proformanyomtato: printed on the proforma printer
     OfferLike,          // ajanlat: sent as a draft, never booked in the editor
+    BookedSameDay,      // aznapi_lezaras: booked the day it is issued
+    Sales,              // ertekesites: its booked lines count in the sales by item
+    CategoryRevenue,    // bevetel_kategoria: counts in the revenue by item category
+    StoredWhenBooked,   // dokutar_konyvelve: sent to the document store once booked
+    StoredInAnyState,   // dokutar_mindig: sent to the document store in any state
 };
 
 const QList<KindFlag>& allKindFlags();
@@ -38,6 +45,17 @@ bool kindHas(const QString& letter, KindFlag flag);
 QList<DocKind> kindsWith(KindFlag flag);
 // Their quoted letters for an SQL IN list: "'S', 'W', 'J'".
 QString sqlKindsWith(KindFlag flag);
+
+// "(Column IN (?, ?))" with the kinds' letters bound; "(1 = 0)" for no kind.
+// With notIn, "(Column NOT IN (?, ?))", "(1 = 1)" for no kind.
+SqlCond sqlKindIn(const QString& column, const QList<DocKind>& kinds, bool notIn = false);
+// The same for the kinds with the flag.
+SqlCond sqlKindWith(const QString& column, KindFlag flag, bool notIn = false);
+
+// Whether a document is booked through the online report's path: for one
+// holding an older letter (Letter) the reported-booking letter is and the
+// others are not; for any other its kind's Reportable flag says.
+bool bookedAsReported(DocKind kind, const std::optional<LetterKind>& letter);
 
 // Drops what was read, so the next question reads the table again.
 void forgetKindProperties();

@@ -5,6 +5,7 @@
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/KindProperties.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/BeallitTar.h"
@@ -27,16 +28,6 @@ QSqlQuery run(const QString& sql, const QVariantList& values = {}) {
 int count(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery q = run(sql, values);
     return q.next() ? q.value(0).toInt() : 0;
-}
-
-// "?, ?, ..." for the kinds, with their letters as the values.
-QString kindMarks(const QList<DocKind>& kinds, QVariantList& values) {
-    QStringList marks;
-    for (DocKind k : kinds) {
-        marks << QStringLiteral("?");
-        values << toSql(k);
-    }
-    return marks.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -89,12 +80,13 @@ bool StartRepairsOnce(const QString& key) {
 }
 
 QList<int> LejartAjanlatok(const QDate& cutoff) {
-    QVariantList values;
-    const QString kinds = kindMarks({DocKind::Offer, DocKind::Proforma}, values);
-    values << toSql(DocState::Draft) << cutoff;
-    QSqlQuery q = run("SELECT szla FROM szla WHERE (szlatip IN (" + kinds +
-                          ")) AND (konyvelve = ?) AND (dat_kiadva < ?) ORDER BY szla",
-                      values);
+    // The offer-like kinds (offers and proformas) expire while still drafts.
+    const SqlCond c = SqlBuilder(QStringLiteral("SELECT szla FROM szla WHERE "))
+                          .add(sqlKindWith(QStringLiteral("szlatip"), KindFlag::OfferLike))
+                          .add(QStringLiteral(" AND (konyvelve = ?)"), toSql(DocState::Draft))
+                          .add(QStringLiteral(" AND (dat_kiadva < ?) ORDER BY szla"), cutoff)
+                          .cond();
+    QSqlQuery q = run(c.text, c.values);
     QList<int> keys;
     while (q.next())
         if (const int k = q.value(0).toInt(); k > 0)
@@ -108,13 +100,14 @@ bool AjanlatLezar(int szla) {
 }
 
 int FrissKonyveletlenSzamlak() {
-    QVariantList values{toSql(DocState::Draft)};
-    const QString kinds = kindMarks(
-        {DocKind::Advance, DocKind::Corrective, DocKind::Invoice, DocKind::Cancelling}, values);
-    return count("SELECT COUNT(*) FROM szla WHERE (konyvelve = ?) AND "
-                 "(DATEDIFF(CURDATE(), dat_kiadva) < 30) AND (szlatip IN (" +
-                     kinds + "))",
-                 values);
+    // Drafts of the last 30 days of the kinds booked the day they are issued.
+    const SqlCond c = SqlBuilder()
+                          .add(QStringLiteral("SELECT COUNT(*) FROM szla WHERE (konyvelve = ?) AND "
+                                              "(DATEDIFF(CURDATE(), dat_kiadva) < 30) AND "),
+                               toSql(DocState::Draft))
+                          .add(sqlKindWith(QStringLiteral("szlatip"), KindFlag::BookedSameDay))
+                          .cond();
+    return count(c.text, c.values);
 }
 
 int FeltoltetlenSzamlak() {

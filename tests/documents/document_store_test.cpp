@@ -119,7 +119,7 @@ TEST_F(DocumentStoreTest, RoundTripKeepsTextNullsAndExactDecimals) {
     EXPECT_EQ(after->customerName, kHostile.left(100));
     EXPECT_FALSE(after->paidOn.isValid());
     EXPECT_EQ(after->version, before->version + 1);
-    EXPECT_EQ(after->kind, QStringLiteral("S"));
+    EXPECT_EQ(after->kind, DocKind::Invoice);
     EXPECT_EQ(after->customer, 1);
     EXPECT_EQ(after->draftLines, 3);
     EXPECT_FALSE(after->booked);

@@ -47,6 +47,17 @@ const QList<FlagCase>& flagCases() {
          {K::Invoice, K::Corrective, K::Advance, K::EditableInvoice}},
         {KindFlag::ProformaPrinter, "proformanyomtato", {K::Proforma, K::Offer, K::DeliveryNote}},
         {KindFlag::OfferLike, "ajanlat", {K::Proforma, K::Offer}},
+        {KindFlag::BookedSameDay,
+         "aznapi_lezaras",
+         {K::Invoice, K::Cancelling, K::Corrective, K::Advance}},
+        {KindFlag::Sales,
+         "ertekesites",
+         {K::Invoice, K::Cancelling, K::Corrective, K::Advance, K::EditableInvoice}},
+        {KindFlag::CategoryRevenue, "bevetel_kategoria", {K::Invoice, K::EditableInvoice}},
+        {KindFlag::StoredWhenBooked,
+         "dokutar_konyvelve",
+         {K::Invoice, K::Cancelling, K::Corrective}},
+        {KindFlag::StoredInAnyState, "dokutar_mindig", {K::Proforma}},
     };
     return cases;
 }

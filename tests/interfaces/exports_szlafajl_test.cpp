@@ -177,7 +177,7 @@ TEST_F(SzlaFajlTest, EveryKindRoundTrips) {
         EXPECT_EQ(got->due, orig->due);
         EXPECT_EQ(got->remark, orig->remark);
         EXPECT_EQ(got->reference.value_or(QString()), orig->reference.value_or(QString()));
-        if (orig->kind == QLatin1String("J")) {
+        if (orig->kind == DocKind::Corrective) {
             EXPECT_EQ(
                 sqlStr(QStringLiteral("SELECT eredetistr FROM szla WHERE szla = ?"), {copy}, {}),
                 QStringLiteral("KULSO-1"));
@@ -261,7 +261,7 @@ TEST_F(SzlaFajlTest, TaxAuditXmlRoundTrips) {
             EXPECT_FALSE(got->booked);
             expectEqual(shape(r.documents[i]), shape(originals[i]));
             EXPECT_EQ(got->kind, orig->kind);
-            if (orig->kind == QLatin1String("W"))
+            if (orig->kind == DocKind::Cancelling)
                 continue; // a copy of the invoice it cancels
             EXPECT_EQ(got->fulfilled, orig->fulfilled);
             EXPECT_EQ(got->due, orig->due);

@@ -106,7 +106,7 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
     const auto doc = store.read(key);
     ASSERT_TRUE(doc.has_value());
     EXPECT_FALSE(doc->booked);
-    EXPECT_EQ(doc->kind, QStringLiteral("S"));
+    EXPECT_EQ(doc->kind, DocKind::Invoice);
     EXPECT_EQ(doc->customerName, QStringLiteral("Optika Kft."));
     EXPECT_EQ(
         sqlStr(QStringLiteral("SELECT ugyfel_nev FROM opti WHERE opti = 'r1.xml'"), QString()),

@@ -1,0 +1,279 @@
+// Document kinds as the program holds them: every stored szlatip letter read
+// into its kind (and an older letter into the letter kind it is) and written
+// back unchanged, the editor on the older letters, and the sets of kinds the
+// windows and queries take from the kind table's columns: each set follows
+// its column when the column is switched for a kind.
+#include "documents/Mozgas.h"
+#include "documents/data/DocumentColumns.h"
+#include "documents/data/DocumentStore.h"
+#include "foundation/codes/CodeTable.h"
+#include "foundation/db/KindProperties.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
+#include "interfaces/NavEllenor.h"
+#include "interfaces/VestoraNapi.h"
+#include "main_window/data/MainData.h"
+#include "reports/Bongeszok.h"
+#include "reports/Grafikonok.h"
+#include "tests/support/EditorKeys.h"
+#include "tests/support/TestMsgSink.h"
+
+#include <QAction>
+#include <QPushButton>
+
+using namespace editorteszt;
+
+namespace {
+
+// A document row as older data or another program may have left it.
+int document(const char* kind, bool booked, int daysAgo = 0, bool cancelled = false,
+             int number = 0) {
+    sqlExec(
+        QStringLiteral("INSERT INTO szla (szlatip, ugyfel, ugyfel_nev, konyvelve, storno, "
+                       "dat_kiadva, szlaszam) VALUES (?, 1, 'Alfa Kft', ?, ?, CURDATE() - "
+                       "INTERVAL ? DAY, ?)"),
+        {QString::fromLatin1(kind), booked ? "I" : "N", cancelled ? "I" : "N", daysAgo, number});
+    return sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), {}, 0);
+}
+
+// A document of today with one line of item A1 at 1 000 Ft net a piece,
+// booked after its line is in place.
+void withLine(const char* kind, int pieces, bool booked = true, bool cancelled = false) {
+    const int szla = document(kind, false, 0, cancelled);
+    sqlExec(QStringLiteral("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
+                           "netto, afakulcs) VALUES (?, 1, 'A1', 'Alma', ?, 1000, 1000, 27)"),
+            {szla, pieces});
+    sqlExec(QStringLiteral("UPDATE szla SET konyvelve = ? WHERE szla = ?"),
+            {booked ? "I" : "N", szla});
+}
+
+// Switches a column of the kind table for one kind, as its owner would, and
+// lets the program read the table again.
+void setKindColumn(const char* column, const char* kind, bool on) {
+    sqlExec(QStringLiteral("UPDATE szlatip SET %1 = ? WHERE szlatip = ?")
+                .arg(QString::fromLatin1(column)),
+            {on ? "I" : "N", QString::fromLatin1(kind)});
+    forgetKindProperties();
+}
+
+class EditorKinds : public EditorDbTest {
+protected:
+    void TearDown() override {
+        forgetKindProperties();
+        EditorDbTest::TearDown();
+    }
+};
+
+struct LetterCase {
+    const char* letter;
+    DocKind kind;
+    std::optional<LetterKind> letterKind;
+};
+
+const QList<LetterCase> kLetters = {
+    {"S", DocKind::Invoice, std::nullopt},
+    {"W", DocKind::Cancelling, std::nullopt},
+    {"J", DocKind::Corrective, std::nullopt},
+    {"E", DocKind::Advance, std::nullopt},
+    {"X", DocKind::DataModifying, std::nullopt},
+    {"K", DocKind::EditableInvoice, std::nullopt},
+    {"B", DocKind::Received, std::nullopt},
+    {"P", DocKind::Proforma, std::nullopt},
+    {"A", DocKind::Offer, std::nullopt},
+    {"N", DocKind::DeliveryNote, std::nullopt},
+    {"D", DocKind::Voucher, std::nullopt},
+    {"M", DocKind::Invoice, LetterKind::ZeroVatLines},
+    {"V", DocKind::Invoice, LetterKind::ReportedBooking},
+    {"Y", DocKind::Invoice, LetterKind::FixedCustomerCash},
+};
+
+} // namespace
+
+TEST_F(EditorKinds, EveryStoredLetterIsReadIntoItsKindAndWrittenBackUnchanged) {
+    docdata::DocumentStore store;
+    const db::Store<docdata::Document> rows(docdata::documentTable(), QStringLiteral("bizonylat"));
+    for (const LetterCase& c : kLetters) {
+        const QString letter = QString::fromLatin1(c.letter);
+        SCOPED_TRACE(c.letter);
+        const int key = document(c.letter, false);
+        std::optional<docdata::Document> d = store.read(key);
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(d->kind, c.kind);
+        EXPECT_EQ(d->letterKind, c.letterKind);
+        EXPECT_EQ(docdata::documentTable().value(*d, QStringLiteral("szlatip")).toString(), letter);
+        // The whole row written back through the table's description, and
+        // the header saved by the store, leave the letter as it was.
+        d->remark = QStringLiteral("visszaírva");
+        ASSERT_TRUE(rows.update(*d));
+        d = store.read(key);
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(store.saveHeader(*d), docdata::SaveResult::Saved);
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(szlatip, '/', megjegyzes) FROM szla "
+                                        "WHERE szla = ?"),
+                         {key}, {}),
+                  letter + QStringLiteral("/visszaírva"));
+    }
+    // A letter that is no kind and no older letter is an error, not a guess.
+    const int q = document("Q", false);
+    EXPECT_THROW(store.read(q), UnknownCode);
+}
+
+TEST_F(EditorKinds, OnlyTheReportedBookingLetterIsBookedAsReported) {
+    EXPECT_TRUE(bookedAsReported(DocKind::Invoice, LetterKind::ReportedBooking));
+    EXPECT_FALSE(bookedAsReported(DocKind::Invoice, LetterKind::ZeroVatLines));
+    EXPECT_FALSE(bookedAsReported(DocKind::Invoice, LetterKind::FixedCustomerCash));
+    EXPECT_TRUE(bookedAsReported(DocKind::Invoice, std::nullopt));
+    EXPECT_FALSE(bookedAsReported(DocKind::EditableInvoice, std::nullopt));
+    // A kind follows its column.
+    setKindColumn("pirelkell", "K", true);
+    EXPECT_TRUE(bookedAsReported(DocKind::EditableInvoice, std::nullopt));
+}
+
+// The editor opens a document of an older letter as the invoice it acts as,
+// keeps the letter, and applies what the letter says.
+TEST_F(EditorKinds, TheEditorOpensTheOlderLettersAndKeepsThem) {
+    TestMsgSink sink;
+    for (const LetterCase& c : kLetters.mid(kLetters.size() - 3)) {
+        SCOPED_TRACE(c.letter);
+        const QString letter = QString::fromLatin1(c.letter);
+        const int key = document(c.letter, false);
+        Tfrm_Mozgas w(letter, key);
+        w.betolt();
+        EXPECT_EQ(w.kind(), DocKind::Invoice);
+        EXPECT_EQ(w.letterKind(), c.letterKind);
+        EXPECT_EQ(w.szlatip(), letter);
+        // Bookable as an invoice is; the customer stays only on "Y".
+        EXPECT_TRUE(w.action(QStringLiteral("aKonyvel"))->isEnabled());
+        auto* customer = w.findChild<QPushButton*>(QStringLiteral("ugyfelGomb"));
+        ASSERT_NE(customer, nullptr);
+        EXPECT_EQ(customer->isEnabled(), c.letterKind != LetterKind::FixedCustomerCash);
+        EXPECT_TRUE(w.FejMent());
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlatip FROM szla WHERE szla = ?"), {key}, {}),
+                  letter);
+    }
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+}
+
+// The question at closing counts the recent drafts of the kinds booked the
+// day they are issued: invoices, advance, corrective and cancelling ones.
+TEST_F(EditorKinds, RecentDraftsCountForTheKindsBookedTheSameDay) {
+    for (const char* k : {"S", "E", "J", "W", "K", "X", "P", "N", "M"})
+        document(k, false);
+    document("S", false, 40); // too old
+    document("S", true);      // booked
+    EXPECT_EQ(maindata::FrissKonyveletlenSzamlak(), 4);
+    setKindColumn("aznapi_lezaras", "K", true);
+    EXPECT_EQ(maindata::FrissKonyveletlenSzamlak(), 5);
+    setKindColumn("aznapi_lezaras", "W", false);
+    EXPECT_EQ(maindata::FrissKonyveletlenSzamlak(), 4);
+}
+
+// Offers and proformas expire while they are drafts.
+TEST_F(EditorKinds, ExpiredOffersAreTheOfferLikeDrafts) {
+    const int p = document("P", false, 10);
+    const int a = document("A", false, 10);
+    const int n = document("N", false, 10);
+    document("S", false, 10);
+    document("P", false, 2); // not expired
+    document("A", true, 10); // booked
+    const QDate cutoff = QDate::currentDate().addDays(-5);
+    EXPECT_EQ(maindata::LejartAjanlatok(cutoff), QList<int>({p, a}));
+    setKindColumn("ajanlat", "N", true);
+    EXPECT_EQ(maindata::LejartAjanlatok(cutoff), QList<int>({p, a, n}));
+}
+
+// One fixture for the two reports on booked lines: pieces of item A1 at
+// 1 000 Ft, on documents of today.
+TEST_F(EditorKinds, SalesAndRevenueByCategoryTakeTheirKindsFromTheTable) {
+    sqlExec(QStringLiteral("UPDATE cikkszam SET kategoria = 'Gyümölcs' WHERE cikkszam = 'A1'"));
+    withLine("S", 2);
+    withLine("K", 3);
+    withLine("E", 1);
+    withLine("J", -1);
+    withLine("W", -2);
+    withLine("X", 5);
+    withLine("N", 7);
+    withLine("S", 4, true, true); // cancelled
+    withLine("S", 11, false);     // a draft
+    // The sales window's pieces and forints of A1, and the pie's one slice.
+    const auto expectReports = [](int pieces, int revenue) {
+        const QDate today = QDate::currentDate();
+        Tfrm_Keszletvaltozas w(today, today);
+        ASSERT_EQ(w.list()->rowCount(), 1);
+        EXPECT_EQ(w.list()->value(0, QStringLiteral("odb")).toDouble(), pieces);
+        EXPECT_EQ(w.list()->value(0, QStringLiteral("netto")).toDouble(), pieces * 1000);
+        Tfrm_chMegoszlas pie(today, today);
+        ASSERT_EQ(pie.slices().size(), 1);
+        EXPECT_EQ(pie.slices()[0].first, QStringLiteral("Gyümölcs"));
+        EXPECT_EQ(pie.slices()[0].second, revenue);
+    };
+    // Sales by item: booked S, K, E, J, W (the cancelled invoice too):
+    // 2 + 3 + 1 - 1 - 2 + 4 = 7 pieces. Revenue by category: booked, not
+    // cancelled S and K: 2 000 + 3 000 Ft.
+    expectReports(7, 5000);
+    // The delivery note's 7 pieces join the sales, the advance invoice's
+    // 1 000 Ft the revenue.
+    setKindColumn("ertekesites", "N", true);
+    setKindColumn("bevetel_kategoria", "E", true);
+    expectReports(14, 6000);
+}
+
+// The audit export's number range leaves out the kinds numbered when made,
+// whose numbers belong to series of their own.
+TEST_F(EditorKinds, TheNumberRangeLeavesOutTheKindsNumberedWhenMade) {
+    const int p = document("P", true, 0, false, 2);
+    const int s = document("S", true, 0, false, 1);
+    const int j = document("J", true, 0, false, 5);
+    document("N", true, 0, false, 4);
+    document("A", false, 0, false, 3);
+    {
+        Tfrm_NavEllenor w;
+        w.NavSzamLegyujt(1, 5);
+        EXPECT_EQ(w.firstKey(), s);
+        EXPECT_EQ(w.lastKey(), j);
+    }
+    setKindColumn("szamozas_letrehozaskor", "P", false);
+    Tfrm_NavEllenor w;
+    w.NavSzamLegyujt(1, 5);
+    EXPECT_EQ(w.firstKey(), p);
+    EXPECT_EQ(w.lastKey(), j);
+}
+
+// The document store's day: booked invoices, corrective and cancelling
+// documents, and proformas in any state, of the store's customers.
+TEST_F(EditorKinds, TheDocumentStoresDayTakesItsKindsFromTheTable) {
+    sqlExec(QStringLiteral("UPDATE ugyfel SET kellvestora = 'I' WHERE ugyfel = 1"));
+    const int s = document("S", true);
+    const int j = document("J", true);
+    const int w = document("W", true);
+    document("S", false);
+    const int p = document("P", false);
+    const int a = document("A", false);
+    const int k = document("K", true);
+    document("E", true);
+    document("S", true, 1); // another day
+    const auto keys = [] {
+        QList<int> out;
+        for (const VestoraNapiSor& r : VestoraNapiSorok(QDate::currentDate()))
+            out << r.szla;
+        return out;
+    };
+    EXPECT_EQ(keys(), QList<int>({s, j, w, p}));
+    setKindColumn("dokutar_konyvelve", "K", true);
+    setKindColumn("dokutar_mindig", "A", true);
+    EXPECT_EQ(keys(), QList<int>({s, j, w, p, a, k}));
+}
+
+// A corrected data item is recorded on a draft data-modifying document only.
+TEST_F(EditorKinds, ACorrectionIsRecordedOnADataModifyingDocumentOnly) {
+    docdata::DocumentStore store;
+    const int x = document("X", false);
+    const int s = document("S", false);
+    EXPECT_TRUE(store.recordCorrection(x, 8, QStringLiteral("Megjegyzés"), QStringLiteral("új"),
+                                       {{QStringLiteral("megjegyzes"), QStringLiteral("új")}}));
+    EXPECT_FALSE(store.recordCorrection(s, 8, QStringLiteral("Megjegyzés"), QStringLiteral("új"),
+                                        {{QStringLiteral("megjegyzes"), QStringLiteral("új")}}));
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(szla) FROM szla WHERE megjegyzes = 'új'"),
+                     {}, {}),
+              QString::number(x));
+}
