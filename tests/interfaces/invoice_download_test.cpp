@@ -11,7 +11,7 @@
 #include "interfaces/PirelLetolt.h"
 #include "interfaces/SzlaXmlBetolt.h"
 #include "tests/support/NavDouble.h"
-#include "tests/support/OnlineNavSeged.h"
+#include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

@@ -2,7 +2,7 @@
 // past a double's digits shown as stored, and keyset pages sorted by such a
 // price that neither skip nor repeat a row, forwards, backwards and after a
 // locate.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "foundation/db/ListDataset.h"
 #include "foundation/money/Decimal.h"

@@ -1,7 +1,7 @@
 // The invoice list keeps its page statements prepared: opening it again and jumping to the end
 // prepare nothing new on the session, and after the connection is opened again (as the guard does
 // when a session went stale) the list reads its pages on the new session with the right rows.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "foundation/db/ConnectionOpens.h"
 #include "foundation/db/ListDataset.h"

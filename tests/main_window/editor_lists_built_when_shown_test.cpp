@@ -2,7 +2,7 @@
 // shown: the start builds and reads only the list it shows (once), a tab click
 // builds the next one with its rows, and a menu command for a list not yet
 // shown finds it.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "foundation/codes/DocKind.h"
 #include "foundation/db/ListDataset.h"

@@ -2,7 +2,7 @@
 // out of a start: the shown main window has mapped none of them, each is
 // opened on its first use and works there, and a library that cannot be
 // loaded is named in a Hungarian message.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "foundation/load/CurlApi.h"
 #include "foundation/load/SecretApi.h"

@@ -1,7 +1,7 @@
 // Readable lists of the main window: Hungarian column titles, money and quantity formats,
 // the real row count without waiting for it, searches that take a backslash literally, and a
 // repeated key in an editor named in Hungarian.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "foundation/app/AppErr.h"
 #include "foundation/db/Connection.h"

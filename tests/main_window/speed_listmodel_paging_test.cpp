@@ -1,7 +1,7 @@
 // The invoice list keeps only a few keyset pages around the view: walking a long list down and
 // back shows every row in the server's order while the model holds at most a thousand, and
 // Ctrl+End, Ctrl+Home and the scroll bar's thumb at the bottom read one page from the end.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListSql.h"

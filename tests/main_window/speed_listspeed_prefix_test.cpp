@@ -2,7 +2,7 @@
 // rows and their order are those of the text searched anywhere in the
 // columns, while a text that only ever starts the column texts is read from
 // the columns' indexes, not from the whole table.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/SessionCounters.h"
 
 #include "PennarPaths.h"

@@ -2,9 +2,9 @@
 // their order are those of a plain statement over the whole table, for each
 // sort and filter and on every page, while the start of last year's numbers
 // is read from the newest document that can bear one, not past this year's.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/SessionCounters.h"
-#include "tests/support/numbering_seged.h"
 
 #include "PennarPaths.h"
 #include "foundation/db/ListDataset.h"

@@ -2,7 +2,7 @@
 // only what it shows, the count after the page, a stale count killed, the
 // same answers as the search over the whole rows, and a start-up that reads
 // the same rows whatever the number of documents.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/SessionCounters.h"
 
 #include "PennarPaths.h"

@@ -9,8 +9,7 @@
 #include "main_window/Actions.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
-#include "tests/support/TestDb.h"
-#include "tests/support/TestMsgSink.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -23,43 +22,7 @@
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace {
-
-class SummaryPanel : public DemoDbTest {
-protected:
-    void SetUp() override {
-        DemoDbTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        SegedInitFor(dir.filePath("prog"));
-        Beall = TBeall{};
-        StartFailed = false;
-    }
-    void TearDown() override {
-        clearRegisteredCommands();
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        Beall = TBeall{};
-        StartFailed = false;
-        LastAction.clear();
-        SegedDone();
-        DemoDbTest::TearDown();
-    }
-    bool start(Tfrm_Main& w) {
-        const QStringList args = {
-            "Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
-            "--db-port=" + QString::number(params.port), "--db-user=" + params.user};
-        QProcessEnvironment e;
-        if (!params.password.isEmpty())
-            e.insert("PENNAR_DB_PASSWORD", params.password);
-        return w.FormCreate(args, e);
-    }
-    QTemporaryDir dir;
-    QByteArray oldConfig;
-    TestMsgSink sink;
-};
-
-} // namespace
+using SummaryPanel = MainwinDemoTest;
 
 TEST_F(SummaryPanel, LineOfQuantityTwoCountsTwice) {
     // A booked invoice of one line: 2 x 59 900 at 27 %, a year back so no
@@ -78,9 +41,8 @@ TEST_F(SummaryPanel, LineOfQuantityTwoCountsTwice) {
                 .arg(nap.toString(Qt::ISODate))
                 .arg(k));
 
-    Tfrm_Main w;
-    w.setNoSplash(true);
-    ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
+    Tfrm_Main& w = startUnshown();
+    ASSERT_FALSE(HasFailure()) << "the window did not start";
     Beall.Formatft = QStringLiteral("### ### ##0");
     Beall.Formatdb = QStringLiteral("### ### ##0.###");
     w.show();

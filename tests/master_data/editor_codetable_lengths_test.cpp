@@ -9,7 +9,7 @@
 #include "master_data/TorzsSzerkeszt.h"
 #include "master_data/TorzsVtsz.h"
 #include "master_data/TorzsZaradek.h"
-#include "tests/master_data/codetables_fixture.h"
+#include "tests/support/CodeTableFixture.h"
 #include "tests/support/EditorKeys.h"
 
 #include <QAction>

@@ -10,8 +10,8 @@
 #include "master_data/TorzsSzerkeszt.h"
 #include "master_data/TorzsTelephely.h"
 #include "master_data/Torzsadat.h"
-#include "tests/main_window/main_window_seged.h"
-#include "tests/master_data/codetables_fixture.h"
+#include "tests/support/CodeTableFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>

@@ -1,14 +1,18 @@
-// Shared set-up of the online invoice tests on the demo database.
-#include "tests/interfaces/online_seged.h"
+// Shared set-up of the online invoice tests of several labels.
+#include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDecimal.h"
 
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
+#include "interfaces/MakeXml.h"
 #include "interfaces/Pirel.h"
+#include "interfaces/PirelSzlaXml.h"
 
-namespace onlinetest {
+#include <gtest/gtest.h>
+
+namespace navseged {
 
 NavDouble::User Felhasznalo() {
     return {QStringLiteral("pennarteszt1"), QStringLiteral("Jelszó-123"),
@@ -16,9 +20,8 @@ NavDouble::User Felhasznalo() {
             QStringLiteral("12345676")};
 }
 
-void Alapadatok(NavDouble& nav) {
+void Beallit() {
     const NavDouble::User u = Felhasznalo();
-    nav.addUser(u);
     Beall = TBeall();
     BeallNoLogin(Beall);
     Beall.Felhasznalo = QStringLiteral("teszt");
@@ -32,6 +35,11 @@ void Alapadatok(NavDouble& nav) {
     Beall.Pirel_exchange = u.exchangeKey;
     Beall.Adoszam8 = u.taxNumber;
     Beall.Pirelserver = false;
+}
+
+void Alapadatok(NavDouble& nav) {
+    nav.addUser(Felhasznalo());
+    Beallit();
     sqlExec(QStringLiteral("UPDATE beallit SET curlindit = ") + sqlQuote(nav.urlTemplate()) +
             QStringLiteral(";"));
     sqlExec(QStringLiteral(
@@ -41,8 +49,7 @@ void Alapadatok(NavDouble& nav) {
 
 PirelBeallitas Beallitas() {
     PirelBeallitas b = PirelBeallitasAkt();
-    // Generous: the double checks every request with the schema tool.
-    b.timeoutMs = 30000;
+    b.timeoutMs = 60000;
     b.uploadTimeoutMs = 60000;
     return b;
 }
@@ -55,10 +62,26 @@ int Piszkozat(const QString& tip, int ugyfel, const std::vector<Sor>& sorok, boo
     return k;
 }
 
-QString SzlaOszlop(int szla, const QString& column) {
+int Konyvelt(const QString& tip, int ugyfel, const std::vector<Sor>& sorok) {
+    const int k = Piszkozat(tip, ugyfel, sorok);
+    EXPECT_TRUE(SpKonyveles(k));
+    return k;
+}
+
+QString Oszlop(int szla, const QString& column) {
     return sqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ") +
                       QString::number(szla),
                   QStringLiteral("<nincs>"));
 }
 
-} // namespace onlinetest
+QString SzlaXml(int szla, bool* ok) {
+    PirelSzlaAdat adat;
+    TXml xml;
+    const bool built =
+        PirelSzlaAdatBetolt(szla, SzlaKonyvelt(szla), adat) && PirelSzlaXml(adat, xml, nullptr);
+    if (ok)
+        *ok = built;
+    return xml.GetXml(false);
+}
+
+} // namespace navseged

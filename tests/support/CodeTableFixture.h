@@ -4,7 +4,7 @@
 
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
-#include "tests/foundation/codetables_modal.h"
+#include "tests/support/ModalWindows.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

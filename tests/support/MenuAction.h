@@ -8,10 +8,4 @@
 #include <QString>
 #include <QWidget>
 
-inline QAction* outputMenuAction(const QWidget* root, const QString& name) {
-    for (const QMenu* m : root->findChildren<QMenu*>())
-        for (QAction* a : m->actions())
-            if (a->objectName() == name)
-                return a;
-    return nullptr;
-}
+QAction* outputMenuAction(const QWidget* root, const QString& name);

@@ -28,7 +28,8 @@ void Alapadatok(NavDouble& nav);
 PirelBeallitas Beallitas();
 
 using Sor = std::tuple<QString, double, double, int>; // item, quantity, net price, VAT code
-int Piszkozat(const QString& tip, int ugyfel, const std::vector<Sor>& sorok);
+// A draft of the kind for the customer, with lines; its key (Fa as SzlaLetrehoz takes it).
+int Piszkozat(const QString& tip, int ugyfel, const std::vector<Sor>& sorok, bool fa = false);
 // A draft booked (numbered) without reporting it.
 int Konyvelt(const QString& tip, int ugyfel, const std::vector<Sor>& sorok);
 

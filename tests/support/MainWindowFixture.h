@@ -145,24 +145,4 @@ using MainwinDemoTest = MainwinTestT<DemoDbTest>;
 // Runs Action on the next modal window that opens (a dialog's exec() then
 // returns when the action closes it). Gives up after a while so a window
 // that never opens fails the test instead of hanging it.
-inline void onNextModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    auto* ticks = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, skip, ticks] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (++*ticks > 4000) {
-            timer->stop();
-            timer->deleteLater();
-            delete ticks;
-            return;
-        }
-        if (w == nullptr || w == skip || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete ticks;
-        action(w);
-    });
-    timer->start();
-}
+void onNextModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr);

@@ -1,35 +1,13 @@
-#pragma once
-// Helpers of the exchange-file tests: documents made through the document store on the demo
-// database, the schema check through xmllint, and files read back.
-
-#include "PennarPaths.h"
-#include "documents/data/DocumentStore.h"
-#include "foundation/db/KozosDB.h"
-#include "foundation/money/Decimal.h"
-
-#include <QFile>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
-#include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QByteArray& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+// Documents, customers and schema checks of the exchange-file tests.
+#include "tests/support/ExchangeFileFixture.h"
 
 namespace exports {
 
-inline QString schemaPath() {
+QString schemaPath() {
     return QStringLiteral(PENNAR_SOURCE_DIR "/interfaces/schemas/tax-audit/23_2014_szamlasema.xsd");
 }
 
-// xmllint's verdict on a file: empty when it validates, else its output.
-inline QString xsdValidationErrors(const QString& path) {
+QString xsdValidationErrors(const QString& path) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
@@ -40,15 +18,15 @@ inline QString xsdValidationErrors(const QString& path) {
     return p.exitCode() == 0 ? QString() : out;
 }
 
-inline QByteArray readFileBytes(const QString& path) {
+QByteArray readFileBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
 }
 
-inline docdata::DocumentLine documentLine(const QString& item, const QString& name, const char* qty,
-                                          const char* price, int vatCode) {
+docdata::DocumentLine documentLine(const QString& item, const QString& name, const char* qty,
+                                   const char* price, int vatCode) {
     docdata::DocumentLine l;
     l.item = item;
     l.name = name;
@@ -58,10 +36,8 @@ inline docdata::DocumentLine documentLine(const QString& item, const QString& na
     return l;
 }
 
-// A booked document of Kind for Customer, in Currency at Rate when given.
-inline int makeBookedDocument(const QString& kind, int customer,
-                              const QList<docdata::DocumentLine>& lines,
-                              const QString& currency = QString(), const char* rate = "1") {
+int makeBookedDocument(const QString& kind, int customer, const QList<docdata::DocumentLine>& lines,
+                       const QString& currency, const char* rate) {
     docdata::DocumentStore store;
     docdata::NewDocument head;
     head.kind = kind;
@@ -75,9 +51,8 @@ inline int makeBookedDocument(const QString& kind, int customer,
     return key;
 }
 
-// A new customer with the given name and billing address; its key.
-inline int makeCustomer(const QString& name, const QString& postcode, const QString& city,
-                        const QString& street, const QString& taxNumber = QString()) {
+int makeCustomer(const QString& name, const QString& postcode, const QString& city,
+                 const QString& street, const QString& taxNumber) {
     sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_irsz, szla_varos, "
                            "szla_cim, szla_kozterulet, szla_hazszam, adoszam, fiztip, vat, afas) "
                            "VALUES (0, ?, ?, ?, ?, 'utca', '1.', ?, 2, 'HUF', 'I')"),

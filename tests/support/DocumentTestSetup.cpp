@@ -1,5 +1,5 @@
 // Shared set-up of the document tests.
-#include "tests/documents/documents_seged.h"
+#include "tests/support/DocumentTestSetup.h"
 #include "tests/support/TestDecimal.h"
 
 #include "documents/Kozos.h"

@@ -4,7 +4,7 @@
 #include "documents/Mozgas.h"
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListController.h"
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 class PaymentsMainwinBase : public MainwinTest {
 protected:

@@ -1,5 +1,5 @@
 // Helpers of the numbering tests: fixtures, parallel workstations, expected texts.
-#include "tests/support/numbering_seged.h"
+#include "tests/support/NumberingFixture.h"
 
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"

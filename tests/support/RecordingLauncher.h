@@ -14,16 +14,7 @@
 namespace actionpdf {
 
 // The action named Name among Actions or the menus they open.
-inline QAction* findAction(const QList<QAction*>& actions, const QString& name) {
-    for (QAction* a : actions) {
-        if (a->objectName() == name)
-            return a;
-        if (a->menu() != nullptr)
-            if (QAction* inner = findAction(a->menu()->actions(), name))
-                return inner;
-    }
-    return nullptr;
-}
+QAction* findAction(const QList<QAction*>& actions, const QString& name);
 
 // Keeps what ExeIndit would open instead of opening it.
 class RecordingLauncher : public ExeLauncher {

@@ -1,25 +1,9 @@
-#pragma once
-// Driving the settings windows as a user does: the page of a field is
-// clicked on its tab before the field is touched, text is typed key by key
-// (accented letters too), buttons are clicked.
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QScrollArea>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTest>
-#include <gtest/gtest.h>
+// Typing and clicking into the settings windows as a user does.
+#include "tests/support/SettingsFormInput.h"
 
 namespace settingsseged {
 
-// Clicks the tab that holds W and scrolls its page to it.
-inline void showPageOf(QWidget* w) {
+void showPageOf(QWidget* w) {
     QWidget* p = w;
     while (p != nullptr && qobject_cast<QTabWidget*>(p) == nullptr)
         p = p->parentWidget();
@@ -40,10 +24,7 @@ inline void showPageOf(QWidget* w) {
     QApplication::processEvents();
 }
 
-// Types Text into W key by key; characters without a key of their own
-// (accented letters) arrive as the text of a key event, as an input method
-// delivers them.
-inline void typeIntoWidget(QWidget* w, const QString& text) {
+void typeIntoWidget(QWidget* w, const QString& text) {
     for (const QChar c : text) {
         if (c.unicode() < 128 && c.unicode() >= 32) {
             QTest::keyClick(w, c.toLatin1());
@@ -56,8 +37,7 @@ inline void typeIntoWidget(QWidget* w, const QString& text) {
     }
 }
 
-// Replaces the text of the named line edit (or editable drop-down) by typing.
-inline void typeIntoField(QWidget* form, const QString& name, const QString& text) {
+void typeIntoField(QWidget* form, const QString& name, const QString& text) {
     QWidget* w = form->findChild<QWidget*>(name);
     ASSERT_NE(w, nullptr) << name.toStdString();
     showPageOf(w);
@@ -72,8 +52,7 @@ inline void typeIntoField(QWidget* form, const QString& name, const QString& tex
     typeIntoWidget(e, text);
 }
 
-// Clicks the named button; a check box must change its state by it.
-inline void clickButton(QWidget* form, const QString& name) {
+void clickButton(QWidget* form, const QString& name) {
     auto* b = form->findChild<QAbstractButton*>(name);
     ASSERT_NE(b, nullptr) << name.toStdString();
     showPageOf(b);
@@ -91,8 +70,7 @@ inline void clickButton(QWidget* form, const QString& name) {
     }
 }
 
-// Whether the window's focus is on the named field (or inside it).
-inline bool hasFocusOn(QWidget* form, const QString& name) {
+bool hasFocusOn(QWidget* form, const QString& name) {
     QWidget* w = form->findChild<QWidget*>(name);
     QWidget* f = form->focusWidget();
     return w != nullptr && f != nullptr && (f == w || w->isAncestorOf(f));

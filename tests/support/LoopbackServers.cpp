@@ -1,51 +1,15 @@
-#pragma once
-// Servers the import tests start on the loopback address: python3's web
-// server and an FTP server (python3-pyftpdlib) with one user, each serving
-// a folder of the test.
-
-#include <QAction>
-#include <QHostAddress>
-#include <QProcess>
-#include <QStringList>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QToolBar>
-#include <QtTest/QTest>
-#include <gtest/gtest.h>
+// The loopback web and FTP servers of the import tests, and a click on a tool bar command.
+#include "tests/support/LoopbackServers.h"
 
 namespace imports {
 
-inline int freeTcpPort() {
+int freeTcpPort() {
     QTcpServer s;
     s.listen(QHostAddress::LocalHost, 0);
     return s.serverPort();
 }
 
-class Server {
-public:
-    Server(const QStringList& args, int port) : port_(port) {
-        proc_.start(QStringLiteral("python3"), args);
-    }
-    ~Server() {
-        proc_.kill();
-        proc_.waitForFinished(5000);
-    }
-    Server(const Server&) = delete;
-    Server& operator=(const Server&) = delete;
-    bool ready() {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, quint16(port_));
-        return s.waitForConnected(200);
-    }
-    int port() const { return port_; }
-
-private:
-    QProcess proc_;
-    int port_;
-};
-
-// http://127.0.0.1:port/ serving Root.
-inline QStringList webServerArgs(const QString& root, int port) {
+QStringList webServerArgs(const QString& root, int port) {
     return {QStringLiteral("-m"),
             QStringLiteral("http.server"),
             QString::number(port),
@@ -55,8 +19,7 @@ inline QStringList webServerArgs(const QString& root, int port) {
             root};
 }
 
-// ftp://127.0.0.1:port/ serving Root to user "pennar" with password "titok".
-inline QStringList ftpServerArgs(const QString& root, int port) {
+QStringList ftpServerArgs(const QString& root, int port) {
     return {QStringLiteral("-c"),
             QStringLiteral("import sys\n"
                            "from pyftpdlib.authorizers import DummyAuthorizer\n"
@@ -70,9 +33,7 @@ inline QStringList ftpServerArgs(const QString& root, int port) {
             root, QString::number(port)};
 }
 
-// Clicks the button of the window's command Name on its tool bar
-// "ToolBar1"; a button made visible shows at the bar's next layout.
-inline void pressButton(QWidget* w, const char* name) {
+void pressButton(QWidget* w, const char* name) {
     auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
     ASSERT_NE(a, nullptr) << name;
     auto* bar = w->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
