@@ -51,7 +51,7 @@ QString pdfName(int szla) {
 
 // A workstation in a process of its own (started by the test below): it
 // sends the day's documents once, their PDF copies made already.
-TEST(DISABLED_Online2VestoraMunkaallomas, Kuld) {
+TEST(DISABLED_DocumentStoreWorkstation, Kuld) {
     const QByteArray db = qgetenv(kDbVar);
     ASSERT_FALSE(db.isEmpty()) << "started only by the two-workstation test";
     ConnParams p = testdb::serverConnParams();
@@ -333,7 +333,7 @@ TEST_F(DocumentStoreDailyTest, TwoWorkstationsSendEachDocumentOnce) {
         proc->setProcessChannelMode(QProcess::MergedChannels);
         proc->start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=DISABLED_Online2VestoraMunkaallomas.Kuld")});
+                     QStringLiteral("--gtest_filter=DISABLED_DocumentStoreWorkstation.Kuld")});
         ASSERT_TRUE(proc->waitForStarted(10000));
         procs.push_back(std::move(proc));
     }

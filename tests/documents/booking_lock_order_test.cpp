@@ -47,7 +47,7 @@ QVariant scalar(QSqlDatabase& db, const QString& sql) {
     return q.next() ? q.value(0) : QVariant();
 }
 
-class BookingSpeed : public DbTest {
+class BookingLockOrder : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
@@ -59,7 +59,7 @@ protected:
 // moves the lines and writes the totals, then waits for the counter; its
 // work is visible (uncommitted) while it waits, and once the row is free
 // it takes the number and commits.
-TEST_F(BookingSpeed, CounterRowIsLockedLastAfterLinesAndTotals) {
+TEST_F(BookingLockOrder, CounterRowIsLockedLastAfterLinesAndTotals) {
     DocumentStore store;
     QList<DocumentLine> lines;
     for (int i = 1; i <= 10; ++i)
@@ -166,7 +166,7 @@ TEST_F(BookingSpeed, CounterRowIsLockedLastAfterLinesAndTotals) {
 // Eight workstations create and book ten-line invoices at once through the
 // store: no errors, the numbers of the series are 1..n without a gap or a
 // repeat, and every header equals the sums of its lines.
-TEST_F(BookingSpeed, EightWorkstationsCreateAndBookWithGaplessNumbers) {
+TEST_F(BookingLockOrder, EightWorkstationsCreateAndBookWithGaplessNumbers) {
     constexpr int kStations = 8;
     constexpr int kEach = 12;
     const QStringList errors =

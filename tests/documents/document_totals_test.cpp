@@ -35,11 +35,11 @@ struct Case {
     const char* totals; // netto afa brutto afaft as stored
 };
 
-class EditorTotals : public DemoDbTest {};
+class DocumentTotals : public DemoDbTest {};
 
 } // namespace
 
-TEST_F(EditorTotals, TotalsFromTheLinesAndAmountsThatDoNotFit) {
+TEST_F(DocumentTotals, TotalsFromTheLinesAndAmountsThatDoNotFit) {
     const Case cases[] = {
         // 3 x 1000 gross at 27 %: VAT 3000 x 27 / 127 = 637.79 -> 638, net 2362.
         {"gross in forints",
