@@ -2,6 +2,7 @@
 // back shows every row in the server's order while the model holds at most a thousand, and
 // Ctrl+End, Ctrl+Home and the scroll bar's thumb at the bottom read one page from the end.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SessionCounters.h"
 
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListSql.h"
@@ -115,15 +116,10 @@ TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
     TListDataset* d = w.lists().dataset(ViewSzla);
     QTableView* g = w.lists().grid(ViewSzla);
     ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
-    QStringList sent;
-    d->onSql = [&sent](const QString& s) { sent << s; };
-    const auto pageStatements = [&sent] {
-        QStringList pages;
-        for (const QString& s : sent)
-            if (!s.contains("COUNT("))
-                pages << s;
-        return pages;
-    };
+    // A page read from the end reads and sends that page's rows only: not the rows before it
+    // (skipped through to an offset) nor the rest of the list. The connection's other work at a
+    // move (the current row's fields) reads a few rows by their key.
+    const qint64 pageCost = d->pageSize() + 20;
 
     struct Case {
         const char* what;
@@ -144,23 +140,27 @@ TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
     g->setFocus();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sent.clear();
         const int readsBefore = d->pageReads();
-        c.move();
-        g->viewport()->repaint();
+        const int heldBefore = d->heldRows();
+        const auto cost = countersOf(mainDb(), [&] {
+            c.move();
+            g->viewport()->repaint();
+        });
         const QModelIndex shown = g->model()->index(c.row, column(g, "szlastr"));
         EXPECT_EQ(shown.data().toString(), c.key);
-        // One page statement at most, from the end or the start: no rows
-        // skipped or read between.
-        const QStringList pages = pageStatements();
+        // One page at most, from the end or the start: no rows skipped or
+        // read between.
         EXPECT_LE(d->pageReads() - readsBefore, 1);
         if (c.reads) {
-            EXPECT_EQ(pages.size(), 1);
+            EXPECT_EQ(d->pageReads() - readsBefore, 1);
+            EXPECT_EQ(d->heldRows() - heldBefore, d->pageSize());
+            EXPECT_GE(rowsSent(cost), d->pageSize());
+            // The last page of 200 rows and nothing before it from the end.
+            EXPECT_TRUE(d->isHeld(kRows - 200));
+            EXPECT_FALSE(d->isHeld(kRows - 201));
         }
-        for (const QString& s : pages) {
-            EXPECT_FALSE(s.contains("OFFSET")) << s.toStdString();
-            EXPECT_TRUE(s.contains("LIMIT 200")) << s.toStdString();
-        }
+        EXPECT_LE(rowsRead(cost), pageCost);
+        EXPECT_LE(rowsSent(cost), pageCost);
         EXPECT_LE(d->heldRows(), d->maxPages() * d->pageSize());
     }
     // The status bar tells the place of the row at the end.
@@ -173,13 +173,23 @@ TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     ASSERT_FALSE(d->isHeld(kRows - 1));
     ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
-    sent.clear();
-    bar->setValue(bar->maximum());
-    g->viewport()->repaint();
-    const QStringList pages = pageStatements();
-    ASSERT_EQ(pages.size(), 1);
-    // The list runs newest first: its end is read oldest first.
-    EXPECT_TRUE(pages[0].contains("ORDER BY szla.szla LIMIT 200")) << pages[0].toStdString();
-    EXPECT_FALSE(pages[0].contains("OFFSET"));
-    EXPECT_EQ(g->model()->index(kRows - 1, column(g, "szlastr")).data().toString(), "N-0000");
+    const int readsBefore = d->pageReads();
+    const auto cost = countersOf(mainDb(), [&] {
+        bar->setValue(bar->maximum());
+        g->viewport()->repaint();
+    });
+    EXPECT_EQ(d->pageReads() - readsBefore, 1);
+    EXPECT_LE(rowsRead(cost), pageCost);
+    EXPECT_GE(rowsSent(cost), d->pageSize());
+    EXPECT_LE(rowsSent(cost), pageCost);
+    // The list runs newest first: its end holds the oldest 200, in order;
+    // beside them only the first page the opening read.
+    EXPECT_EQ(d->heldRows(), 400);
+    EXPECT_TRUE(d->isHeld(0));
+    EXPECT_FALSE(d->isHeld(200));
+    for (int r = kRows - 200; r < kRows; ++r)
+        ASSERT_EQ(g->model()->index(r, column(g, "szlastr")).data().toString(),
+                  number(kRows - 1 - r))
+            << r;
+    EXPECT_FALSE(d->isHeld(kRows - 201));
 }
