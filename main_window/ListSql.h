@@ -99,9 +99,11 @@ inline const QString kItemSearchCols =
     QStringLiteral("cikkszam;cikkszam_nev;cikkszam_nev2;termekszam");
 inline const QString kCustomerSearchCols =
     QStringLiteral("ugyfel_nev;ugyfelkod;csoport_nev;emil;adoszam;mobtel;irszvaroscim;fiztip_nev");
-inline const QString kCmrSearchCols = QStringLiteral(
-    "CONVERT(sorszamstr USING utf8mb4);jarmu_251;rendszam_251;atvevo_2;aruatvethely_4;"
-    "fuvaros1_16");
+// The note's number is searched as the list's text of it (vw_cmr.sorszamstr,
+// in the connection's collation like the other columns: a converted copy in
+// another collation cannot be compared with the bound search text).
+inline const QString kCmrSearchCols =
+    QStringLiteral("sorszamstr;jarmu_251;rendszam_251;atvevo_2;aruatvethely_4;fuvaros1_16");
 
 // The table of search pieces keeps one set per list: "C" items, "U"
 // customers, "S" documents; the CMR notes have none (empty).

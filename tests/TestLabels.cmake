@@ -30,6 +30,20 @@ set(PENNAR_TESTS_documents2
     reports/grid_print_test.cpp
     reports/quick_send_test.cpp
 )
+set(PENNAR_TESTS_editor
+    documents/document_store_binding_test.cpp
+    documents/document_totals_test.cpp
+    foundation/column_facts_test.cpp
+    main_window/combined_invoice_list_test.cpp
+    main_window/list_decimals_test.cpp
+    main_window/list_prepared_statements_test.cpp
+    main_window/lists_built_when_shown_test.cpp
+    main_window/start_libraries_test.cpp
+    master_data/code_table_text_lengths_test.cpp
+    master_data/code_table_writes_test.cpp
+    master_data/item_renumber_pages_test.cpp
+    reports/amount_words_test.cpp
+)
 set(PENNAR_TESTS_firsthour
     documents/typed_figures_test.cpp
     foundation/sql_console_selection_test.cpp
@@ -67,4 +81,13 @@ set(PENNAR_TESTS_online2
     main_window/exchange_log_viewer_test.cpp
     main_window/private_person_mark_test.cpp
     main_window/window_keys_test.cpp
+)
+set(PENNAR_TESTS_speed
+    documents/booking_header_test.cpp
+    documents/booking_lock_order_test.cpp
+    documents/booking_one_transaction_test.cpp
+    main_window/list_keyset_paging_test.cpp
+    main_window/list_number_prefix_test.cpp
+    main_window/list_search_prefix_test.cpp
+    main_window/list_search_test.cpp
 )

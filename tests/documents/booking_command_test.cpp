@@ -5,9 +5,9 @@
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListController.h"
 #include "main_window/ListSql.h"
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/OutputScriptedOutput.h"
-#include "tests/support/numbering_seged.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/OutputScriptedOutput.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
-#include "tests/support/numbering_seged.h"
 
 #include "PennarPaths.h"
 #include <QFile>

@@ -10,6 +10,7 @@
 #include "interfaces/ProgramDocumentOutput.h"
 #include "main_window/Actions.h"
 #include "main_window/Szolgaltatasok.h"
+#include "tests/support/DocumentSettingsFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -60,26 +61,13 @@ void clickCommand(QWidget& editor, const char* name) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-class OutputEditorTest : public DemoDbTest {
+class EditorOutputTest : public DocumentSettingsTest {
 protected:
-    void SetUp() override {
-        DemoDbTest::SetUp();
-        saved_ = Beall;
-        BeallNoLogin(Beall);
-        Beall.Felhasznalo = QStringLiteral("teszt");
-        Beall.OrszagHU = true;
-        Beall.Alapvat = QStringLiteral("HUF");
-        Beall.Alapnetto = true;
-        Beall.Telephely = 1;
-        Beall.Formatft = QStringLiteral("### ### ##0");
-        Beall.Formatdb = QStringLiteral("### ### ##0.###");
-    }
     void TearDown() override {
         SetBizExec(nullptr);
         setDocumentOutput(nullptr);
         clearRegisteredCommands();
-        Beall = saved_;
-        DemoDbTest::TearDown();
+        DocumentSettingsTest::TearDown();
     }
     // A draft of the kind for demo customer 1 with one line of 2 x 1000.
     static int draft(const char* kind) {
@@ -89,11 +77,9 @@ protected:
                      QString());
         return k;
     }
-    TBeall saved_;
-    TestMsgSink sink;
 };
 
-TEST_F(OutputEditorTest, StartUpInstallsTheProgramsOutputOnce) {
+TEST_F(EditorOutputTest, StartUpInstallsTheProgramsOutputOnce) {
     // Before start-up the document layer runs on its own: nothing is
     // reported and an upload has nothing to send.
     EXPECT_EQ(typeid(documentOutput()), typeid(DocumentOutput));
@@ -114,7 +100,7 @@ TEST_F(OutputEditorTest, StartUpInstallsTheProgramsOutputOnce) {
     EXPECT_EQ(typeid(documentOutput()), typeid(DocumentOutput));
 }
 
-TEST_F(OutputEditorTest, EditorCommandsReachTheInstalledOutput) {
+TEST_F(EditorOutputTest, EditorCommandsReachTheInstalledOutput) {
     struct Case {
         const char* kind;
         const char* command;
@@ -146,7 +132,7 @@ TEST_F(OutputEditorTest, EditorCommandsReachTheInstalledOutput) {
     EXPECT_EQ(sink.lastText(), QStringLiteral("Hiányzó vevő adószám"));
 }
 
-TEST_F(OutputEditorTest, DeliveryNoteCommandNumbersTheDocumentBeforeItPrints) {
+TEST_F(EditorOutputTest, DeliveryNoteCommandNumbersTheDocumentBeforeItPrints) {
     RecordingOutput out;
     const int k = draft("N");
     ASSERT_EQ(sqlInt(QStringLiteral("SELECT szallev FROM szla WHERE szla=%1;").arg(k), -1), 0);
@@ -165,7 +151,7 @@ TEST_F(OutputEditorTest, DeliveryNoteCommandNumbersTheDocumentBeforeItPrints) {
     w.bezar();
 }
 
-TEST_F(OutputEditorTest, ClosingWithCmrAsksTheOutputForTheNoteOfThatDocument) {
+TEST_F(EditorOutputTest, ClosingWithCmrAsksTheOutputForTheNoteOfThatDocument) {
     RecordingOutput out;
     // The command is offered on a booked delivery note.
     const int k = draft("N");

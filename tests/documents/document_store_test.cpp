@@ -4,8 +4,8 @@
 
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
-#include "tests/support/numbering_seged.h"
 
 #include <QSqlQuery>
 

@@ -4,7 +4,7 @@
 #include "documents/BizParancs.h"
 #include "documents/Kozos.h"
 #include "foundation/db/Connection.h"
-#include "tests/documents/documents_seged.h"
+#include "tests/support/DocumentTestSetup.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

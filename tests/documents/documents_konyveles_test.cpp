@@ -4,7 +4,7 @@
 #include "documents/BizParancs.h"
 #include "documents/ElolegKeres.h"
 #include "documents/Kozos.h"
-#include "tests/documents/documents_seged.h"
+#include "tests/support/DocumentTestSetup.h"
 #include "tests/support/OutputScriptedOutput.h"
 
 using namespace doctest;

@@ -7,7 +7,7 @@
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
 #include "documents/Zaradek.h"
-#include "tests/documents/documents_seged.h"
+#include "tests/support/DocumentTestSetup.h"
 #include "tests/support/OutputScriptedOutput.h"
 #include "tests/support/SessionCounters.h"
 

@@ -5,9 +5,9 @@
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
 #include "foundation/db/KozosDB.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
-#include "tests/support/numbering_seged.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>

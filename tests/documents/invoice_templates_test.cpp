@@ -5,9 +5,9 @@
 #include "documents/Minta.h"
 #include "documents/data/MintaStore.h"
 #include "interfaces/ProgramDocumentOutput.h"
-#include "tests/foundation/codetables_modal.h"
-#include "tests/reports/reports_seged.h"
-#include "tests/support/numbering_seged.h"
+#include "tests/support/ModalWindows.h"
+#include "tests/support/NumberingFixture.h"
+#include "tests/support/ReportsFixture.h"
 
 #include <QAction>
 #include <QSqlQueryModel>

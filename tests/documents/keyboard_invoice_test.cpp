@@ -26,7 +26,7 @@ using namespace editorteszt;
 
 namespace {
 
-class EditorMainRoad : public EditorDbTest {
+class KeyboardInvoice : public EditorDbTest {
 protected:
     static QString k(int n) { return QString::number(n); }
     static QString str(const QString& sql) { return queryCell(sql); }
@@ -54,7 +54,7 @@ protected:
 // proposed 1 and 1 000), the second is cancelled by Esc in the quantity
 // dialog and adds nothing; Ctrl+F2 then sets the quantity to 4 by typing
 // over it; Esc closes the editor.
-TEST_F(EditorMainRoad, LinesTypedOverTheProposedValues) {
+TEST_F(KeyboardInvoice, LinesTypedOverTheProposedValues) {
     TestMsgSink sink;
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
@@ -148,7 +148,7 @@ TEST_F(EditorMainRoad, LinesTypedOverTheProposedValues) {
 
 // A euro invoice keeps its cents: the picker's 2.50 (1 000 Ft at 400) is
 // proposed as "2.50", taken unchanged, and shown and saved with its cents.
-TEST_F(EditorMainRoad, ForeignCurrencyKeepsItsCents) {
+TEST_F(KeyboardInvoice, ForeignCurrencyKeepsItsCents) {
     TestMsgSink sink;
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
     sqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = " + k(szla));
@@ -194,7 +194,7 @@ TEST_F(EditorMainRoad, ForeignCurrencyKeepsItsCents) {
 // fields that take typing (read-only fields and picker buttons passed by,
 // Tab reaches those); masked fields take typed digits over their value,
 // values that do not fit a mask stay as they were; Esc saves and closes.
-TEST_F(EditorMainRoad, HeaderWalkedByEnterWithMasks) {
+TEST_F(KeyboardInvoice, HeaderWalkedByEnterWithMasks) {
     TestMsgSink sink;
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
     // A foreign account of the buyer and a group number that no mask holds.
@@ -258,7 +258,7 @@ TEST_F(EditorMainRoad, HeaderWalkedByEnterWithMasks) {
 
 // Every window of the editor fits a 1366x768 screen (less a task bar):
 // the editor with its details open and a line in the grid, and its dialogs.
-TEST_F(EditorMainRoad, WindowsFitTheSmallScreen) {
+TEST_F(KeyboardInvoice, WindowsFitTheSmallScreen) {
     const QSize kepernyo(1366, 768 - 40);
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
     sqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
@@ -302,7 +302,7 @@ TEST_F(EditorMainRoad, WindowsFitTheSmallScreen) {
 
 // The VAT-content question of a new invoice for a Hungarian company: the
 // arrow keys choose, Enter and Ctrl+Enter accept, Esc cancels.
-TEST_F(EditorMainRoad, VatContentQuestionByKeys) {
+TEST_F(KeyboardInvoice, VatContentQuestionByKeys) {
     Beall.Vanfa = true;
     struct Eset {
         const char* nev;

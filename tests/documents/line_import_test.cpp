@@ -6,9 +6,9 @@
 #include "foundation/dialogs/InpMemo.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
-#include "tests/documents/documents_seged.cpp" // the shared set-up, built into this label once
-#include "tests/foundation/codetables_modal.h"
+#include "tests/support/DocumentTestSetup.h"
 #include "tests/support/MainwinFakeServices.h"
+#include "tests/support/ModalWindows.h"
 
 #include <QAction>
 #include <QCheckBox>

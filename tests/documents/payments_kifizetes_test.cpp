@@ -3,8 +3,8 @@
 // invoices, and the same balance paid from four workstations at once.
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
-#include "tests/support/numbering_seged.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

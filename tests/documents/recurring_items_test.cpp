@@ -5,9 +5,9 @@
 #include "documents/data/Rendszeres.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
-#include "tests/support/numbering_seged.h"
 
 #include <QAction>
 #include <QLineEdit>

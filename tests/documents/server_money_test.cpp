@@ -11,6 +11,7 @@
 #include "reports/engine/Document.h"
 #include "reports/engine/Report.h"
 #include "reports/rptSzla.h"
+#include "tests/support/DocumentSettingsFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -173,27 +174,7 @@ void HarmasEll(const QSqlRecord& r, const char* n, const char* a, const char* b,
 
 } // namespace
 
-class ServerMoneyTest : public DemoDbTest {
-protected:
-    void SetUp() override {
-        DemoDbTest::SetUp();
-        saved_ = Beall;
-        BeallNoLogin(Beall);
-        Beall.Felhasznalo = QStringLiteral("teszt");
-        Beall.OrszagHU = true;
-        Beall.Alapvat = QStringLiteral("HUF");
-        Beall.Alapnetto = true;
-        Beall.Telephely = 1;
-        Beall.Formatft = QStringLiteral("### ### ##0.##");
-        Beall.Formatdb = QStringLiteral("### ### ##0.###");
-    }
-    void TearDown() override {
-        Beall = saved_;
-        DemoDbTest::TearDown();
-    }
-    TestMsgSink sink;
-    TBeall saved_;
-};
+using ServerMoneyTest = DocumentSettingsTest;
 
 // Every reader of a document sees the same figures, and they add up: on
 // every line, VAT row and total gross = net + VAT, rows are sums of lines,

@@ -8,9 +8,9 @@
 #include "reports/SzlaNyomtat.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/rptSzla.h"
-#include "tests/main_window/action_pdf_seged.h"
 #include "tests/support/NavDouble.h"
-#include "tests/support/OnlineNavSeged.h"
+#include "tests/support/OnlineInvoiceFixture.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

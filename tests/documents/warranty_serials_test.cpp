@@ -6,9 +6,9 @@
 #include "foundation/dialogs/InpMemo.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
-#include "tests/foundation/codetables_modal.h"
+#include "tests/support/ModalWindows.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
-#include "tests/support/numbering_seged.h"
 
 #include <QAction>
 #include <QApplication>

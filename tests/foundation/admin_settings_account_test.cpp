@@ -8,7 +8,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
-#include "tests/foundation/admin_settings_seged.h"
+#include "tests/support/SettingsFormInput.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

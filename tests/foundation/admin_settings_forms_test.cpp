@@ -11,8 +11,8 @@
 #include "foundation/text/Seged.h"
 #include "foundation/users/Login.h"
 #include "main_window/IniCatalog.h"
-#include "tests/foundation/admin_settings_seged.h"
 #include "tests/support/MainwinFakeServices.h"
+#include "tests/support/SettingsFormInput.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

@@ -9,7 +9,7 @@
 #include "foundation/dialogs/InpStr.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
-#include "tests/foundation/codetables_modal.h"
+#include "tests/support/ModalWindows.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

@@ -3,7 +3,7 @@
 #include "admin/Felhasznalo.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
-#include "tests/foundation/codetables_modal.h"
+#include "tests/support/ModalWindows.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

@@ -9,8 +9,8 @@
 #include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 #include "main_window/IniCatalog.h"
-#include "tests/foundation/admin_settings_seged.h"
 #include "tests/support/MainwinFakeServices.h"
+#include "tests/support/SettingsFormInput.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

@@ -4,7 +4,7 @@
 // carry, byte for byte in Windows-1250 with CR LF; and the Novitax invoice
 // line of a booked invoice.
 #include "interfaces/Konyveles.h"
-#include "tests/interfaces/exports_seged.h"
+#include "tests/support/ExchangeFileFixture.h"
 
 #include "foundation/db/KozosDB.h"
 #include "tests/support/TestDb.h"

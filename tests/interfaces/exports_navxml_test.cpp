@@ -3,7 +3,7 @@
 // refuse named before any file is written.
 
 #include "interfaces/NavXml.h"
-#include "tests/interfaces/exports_seged.h"
+#include "tests/support/ExchangeFileFixture.h"
 #include "tests/support/TestDb.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // today's booked invoices and read back with shapelib's own reader; a table
 // of other fields is refused and left as it was.
 #include "interfaces/Rlb60.h"
-#include "tests/interfaces/exports_seged.h"
+#include "tests/support/ExchangeFileFixture.h"
 
 #include "foundation/db/KozosDB.h"
 #include "tests/support/TestDb.h"

@@ -7,7 +7,7 @@
 #include "interfaces/NavXml.h"
 #include "interfaces/SzlaFajl.h"
 #include "interfaces/SzlaImport.h"
-#include "tests/interfaces/exports_seged.h"
+#include "tests/support/ExchangeFileFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

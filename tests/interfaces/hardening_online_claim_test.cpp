@@ -9,7 +9,7 @@
 #include "interfaces/PirelParancs.h"
 #include "interfaces/ProgramDocumentOutput.h"
 #include "tests/support/NavDouble.h"
-#include "tests/support/OnlineNavSeged.h"
+#include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

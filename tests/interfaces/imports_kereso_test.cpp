@@ -2,7 +2,7 @@
 // saved one by one: the same search pieces, the same answers to the words typed, and a
 // refused unit or a later single save on the same connection loses none.
 
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/SessionCounters.h"
 
 #include "foundation/db/ListDataset.h"

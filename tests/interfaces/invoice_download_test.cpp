@@ -11,7 +11,7 @@
 #include "interfaces/PirelLetolt.h"
 #include "interfaces/SzlaXmlBetolt.h"
 #include "tests/support/NavDouble.h"
-#include "tests/support/OnlineNavSeged.h"
+#include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -85,7 +85,7 @@ int countRows(const QString& sql) {
 
 // A workstation in a process of its own (started by the test below): it
 // runs the received-invoice download window once.
-TEST(DISABLED_Online2Munkaallomas, Letolt) {
+TEST(DISABLED_InvoiceDownloadWorkstation, Letolt) {
     const QByteArray db = qgetenv(kDbVar);
     ASSERT_FALSE(db.isEmpty()) << "started only by the two-workstation test";
     ConnParams p = testdb::serverConnParams();
@@ -286,7 +286,7 @@ TEST_F(InvoiceDownloadTest, TwoWorkstationsImportEachInvoiceOnce) {
         proc->setProcessChannelMode(QProcess::MergedChannels);
         proc->start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=DISABLED_Online2Munkaallomas.Letolt")});
+                     QStringLiteral("--gtest_filter=DISABLED_InvoiceDownloadWorkstation.Letolt")});
         ASSERT_TRUE(proc->waitForStarted(10000));
         procs.push_back(std::move(proc));
     }

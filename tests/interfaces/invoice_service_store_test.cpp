@@ -5,40 +5,24 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "interfaces/data/OnlineStore.h"
-#include "tests/support/TestDb.h"
+#include "tests/support/DocumentSettingsFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class OutputOnlineStoreTest : public DemoDbTest {
+class OnlineStoreTest : public DraftInvoiceTest {
 protected:
-    void SetUp() override {
-        DemoDbTest::SetUp();
-        saved_ = Beall;
-        BeallNoLogin(Beall);
-        Beall.Felhasznalo = QStringLiteral("teszt");
-        Beall.Telephely = 1;
-        Beall.Alapvat = QStringLiteral("HUF");
-        doc_ = SzlaLetrehoz(QStringLiteral("S"), 1, false);
-        ASSERT_GT(doc_, 0);
-    }
-    void TearDown() override {
-        Beall = saved_;
-        DemoDbTest::TearDown();
-    }
     QString col(const char* column) const {
         return sqlStr(QStringLiteral("SELECT %1 FROM szla WHERE szla = %2;")
                           .arg(QLatin1String(column))
                           .arg(doc_),
                       QStringLiteral("?"));
     }
-    TBeall saved_;
-    int doc_ = 0;
     onlinedata::OnlineStore store;
 };
 
-TEST_F(OutputOnlineStoreTest, ServiceTextsArriveAsSent) {
+TEST_F(OnlineStoreTest, ServiceTextsArriveAsSent) {
     EXPECT_EQ(store.sendState(doc_), QString());
     EXPECT_EQ(store.sendState(doc_ + 1000), QString());
     struct Case {
@@ -68,7 +52,7 @@ TEST_F(OutputOnlineStoreTest, ServiceTextsArriveAsSent) {
     EXPECT_EQ(col("nav1") + "/" + col("nav2") + "/" + col("trid"), QStringLiteral("OK/DONE/T2"));
 }
 
-TEST_F(OutputOnlineStoreTest, ExchangeLogKeepsTheWholeText) {
+TEST_F(OnlineStoreTest, ExchangeLogKeepsTheWholeText) {
     const QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<a b='c'>\\' ); DELETE FROM szla; "
                                        "-- árvíztűrő</a>");
     store.logExchange(doc_, 7, xml);
@@ -87,7 +71,7 @@ TEST_F(OutputOnlineStoreTest, ExchangeLogKeepsTheWholeText) {
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla = %1;").arg(doc_), 0), 1);
 }
 
-TEST_F(OutputOnlineStoreTest, TaxNumberCheckMarksOnlyTheDocumentsCustomer) {
+TEST_F(OnlineStoreTest, TaxNumberCheckMarksOnlyTheDocumentsCustomer) {
     sqlExec(QStringLiteral("UPDATE ugyfel SET adoszamellenorizve = NULL;"));
     store.markTaxNumberChecked(doc_);
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE adoszamellenorizve = "

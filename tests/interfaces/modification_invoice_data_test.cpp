@@ -6,7 +6,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "tests/support/NavDouble.h"
-#include "tests/support/OnlineNavSeged.h"
+#include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

@@ -3,7 +3,7 @@
 // editor books it (which stores its PDF copy and reports it to the service
 // double), and the main window's status poll follows the report to DONE.
 
-#include "tests/interfaces/online_seged.h"
+#include "tests/support/OnlineInvoiceFixture.h"
 
 #include "documents/BizExec.h"
 #include "documents/BizValaszto.h"
@@ -33,7 +33,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-using namespace onlinetest;
+using namespace navseged;
 
 class OnlineE2eTest : public DemoDbTest {
 protected:
@@ -129,10 +129,10 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     // Booking from the editor: the pre-send check, the booking, the report.
     ed.konyvel();
     EXPECT_EQ(ed.allapot(), DocState::Booked) << sink.texts().join(" | ").toStdString();
-    EXPECT_EQ(SzlaOszlop(szla, "nav1"), "OK");
+    EXPECT_EQ(Oszlop(szla, "nav1"), "OK");
     ASSERT_EQ(nav.transactions().size(), 1);
     EXPECT_EQ(nav.transactions().first().schemaErrors, "");
-    EXPECT_EQ(nav.transactions().first().invoiceNumber, SzlaOszlop(szla, "szlastr"));
+    EXPECT_EQ(nav.transactions().first().invoiceNumber, Oszlop(szla, "szlastr"));
 
     // The PDF copy of the booked invoice.
     QString msg;
@@ -143,9 +143,9 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     // The main window's poll asks until the service has finished.
     w.statusPollTimer()->setInterval(120000);
     w.PirelTick();
-    EXPECT_EQ(SzlaOszlop(szla, "nav2"), "PROCESSING");
+    EXPECT_EQ(Oszlop(szla, "nav2"), "PROCESSING");
     w.PirelTick();
-    EXPECT_EQ(SzlaOszlop(szla, "nav2"), "DONE");
+    EXPECT_EQ(Oszlop(szla, "nav2"), "DONE");
     w.statusPollTimer()->stop();
     EXPECT_EQ(nav.transactions().size(), 1);
 }

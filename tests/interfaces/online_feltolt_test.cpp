@@ -1,5 +1,5 @@
 // Reporting one invoice and the checks around it.
-#include "tests/interfaces/online_seged.h"
+#include "tests/support/OnlineInvoiceFixture.h"
 
 #include "documents/BizParancs.h"
 #include "documents/Kozos.h"
@@ -20,7 +20,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-using namespace onlinetest;
+using namespace navseged;
 
 namespace {
 
@@ -41,7 +41,7 @@ protected:
         setDocumentOutput(nullptr);
         DemoDbTest::TearDown();
     }
-    QString columnOf(int szla, const char* column) { return SzlaOszlop(szla, column); }
+    QString columnOf(int szla, const char* column) { return Oszlop(szla, column); }
     int uploads() {
         int n = 0;
         for (const auto& ex : nav.exchanges())

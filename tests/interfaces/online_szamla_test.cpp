@@ -1,5 +1,5 @@
 // The invoice data document against the service's schema.
-#include "tests/interfaces/online_seged.h"
+#include "tests/support/OnlineInvoiceFixture.h"
 
 #include "documents/BizParancs.h"
 #include "documents/Kozos.h"
@@ -11,7 +11,7 @@
 
 #include <functional>
 
-using namespace onlinetest;
+using namespace navseged;
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "tests/support/NavDouble.h"
-#include "tests/support/OnlineNavSeged.h"
+#include "tests/support/NumberingFixture.h"
+#include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
-#include "tests/support/numbering_seged.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

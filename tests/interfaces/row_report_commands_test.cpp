@@ -1,7 +1,7 @@
 // The main window's online report commands read the report state of the document the user
 // clicked in the invoice list, through their menu entries.
-#include "tests/main_window/main_window_seged.h"
-#include "tests/reports/output_menu_seged.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/MenuAction.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/ProgramDocumentOutput.h"
 #include "tests/support/NavDouble.h"
-#include "tests/support/OnlineNavSeged.h"
+#include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

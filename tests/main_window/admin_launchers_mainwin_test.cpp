@@ -1,7 +1,7 @@
 // The launcher commands of the main window, one group at a time, driven through their menu
 // entries: each opens its real window (or address), and a user without the command's right is
 // refused with nothing opened.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "foundation/db/Connection.h"
 #include "foundation/dialogs/InpStr.h"

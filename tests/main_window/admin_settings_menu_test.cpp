@@ -1,8 +1,8 @@
 // The settings and issuer data windows open from their menu commands for an
 // administrator, the settings take effect in the running window after OK,
 // and a user without the right is refused before any window opens.
-#include "tests/foundation/admin_settings_seged.h"
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/SettingsFormInput.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 // The version and news downloads run in the background: the window keeps working while the
 // maker's host is silent, and the notices appear once the answers arrive.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "foundation/text/SegedUtil.h"
 #include "main_window/Verzio.h"

@@ -3,7 +3,7 @@
 // saved under the name the user chose; the record commands (warning text,
 // document search, edit of a data-only modifying document, the lists' own
 // prints) and the modifying invoice's choice, each through its real entry.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "documents/BizValaszto.h"
 #include "documents/Cmr.h"
@@ -14,7 +14,7 @@
 #include "foundation/text/SegedUtil.h"
 #include "master_data/TorzsLista.h"
 #include "reports/GridHtml.h"
-#include "tests/reports/reports_seged.h"
+#include "tests/support/ReportsFixture.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>

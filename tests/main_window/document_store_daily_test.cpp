@@ -8,11 +8,11 @@
 #include "interfaces/ProgramDocumentOutput.h"
 #include "interfaces/Vestora.h"
 #include "interfaces/VestoraNapi.h"
-#include "tests/main_window/main_window_seged.h"
-#include "tests/main_window/store_window_seged.h"
+#include "tests/support/DocumentStoreFixture.h"
 #include "tests/support/FtpDouble.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/NavDouble.h"
-#include "tests/support/OnlineNavSeged.h"
+#include "tests/support/OnlineInvoiceFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,18 +28,13 @@
 
 namespace {
 
-const char kUser[] = "vestora";
-const char kPassword[] = "Titok-9731";
+using storewin::kPassword;
+using storewin::kUser;
 const char* const kDbVar = "PENNAR_VESTORA_MUNKA_DB";
 const char* const kPdfVar = "PENNAR_VESTORA_MUNKA_PDF";
 
 std::string toStdText(const QString& s) {
     return s.toStdString();
-}
-
-// The store's settings: the FTP server with its folder, the script address.
-void setVestoraSettings(const QString& host, const QString& password, const QString& scripts) {
-    storewin::VestoraBeallit(host, QString::fromLatin1(kUser), password, scripts);
 }
 
 int countRows(const QString& sql, const QVariantList& values = {}) {
@@ -56,7 +51,7 @@ QString pdfName(int szla) {
 
 // A workstation in a process of its own (started by the test below): it
 // sends the day's documents once, their PDF copies made already.
-TEST(DISABLED_Online2VestoraMunkaallomas, Kuld) {
+TEST(DISABLED_DocumentStoreWorkstation, Kuld) {
     const QByteArray db = qgetenv(kDbVar);
     ASSERT_FALSE(db.isEmpty()) << "started only by the two-workstation test";
     ConnParams p = testdb::serverConnParams();
@@ -76,15 +71,13 @@ TEST(DISABLED_Online2VestoraMunkaallomas, Kuld) {
     closeMainConnection();
 }
 
-class DocumentStoreDailyTest : public MainwinDemoTest {
+class DocumentStoreDailyTest : public DocumentStoreServerTest {
 protected:
     void SetUp() override {
-        MainwinDemoTest::SetUp();
-        navseged::Alapadatok(nav);
-        ASSERT_TRUE(ftp.ready());
-        ASSERT_TRUE(QDir(ftp.root()).mkdir("bejovo"));
+        DocumentStoreServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(pdf.isValid());
-        setVestoraSettings(ftp.host(), kPassword, scripts());
         // Customer 1 takes part in the store, customer 2 does not.
         sqlExec("UPDATE ugyfel SET kellvestora = 'I', emil = 'vevo@pelda.hu' WHERE ugyfel = 1");
         sqlExec("UPDATE ugyfel SET kellvestora = 'N' WHERE ugyfel = 2");
@@ -92,17 +85,7 @@ protected:
     }
     void TearDown() override {
         setDocumentOutput(nullptr);
-        MainwinDemoTest::TearDown();
-    }
-    QString scripts() const {
-        return QStringLiteral("http://127.0.0.1:%1/vestora/Betoltes.php?kulcs=x").arg(nav.port());
-    }
-    QStringList scriptCalls() {
-        QStringList out;
-        for (const auto& ex : nav.exchanges())
-            if (ex.service == QLatin1String("vestora"))
-                out << QString::fromUtf8(ex.request);
-        return out;
+        DocumentStoreServerTest::TearDown();
     }
     // The day's documents: two booked invoices and an unbooked proforma of
     // customer 1 are sent; an unbooked invoice of customer 1 and a booked
@@ -140,8 +123,6 @@ protected:
         }
     }
 
-    NavDouble nav;
-    FtpDouble ftp{QString::fromLatin1(kUser), QString::fromLatin1(kPassword)};
     QTemporaryDir pdf;
 };
 
@@ -352,7 +333,7 @@ TEST_F(DocumentStoreDailyTest, TwoWorkstationsSendEachDocumentOnce) {
         proc->setProcessChannelMode(QProcess::MergedChannels);
         proc->start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=DISABLED_Online2VestoraMunkaallomas.Kuld")});
+                     QStringLiteral("--gtest_filter=DISABLED_DocumentStoreWorkstation.Kuld")});
         ASSERT_TRUE(proc->waitForStarted(10000));
         procs.push_back(std::move(proc));
     }

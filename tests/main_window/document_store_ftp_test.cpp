@@ -4,11 +4,11 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/dialogs/InpDatum.h"
 #include "interfaces/Vestora.h"
-#include "tests/main_window/main_window_seged.h"
-#include "tests/main_window/store_window_seged.h"
+#include "tests/support/DocumentStoreFixture.h"
 #include "tests/support/FtpDouble.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/NavDouble.h"
-#include "tests/support/OnlineNavSeged.h"
+#include "tests/support/OnlineInvoiceFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -24,8 +24,8 @@
 
 namespace {
 
-const char kUser[] = "vestora";
-const char kPassword[] = "Titok-9731";
+using storewin::kPassword;
+using storewin::kUser;
 
 std::string toStdText(const QString& s) {
     return s.toStdString();
@@ -36,11 +36,6 @@ QByteArray readFileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nincs>");
 }
 
-// The store's settings: the FTP server with its folder, the script address.
-void setVestoraSettings(const QString& host, const QString& password, const QString& scripts) {
-    storewin::VestoraBeallit(host, QString::fromLatin1(kUser), password, scripts);
-}
-
 QString documentColumn(int key, const char* column) {
     return sqlStr(
         QStringLiteral("SELECT %1 FROM dokumentum WHERE dokumentum = ?").arg(QLatin1String(column)),
@@ -49,25 +44,13 @@ QString documentColumn(int key, const char* column) {
 
 } // namespace
 
-class DocumentStoreFtpTest : public MainwinDemoTest {
+class DocumentStoreFtpTest : public DocumentStoreServerTest {
 protected:
     void SetUp() override {
-        MainwinDemoTest::SetUp();
-        navseged::Alapadatok(nav);
-        ASSERT_TRUE(ftp.ready());
-        ASSERT_TRUE(QDir(ftp.root()).mkdir("bejovo"));
+        DocumentStoreServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(local.isValid());
-        setVestoraSettings(ftp.host(), kPassword, scripts());
-    }
-    QString scripts() const {
-        return QStringLiteral("http://127.0.0.1:%1/vestora/Betoltes.php?kulcs=x").arg(nav.port());
-    }
-    QStringList scriptCalls() {
-        QStringList out;
-        for (const auto& ex : nav.exchanges())
-            if (ex.service == QLatin1String("vestora"))
-                out << QString::fromUtf8(ex.request);
-        return out;
     }
     int rowsOf() { return sqlInt("SELECT COUNT(*) FROM dokumentum", -1); }
     VestoraFajl Fajl(const QString& name) {
@@ -80,8 +63,6 @@ protected:
         return f;
     }
 
-    NavDouble nav;
-    FtpDouble ftp{QString::fromLatin1(kUser), QString::fromLatin1(kPassword)};
     QTemporaryDir local;
 };
 

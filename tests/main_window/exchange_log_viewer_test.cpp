@@ -2,8 +2,8 @@
 // the XML view, stepping to the neighbouring invoices, refresh and close.
 #include "foundation/db/ListDataset.h"
 #include "interfaces/PirelEredmenyAblak.h"
-#include "tests/main_window/main_window_seged.h"
-#include "tests/main_window/store_window_seged.h"
+#include "tests/support/DocumentStoreFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>

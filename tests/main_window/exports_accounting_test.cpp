@@ -5,8 +5,8 @@
 #include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
 #include "interfaces/Ptgszlah.h"
-#include "tests/interfaces/exports_seged.h"
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/ExchangeFileFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>

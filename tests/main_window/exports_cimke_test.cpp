@@ -3,14 +3,14 @@
 // chosen printer or the preview (read back here as PDF); quotes and "ő" in
 // the address are printed as typed, and the contact equal to the name is
 // left out; on a label printer of CUPS the job carries the label's own paper.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "foundation/db/ListDataset.h"
 #include "interfaces/DymoUgyf.h"
 #include "main_window/ListController.h"
-#include "tests/reports/reports_seged.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/ReportsFixture.h"
 
 #include <QComboBox>
 

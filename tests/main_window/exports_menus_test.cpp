@@ -5,8 +5,8 @@
 #include "foundation/db/ListDataset.h"
 #include "interfaces/NavEllenor.h"
 #include "interfaces/SzlaImport.h"
-#include "tests/interfaces/exports_seged.h"
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/ExchangeFileFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>

@@ -6,8 +6,8 @@
 // when left with Esc.
 
 #include "interfaces/BankBetolt.h"
-#include "tests/interfaces/imports_seged.h"
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/LoopbackServers.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QFile>
 #include <QStatusBar>

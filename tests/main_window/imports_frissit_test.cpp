@@ -4,8 +4,8 @@
 
 #include "foundation/dialogs/InpMemo.h"
 #include "interfaces/TorzsFrissit.h"
-#include "tests/interfaces/imports_seged.h"
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/LoopbackServers.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QClipboard>
 #include <QComboBox>

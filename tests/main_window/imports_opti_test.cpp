@@ -6,8 +6,8 @@
 #include "documents/data/DocumentStore.h"
 #include "interfaces/OptiBetoltes.h"
 #include "interfaces/OptiRendeles.h"
-#include "tests/interfaces/imports_seged.h"
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/LoopbackServers.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QLineEdit>
 #include <QToolBar>

@@ -3,8 +3,8 @@
 // open line deleted, an invoiced order refused.
 
 #include "interfaces/Unas.h"
-#include "tests/interfaces/imports_seged.h"
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/LoopbackServers.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The item form shows the figures a document shows, and text fields take no
 // more than their column holds: the editors' fields, the document line's
 // name and remark dialogs, each opened the way the user opens them.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "documents/BizValaszto.h"
 #include "documents/Kozos.h"

@@ -7,7 +7,7 @@
 #include "documents/Mozgas.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/text/IniFile.h"
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QContextMenuEvent>
 #include <QDir>

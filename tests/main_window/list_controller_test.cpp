@@ -2,7 +2,7 @@
 // dataset are the widgets the user sees under their names, the document
 // views share one dataset, and a letter typed in a grid goes to its search.
 
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QLineEdit>
 #include <QTabBar>

@@ -3,8 +3,8 @@
 // arguments: the quote mail window opened from the sales browser's
 // "E-Mail-ben" and filled by keys, and the letter to a customer (Ctrl+L)
 // of the customer list. Hostile text stays inside the one mailto: argument.
-#include "tests/foundation/codetables_modal.h"
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalWindows.h"
 
 #include "documents/Level.h"
 #include "foundation/db/ListDataset.h"

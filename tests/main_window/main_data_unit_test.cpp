@@ -7,8 +7,8 @@
 #include "foundation/db/SqlBuilder.h"
 #include "main_window/Main.h"
 #include "main_window/data/MainData.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
-#include "tests/support/numbering_seged.h"
 
 #include <QSqlQuery>
 

@@ -1,5 +1,5 @@
-// The documents each list and filter shows, the search conditions, the
-// order of a title click and the keyset page conditions.
+// The documents each list and filter shows, the search conditions, and the
+// rows a title click and a keyset page put in order, on small fixtures.
 #include "main_window/ListSql.h"
 
 #include "foundation/db/KozosDB.h"
@@ -236,9 +236,46 @@ TEST_F(MainWindowRows, DocumentSearchFindsNamesNumbersAndDays) {
                   c.rows)
             << c.view << " " << c.text.toStdString();
     }
+}
+
+TEST_F(MainWindowRows, CmrSearchFindsEveryColumn) {
+    // Number, consignee, place of delivery, carrier, vehicle, plate: each
+    // note holds its words in one of them; the consignee's and the place's
+    // second lines are searched too.
+    sqlExec("INSERT INTO cmr (cmr, sorszam, atvevo_2, aruatvethely_4, fuvaros1_16, jarmu_251, "
+            "rendszam_251) VALUES "
+            "(1, 4711, 'Átvevő Kft\nBudapest', '', '', '', ''), "
+            "(2, 12, '', 'Raktár\nGyőr', '', '', ''), "
+            "(3, 13, '', '', 'Fuvar Bt', 'Volvo', ''), "
+            "(4, 14, '', '', '', '', 'ABC-123'), "
+            "(5, 15, 'x'' OR ''1''=''1', '', '', '', '')");
     EXPECT_TRUE(cmrSearchCondition("").isEmpty());
-    EXPECT_TRUE(cmrSearchCondition("abc").text.startsWith(
-        "((CONVERT(sorszamstr USING utf8mb4) LIKE ?) OR (jarmu_251 LIKE ?)"));
+    struct Case {
+        const char* text;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"4711", "1"},
+        {"budapest", "1"},
+        {"győr", "2"},
+        {"fuvar", "3"},
+        {"volvo", "3"},
+        {"abc-123", "4"},
+        // The number of one note and the plate of another.
+        {"12", "2,4"},
+        // Every word, each in any column.
+        {"volvo fuvar", "3"},
+        {"volvo győr", ""},
+        // A quote stays a value.
+        {"x' OR '1'='1", "5"},
+        {"' OR ''='", ""},
+    };
+    for (const Case& c : cases) {
+        const SqlCond cond = cmrSearchCondition(QString::fromUtf8(c.text));
+        ASSERT_FALSE(cond.isEmpty()) << c.text;
+        EXPECT_EQ(keys("cmr", "vw_cmr", {kCmrBaseWhere + " AND " + cond.text, cond.values}), c.rows)
+            << c.text;
+    }
 }
 
 TEST(MainWindowSql, SearchPiecesOfAWord) {
@@ -254,81 +291,149 @@ TEST(MainWindowSql, SearchPiecesOfAWord) {
         EXPECT_EQ(searchPieces(c.word), c.pieces) << c.word.toStdString();
 }
 
-TEST(MainWindowSql, OrderOfATitleClick) {
-    struct Case {
-        int view;
-        QString col, order;
+TEST_F(MainWindowRows, OrderOfATitleClick) {
+    // Documents whose customer names and issue days tie, and CMR notes whose
+    // plates tie: a title click sorts by the column, the key breaking ties
+    // (the key's own title: newest first); item and customer lists by the
+    // column alone. (Booked documents' names and dates are final; this
+    // throw-away database lets the fixture give them ties.)
+    sqlExec("DROP TRIGGER szla_konyvelt_modosit");
+    sqlExec("UPDATE szla SET ugyfel_nev = IF(szlastr IN ('S1', 'E2', 'X1'), 'Béta', 'Alfa')");
+    sqlExec("INSERT INTO cmr (cmr, sorszam, rendszam_251) VALUES (1, 1, 'XYZ-2'), (2, 2, "
+            "'ABC-1'), (3, 3, 'XYZ-2'), (4, 4, 'ABC-1')");
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod) VALUES ('K1', 'Körte', 1), "
+            "('A1', 'Alma', 1), ('B1', 'Barack', 1)");
+    sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, adoszam) VALUES (1, 'Egy', '3'), (2, 'Kettő', "
+            "'1'), (3, 'Három', '2')");
+    const auto ordered = [](const char* key, const char* table, const QString& where,
+                            const QString& order) {
+        return sqlStr(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(%1 ORDER BY %3), '') FROM %2 "
+                                     "WHERE %4")
+                          .arg(QLatin1String(key), QLatin1String(table), order, where),
+                      QStringLiteral("<nincs sor>"));
     };
-    const QList<Case> cases = {
-        {ViewCikk, "cikkszam_nev", "cikkszam_nev"},    {ViewVevo, "adoszam", "adoszam"},
-        {ViewSzla, "ugyfel_nev", "ugyfel_nev,szla"},   {ViewSzla, "szla", "szla DESC"},
-        {ViewSzB, "dat_kiadva", "dat_kiadva,szla"},    {ViewCmr, "cmr", "cmr DESC"},
-        {ViewCmr, "rendszam_251", "rendszam_251,cmr"},
+    const SqlCond invoices = SzlaWhere(ViewSzla, -1, allOf());
+    const SqlCond vouchers = SzlaWhere(ViewSzB, -1, allOf());
+    const auto numbers = [&](const SqlCond& where, const QString& order) {
+        return sqlStr(
+            QStringLiteral("SELECT COALESCE(GROUP_CONCAT(szlastr ORDER BY %1), '') FROM szla "
+                           "WHERE ")
+                    .arg(order) +
+                where.text,
+            where.values, QStringLiteral("<nincs sor>"));
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(orderColumns(c.view, c.col), c.order);
+    // Made in the order of the fixture: S1 S2 E1 E2 K1 X1 … D1 D2 D3.
+    EXPECT_EQ(numbers(invoices, orderColumns(ViewSzla, "ugyfel_nev")), "S2,E1,K1,S1,E2,X1");
+    EXPECT_EQ(numbers(invoices, orderColumns(ViewSzla, "szla")), "X1,K1,E2,E1,S2,S1");
+    EXPECT_EQ(numbers(vouchers, orderColumns(ViewSzB, "dat_kiadva")), "D3,D1,D2");
+    sqlExec("UPDATE szla SET dat_kiadva = '2024-03-10' WHERE szlastr IN ('D1', 'D2', 'D3')");
+    EXPECT_EQ(numbers(vouchers, orderColumns(ViewSzB, "dat_kiadva")), "D1,D2,D3");
+    EXPECT_EQ(ordered("cmr", "vw_cmr", kCmrBaseWhere, orderColumns(ViewCmr, "rendszam_251")),
+              "2,4,1,3");
+    EXPECT_EQ(ordered("cmr", "vw_cmr", kCmrBaseWhere, orderColumns(ViewCmr, "cmr")), "4,3,2,1");
+    EXPECT_EQ(ordered("cikkszam", "cikkszam", "cikkszam IN ('K1', 'A1', 'B1')",
+                      orderColumns(ViewCikk, "cikkszam_nev")),
+              "A1,B1,K1");
+    EXPECT_EQ(ordered("ugyfel", "ugyfel", "ugyfel IN (1, 2, 3)", orderColumns(ViewVevo, "adoszam")),
+              "2,3,1");
 }
 
-TEST(MainWindowSql, KeysetPagesContinueInTheListOrder) {
-    // The anchor row's values are bound; a DECIMAL anchor is read back by the
-    // server as the exact decimal it was read as.
-    struct Case {
-        TKeyOrder order;
-        QVariant sort, key;
-        bool before, number;
-        QString text;
-        QVariantList values;
-    };
+TEST_F(MainWindowRows, KeysetPagesContinueInTheListOrder) {
+    // Documents 101-106 by their remark (ties and NULLs; NULLs sort first),
+    // items by a price past a double's digits. The anchor row's values are
+    // bound; a DECIMAL anchor is compared as the exact decimal it was read as.
+    sqlExec("INSERT INTO szla (szla, szlastr, szlatip, megjegyzes) VALUES "
+            "(101, 'K-101', 'S', 'Alfa'), (102, 'K-102', 'S', 'O''Neil'), "
+            "(103, 'K-103', 'S', NULL), (104, 'K-104', 'S', 'O''Neil'), "
+            "(105, 'K-105', 'S', 'Zeta'), (106, 'K-106', 'S', NULL)");
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, netto) VALUES "
+            "('B-9', 'b', 1, 123456789012.345678), ('C-1', 'c1', 1, 123456789012.345678), "
+            "('C-2', 'c2', 1, 123456789012.345678), ('C-3', 'c3', 1, 123456789012.345679), "
+            "('A-5', 'a5', 1, 123456789012.345679), ('D-0', 'd0', 1, 123456789012.345677)");
     TKeyOrder byKeyDesc = parseOrder("szla DESC", "szla.szla");
     EXPECT_TRUE(byKeyDesc.sortCol.isEmpty());
     TKeyOrder byName = parseOrder("ugyfel_nev,szla", "szla");
     byName.sortCol = qualifyColumn("szla", byName.sortCol);
     EXPECT_EQ(byName.sortCol, "szla.ugyfel_nev");
-    const TKeyOrder byPrice = parseOrder("ar1,cikkszam", "cikkszam");
+    TKeyOrder byRemark = parseOrder("megjegyzes,szla", "szla");
+    byRemark.sortCol = qualifyColumn("szla", byRemark.sortCol);
+    const TKeyOrder byPrice = parseOrder("netto,cikkszam", "cikkszam");
     const TKeyOrder first = parseOrder("1", "cikkszam");
     EXPECT_TRUE(first.sortCol.isEmpty());
+    struct Case {
+        const char* what;
+        TKeyOrder order;
+        QVariant sort, key;
+        bool before, number;
+        const char* rows; // the rows of the page, in the order it reads them
+        QVariantList values;
+    };
     const QList<Case> cases = {
-        {byKeyDesc, {}, 500, false, false, "(szla.szla < ?)", {500}},
-        {byKeyDesc, {}, 500, true, false, "(szla.szla > ?)", {500}},
-        {byName,
+        {"newest first, after 104", byKeyDesc, {}, 104, false, false, "103,102,101", {104}},
+        {"newest first, before 104", byKeyDesc, {}, 104, true, false, "105,106", {104}},
+        {"by remark, after the first O'Neil",
+         byRemark,
          QString("O'Neil"),
-         7,
+         102,
          false,
          false,
-         "((szla.ugyfel_nev > ?) OR ((szla.ugyfel_nev = ?) AND (szla > ?)))",
-         {"O'Neil", "O'Neil", 7}},
-        {byName,
+         "104,105",
+         {"O'Neil", "O'Neil", 102}},
+        {"by remark, before the second O'Neil",
+         byRemark,
          QString("O'Neil"),
-         7,
+         104,
          true,
          false,
-         "((szla.ugyfel_nev < ?) OR ((szla.ugyfel_nev = ?) AND (szla < ?)) OR "
-         "(szla.ugyfel_nev IS NULL))",
-         {"O'Neil", "O'Neil", 7}},
-        {byName,
+         "102,101,106,103",
+         {"O'Neil", "O'Neil", 104}},
+        {"by remark, after the first NULL",
+         byRemark,
          QVariant(),
-         7,
+         103,
          false,
          false,
-         "(((szla.ugyfel_nev IS NULL) AND (szla > ?)) OR (szla.ugyfel_nev IS NOT NULL))",
-         {7}},
-        {byName, QVariant(), 7, true, false, "((szla.ugyfel_nev IS NULL) AND (szla < ?))", {7}},
-        {byPrice,
-         QString("1234.123456"),
+         "106,101,102,104,105",
+         {103}},
+        {"by remark, before the second NULL", byRemark, QVariant(), 106, true, false, "103", {106}},
+        {"by price, after C-1",
+         byPrice,
+         QString("123456789012.345678"),
          QString("C-1"),
          false,
          true,
-         "((ar1 > CAST(? AS DECIMAL(65,30))) OR ((ar1 = CAST(? AS DECIMAL(65,30))) AND "
-         "(cikkszam > ?)))",
-         {"1234.123456", "1234.123456", "C-1"}},
-        {first, {}, QString("A1"), false, false, "(cikkszam > ?)", {"A1"}},
+         "C-2,A-5,C-3",
+         {"123456789012.345678", "123456789012.345678", "C-1"}},
+        {"by price, before C-3",
+         byPrice,
+         QString("123456789012.345679"),
+         QString("C-3"),
+         true,
+         true,
+         "A-5,C-2,C-1,B-9,D-0",
+         {"123456789012.345679", "123456789012.345679", "C-3"}},
+        {"by the first column, after C-1",
+         first,
+         {},
+         QString("C-1"),
+         false,
+         false,
+         "C-2,C-3,D-0",
+         {"C-1"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const SqlCond k = keysetCondition(c.order, c.sort, c.key, c.before, c.number);
-        EXPECT_EQ(k.text, c.text);
-        EXPECT_EQ(k.values, c.values) << c.text.toStdString();
+        EXPECT_EQ(k.values, c.values);
+        const bool documents = c.order.keyCol.endsWith(QLatin1String("szla"));
+        const QString sql =
+            documents ? QStringLiteral("SELECT COALESCE(GROUP_CONCAT(szla.szla ORDER BY %1), '') "
+                                       "FROM szla WHERE szla.szla BETWEEN 101 AND 106 AND ")
+                      : QStringLiteral("SELECT COALESCE(GROUP_CONCAT(cikkszam ORDER BY %1), '') "
+                                       "FROM cikkszam WHERE cikkszam IN ('B-9', 'C-1', 'C-2', "
+                                       "'C-3', 'A-5', 'D-0') AND ");
+        EXPECT_EQ(sqlStr(sql.arg(keysetOrderBy(c.order, c.before)) + k.text, k.values,
+                         QStringLiteral("<nincs sor>")),
+                  QString::fromLatin1(c.rows));
     }
-    EXPECT_EQ(keysetOrderBy(byKeyDesc, false), "szla.szla DESC");
-    EXPECT_EQ(keysetOrderBy(byKeyDesc, true), "szla.szla");
-    EXPECT_EQ(keysetOrderBy(byName, true), "szla.ugyfel_nev DESC,szla DESC");
 }

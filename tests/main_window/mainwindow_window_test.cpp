@@ -4,20 +4,26 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
 #include "main_window/Actions.h"
+#include "main_window/ListController.h"
 #include "main_window/Main.h"
 #include "tests/support/MainwinFakeServices.h"
+#include "tests/support/SummaryFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -230,9 +236,22 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     w.lists().selectView(ViewSzla);
     EXPECT_EQ(d->currentKey().toInt(), far);
 
-    // Sorting by a column keeps pages in that order, the key breaking ties.
+    // Sorting by a column keeps pages in that order, the key breaking ties:
+    // by issue date the oldest day (19 days back: S-0019, S-0039 … S-0439)
+    // comes first, each day's documents in the order they were made, also
+    // across the page boundary at row 200 and on the last page.
+    w.lists().sortBy(ViewSzla, "dat_kiadva");
+    QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
+    struct Placed {
+        int row;
+        const char* number;
+    };
+    const Placed byDate[] = {{0, "S-0019"},   {1, "S-0039"},   {21, "S-0439"},  {22, "S-0018"},
+                             {198, "S-0010"}, {199, "S-0030"}, {200, "S-0050"}, {219, "S-0430"},
+                             {220, "S-0009"}, {449, "S-0440"}};
+    for (const Placed& p : byDate)
+        EXPECT_EQ(d->value(p.row, "szlastr").toString(), p.number) << p.row;
     w.lists().sortBy(ViewSzla, "szlastr");
-    EXPECT_EQ(d->orderLine(), "ORDER BY szlastr,szla;");
     QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
     EXPECT_EQ(d->value(0, "szlastr").toString(), "S-0000");
     EXPECT_EQ(d->value(399, "szlastr").toString(), "S-0399");
@@ -474,6 +493,10 @@ TEST_F(WindowTest, StartupHelpers) {
 }
 
 TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
+    // A booked invoice of one line, 3 x 1 000 at 27 %, moved a year back so
+    // that the invoice list's summary of that day shows it alone.
+    const QDate day = bookedInvoiceAYearBack("OSSZ-3", "Összesített", 3, 1000);
+
     Tfrm_Main w;
     w.setNoSplash(true);
     ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
@@ -487,8 +510,30 @@ TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
     w.lists().selectView(ViewSzla);
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     EXPECT_GT(w.lists().dataset(ViewSzla)->rowCount(), 0);
+    // The invoice list's summary of the day: the item's line and the total.
+    w.lists().summaryFrom()->setDate(day);
+    w.lists().summaryTo()->setDate(day);
     w.lists().ToggleOsszesito();
-    EXPECT_TRUE(w.lists().lastSummaryCall().startsWith("CALL sp_osszesito2("));
+    const QStandardItemModel* m = w.lists().summaryModel();
+    ASSERT_NE(m, nullptr);
+    const auto figure = [m](int row, const char* field) {
+        return summaryCell(m, row, field, Qt::UserRole);
+    };
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(figure(0, "cikkszam").toString(), "OSSZ-3");
+    struct Figure {
+        int row;
+        const char* field;
+        const char* value;
+    };
+    const Figure figures[] = {{0, "db", "3"},
+                              {0, "netto", "3000"},
+                              {0, "brutto", "3810"},
+                              {1, "netto", "3000"},
+                              {1, "brutto", "3810"}};
+    for (const Figure& f : figures)
+        EXPECT_EQ(Decimal::fromVariant(figure(f.row, f.field)), *Decimal::parse(f.value))
+            << f.row << " " << f.field << " " << figure(f.row, f.field).toString().toStdString();
     ASSERT_EQ(w.lists().lastSummaryValues().size(), 4);
     EXPECT_EQ(w.lists().lastSummaryValues().at(2).toString(), QString());
     EXPECT_EQ(w.lists().lastSummaryValues().at(3).toInt(), 0);

@@ -1,9 +1,9 @@
 // The main window as a new user meets it: a show-once notice that goes for
 // good, the amounts a list shows as what was paid, keys that work where the
 // user is, and the user guide behind the help menu.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
-#include "tests/main_window/action_pdf_seged.h"
+#include "tests/support/RecordingLauncher.h"
 
 #include "documents/Kozos.h"
 #include "foundation/db/ListDataset.h"

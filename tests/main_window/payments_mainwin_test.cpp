@@ -15,8 +15,8 @@
 #include "master_data/TorzsLista.h"
 #include "master_data/UgyfelValaszt.h"
 #include "reports/FizHajl.h"
-#include "tests/main_window/payments_mainwin_seged.h"
-#include "tests/support/numbering_seged.h"
+#include "tests/support/NumberingFixture.h"
+#include "tests/support/PaymentsMainWindowFixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -7,9 +7,9 @@
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListController.h"
 #include "master_data/UgyfelValaszt.h"
-#include "tests/main_window/payments_mainwin_seged.h"
-#include "tests/reports/reports_seged.h"
-#include "tests/support/numbering_seged.h"
+#include "tests/support/NumberingFixture.h"
+#include "tests/support/PaymentsMainWindowFixture.h"
+#include "tests/support/ReportsFixture.h"
 
 #include <QRegularExpression>
 

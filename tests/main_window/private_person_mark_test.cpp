@@ -2,7 +2,7 @@
 // switches ("N" after "I", "I" after anything else), from the row's pop-up menu and from the
 // list's tool bar, and the list shows the new mark.
 #include "foundation/db/ListDataset.h"
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QToolBar>
 

@@ -1,10 +1,11 @@
 // Readable lists of the main window: Hungarian column titles, money and quantity formats,
 // the real row count without waiting for it, searches that take a backslash literally, and a
 // repeated key in an editor named in Hungarian.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "foundation/app/AppErr.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/text/SegedUtil.h"
 #include "main_window/ListSql.h"
@@ -202,19 +203,37 @@ TEST(MainwinDuplicateKey, TheServersTextBecomesAHungarianMessage) {
     EXPECT_FALSE(d.advice.contains("Duplicate"));
 }
 
-TEST(MainwinPaging, AKeysetBoundaryBindsTheAmountItRead) {
+using MainwinPaging = DbTest;
+
+TEST_F(MainwinPaging, AKeysetBoundaryBindsTheAmountItRead) {
     // A page ends on a row whose amount came back as the DECIMAL's text; the
     // next page's condition binds that text and has the server read it as a
     // decimal (a text beside a DECIMAL compares through a double), or rows
-    // of equal amount are skipped.
+    // of equal amount are skipped. Around each amount: documents 8, 9 and 10
+    // of that amount, 11 a cent above it, 12 a cent below; the page after
+    // document 9 goes on with 10, then 11.
     const TKeyOrder byAmount = parseOrder("netto,szla", "szla");
     const char* const read[] = {"0.10",  "1234.57",      "-0.05",
                                 "12.50", "999999999.99", "1234567890123.45"};
     for (const char* r : read) {
-        const SqlCond k = keysetCondition(byAmount, QString::fromLatin1(r), 9, false, true);
-        EXPECT_EQ(k.text, "((netto > CAST(? AS DECIMAL(65,30))) OR ((netto = CAST(? AS "
-                          "DECIMAL(65,30))) AND (szla > ?)))");
-        EXPECT_EQ(k.values, QVariantList({QString::fromLatin1(r), QString::fromLatin1(r), 9}));
+        SCOPED_TRACE(r);
+        const QString amount = QString::fromLatin1(r);
+        sqlExec("DELETE FROM szla WHERE szla BETWEEN 8 AND 12");
+        sqlExec(
+            "INSERT INTO szla (szla, szlatip, szlastr, netto) VALUES "
+            "(8, 'S', 'R8', CAST(? AS DECIMAL(18,2))), (9, 'S', 'R9', CAST(? AS DECIMAL(18,2))), "
+            "(10, 'S', 'R10', CAST(? AS DECIMAL(18,2))), "
+            "(11, 'S', 'R11', CAST(? AS DECIMAL(18,2)) + 0.01), "
+            "(12, 'S', 'R12', CAST(? AS DECIMAL(18,2)) - 0.01)",
+            {amount, amount, amount, amount, amount});
+        const SqlCond k = keysetCondition(byAmount, amount, 9, false, true);
+        EXPECT_EQ(k.values, QVariantList({amount, amount, 9}));
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(szla ORDER BY %1), '') FROM "
+                                        "szla WHERE szla BETWEEN 8 AND 12 AND ")
+                                 .arg(keysetOrderBy(byAmount, false)) +
+                             k.text,
+                         k.values, QStringLiteral("<nincs sor>")),
+                  "10,11");
     }
 }
 

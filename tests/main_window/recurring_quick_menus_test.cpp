@@ -2,7 +2,7 @@
 // the quick invoice stores its header and lines together and opens the editor.
 // The quick sale of one item (F3), the print of every unprinted invoice
 // (Ctrl+F8) and the print of listed invoices through their real entries.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "documents/BizValaszto.h"
 #include "documents/Mozgas.h"
@@ -14,7 +14,7 @@
 #include "foundation/dialogs/InpRadio.h"
 #include "main_window/ActionIds.h"
 #include "main_window/ListSql.h"
-#include "tests/reports/reports_seged.h"
+#include "tests/support/ReportsFixture.h"
 
 #include <QMenu>
 #include <QMenuBar>

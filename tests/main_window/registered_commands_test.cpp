@@ -9,12 +9,12 @@
 
 namespace {
 
-class OutputCommandsTest : public ::testing::Test {
+class RegisteredCommandsTest : public ::testing::Test {
 protected:
     void TearDown() override { clearRegisteredCommands(); }
 };
 
-TEST_F(OutputCommandsTest, IdsAndNamesAgree) {
+TEST_F(RegisteredCommandsTest, IdsAndNamesAgree) {
     struct Case {
         ActionId id;
         const char* name;
@@ -39,7 +39,7 @@ TEST_F(OutputCommandsTest, IdsAndNamesAgree) {
         EXPECT_FALSE(actionIdOf(QString::fromLatin1(name)).has_value()) << name;
 }
 
-TEST_F(OutputCommandsTest, EveryTableEntryHasItsId) {
+TEST_F(RegisteredCommandsTest, EveryTableEntryHasItsId) {
     for (const TActionDef& def : actionTable()) {
         const QString name = QString::fromLatin1(def.name);
         const std::optional<ActionId> id = actionIdOf(name);
@@ -51,7 +51,7 @@ TEST_F(OutputCommandsTest, EveryTableEntryHasItsId) {
         EXPECT_EQ(findActionDef(QString::fromLatin1(name)), nullptr) << name;
 }
 
-TEST_F(OutputCommandsTest, HandlerRegisteredUnderAnIdIsFoundByItsName) {
+TEST_F(RegisteredCommandsTest, HandlerRegisteredUnderAnIdIsFoundByItsName) {
     int kifizet = 0;
     int import = 0;
     registerMainCommand(ActionId::aKifizet, [&kifizet] { ++kifizet; });

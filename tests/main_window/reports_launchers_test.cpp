@@ -1,12 +1,12 @@
 // The customer history command brings the customer list to the front on the
 // customer whose history it shows: the current row's customer in the
 // invoice list, the current customer in the customer list.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListController.h"
 #include "reports/Bongeszok.h"
-#include "tests/main_window/action_pdf_seged.h"
+#include "tests/support/RecordingLauncher.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 // The main window's commands act on the row the user selected in the grid: clicks, arrow
 // keys, the wheel and a right click move the list's row; double click runs the edit command.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QLineEdit>
 #include <QMenu>

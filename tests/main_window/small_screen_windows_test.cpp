@@ -1,9 +1,9 @@
 // On a 1366 x 768 screen every window opens inside the screen and large
 // enough for its content, and comes back where and as large as the user left
 // it; grids show their texts whole.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
-#include "tests/main_window/action_pdf_seged.h"
+#include "tests/support/RecordingLauncher.h"
 
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListController.h"

@@ -9,8 +9,8 @@
 #include "main_window/Actions.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
-#include "tests/support/TestDb.h"
-#include "tests/support/TestMsgSink.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/SummaryFixture.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -23,64 +23,15 @@
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace {
-
-class SummaryPanel : public DemoDbTest {
-protected:
-    void SetUp() override {
-        DemoDbTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        SegedInitFor(dir.filePath("prog"));
-        Beall = TBeall{};
-        StartFailed = false;
-    }
-    void TearDown() override {
-        clearRegisteredCommands();
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        Beall = TBeall{};
-        StartFailed = false;
-        LastAction.clear();
-        SegedDone();
-        DemoDbTest::TearDown();
-    }
-    bool start(Tfrm_Main& w) {
-        const QStringList args = {
-            "Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
-            "--db-port=" + QString::number(params.port), "--db-user=" + params.user};
-        QProcessEnvironment e;
-        if (!params.password.isEmpty())
-            e.insert("PENNAR_DB_PASSWORD", params.password);
-        return w.FormCreate(args, e);
-    }
-    QTemporaryDir dir;
-    QByteArray oldConfig;
-    TestMsgSink sink;
-};
-
-} // namespace
+using SummaryPanel = MainwinDemoTest;
 
 TEST_F(SummaryPanel, LineOfQuantityTwoCountsTwice) {
     // A booked invoice of one line: 2 x 59 900 at 27 %, a year back so no
     // demo document shares its period.
-    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) VALUES "
-            "('PENZ-2', 'Kétszer eladott', 1, 27, 59900);");
-    sqlExec("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1);");
-    const int k = sqlInt("SELECT MAX(szla) FROM szla;", 0);
-    sqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'PENZ-2', '', 2, 59900, 'I', 1, '');").arg(k));
-    sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
-    const QDate nap = QDate::currentDate().addYears(-1);
-    // A booked document's dates are final; this throw-away database lets the
-    // fixture move it into a period of its own.
-    sqlExec("DROP TRIGGER szla_konyvelt_modosit;");
-    sqlExec(QStringLiteral("UPDATE szla SET dat_kiadva = '%1' WHERE szla = %2;")
-                .arg(nap.toString(Qt::ISODate))
-                .arg(k));
+    const QDate nap = bookedInvoiceAYearBack("PENZ-2", "Kétszer eladott", 2, 59900);
 
-    Tfrm_Main w;
-    w.setNoSplash(true);
-    ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
+    Tfrm_Main& w = startUnshown();
+    ASSERT_FALSE(HasFailure()) << "the window did not start";
     Beall.Formatft = QStringLiteral("### ### ##0");
     Beall.Formatdb = QStringLiteral("### ### ##0.###");
     w.show();
@@ -92,12 +43,7 @@ TEST_F(SummaryPanel, LineOfQuantityTwoCountsTwice) {
     osszesito->trigger();
     const QStandardItemModel* m = w.lists().summaryModel();
     ASSERT_NE(m, nullptr);
-    auto cell = [m](int row, const char* field) {
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (m->headerData(c, Qt::Horizontal, kFieldNameRole).toString() == QLatin1String(field))
-                return m->index(row, c).data(Qt::DisplayRole).toString();
-        return QStringLiteral("<nincs>");
-    };
+    auto cell = [m](int row, const char* field) { return summaryCell(m, row, field).toString(); };
     ASSERT_EQ(m->rowCount(), 2) << w.lists().lastSummaryCall().toStdString();
     EXPECT_EQ(cell(0, "cikkszam"), QStringLiteral("PENZ-2"));
     EXPECT_EQ(cell(0, "db"), QStringLiteral("2"));

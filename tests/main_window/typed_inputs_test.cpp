@@ -1,7 +1,7 @@
 // Typed values are never changed silently: keys on the real fields of the
 // invoice editor and the customer editor, each input refused with a message
 // or kept as shown.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"

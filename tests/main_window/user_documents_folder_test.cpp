@@ -1,9 +1,9 @@
 // A fresh Hungarian desktop account whose documents folder ("Dokumentumok")
 // does not exist yet: the PDF copy and the list export go there, the folder
 // is made, and the messages say where the file went, in Hungarian.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
-#include "tests/main_window/action_pdf_seged.h"
+#include "tests/support/RecordingLauncher.h"
 
 #include "documents/Kozos.h"
 #include "exports/Hatarolt.h"

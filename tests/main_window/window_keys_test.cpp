@@ -4,8 +4,8 @@
 #include "foundation/db/ListDataset.h"
 #include "interfaces/PirelEredmenyAblak.h"
 #include "interfaces/Vestora.h"
-#include "tests/main_window/main_window_seged.h"
-#include "tests/main_window/store_window_seged.h"
+#include "tests/support/DocumentStoreFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QTableView>
 

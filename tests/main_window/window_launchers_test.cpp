@@ -1,6 +1,6 @@
 // Every built window opens through its real menu command of the main window, fits a
 // 1366 x 768 screen, and the site and tax-number lists can add a row.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "master_data/CikkSzerkeszt.h"
 #include "master_data/TorzsSzerkeszt.h"

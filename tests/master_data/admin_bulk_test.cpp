@@ -9,9 +9,9 @@
 #include "master_data/CikkKarbantartas.h"
 #include "master_data/CikkszamJavit.h"
 #include "master_data/ToroltCikk.h"
-#include "tests/master_data/bulk_seged.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
+#include "tests/support/ToolBarClick.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // tool bar takes the row the user clicked, not the first one.
 
 #include "master_data/Torzsadat.h"
-#include "tests/master_data/codetables_fixture.h"
+#include "tests/support/CodeTableFixture.h"
 
 #include <QAction>
 #include <QTableView>

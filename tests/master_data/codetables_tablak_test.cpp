@@ -15,7 +15,7 @@
 #include "master_data/TorzsVtsz.h"
 #include "master_data/TorzsZaradek.h"
 #include "master_data/Torzsadat.h"
-#include "tests/master_data/codetables_fixture.h"
+#include "tests/support/CodeTableFixture.h"
 
 #include <QAction>
 #include <QLineEdit>

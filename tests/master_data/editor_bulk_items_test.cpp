@@ -2,10 +2,10 @@
 // deleting a deleted item for good, changing a VAT rate of the items and
 // renumbering an item, each through its window's buttons; the rows it writes
 // worked out by hand, and no table beyond the item's own changes.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "master_data/CikkszamJavit.h"
-#include "tests/master_data/bulk_seged.h"
+#include "tests/support/ToolBarClick.h"
 
 #include <QAction>
 #include <QComboBox>

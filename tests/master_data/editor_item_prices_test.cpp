@@ -2,7 +2,7 @@
 // from the item list: the other side of the typed price comes from the
 // server's line rule, and a document line of one unit of the item shows the
 // same VAT.
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "master_data/CikkSzerkeszt.h"
 

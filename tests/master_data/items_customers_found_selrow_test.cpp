@@ -9,7 +9,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "master_data/UgyfelValaszt.h"
-#include "tests/foundation/codetables_modal.h"
+#include "tests/support/ModalWindows.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

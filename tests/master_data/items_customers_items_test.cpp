@@ -10,6 +10,7 @@
 #include "master_data/CikkSzerkeszt.h"
 #include "master_data/CikkValaszt.h"
 #include "master_data/data/Cikk.h"
+#include "tests/support/SessionCounters.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -258,20 +259,18 @@ TEST_F(ItemDb, PickerPagesByKeyWithoutLoadingEveryRow) {
         QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev) SELECT LPAD(seq, 5, '0'), "
                        "CONCAT('Cikk ', seq) FROM seq_1_to_1000;"));
     Tfrm_CikkValaszt frm(0, QStringLiteral("HUF"));
-    QStringList sent;
-    frm.model()->onSql = [&sent](const QString& s) { sent << s; };
-    frm.open(QStringLiteral("00750"));
+    // The list's first page and the page around the item are all the picker
+    // takes from the server (and keeps the latter): not all 1 000 items, nor
+    // the 251 from the item to the end on top of the first page.
+    const auto cost = countersOf(mainDb(), [&] { frm.open(QStringLiteral("00750")); });
+    EXPECT_GE(rowsSent(cost), frm.model()->heldRows());
+    EXPECT_LE(rowsSent(cost), 2 * frm.model()->pageSize() + 10);
     EXPECT_EQ(frm.currentCode(), "00750");
     EXPECT_LE(frm.model()->heldRows(), frm.model()->pageSize());
     // The count follows the page from a connection of its own.
     QTRY_COMPARE_WITH_TIMEOUT(frm.model()->totalCount(), 1000, 20000);
     EXPECT_EQ(frm.currentRow() + 1, 750);
     EXPECT_EQ(frm.statusText(), "1000: 750");
-    for (const QString& s : sent) {
-        if (s.startsWith(QLatin1String("SELECT cikkszam.*"))) {
-            EXPECT_TRUE(s.contains(QLatin1String(" LIMIT "))) << s.toStdString();
-        }
-    }
     // Scrolling both ways continues where the held rows end; far pages go.
     EXPECT_EQ(frm.model()->rowCount(), 1000);
     EXPECT_EQ(frm.model()->value(0, QStringLiteral("cikkszam")).toString(), "00001");

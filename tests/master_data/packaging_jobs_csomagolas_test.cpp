@@ -8,8 +8,8 @@
 #include "master_data/TorzsEPR.h"
 #include "master_data/TorzsLista.h"
 #include "master_data/TorzsSzerkeszt.h"
-#include "tests/foundation/codetables_modal.h"
-#include "tests/main_window/main_window_seged.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalWindows.h"
 
 #include <QLineEdit>
 #include <QPushButton>

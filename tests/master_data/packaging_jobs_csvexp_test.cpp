@@ -4,12 +4,13 @@
 // starts itself (python3-pyftpdlib) with a temporary folder and a test user.
 #include "foundation/text/Seged.h"
 #include "master_data/TorzsCsvExp.h"
-#include "tests/foundation/codetables_modal.h"
-#include "tests/main_window/main_window_seged.h"
 #include "tests/support/FtpDouble.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalWindows.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTcpServer>

@@ -6,9 +6,9 @@
 #include "master_data/TorzsSzerkeszt.h"
 #include "master_data/Torzsadat.h"
 #include "reports/Kontir.h"
-#include "tests/foundation/codetables_modal.h"
-#include "tests/main_window/main_window_seged.h"
-#include "tests/reports/packaging_jobs_seged.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalWindows.h"
+#include "tests/support/RecordingPrintOutput.h"
 
 #include <QFile>
 #include <QLineEdit>

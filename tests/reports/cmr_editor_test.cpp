@@ -4,7 +4,7 @@
 #include "documents/data/CmrStore.h"
 #include "interfaces/ProgramDocumentOutput.h"
 #include "reports/rptCmr.h"
-#include "tests/reports/reports_seged.h"
+#include "tests/support/ReportsFixture.h"
 
 #include <QAction>
 #include <QCheckBox>

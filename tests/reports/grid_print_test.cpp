@@ -1,6 +1,6 @@
 // Grid print: columns laid out from the grid, long lists over pages, the sum last.
 #include "reports/GridNyomtat.h"
-#include "tests/reports/reports_seged.h"
+#include "tests/support/ReportsFixture.h"
 
 #include <QSqlError>
 #include <QSqlQueryModel>

@@ -2,16 +2,16 @@
 // delivery note and the invoice annex of the current document, the envelope
 // and the registered-mail coupon of its customer, and the envelopes of an
 // invoice-number range through a real CUPS queue.
-#include "tests/main_window/main_window_seged.h"
-#include "tests/reports/output_menu_seged.h"
-#include "tests/reports/reports_seged.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/MenuAction.h"
+#include "tests/support/ReportsFixture.h"
 
 #include "foundation/db/ListDataset.h"
 #include "foundation/dialogs/Inp.h"
 #include "main_window/ActionIds.h"
 #include "main_window/ListSql.h"
-#include "tests/foundation/codetables_modal.h"
 #include "tests/support/CupsServer.h"
+#include "tests/support/ModalWindows.h"
 #include "tests/support/PdfText.h"
 
 namespace {

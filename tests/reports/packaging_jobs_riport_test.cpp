@@ -5,9 +5,9 @@
 #include "reports/CsomagolasNyomtat.h"
 #include "reports/NyomKozos.h"
 #include "reports/NyomValaszt.h"
-#include "tests/foundation/codetables_modal.h"
-#include "tests/main_window/main_window_seged.h"
-#include "tests/reports/packaging_jobs_seged.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalWindows.h"
+#include "tests/support/RecordingPrintOutput.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>

@@ -7,9 +7,9 @@
 #include "reports/Folyoszamla.h"
 #include "reports/PenztarBiz.h"
 #include "reports/engine/ReportPainter.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestDb.h"
-#include "tests/support/numbering_seged.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -8,6 +8,7 @@
 #include "foundation/settings/Beall.h"
 #include "reports/data/PrintStore.h"
 #include "reports/engine/DataSource.h"
+#include "tests/support/DocumentSettingsFixture.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlQuery>
@@ -15,22 +16,8 @@
 
 namespace {
 
-class OutputPrintStoreTest : public DemoDbTest {
+class PrintStoreTest : public DraftInvoiceTest {
 protected:
-    void SetUp() override {
-        DemoDbTest::SetUp();
-        saved_ = Beall;
-        BeallNoLogin(Beall);
-        Beall.Felhasznalo = QStringLiteral("teszt");
-        Beall.Telephely = 1;
-        Beall.Alapvat = QStringLiteral("HUF");
-        doc_ = SzlaLetrehoz(QStringLiteral("S"), 1, false);
-        ASSERT_GT(doc_, 0);
-    }
-    void TearDown() override {
-        Beall = saved_;
-        DemoDbTest::TearDown();
-    }
     // Writes a customer column with a bound value, the way no code under
     // test does it.
     static void setCustomer(const char* column, const QVariant& value) {
@@ -45,12 +32,10 @@ protected:
                                {szla})
             .toByteArray();
     }
-    TBeall saved_;
-    int doc_ = 0;
     printdata::PrintStore store;
 };
 
-TEST_F(OutputPrintStoreTest, CustomerAddressAndLanguageArriveAsWritten) {
+TEST_F(PrintStoreTest, CustomerAddressAndLanguageArriveAsWritten) {
     const char* addresses[] = {
         "o'brien\"--;@pelda.hu",
         "x'); DELETE FROM szla; --@pelda.hu",
@@ -71,7 +56,7 @@ TEST_F(OutputPrintStoreTest, CustomerAddressAndLanguageArriveAsWritten) {
     EXPECT_EQ(store.customerLanguage(doc_ + 1000), 0);
 }
 
-TEST_F(OutputPrintStoreTest, HeaderColumnsAndTheSentMark) {
+TEST_F(PrintStoreTest, HeaderColumnsAndTheSentMark) {
     EXPECT_EQ(store.kind(doc_), QStringLiteral("S"));
     EXPECT_EQ(store.booked(doc_), QStringLiteral("N"));
     EXPECT_EQ(store.cancelled(doc_), QStringLiteral("N"));
@@ -84,7 +69,7 @@ TEST_F(OutputPrintStoreTest, HeaderColumnsAndTheSentMark) {
               QStringLiteral("I"));
 }
 
-TEST_F(OutputPrintStoreTest, PrintCountAndPaymentType) {
+TEST_F(PrintStoreTest, PrintCountAndPaymentType) {
     EXPECT_EQ(store.printCount(doc_), 0);
     // A count of none still counts one print.
     const std::pair<int, int> steps[] = {{0, 1}, {1, 2}, {3, 5}, {-2, 6}};
@@ -110,7 +95,7 @@ TEST_F(OutputPrintStoreTest, PrintCountAndPaymentType) {
     EXPECT_EQ(store.newestDocumentOf(987654), 0);
 }
 
-TEST_F(OutputPrintStoreTest, SerialNumbersLineByLine) {
+TEST_F(PrintStoreTest, SerialNumbersLineByLine) {
     EXPECT_FALSE(store.hasSerialNumbers(doc_));
     EXPECT_EQ(store.serialNumbers(doc_)->rowCount(), 0);
     sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES "
@@ -130,7 +115,7 @@ TEST_F(OutputPrintStoreTest, SerialNumbersLineByLine) {
     }
 }
 
-TEST_F(OutputPrintStoreTest, PdfCopyIsOneRowThatTheNewestReplaces) {
+TEST_F(PrintStoreTest, PdfCopyIsOneRowThatTheNewestReplaces) {
     // Bytes a pasted statement would break on: a quote, a backslash, a NUL.
     const QByteArray first("%PDF-1.4 '\\\0 first", 19);
     const QByteArray second("%PDF-1.7 second");

@@ -5,9 +5,9 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "reports/QuickSend.h"
-#include "tests/foundation/codetables_modal.h"
-#include "tests/reports/reports_seged.h"
-#include "tests/support/numbering_seged.h"
+#include "tests/support/ModalWindows.h"
+#include "tests/support/NumberingFixture.h"
+#include "tests/support/ReportsFixture.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The VAT summary window and its print: the figures of every document kind worked by hand
 // and against an independent sum of the booked lines, the VAT columns and the documents
 // left out, the filters, and the print read back from its PDF.
-#include "tests/reports/reports_seged.h"
+#include "tests/support/ReportsFixture.h"
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"

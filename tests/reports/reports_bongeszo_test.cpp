@@ -1,7 +1,7 @@
 // The browsers on today's documents: the customer history with its colours, customer and
 // period changes and date search; the item history of booked lines only; the sales per item
 // with its sums worked by hand and its mail text.
-#include "tests/reports/reports_seged.h"
+#include "tests/support/ReportsFixture.h"
 
 #include "foundation/db/ListDataset.h"
 #include "reports/Bongeszok.h"

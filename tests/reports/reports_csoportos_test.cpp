@@ -1,6 +1,6 @@
 // Group printing: the marks of two workstations apart, the bulk commands on the list's
 // condition, the import of keys, and the print of the marked rows in the list's order.
-#include "tests/reports/reports_seged.h"
+#include "tests/support/ReportsFixture.h"
 
 #include "foundation/db/ListDataset.h"
 #include "reports/SzlaCsoportos.h"

@@ -1,9 +1,9 @@
 // The revenue charts on today's documents: the category pie and the monthly bars with their
 // average worked by hand, the chart saved as a PNG, printed on a landscape page, and opened
 // through its menu entry.
-#include "tests/main_window/main_window_seged.h"
-#include "tests/reports/output_menu_seged.h"
-#include "tests/reports/reports_seged.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/MenuAction.h"
+#include "tests/support/ReportsFixture.h"
 
 #include "main_window/ActionIds.h"
 #include "reports/Grafikonok.h"

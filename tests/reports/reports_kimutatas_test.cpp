@@ -2,7 +2,7 @@
 // VAT type and payment method with their totals worked by hand (cancelled and corrective
 // documents with their signed lines, the euro invoice's forint line), the reverse-charge
 // list and the monthly revenue list.
-#include "tests/reports/reports_seged.h"
+#include "tests/support/ReportsFixture.h"
 
 #include "reports/Kimutatasok.h"
 

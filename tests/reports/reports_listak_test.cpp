@@ -1,7 +1,7 @@
 // The price lists of a range of categories (grouped, by name, in two and four page columns)
 // and the master-data lists read back from their PDF, the price-list window driven by its
 // tabs, and a category text with an apostrophe bound as a value.
-#include "tests/reports/reports_seged.h"
+#include "tests/support/ReportsFixture.h"
 
 #include "reports/Listak.h"
 

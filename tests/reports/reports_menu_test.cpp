@@ -1,9 +1,9 @@
 // The report commands driven through the main window's menu entries: the period asked first,
 // then the VAT summary window, group printing, an invoice summary print and the HTML export
 // of the shown list.
-#include "tests/main_window/main_window_seged.h"
-#include "tests/reports/output_menu_seged.h"
-#include "tests/reports/reports_seged.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/MenuAction.h"
+#include "tests/support/ReportsFixture.h"
 
 #include "foundation/db/ListDataset.h"
 #include "main_window/ActionIds.h"

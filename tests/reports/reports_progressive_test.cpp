@@ -3,7 +3,7 @@
 // made, shows "?" for the page count until the end and stops cleanly when
 // dropped; the period summaries streamed from the server to a preview that
 // opens on its first page, and the summaries by VAT type read a page at a time.
-#include "tests/reports/reports_seged.h"
+#include "tests/support/ReportsFixture.h"
 
 #include "foundation/db/Connection.h"
 #include "reports/Kimutatasok.h"

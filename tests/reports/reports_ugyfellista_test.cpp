@@ -1,7 +1,7 @@
 // The customer list print: three lines a customer (the e-mail and mobile
 // number on the third), tax numbers and bank accounts through the settings'
 // edit masks whether they were stored with the mask's literals or without.
-#include "tests/reports/reports_seged.h"
+#include "tests/support/ReportsFixture.h"
 
 #include "reports/Listak.h"
 

@@ -1,8 +1,8 @@
 // The main window's print commands print the document of the row the user clicked in the
 // invoice list, through the menu entries, and count a paper print on that document only; the
 // PDF copy by e-mail is made of and mailed for that document only.
-#include "tests/main_window/main_window_seged.h"
-#include "tests/reports/output_menu_seged.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/MenuAction.h"
 
 #include "documents/Kozos.h"
 #include "foundation/transfer/MapiMail.h"

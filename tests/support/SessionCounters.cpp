@@ -15,7 +15,7 @@ std::map<QString, qint64> sessionCounters(QSqlDatabase db) {
         q.exec("SELECT VARIABLE_NAME, VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
                "WHERE VARIABLE_NAME IN ('COM_SELECT', 'HANDLER_READ_FIRST', "
                "'HANDLER_READ_KEY', 'HANDLER_READ_LAST', 'HANDLER_READ_NEXT', "
-               "'HANDLER_READ_PREV', 'HANDLER_READ_RND', 'HANDLER_READ_RND_NEXT')"));
+               "'HANDLER_READ_PREV', 'HANDLER_READ_RND', 'HANDLER_READ_RND_NEXT', 'ROWS_SENT')"));
     std::map<QString, qint64> out;
     while (q.next())
         out[q.value(0).toString()] = q.value(1).toLongLong();
@@ -36,9 +36,14 @@ std::map<QString, qint64> countersOf(QSqlDatabase db, const std::function<void()
 qint64 rowsRead(const std::map<QString, qint64>& counters) {
     qint64 n = 0;
     for (const auto& [k, v] : counters)
-        if (k != "COM_SELECT" && k != "HANDLER_READ_KEY")
+        if (k != "COM_SELECT" && k != "HANDLER_READ_KEY" && k != "ROWS_SENT")
             n += v;
     return n;
+}
+
+qint64 rowsSent(const std::map<QString, qint64>& counters) {
+    const auto it = counters.find(QStringLiteral("ROWS_SENT"));
+    return it == counters.end() ? -1 : it->second;
 }
 
 void typeIntoField(QWidget* w, const QString& text) {

@@ -14,12 +14,14 @@ class QLineEdit;
 class QWidget;
 class TListDataset;
 
-// The counters of a connection's own session: statements and rows read.
+// The counters of a connection's own session: statements, rows read and rows sent.
 std::map<QString, qint64> sessionCounters(QSqlDatabase db);
 // What happened on Db while Work ran, less what reading the counters costs.
 std::map<QString, qint64> countersOf(QSqlDatabase db, const std::function<void()>& work);
 // The rows the counters say were read (index lookups and statements aside).
 qint64 rowsRead(const std::map<QString, qint64>& counters);
+// The rows the server sent back to the client (-1: the counter is missing).
+qint64 rowsSent(const std::map<QString, qint64>& counters);
 // Types Text key by key, accented letters too.
 void typeIntoField(QWidget* w, const QString& text);
 // Every key of the list, walking its pages to the end.

@@ -1,0 +1,227 @@
+// The combined invoice window over a customer with more documents than a page of its list, driven
+// by keys from the proforma list's drop-down: rows past the first page, marks on rows not held,
+// the invoice of the marked rows, and a hostile workstation name and search text that never reach
+// the statements' text. Also the advance invoice choice kept to a bounded number of rows.
+#include "documents/BizExec.h"
+#include "documents/ElolegKeres.h"
+#include "documents/Mozgas.h"
+#include "documents/OsszevontSzamla.h"
+#include "documents/data/DocumentStore.h"
+#include "foundation/app/Munkaallomas.h"
+#include "foundation/db/ListDataset.h"
+#include "main_window/ListController.h"
+#include "master_data/UgyfelValaszt.h"
+#include "tests/support/NumberingFixture.h"
+#include "tests/support/PaymentsMainWindowFixture.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// A workstation name that would end the statement if it were pasted into it.
+const QString kGep = QStringLiteral("gép'); DROP TABLE szla; --");
+
+class CombinedInvoiceList : public PaymentsMainwinBase {
+protected:
+    void SetUp() override {
+        PaymentsMainwinBase::SetUp();
+        numbering::Alapadatok();
+        SetMunkaallomasNev(kGep);
+    }
+    void TearDown() override {
+        SetMunkaallomasNev(QString());
+        PaymentsMainwinBase::TearDown();
+    }
+    static int booked(const QString& kind, int customer, int qty, int price) {
+        return docdata::DocumentStore().createAndBook(numbering::newDocument(kind, customer),
+                                                      {numbering::bookingLine("A1", qty, price)});
+    }
+};
+
+TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
+    // 205 proformas of no amount, numbered first, then the two to combine:
+    // in the number order of the list these two are rows 205 and 206, past
+    // the first page of 200.
+    docdata::DocumentStore store;
+    for (int i = 0; i < 205; ++i)
+        ASSERT_GT(store.create(numbering::newDocument("P", 1), {}), 0);
+    const int p1 = booked("P", 1, 3, 1000);
+    const int p2 = booked("P", 1, 2, 157);
+    // Another customer's proforma is not listed.
+    sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, fiztip) VALUES (2, 'Béta Bt', "
+            "'HU', 2)");
+    const int other = booked("P", 2, 1, 1000);
+    start();
+    select(ViewProforma, p2);
+
+    struct Seen {
+        int rows = 0, heldAtStart = 1, lastKey = 0, beforeLastKey = 0;
+        bool farRowsMarkedByF7 = false, farRowsHeldAfterTop = true, farRowsMarkedAfterTop = false;
+        bool topMarked = true;
+        QString allMarked, noneMarked, twoMarked, hostileRows, numberRows;
+        int numberKey = 0;
+        QStringList sent;
+    } seen;
+    int editorKey = 0;
+    onNextModal([&](QWidget* dlg) {
+        auto* picker = qobject_cast<Tfrm_UgyfelValaszt*>(dlg);
+        ASSERT_NE(picker, nullptr) << dlg->metaObject()->className();
+        onNextModal([&](QWidget* dlg2) {
+            auto* w = qobject_cast<Tfrm_OsszevontSzamla*>(dlg2);
+            ASSERT_NE(w, nullptr) << dlg2->metaObject()->className();
+            TListDataset* list = w->list();
+            auto* grid = w->findChild<QTableView*>("grid");
+            auto* box = w->findChild<QLineEdit*>("edKeres");
+            ASSERT_TRUE(grid && box);
+            list->onSql = [&](const QString& s) { seen.sent << s; };
+            w->activateWindow();
+            grid->setFocus();
+            QTRY_VERIFY(w->isActiveWindow());
+            auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+                QTest::keyClick(grid, k, m);
+            };
+            auto totals = [&] {
+                return w->markedNet().toString(2) + " " + w->markedGross().toString(2);
+            };
+            // The first page shows at once; the count arrives from the server
+            // (after every re-read of the list around a row of the first
+            // page too).
+            auto counted = [&] { QTRY_COMPARE(w->rowCount(), 207); };
+            counted();
+            seen.rows = w->rowCount();
+            seen.heldAtStart = list->isHeld(205) ? 1 : 0;
+
+            // "Összes" at the top marks the rows not read yet too.
+            key(Qt::Key_F7);
+            counted();
+            seen.allMarked = totals();
+            seen.farRowsMarkedByF7 = w->marked(205) && w->marked(206);
+            key(Qt::Key_F8);
+            counted();
+            seen.noneMarked = totals();
+
+            // To the last row, one up, and Enter twice: both marked.
+            key(Qt::Key_End, Qt::ControlModifier);
+            seen.lastKey = w->currentSzla();
+            key(Qt::Key_Up);
+            seen.beforeLastKey = w->currentSzla();
+            key(Qt::Key_Return);
+            key(Qt::Key_Return);
+            seen.twoMarked = totals();
+
+            // Back at the top a mark on and off re-reads the list around the
+            // first row: the far rows are read again and keep their marks.
+            key(Qt::Key_Home, Qt::ControlModifier);
+            key(Qt::Key_Return);
+            key(Qt::Key_Up);
+            key(Qt::Key_Return);
+            counted();
+            seen.topMarked = w->marked(0);
+            seen.farRowsHeldAfterTop = list->isHeld(205) || list->isHeld(206);
+            seen.farRowsMarkedAfterTop = w->marked(205) && w->marked(206);
+
+            // A hostile search text lists nothing and is bound, as is the
+            // number of a document, which finds it.
+            QTest::keyClicks(box, QStringLiteral("' OR '1'='1"));
+            seen.hostileRows = QString::number(w->rowCount());
+            box->clear();
+            const QString number =
+                sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {p1}, QString());
+            QTest::keyClicks(box, number);
+            seen.numberRows = QString::number(w->rowCount());
+            seen.numberKey = w->currentSzla();
+            box->clear();
+            list->onSql = nullptr;
+
+            closeNextEditor(editorKey, w);
+            sink.answers = {IdYes};
+            grid->setFocus();
+            key(Qt::Key_Return, Qt::ControlModifier);
+        });
+        picker->findChild<QAction*>("aElfogad")->trigger();
+    });
+    dropDownCommand(win->lists().panel(ViewProforma), "Teljesült", "aTeljesult2");
+
+    EXPECT_EQ(seen.rows, 207) << "the customer's proformas only";
+    EXPECT_EQ(seen.heldAtStart, 0) << "the second page is not read before it is needed";
+    // 3 x 1000 + 2 x 157 = 3314 net; VAT 810 + 84.78 -> 85 = 895; gross 4209.
+    EXPECT_EQ(seen.allMarked, "3314.00 4209.00");
+    EXPECT_TRUE(seen.farRowsMarkedByF7);
+    EXPECT_EQ(seen.noneMarked, "0.00 0.00");
+    EXPECT_EQ(seen.lastKey, p2);
+    EXPECT_EQ(seen.beforeLastKey, p1);
+    EXPECT_EQ(seen.twoMarked, "3314.00 4209.00");
+    EXPECT_FALSE(seen.topMarked);
+    EXPECT_FALSE(seen.farRowsHeldAfterTop);
+    EXPECT_TRUE(seen.farRowsMarkedAfterTop);
+    EXPECT_EQ(seen.hostileRows, "0");
+    EXPECT_EQ(seen.numberRows, "1");
+    EXPECT_EQ(seen.numberKey, p1);
+    ASSERT_FALSE(seen.sent.isEmpty());
+    for (const QString& s : seen.sent) {
+        EXPECT_FALSE(s.contains("gép") || s.contains("DROP") || s.contains("'1'='1"))
+            << s.toStdString();
+    }
+
+    const int made = sqlInt("SELECT MAX(szla) FROM szla WHERE szlatip = 'S'", 0);
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(editorKey, made) << "the new invoice opens in the editor";
+    EXPECT_EQ(
+        sqlStr("SELECT CONCAT(netto, ' ', afa, ' ', brutto) FROM szla WHERE szla = ?", {made}, ""),
+        "3314.00 895.00 4209.00");
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla WHERE szlatip = 'P' AND teljesult = 'I'", 0), 2);
+    EXPECT_EQ(
+        sqlInt("SELECT COUNT(*) FROM szla WHERE szla IN (?, ?) AND teljesult = 'I'", {p1, p2}, 0),
+        2);
+    EXPECT_EQ(sqlInt("SELECT teljesult = 'N' FROM szla WHERE szla = ?", {other}, 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_osszjelol", 0), 0) << "the marks went with them";
+}
+
+TEST_F(CombinedInvoiceList, TheAdvanceChoiceShowsABoundedNumberOfRows) {
+    // Two advance invoices of customer 1, the first of 201 lines: one row
+    // more than the window shows before the second's.
+    QList<docdata::DocumentLine> lines;
+    for (int i = 0; i < 201; ++i)
+        lines << numbering::bookingLine("A1", 1, 100 + i);
+    ASSERT_GT(docdata::DocumentStore().createAndBook(numbering::newDocument("E", 1), lines), 0);
+    const int last = booked("E", 1, 1, 7);
+    ASSERT_GT(last, 0);
+    // A draft invoice deducting an advance.
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, eloleg) "
+            "VALUES ('EL', 'Előleg', 1, 27, 0, 'I')");
+    const int s = docdata::DocumentStore().create(numbering::newDocument("S", 1),
+                                                  {numbering::bookingLine("EL", -1, 7)});
+    ASSERT_GT(s, 0);
+    const QString number = sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {last}, QString());
+
+    int rows = 0, found = 0, chosen = 0;
+    bool cutFirst = false, cutAfter = true;
+    QString hint;
+    SetBizExec([&](QDialog& d) {
+        auto& w = dynamic_cast<Tfrm_ElolegKeres&>(d);
+        w.show();
+        rows = w.rowCount();
+        cutFirst = w.cut();
+        auto* label = w.findChild<QLabel*>("lbKorlat");
+        if (label != nullptr && label->isVisible())
+            hint = label->text();
+        // The search reaches the rows past the bound: the second invoice's
+        // number finds its one line.
+        QTest::keyClicks(w.findChild<QLineEdit*>("search"), number);
+        found = w.rowCount();
+        cutAfter = w.cut() || (label != nullptr && label->isVisible());
+        chosen = w.currentSzla();
+        return w.rendben() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(ElolegSzlaValaszt(s));
+    SetBizExec(nullptr);
+    EXPECT_EQ(rows, 200);
+    EXPECT_TRUE(cutFirst);
+    EXPECT_EQ(hint, "Csak az első 200 sor látszik, a keresés szűkíti a listát.");
+    EXPECT_EQ(found, 1);
+    EXPECT_FALSE(cutAfter);
+    EXPECT_EQ(chosen, last);
+    EXPECT_EQ(sqlInt("SELECT elolegszla FROM szla_sor1 WHERE szla = ?", {s}, 0), last);
+}
+
+} // namespace

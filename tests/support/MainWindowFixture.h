@@ -1,0 +1,148 @@
+#pragma once
+// The main window started on a test database for the list and launcher tests: the program's
+// start-up with the real command registrations, and small helpers to drive its grids.
+
+#include "foundation/app/MainShared.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "main_window/Actions.h"
+#include "main_window/Main.h"
+#include "main_window/Szolgaltatasok.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <functional>
+
+template <class Base> class MainwinTestT : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        SegedInitFor(dir.filePath("prog"));
+        Beall = TBeall{};
+        StartFailed = false;
+        SzolgaltatasokRegisztral();
+    }
+    void TearDown() override {
+        win.reset();
+        clearRegisteredCommands();
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        Beall = TBeall{};
+        StartFailed = false;
+        LastAction.clear();
+        SegedDone();
+        Base::TearDown();
+    }
+    // Starts the main window as the program body does and shows it.
+    Tfrm_Main& start() {
+        startUnshown();
+        win->show();
+        shownGeometry = win->geometry();
+        win->resize(1200, 700);
+        QApplication::processEvents();
+        return *win;
+    }
+    // The start up to the show: connection, settings, login, the first list.
+    Tfrm_Main& startUnshown() {
+        win = std::make_unique<Tfrm_Main>();
+        win->setNoSplash(true);
+        const QStringList args = {
+            "Pennar", "--db-name=" + this->params.database, "--db-host=" + this->params.host,
+            "--db-port=" + QString::number(this->params.port), "--db-user=" + this->params.user};
+        QProcessEnvironment env;
+        if (!this->params.password.isEmpty())
+            env.insert("PENNAR_DB_PASSWORD", this->params.password);
+        EXPECT_TRUE(win->FormCreate(args, env)) << sink.lastText().toStdString();
+        return *win;
+    }
+    // The centre of a row's first visible cell in the grid's viewport.
+    static QPoint rowPoint(QTableView* g, int row) {
+        g->scrollTo(g->model()->index(row, 1));
+        return g->visualRect(g->model()->index(row, 1)).center();
+    }
+    static void clickRow(QTableView* g, int row) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rowPoint(g, row));
+    }
+    // A double click as the window system delivers it: a click, then the
+    // double-click event (QTest sends only the latter).
+    static void doubleClickRow(QTableView* g, int row) {
+        const QPoint p = rowPoint(g, row);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
+    }
+    // A right click on the row, then a click on the command in its pop-up menu.
+    static void popupCommand(QTableView* g, int row, const QString& action) {
+        const QPoint p = rowPoint(g, row);
+        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, p);
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, p, g->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(g->viewport(), &ev);
+        QMenu* menu = nullptr;
+        for (QMenu* m : g->findChildren<QMenu*>())
+            if (m->isVisible())
+                menu = m;
+        ASSERT_NE(menu, nullptr) << action.toStdString();
+        clickMenuCommand(menu, action);
+    }
+    // A click on a command of a shown menu.
+    static void clickMenuCommand(QMenu* menu, const QString& action) {
+        QAction* command = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == action)
+                command = a;
+        ASSERT_NE(command, nullptr) << action.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
+        menu->close();
+    }
+    // Opens the drop-down button of a list's tool bar and clicks one of its commands.
+    static void dropDownCommand(QWidget* panel, const QString& caption, const QString& action) {
+        QToolButton* button = nullptr;
+        for (QToolButton* b : panel->findChildren<QToolButton*>())
+            if (b->text() == caption && b->menu() != nullptr)
+                button = b;
+        ASSERT_NE(button, nullptr) << caption.toStdString();
+        button->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+        clickMenuCommand(button->menu(), action);
+    }
+    // The action as the menu bar holds it: a command no menu shows is not
+    // reachable, so the test fails there.
+    QAction* menuAction(const QString& name) {
+        for (QAction* top : win->menuBar()->actions())
+            if (top->menu() != nullptr)
+                for (QAction* a : top->menu()->actions())
+                    if (a->objectName() == name)
+                        return a;
+        return nullptr;
+    }
+
+    std::unique_ptr<Tfrm_Main> win;
+    QRect shownGeometry;
+    QTemporaryDir dir;
+    QByteArray oldConfig;
+    TestMsgSink sink;
+};
+
+using MainwinTest = MainwinTestT<DbTest>;
+using MainwinDemoTest = MainwinTestT<DemoDbTest>;
+
+// Runs Action on the next modal window that opens (a dialog's exec() then
+// returns when the action closes it). Gives up after a while so a window
+// that never opens fails the test instead of hanging it.
+void onNextModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr);

@@ -1,0 +1,152 @@
+// Helpers of the numbering tests: fixtures, parallel workstations, expected texts.
+#include "tests/support/NumberingFixture.h"
+
+#include "documents/Kozos.h"
+#include "foundation/db/KozosDB.h"
+
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+
+namespace numbering {
+
+docdata::DocumentLine bookingLine(const QString& item, int qty, int price) {
+    docdata::DocumentLine l;
+    l.item = item;
+    l.quantity = Decimal(qty);
+    l.unitPrice = Decimal(price);
+    return l;
+}
+
+docdata::NewDocument newDocument(const QString& kind, int customer) {
+    docdata::NewDocument h;
+    h.kind = kind;
+    h.customer = customer;
+    h.user = QStringLiteral("teszt");
+    return h;
+}
+
+void Alapadatok() {
+    sqlExec(QStringLiteral(
+        "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, "
+        "adoszam, maganszemely, fiztip) VALUES (1, 'Alfa Kft', 'HU', '1011', 'Budapest', "
+        "'Fő utca 1', '12345678-2-41', 'N', 2);"));
+    sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
+                           "VALUES ('A1', 'Alma', 1, 27, 1000), ('HIBA', 'Hibás', 1, 27, 10);"));
+    sqlExec(QStringLiteral(
+        "CREATE TRIGGER teszt_hibas_sor BEFORE INSERT ON szla_sor FOR EACH ROW BEGIN "
+        "IF NEW.cikkszam = 'HIBA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'teszt hiba'; "
+        "END IF; END"));
+}
+
+int Piszkozat(const QString& tip, const QString& cikkszam) {
+    const int k = SzlaLetrehoz(tip, 1, false);
+    SzlaSorHozza(k, 0, cikkszam, QString(), QStringLiteral("N"), 2, 1000, 0, QString());
+    // A modifying document names the invoice it modifies (here one kept
+    // elsewhere, a different one for each).
+    if (tip == QLatin1String("J") || tip == QLatin1String("W") || tip == QLatin1String("X"))
+        sqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = 'KULSO-%1' "
+                               "WHERE szla = %1;")
+                    .arg(k));
+    return k;
+}
+
+int Hivas(QSqlDatabase& db, const QString& sql, QStringList& hibak) {
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        hibak << q.lastError().nativeErrorCode() + QStringLiteral(" ") + q.lastError().text();
+        return -1;
+    }
+    const int v = q.next() ? q.value(0).toInt() : 0;
+    // A CALL's trailing status result must be read before the next call.
+    while (q.nextResult()) {
+    }
+    return v;
+}
+
+QStringList Parhuzamosan(const ConnParams& params, int n,
+                         const std::function<void(int, QSqlDatabase&, QStringList&)>& munka) {
+    std::mutex m;
+    QStringList osszes;
+    std::atomic<int> kesz{0};
+    std::atomic<bool> indul{false};
+    std::vector<std::unique_ptr<QThread>> szalak;
+    for (int i = 0; i < n; ++i) {
+        szalak.emplace_back(QThread::create([&, i] {
+            const QString nev = QStringLiteral("munka_%1_%2")
+                                    .arg(reinterpret_cast<quintptr>(QThread::currentThreadId()))
+                                    .arg(i);
+            QStringList hibak;
+            {
+                QSqlDatabase db = openNamedConnection(nev, params);
+                ++kesz;
+                while (!indul.load())
+                    QThread::yieldCurrentThread();
+                munka(i, db, hibak);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nev);
+            std::lock_guard<std::mutex> l(m);
+            osszes << hibak;
+        }));
+        szalak.back()->start();
+    }
+    while (kesz.load() < n)
+        QThread::msleep(1);
+    indul = true;
+    for (auto& t : szalak)
+        t->wait();
+    return osszes;
+}
+
+QStringList Szovegek(const QString& elotag, int first, int last, int width) {
+    QStringList out;
+    for (int i = first; i <= last; ++i)
+        out << elotag + QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0'));
+    return out;
+}
+
+QStringList Szamok(const QString& where) {
+    QSqlQuery q(mainDb());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT szlastr FROM szla WHERE szlastr <> '' AND (") +
+                       where + QStringLiteral(") ORDER BY szlastr")))
+        << q.lastError().text().toStdString();
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QStringList NemNovekvoSorozatok() {
+    QSqlQuery q(mainDb());
+    EXPECT_TRUE(q.exec(QStringLiteral(
+        "SELECT szlastr, szlaszam, dat_kiadva FROM szla WHERE szlastr <> '' ORDER BY szla")));
+    QMap<QString, QList<std::pair<int, QDate>>> sorozatok;
+    while (q.next()) {
+        const QString str = q.value(0).toString();
+        const int szam = q.value(1).toInt();
+        const QString sorozat = str.left(str.lastIndexOf(QLatin1Char('/')) + 1);
+        sorozatok[sorozat] << std::make_pair(szam, q.value(2).toDate());
+    }
+    QStringList rossz;
+    for (auto it = sorozatok.begin(); it != sorozatok.end(); ++it) {
+        auto lista = it.value();
+        std::sort(lista.begin(), lista.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (int i = 1; i < lista.size(); ++i)
+            if (lista[i].second < lista[i - 1].second)
+                rossz << it.key();
+    }
+    return rossz;
+}
+
+int Ev() {
+    return sqlInt(QStringLiteral("SELECT YEAR(CURDATE());"), 0);
+}
+
+} // namespace numbering

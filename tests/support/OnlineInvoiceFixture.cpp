@@ -1,0 +1,87 @@
+// Shared set-up of the online invoice tests of several labels.
+#include "tests/support/OnlineInvoiceFixture.h"
+#include "tests/support/TestDecimal.h"
+
+#include "documents/Kozos.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "interfaces/MakeXml.h"
+#include "interfaces/Pirel.h"
+#include "interfaces/PirelSzlaXml.h"
+
+#include <gtest/gtest.h>
+
+namespace navseged {
+
+NavDouble::User Felhasznalo() {
+    return {QStringLiteral("pennarteszt1"), QStringLiteral("Jelszó-123"),
+            QStringLiteral("ab-cd12-3456789ef0gh1ABCDEFGHIJK"), QStringLiteral("abcdef0123456789"),
+            QStringLiteral("12345676")};
+}
+
+void Beallit() {
+    const NavDouble::User u = Felhasznalo();
+    Beall = TBeall();
+    BeallNoLogin(Beall);
+    Beall.Felhasznalo = QStringLiteral("teszt");
+    Beall.Rendszergazda = true;
+    Beall.OrszagHU = true;
+    Beall.Alapvat = QStringLiteral("HUF");
+    Beall.Telephely = 1;
+    Beall.Pirel_login = u.login;
+    Beall.Pirel_pwd = u.password;
+    Beall.Pirel_xmlsign = u.signKey;
+    Beall.Pirel_exchange = u.exchangeKey;
+    Beall.Adoszam8 = u.taxNumber;
+    Beall.Pirelserver = false;
+}
+
+void Alapadatok(NavDouble& nav) {
+    nav.addUser(Felhasznalo());
+    Beallit();
+    sqlExec(QStringLiteral("UPDATE beallit SET curlindit = ") + sqlQuote(nav.urlTemplate()) +
+            QStringLiteral(";"));
+    sqlExec(QStringLiteral(
+        "INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, afakod, afakulcs, netto, eloleg) "
+        "VALUES ('ELOLEG', 'Előleg', 'db', 1, 27, 0, 'I');"));
+}
+
+PirelBeallitas Beallitas() {
+    PirelBeallitas b = PirelBeallitasAkt();
+    b.timeoutMs = 60000;
+    b.uploadTimeoutMs = 60000;
+    return b;
+}
+
+int Piszkozat(const QString& tip, int ugyfel, const std::vector<Sor>& sorok, bool fa) {
+    const int k = SzlaLetrehoz(tip, ugyfel, fa);
+    for (const auto& [kod, db, ar, afakod] : sorok)
+        SzlaSorHozza(k, afakod, kod, QString(), QStringLiteral("N"), testDec(db), testDec(ar), 0,
+                     QString());
+    return k;
+}
+
+int Konyvelt(const QString& tip, int ugyfel, const std::vector<Sor>& sorok) {
+    const int k = Piszkozat(tip, ugyfel, sorok);
+    EXPECT_TRUE(SpKonyveles(k));
+    return k;
+}
+
+QString Oszlop(int szla, const QString& column) {
+    return sqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ") +
+                      QString::number(szla),
+                  QStringLiteral("<nincs>"));
+}
+
+QString SzlaXml(int szla, bool* ok) {
+    PirelSzlaAdat adat;
+    TXml xml;
+    const bool built =
+        PirelSzlaAdatBetolt(szla, SzlaKonyvelt(szla), adat) && PirelSzlaXml(adat, xml, nullptr);
+    if (ok)
+        *ok = built;
+    return xml.GetXml(false);
+}
+
+} // namespace navseged

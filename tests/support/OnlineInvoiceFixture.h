@@ -1,0 +1,41 @@
+#pragma once
+// Shared set-up of the online invoice tests of several labels: the demo
+// issuer's settings with the service double's user as its credentials, and
+// documents made through the invoice routines.
+
+#include "interfaces/PirelKeres.h"
+#include "tests/support/NavDouble.h"
+
+#include <QString>
+
+#include <tuple>
+#include <vector>
+
+namespace navseged {
+
+// The owner of the demo data reports under this user (tax number 12345676).
+NavDouble::User Felhasznalo();
+
+// The settings record of the demo issuer logged in as "teszt"
+// (administrator), reporting in local mode with Felhasznalo's credentials.
+void Beallit();
+// Beallit, the double's user, its address in beallit.curlindit, and the
+// advance item "ELOLEG".
+void Alapadatok(NavDouble& nav);
+
+// The client's settings now, with generous time limits (the double checks
+// every request with the schema tool).
+PirelBeallitas Beallitas();
+
+using Sor = std::tuple<QString, double, double, int>; // item, quantity, net price, VAT code
+// A draft of the kind for the customer, with lines; its key (Fa as SzlaLetrehoz takes it).
+int Piszkozat(const QString& tip, int ugyfel, const std::vector<Sor>& sorok, bool fa = false);
+// A draft booked (numbered) without reporting it.
+int Konyvelt(const QString& tip, int ugyfel, const std::vector<Sor>& sorok);
+
+QString Oszlop(int szla, const QString& column);
+
+// The invoice data document a report of the document sends.
+QString SzlaXml(int szla, bool* ok = nullptr);
+
+} // namespace navseged

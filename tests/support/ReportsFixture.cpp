@@ -1,0 +1,64 @@
+// The report tests' documents, made and booked by the server's document routines, and
+// the reports sent to the preview read back as PDF text.
+#include "tests/support/ReportsFixture.h"
+
+// A booked document of kind S for the customer; the header is changed by
+// Set (an SQL SET list) before booking when given.
+int RepSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set, const QString& kind,
+              bool book) {
+    const int k = sqlInt(
+        QStringLiteral("CALL sp_szlafej(%1, '%2', 'N', 'N', 'teszt', 1);").arg(ugyfel).arg(kind),
+        0);
+    EXPECT_GT(k, 0);
+    for (const RepSor& s : sorok)
+        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
+                {k, s.db, s.ar, s.afakod});
+    if (!set.isEmpty())
+        sqlExec(QStringLiteral("UPDATE szla SET ") + set + QStringLiteral(" WHERE szla = ?;"), {k});
+    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(?);"), {k});
+    if (book) {
+        EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(%1);").arg(k), 0), 1);
+    }
+    return k;
+}
+
+// The corrective invoice of a booked one: its lines reversed plus the new ones, booked.
+int RepHelyesbito(int szla, const std::vector<RepSor>& sorok) {
+    const int j = sqlInt(QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt');").arg(szla), 0);
+    EXPECT_GT(j, 0);
+    for (const RepSor& s : sorok)
+        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
+                {j, s.db, s.ar, s.afakod});
+    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(?);"), {j});
+    EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(%1);").arg(j), 0), 1);
+    return j;
+}
+
+// Cancels a booked invoice; the cancelling document's key.
+int RepSztorno(int szla) {
+    return sqlInt(QStringLiteral("CALL sp_szlasztorno(%1, 'teszt');").arg(szla), 0);
+}
+
+// Today's documents: a forint invoice at 27 %, 5 % and the subject-exempt code; an
+// invoice cancelled by its cancelling document; an invoice and its corrective invoice;
+// a euro invoice; a draft and a proforma that count nowhere.
+RepFixture repDocuments() {
+    RepFixture f;
+    f.a = RepSzamla(1, {{2, 1000, 1}, {1, 500, 3}, {3, 100, 6}});
+    f.b = RepSzamla(2, {{1, 10000, 1}});
+    f.w = RepSztorno(f.b);
+    f.d = RepSzamla(1, {{4, 250, 1}});
+    f.j = RepHelyesbito(f.d, {{3, 250, 1}});
+    f.e = RepSzamla(1, {{3, 12.34, 1}}, QStringLiteral("vat = 'EUR', vatszorzo = 400"));
+    f.draft = RepSzamla(1, {{1, 99999, 1}}, {}, QStringLiteral("S"), false);
+    f.proforma = RepSzamla(1, {{1, 88888, 1}}, {}, QStringLiteral("P"), false);
+    return f;
+}
+
+QString RepOutput::lastPdfText() {
+    if (docs.empty())
+        return QString();
+    const QString path = dir.filePath(QStringLiteral("riport.pdf"));
+    EXPECT_EQ(rpt::writePdf(docs.back(), path), QString());
+    return pdfToText(path);
+}
