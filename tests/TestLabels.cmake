@@ -31,14 +31,18 @@ set(PENNAR_TESTS_documents2
     reports/quick_send_test.cpp
 )
 set(PENNAR_TESTS_editor
+    documents/document_kinds_test.cpp
     documents/document_store_binding_test.cpp
     documents/document_totals_test.cpp
     foundation/column_facts_test.cpp
+    foundation/settings_money_test.cpp
+    interfaces/invoice_data_line_amounts_test.cpp
     main_window/combined_invoice_list_test.cpp
     main_window/list_decimals_test.cpp
     main_window/list_prepared_statements_test.cpp
     main_window/lists_built_when_shown_test.cpp
     main_window/start_libraries_test.cpp
+    master_data/bulk_item_upkeep_test.cpp
     master_data/code_table_text_lengths_test.cpp
     master_data/code_table_writes_test.cpp
     master_data/item_renumber_pages_test.cpp
