@@ -34,7 +34,9 @@ QString deleteStatement(const QString& table, const QString& key);
 
 // Prepares Sql on Db (exact decimals, forward only), binds each value to the
 // placeholder of its name and runs it through execBound. Throws SqlError with
-// the statement, the server's message and number.
+// the statement, the server's message and number. The driver gives no rows
+// of a prepared CALL: a routine's answer is read through sqlRows/sqlStr
+// (KozosDB.h), which bind through the session's variables.
 QSqlQuery runBound(QSqlDatabase db, const QString& sql, const BoundValues& values);
 
 using ::isPlainIdentifier;

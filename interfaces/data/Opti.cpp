@@ -1,6 +1,8 @@
 // The optician order files' table: registering, marking and the order server's settings.
 #include "interfaces/data/Opti.h"
 
+#include "foundation/db/KozosDB.h"
+
 namespace interfacesdata {
 
 using namespace db;
@@ -90,11 +92,8 @@ OptiSzerver OptiStore::server() const {
         s.user = q.value(1).toString();
         s.port = q.value(2).toInt();
     }
-    QSqlQuery p = runBound(db(), QStringLiteral("CALL sp_ftp_jelszo('opti', 0)"), {});
-    if (p.next())
-        s.password = p.value(0).toString();
-    while (p.nextResult()) {
-    }
+    // Not prepared: the driver gives no rows of a prepared CALL.
+    s.password = sqlStr(QStringLiteral("CALL sp_ftp_jelszo('opti', 0)"), QString());
     return s;
 }
 

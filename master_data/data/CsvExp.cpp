@@ -59,12 +59,9 @@ bool CsvExpStore::removeDefinition(int key) const {
 }
 
 QString CsvExpStore::password(int key) const {
-    QSqlQuery q = runBound(db(), QStringLiteral("CALL sp_ftp_jelszo('csvexp', :kulcs)"),
-                           {{QStringLiteral("kulcs"), key}});
-    const QString p = q.next() ? q.value(0).toString() : QString();
-    while (q.nextResult()) {
-    }
-    return p;
+    // Through the session's variables: the driver gives no rows of a
+    // prepared CALL.
+    return sqlStr(QStringLiteral("CALL sp_ftp_jelszo('csvexp', ?)"), {key}, QString());
 }
 
 bool CsvExpStore::hasPassword(int key) const {

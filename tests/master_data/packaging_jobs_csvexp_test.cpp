@@ -6,14 +6,13 @@
 #include "master_data/TorzsCsvExp.h"
 #include "tests/foundation/codetables_modal.h"
 #include "tests/main_window/main_window_seged.h"
+#include "tests/support/FtpDouble.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 namespace {
 
@@ -35,37 +34,6 @@ int freePort() {
     s.listen(QHostAddress::LocalHost, 0);
     return s.serverPort();
 }
-
-class FtpServer {
-public:
-    FtpServer(const QString& root, int port) : port_(port) {
-        const QString script =
-            QStringLiteral("import sys\n"
-                           "from pyftpdlib.authorizers import DummyAuthorizer\n"
-                           "from pyftpdlib.handlers import FTPHandler\n"
-                           "from pyftpdlib.servers import FTPServer\n"
-                           "a = DummyAuthorizer()\n"
-                           "a.add_user('pennar', 'titok', sys.argv[1], perm='elradfmw')\n"
-                           "h = FTPHandler\n"
-                           "h.authorizer = a\n"
-                           "FTPServer(('127.0.0.1', int(sys.argv[2])), h).serve_forever()\n");
-        proc_.start(QStringLiteral("python3"),
-                    {QStringLiteral("-c"), script, root, QString::number(port)});
-    }
-    ~FtpServer() {
-        proc_.kill();
-        proc_.waitForFinished(5000);
-    }
-    bool ready() {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, quint16(port_));
-        return s.waitForConnected(200);
-    }
-
-private:
-    QProcess proc_;
-    int port_;
-};
 
 void insertJobs() {
     sqlExec("INSERT INTO munkaszam (munkaszam, munkaszam_nev, megjegyzes) VALUES "
@@ -150,16 +118,13 @@ TEST_F(CsvExpRun, ADefinitionHoldingTwoStatementsRunsNone) {
 }
 
 TEST_F(CsvExpRun, ToTheFtpServerTheWholeFileArrivesAndFailuresAreSaid) {
-    QTemporaryDir root;
-    ASSERT_TRUE(QDir(root.path()).mkdir("be"));
-    const int port = freePort();
-    FtpServer server(root.path(), port);
-    QTRY_VERIFY_WITH_TIMEOUT(server.ready(), 15000);
+    FtpDouble server(QStringLiteral("pennar"), QStringLiteral("titok"));
+    ASSERT_TRUE(server.ready());
+    ASSERT_TRUE(QDir(server.root()).mkdir("be"));
     start();
     insertJobs();
-    const int key =
-        insertDefinition(kSql, "feltolt.csv", true, QString("127.0.0.1:%1").arg(port), "be");
-    const QString arrived = QDir(root.path()).filePath("be/feltolt.csv");
+    const int key = insertDefinition(kSql, "feltolt.csv", true, server.host(), "be");
+    const QString arrived = QDir(server.root()).filePath("be/feltolt.csv");
     onList(*this, [&](Tfrm_TorzsCsvExp* list) {
         EXPECT_TRUE(list->aFtpExport->isVisible());
         // The password is typed in the editor and kept where the program's

@@ -22,11 +22,14 @@ QString python() {
 } // namespace
 
 FtpDouble::FtpDouble(const QString& user, const QString& password, int bytesPerSec) {
+    // A thread per session: the single-loop server now and then leaves one
+    // of two sessions that log in at once without an answer to its password
+    // when the clients open active data connections (the program's mode).
     const QString script =
         QStringLiteral("import sys\n"
                        "from pyftpdlib.authorizers import DummyAuthorizer\n"
                        "from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler\n"
-                       "from pyftpdlib.servers import FTPServer\n"
+                       "from pyftpdlib.servers import ThreadedFTPServer as FTPServer\n"
                        "a = DummyAuthorizer()\n"
                        "a.add_user(sys.argv[3], sys.argv[4], sys.argv[1], perm='elradfmw')\n"
                        "h = FTPHandler\n"
