@@ -259,12 +259,6 @@ const QStringList kRoutineTables = {QStringLiteral("felhasznalo"), QStringLitera
 
 } // namespace
 
-QString tableDumpSql(QSqlDatabase db, const QString& table) {
-    QStringList lines;
-    tableDumpLines(db, TableRows{table, {}, {}}, [&lines](const QString& l) { lines << l; });
-    return lines.join(kCrLf);
-}
-
 QStringList backupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName) {
     const PrivateFiles privateFiles(fileName);
     QSaveFile file(fileName);

@@ -18,19 +18,16 @@ class QWidget;
 
 // ---- the program's own dump ----
 
-// The INSERT IGNORE statements of one table: batches of 99 rows, then 100
-// rows each; lines joined by CR LF; empty for a table without rows.
-QString tableDumpSql(QSqlDatabase db, const QString& table);
 // Writes the dump of every base table of the connection's database to
 // FileName (created or replaced): per table "TRUNCATE t;" and its INSERT
-// statements (the document headers emptied first and written last, after
-// their lines). It restores into a database made from the schema. An account
-// that may not read everything (the program's own) backs up what it may
-// read: a table with secret columns without them (its rows put in, or those
-// columns updated, so a restore keeps the secrets already there), a table
-// it may not read not at all. Returns what was left out (empty when
-// nothing), also named in the file's first line. Throws SqlError on a
-// server error and std::runtime_error when the file cannot be written.
+// IGNORE statements in batches of 99 rows, then 100 rows each, lines ending
+// in CR LF, an empty line for a table without rows (the document headers
+// emptied first and written last, after their lines). It restores into a database made from the
+// schema. An account that may not read everything (the program's own) backs up what it may read: a
+// table with secret columns without them (its rows put in, or those columns updated, so a restore
+// keeps the secrets already there), a table it may not read not at all. Returns what was left out
+// (empty when nothing), also named in the file's first line. Throws SqlError on a server error and
+// std::runtime_error when the file cannot be written.
 QStringList backupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName);
 // The message that names what a backup left out.
 QString backupLeftOutText(const QStringList& leftOut);

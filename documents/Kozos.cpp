@@ -70,10 +70,6 @@ void SzlaSorTorol(int szla, int sor) {
     docdata::DocumentStore().deleteLine(szla, sor);
 }
 
-void SzlaSorCsere(int szla, int sor1, int sor2) {
-    docdata::DocumentStore().swapLines(szla, sor1, sor2);
-}
-
 void SzlaCsomBeallit(int szla) {
     docdata::DocumentStore().setPackaging(szla);
 }

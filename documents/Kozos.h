@@ -37,8 +37,6 @@ int SzlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& n
 int SzlaSorokHozza(int szla, const QList<docdata::DocumentLine>& sorok);
 // Deletes a draft line; later lines and their serial numbers move up.
 void SzlaSorTorol(int szla, int sor);
-// Swaps two draft lines together with their serial numbers.
-void SzlaSorCsere(int szla, int sor1, int sor2);
 void SzlaCsomBeallit(int szla);
 // The next delivery-note number (shared by all documents, unique across
 // workstations).

@@ -82,18 +82,6 @@ int TelephelyValasztId(int current, bool pickMode) {
     return TelephelyValaszt(current, pickMode, name);
 }
 
-int TelephelyKezdes() {
-    if (Beall.Telephely > 0)
-        return Beall.Telephely;
-    int site = 1;
-    if (sqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) >= 2)
-        site = TelephelyValasztId(-1, true);
-    if (site < 0)
-        return -1;
-    Beall.Telephely = site;
-    return site;
-}
-
 SqlCond TelephelySzures(const QString& column) {
     if (Beall.Globalnezet || Beall.Telephely <= 0)
         return {};

@@ -19,12 +19,6 @@ TorzsSzerkesztDef TelephelySzerkesztDef();
 int TelephelyValaszt(int current, bool pickMode, QString& name);
 int TelephelyValasztId(int current, bool pickMode);
 
-// The site of the start-up: a user without a site of his own gets site 1
-// when fewer than two active sites exist, otherwise the one he picks.
-// Returns the site and stores it in the settings record, or -1 when the
-// pick was cancelled (the start-up stops then).
-int TelephelyKezdes();
-
 // The condition a list adds for a user who does not see every site:
 // " AND (<column> = ?)" with the site bound; empty for a user who sees them
 // all.

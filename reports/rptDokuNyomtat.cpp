@@ -116,10 +116,6 @@ std::unique_ptr<Report> BuildBoritekokReport(const QList<int>& ugyfelek, bool sz
     return BuildBoritekokReport(BoritekSorok(ugyfelek), szamla, kozepre);
 }
 
-std::unique_ptr<Report> BuildBoritekReport(int ugyfel, bool szamla) {
-    return BuildBoritekokReport(QList<int>{ugyfel}, szamla);
-}
-
 void BoritekNyomtat(int ugyfel, bool print, bool szamla) {
     BoritekokNyomtat({ugyfel}, print, szamla);
 }

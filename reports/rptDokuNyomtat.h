@@ -20,7 +20,6 @@ void SzlaMellekletNyomtat(int szla, int lang);
 // The envelope of customer Ugyfel; Szamla adds "A küldemény számlát
 // tartalmaz". With the setting boritekkozepre "I" every text sits 24 mm
 // further right.
-std::unique_ptr<rpt::Report> BuildBoritekReport(int ugyfel, bool szamla);
 void BoritekNyomtat(int ugyfel, bool print, bool szamla);
 
 // The envelopes of several customers, in the order given (a customer given

@@ -11,11 +11,6 @@
 
 class QLineEdit;
 
-// Translates a stored mask (same as EditMask::parse).
-inline EditMask editMaskFromStored(const QString& stored) {
-    return EditMask::parse(stored);
-}
-
 // The text to show for a stored value: when the mask does not save its
 // literals, the literals are put back between the typed characters.
 QString editMaskDisplayValue(const EditMask& mask, const QString& stored);

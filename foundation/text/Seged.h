@@ -85,16 +85,7 @@ QString VarStrDef(const QVariant& v, const QString& def);
 int VarIntDef(const QVariant& v, int def);
 // Throws ConvertError when v is not NULL and not a number.
 double VarFloatDef(const QVariant& v, double def);
-inline double VarFloatDef2(const QVariant& v, double def) {
-    return VarFloatDef(v, def);
-}
-// "0" for NULL, else the integer as decimal text (keys spliced into SQL).
-QString varIntStr(const QVariant& v);
-QString varFixedStr(const QVariant& v, int width);
-QString varPadLeft(const QVariant& v, int width);
-QString varReplaceChar(const QVariant& v, QChar oldCh, QChar newCh);
 QString VarDequote(const QVariant& v);
-QString varOneLine(const QVariant& v);
 
 template <typename T> T Iif(bool cond, const T& a, const T& b) {
     return cond ? a : b;
@@ -109,44 +100,27 @@ QString keepNumChars(const QString& s);
 QString cleanNumber(const QString& s);
 QString onlyDigits(const QString& s);
 QString onlyDigitsUpper(const QString& s);
-// Reads "12,5" and "12.5" alike; Default when empty or not a number.
-double TextToFloatDef(const QString& s, double def);
 int textToInt(const QString& s);
 qint64 textToInt64(const QString& s);
 // "yyyy.mm.dd", "yyyy-mm-dd", "yyyymmdd", "mm/dd/yyyy"; an invalid QDate
 // (the "no date") when not a valid date.
 QDate textToDate(const QString& s);
-double SafeDiv(double dividend, double divisor);
 
 // ---- Texts, fields and lists ------------------------------------------------
 
 QString extractField(const QString& delims, const QString& s, int n);
-QString textAfter(const QString& marker, const QString& s);
 QString deleteField(const QString& s, const QString& delims, int n);
-void listDeleteField(QStringList& list, const QString& delims, int n);
 QString removeSpaces(const QString& s);
 QString stripChars(const QString& chars, const QString& s);
-QString removeChars(const QString& s, const QString& chars);
 QString keepChars(const QString& chars, const QString& s);
 QString padLeft(const QString& s, int width, QChar fill);
-QString padIntLeft(qint64 n, int width, QChar fill);
-QString strLeft(const QString& s, int n);
-QString strRight(const QString& s, int n);
 QString joinLines(const QString& text, const QString& sep);
-int countStr(const QString& sub, const QString& s);
 QString multiReplace(const QString& s, const QString& froms, const QString& tos);
-QString replaceSpacesUnquoted(const QString& s, QChar ch);
 QString capitalizeWords(const QString& s);
-int listFindSub(const QStringList& list, const QString& sub);
 void listTrim(QStringList& list);
 
 // ---- Dates ------------------------------------------------------------------
 
-int dateYear(const QDate& d);
-int dateMonth(const QDate& d);
-int dateDay(const QDate& d);
-// ISO 8601 week number.
-int dateWeek(const QDate& d);
 QDate monthFirstDay(const QDate& d);
 QDate monthLastDay(const QDate& d);
 // "yyyy.mm.dd - yyyy.mm.dd".

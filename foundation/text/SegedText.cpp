@@ -135,25 +135,6 @@ double VarFloatDef(const QVariant& v, double def) {
     return variantToDouble(v, "floating point");
 }
 
-QString varIntStr(const QVariant& v) {
-    return QString::number(VarIntDef(v, 0));
-}
-
-QString varFixedStr(const QVariant& v, int width) {
-    if (width < 0)
-        width = 0;
-    return VarStrDef(v, QString()).left(width).leftJustified(width, QLatin1Char(' '));
-}
-
-QString varPadLeft(const QVariant& v, int width) {
-    width = std::clamp(width, 0, 255);
-    return VarStrDef(v, QString()).rightJustified(width, QLatin1Char(' '));
-}
-
-QString varReplaceChar(const QVariant& v, QChar oldCh, QChar newCh) {
-    return VarStrDef(v, QString()).replace(oldCh, newCh);
-}
-
 // One pair of enclosing quotes removed; a doubled quote inside becomes one,
 // text after the closing quote is dropped. Without a closing quote the text
 // stays as it is.
@@ -180,19 +161,6 @@ QString VarDequote(const QVariant& v) {
     QString s = VarStrDef(v, QString());
     s = dequoted(s, QLatin1Char('"'));
     return dequoted(s, QLatin1Char('\''));
-}
-
-QString varOneLine(const QVariant& v) {
-    QString out;
-    for (QChar c : VarStrDef(v, QString())) {
-        if (c == QLatin1Char('\\'))
-            out += QStringLiteral("\\\\");
-        else if (c == QLatin1Char('\r'))
-            out += QStringLiteral("\\n");
-        else if (c != QLatin1Char('\n'))
-            out += c;
-    }
-    return out;
 }
 
 // ---- Typed numbers and dates ---------------------------------------------------
@@ -225,19 +193,6 @@ QString onlyDigits(const QString& s) {
 
 QString onlyDigitsUpper(const QString& s) {
     return keepChars(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), s);
-}
-
-double TextToFloatDef(const QString& s, double def) {
-    QString t = s.trimmed();
-    if (t.isEmpty())
-        return def;
-    t = keepNumChars(t);
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    double d = t.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return def;
-    return d;
 }
 
 int textToInt(const QString& s) {
@@ -279,10 +234,6 @@ QDate textToDate(const QString& s) {
     return d.isValid() ? d : QDate();
 }
 
-double SafeDiv(double dividend, double divisor) {
-    return divisor == 0 ? 0.0 : dividend / divisor;
-}
-
 // ---- Texts, fields and lists ------------------------------------------------------
 
 QString extractField(const QString& delims, const QString& s, int n) {
@@ -302,13 +253,6 @@ QString extractField(const QString& delims, const QString& s, int n) {
     return QString();
 }
 
-QString textAfter(const QString& marker, const QString& s) {
-    const qsizetype pos = s.indexOf(marker);
-    if (marker.isEmpty() || pos < 0)
-        return QString();
-    return s.mid(pos + marker.size());
-}
-
 QString deleteField(const QString& s, const QString& delims, int n) {
     if (n < 2)
         return s;
@@ -321,11 +265,6 @@ QString deleteField(const QString& s, const QString& delims, int n) {
     const qsizetype from = positions.at(n - 2);
     const qsizetype to = positions.at(n - 1);
     return s.left(from) + s.mid(to);
-}
-
-void listDeleteField(QStringList& list, const QString& delims, int n) {
-    for (QString& line : list)
-        line = deleteField(line, delims, n);
 }
 
 QString removeSpaces(const QString& s) {
@@ -342,12 +281,6 @@ QString stripChars(const QString& chars, const QString& s) {
     return out;
 }
 
-QString removeChars(const QString& s, const QString& chars) {
-    if (s.isEmpty() || chars.isEmpty())
-        return s;
-    return stripChars(chars, s);
-}
-
 QString keepChars(const QString& chars, const QString& s) {
     QString out;
     for (QChar c : s)
@@ -360,33 +293,12 @@ QString padLeft(const QString& s, int width, QChar fill) {
     return s.rightJustified(width, fill);
 }
 
-QString padIntLeft(qint64 n, int width, QChar fill) {
-    return padLeft(QString::number(n), width, fill);
-}
-
-QString strLeft(const QString& s, int n) {
-    return n <= 0 ? QString() : s.left(n);
-}
-
-QString strRight(const QString& s, int n) {
-    return n <= 0 ? QString() : s.right(n);
-}
-
 QString joinLines(const QString& text, const QString& sep) {
     QString out;
     for (const QString& line : splitLines(text))
         out += line + sep;
     out.chop(1);
     return out;
-}
-
-int countStr(const QString& sub, const QString& s) {
-    if (sub.isEmpty())
-        return 0;
-    int count = 0;
-    for (qsizetype pos = s.indexOf(sub); pos >= 0; pos = s.indexOf(sub, pos + sub.size()))
-        ++count;
-    return count;
 }
 
 QString multiReplace(const QString& s, const QString& froms, const QString& tos) {
@@ -401,31 +313,12 @@ QString multiReplace(const QString& s, const QString& froms, const QString& tos)
     return out;
 }
 
-QString replaceSpacesUnquoted(const QString& s, QChar ch) {
-    QString out = s;
-    bool inside = false;
-    for (QChar& c : out) {
-        if (c == QLatin1Char('"'))
-            inside = !inside;
-        else if (c == QLatin1Char(' ') && !inside)
-            c = ch;
-    }
-    return out;
-}
-
 QString capitalizeWords(const QString& s) {
     QString out = s.toLower();
     for (qsizetype i = 0; i < out.size(); ++i)
         if (i == 0 || out.at(i - 1) == QLatin1Char(' '))
             out[i] = out.at(i).toUpper();
     return out;
-}
-
-int listFindSub(const QStringList& list, const QString& sub) {
-    for (int i = 0; i < list.size(); ++i)
-        if (list.at(i).contains(sub))
-            return i;
-    return -1;
 }
 
 void listTrim(QStringList& list) {
@@ -437,19 +330,6 @@ void listTrim(QStringList& list) {
 }
 
 // ---- Dates ---------------------------------------------------------------------------
-
-int dateYear(const QDate& d) {
-    return d.isValid() ? d.year() : 0;
-}
-int dateMonth(const QDate& d) {
-    return d.isValid() ? d.month() : 0;
-}
-int dateDay(const QDate& d) {
-    return d.isValid() ? d.day() : 0;
-}
-int dateWeek(const QDate& d) {
-    return d.isValid() ? d.weekNumber() : 0;
-}
 
 QDate monthFirstDay(const QDate& d) {
     return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();

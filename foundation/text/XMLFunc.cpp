@@ -100,11 +100,6 @@ QDate XmlTagDate(const QString& Tag, const QString& Xml) {
     return date;
 }
 
-double XmlTagFloat(const QString& Tag, const QString& Xml) {
-    const QString value = XmlTagValue(Tag, Xml);
-    return value.isEmpty() ? 0.0 : TextToFloatDef(value, 0.0);
-}
-
 int XmlTagInt(const QString& Tag, const QString& Xml) {
     return textToInt(XmlTagValue(Tag, Xml));
 }

@@ -20,8 +20,6 @@ QString XmlTagValueNs(const QString& Tag, const QString& Xml);
 // The value split at ".", "/" or "-" into year, month and day; a null QDate
 // when that is no valid date (a value with a time part gives none).
 QDate XmlTagDate(const QString& Tag, const QString& Xml);
-// "," or "." as decimal mark; 0 when empty or no number.
-double XmlTagFloat(const QString& Tag, const QString& Xml);
 // 0 when empty or no whole number.
 int XmlTagInt(const QString& Tag, const QString& Xml);
 // True when the value is "true" in any letter case.
@@ -33,9 +31,6 @@ QString XmlTagIN(const QString& Tag, const QString& Xml);
 // first "</Tag>". Xml stays as it is when the opening tag is missing, or
 // when the closing tag is missing or stands before it.
 void XmlDeleteTag(const QString& Tag, QString& Xml);
-inline void XmlRemoveTag(const QString& Tag, QString& Xml) {
-    XmlDeleteTag(Tag, Xml);
-}
 
 // One line without tabs and line breaks, runs of blanks shortened (four,
 // then three, then two to one, one pass each), "> <" joined and the

@@ -3,6 +3,7 @@
 
 #include "documents/BizParancs.h"
 #include "documents/Kozos.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "tests/support/DocumentTestSetup.h"
 
@@ -108,7 +109,7 @@ TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
                   "WHERE szla=" +
                   ks),
         "2:G3,3:G4");
-    SzlaSorCsere(k, 2, 3);
+    docdata::DocumentStore().swapLines(k, 2, 3);
     EXPECT_EQ(
         queryText(
             "SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=" +
@@ -121,7 +122,7 @@ TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
         "2:G4,3:G3");
     // A missing line changes nothing.
     SzlaSorTorol(k, 9);
-    SzlaSorCsere(k, 1, 9);
+    docdata::DocumentStore().swapLines(k, 1, 9);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla=" + ks), 3);
 }
 

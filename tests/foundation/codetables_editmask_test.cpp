@@ -18,7 +18,7 @@ class EditMaskTranslation : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(EditMaskTranslation, StoredMaskBecomesQtMask) {
     const MaskCase c = GetParam();
-    const EditMask m = editMaskFromStored(QString::fromUtf8(c.stored));
+    const EditMask m = EditMask::parse(QString::fromUtf8(c.stored));
     EXPECT_EQ(m.qtMask.toStdString(), c.qt) << c.stored;
     EXPECT_EQ(m.saveLiterals, c.saveLiterals) << c.stored;
 }

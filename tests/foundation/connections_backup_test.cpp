@@ -74,11 +74,34 @@ QList<int> batchSizes(const QString& dump) {
 
 } // namespace
 
+// The statements of one table in a whole backup written by backupDump: the
+// lines after its TRUNCATE up to the next table's (empty for no rows).
+QString dumpedTable(const QString& file, const QString& table) {
+    QProgressBar* none = nullptr;
+    backupDump(mainDb(), none, file);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no file)");
+    const QString dump = QString::fromUtf8(f.readAll());
+    const QString start = "TRUNCATE " + table + ";\r\n";
+    const qsizetype from = dump.indexOf(start);
+    if (from < 0)
+        return QStringLiteral("(no table)");
+    QStringList lines;
+    for (const QString& line : dump.mid(from + start.size()).split("\r\n")) {
+        if (line.isEmpty() || line.startsWith("TRUNCATE ") || line.startsWith("SET "))
+            break;
+        lines << line;
+    }
+    return lines.join("\r\n");
+}
+
 TEST_F(BackupTest, BatchesOf99ThenHundreds) {
     sqlExec("CREATE TABLE sok (a INT PRIMARY KEY, b VARCHAR(10))");
-    EXPECT_EQ(tableDumpSql(mainDb(), "sok"), QString());
+    const QString file = dir.filePath("mentes.sql");
+    EXPECT_EQ(dumpedTable(file, "sok"), QString());
     sqlExec("INSERT INTO sok SELECT seq, CONCAT('x', seq) FROM seq_1_to_250");
-    const QString dump = tableDumpSql(mainDb(), "sok");
+    const QString dump = dumpedTable(file, "sok");
     EXPECT_EQ(batchSizes(dump), (QList<int>{99, 100, 51}));
     const QStringList lines = dump.split("\r\n");
     EXPECT_EQ(lines.first(), "INSERT IGNORE INTO sok (a,b) VALUES");
@@ -93,7 +116,7 @@ TEST_F(BackupTest, ValuesOfEveryKind) {
             "Osszeg DECIMAL(15,4), Kep BLOB, Ures VARCHAR(5))");
     sqlExec("INSERT INTO fajta VALUES (1, 'a''b\\\\c\\r\\nd', '2024-03-05', '2024-03-05 10:11:12', "
             "'08:30:00', 1234.5678, 0x00FF27, NULL)");
-    const QStringList lines = tableDumpSql(mainDb(), "fajta").split("\r\n");
+    const QStringList lines = dumpedTable(dir.filePath("mentes.sql"), "fajta").split("\r\n");
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.at(0),
               "INSERT IGNORE INTO fajta (id,szoveg,datum,ido,ora,osszeg,kep,ures) VALUES");

@@ -74,15 +74,11 @@ TEST(SegedConv, NullGivesTheDefaultAndEmptyTextIsAValue) {
     EXPECT_EQ(VarIntDef(QVariant(2.0), -1), 2);
     EXPECT_DOUBLE_EQ(VarFloatDef(kNull, 1.5), 1.5);
     EXPECT_DOUBLE_EQ(VarFloatDef(QVariant(QStringLiteral("12,5")), 0), 12.5);
-    EXPECT_DOUBLE_EQ(VarFloatDef2(QVariant(3), 0), 3.0);
-    EXPECT_EQ(varIntStr(kNull), QStringLiteral("0"));
-    EXPECT_EQ(varIntStr(QVariant(QStringLiteral("123"))), QStringLiteral("123"));
 }
 
 TEST(SegedConv, NonNumbersRaiseAnInputError) {
     EXPECT_THROW(VarIntDef(QVariant(QStringLiteral("abc")), 0), ConvertError);
     EXPECT_THROW(VarFloatDef(QVariant(QStringLiteral("1.2.3")), 0), ConvertError);
-    EXPECT_THROW(varIntStr(QVariant(QStringLiteral("1; DROP TABLE x"))), ConvertError);
     try {
         VarFloatDef(QVariant(QStringLiteral("x")), 0);
         FAIL();
@@ -93,17 +89,6 @@ TEST(SegedConv, NonNumbersRaiseAnInputError) {
 }
 
 TEST(SegedConv, TextShapes) {
-    EXPECT_EQ(varFixedStr(QVariant(QStringLiteral("abcdef")), 3), QStringLiteral("abc"));
-    EXPECT_EQ(varFixedStr(QVariant(QStringLiteral("ab")), 4), QStringLiteral("ab  "));
-    EXPECT_EQ(varFixedStr(kNull, 3), QStringLiteral("   "));
-    EXPECT_EQ(varPadLeft(QVariant(QStringLiteral("abcdef")), 3), QStringLiteral("abcdef"));
-    EXPECT_EQ(varPadLeft(QVariant(QStringLiteral("ab")), 4), QStringLiteral("  ab"));
-    EXPECT_EQ(varPadLeft(kNull, 2), QStringLiteral("  "));
-    EXPECT_EQ(varReplaceChar(QVariant(QStringLiteral("a;b;c")), QLatin1Char(';'), QLatin1Char(',')),
-              QStringLiteral("a,b,c"));
-    EXPECT_EQ(varReplaceChar(kNull, QLatin1Char(';'), QLatin1Char(',')), QString());
-    EXPECT_EQ(varOneLine(QVariant(QStringLiteral("a\\b\r\nc"))), QStringLiteral("a\\\\b\\nc"));
-    EXPECT_EQ(varOneLine(kNull), QString());
     EXPECT_EQ(boolToIN(true), QStringLiteral("I"));
     EXPECT_EQ(boolToIN(false), QStringLiteral("N"));
     EXPECT_EQ(Iif(true, 1, 2), 1);
@@ -134,18 +119,6 @@ TEST(SegedNumbers, CleaningAndKeeping) {
     EXPECT_EQ(onlyDigitsUpper(QStringLiteral("hu 12-AB")), QStringLiteral("12AB"));
 }
 
-TEST(SegedNumbers, TextToFloatDef) {
-    struct Case {
-        const char* in;
-        double out;
-    } cases[] = {
-        {"12,5", 12.5}, {"12.5", 12.5},  {" -3 ", -3}, {"1 000", 1000},   {"", 99},
-        {"abc", 99},    {"1.234,5", 99}, {"-", 99},    {"Ft 7,25", 7.25}, {"1e5", 15},
-    };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(TextToFloatDef(QString::fromUtf8(c.in), 99), c.out) << c.in;
-}
-
 TEST(SegedNumbers, textToInt) {
     EXPECT_EQ(textToInt(QStringLiteral(" 42 ")), 42);
     EXPECT_EQ(textToInt(QStringLiteral("-7")), -7);
@@ -154,8 +127,6 @@ TEST(SegedNumbers, textToInt) {
     EXPECT_EQ(textToInt(QString()), 0);
     EXPECT_EQ(textToInt(QStringLiteral("99999999999")), 0);
     EXPECT_EQ(textToInt64(QStringLiteral("99999999999")), Q_INT64_C(99999999999));
-    EXPECT_DOUBLE_EQ(SafeDiv(1, 0), 0.0);
-    EXPECT_DOUBLE_EQ(SafeDiv(1, 4), 0.25);
 }
 
 TEST(SegedDates, textToDate) {
@@ -184,16 +155,9 @@ TEST(SegedDates, textToDate) {
 
 TEST(SegedDates, CalendarHelpers) {
     const QDate d(2024, 2, 14);
-    EXPECT_EQ(dateYear(d), 2024);
-    EXPECT_EQ(dateMonth(d), 2);
-    EXPECT_EQ(dateDay(d), 14);
     EXPECT_EQ(monthFirstDay(d), QDate(2024, 2, 1));
     EXPECT_EQ(monthLastDay(d), QDate(2024, 2, 29));
     EXPECT_EQ(monthLastDay(QDate(2023, 2, 3)), QDate(2023, 2, 28));
-    // ISO weeks: the days around the turn of the year.
-    EXPECT_EQ(dateWeek(QDate(2024, 12, 30)), 1);
-    EXPECT_EQ(dateWeek(QDate(2021, 1, 1)), 53);
-    EXPECT_EQ(dateWeek(QDate(2024, 3, 5)), 10);
     EXPECT_EQ(PeriodText(QDate(2024, 1, 1), QDate(2024, 3, 31)),
               QStringLiteral("2024.01.01 - 2024.03.31"));
 }
@@ -218,26 +182,14 @@ TEST(SegedText, deleteField) {
     EXPECT_EQ(deleteField(QStringLiteral("a;b;c"), semi, 3), QStringLiteral("a;b;c"));
     EXPECT_EQ(deleteField(QStringLiteral("a;b;c"), semi, 1), QStringLiteral("a;b;c"));
     EXPECT_EQ(deleteField(QStringLiteral("a;b;c;"), semi, 3), QStringLiteral("a;b;"));
-    QStringList list{QStringLiteral("1;2;3"), QStringLiteral("x|y|z")};
-    listDeleteField(list, QStringLiteral(";|"), 2);
-    EXPECT_EQ(list, QStringList({QStringLiteral("1;3"), QStringLiteral("x|z")}));
 }
 
 TEST(SegedText, CharacterFilters) {
-    EXPECT_EQ(textAfter(QStringLiteral("="), QStringLiteral("key=a=b")), QStringLiteral("a=b"));
-    EXPECT_EQ(textAfter(QStringLiteral("#"), QStringLiteral("key=a")), QString());
     EXPECT_EQ(removeSpaces(QStringLiteral(" a b  c ")), QStringLiteral("abc"));
     EXPECT_EQ(stripChars(QStringLiteral("-/"), QStringLiteral("12-34/5")), QStringLiteral("12345"));
-    EXPECT_EQ(removeChars(QStringLiteral("12-34/5"), QStringLiteral("-/")),
-              QStringLiteral("12345"));
-    EXPECT_EQ(removeChars(QStringLiteral("abc"), QString()), QStringLiteral("abc"));
     EXPECT_EQ(keepChars(QStringLiteral("ab"), QStringLiteral("abcabc")), QStringLiteral("abab"));
     EXPECT_EQ(padLeft(QStringLiteral("7"), 3, QLatin1Char('0')), QStringLiteral("007"));
     EXPECT_EQ(padLeft(QStringLiteral("1234"), 3, QLatin1Char('0')), QStringLiteral("1234"));
-    EXPECT_EQ(padIntLeft(42, 5, QLatin1Char(' ')), QStringLiteral("   42"));
-    EXPECT_EQ(strLeft(QStringLiteral("abcdef"), 2), QStringLiteral("ab"));
-    EXPECT_EQ(strRight(QStringLiteral("abcdef"), 2), QStringLiteral("ef"));
-    EXPECT_EQ(strRight(QStringLiteral("ab"), 5), QStringLiteral("ab"));
 }
 
 TEST(SegedText, JoinCountReplace) {
@@ -245,23 +197,17 @@ TEST(SegedText, JoinCountReplace) {
               QStringLiteral("a,b,c"));
     EXPECT_EQ(joinLines(QStringLiteral("a\r\nb"), QStringLiteral(", ")), QStringLiteral("a, b,"));
     EXPECT_EQ(joinLines(QString(), QStringLiteral(",")), QString());
-    EXPECT_EQ(countStr(QStringLiteral("aa"), QStringLiteral("aaaaa")), 2);
-    EXPECT_EQ(countStr(QString(), QStringLiteral("aaaaa")), 0);
     EXPECT_EQ(multiReplace(QStringLiteral("Kft. BT bt"), QStringLiteral("kft.; bt"),
                            QStringLiteral("KFT;Bt.")),
               QStringLiteral("KFT Bt. Bt."));
     EXPECT_EQ(multiReplace(QStringLiteral("abc"), QStringLiteral("a;;c"), QStringLiteral("x;y;z")),
               QStringLiteral("xbc"));
-    EXPECT_EQ(replaceSpacesUnquoted(QStringLiteral("a b \"c d\" e"), QLatin1Char('_')),
-              QStringLiteral("a_b_\"c d\"_e"));
     EXPECT_EQ(capitalizeWords(QStringLiteral("kiss ÁRPÁD  és tÁRSA")),
               QStringLiteral("Kiss Árpád  És Társa"));
 }
 
 TEST(SegedText, Lists) {
     QStringList list{QStringLiteral(" a "), QStringLiteral("  "), QStringLiteral("b"), QString()};
-    EXPECT_EQ(listFindSub(list, QStringLiteral("b")), 2);
-    EXPECT_EQ(listFindSub(list, QStringLiteral("z")), -1);
     listTrim(list);
     EXPECT_EQ(list, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
 }

@@ -64,22 +64,6 @@ TEST(XmlTagTyped, Dates) {
 }
 
 TEST(XmlTagTyped, Numbers) {
-    const std::pair<const char*, double> floats[] = {
-        {"<n>12.5</n>", 12.5},
-        {"<n>12,5</n>", 12.5},
-        {"<n>-3</n>", -3},
-        {"<n> 7 </n>", 7},
-        {"<n>1 234.5</n>", 1234.5},
-        {"<n></n>", 0},
-        {"<n>abc</n>", 0},
-        {"<n>1.234,5</n>", 0},
-        {"<n>-</n>", 0},
-        {"<n>.5</n>", 0.5},
-        {"<x>5</x>", 0},
-    };
-    for (const auto& [xml, expected] : floats) {
-        EXPECT_DOUBLE_EQ(XmlTagFloat(QStringLiteral("n"), QString::fromUtf8(xml)), expected) << xml;
-    }
     const std::pair<const char*, int> ints[] = {
         {"<n>42</n>", 42},  {"<n>-7</n>", -7}, {"<n> 8 </n>", 8}, {"<n>x9y</n>", 9},
         {"<n>12.5</n>", 0}, {"<n></n>", 0},    {"<n>abc</n>", 0}, {"<n>99999999999</n>", 0},
@@ -109,7 +93,7 @@ TEST(XmlDeleteTag, RemovesTheFirstElementOnly) {
     QString xml = QStringLiteral("<r><a>1</a><b>2</b><a>3</a></r>");
     XmlDeleteTag(QStringLiteral("a"), xml);
     EXPECT_EQ(xml, "<r><b>2</b><a>3</a></r>");
-    XmlRemoveTag(QStringLiteral("a"), xml);
+    XmlDeleteTag(QStringLiteral("a"), xml);
     EXPECT_EQ(xml, "<r><b>2</b></r>");
 }
 

@@ -241,24 +241,9 @@ TEST_F(CodeTables, SiteDeleteAndPickOfDeletedSites) {
     EXPECT_FALSE(user.aTorol->isVisible());
 }
 
-TEST_F(CodeTables, SiteOfStartAndUserTiedToSite) {
+TEST_F(CodeTables, UserTiedToSite) {
     sqlExec(QStringLiteral("INSERT INTO telephely (telephely, telephely_nev) VALUES "
                            "(2, 'Debrecen'), (3, 'Pécs');"));
-    // A user with a site keeps it; one without picks.
-    Beall.Telephely = 3;
-    EXPECT_EQ(TelephelyKezdes(), 3);
-    Beall.Telephely = 0;
-    onModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) {
-        f->panel()->locateKey(2);
-        f->aElfogadExecute();
-    });
-    EXPECT_EQ(TelephelyKezdes(), 2);
-    EXPECT_EQ(Beall.Telephely, 2);
-    Beall.Telephely = 0;
-    onModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) { f->reject(); });
-    EXPECT_EQ(TelephelyKezdes(), -1);
-    EXPECT_EQ(Beall.Telephely, 0);
-
     // A user tied to a site: lists get his site's condition and the picker
     // offers only his site.
     Beall.Telephely = 3;

@@ -504,9 +504,9 @@ TEST_F(Layouts, EnvelopeShiftsToTheMiddleAndCouponAddressesTheCustomer) {
         return -1.0;
     };
     sqlExec("UPDATE beallit SET boritekkozepre = 'N';");
-    const rpt::Document plain = rpt::layoutReport(*BuildBoritekReport(1, false));
+    const rpt::Document plain = rpt::layoutReport(*BuildBoritekokReport(QList<int>{1}, false));
     sqlExec("UPDATE beallit SET boritekkozepre = 'I';");
-    const rpt::Document centred = rpt::layoutReport(*BuildBoritekReport(1, true));
+    const rpt::Document centred = rpt::layoutReport(*BuildBoritekokReport(QList<int>{1}, true));
     const QString issuer = sqlStr("SELECT tulajdonos FROM tulajdonos LIMIT 1;", "");
     for (const QString& t :
          {QStringLiteral("Alfa Irodatechnika Kft."), QStringLiteral("1051"), issuer}) {
