@@ -315,3 +315,18 @@ TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
 }
 
 } // namespace
+
+// The line rule's function is open to a plain client on the program's
+// account (the item editor's price levels ask it); the routine that hands
+// out the role's grants is not.
+TEST_F(Rights, LineRuleOpenToThePlainClientGrantsNot) {
+    QSqlDatabase plain = openNamedConnection("plain_" + account, program);
+    // 1 piece at a gross 1 000 Ft, 27 %: VAT 1000 × 27 / 127 = 212.6 → 213.
+    EXPECT_EQ(textOf(plain, "SELECT fn_sor_afa(1, 1000, 'I', 27, 0)"), "213");
+    // Net 1 000 Ft at 27 %: VAT 270.
+    EXPECT_EQ(textOf(plain, "SELECT fn_sor_afa(1, 1000, 'N', 27, 0)"), "270");
+    EXPECT_NE(errorOf(plain, "CALL szerep_jogok()"), 0);
+    plain.close();
+    plain = QSqlDatabase();
+    QSqlDatabase::removeDatabase("plain_" + account);
+}
