@@ -2,6 +2,7 @@
 #include "admin/Adatbazis.h"
 
 #include "foundation/app/MainShared.h"
+#include "foundation/db/ServerList.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/load/ZipApi.h"
@@ -404,11 +405,14 @@ QStringList TeljesMentesArgs(const QString& profile, const QString& resultFile) 
     const TConStr p = conStrParse(profile);
     QStringList args{QStringLiteral("-c"), QStringLiteral("-C"), QStringLiteral("--force"),
                      QStringLiteral("--databases"), p.adatbazis};
-    if (p.kiszolgalo.startsWith(QLatin1Char('/'))) {
-        args << QStringLiteral("--socket=") + p.kiszolgalo;
+    // A cluster's nodes hold the same: the first server of the profile
+    // gives the copy.
+    const ServerAddress server = serverList(profileParams(profile)).first();
+    if (!server.socket.isEmpty()) {
+        args << QStringLiteral("--socket=") + server.socket;
     } else {
-        args << QStringLiteral("--port=") + QString::number(textToInt(p.port))
-             << QStringLiteral("--host=") + p.kiszolgalo;
+        args << QStringLiteral("--port=") + QString::number(server.port)
+             << QStringLiteral("--host=") + server.host;
     }
     args << QStringLiteral("--user=") + p.felhasznalo
          << QStringLiteral("--result-file=") + resultFile;

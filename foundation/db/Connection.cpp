@@ -1,6 +1,7 @@
 // The program's database connection and the exception that carries a server error.
 #include "foundation/db/Connection.h"
 #include "foundation/db/ConnectionOpens.h"
+#include "foundation/db/ServerList.h"
 
 #include "foundation/db/Tranzakcio.h"
 
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <mutex>
 #include <mysql.h>
+#include <optional>
 
 SqlError::SqlError(const QString& message, int number)
     : std::runtime_error(message.toStdString()), number_(number) {
@@ -114,12 +116,151 @@ void setSessionRestorer(SessionRestorer restorer) {
     restorerStore() = std::move(restorer);
 }
 
-void reopenConnection(QSqlDatabase& db) {
-    db.close();
+namespace {
+
+// One entry of the host field: a socket path, "[address]:port",
+// "host:port", or a host (a bare IPv6 address keeps its colons). A port that
+// is not a number from 1 to 65535 leaves the entry a host name as written.
+ServerAddress serverOf(const QString& entry, int defaultPort) {
+    if (entry.startsWith(QLatin1Char('/')))
+        return ServerAddress{{}, 0, entry};
+    QString host = entry;
+    QString port;
+    const qsizetype close = entry.indexOf(QLatin1Char(']'));
+    if (entry.startsWith(QLatin1Char('[')) && close > 0) {
+        host = entry.mid(1, close - 1);
+        const QString rest = entry.mid(close + 1);
+        if (!rest.isEmpty() && !rest.startsWith(QLatin1Char(':')))
+            return ServerAddress{entry, defaultPort, {}};
+        port = rest.mid(1);
+    } else if (entry.count(QLatin1Char(':')) == 1) {
+        host = entry.section(QLatin1Char(':'), 0, 0);
+        port = entry.section(QLatin1Char(':'), 1);
+    }
+    if (port.isEmpty())
+        return ServerAddress{host, defaultPort, {}};
+    bool ok = false;
+    const int number = port.toInt(&ok);
+    if (!ok || number < 1 || number > 65535)
+        return ServerAddress{entry, defaultPort, {}};
+    return ServerAddress{host, number, {}};
+}
+
+// The parameters each connection was opened with, by name: a reopening
+// goes through the servers of the profile again.
+std::mutex paramsLock;
+QHash<QString, ConnParams>& paramsByName() {
+    static QHash<QString, ConnParams> params;
+    return params;
+}
+
+void rememberParams(const QString& name, const ConnParams& params) {
+    const std::lock_guard<std::mutex> g(paramsLock);
+    paramsByName()[name] = params;
+}
+
+std::optional<ConnParams> rememberedParams(const QString& name) {
+    const std::lock_guard<std::mutex> g(paramsLock);
+    const auto it = paramsByName().constFind(name);
+    if (it == paramsByName().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+// Opens Db on one server. Connected tells whether the server took the
+// connection before an error.
+void openOn(QSqlDatabase& db, const ConnParams& p, const ServerAddress& server, bool& connected) {
+    db.setDatabaseName(p.database);
+    db.setUserName(p.user);
+    db.setPassword(p.password);
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(p.timeoutSeconds);
+    if (!server.socket.isEmpty()) {
+        db.setHostName(QStringLiteral("localhost"));
+        db.setPort(-1);
+        options += QStringLiteral(";UNIX_SOCKET=") + server.socket;
+    } else {
+        db.setHostName(server.host);
+        db.setPort(server.port);
+    }
+    db.setConnectOptions(options);
     countOpening(db.connectionName());
+    connected = false;
     if (!db.open())
         throw SqlError::fromQt(db.lastError());
+    connected = true;
     sessionSettings(db);
+}
+
+// On a cluster node, one read that waits until the node has applied all
+// that the cluster committed before it: a workstation that comes over from
+// a lost node sees there what it committed on that one. A node that cannot
+// take work (out of the cluster, or still catching up) fails here.
+void awaitClusterState(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'")))
+        throw SqlError::fromQt(q.lastError());
+    if (!q.next() || q.value(1).toString() != QLatin1String("ON"))
+        return;
+    if (!q.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")))
+        throw SqlError::fromQt(q.lastError());
+    if (!q.next() || q.value(1).toString() != QLatin1String("ON"))
+        throw SqlError(QStringLiteral("A fürt csomópontja most nem fogad munkát (WSREP) (1047)"),
+                       1047);
+    for (const QString& sql :
+         {QStringLiteral("SET SESSION wsrep_sync_wait = 1"), QStringLiteral("SELECT 1"),
+          QStringLiteral("SET SESSION wsrep_sync_wait = DEFAULT")})
+        if (!q.exec(sql))
+            throw SqlError::fromQt(q.lastError());
+}
+
+// Opens Db on the first server of the parameters that takes it.
+void openOnServers(QSqlDatabase& db, const ConnParams& p) {
+    const QList<ServerAddress> servers = serverList(p);
+    bool connected = false;
+    if (servers.size() == 1) {
+        openOn(db, p, servers.first(), connected);
+        return;
+    }
+    std::optional<SqlError> answered;
+    std::optional<SqlError> unreached;
+    for (const ServerAddress& server : servers) {
+        try {
+            openOn(db, p, server, connected);
+            awaitClusterState(db);
+            return;
+        } catch (const SqlError& e) {
+            db.close();
+            (connected ? answered : unreached).emplace(e);
+        }
+    }
+    throw answered ? *answered : *unreached;
+}
+
+} // namespace
+
+QList<ServerAddress> serverList(const ConnParams& params) {
+    QList<ServerAddress> servers;
+    for (const QString& part : params.host.split(QLatin1Char(','))) {
+        const QString entry = part.trimmed();
+        if (!entry.isEmpty())
+            servers.append(serverOf(entry, params.port));
+    }
+    if (servers.isEmpty())
+        servers.append(ServerAddress{params.host, params.port, {}});
+    return servers;
+}
+
+void reopenConnection(QSqlDatabase& db) {
+    db.close();
+    const std::optional<ConnParams> params = rememberedParams(db.connectionName());
+    if (params && serverList(*params).size() > 1) {
+        openOnServers(db, *params);
+    } else {
+        countOpening(db.connectionName());
+        if (!db.open())
+            throw SqlError::fromQt(db.lastError());
+        sessionSettings(db);
+    }
     SessionRestorer restore;
     {
         const std::lock_guard<std::mutex> g(restorerLock);
@@ -130,22 +271,8 @@ void reopenConnection(QSqlDatabase& db) {
 }
 
 static void openInto(QSqlDatabase& db, const ConnParams& p) {
-    db.setDatabaseName(p.database);
-    db.setUserName(p.user);
-    db.setPassword(p.password);
-    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(p.timeoutSeconds);
-    if (p.host.startsWith(QLatin1Char('/'))) {
-        db.setHostName(QStringLiteral("localhost"));
-        options += QStringLiteral(";UNIX_SOCKET=") + p.host;
-    } else {
-        db.setHostName(p.host);
-        db.setPort(p.port);
-    }
-    db.setConnectOptions(options);
-    countOpening(db.connectionName());
-    if (!db.open())
-        throw SqlError::fromQt(db.lastError());
-    sessionSettings(db);
+    rememberParams(db.connectionName(), p);
+    openOnServers(db, p);
 }
 
 QSqlDatabase openNamedConnection(const QString& name, const ConnParams& params) {

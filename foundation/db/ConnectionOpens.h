@@ -17,7 +17,8 @@ quint64 mainConnectionOpens();
 // changed are gone with the session they were prepared in.
 quint64 connectionOpenCount(const QString& name);
 
-// Closes Db and opens it again with the parameters it was opened with,
+// Closes Db and opens it again with the parameters it was opened with (the
+// servers of a profile that names several tried in turn from the first),
 // the same session settings as at its first opening, and whatever the
 // session restorer puts back (the login of the program). Throws SqlError
 // when the server cannot be reached or refuses.

@@ -1,9 +1,10 @@
 // Workstations booking through the document store on a three-node Galera cluster while a node dies
-// and rejoins.
+// and rejoins, each connected with a profile that names all three nodes.
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/money/Decimal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -75,8 +76,19 @@ ConnParams nodeParams(int node) {
     return p;
 }
 
-// The server is gone (killed, or the connection to it cut): whether the
-// last unit got through is unknown until asked again elsewhere.
+// A workstation's profile: every node of the cluster, its home node first.
+ConnParams profileOf(int home) {
+    ConnParams p = nodeParams(home);
+    QStringList servers;
+    for (int i = 0; i < 3; ++i)
+        servers << nodeSocket((home - 1 + i) % 3 + 1);
+    p.host = servers.join(QLatin1Char(','));
+    return p;
+}
+
+// What the program reports when the server went away under work it cannot
+// run again by itself: a commit on its way (whether it got through is
+// unknown), or a read.
 bool connectionLost(int number) {
     return number == 2002 || number == 2003 || number == 2006 || number == 2013 || number == 2055;
 }
@@ -123,13 +135,16 @@ struct Shared {
     std::set<int> booked;             // documents the workstations saw booked
     std::map<int, int> cancelledBy;   // original -> its cancelling document
     std::map<int, int> deliveryNotes; // document -> its delivery-note number
+    std::map<int, int> net;           // document -> the net of the lines it was given
     QStringList errors;               // everything that reached a workstation but a lost server
-    std::map<int, int> lost;          // connections lost, by workstation
+    std::map<int, int> lost;          // lost connections reported, by workstation
     std::atomic<int> done{0};
     std::atomic<Phase> phase{Phase::BeforeKill};
     QElapsedTimer clock; // since the workstations started
 };
 
+// Prices in hundreds: 27 % of each line's net is whole forints, so the
+// gross is the net times 1.27 exactly.
 DocumentLine line(const QString& marker, int quantity, int price) {
     DocumentLine l;
     l.item = QStringLiteral("A4-80");
@@ -141,16 +156,20 @@ DocumentLine line(const QString& marker, int quantity, int price) {
     return l;
 }
 
-// One workstation: its own connection to a node and the program's document
-// store on it. Every write is the store's, each one unit of the transaction
-// guard, which alone deals with conflicts. When the node dies, the
-// workstation connects to the next one (as its user would start again with
-// another profile) and asks what its last unit left behind before going on;
-// once the dead node is back it returns to it.
+// One workstation: its own connection, opened with its profile, and the
+// program's document store on it. Every write is the store's, each one unit
+// of the transaction guard, which alone deals with conflicts and, when its
+// node dies under a unit, opens the connection again on the next node of
+// the profile. What the program reports to its user is a lost connection
+// whose commit was on its way: the user starts the program again and looks
+// whether the document is there before doing the work again. Once the dead
+// node is back, the users of its workstations start the program again and
+// the profile takes them home.
 class Workstation {
 public:
     Workstation(int id, int home, Shared& shared)
-        : id_(id), home_(home), shared_(shared), name_(QStringLiteral("ws%1").arg(id)) {}
+        : id_(id), home_(home), shared_(shared), name_(QStringLiteral("ws%1").arg(id)),
+          profile_(profileOf(home)) {}
     ~Workstation() {
         store_.reset();
         db_ = QSqlDatabase();
@@ -158,7 +177,15 @@ public:
     }
 
     void run() {
+        if (!start())
+            return;
+        bool backHome = false;
         for (int k = 0; shared_.phase != Phase::Stop; ++k) {
+            if (!backHome && home_ == 3 && shared_.phase == Phase::Rejoined) {
+                backHome = true;
+                if (!start())
+                    return;
+            }
             if (!document(k))
                 return;
             ++shared_.done;
@@ -166,19 +193,49 @@ public:
     }
 
 private:
-    // Runs Work until it gets through, reconnecting after a lost server;
-    // Done tells after a reconnection whether the lost try got through.
-    // False after any other error (recorded).
-    template <typename Work, typename Done> bool perform(Work work, Done done) {
-        for (int reconnects = 0; reconnects < 20; ++reconnects) {
+    // The program started with the profile (bounded: while the cluster
+    // re-forms around a lost node, no node may take a connection for a few
+    // seconds).
+    bool start() {
+        store_.reset();
+        QString last;
+        for (int i = 0; i < 100; ++i) {
             try {
-                ensureConnected();
-                if (reconnects > 0 && done())
+                db_ = openNamedConnection(name_, profile_);
+                node_ = currentNode();
+                store_.emplace(db_);
+                return true;
+            } catch (const SqlError& e) {
+                last = e.message();
+                QThread::msleep(200);
+            }
+        }
+        fail(QStringLiteral("a profil egyik csomóponton sem nyílik meg: ") + last);
+        return false;
+    }
+
+    // The node the connection is on, by the socket it was opened through.
+    int currentNode() const {
+        for (int n = 1; n <= 3; ++n)
+            if (db_.connectOptions().endsWith(nodeSocket(n)))
+                return n;
+        return 0;
+    }
+
+    // Runs Work through the store; after a lost connection the program
+    // reports, Done tells on the connection opened again whether the lost
+    // try got through. False after any other error (recorded).
+    template <typename Work, typename Done> bool perform(Work work, Done done) {
+        for (int tries = 0; tries < 10; ++tries) {
+            try {
+                if (tries > 0 && done())
                     return true;
                 work(*store_);
+                node_ = currentNode();
                 return true;
             } catch (const SqlError& e) {
                 if (!connectionLost(e.number())) {
+                    node_ = currentNode();
                     fail(e.message());
                     return false;
                 }
@@ -186,50 +243,12 @@ private:
                     std::lock_guard<std::mutex> g(shared_.lock);
                     ++shared_.lost[id_];
                 }
-                store_.reset();
-                db_.close();
-                node_ = node_ % 3 + 1;
-                QThread::msleep(100);
+                if (!start())
+                    return false;
             }
         }
-        fail(QStringLiteral("no node answers"));
+        fail(QStringLiteral("a munka egyik csomóponton sem megy át"));
         return false;
-    }
-
-    void ensureConnected() {
-        // Back home once the node has rejoined; between two documents, so
-        // no unit is cut.
-        if (db_.isOpen() && node_ != home_ && shared_.phase == Phase::Rejoined &&
-            atDocumentStart_) {
-            store_.reset();
-            db_.close();
-            node_ = home_;
-        }
-        if (!db_.isOpen()) {
-            db_ = openNamedConnection(name_, nodeParams(node_));
-            if (connectedBefore_)
-                catchUp();
-            connectedBefore_ = true;
-            store_.emplace(db_);
-        }
-    }
-
-    // On another node than before, the workstation goes on only once that
-    // node has applied what the cluster committed: what the lost node
-    // committed for it a moment ago may still be on its way (bounded).
-    void catchUp() {
-        for (int i = 0; i < 600; ++i) {
-            try {
-                scalar(db_, QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
-                scalar(db_, QStringLiteral("SELECT COUNT(*) FROM szla"));
-                scalar(db_, QStringLiteral("SET SESSION wsrep_sync_wait = 0"));
-                return;
-            } catch (const SqlError& e) {
-                if (connectionLost(e.number()))
-                    throw;
-                QThread::msleep(100);
-            }
-        }
     }
 
     void fail(const QString& message) {
@@ -260,14 +279,15 @@ private:
     // added and booked; some get their delivery-note number, every fifth is
     // cancelled.
     bool document(int k) {
-        atDocumentStart_ = true;
         const QString marker = QStringLiteral("ws%1-%2").arg(id_).arg(k);
         NewDocument head;
         head.kind = QStringLiteral("S");
-        head.customer = 1 + (id_ + k) % 3;
+        // Customers without a discount: the totals are those of the lines.
+        head.customer = 2 + (id_ + k) % 2;
         head.user = QStringLiteral("teszt");
-        const QList<DocumentLine> lines = {line(marker, 1 + k % 4, 1000 + id_),
-                                           line(marker, 2, 250)};
+        const QList<DocumentLine> lines = {line(marker, 1 + k % 4, 1000 + 100 * id_),
+                                           line(marker, 2, 200)};
+        int net = (1 + k % 4) * (1000 + 100 * id_) + 2 * 200;
         int key = 0;
         auto made = [&] {
             key = keyOf(marker);
@@ -276,8 +296,8 @@ private:
         if (k % 3 == 1) {
             if (!perform([&](DocumentStore& s) { key = s.create(head, lines); }, made))
                 return false;
-            atDocumentStart_ = false;
-            if (!perform([&](DocumentStore& s) { s.appendLines(key, {line(marker, 1, 10)}); },
+            net += 100;
+            if (!perform([&](DocumentStore& s) { s.appendLines(key, {line(marker, 1, 100)}); },
                          [&] {
                              return scalar(db_,
                                            QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE "
@@ -292,10 +312,10 @@ private:
         } else if (!perform([&](DocumentStore& s) { key = s.createAndBook(head, lines); }, made)) {
             return false;
         }
-        atDocumentStart_ = false;
         {
             std::lock_guard<std::mutex> g(shared_.lock);
             shared_.booked.insert(key);
+            shared_.net[key] = net;
         }
         if (k % 3 == 2) {
             int number = 0;
@@ -330,10 +350,9 @@ private:
     int node_ = home_;
     Shared& shared_;
     QString name_;
+    ConnParams profile_;
     QSqlDatabase db_;
     std::optional<DocumentStore> store_;
-    bool atDocumentStart_ = true;
-    bool connectedBefore_ = false;
 };
 
 // What a node holds of the documents, the counters and the delivery notes.
@@ -438,7 +457,8 @@ bool answersTheProgramsTables(int node) {
 // Now and then a workstation's own session on the node that gives its copy
 // to the rejoining one keeps being told that a table is missing (1146),
 // although the node is in step and a new connection reads the table: the
-// guard opens that workstation's connection again and carries on.
+// guard opens that workstation's connection again and carries on. The
+// workstations of the killed node go on on the next node of their profiles.
 TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors) {
     constexpr int kWorkstations = 6;
     // Enough documents in each phase for the workstations to meet on the
@@ -480,16 +500,23 @@ TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors
 
     // Not one error reached a workstation: every conflict was the guard's.
     EXPECT_TRUE(shared.errors.isEmpty()) << shared.errors.join(QLatin1Char('\n')).toStdString();
-    // Only the killed node's workstations lost their server.
-    for (const auto& [id, n] : shared.lost)
+    // Only the killed node's workstations were told of a lost server.
+    int lostReported = 0;
+    for (const auto& [id, n] : shared.lost) {
         EXPECT_EQ(id % 3 + 1, 3) << "workstation " << id << " lost its server " << n << " times";
+        lostReported += n;
+    }
     EXPECT_GE(shared.done, 3 * kPerPhase);
     const db::Szamlalok guard = db::guardCounters();
     EXPECT_EQ(guard.givenUp, guardBefore.givenUp);
+    // The killed node's two workstations were at work on it: each went over
+    // to another node, by the guard opening its connection again or by its
+    // user after a cut commit.
+    EXPECT_GE(guard.reopened - guardBefore.reopened + lostReported, 2);
     std::cout << "documents " << shared.done << ", units " << guard.units - guardBefore.units
               << ", retries " << guard.retries - guardBefore.retries << ", reopened "
-              << guard.reopened - guardBefore.reopened << ", connections lost "
-              << shared.lost.size() << std::endl;
+              << guard.reopened - guardBefore.reopened << ", lost connections reported "
+              << lostReported << std::endl;
 
     // Every node holds the same.
     const NodeState first = stateOf(1);
@@ -510,9 +537,16 @@ TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors
         if (key > lastDemoKey)
             numbersByKind[f[0]].push_back(f[4].toInt());
     }
+    // ... with the totals of the lines it was given.
     for (int key : shared.booked) {
         ASSERT_TRUE(first.documents.count(key)) << key;
-        EXPECT_EQ(first.documents.at(key).split(QLatin1Char('|'))[2], QStringLiteral("I")) << key;
+        const QStringList f = first.documents.at(key).split(QLatin1Char('|'));
+        EXPECT_EQ(f[2], QStringLiteral("I")) << key;
+        const int net = shared.net.at(key);
+        EXPECT_EQ(Decimal::parse(f[5]), std::optional<Decimal>(Decimal(net)))
+            << key << " net " << f[5].toStdString();
+        EXPECT_EQ(Decimal::parse(f[6]), std::optional<Decimal>(Decimal(net / 100 * 127)))
+            << key << " gross " << f[6].toStdString();
     }
     for (const auto& [key, cancelling] : shared.cancelledBy) {
         EXPECT_EQ(first.documents.at(key).split(QLatin1Char('|'))[3], QStringLiteral("I")) << key;

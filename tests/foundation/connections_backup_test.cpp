@@ -197,6 +197,18 @@ TEST_F(BackupTest, FullDumpPassesThePasswordOutsideTheCommandLine) {
     EXPECT_FALSE(args.join(' ').contains("Jel")) << args.join(' ').toStdString();
     EXPECT_TRUE(args.contains("--databases"));
     EXPECT_TRUE(args.contains("--user=" + user));
+    // Of a profile naming several servers, the first gives the copy.
+    for (const auto& [host, expected] :
+         {std::pair{QStringLiteral("n1.example.hu:3310,n2.example.hu"),
+                    QStringList{"--port=3310", "--host=n1.example.hu"}},
+          std::pair{QStringLiteral("/tmp/n1.sock,n2.example.hu:3310"),
+                    QStringList{"--socket=/tmp/n1.sock"}}}) {
+        const QStringList several = TeljesMentesArgs(
+            QStringLiteral("%1;%2;3307;%3;;Fürt").arg(params.database, host, user), "x.sql");
+        for (const QString& arg : expected)
+            EXPECT_TRUE(several.contains(arg)) << several.join(' ').toStdString();
+        EXPECT_EQ(several.filter("n2.example.hu").size(), 0) << several.join(' ').toStdString();
+    }
 
     QString err;
     const QString zipName = dir.filePath("teljes.zip");

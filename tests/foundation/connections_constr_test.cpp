@@ -2,6 +2,7 @@
 // and where the passwords go.
 #include "foundation/db/ConStr.h"
 #include "foundation/db/Jelszotar.h"
+#include "foundation/db/ServerList.h"
 #include "foundation/text/IniFile.h"
 #include "tests/support/TestDb.h"
 
@@ -80,6 +81,47 @@ TEST(conStrParse, ParamsOfTcpAndSocketProfiles) {
     ConnParams sock = profileParams(QStringLiteral("db;/run/mysqld/mysqld.sock;x;u;;N"));
     EXPECT_EQ(sock.host, "/run/mysqld/mysqld.sock");
     EXPECT_EQ(sock.port, 0);
+}
+
+// The host field of a profile: one server as before, or several of a
+// cluster in the order they are tried, each with its own port or the
+// profile's.
+TEST(ServerList, ServersOfTheHostField) {
+    struct Case {
+        const char* profile;
+        QList<ServerAddress> servers;
+    } cases[] = {
+        {"db;srv;3307;u;p;N", {{"srv", 3307, ""}}},
+        {"db;/run/mysqld/mysqld.sock;x;u;;N", {{"", 0, "/run/mysqld/mysqld.sock"}}},
+        {"db;;3306;u;;N", {{"", 3306, ""}}},
+        {"db;n1,n2,n3;3306;u;p;N", {{"n1", 3306, ""}, {"n2", 3306, ""}, {"n3", 3306, ""}}},
+        {"db; n1 , n2:3310 ,, ;3307;u;p;N", {{"n1", 3307, ""}, {"n2", 3310, ""}}},
+        {"db;10.0.0.5:3308,/tmp/n2.sock,db3.example.hu;3306;u;p;N",
+         {{"10.0.0.5", 3308, ""}, {"", 0, "/tmp/n2.sock"}, {"db3.example.hu", 3306, ""}}},
+        {"db;[::1]:3309,::1,[fe80::2];3306;u;p;N",
+         {{"::1", 3309, ""}, {"::1", 3306, ""}, {"fe80::2", 3306, ""}}},
+        // a port that is no port leaves the entry as typed: the server
+        // refuses it by name
+        {"db;srv:abc,srv:70000,srv:0;3306;u;p;N",
+         {{"srv:abc", 3306, ""}, {"srv:70000", 3306, ""}, {"srv:0", 3306, ""}}},
+        {"db;srv:;3306;u;p;N", {{"srv", 3306, ""}}},
+    };
+    for (const Case& c : cases) {
+        const ConnParams p = profileParams(QString::fromUtf8(c.profile));
+        const QList<ServerAddress> got = serverList(p);
+        ASSERT_EQ(got.size(), c.servers.size()) << c.profile;
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].host, c.servers[i].host) << c.profile << " #" << i;
+            EXPECT_EQ(got[i].port, c.servers[i].port) << c.profile << " #" << i;
+            EXPECT_EQ(got[i].socket, c.servers[i].socket) << c.profile << " #" << i;
+        }
+    }
+    // The profile keeps the field whole: its other fields stay where they
+    // were.
+    const TConStr several = conStrParse(QStringLiteral("db;n1:3307,/s.sock;3306;u;p;Fürt"));
+    EXPECT_EQ(several.kiszolgalo, "n1:3307,/s.sock");
+    EXPECT_EQ(several.port, "3306");
+    EXPECT_EQ(several.nev, "Fürt");
 }
 
 TEST(ConStrScrambling, RoundTripAndShape) {

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -79,6 +80,32 @@ TEST_F(ConnDialogTest, FirstConnectionNeedsASuccessfulTest) {
     EXPECT_EQ(dlg.ment(ini), 2);
     EXPECT_EQ(dlg.stored(), 2);
     EXPECT_EQ(conStrReadAll(ini).at(0).profile, dlg.profil());
+}
+
+// A host field naming several servers is typed as one text: the test goes
+// past a server that is not there to the next, and the profile keeps the
+// field as typed. When none answers, the error names the last one tried.
+TEST_F(ConnDialogTest, SeveralServersAreTriedInTurn) {
+    Tfrm_Init dlg;
+    const QString missing = dir.filePath("nincs.sock");
+    const QString servers = missing + QStringLiteral(",") + params.host;
+    QTest::keyClicks(dlg.edKiszolgalo(), servers);
+    QTest::keyClicks(dlg.edFelhasznalo(), QStringLiteral("root"));
+    QTest::keyClicks(dlg.edAdatbazis(), params.database);
+    dlg.edNev()->setText(QStringLiteral("Fürt"));
+    dlg.edPort()->clear();
+    QTest::keyClicks(dlg.edPort(), QStringLiteral("0"));
+    EXPECT_EQ(dlg.edKiszolgalo()->text(), servers);
+    EXPECT_TRUE(dlg.teszt()) << sink.lastText().toStdString();
+    EXPECT_TRUE(dlg.btRendben()->isEnabled());
+    EXPECT_EQ(dlg.profil(), QStringLiteral("%1;%2;0;root;;Fürt").arg(params.database, servers));
+
+    dlg.edKiszolgalo()->clear();
+    QTest::keyClicks(dlg.edKiszolgalo(),
+                     missing + QStringLiteral(",") + dir.filePath("masik.sock"));
+    EXPECT_FALSE(dlg.teszt());
+    EXPECT_TRUE(sink.lastText().startsWith("Hiba: ")) << sink.lastText().toStdString();
+    EXPECT_TRUE(sink.lastText().contains("masik.sock")) << sink.lastText().toStdString();
 }
 
 TEST_F(ConnDialogTest, SingleWorkingProfileIsTakenSilently) {
