@@ -10,9 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <zip.h>
 
 namespace {
@@ -277,6 +280,30 @@ TEST_F(BackupTest, ListRenumbersTestsAndDeletes) {
     list.save(ini);
     EXPECT_EQ(conStrReadAll(ini).size(), 2);
     EXPECT_FALSE(ini.valueExists("Adatbazis", "ConStr3"));
+}
+
+// A host field naming several servers is shown in the list as it stands,
+// and its editor takes a new one as typed.
+TEST_F(BackupTest, SeveralServersAreShownAndTypedAsOneField) {
+    const QString servers = QStringLiteral("n1.example.hu,n2.example.hu:3310,/run/n3.sock");
+    IniFile ini(dir.filePath("Pennar.ini"));
+    ini.writeString("Adatbazis", "ConStr1", conStrToIni("db;" + servers + ";3306;u;pw;Fürt"));
+    Tfrm_Adatbazis list(true, true);
+    list.load(ini);
+    auto* grid = list.findChild<QTableWidget*>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Kiszolgáló");
+    EXPECT_EQ(grid->item(0, 2)->text(), servers);
+
+    Tfrm_Adatbazis_Szerkeszt edit;
+    edit.setProfil(list.rows().at(0).p);
+    // The fields in the order of the form: name, host, ...
+    QLineEdit* host = edit.findChildren<QLineEdit*>().at(1);
+    EXPECT_EQ(host->text(), servers);
+    host->selectAll();
+    QTest::keyClicks(host, QStringLiteral("n4.example.hu:3311,n5.example.hu"));
+    EXPECT_EQ(edit.profil().kiszolgalo, "n4.example.hu:3311,n5.example.hu");
 }
 
 TEST_F(BackupTest, NonAdministratorCannotOpenTheList) {
