@@ -21,6 +21,7 @@
 #include "PennarPaths.h"
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -265,6 +266,15 @@ private:
                               .arg(message + QStringLiteral(" [") + report + QLatin1Char(']'));
     }
 
+    // A step of the document as one unit of the guard: the store's work in
+    // it takes no transaction of its own, so a connection lost before the
+    // commit is the guard's to mend on the next node. The delivery-note
+    // number and the cancel are routines of their own transaction: a
+    // connection lost under them is reported.
+    void unit(const QString& marker, const std::function<void()>& work) {
+        db::runTransaction(QStringLiteral("a(z) %1 bizonylat").arg(marker), work, db_);
+    }
+
     // The document whose lines carry Marker (booked or draft); 0: none.
     int keyOf(const QString& marker) {
         const QVariant v = scalar(db_,
@@ -294,22 +304,31 @@ private:
             return key != 0;
         };
         if (k % 3 == 1) {
-            if (!perform([&](DocumentStore& s) { key = s.create(head, lines); }, made))
+            if (!perform(
+                    [&](DocumentStore& s) { unit(marker, [&] { key = s.create(head, lines); }); },
+                    made))
                 return false;
             net += 100;
-            if (!perform([&](DocumentStore& s) { s.appendLines(key, {line(marker, 1, 100)}); },
-                         [&] {
-                             return scalar(db_,
-                                           QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE "
-                                                          "szla = ?"),
-                                           {key})
-                                        .toInt() == 3;
-                         }))
+            if (!perform(
+                    [&](DocumentStore& s) {
+                        unit(marker, [&] { s.appendLines(key, {line(marker, 1, 100)}); });
+                    },
+                    [&] {
+                        return scalar(db_,
+                                      QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE "
+                                                     "szla = ?"),
+                                      {key})
+                                   .toInt() == 3;
+                    }))
                 return false;
-            if (!perform([&](DocumentStore& s) { s.book(key); },
+            if (!perform([&](DocumentStore& s) { unit(marker, [&] { s.book(key); }); },
                          [&] { return store_->read(key)->booked; }))
                 return false;
-        } else if (!perform([&](DocumentStore& s) { key = s.createAndBook(head, lines); }, made)) {
+        } else if (!perform(
+                       [&](DocumentStore& s) {
+                           unit(marker, [&] { key = s.createAndBook(head, lines); });
+                       },
+                       made)) {
             return false;
         }
         {
