@@ -263,7 +263,7 @@ private:
         atDocumentStart_ = true;
         const QString marker = QStringLiteral("ws%1-%2").arg(id_).arg(k);
         NewDocument head;
-        head.kind = QStringLiteral("S");
+        head.kind = DocKind::Invoice;
         head.customer = 1 + (id_ + k) % 3;
         head.user = QStringLiteral("teszt");
         const QList<DocumentLine> lines = {line(marker, 1 + k % 4, 1000 + id_),
