@@ -142,8 +142,7 @@ void Tfrm_OptiBetoltes::General(std::optional<DocKind> kind) {
             return;
         kind = parseDocKind(letter);
         if (!kind) {
-            msgError(QStringLiteral("Ebből a bizonylattípusból nem készíthető rendelés: ") + letter,
-                     this);
+            msgError(QStringLiteral("Ismeretlen bizonylattípus: ") + letter, this);
             return;
         }
     }

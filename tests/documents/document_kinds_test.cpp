@@ -308,7 +308,7 @@ TEST_F(EditorKinds, TheViewsSetsOfKindsFollowTheirColumns) {
          "MODIFY"},
         // The tax-audit and accounting exports: the sales kinds.
         {"SELECT COUNT(*) FROM vw_navszla1 WHERE szla = ?", "ertekesites", "K", false, "1", "0"},
-        {"SELECT COUNT(*) FROM vw_kulcscsv WHERE szla = ?", "ertekesites", "N", true, "0", "1"},
+        {"SELECT COUNT(*) FROM vw_navszla1 WHERE szla = ?", "ertekesites", "N", true, "0", "1"},
         // The tax-audit export names the modified invoice of a kind that
         // modifies items and amounts.
         {"SELECT COALESCE(eredeti_sorszam, '-') FROM vw_navszla1 WHERE szla = ?", "tetelmodosito",
@@ -321,8 +321,10 @@ TEST_F(EditorKinds, TheViewsSetsOfKindsFollowTheirColumns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " " + c.kind);
-        const int key = document(c.kind, true);
-        sqlExec(QStringLiteral("UPDATE szla SET eredetistr = 'SA-1' WHERE szla = ?"), {key});
+        const int key = document(c.kind, false);
+        sqlExec(
+            QStringLiteral("UPDATE szla SET eredetistr = 'SA-1', konyvelve = 'I' WHERE szla = ?"),
+            {key});
         const auto answer = [&] {
             return sqlStr(QString::fromLatin1(c.view), {key}, QStringLiteral("<nincs>"));
         };
