@@ -178,7 +178,7 @@ QList<docdata::DocumentLine> tenLines(long seed) {
 
 docdata::NewDocument newInvoice(long seed) {
     docdata::NewDocument h;
-    h.kind = QStringLiteral("S");
+    h.kind = DocKind::Invoice;
     h.customer = 1 + int(seed % 200);
     h.user = QStringLiteral("bench");
     return h;

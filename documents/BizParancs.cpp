@@ -123,7 +123,7 @@ int EbbolEladok(const QString& cikkszam, QWidget* owner) {
         return -1;
     }
     docdata::NewDocument fej;
-    fej.kind = toSql(DocKind::Invoice);
+    fej.kind = DocKind::Invoice;
     fej.customer = ugyfel;
     fej.reverseCharge = fa;
     fej.user = Beall.Felhasznalo;
@@ -142,7 +142,7 @@ int EbbolEladok(const QString& cikkszam, QWidget* owner) {
         return -1;
     }
     SzlaCsomBeallit(key);
-    return SzlaSzerkeszt(fej.kind, key, ugyfel, fa);
+    return SzlaSzerkeszt(toSql(fej.kind), key, ugyfel, fa);
 }
 
 int SzlaMasol(int szla, const QString& szlatip, int n) {

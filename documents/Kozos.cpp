@@ -31,10 +31,13 @@
 // ---- creation and lines ----
 
 // The key is the one this call's own transaction created, never a table's
-// maximum read beside it.
+// maximum read beside it. Szlatip is the letter the editor holds: a kind's
+// or an older one; any other throws UnknownCode.
 int SzlaLetrehoz(const QString& szlatip, int ugyfel, bool fa) {
+    const StoredKind kind = storedKindFromSql(szlatip);
     docdata::NewDocument uj;
-    uj.kind = szlatip;
+    uj.kind = kind.kind;
+    uj.letterKind = kind.letter;
     uj.customer = ugyfel;
     uj.reverseCharge = fa;
     uj.productFee = Beall.Vantermdij;

@@ -35,12 +35,12 @@ namespace {
 constexpr int kArajanlatok = 5;
 constexpr int kSzallitolevelek = 6;
 
-QString kindOf(int view) {
+DocKind kindOf(int view) {
     if (view == kArajanlatok)
-        return toSql(DocKind::Offer);
+        return DocKind::Offer;
     if (view == kSzallitolevelek)
-        return toSql(DocKind::DeliveryNote);
-    return toSql(DocKind::Proforma);
+        return DocKind::DeliveryNote;
+    return DocKind::Proforma;
 }
 
 QString money(const Decimal& d) {
@@ -51,8 +51,8 @@ QString money(const Decimal& d) {
 
 Tfrm_OsszevontSzamla::Tfrm_OsszevontSzamla(int kind, int ugyfel, const QString& name,
                                            QWidget* parent)
-    : QDialog(parent), szlatip_(kindOf(kind)), ugyfel_(ugyfel),
-      marks_(MunkaallomasNev(), ugyfel, szlatip_) {
+    : QDialog(parent), kind_(kindOf(kind)), ugyfel_(ugyfel),
+      marks_(MunkaallomasNev(), ugyfel, kind_) {
     setObjectName(QStringLiteral("frm_OsszevontSzamla"));
     setWindowTitle(QStringLiteral("Összevont számla készítése"));
     auto* lay = new QVBoxLayout(this);
@@ -230,7 +230,7 @@ void Tfrm_OsszevontSzamla::keszit() {
         return;
     docdata::DocumentStore store;
     const docdata::CombineResult made =
-        store.combine(ugyfel_, marks_.gep(), szlatip_, Beall.Felhasznalo);
+        store.combine(ugyfel_, marks_.gep(), kind_, Beall.Felhasznalo);
     switch (made.error) {
     case docdata::CombineError::None:
         break;

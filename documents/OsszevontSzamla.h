@@ -46,7 +46,7 @@ public:
     Decimal allGross() const { return allGross_; }
     // The new invoice's key, -1 until one is made.
     int result() const { return result_; }
-    QString szlatip() const { return szlatip_; }
+    DocKind kind() const { return kind_; }
     // The list shown: pages of the customer's documents read by key.
     TListDataset* list() const { return list_; }
 
@@ -55,7 +55,7 @@ private:
     void refreshTotals();
     void showCount();
 
-    QString szlatip_;
+    DocKind kind_;
     int ugyfel_;
     docdata::OsszJelolStore marks_;
     SqlCond search_;

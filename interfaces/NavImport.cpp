@@ -220,10 +220,10 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
         messages << QStringLiteral("Eredeti bizonylat hiányzik, nem került betöltésre: ") + number;
         return 0;
     }
-    const QString letter = code == QLatin1String("1")   ? QStringLiteral("S")
-                           : code == QLatin1String("3") ? QStringLiteral("J")
-                                                        : QStringLiteral("W");
-    sqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {letter});
+    const DocKind docKind = code == QLatin1String("1")   ? DocKind::Invoice
+                            : code == QLatin1String("3") ? DocKind::Corrective
+                                                         : DocKind::Cancelling;
+    sqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {toSql(docKind)});
     int key = 0;
     db::runTransaction(QStringLiteral("a betöltött számla mentése (%1)").arg(number), [&] {
         docdata::DocumentStore store;
@@ -236,8 +236,8 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
             inv.head.value(QStringLiteral("ford_ado")).trimmed().toLower() == QLatin1String("true");
         // A modifying or cancelling invoice of one kept here is a copy of it
         // (the link, the buyer); its lines are the file's.
-        if (letter != QLatin1String("S") && original > 0) {
-            key = store.copy(original, letter, -1, Beall.Felhasznalo);
+        if (docKind != DocKind::Invoice && original > 0) {
+            key = store.copy(original, toSql(docKind), -1, Beall.Felhasznalo);
             // The lines come from the file, not from the copy.
             while (!store.lines(key, false).isEmpty())
                 store.deleteLine(key, 1);
@@ -245,12 +245,12 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
                 store.appendLines(key, lines);
         } else {
             docdata::NewDocument head;
-            head.kind = letter;
+            head.kind = docKind;
             head.customer = customer(inv.buyer, payment, currency);
             head.reverseCharge = reverse;
             head.user = Beall.Felhasznalo;
             key = store.create(head, lines);
-            if (letter == QLatin1String("J") && !originalNumber.isEmpty())
+            if (docKind == DocKind::Corrective && !originalNumber.isEmpty())
                 store.setExternalOriginal(key, originalNumber);
         }
         if (currency != QLatin1String("HUF"))

@@ -132,21 +132,27 @@ void Tfrm_OptiBetoltes::Beolvasas() {
     reread();
 }
 
-void Tfrm_OptiBetoltes::General(const QString& kind) {
+void Tfrm_OptiBetoltes::General(std::optional<DocKind> kind) {
     if (running_)
         return;
-    QString letter = kind;
-    if (letter.isEmpty())
+    if (!kind) {
+        QString letter;
         SzlaTipValaszt(QString(), true, letter);
-    if (letter.isEmpty())
-        return;
+        if (letter.isEmpty())
+            return;
+        kind = parseDocKind(letter);
+        if (!kind) {
+            msgError(QStringLiteral("Ismeretlen bizonylattípus: ") + letter, this);
+            return;
+        }
+    }
     running_ = true;
     stop_ = false;
     aMegszakit_->setEnabled(true);
     OptiEredmeny e;
     try {
         e = OptiGeneral(
-            letter,
+            *kind,
             [this](int done, int total) {
                 progress->setMaximum(std::max(1, total));
                 progress->setValue(done);

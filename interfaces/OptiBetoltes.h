@@ -5,7 +5,10 @@
 // betöltések") narrows the list to the file names holding the typed word
 // and moves to the first name that starts with it.
 
+#include "foundation/codes/DocKind.h"
 #include "reports/ListaAblak.h"
+
+#include <optional>
 
 class QAction;
 class QProgressBar;
@@ -14,10 +17,10 @@ class Tfrm_OptiBetoltes : public TListaAblak {
     Q_OBJECT
 public:
     explicit Tfrm_OptiBetoltes(QWidget* parent = nullptr);
-    // "Beolvasás", "Generál" (Kind empty: asked), and the three filters
+    // "Beolvasás", "Generál" (Kind none: asked), and the three filters
     // (0 waiting, 1 loaded, 2 all).
     void Beolvasas();
-    void General(const QString& kind = QString());
+    void General(std::optional<DocKind> kind = std::nullopt);
     void Szures(int which);
     // Closing while work runs stops the work first.
     void reject() override;

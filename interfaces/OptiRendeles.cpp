@@ -87,7 +87,7 @@ int OptiBeolvasas(QString& error) {
     return interfacesdata::OptiStore().registerNames(xml);
 }
 
-OptiEredmeny OptiGeneral(const QString& kind, const std::function<bool(int, int)>& haladas,
+OptiEredmeny OptiGeneral(DocKind kind, const std::function<bool(int, int)>& haladas,
                          const SqlCond& listed) {
     OptiEredmeny e;
     interfacesdata::OptiStore opti;

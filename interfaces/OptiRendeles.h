@@ -5,6 +5,7 @@
 // lens or product. A file is loaded once: its row is marked in the same
 // transaction that saves its document.
 
+#include "foundation/codes/DocKind.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/money/Decimal.h"
 
@@ -51,5 +52,5 @@ struct OptiEredmeny {
 // "Generál": every waiting file (of those the list's condition Listed
 // shows, when given) downloaded and loaded as a draft of Kind. Progress is
 // called after every file; returning false stops before the next one.
-OptiEredmeny OptiGeneral(const QString& kind, const std::function<bool(int, int)>& haladas = {},
+OptiEredmeny OptiGeneral(DocKind kind, const std::function<bool(int, int)>& haladas = {},
                          const SqlCond& listed = SqlCond());

@@ -4,6 +4,7 @@
 
 #include "documents/Kozos.h"
 #include "documents/data/DocumentStore.h"
+#include "foundation/codes/CodeTable.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
@@ -58,7 +59,7 @@ Decimal number(const QString& s) {
 
 // One document as the file gives it.
 struct FileDocument {
-    QString kind = QStringLiteral("S");
+    StoredKind kind; // an invoice unless the file names another
     int importId = -1;
     QStringList customer; // the 21 fields
     QString currency;
@@ -192,7 +193,11 @@ int saveDocument(const FileDocument& d, QStringList& messages) {
     int key = 0;
     QStringList notes;
     // The counter row of a kind numbered when made exists before the unit.
-    sqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {d.kind});
+    // A modifying file document of an invoice is a corrective invoice.
+    StoredKind kind = d.kind;
+    if (d.original > 0 && kind.kind == DocKind::Invoice && !kind.letter)
+        kind.kind = DocKind::Corrective;
+    sqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {toSql(kind.kind, kind.letter)});
     db::runTransaction(QStringLiteral("a betöltött bizonylat mentése"), [&] {
         notes.clear();
         docdata::DocumentStore store;
@@ -202,7 +207,8 @@ int saveDocument(const FileDocument& d, QStringList& messages) {
         for (const QStringList& f : d.lines)
             lines << lineOf(f, priceLevel, notes);
         docdata::NewDocument head;
-        head.kind = d.original > 0 && d.kind == QLatin1String("S") ? QStringLiteral("J") : d.kind;
+        head.kind = kind.kind;
+        head.letterKind = kind.letter;
         head.customer = customer;
         head.reverseCharge = d.reverseCharge;
         head.user = Beall.Felhasznalo;
@@ -330,7 +336,7 @@ TSzlaBetoltes SzlaFajlBetolt(const QString& path) {
     const QString text = decodeCp1250(f.readAll());
     f.close();
     QList<FileDocument> docs;
-    QString kind = QStringLiteral("S");
+    StoredKind kind;
     int pendingId = -1;
     FileDocument* open = nullptr;
     for (QString line : text.split(QLatin1Char('\n'))) {
@@ -347,8 +353,18 @@ TSzlaBetoltes SzlaFajlBetolt(const QString& path) {
         for (QString& s : fields)
             s = s.trimmed();
         if (key == QLatin1String("szlatip")) {
-            if (!value.isEmpty())
-                kind = value.left(1);
+            // A letter that names no kind refuses the file before anything
+            // of it is saved.
+            if (!value.isEmpty()) {
+                try {
+                    kind = storedKindFromSql(value.left(1));
+                } catch (const UnknownCode&) {
+                    result.failed = true;
+                    result.messages
+                        << QStringLiteral("Ismeretlen bizonylattípus a fájlban: ") + value.left(1);
+                    return result;
+                }
+            }
         } else if (key == QLatin1String("szlaimpid")) {
             pendingId = textToInt(value);
         } else if (key == QLatin1String("ugyfel")) {

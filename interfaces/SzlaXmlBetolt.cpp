@@ -283,8 +283,8 @@ SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
             if (l.name == QLatin1String("line"))
                 lines << readDocumentLine(l, simplified);
 
-    const QString kind = toSql(inbound ? DocKind::Received : DocKind::EditableInvoice);
-    sqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {kind});
+    const DocKind kind = inbound ? DocKind::Received : DocKind::EditableInvoice;
+    sqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {toSql(kind)});
     struct Megvolt {};
     try {
         db::runTransaction(QStringLiteral("a letöltött számla mentése (%1)").arg(number), [&] {

@@ -198,7 +198,7 @@ int UnasSzamlaz(const QString& order, QString& error) {
         lines << l;
     }
     docdata::NewDocument head;
-    head.kind = QStringLiteral("S");
+    head.kind = DocKind::Invoice;
     head.customer = customer;
     head.user = Beall.Felhasznalo;
     int key = -1;

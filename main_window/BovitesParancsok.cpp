@@ -30,7 +30,7 @@ void Tfrm_Main::wireBreadthCommands() {
         if (ugyfel <= 0)
             return;
         docdata::NewDocument fej;
-        fej.kind = QStringLiteral("S");
+        fej.kind = DocKind::Invoice;
         fej.customer = ugyfel;
         fej.user = Beall.Felhasznalo;
         fej.site = Beall.Telephely;

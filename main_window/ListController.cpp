@@ -500,8 +500,10 @@ void TListController::applyColumns(int view) {
         select << "IF(szla.fizetve = 'I' AND szla.penzfizetve = szla.brutto, "
                   "szla.penzfizetve + szla.kerek, szla.penzfizetve) AS fizetett"
                << "fiztip.pirel pirelfiztip"
-               << "IF((szla.szlatip = '" + toSql(DocKind::Cancelling) +
-                      "') OR (szla.storno = 'I'), 0, szla.brutto - szla.penzfizetve) AS hatralek";
+               // A cancelled document and one of a kind that cancels
+               // (szlatip.sztorno) owe nothing.
+               << "IF((szla.storno = 'I') OR szla.szlatip IN (SELECT t.szlatip FROM szlatip t "
+                  "WHERE t.sztorno = 'I'), 0, szla.brutto - szla.penzfizetve) AS hatralek";
         d->setPageSelect(select.join(QStringLiteral(", ")));
     }
     const TGridCols g = gridCols(view, free);

@@ -185,8 +185,10 @@ QStringList VevoSqlLines() {
 QStringList SzlaSqlLines() {
     return {QStringLiteral("SELECT"), QStringLiteral(" szla.*,"),
             QStringLiteral(" fiztip.pirel pirelfiztip,"),
-            " IF((szlatip = '" + toSql(DocKind::Cancelling) +
-                "') OR (storno = 'I'), 0, brutto - penzfizetve) AS hatralek",
+            // A cancelled document and one of a kind that cancels owe nothing.
+            QStringLiteral(" IF((szla.storno = 'I') OR szla.szlatip IN (SELECT t.szlatip FROM "
+                           "szlatip t WHERE t.sztorno = 'I'), 0, szla.brutto - szla.penzfizetve) "
+                           "AS hatralek"),
             QStringLiteral("FROM szla"),
             QStringLiteral(" LEFT JOIN fiztip ON (szla.fiztip = fiztip.fiztip)"),
             // Replaced by the view's condition (SzlaWhere) before the list opens.

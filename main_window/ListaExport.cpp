@@ -56,12 +56,19 @@ QString ListaExportSql(const TListDataset& list) {
 QString ListaExportCountSql(const TListDataset& list) {
     QStringList head;
     const QStringList lines = linesWithSearch(list);
+    // From the FROM line on when it stands alone: the select list may hold a
+    // subquery with a FROM of its own.
+    bool fromLine = false;
     for (const QString& l : lines) {
         if (startsWithWord(l, "WHERE") || startsWithWord(l, "ORDER"))
             break;
+        if (startsWithWord(l, "FROM") && !fromLine) {
+            fromLine = true;
+            head.clear();
+        }
         head << l;
     }
-    const QString h = head.join(QLatin1Char(' '));
+    const QString h = (fromLine ? QStringLiteral(" ") : QString()) + head.join(QLatin1Char(' '));
     const qsizetype from = h.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
     if (from < 0)
         return QString();

@@ -122,10 +122,15 @@ CREATE TABLE telephely (
 --   ajanlat                 sent as a draft, never booked in the editor
 --   aznapi_lezaras          booked the day it is issued: a draft of the last
 --                           30 days is named when the program closes
---   ertekesites             its booked lines count in the sales by item
+--   ertekesites             its booked lines count in the sales by item and
+--                           it goes to the tax-audit and accounting exports
 --   bevetel_kategoria       counts in the revenue shared out by item category
 --   dokutar_konyvelve       sent to the document store once booked
 --   dokutar_mindig          sent to the document store in any state
+--   sztorno                 cancels an invoice: reported as its cancellation,
+--                           and its row in the invoice list owes nothing
+--   osszevonhato            combined with others of its kind into one invoice
+--   futarexport             listed in the courier export
 CREATE TABLE szlatip (
   szlatip CHAR(1) NOT NULL,
   szlatip_nev VARCHAR(30) NOT NULL DEFAULT '',
@@ -150,6 +155,9 @@ CREATE TABLE szlatip (
   bevetel_kategoria CHAR(1) NOT NULL DEFAULT 'N',
   dokutar_konyvelve CHAR(1) NOT NULL DEFAULT 'N',
   dokutar_mindig CHAR(1) NOT NULL DEFAULT 'N',
+  sztorno CHAR(1) NOT NULL DEFAULT 'N',
+  osszevonhato CHAR(1) NOT NULL DEFAULT 'N',
+  futarexport CHAR(1) NOT NULL DEFAULT 'N',
   PRIMARY KEY (szlatip)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 

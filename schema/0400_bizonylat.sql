@@ -191,12 +191,16 @@ CREATE TABLE szla (
   -- Backs the document number: no two documents of the issuer carry the
   -- same number, whatever their kinds. Received invoices ('B') and own
   -- invoices issued elsewhere ('K') carry their supplier's numbers, and a
-  -- document still without a number is exempt; those get NULL here.
+  -- document still without a number is exempt; those get NULL here. A
+  -- generated column reads only its own row, so the kinds are written out
+  -- here rather than taken from the kind table.
   szlastr_egyedi VARCHAR(50)
     AS (IF(szlatip IN ('B', 'K') OR szlastr = '', NULL, szlastr)) VIRTUAL INVISIBLE,
   -- Backs the modification index (modositdb, given at booking): unique
   -- among the booked modifications of one original, or of one typed number
-  -- when the original is not in this database.
+  -- when the original is not in this database. The kinds are those the kind
+  -- table marks modosito, written out because a generated column reads only
+  -- its own row; a kind added there needs this set changed too.
   modositas_egyedi VARCHAR(60)
     AS (IF(konyvelve = 'I' AND szlatip IN ('J', 'W', 'X') AND modositdb > 0,
            IF(eredeti > 0, CONCAT('#', eredeti), CONCAT('=', eredetistr)), NULL))

@@ -126,6 +126,14 @@ UPDATE szlatip SET
   dokutar_konyvelve = IF(szlatip IN ('S', 'J', 'W'), 'I', 'N'),
   dokutar_mindig = IF(szlatip = 'P', 'I', 'N');
 
+-- The cancelling invoice; the kinds the combined invoice is made of
+-- (proformas, offers, delivery notes); the kinds of the courier export (the
+-- two invoices, advance invoices, delivery notes and proformas).
+UPDATE szlatip SET
+  sztorno = IF(szlatip = 'W', 'I', 'N'),
+  osszevonhato = IF(szlatip IN ('P', 'A', 'N'), 'I', 'N'),
+  futarexport = IF(szlatip IN ('S', 'K', 'E', 'N', 'P'), 'I', 'N');
+
 -- The data items a data-only modifying document may correct; the program
 -- gives codes 1-8 their meaning.
 INSERT INTO szlamodadat (szlamodadat, szlamodadat_nev) VALUES

@@ -154,8 +154,10 @@ DELIMITER ;
 -- The document head: one row per document.
 CREATE OR REPLACE VIEW vw_pirel1 AS
 SELECT s.szla, s.szlatip,
-  CASE WHEN s.szlatip = 'W' THEN 'STORNO'
-       WHEN s.szlatip IN ('J', 'X') THEN 'MODIFY'
+  CASE WHEN s.szlatip IN (SELECT k.szlatip FROM szlatip k WHERE k.sztorno = 'I')
+         THEN 'STORNO'
+       WHEN s.szlatip IN (SELECT k.szlatip FROM szlatip k WHERE k.modosito = 'I')
+         THEN 'MODIFY'
        ELSE 'CREATE' END AS operation,
   s.szlastr AS invoiceNumber,
   s.dat_kiadva AS invoiceIssueDate,

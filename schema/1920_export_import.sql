@@ -4,7 +4,10 @@
 -- one "sor=" line per document line).
 --
 -- The tax-audit views hold the booked invoices, modifying and cancelling
--- invoices (szlatipus 1, 3 and 4); their first column is the document key,
+-- invoices (szlatipus 1, 3 and 4): the kinds whose booked lines count in the
+-- sales (szlatip.ertekesites), as in the accounting exports below; a kind
+-- that modifies items and amounts (szlatip.tetelmodosito) names the invoice
+-- it modifies. Their first column is the document key,
 -- so ordering by it keeps an invoice's rows together. Amounts come from the
 -- money views. Flags the schema types as booleans are 'true' or NULL
 -- (left out).
@@ -47,7 +50,8 @@ SELECT h.szla,
   h.szla_lepcsohaz AS v_lepcsohaz,
   h.szla_szint AS v_szint,
   h.szla_ajto AS v_ajto,
-  IF(h.szlatip IN ('J', 'W'), COALESCE(NULLIF(h.eredetistr, ''), o.szlastr, ''), NULL)
+  IF(h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.tetelmodosito = 'I'),
+     COALESCE(NULLIF(h.eredetistr, ''), o.szlastr, ''), NULL)
     AS eredeti_sorszam,
   'N' AS gyujtoszla,
   IF(h.penzforgelsz = 'I', 'true', NULL) AS penzforgelsz,
@@ -93,7 +97,8 @@ SELECT h.szla,
   h.dat_kiadva, h.dat_szallhat, h.fiztip
 FROM szla h
 LEFT JOIN szla o ON (o.szla = h.eredeti AND h.eredeti > 0)
-WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+WHERE h.konyvelve = 'I'
+  AND h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.ertekesites = 'I');
 
 -- One row per booked line of those invoices, in line order within each.
 CREATE OR REPLACE VIEW vw_navszla2 AS
@@ -115,20 +120,23 @@ FROM szla h
 JOIN szla_sor l ON (l.szla = h.szla)
 JOIN vw_sorosszeg o ON (o.szla = l.szla AND o.sor = l.sor)
 LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam)
-WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+WHERE h.konyvelve = 'I'
+  AND h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.ertekesites = 'I');
 
 -- One row per VAT code of an invoice.
 CREATE OR REPLACE VIEW vw_navszla3 AS
 SELECT a.szla, a.netto AS nettoar, a.afakulcs AS adokulcs, a.afa AS adoertek,
   a.brutto AS bruttoar
 FROM vw_afasor a JOIN szla h ON (h.szla = a.szla)
-WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+WHERE h.konyvelve = 'I'
+  AND h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.ertekesites = 'I');
 
 -- The invoice's totals.
 CREATE OR REPLACE VIEW vw_navszla4 AS
 SELECT t.szla, t.netto AS nettoarossz, t.afa AS afaertekossz, t.brutto AS bruttoarossz
 FROM vw_szlaosszeg t JOIN szla h ON (h.szla = t.szla)
-WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+WHERE h.konyvelve = 'I'
+  AND h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.ertekesites = 'I');
 
 -- Product-fee reclaim items of an invoice: none are recorded.
 CREATE OR REPLACE VIEW vw_navszla5 AS
@@ -199,7 +207,8 @@ SELECT h.szlastr AS bizonylatszam,
   h.fiztip_nev AS fizmod,
   h.szla, h.fiztip, h.dat_kiadva, h.dat_szallhat, h.telephely, h.tadoszam
 FROM szla h JOIN vw_szlaosszeg t ON (t.szla = h.szla)
-WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+WHERE h.konyvelve = 'I'
+  AND h.szlatip IN (SELECT k.szlatip FROM szlatip k WHERE k.ertekesites = 'I');
 
 -- Kulcs-Soft, second file: one row per VAT rate of those invoices.
 CREATE OR REPLACE VIEW vw_kulcs001 AS
@@ -207,7 +216,8 @@ SELECT h.szlastr AS bizonylatszam, a.afakulcs AS afakulcs, a.netto AS netto, a.a
   a.brutto AS brutto,
   h.szla, h.fiztip, h.dat_kiadva, h.dat_szallhat, h.telephely, h.tadoszam
 FROM szla h JOIN vw_afasor a ON (a.szla = h.szla)
-WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+WHERE h.konyvelve = 'I'
+  AND h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.ertekesites = 'I');
 
 -- Kulcs-Soft, third file: one row per line of those invoices.
 CREATE OR REPLACE VIEW vw_kulcs002 AS
@@ -216,7 +226,8 @@ SELECT h.szlastr AS bizonylatszam, o.sor AS sor, o.cikkszam AS cikkszam,
   o.sornetto AS netto, o.sorafa AS afa, o.sorbrutto AS brutto,
   h.szla, h.fiztip, h.dat_kiadva, h.dat_szallhat, h.telephely, h.tadoszam
 FROM szla h JOIN vw_sorosszeg o ON (o.szla = h.szla)
-WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+WHERE h.konyvelve = 'I'
+  AND h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.ertekesites = 'I');
 
 -- Novitax: one row per booked invoice (dat_kiadva selects and is written
 -- too) and one per customer.
@@ -228,7 +239,8 @@ SELECT h.szlastr AS szamlaszam,
   t.netto AS netto, t.afa AS afa, t.brutto AS brutto, h.vat AS penznem,
   h.dat_kiadva
 FROM szla h JOIN vw_szlaosszeg t ON (t.szla = h.szla)
-WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+WHERE h.konyvelve = 'I'
+  AND h.szlatip IN (SELECT k.szlatip FROM szlatip k WHERE k.ertekesites = 'I');
 
 CREATE OR REPLACE VIEW vw_novitax_ugyfel AS
 SELECT u.ugyfel, u.ugyfel_nev, u.adoszam, u.szla_irsz, u.szla_varos, u.szla_cim
@@ -265,16 +277,18 @@ FROM szla h
   JOIN (SELECT r.szla, r.afakod, r.nettoft, r.afaft,
           ROW_NUMBER() OVER (PARTITION BY r.szla ORDER BY r.afakod) AS n
         FROM vw_afasor r) a ON (a.szla = h.szla)
-WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W')
+WHERE h.konyvelve = 'I' AND t.ertekesites = 'I'
 GROUP BY h.szla;
 
--- Courier export: the documents of the list (with their work mark and the
+-- Courier export: the documents of the kinds marked for it
+-- (szlatip.futarexport) in the list (with their work mark and the
 -- stored total the server keeps from the money views) and the courier's
 -- import layout of the marked ones (szla is never written).
 CREATE OR REPLACE VIEW vw_szlas AS
 SELECT h.szla, h.dat_kiadva, h.fiztip_nev, h.ugyfel_nev, h.brutto, h.jelolve, h.szlastr
 FROM szla h
-WHERE h.szlatip IN ('S', 'K', 'E', 'N', 'P') AND h.storno = 'N';
+WHERE h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.futarexport = 'I')
+  AND h.storno = 'N';
 
 CREATE OR REPLACE VIEW vw_gls AS
 SELECT h.szla,
@@ -309,10 +323,12 @@ SELECT h.szla, h.dat_kiadva, h.szlastr,
     NULLIF(TRIM(CONCAT_WS(' ', h.szla_cim, h.szla_kozterulet, h.szla_hazszam)), ''))
     AS ugyfcimstr,
   h.vat, h.brutto,
-  IF(h.szlatip IN ('J', 'W'), h.eredetistr, '') AS eredetistr,
+  IF(h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.tetelmodosito = 'I'), h.eredetistr, '')
+    AS eredetistr,
   CASE h.szlatip WHEN 'J' THEN 'HSZ' WHEN 'W' THEN 'SSZ' ELSE 'SZ' END AS szlatipstr
 FROM szla h JOIN fiztip f ON (f.fiztip = h.fiztip AND f.ptgszlah = 'I')
-WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+WHERE h.konyvelve = 'I'
+  AND h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.ertekesites = 'I');
 
 DELIMITER //
 

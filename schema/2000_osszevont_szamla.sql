@@ -16,13 +16,15 @@ CREATE TABLE IF NOT EXISTS szla_osszjelol (
   KEY szla_osszjelol_szla (szla)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
--- The documents that can be combined: proformas, offers and delivery notes
--- not cancelled and not fulfilled yet, with their stored totals.
+-- The documents that can be combined: those of the kinds the kind table
+-- marks combinable (proformas, offers and delivery notes) not cancelled and
+-- not fulfilled yet, with their stored totals.
 CREATE OR REPLACE VIEW vw_osszevontszla AS
 SELECT s.szla, s.szlaszam, s.szlatip, s.szlastr, s.ugyfel, s.dat_kiadva, s.vat, s.netto,
   s.brutto, s.konyvelve
 FROM szla s
-WHERE s.szlatip IN ('P', 'A', 'N') AND s.storno = 'N' AND s.teljesult = 'N';
+WHERE s.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.osszevonhato = 'I')
+  AND s.storno = 'N' AND s.teljesult = 'N';
 
 DELIMITER //
 

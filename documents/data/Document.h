@@ -153,7 +153,10 @@ struct DocumentLine {
 // What a new document is made from: the server fills the rest from the
 // customer, the owner row and the settings.
 struct NewDocument {
-    QString kind;
+    // szlatip: the kind, and the older letter when the document carries one
+    // (a file written from such a document).
+    DocKind kind = DocKind::Invoice;
+    std::optional<LetterKind> letterKind;
     int customer = 0;
     bool reverseCharge = false;
     bool productFee = false;

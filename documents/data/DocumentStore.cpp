@@ -116,7 +116,7 @@ QString linesJson(const QList<DocumentLine>& lines, qsizetype from, qsizetype n)
 // that call it take them first.
 QVariantList newHeaderValues(const NewDocument& head) {
     return {head.customer,
-            head.kind,
+            toSql(head.kind, head.letterKind),
             head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"),
             head.productFee ? QStringLiteral("I") : QStringLiteral("N"),
             head.user,
@@ -339,7 +339,7 @@ int DocumentStore::createDocument(const NewDocument& head, const QList<DocumentL
                 callWithKey(db_, own ? "CALL szla_uj_lezar_zar(?)" : "CALL szla_uj_lezar(?)", key);
             }
         },
-        [&] { makeCounter(head.kind); });
+        [&] { makeCounter(toSql(head.kind, head.letterKind)); });
     return key;
 }
 
@@ -834,7 +834,7 @@ int DocumentStore::voucherNumber(int key) {
     return number;
 }
 
-CombineResult DocumentStore::combine(int customer, const QString& workstation, const QString& kind,
+CombineResult DocumentStore::combine(int customer, const QString& workstation, DocKind kind,
                                      const QString& user) {
     CombineResult r;
     db::runStatement(
@@ -842,7 +842,7 @@ CombineResult DocumentStore::combine(int customer, const QString& workstation, c
             .arg(customer),
         [&] {
             const QList<int> row = callRoutineForInts(db_, QStringLiteral("sp_szlakeszit_ossz"),
-                                                      {customer}, {workstation, kind, user});
+                                                      {customer}, {workstation, toSql(kind), user});
             r.key = row.value(0);
             r.error = static_cast<CombineError>(row.value(1));
         },

@@ -220,7 +220,7 @@ public:
     // workstation marked for it (sp_szlakeszit_ossz): draft sources booked,
     // every source's lines, the sources fulfilled and unmarked, all in one
     // transaction on the locked sources.
-    CombineResult combine(int customer, const QString& workstation, const QString& kind,
+    CombineResult combine(int customer, const QString& workstation, DocKind kind,
                           const QString& user);
 
     // The data-only modifying document ("X") of a booked original invoice,

@@ -154,7 +154,7 @@ int MintaStore::szamla(int minta, int ugyfel, bool fa, const QString& user, int 
         lines << l;
     }
     NewDocument head;
-    head.kind = QStringLiteral("S");
+    head.kind = DocKind::Invoice;
     head.customer = ugyfel;
     head.reverseCharge = fa;
     head.user = user;

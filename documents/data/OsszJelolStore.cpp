@@ -9,13 +9,13 @@
 
 namespace docdata {
 
-OsszJelolStore::OsszJelolStore(QString gep, int ugyfel, QString szlatip)
-    : gep_(std::move(gep)), ugyfel_(ugyfel), szlatip_(std::move(szlatip)) {}
+OsszJelolStore::OsszJelolStore(QString gep, int ugyfel, DocKind kind)
+    : gep_(std::move(gep)), ugyfel_(ugyfel), kind_(kind) {}
 
 SqlCond OsszJelolStore::baseCond() const {
     return SqlBuilder()
         .add(QStringLiteral("(ugyfel = ?)"), ugyfel_)
-        .add(QStringLiteral(" AND (szlatip = ?)"), szlatip_)
+        .add(QStringLiteral(" AND (szlatip = ?)"), toSql(kind_))
         .cond();
 }
 

@@ -5,6 +5,7 @@
 // travel bound. It alone writes szla_osszjelol (the combining routine
 // removes the marks of what it fulfilled).
 
+#include "foundation/codes/DocKind.h"
 #include "foundation/db/SqlBuilder.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ namespace docdata {
 
 class OsszJelolStore {
 public:
-    OsszJelolStore(QString gep, int ugyfel, QString szlatip);
+    OsszJelolStore(QString gep, int ugyfel, DocKind kind);
     const QString& gep() const { return gep_; }
 
     // Removes this workstation's marks of documents that can no longer be
@@ -33,7 +34,7 @@ public:
 private:
     QString gep_;
     int ugyfel_;
-    QString szlatip_;
+    DocKind kind_;
 };
 
 } // namespace docdata

@@ -303,6 +303,18 @@ SqlCond TListDataset::head() const {
 }
 
 SqlCond TListDataset::fromPart() const {
+    // The lines from the FROM line on: the select list before it may hold a
+    // subquery with a FROM of its own.
+    QStringList lines;
+    for (const QString& l : sql_) {
+        if (startsWithWord(l, "WHERE") || startsWithWord(l, "ORDER"))
+            break;
+        if (!lines.isEmpty() || startsWithWord(l, "FROM"))
+            lines << l;
+    }
+    if (!lines.isEmpty())
+        return {lines.join(QLatin1Char(' ')), fromLine().values};
+    // A statement whose FROM shares a line with its select list.
     SqlCond h = head();
     const qsizetype from = h.text.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
     if (from >= 0)

@@ -291,7 +291,7 @@ private:
     bool document(int k) {
         const QString marker = QStringLiteral("ws%1-%2").arg(id_).arg(k);
         NewDocument head;
-        head.kind = QStringLiteral("S");
+        head.kind = DocKind::Invoice;
         // Customers without a discount: the totals are those of the lines.
         head.customer = 2 + (id_ + k) % 2;
         head.user = QStringLiteral("teszt");

@@ -24,7 +24,7 @@ static void PrintTo(const QString& s, std::ostream* os) {
 namespace {
 
 NewDocument header(int customer, bool reverseCharge = false) {
-    NewDocument h = numbering::newDocument(QStringLiteral("S"), customer);
+    NewDocument h = numbering::newDocument(DocKind::Invoice, customer);
     h.reverseCharge = reverseCharge;
     return h;
 }

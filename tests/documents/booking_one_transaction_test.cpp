@@ -40,7 +40,7 @@ protected:
 TEST_F(BookingOneTransaction, CreatesAndBooksWithLinesTotalsAndNumber) {
     DocumentStore store;
     const int key = store.createAndBook(
-        newDocument(QStringLiteral("S")),
+        newDocument(DocKind::Invoice),
         {bookingLine(QStringLiteral("A1"), 2, 1000), bookingLine(QStringLiteral("A1"), 3, 250)});
     ASSERT_GT(key, 0);
     const std::optional<docdata::Document> d = store.read(key);
@@ -88,7 +88,7 @@ TEST_P(BookingOneTransactionSeries, EightWorkstationsGetUniqueGaplessNumbers) {
                     QList<DocumentLine> lines;
                     for (int l = 1; l <= 10; ++l)
                         lines << bookingLine(QStringLiteral("A1"), l, 100 + i);
-                    const QString kind = n % 2 == 0 ? QStringLiteral("S") : QStringLiteral("E");
+                    const DocKind kind = n % 2 == 0 ? DocKind::Invoice : DocKind::Advance;
                     if (store.createAndBook(newDocument(kind), lines) <= 0)
                         hibak << QStringLiteral("no key");
                 } catch (const SqlError& e) {
@@ -156,14 +156,14 @@ TEST_P(BookingOneTransactionFailure, RollsBackEverything) {
     for (const char* item : c.items)
         lines << bookingLine(QString::fromUtf8(item), 1, 100);
     DocumentStore store;
-    EXPECT_THROW(store.createAndBook(newDocument(QStringLiteral("S")), lines), SqlError);
+    EXPECT_THROW(store.createAndBook(newDocument(DocKind::Invoice), lines), SqlError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla;")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor;")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor1;")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam;")), 0);
 
     sqlExec(QStringLiteral("DROP TRIGGER IF EXISTS teszt_szamlalo_hiba;"));
-    const int key = store.createAndBook(newDocument(QStringLiteral("S")),
+    const int key = store.createAndBook(newDocument(DocKind::Invoice),
                                         {bookingLine(QStringLiteral("A1"), 1, 100)});
     const std::optional<docdata::Document> d = store.read(key);
     ASSERT_TRUE(d);
@@ -189,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
 // untouched (the server's own booking routine would have committed it).
 TEST_F(BookingOneTransaction, BookingInsideAUnitGoesWithTheUnit) {
     DocumentStore store;
-    const int key = store.create(newDocument(QStringLiteral("S")),
-                                 {bookingLine(QStringLiteral("A1"), 2, 1000)});
+    const int key =
+        store.create(newDocument(DocKind::Invoice), {bookingLine(QStringLiteral("A1"), 2, 1000)});
     sqlExec(QStringLiteral("CALL szamlalo_keszit_tip('S');"));
     EXPECT_THROW(db::runTransaction(QStringLiteral("teszt"),
                                     [&] {
@@ -221,15 +221,15 @@ TEST_F(BookingOneTransaction, BookingInsideAUnitGoesWithTheUnit) {
 // back as if it were the new one.
 TEST_F(BookingOneTransaction, NoSettingsRowRefusesTheNewDocument) {
     DocumentStore store;
-    const int elozo = store.createAndBook(newDocument(QStringLiteral("S")),
+    const int elozo = store.createAndBook(newDocument(DocKind::Invoice),
                                           {bookingLine(QStringLiteral("A1"), 1, 100)});
     ASSERT_GT(elozo, 0);
     sqlExec(QStringLiteral("DELETE FROM beallit;"));
     for (bool book : {false, true}) {
         try {
-            const int key = book ? store.createAndBook(newDocument(QStringLiteral("S")),
+            const int key = book ? store.createAndBook(newDocument(DocKind::Invoice),
                                                        {bookingLine(QStringLiteral("A1"), 1, 100)})
-                                 : store.create(newDocument(QStringLiteral("S")),
+                                 : store.create(newDocument(DocKind::Invoice),
                                                 {bookingLine(QStringLiteral("A1"), 1, 100)});
             ADD_FAILURE() << "a key was handed back: " << key;
         } catch (const SqlError& e) {

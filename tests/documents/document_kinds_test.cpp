@@ -277,3 +277,60 @@ TEST_F(EditorKinds, ACorrectionIsRecordedOnADataModifyingDocumentOnly) {
                      {}, {}),
               QString::number(x));
 }
+
+// The views' sets of kinds: each follows its column of the kind table when
+// the column is switched for one kind. A document of the kind, booked, with
+// the number of the invoice it modifies; the view's answer for it before
+// and after the switch.
+TEST_F(EditorKinds, TheViewsSetsOfKindsFollowTheirColumns) {
+    const struct {
+        const char* view;   // a statement over the view for document ?
+        const char* column; // the kind table's column switched
+        const char* kind;
+        bool on; // what the column is switched to
+        const char* before;
+        const char* after;
+    } cases[] = {
+        // The combined invoice's sources: proformas, offers, delivery notes.
+        {"SELECT COUNT(*) FROM vw_osszevontszla WHERE szla = ?", "osszevonhato", "P", false, "1",
+         "0"},
+        {"SELECT COUNT(*) FROM vw_osszevontszla WHERE szla = ?", "osszevonhato", "D", true, "0",
+         "1"},
+        // The online report's operation: the cancelling kind, then the
+        // modifying ones, then the rest.
+        {"SELECT operation FROM vw_pirel1 WHERE szla = ?", "sztorno", "W", false, "STORNO",
+         "MODIFY"},
+        {"SELECT operation FROM vw_pirel1 WHERE szla = ?", "sztorno", "J", true, "MODIFY",
+         "STORNO"},
+        {"SELECT operation FROM vw_pirel1 WHERE szla = ?", "modosito", "X", false, "MODIFY",
+         "CREATE"},
+        {"SELECT operation FROM vw_pirel1 WHERE szla = ?", "modosito", "S", true, "CREATE",
+         "MODIFY"},
+        // The tax-audit and accounting exports: the sales kinds.
+        {"SELECT COUNT(*) FROM vw_navszla1 WHERE szla = ?", "ertekesites", "K", false, "1", "0"},
+        {"SELECT COUNT(*) FROM vw_navszla1 WHERE szla = ?", "ertekesites", "N", true, "0", "1"},
+        // The tax-audit export names the modified invoice of a kind that
+        // modifies items and amounts.
+        {"SELECT COALESCE(eredeti_sorszam, '-') FROM vw_navszla1 WHERE szla = ?", "tetelmodosito",
+         "W", false, "SA-1", "-"},
+        {"SELECT COALESCE(eredeti_sorszam, '-') FROM vw_navszla1 WHERE szla = ?", "tetelmodosito",
+         "S", true, "-", "SA-1"},
+        // The courier export.
+        {"SELECT COUNT(*) FROM vw_szlas WHERE szla = ?", "futarexport", "P", false, "1", "0"},
+        {"SELECT COUNT(*) FROM vw_szlas WHERE szla = ?", "futarexport", "A", true, "0", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.kind);
+        const int key = document(c.kind, false);
+        sqlExec(
+            QStringLiteral("UPDATE szla SET eredetistr = 'SA-1', konyvelve = 'I' WHERE szla = ?"),
+            {key});
+        const auto answer = [&] {
+            return sqlStr(QString::fromLatin1(c.view), {key}, QStringLiteral("<nincs>"));
+        };
+        EXPECT_EQ(answer(), QString::fromLatin1(c.before));
+        setKindColumn(c.column, c.kind, c.on);
+        EXPECT_EQ(answer(), QString::fromLatin1(c.after));
+        setKindColumn(c.column, c.kind, !c.on);
+    }
+}

@@ -38,8 +38,7 @@ protected:
     }
     // A document of the kind for the customer with lines of item A1 (27 %),
     // booked or left a draft.
-    static int doc(const QString& kind, const QList<Sor>& lines, bool booked = true,
-                   int customer = 1) {
+    static int doc(DocKind kind, const QList<Sor>& lines, bool booked = true, int customer = 1) {
         QList<docdata::DocumentLine> l;
         for (const Sor& s : lines)
             l << numbering::bookingLine("A1", s.qty, s.price);
@@ -77,15 +76,16 @@ TEST_F(Osszevont, TwoProformasBecomeOneInvoiceWithEveryLineAndTotalsFromTheLines
     const Case cases[] = {{"both booked", true, true}, {"a draft source", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int p1 = doc("P", {{3, 1000}, {1, 333}}, c.firstBooked);
-        const int p2 = doc("P", {{2, 157}}, c.secondBooked);
-        const int other = doc("P", {{5, 100}}); // not marked: stays open
-        OsszJelolStore marks("gep-A", 1, "P");
+        const int p1 = doc(DocKind::Proforma, {{3, 1000}, {1, 333}}, c.firstBooked);
+        const int p2 = doc(DocKind::Proforma, {{2, 157}}, c.secondBooked);
+        const int other = doc(DocKind::Proforma, {{5, 100}}); // not marked: stays open
+        OsszJelolStore marks("gep-A", 1, DocKind::Proforma);
         marks.toggle(p1);
         marks.toggle(p2);
         EXPECT_EQ(marks.markedCount(), 2);
 
-        const docdata::CombineResult r = docdata::DocumentStore().combine(1, "gep-A", "P", "teszt");
+        const docdata::CombineResult r =
+            docdata::DocumentStore().combine(1, "gep-A", DocKind::Proforma, "teszt");
         ASSERT_EQ(r.error, CombineError::None);
         ASSERT_GT(r.key, 0);
         EXPECT_EQ(header(r.key), "S N 3647.00 985.00 4632.00");
@@ -111,11 +111,11 @@ TEST_F(Osszevont, TwoProformasBecomeOneInvoiceWithEveryLineAndTotalsFromTheLines
 }
 
 TEST_F(Osszevont, MarksAreEachWorkstationsOwnAndOfOneCustomerAndKind) {
-    const int p1 = doc("P", {{1, 100}});
-    const int p2 = doc("P", {{1, 200}});
-    const int offer = doc("A", {{1, 300}});
-    const int otherCustomer = doc("P", {{1, 400}}, true, 2);
-    OsszJelolStore a("gep-A", 1, "P"), b("gep-B", 1, "P");
+    const int p1 = doc(DocKind::Proforma, {{1, 100}});
+    const int p2 = doc(DocKind::Proforma, {{1, 200}});
+    const int offer = doc(DocKind::Offer, {{1, 300}});
+    const int otherCustomer = doc(DocKind::Proforma, {{1, 400}}, true, 2);
+    OsszJelolStore a("gep-A", 1, DocKind::Proforma), b("gep-B", 1, DocKind::Proforma);
     a.toggle(p1);
     EXPECT_TRUE(a.isMarked(p1));
     EXPECT_FALSE(b.isMarked(p1)) << "B does not see A's mark";
@@ -134,10 +134,11 @@ TEST_F(Osszevont, MarksAreEachWorkstationsOwnAndOfOneCustomerAndKind) {
     EXPECT_TRUE(a.isMarked(p2));
 
     // An offer marked for the offers' window is not combined with proformas.
-    OsszJelolStore offers("gep-A", 1, "A");
+    OsszJelolStore offers("gep-A", 1, DocKind::Offer);
     offers.toggle(offer);
     const int before = documents();
-    const docdata::CombineResult r = docdata::DocumentStore().combine(1, "gep-A", "P", "t");
+    const docdata::CombineResult r =
+        docdata::DocumentStore().combine(1, "gep-A", DocKind::Proforma, "t");
     ASSERT_EQ(r.error, CombineError::None);
     EXPECT_EQ(lines(r.key), "1:1x200");
     EXPECT_EQ(documents(), before + 1);
@@ -146,29 +147,30 @@ TEST_F(Osszevont, MarksAreEachWorkstationsOwnAndOfOneCustomerAndKind) {
 }
 
 TEST_F(Osszevont, RefusalsMakeNothing) {
-    const int p1 = doc("P", {{1, 100}});
-    const int p2 = doc("P", {{1, 200}});
-    const int eur = doc("P", {{1, 300}}, false);
+    const int p1 = doc(DocKind::Proforma, {{1, 100}});
+    const int p2 = doc(DocKind::Proforma, {{1, 200}});
+    const int eur = doc(DocKind::Proforma, {{1, 300}}, false);
     sqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = ?", {eur});
     docdata::DocumentStore store;
     const int before = documents();
 
     // Nothing marked by this workstation (another one's marks do not count).
-    OsszJelolStore a("gep-A", 1, "P"), b("gep-B", 1, "P");
+    OsszJelolStore a("gep-A", 1, DocKind::Proforma), b("gep-B", 1, DocKind::Proforma);
     b.toggle(p1);
-    EXPECT_EQ(store.combine(1, "gep-A", "P", "t").error, CombineError::NothingMarked);
+    EXPECT_EQ(store.combine(1, "gep-A", DocKind::Proforma, "t").error, CombineError::NothingMarked);
 
     // Documents of two currencies do not go on one invoice.
     a.toggle(p1);
     a.toggle(eur);
-    EXPECT_EQ(store.combine(1, "gep-A", "P", "t").error, CombineError::MixedCurrencies);
+    EXPECT_EQ(store.combine(1, "gep-A", DocKind::Proforma, "t").error,
+              CombineError::MixedCurrencies);
     a.toggle(eur);
 
     // B fulfils p1 first; A's invoice of p1 and p2 is refused whole.
     a.toggle(p2);
-    const docdata::CombineResult first = store.combine(1, "gep-B", "P", "t");
+    const docdata::CombineResult first = store.combine(1, "gep-B", DocKind::Proforma, "t");
     ASSERT_EQ(first.error, CombineError::None);
-    const docdata::CombineResult second = store.combine(1, "gep-A", "P", "t");
+    const docdata::CombineResult second = store.combine(1, "gep-A", DocKind::Proforma, "t");
     EXPECT_EQ(second.error, CombineError::FulfilledElsewhere);
     EXPECT_EQ(second.key, 0);
     EXPECT_EQ(documents(), before + 1);
@@ -177,15 +179,15 @@ TEST_F(Osszevont, RefusalsMakeNothing) {
     a.dropStale();
     EXPECT_FALSE(a.isMarked(p1));
     EXPECT_TRUE(a.isMarked(p2));
-    EXPECT_EQ(store.combine(1, "gep-A", "P", "t").error, CombineError::None);
+    EXPECT_EQ(store.combine(1, "gep-A", DocKind::Proforma, "t").error, CombineError::None);
     EXPECT_EQ(fulfilled(p2), "II");
 }
 
 TEST_F(Osszevont, TwoWorkstationsCombiningTheSameProformasAtOnceMakeOneInvoice) {
-    const int p1 = doc("P", {{1, 100}});
-    const int p2 = doc("P", {{2, 100}});
+    const int p1 = doc(DocKind::Proforma, {{1, 100}});
+    const int p2 = doc(DocKind::Proforma, {{2, 100}});
     for (const char* gep : {"gep-A", "gep-B"}) {
-        OsszJelolStore m(gep, 1, "P");
+        OsszJelolStore m(gep, 1, DocKind::Proforma);
         m.toggle(p1);
         m.toggle(p2);
     }
@@ -198,7 +200,7 @@ TEST_F(Osszevont, TwoWorkstationsCombiningTheSameProformasAtOnceMakeOneInvoice) 
             try {
                 const docdata::CombineResult r = docdata::DocumentStore(db).combine(
                     1, i == 0 ? QStringLiteral("gep-A") : QStringLiteral("gep-B"),
-                    QStringLiteral("P"), QStringLiteral("x"));
+                    DocKind::Proforma, QStringLiteral("x"));
                 results[std::size_t(i)] = static_cast<int>(r.error);
             } catch (const std::exception& e) {
                 out << QString::fromUtf8(e.what());

@@ -34,7 +34,7 @@ DocumentLine line(const QString& marker, int quantity) {
 
 NewDocument head() {
     NewDocument h;
-    h.kind = QStringLiteral("S");
+    h.kind = DocKind::Invoice;
     h.customer = 1;
     h.user = QStringLiteral("kata");
     return h;

@@ -41,7 +41,8 @@ TEST_F(KonyvelesTest, NovitaxLineOfABookedInvoice) {
     const int customer = exports::makeCustomer(QString::fromUtf8("Tőke; és Társa Kft."), "1111",
                                                "Budapest", "Fő", "12345678-2-41");
     const int key = exports::makeBookedDocument(
-        "S", customer, {exports::documentLine("A4-80", "Papír", "2", "1000", 1)}); // 27 %
+        DocKind::Invoice, customer,
+        {exports::documentLine("A4-80", "Papír", "2", "1000", 1)}); // 27 %
     const QString number = sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {key}, QString());
     const QDate issued =
         sqlRows("SELECT dat_kiadva FROM szla WHERE szla = ?", {key}).first().value(0).toDate();

@@ -85,7 +85,7 @@ TEST_F(NavXmlTest, HostileTextSurvivesBothCodePages) {
     const int c = exports::makeCustomer(name, QStringLiteral("1011"), QStringLiteral("Budapest"),
                                         street, QStringLiteral("12345676-2-41"));
     const int key = exports::makeBookedDocument(
-        QStringLiteral("S"), c,
+        DocKind::Invoice, c,
         {exports::documentLine(QStringLiteral("A4-80"), QStringLiteral("Papír; \"fehér\" & <A4>"),
                                "2", "1000", 1),
          exports::documentLine(QStringLiteral("A4-80"), QStringLiteral("Könyv"), "3", "100", 3),
@@ -127,10 +127,10 @@ TEST_F(NavXmlTest, RefusedInvoicesAreNamedAndNothingIsWritten) {
                                                QStringLiteral("1011"), QStringLiteral("Budapest"),
                                                QStringLiteral("Fő"), QStringLiteral("1234"));
     const int a = exports::makeBookedDocument(
-        QStringLiteral("S"), noStreet,
+        DocKind::Invoice, noStreet,
         {exports::documentLine(QStringLiteral("A4-80"), QStringLiteral("Papír"), "1", "10", 1)});
     const int b = exports::makeBookedDocument(
-        QStringLiteral("S"), longName,
+        DocKind::Invoice, longName,
         {exports::documentLine(QStringLiteral("A4-80"), QStringLiteral("Papír"), "1", "10", 1)});
     const QString path = dir.filePath("audit.xml");
     {

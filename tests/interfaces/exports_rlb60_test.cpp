@@ -71,11 +71,11 @@ TEST_F(Rlb60Test, TodaysInvoicesFillTheTableAndReadBack) {
         sqlInt(QStringLiteral("SELECT ugyfelkod FROM ugyfel WHERE ugyfel = %1").arg(customer), -1),
         0);
     const int a =
-        exports::makeBookedDocument(QStringLiteral("S"), customer,
+        exports::makeBookedDocument(DocKind::Invoice, customer,
                                     {exports::documentLine("A4-80", "Papír", "2", "1000", 1),
                                      exports::documentLine("A4-80", "Könyv", "1", "500", 3)});
     const int e = exports::makeBookedDocument(
-        QStringLiteral("S"), customer, {exports::documentLine("A4-80", "Papír", "3", "12.34", 1)},
+        DocKind::Invoice, customer, {exports::documentLine("A4-80", "Papír", "3", "12.34", 1)},
         QStringLiteral("EUR"), "400");
     const QDate today = QDate::currentDate();
     int steps = 0, total = -1;
@@ -160,7 +160,7 @@ TEST_F(Rlb60Test, TodaysInvoicesFillTheTableAndReadBack) {
 // write nothing.
 TEST_F(Rlb60Test, OtherFieldsAndAStopLeaveTheTableAsItWas) {
     const QDate today = QDate::currentDate();
-    exports::makeBookedDocument(QStringLiteral("S"), 1,
+    exports::makeBookedDocument(DocKind::Invoice, 1,
                                 {exports::documentLine("A4-80", "Papír", "1", "100", 1)});
     const QString path = dir.filePath("kszlaket.dbf");
     makeTable(path, [](std::vector<Field>& f) {

@@ -32,7 +32,7 @@ protected:
     }
     // A draft of Kind for the customer with a 27 % and a 5 % line, its dates,
     // reference and remark set.
-    int draft(const QString& kind, int customer) {
+    int draft(DocKind kind, int customer) {
         DocumentStore store;
         docdata::NewDocument head;
         head.kind = kind;
@@ -107,7 +107,7 @@ protected:
 // Windows-1250 bytes (á E1, Ő D5, € 80, ő F5, ű FB, é E9, Ü DC), CR LF
 // after every line, line breaks of the remarks as "\r\n".
 TEST_F(SzlaFajlTest, InterchangeFileIsByteExact) {
-    const int key = draft(QStringLiteral("S"), hostileCustomer());
+    const int key = draft(DocKind::Invoice, hostileCustomer());
     const QString path = dir.filePath("sz.szla");
     QString err;
     ASSERT_TRUE(SzlaExportFajl(key, path, err)) << err.toStdString();
@@ -147,15 +147,17 @@ TEST_F(SzlaFajlTest, InterchangeFileIsByteExact) {
 TEST_F(SzlaFajlTest, EveryKindRoundTrips) {
     const int customer = hostileCustomer();
     QList<int> keys;
-    for (const char* kind : {"S", "K", "E", "P", "A", "N", "D"})
-        keys << draft(QString::fromLatin1(kind), customer);
+    for (DocKind kind :
+         {DocKind::Invoice, DocKind::EditableInvoice, DocKind::Advance, DocKind::Proforma,
+          DocKind::Offer, DocKind::DeliveryNote, DocKind::Voucher})
+        keys << draft(kind, customer);
     // A booked demo invoice in euros and a modifying invoice of one kept
     // elsewhere.
     keys << sqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE vat = 'EUR' AND konyvelve = "
                                   "'I'"),
                    0);
     ASSERT_GT(keys.last(), 0);
-    const int j = draft(QStringLiteral("J"), customer);
+    const int j = draft(DocKind::Corrective, customer);
     DocumentStore().setExternalOriginal(j, QStringLiteral("KULSO-1"));
     keys << j;
     for (const int key : keys) {
@@ -211,7 +213,7 @@ TEST_F(SzlaFajlTest, TextTheFormatCannotCarryIsRefused) {
             exports::makeCustomer(QString::fromUtf8(c.name), QStringLiteral("1011"),
                                   QStringLiteral("Budapest"), QStringLiteral("Fő"));
         docdata::NewDocument head;
-        head.kind = QStringLiteral("S");
+        head.kind = DocKind::Invoice;
         head.customer = customer;
         head.user = QStringLiteral("teszt");
         const int key = DocumentStore().create(
@@ -300,7 +302,7 @@ TEST_F(SzlaFajlTest, ImportFolderMovesReadFilesAndLeavesUnreadableOnes) {
     const QString folder = dir.filePath("import");
     ASSERT_TRUE(QDir().mkpath(folder + "/Ready"));
     QString err;
-    const int a = draft(QStringLiteral("S"), hostileCustomer());
+    const int a = draft(DocKind::Invoice, hostileCustomer());
     ASSERT_TRUE(SzlaExportFajl(a, folder + "/a.szla", err));
     navxml::Selection sel;
     sel.firstKey = sel.lastKey = 1;
@@ -332,7 +334,7 @@ TEST_F(SzlaFajlTest, ImportFolderMovesReadFilesAndLeavesUnreadableOnes) {
 // A line's list price and second remark travel in the file's sixth and
 // seventh line fields and come back on the draft read from it.
 TEST_F(SzlaFajlTest, ListPriceAndSecondRemarkRoundTrip) {
-    const int key = draft(QStringLiteral("S"), hostileCustomer());
+    const int key = draft(DocKind::Invoice, hostileCustomer());
     sqlExec(QStringLiteral("UPDATE szla_sor1 SET ajanlottar = 2100.5, megj2 = 'Raktárból, "
                            "\"B\" polc' WHERE szla = ? AND sor = 1"),
             {key});
@@ -351,6 +353,44 @@ TEST_F(SzlaFajlTest, ListPriceAndSecondRemarkRoundTrip) {
     EXPECT_EQ(sqlStr(lines, {r.documents[0]}, {}), sqlStr(lines, {key}, {}));
 }
 
+// The kind letter of a file: an older letter that names no kind is loaded
+// as it stands, a letter that is neither refuses the file and saves nothing.
+TEST_F(SzlaFajlTest, TheFilesKindLetterIsKeptOrTheFileRefused) {
+    const int key = draft(DocKind::Invoice, hostileCustomer());
+    const QString path = dir.filePath("betu.szla");
+    QString err;
+    ASSERT_TRUE(SzlaExportFajl(key, path, err)) << err.toStdString();
+    const QByteArray bytes = exports::readFileBytes(path);
+    ASSERT_TRUE(bytes.startsWith("szlatip=S\r\n"));
+    const auto withLetter = [&](const char* letter) {
+        QByteArray b = bytes;
+        b.replace(0, 10, QByteArray("szlatip=") + letter + "\r\n");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    };
+    const auto documents = [] { return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0); };
+
+    withLetter("V");
+    const TSzlaBetoltes v = SzlaFajlBetolt(path);
+    ASSERT_FALSE(v.failed) << v.messages.join('\n').toStdString();
+    ASSERT_EQ(v.documents.size(), 1);
+    const auto read = DocumentStore().read(v.documents[0]);
+    EXPECT_EQ(read->kind, DocKind::Invoice);
+    EXPECT_EQ(read->letterKind, LetterKind::ReportedBooking);
+    EXPECT_EQ(
+        sqlStr(QStringLiteral("SELECT szlatip FROM szla WHERE szla = ?"), {v.documents[0]}, {}),
+        QStringLiteral("V"));
+
+    const int before = documents();
+    withLetter("Q");
+    const TSzlaBetoltes q = SzlaFajlBetolt(path);
+    EXPECT_TRUE(q.failed);
+    EXPECT_EQ(q.messages, QStringList{"Ismeretlen bizonylattípus a fájlban: Q"});
+    EXPECT_TRUE(q.documents.isEmpty());
+    EXPECT_EQ(documents(), before);
+}
+
 // The file carries unit prices with two decimals; where the quantity times
 // that price misses the line's net, the import takes net / quantity to six
 // decimals. Worked by hand (a tax-exempt forint line, so the amounts stay
@@ -361,7 +401,7 @@ TEST_F(SzlaFajlTest, ListPriceAndSecondRemarkRoundTrip) {
 TEST_F(SzlaFajlTest, TaxAuditXmlImportDividesTheNetExactly) {
     DocumentStore store;
     docdata::NewDocument head;
-    head.kind = QStringLiteral("S");
+    head.kind = DocKind::Invoice;
     head.customer = hostileCustomer();
     head.user = QStringLiteral("teszt");
     const int key =

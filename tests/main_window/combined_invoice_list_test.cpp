@@ -32,7 +32,7 @@ protected:
         SetMunkaallomasNev(QString());
         PaymentsMainwinBase::TearDown();
     }
-    static int booked(const QString& kind, int customer, int qty, int price) {
+    static int booked(DocKind kind, int customer, int qty, int price) {
         return docdata::DocumentStore().createAndBook(numbering::newDocument(kind, customer),
                                                       {numbering::bookingLine("A1", qty, price)});
     }
@@ -44,13 +44,13 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
     // the first page of 200.
     docdata::DocumentStore store;
     for (int i = 0; i < 205; ++i)
-        ASSERT_GT(store.create(numbering::newDocument("P", 1), {}), 0);
-    const int p1 = booked("P", 1, 3, 1000);
-    const int p2 = booked("P", 1, 2, 157);
+        ASSERT_GT(store.create(numbering::newDocument(DocKind::Proforma, 1), {}), 0);
+    const int p1 = booked(DocKind::Proforma, 1, 3, 1000);
+    const int p2 = booked(DocKind::Proforma, 1, 2, 157);
     // Another customer's proforma is not listed.
     sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, fiztip) VALUES (2, 'Béta Bt', "
             "'HU', 2)");
-    const int other = booked("P", 2, 1, 1000);
+    const int other = booked(DocKind::Proforma, 2, 1, 1000);
     start();
     select(ViewProforma, p2);
 
@@ -183,13 +183,15 @@ TEST_F(CombinedInvoiceList, TheAdvanceChoiceShowsABoundedNumberOfRows) {
     QList<docdata::DocumentLine> lines;
     for (int i = 0; i < 201; ++i)
         lines << numbering::bookingLine("A1", 1, 100 + i);
-    ASSERT_GT(docdata::DocumentStore().createAndBook(numbering::newDocument("E", 1), lines), 0);
-    const int last = booked("E", 1, 1, 7);
+    ASSERT_GT(
+        docdata::DocumentStore().createAndBook(numbering::newDocument(DocKind::Advance, 1), lines),
+        0);
+    const int last = booked(DocKind::Advance, 1, 1, 7);
     ASSERT_GT(last, 0);
     // A draft invoice deducting an advance.
     sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, eloleg) "
             "VALUES ('EL', 'Előleg', 1, 27, 0, 'I')");
-    const int s = docdata::DocumentStore().create(numbering::newDocument("S", 1),
+    const int s = docdata::DocumentStore().create(numbering::newDocument(DocKind::Invoice, 1),
                                                   {numbering::bookingLine("EL", -1, 7)});
     ASSERT_GT(s, 0);
     const QString number = sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {last}, QString());

@@ -28,7 +28,7 @@ protected:
                                          QStringLiteral("Fő"), QStringLiteral("12345676-2-41"));
         docdata::DocumentStore store;
         docdata::NewDocument head;
-        head.kind = QStringLiteral("S");
+        head.kind = DocKind::Invoice;
         head.customer = customer;
         head.user = QStringLiteral("teszt");
         key = store.create(head, {exports::documentLine(QStringLiteral("A4-80"),

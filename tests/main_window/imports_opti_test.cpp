@@ -77,7 +77,7 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
         // The same listing again adds nothing.
         imports::pressButton(frm, "aBeolvas");
         EXPECT_EQ(frm->list()->rowCount(), 4);
-        frm->General(QStringLiteral("S"));
+        frm->General(DocKind::Invoice);
         // Only the unknown customer's order still waits.
         EXPECT_EQ(frm->list()->rowCount(), 1);
         EXPECT_TRUE(sink.lastText().contains(QStringLiteral("Betöltött rendelések: 2")))
@@ -85,7 +85,7 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
         EXPECT_TRUE(
             sink.lastText().contains(QStringLiteral("r3.xml: Ismeretlen ügyfélkód: 999999")));
         // A second run loads nothing again.
-        frm->General(QStringLiteral("S"));
+        frm->General(DocKind::Invoice);
         EXPECT_TRUE(sink.lastText().contains(QStringLiteral("Betöltött rendelések: 0")));
         frm->reject();
     });
@@ -150,7 +150,7 @@ TEST_F(OptiTest, SearchBoxNarrowsTheListAndWhatIsLoaded) {
         EXPECT_EQ(frm->list()->currentKey().toString(), QStringLiteral("r4.XML"));
         QTest::keyClick(frm->searchBox(), Qt::Key_Down);
         EXPECT_EQ(frm->focusWidget(), frm->grid());
-        frm->General(QStringLiteral("S"));
+        frm->General(DocKind::Invoice);
         EXPECT_TRUE(sink.lastText().contains(QStringLiteral("Betöltött rendelések: 1")))
             << sink.lastText().toStdString();
         frm->reject();

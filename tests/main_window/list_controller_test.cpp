@@ -76,4 +76,48 @@ TEST_F(ListsControllerTest, ALetterTypedInAGridStartsItsSearch) {
     EXPECT_EQ(w.focusWidget(), grid);
 }
 
+// The invoice list's arrears: what is left to pay on a document, nothing on
+// a cancelled one or on one of a kind that cancels (the kind table's
+// sztorno column); switching the column for a kind moves its documents.
+TEST_F(ListsControllerTest, TheArrearsColumnFollowsTheCancellingKindsColumn) {
+    // Drafts of today of 1 270 Ft gross, 200 Ft of it paid.
+    const auto document = [](const char* kind, bool cancelled) {
+        sqlExec(QStringLiteral("INSERT INTO szla (szlatip, ugyfel, ugyfel_nev, konyvelve, storno, "
+                               "dat_kiadva, brutto, penzfizetve) VALUES (?, 1, 'Alfa Kft', 'N', "
+                               "?, CURDATE(), 1270, 200)"),
+                {QString::fromLatin1(kind), cancelled ? "I" : "N"});
+        return sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), {}, 0);
+    };
+    const struct {
+        const char* kind;
+        bool cancelled;
+        bool sztorno; // what the kind's column is switched to
+        double before;
+        double after;
+    } cases[] = {
+        {"W", false, false, 0, 1070},
+        {"J", false, true, 1070, 0},
+        {"S", true, false, 0, 0},
+    };
+    QList<int> keys;
+    for (const auto& c : cases)
+        keys << document(c.kind, c.cancelled);
+    Tfrm_Main& w = start();
+    w.lists().selectView(ViewSzla);
+    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    TListDataset* list = w.lists().dataset(ViewSzla);
+    const auto arrears = [&](int key) {
+        EXPECT_TRUE(list->locateKey(key));
+        return list->value(QStringLiteral("hatralek")).toDouble();
+    };
+    for (int i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(arrears(keys[i]), cases[i].before) << cases[i].kind;
+    for (const auto& c : cases)
+        sqlExec(QStringLiteral("UPDATE szlatip SET sztorno = ? WHERE szlatip = ?"),
+                {c.sztorno ? "I" : "N", QString::fromLatin1(c.kind)});
+    list->refresh();
+    for (int i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(arrears(keys[i]), cases[i].after) << cases[i].kind;
+}
+
 } // namespace

@@ -268,7 +268,7 @@ TEST_F(PaymentsMainwin, PaymentBehaviourOpensForTheSelectedCustomerAndSorts) {
 TEST_F(PaymentsMainwin, FulfillingAnOfferMakesTheChosenKindOnceAndOpensIt) {
     numbering::Alapadatok();
     docdata::DocumentStore store;
-    docdata::NewDocument head = numbering::newDocument("A", 11);
+    docdata::NewDocument head = numbering::newDocument(DocKind::Offer, 11);
     const int offer = store.createAndBook(head, {numbering::bookingLine("A1", 3, 1000)});
     start();
     win->lists().selectView(ViewArajanlat);

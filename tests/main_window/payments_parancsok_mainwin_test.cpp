@@ -32,7 +32,7 @@ protected:
         PaymentsMainwinBase::TearDown();
     }
     // A booked document of customer 1 with lines of item A1 (27 %).
-    static int doc(const QString& kind, int qty, int price) {
+    static int doc(DocKind kind, int qty, int price) {
         return docdata::DocumentStore().createAndBook(numbering::newDocument(kind, 1),
                                                       {numbering::bookingLine("A1", qty, price)});
     }
@@ -40,8 +40,8 @@ protected:
 };
 
 TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
-    const int p1 = doc("P", 3, 1000);
-    const int p2 = doc("P", 2, 157);
+    const int p1 = doc(DocKind::Proforma, 3, 1000);
+    const int p2 = doc(DocKind::Proforma, 2, 157);
     start();
     select(ViewProforma, p2);
     int pickerOffered = 0, rows = 0, editorKey = 0;
@@ -96,8 +96,8 @@ TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
 }
 
 TEST_F(ParancsokMainwin, CashVoucherOfTheSelectedInvoiceFromThePrintDropDown) {
-    const int unpaid = doc("S", 1, 1000);
-    const int paid = doc("S", 1, 9844); // gross 12 502 (9844 + 2657.88 -> 2658)
+    const int unpaid = doc(DocKind::Invoice, 1, 1000);
+    const int paid = doc(DocKind::Invoice, 1, 9844); // gross 12 502 (9844 + 2657.88 -> 2658)
     docdata::DocumentStore().pay(paid, 12502, QDate::currentDate(), "", "t");
     Beall.Formatft = QStringLiteral("### ### ##0");
     RepOutput out;
@@ -122,10 +122,10 @@ TEST_F(ParancsokMainwin, CashVoucherOfTheSelectedInvoiceFromThePrintDropDown) {
 TEST_F(ParancsokMainwin, StatementsFromTheMenuAndOfTheSelectedCustomer) {
     sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, fiztip) VALUES "
             "(2, 'Béta Bt', 'HU', 2)");
-    const int a = doc("S", 10, 1000); // 12 700
+    const int a = doc(DocKind::Invoice, 10, 1000); // 12 700
     docdata::DocumentStore().pay(a, 2700, QDate::currentDate(), "", "t");
-    const int b = docdata::DocumentStore().createAndBook(numbering::newDocument("S", 2),
-                                                         {numbering::bookingLine("A1", 1, 500)});
+    const int b = docdata::DocumentStore().createAndBook(
+        numbering::newDocument(DocKind::Invoice, 2), {numbering::bookingLine("A1", 1, 500)});
     RepOutput out;
     start();
 

@@ -288,7 +288,8 @@ TEST_F(SchemaTest, JoinsThatNameColumnsUnqualifiedStayUnambiguous) {
     // joins items and customers and filters on its own columns the same way.
     const char* statements[] = {
         "SELECT szla.*, fiztip.pirel pirelfiztip, "
-        "IF((szlatip = 'W') OR (storno = 'I'), 0, brutto - penzfizetve) AS hatralek "
+        "IF((szla.storno = 'I') OR szla.szlatip IN (SELECT t.szlatip FROM szlatip t "
+        "WHERE t.sztorno = 'I'), 0, szla.brutto - szla.penzfizetve) AS hatralek "
         "FROM szla LEFT JOIN fiztip ON (szla.fiztip = fiztip.fiztip) "
         "WHERE szlatip IN ('S', 'W', 'J', 'E', 'X', 'K') AND (telephely = 1) "
         "AND ((ugyfel_nev LIKE '%a%') OR (szlastr LIKE '%a%') OR (dat_kiadva = '2026-01-02')) "

@@ -36,7 +36,7 @@ docdata::DocumentLine documentLine(const QString& item, const QString& name, con
     return l;
 }
 
-int makeBookedDocument(const QString& kind, int customer, const QList<docdata::DocumentLine>& lines,
+int makeBookedDocument(DocKind kind, int customer, const QList<docdata::DocumentLine>& lines,
                        const QString& currency, const char* rate) {
     docdata::DocumentStore store;
     docdata::NewDocument head;

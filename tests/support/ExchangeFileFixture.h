@@ -35,7 +35,7 @@ docdata::DocumentLine documentLine(const QString& item, const QString& name, con
                                    const char* price, int vatCode);
 
 // A booked document of Kind for Customer, in Currency at Rate when given.
-int makeBookedDocument(const QString& kind, int customer, const QList<docdata::DocumentLine>& lines,
+int makeBookedDocument(DocKind kind, int customer, const QList<docdata::DocumentLine>& lines,
                        const QString& currency = QString(), const char* rate = "1");
 
 // A new customer with the given name and billing address; its key.

@@ -23,7 +23,7 @@ docdata::DocumentLine bookingLine(const QString& item, int qty, int price) {
     return l;
 }
 
-docdata::NewDocument newDocument(const QString& kind, int customer) {
+docdata::NewDocument newDocument(DocKind kind, int customer) {
     docdata::NewDocument h;
     h.kind = kind;
     h.customer = customer;

@@ -19,7 +19,7 @@ namespace numbering {
 docdata::DocumentLine bookingLine(const QString& item, int qty, int price);
 
 // A new document of the kind for the customer, made by the user "teszt".
-docdata::NewDocument newDocument(const QString& kind = QStringLiteral("S"), int customer = 1);
+docdata::NewDocument newDocument(DocKind kind = DocKind::Invoice, int customer = 1);
 
 // Customer 1 (Hungarian company) and items "A1" (27 %) and "HIBA", whose
 // line fails when it is moved to the booked table (a test trigger), so a
