@@ -69,7 +69,7 @@ void scriptPickers(QString item, QList<QString> nums, QString text) {
 
 TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
     TestMsgSink sink;
-    RepOutput out;
+    RecordingPrintOutput out;
     int minta = 0;
     {
         Tfrm_Minta w(false);

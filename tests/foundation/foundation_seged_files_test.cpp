@@ -147,9 +147,13 @@ TEST(SegedFiles, UrlEncodeAndClock) {
     EXPECT_EQ(urlEncode(QStringLiteral("\"!#$%&'()*+,-./:;<=>?")),
               QStringLiteral("%22%21%23%24%25%26%27%28%29%2A%2B%2C%2D%2E%2F%3A%3B%3C%3D%3E%3F"));
     EXPECT_EQ(urlEncode(QStringLiteral("árvíz_ű~")), QStringLiteral("árvíz_ű~"));
+    // The clock read between two readings of the system clock, in UTC.
+    const QDateTime before = QDateTime::currentDateTimeUtc();
     const QDateTime now = nowUtc();
+    const QDateTime after = QDateTime::currentDateTimeUtc();
     EXPECT_EQ(now.timeSpec(), Qt::UTC);
-    EXPECT_LE(qAbs(now.secsTo(QDateTime::currentDateTimeUtc())), 2);
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
 }
 
 TEST(SegedFiles, DownloadWritesTheWholeFileOrNothing) {

@@ -13,10 +13,8 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSqlQuery>
-#include <QThread>
+#include <QTest>
 
 using namespace navseged;
 
@@ -65,18 +63,6 @@ protected:
     NavDouble nav;
     TestMsgSink sink;
 };
-
-// Waits for a condition, a bounded time, letting the process's events run.
-template <typename F> bool varj(F condition, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -131,7 +117,7 @@ TEST_F(OnlineClaimTest, ACreditNoteMadeMeanwhileBooksAndIsReportedAfterItsOrigin
     // The other workstation goes away; this one's poll takes the original
     // over and reports it, then the credit note.
     masikLeall();
-    EXPECT_TRUE(varj(
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             PirelKuldendoEgy();
             return Oszlop(s, "nav1") == QLatin1String("OK") &&

@@ -17,7 +17,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QThread>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -43,18 +43,6 @@ bool MindKesz(const QList<int>& keys) {
     for (int k : keys)
         if (Oszlop(k, "nav2") != QLatin1String("DONE"))
             return false;
-    return true;
-}
-
-// Waits for a condition, a bounded time, letting the process's events run.
-template <typename F> bool Varj(F condition, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
     return true;
 }
 
@@ -166,14 +154,14 @@ TEST_F(OnlineEgyszerTest, KilledBetweenSendingAndSavingSendsNoSecondReceipt) {
     const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
     nav.setFault(NavDouble::Fault::Late, 4000, 400, {}, "manageInvoice", 1);
     auto proc = Munkaallomas({k}, true);
-    ASSERT_TRUE(Varj([&] { return nav.transactions().size() == 1; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav.transactions().size() == 1; }, 60000));
     proc->kill();
     ASSERT_TRUE(proc->waitForFinished(10000));
     EXPECT_EQ(Oszlop(k, "nav1"), kPirelBizonytalan);
     EXPECT_EQ(Foglalasok(), 1);
 
     // This workstation's poll, until the dead one's connection is gone.
-    EXPECT_TRUE(Varj(
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             PirelTimerTick(5000);
             return Oszlop(k, "nav2") == QLatin1String("DONE");
@@ -208,7 +196,7 @@ TEST_F(OnlineEgyszerTest, LiveClaimOfAnotherWorkstationIsNotSentAgain) {
     QSqlDatabase::removeDatabase(QStringLiteral("masik"));
     // Its connection closed: the claim is taken over after asking the
     // service, which holds nothing, and the invoice is sent once.
-    EXPECT_TRUE(Varj([&] { return PirelKuldendoEgy(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PirelKuldendoEgy(); }, 30000));
     EXPECT_EQ(Feltoltesek(), 1);
     EXPECT_EQ(Oszlop(k, "nav1"), "OK");
     int queries = 0;

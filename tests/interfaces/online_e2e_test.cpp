@@ -3,6 +3,7 @@
 // editor books it (which stores its PDF copy and reports it to the service
 // double), and the main window's status poll follows the report to DONE.
 
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/OnlineInvoiceFixture.h"
 
 #include "documents/BizExec.h"
@@ -24,53 +25,23 @@
 #include "main_window/Szolgaltatasok.h"
 #include "reports/rptSzla.h"
 #include "tests/support/NavDouble.h"
-#include "tests/support/TestDb.h"
-#include "tests/support/TestMsgSink.h"
 
 #include <QFile>
 #include <QLineEdit>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace navseged;
 
-class OnlineE2eTest : public DemoDbTest {
+class OnlineE2eTest : public MainwinDemoTest {
 protected:
-    void SetUp() override {
-        DemoDbTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        SegedInitFor(dir.filePath("prog"));
-        Beall = TBeall{};
-        StartFailed = false;
-    }
     void TearDown() override {
+        win.reset();
         SetBizExec(nullptr);
         ValasztokAlap();
         setDocumentOutput(nullptr);
-        clearRegisteredCommands();
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        Beall = TBeall{};
-        StartFailed = false;
-        SegedDone();
-        DemoDbTest::TearDown();
-    }
-    QStringList args() const {
-        return {"Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
-                "--db-port=" + QString::number(params.port), "--db-user=" + params.user};
-    }
-    QProcessEnvironment env() const {
-        QProcessEnvironment e;
-        if (!params.password.isEmpty())
-            e.insert("PENNAR_DB_PASSWORD", params.password);
-        return e;
+        MainwinDemoTest::TearDown();
     }
 
-    QTemporaryDir dir;
-    QByteArray oldConfig;
-    TestMsgSink sink;
     NavDouble nav;
 };
 
@@ -84,12 +55,10 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
             ", pirel_exchange = " + sqlQuote(u.exchangeKey));
     sqlExec("UPDATE beallit SET curlindit = " + sqlQuote(nav.urlTemplate()));
 
-    // What the program registers at start-up.
-    SzolgaltatasokRegisztral();
-    registerMainCommand(ActionId::PirelStatuszLekerdez, [] { PirelStatuszEgy(); });
-
-    Tfrm_Main w;
-    ASSERT_TRUE(w.FormCreate(args(), env())) << sink.texts().join(" | ").toStdString();
+    // The fixture registered the program's services as the program does at
+    // start-up, the status poll's query among them.
+    Tfrm_Main& w = startUnshown();
+    ASSERT_FALSE(HasFailure()) << sink.texts().join(" | ").toStdString();
     ASSERT_EQ(Beall.Pirel_login, u.login);
     Beall.Rendszergazda = true;
     Beall.Pdfszla = true;

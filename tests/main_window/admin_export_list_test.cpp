@@ -10,8 +10,7 @@
 #include "main_window/Actions.h"
 #include "main_window/ListaExport.h"
 #include "main_window/Main.h"
-#include "tests/support/TestDb.h"
-#include "tests/support/TestMsgSink.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,41 +20,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 namespace {
 
-class ExportList : public DbTest {
+class ExportList : public MainwinTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        SegedInitFor(dir.filePath("prog"));
-        Beall = TBeall{};
-        StartFailed = false;
-    }
-    void TearDown() override {
-        clearRegisteredCommands();
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        Beall = TBeall{};
-        StartFailed = false;
-        LastAction.clear();
-        SegedDone();
-        DbTest::TearDown();
-    }
-    bool start(Tfrm_Main& w) {
-        QProcessEnvironment e;
-        if (!params.password.isEmpty())
-            e.insert("PENNAR_DB_PASSWORD", params.password);
-        return w.FormCreate({"Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
-                             "--db-port=" + QString::number(params.port),
-                             "--db-user=" + params.user},
-                            e);
-    }
     // Runs the command; while its window is open, Fill sets it up and the
     // export is started, then the window is closed.
     void exportWith(Tfrm_Main& w, const std::function<void(Tfrm_Hatarolt*)>& fill) {
@@ -72,9 +46,16 @@ protected:
         EXPECT_TRUE(w.execute("aExcelbe"));
         EXPECT_TRUE(seen) << "the export window did not open";
     }
-    QTemporaryDir dir;
-    QByteArray oldConfig;
-    TestMsgSink sink;
+    // The document numbers the export statement of the list reads, sorted.
+    static QStringList exportedNumbers(const TListDataset& list) {
+        QSqlQuery q(mainDb());
+        EXPECT_TRUE(q.exec(ListaExportSql(list))) << q.lastError().text().toStdString();
+        QStringList numbers;
+        while (q.next())
+            numbers << q.value("szlastr").toString();
+        numbers.sort();
+        return numbers;
+    }
 };
 
 void insertDoc(const QString& kind, const QString& number, const QString& customer) {
@@ -89,7 +70,7 @@ TEST_F(ExportList, EveryRowOfTheSearchIsExportedNotOnlyTheLoadedPage) {
         insertDoc("S", QString("S-%1").arg(i, 4, 10, QChar('0')),
                   i % 3 == 0 ? "Árvíztűrő Kft." : "Béta Bt.");
     Tfrm_Main w;
-    ASSERT_TRUE(start(w));
+    ASSERT_TRUE(runStart(w));
     Beall.Excelbe = true;
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     w.lists().selectView(ViewSzla);
@@ -136,15 +117,20 @@ TEST_F(ExportList, EveryRowOfTheSearchIsExportedNotOnlyTheLoadedPage) {
 TEST_F(ExportList, CountAndRightAndTheVoucherList) {
     for (int i = 0; i < 3; ++i)
         insertDoc("S", QString("S-%1").arg(i), "Vevő");
+    insertDoc("P", "P-0", "Vevő");
     sqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'I'");
     Tfrm_Main w;
-    ASSERT_TRUE(start(w));
+    ASSERT_TRUE(runStart(w));
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     w.lists().selectView(ViewSzla);
-    EXPECT_EQ(sqlInt(ListaExportCountSql(*w.lists().dataset(ViewSzla)), -1), 3);
-    // The filter's values are written into the exported statement.
-    EXPECT_TRUE(ListaExportSql(*w.lists().dataset(ViewSzla))
-                    .contains("WHERE " + sqlInline(w.lists().dataset(ViewSzla)->condition())));
+    const TListDataset& list = *w.lists().dataset(ViewSzla);
+    EXPECT_EQ(sqlInt(ListaExportCountSql(list), -1), 3);
+    // The statement reads the rows of the list's filter and search.
+    EXPECT_EQ(exportedNumbers(list), QStringList({"S-0", "S-1", "S-2"}));
+    w.lists().searchBox(ViewSzla)->setText("S-1");
+    EXPECT_EQ(sqlInt(ListaExportCountSql(list), -1), 1);
+    EXPECT_EQ(exportedNumbers(list), QStringList({"S-1"}));
+    w.lists().searchBox(ViewSzla)->clear();
 
     Beall.Excelbe = false;
     Beall.Rendszergazda = false;

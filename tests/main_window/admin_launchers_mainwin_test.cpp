@@ -2,6 +2,7 @@
 // entries: each opens its real window (or address), and a user without the command's right is
 // refused with nothing opened.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/RecordingLauncher.h"
 
 #include "foundation/db/Connection.h"
 #include "foundation/dialogs/InpStr.h"
@@ -18,22 +19,8 @@
 
 namespace {
 
-class RecordingLauncher : public ExeLauncher {
-public:
-    void run(const ExePlan& plan) override { plans.append(plan); }
-    QList<ExePlan> plans;
-};
-
 class LaunchersTest : public MainwinDemoTest {
 protected:
-    void SetUp() override {
-        MainwinDemoTest::SetUp();
-        setExeLauncher(&launcher);
-    }
-    void TearDown() override {
-        setExeLauncher(nullptr);
-        MainwinDemoTest::TearDown();
-    }
     // Triggers the menu entry; returns the object name of the modal window
     // it opened ("" when none opened), closing it.
     QString openedBy(const char* action) {
@@ -78,7 +65,7 @@ protected:
                                                : QStringLiteral("program:") + p.program);
         return out;
     }
-    RecordingLauncher launcher;
+    actionpdf::RecordingLauncher launcher;
 };
 
 struct WindowRow {
@@ -243,14 +230,14 @@ TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
         sink.shown.clear();
         iniWriteStr("Web", "Host", host);
         menuAction(Act::aSugo)->trigger();
-        EXPECT_TRUE(launcher.plans.isEmpty()) << launchedUrls().join(" ").toStdString();
+        EXPECT_TRUE(launcher.plans.empty()) << launchedUrls().join(" ").toStdString();
         EXPECT_FALSE(sink.lastText().isEmpty());
     }
     // A support address with a query of its own is not used.
     launcher.plans.clear();
     iniWriteStr("Web", "Support", "a@b.example?attach=/etc/passwd");
     menuAction(Act::aLevel)->trigger();
-    EXPECT_TRUE(launcher.plans.isEmpty());
+    EXPECT_TRUE(launcher.plans.empty());
 
     // The documentation: the user guide shipped with the program, written
     // out as a PDF and opened; help without a web address opens it too.
@@ -261,7 +248,7 @@ TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
         sink.shown.clear();
         menuAction(cmd)->trigger();
         EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
-        ASSERT_EQ(launcher.plans.size(), 1);
+        ASSERT_EQ(launcher.plans.size(), 1u);
         EXPECT_EQ(launcher.plans[0].kind, ExePlan::OpenUrl);
         EXPECT_TRUE(QFileInfo(launcher.plans[0].url.toLocalFile()).isFile());
         EXPECT_TRUE(launcher.plans[0].url.toLocalFile().endsWith(".pdf"));
@@ -275,14 +262,14 @@ TEST_F(LaunchersTest, TheWebInterfaceOpensOnlyForTheHostedServer) {
     sink.shown.clear();
     menuAction(Act::aOnline1)->trigger();
     EXPECT_EQ(sink.lastText(), "Ismeretlen szerver, csatlakozás nem lehetséges.");
-    EXPECT_TRUE(launcher.plans.isEmpty());
+    EXPECT_TRUE(launcher.plans.empty());
 
     iniWriteStr("Web", "DbHost", mainDb().hostName());
     sqlExec("UPDATE tulajdonos SET sha = ''");
     sink.shown.clear();
     menuAction(Act::aOnline1)->trigger();
     EXPECT_TRUE(sink.lastText().startsWith("A webes felület azonosítója hiányzik."));
-    EXPECT_TRUE(launcher.plans.isEmpty());
+    EXPECT_TRUE(launcher.plans.empty());
 
     sqlExec("UPDATE tulajdonos SET sha = 'ab c&d'");
     menuAction(Act::aOnline1)->trigger();

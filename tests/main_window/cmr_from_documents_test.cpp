@@ -32,11 +32,11 @@ namespace {
 using Line = std::tuple<const char*, const char*, const char*>; // code, quantity, price
 
 // The prints captured, and how many of them were sent to a printer.
-class CapturedPrints : public RepOutput {
+class CapturedPrints : public RecordingPrintOutput {
 public:
     bool print(const rpt::Document& doc, const QString& printer) override {
         ++printed;
-        return RepOutput::print(doc, printer);
+        return RecordingPrintOutput::print(doc, printer);
     }
     int printed = 0;
 };

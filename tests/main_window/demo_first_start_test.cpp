@@ -15,6 +15,7 @@
 #include "main_window/Szolgaltatasok.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
+#include "tests/support/TestSettings.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -40,19 +42,12 @@ protected:
     void SetUp() override {
         DemoDbTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        SegedInitFor(dir.filePath("prog"));
+        settings.emplace(dir);
         SzolgaltatasokRegisztral();
-        Beall = TBeall{};
-        StartFailed = false;
     }
     void TearDown() override {
         clearRegisteredCommands();
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        Beall = TBeall{};
-        StartFailed = false;
-        SegedDone();
+        settings.reset();
         DemoDbTest::TearDown();
     }
     // The run command's way of naming the database: the environment.
@@ -67,7 +62,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QByteArray oldConfig;
+    std::optional<TestSettings> settings;
     TestMsgSink sink;
 };
 

@@ -49,7 +49,7 @@ TEST_F(ExportsCimke, TheSelectedCustomersLabelGoesThroughTheReportEngine) {
         SCOPED_TRACE(c.customer);
         w.lists().selectView(ViewVevo);
         ASSERT_TRUE(w.lists().dataset(ViewVevo)->locateKey(c.customer));
-        RepOutput out;
+        RecordingPrintOutput out;
         QString shown;
         onNextModal([&](QWidget* d) {
             auto* f = qobject_cast<Tfrm_DymoUgyf*>(d);

@@ -13,6 +13,7 @@
 #include "main_window/Main.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
+#include "tests/support/TestSettings.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -32,11 +34,7 @@ protected:
         if (HasFailure())
             return;
         ASSERT_TRUE(dir.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        SegedInitFor(dir.filePath("prog"));
-        Beall = TBeall{};
-        StartFailed = false;
+        settings.emplace(dir);
         sqlExec("UPDATE beallit SET belepjelszo = 'I'");
         // Issues invoices and proformas, may not look back.
         sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, szamlazhat, "
@@ -58,11 +56,7 @@ protected:
         clearRegisteredCommands();
         if (!account.isEmpty())
             testdb::runSqlScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        Beall = TBeall{};
-        StartFailed = false;
-        LastAction.clear();
-        SegedDone();
+        settings.reset();
         DbTest::TearDown();
     }
     // Starts the window; the login window is answered by keys as "kata".
@@ -98,7 +92,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QByteArray oldConfig;
+    std::optional<TestSettings> settings;
     QString account;
     TestMsgSink sink;
 };

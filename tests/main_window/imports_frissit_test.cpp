@@ -92,8 +92,7 @@ TEST_F(FrissitTest, CustomersDownloadedFromAWebAddress) {
                 "90001;\xc3\x81rv\xc3\xadzt\xc5\xb1r\xc5\x91 Kft.;Szeged\r\n"
                 "x;Rossz;Eger\r\n");
     }
-    const int port = imports::freeTcpPort();
-    imports::Server server(imports::webServerArgs(root, port), port);
+    imports::WebServer server(root);
     QTRY_VERIFY_WITH_TIMEOUT(server.ready(), 10000);
     start();
     const QString target = dir.filePath("letoltott.csv");
@@ -108,12 +107,12 @@ TEST_F(FrissitTest, CustomersDownloadedFromAWebAddress) {
         frm->eleres->setCurrentIndex(1);
         frm->eLocal->setText(target);
         // A missing file: the message, and nothing loaded.
-        frm->eHttp->setText(QStringLiteral("http://127.0.0.1:%1/nincs.csv").arg(port));
+        frm->eHttp->setText(QStringLiteral("http://127.0.0.1:%1/nincs.csv").arg(server.port()));
         imports::pressButton(frm, "aLetolt");
         EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("A letöltés nem sikerült")))
             << sink.lastText().toStdString();
         EXPECT_TRUE(frm->szoveg->toPlainText().isEmpty());
-        frm->eHttp->setText(QStringLiteral("http://127.0.0.1:%1/ugyfel.csv").arg(port));
+        frm->eHttp->setText(QStringLiteral("http://127.0.0.1:%1/ugyfel.csv").arg(server.port()));
         imports::pressButton(frm, "aLetolt");
         EXPECT_EQ(sink.lastText(), QStringLiteral("File letöltés kész."));
         EXPECT_EQ(frm->localFile(), target);

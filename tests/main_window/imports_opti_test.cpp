@@ -6,6 +6,7 @@
 #include "documents/data/DocumentStore.h"
 #include "interfaces/OptiBetoltes.h"
 #include "interfaces/OptiRendeles.h"
+#include "tests/support/FtpDouble.h"
 #include "tests/support/LoopbackServers.h"
 #include "tests/support/MainWindowFixture.h"
 
@@ -21,8 +22,8 @@ public:
 protected:
     void SetUp() override {
         MainwinDemoTest::SetUp();
-        root = dir.filePath("ftp");
-        ASSERT_TRUE(QDir().mkpath(root));
+        ASSERT_TRUE(ftp.ready());
+        root = ftp.root();
         write("r1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                         "<order>\n"
                         "  <ord id=\"1\" cusKey2=\"7001\" date=\"2026-12-01\"/>\n"
@@ -43,10 +44,9 @@ protected:
         write("jegyzet.txt", "nem rendelés");
         sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_varos) VALUES "
                                "(7001, 'Optika Kft.', 'Pécs')"));
-        port = imports::freeTcpPort();
         sqlExec(QStringLiteral("UPDATE beallit SET optihost = '127.0.0.1', optiusername = "
                                "'pennar', optipassword = 'titok', optiport = ?"),
-                {port});
+                {ftp.port()});
     }
     void write(const char* name, const QByteArray& bytes) {
         QFile f(root + QLatin1Char('/') + QString::fromLatin1(name));
@@ -58,15 +58,13 @@ protected:
                       {QString::fromLatin1(name)}, QStringLiteral("-"));
     }
     static int documents() { return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), -1); }
+    FtpDouble ftp{QStringLiteral("pennar"), QStringLiteral("titok")};
     QString root;
-    int port = 0;
 };
 
 } // namespace
 
 TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
-    imports::Server server(imports::ftpServerArgs(root, port), port);
-    QTRY_VERIFY_WITH_TIMEOUT(server.ready(), 10000);
     start();
     const int before = documents();
     onNextModal([&](QWidget* w) {
@@ -134,8 +132,6 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
 // grid starts it, the arrow keys go back to the grid), and "Generál" loads only the orders the
 // list shows.
 TEST_F(OptiTest, SearchBoxNarrowsTheListAndWhatIsLoaded) {
-    imports::Server server(imports::ftpServerArgs(root, port), port);
-    QTRY_VERIFY_WITH_TIMEOUT(server.ready(), 10000);
     start();
     onNextModal([&](QWidget* w) {
         auto* frm = qobject_cast<Tfrm_OptiBetoltes*>(w);

@@ -187,15 +187,7 @@ TEST_F(SearchTest, TheStartReadsTheSameRowsAt1kAnd20kDocuments) {
     const auto startAndCount = [this, &repairsBefore] {
         Beall = TBeall{};
         StartFailed = false;
-        win = std::make_unique<Tfrm_Main>();
-        win->setNoSplash(true);
-        const QStringList args = {
-            "Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
-            "--db-port=" + QString::number(params.port), "--db-user=" + params.user};
-        QProcessEnvironment env;
-        if (!params.password.isEmpty())
-            env.insert("PENNAR_DB_PASSWORD", params.password);
-        EXPECT_TRUE(win->FormCreate(args, env));
+        startUnshown();
         // The repairs of this start, seen at the window's first paint.
         PaintWatch watch(win.get());
         win->show(); // the start tab's list is up

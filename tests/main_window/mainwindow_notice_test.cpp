@@ -8,8 +8,7 @@
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
 #include "main_window/Verzio.h"
-#include "tests/support/TestDb.h"
-#include "tests/support/TestMsgSink.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QtTest/QTest>
 
@@ -18,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTimer>
 
 TEST(MainWindowNotice, VersionAndNewsAnswers) {
@@ -55,28 +53,7 @@ TEST(MainWindowNotice, VersionAndNewsAnswers) {
     EXPECT_EQ(seasonal.size(), QSize(300, 300));
 }
 
-class NoticeDbTest : public DbTest {
-protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        SegedInitFor(dir.filePath("prog"));
-        Beall = TBeall{};
-        StartFailed = false;
-    }
-    void TearDown() override {
-        clearRegisteredCommands();
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        Beall = TBeall{};
-        SegedDone();
-        DbTest::TearDown();
-    }
-    QTemporaryDir dir;
-    QByteArray oldConfig;
-    TestMsgSink sink;
-};
+using NoticeDbTest = MainwinTest;
 
 TEST_F(NoticeDbTest, AcceptingANoticeStoresItsValue) {
     Tfrm_Verziokovetes v("24.0.1.1400", "Javítások");
@@ -116,10 +93,7 @@ TEST_F(NoticeDbTest, OfflineChecksEndQuietly) {
 
 TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
     Tfrm_Main w;
-    ASSERT_TRUE(w.FormCreate({"Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
-                              "--db-port=" + QString::number(params.port),
-                              "--db-user=" + params.user, "file=/tmp/be.szla"},
-                             QProcessEnvironment()));
+    ASSERT_TRUE(runStart(w, {"file=/tmp/be.szla"}));
     EXPECT_TRUE(w.fileMode());
     EXPECT_EQ(w.importFile(), "/tmp/be.szla");
     EXPECT_TRUE(w.importTimer()->isActive());

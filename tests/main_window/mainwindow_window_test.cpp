@@ -11,7 +11,9 @@
 #include "main_window/Actions.h"
 #include "main_window/ListController.h"
 #include "main_window/Main.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/MainwinFakeServices.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/SummaryFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -32,51 +34,10 @@
 
 namespace {
 
-class RecordingLauncher : public ExeLauncher {
-public:
-    void run(const ExePlan& plan) override { plans.append(plan); }
-    QList<ExePlan> plans;
-};
-
-template <class Base> class WindowTestT : public Base {
+// The notices' links are kept, not opened.
+template <class Base> class WindowTestT : public MainwinTestT<Base> {
 protected:
-    void SetUp() override {
-        Base::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        SegedInitFor(dir.filePath("prog"));
-        Beall = TBeall{};
-        StartFailed = false;
-        setExeLauncher(&launcher);
-    }
-    void TearDown() override {
-        setExeLauncher(nullptr);
-        clearRegisteredCommands();
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        Beall = TBeall{};
-        StartFailed = false;
-        LastAction.clear();
-        SegedDone();
-        Base::TearDown();
-    }
-    QStringList args() const {
-        return {"Pennar", "--db-name=" + this->params.database, "--db-host=" + this->params.host,
-                "--db-port=" + QString::number(this->params.port),
-                "--db-user=" + this->params.user};
-    }
-    QProcessEnvironment env() const {
-        QProcessEnvironment e;
-        if (!this->params.password.isEmpty())
-            e.insert("PENNAR_DB_PASSWORD", this->params.password);
-        return e;
-    }
-    bool start(Tfrm_Main& w) { return w.FormCreate(args(), env()); }
-
-    QTemporaryDir dir;
-    QByteArray oldConfig;
-    TestMsgSink sink;
-    RecordingLauncher launcher;
+    actionpdf::RecordingLauncher launcher;
 };
 
 using WindowTest = WindowTestT<DbTest>;
@@ -95,7 +56,7 @@ TEST_F(WindowTest, VersionMismatchStopsWithTheMessageAndTheUpdateQuestion) {
     sqlExec("UPDATE verzio SET verzio = '24.0.1.1000'");
     sink.answers = {IdOk, IdYes};
     Tfrm_Main w;
-    EXPECT_FALSE(start(w));
+    EXPECT_FALSE(runStart(w));
     EXPECT_TRUE(StartFailed);
     ASSERT_EQ(sink.shown.size(), 2);
     EXPECT_EQ(sink.shown[0].text, "Eltérő verziók, hiba lehetséges, frissítse programját, "
@@ -111,7 +72,7 @@ TEST_F(WindowTest, MissingDefaultPaymentTypeIsAskedAndACancelStoresNothing) {
         // Registered after the window: it answers the window's own pickers.
         MainwinFakeServices services;
         services.paymentTypePick = [](int, bool) { return -1; };
-        ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
+        ASSERT_TRUE(runStart(w)) << sink.lastText().toStdString();
     }
     EXPECT_TRUE(sink.texts().contains("Alap fizetési mód nincs beállítva. Állítsd be!"));
     EXPECT_EQ(sqlInt("SELECT alapfiztip FROM beallit", 0), 999);
@@ -125,7 +86,7 @@ TEST_F(WindowTest, MissingDefaultPaymentTypeIsAskedAndACancelStoresNothing) {
         EXPECT_TRUE(pick);
         return existing;
     };
-    ASSERT_TRUE(start(w));
+    ASSERT_TRUE(runStart(w));
     EXPECT_EQ(sqlInt("SELECT alapfiztip FROM beallit", 0), existing);
     EXPECT_EQ(Beall.Alapfiztip, existing);
 }
@@ -140,7 +101,7 @@ TEST_F(WindowTest, StaleOffersAndProformasAreCancelledAfterTheLimit) {
     sqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, db) VALUES (" + QString::number(old) +
             ", 1, 'X', 2)");
     Tfrm_Main w;
-    ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
+    ASSERT_TRUE(runStart(w)) << sink.lastText().toStdString();
     EXPECT_EQ(sqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'A-31'", ""),
               "II");
     EXPECT_EQ(sqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'P-45'", ""),
@@ -158,7 +119,7 @@ TEST_F(WindowTest, TabSetFollowsTheSettings) {
     EXPECT_EQ(tabCaptions(true, false).last(), "CMR");
     sqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'N'");
     Tfrm_Main w;
-    ASSERT_TRUE(start(w));
+    ASSERT_TRUE(runStart(w));
     QStringList tabs;
     for (int i = 0; i < w.lists().tabs()->count(); ++i)
         tabs << w.lists().tabs()->tabText(i);
@@ -170,18 +131,17 @@ TEST_F(WindowTest, TabSetFollowsTheSettings) {
 TEST_F(WindowTest, StartingWithAFileDoesNotSkipTheLogin) {
     sqlExec("UPDATE beallit SET belepjelszo = 'I'");
     sink.defaultAnswer = IdCancel;
-    QStringList a = args();
-    a << "file=/tmp/import.szla";
-    EXPECT_TRUE(commandLineFileMode(a));
-    // The login window cannot be answered here: closing it at once stands
-    // for a cancel, which must stop the start without granting anything.
-    QTimer::singleShot(200, [] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isModal())
-                top->close();
+    EXPECT_TRUE(commandLineFileMode(startArgs({"file=/tmp/import.szla"})));
+    // The login window cannot be answered here: closing it stands for a
+    // cancel, which must stop the start without granting anything.
+    bool loginShown = false;
+    onNextModal([&loginShown](QWidget* login) {
+        loginShown = true;
+        login->close();
     });
     Tfrm_Main w;
-    EXPECT_FALSE(w.FormCreate(a, env()));
+    EXPECT_FALSE(runStart(w, {"file=/tmp/import.szla"}));
+    EXPECT_TRUE(loginShown);
     EXPECT_FALSE(Beall.Rendszergazda);
     EXPECT_NE(Beall.Felhasznalo, "rendszergazda");
 }
@@ -192,7 +152,7 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     for (int i = 0; i < 5; ++i)
         insertDoc("P", 1, QString("P-%1").arg(i));
     Tfrm_Main w;
-    ASSERT_TRUE(start(w));
+    ASSERT_TRUE(runStart(w));
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     w.lists().selectView(ViewSzla);
     TListDataset* d = w.lists().dataset(ViewSzla);
@@ -277,7 +237,7 @@ TEST_F(WindowTest, PollTimingAndClock) {
         EXPECT_EQ(pollInterval(c.pending, c.current), c.next);
     EXPECT_EQ(sqlStr(clockSql(), ""), sqlStr("SELECT DATE_FORMAT(NOW(), '%Y.%m.%d %H:%i')", "-"));
     Tfrm_Main w;
-    ASSERT_TRUE(start(w));
+    ASSERT_TRUE(runStart(w));
     sqlExec("UPDATE szla SET kellpirel = 'N'");
     insertDoc("S", 0, "N-1", "I");
     insertDoc("S", 0, "N-2", "I");
@@ -301,7 +261,7 @@ TEST_F(WindowTest, PollTimingAndClock) {
 
 TEST_F(WindowTest, ReconnectResendsTheCharacterSet) {
     Tfrm_Main w;
-    ASSERT_TRUE(start(w));
+    ASSERT_TRUE(runStart(w));
     const int id = sqlInt("SELECT CONNECTION_ID()", 0);
     {
         QSqlDatabase other = openNamedConnection("killer", params);
@@ -313,14 +273,14 @@ TEST_F(WindowTest, ReconnectResendsTheCharacterSet) {
     EXPECT_NE(sqlInt("SELECT CONNECTION_ID()", 0), id);
     EXPECT_EQ(sqlStr("SELECT @@collation_connection", ""), "utf8mb4_hungarian_ci");
     EXPECT_FALSE(w.statusPanel(1)->text().isEmpty());
-    EXPECT_EQ(setNamesStatement(), "SET NAMES 'utf8mb4' COLLATE 'utf8mb4_hungarian_ci'");
+    EXPECT_EQ(sqlStr("SELECT @@character_set_connection", ""), "utf8mb4");
 }
 
 TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
     sqlExec("INSERT INTO uzenet (uzenet, szoveg, link, csakegyszer) VALUES "
             "(5, 'Első', '/usr/bin/xterm', 'N'), (9, 'Második', 'https://example.hu/a', 'I')");
     Tfrm_Main w;
-    ASSERT_TRUE(start(w));
+    ASSERT_TRUE(runStart(w));
     // The grid keeps its colouring delegate after its sort column is marked.
     EXPECT_STREQ(w.lists().grid(ViewSzla)->itemDelegate()->metaObject()->className(),
                  "TListDelegate");
@@ -331,7 +291,7 @@ TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
     EXPECT_EQ(w.noticePanel()->property("fill").value<QColor>(), QColor(0, 128, 192));
     // A notice link that is no web address is never started.
     EXPECT_FALSE(openWebLink(w.noticeLink()));
-    EXPECT_TRUE(launcher.plans.isEmpty());
+    EXPECT_TRUE(launcher.plans.empty());
     w.UzenetGomb(false);
     EXPECT_EQ(
         sqlStr("SELECT CONCAT(olvasva, dat_olvasva IS NOT NULL) FROM uzenet WHERE uzenet = 5", ""),
@@ -350,7 +310,7 @@ TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
     EXPECT_TRUE(w.noticeButton(2)->isHidden());
     EXPECT_EQ(w.noticePanel()->property("fill").value<QColor>(), QColor(255, 128, 128));
     EXPECT_TRUE(openWebLink(w.noticeLink()));
-    ASSERT_EQ(launcher.plans.size(), 1);
+    ASSERT_EQ(launcher.plans.size(), 1u);
     EXPECT_EQ(launcher.plans[0].url.toString(), "https://example.hu/a");
 }
 
@@ -394,7 +354,7 @@ TEST_F(WindowTest, CommandTableRightsAndLastAction) {
     EXPECT_TRUE(rightGranted(b, TRight::Print, ViewSzla));
 
     Tfrm_Main w;
-    ASSERT_TRUE(start(w));
+    ASSERT_TRUE(runStart(w));
     // A command of another window: disabled until registered, and honest.
     EXPECT_FALSE(w.action("aVevoVesz")->isEnabled());
     EXPECT_FALSE(w.execute("aVevoVesz"));
@@ -432,7 +392,7 @@ TEST_F(WindowTest, ARefreshDuringACommandWaitsUntilItEnds) {
     for (int i = 0; i < 3; ++i)
         insertDoc("S", 0, QString("R-%1").arg(i));
     Tfrm_Main w;
-    ASSERT_TRUE(start(w));
+    ASSERT_TRUE(runStart(w));
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     w.lists().selectView(ViewSzla);
     const int confirmed = sqlInt("SELECT MIN(szla) FROM szla", 0);
@@ -497,11 +457,8 @@ TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
     // that the invoice list's summary of that day shows it alone.
     const QDate day = bookedInvoiceAYearBack("OSSZ-3", "Összesített", 3, 1000);
 
-    Tfrm_Main w;
-    w.setNoSplash(true);
-    ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
-    w.show();
-    w.resize(1200, 700);
+    Tfrm_Main& w = start();
+    ASSERT_FALSE(HasFailure());
     for (int v = 0; v < w.lists().tabs()->count(); ++v) {
         w.lists().selectView(v);
         EXPECT_TRUE(w.lists().dataset(v)->isOpen()) << v;
@@ -550,9 +507,8 @@ TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
 }
 
 TEST_F(DemoWindowTest, DeleteAsksFirstAndActsOnTheRowShownAtTheStart) {
-    Tfrm_Main w;
-    w.setNoSplash(true);
-    ASSERT_TRUE(start(w));
+    Tfrm_Main& w = startUnshown();
+    ASSERT_FALSE(HasFailure());
     w.lists().selectView(ViewCikk);
     const QString item = w.lists().dataset(ViewCikk)->currentKey().toString();
     ASSERT_FALSE(item.isEmpty());

@@ -100,7 +100,7 @@ TEST_F(ParancsokMainwin, CashVoucherOfTheSelectedInvoiceFromThePrintDropDown) {
     const int paid = doc(DocKind::Invoice, 1, 9844); // gross 12 502 (9844 + 2657.88 -> 2658)
     docdata::DocumentStore().pay(paid, 12502, QDate::currentDate(), "", "t");
     Beall.Formatft = QStringLiteral("### ### ##0");
-    RepOutput out;
+    RecordingPrintOutput out;
     start();
 
     select(ViewSzla, unpaid);
@@ -126,7 +126,7 @@ TEST_F(ParancsokMainwin, StatementsFromTheMenuAndOfTheSelectedCustomer) {
     docdata::DocumentStore().pay(a, 2700, QDate::currentDate(), "", "t");
     const int b = docdata::DocumentStore().createAndBook(
         numbering::newDocument(DocKind::Invoice, 2), {numbering::bookingLine("A1", 1, 500)});
-    RepOutput out;
+    RecordingPrintOutput out;
     start();
 
     // The whole statement from the "Folyószámla" menu: every customer.

@@ -176,7 +176,7 @@ TEST_F(RecurringQuickMenus, PrintAllUnprintedInvoicesWithCtrlF8) {
     sqlExec(QStringLiteral("UPDATE szla SET nyomtatva = 1 WHERE szla = 6"));
     start();
     frm_Main = win.get();
-    RepOutput out;
+    RecordingPrintOutput out;
     win->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     win->lists().selectView(ViewSzla);
     activate();
@@ -221,7 +221,7 @@ TEST_F(RecurringQuickMenus, PrintAllUnprintedInvoicesWithCtrlF8) {
 TEST_F(RecurringQuickMenus, InvoiceListPrintOfTypedNumbers) {
     start();
     frm_Main = win.get();
-    RepOutput out;
+    RecordingPrintOutput out;
     win->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     win->lists().selectView(ViewSzla);
     // The numbers 2 and 5 (the first field of each line); a line that is no

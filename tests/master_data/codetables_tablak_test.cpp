@@ -582,12 +582,28 @@ TEST_F(CodeTables, TextKeyedGenericTable) {
 }
 
 TEST_F(CodeTables, IntegerKeyedGenericTable) {
-    EXPECT_EQ(Tfrm_Torzsadat::baseCondition(-1, QString(), false).text, "(1 = 1)");
-    EXPECT_EQ(Tfrm_Torzsadat::baseCondition(-1, QString(), true).text, "(torolve = 'N')");
+    // The rows each base condition lets through: every row, the live ones,
+    // the live ones of one parent (the key column stands for the parent's).
+    sqlExec(QStringLiteral("INSERT INTO csomagolas (csomagolas, csomagolas_nev, torolve) VALUES "
+                           "(9001, 'Doboz', 'N'), (9002, 'Zsák', 'I'), (9003, 'Láda', 'N')"));
+    const auto names = [](const SqlCond& c) {
+        return sqlStr(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(csomagolas_nev ORDER BY "
+                                     "csomagolas), '') FROM csomagolas WHERE csomagolas > 9000 "
+                                     "AND ") +
+                          c.text,
+                      c.values, QStringLiteral("<hiba>"));
+    };
+    EXPECT_EQ(names(Tfrm_Torzsadat::baseCondition(-1, QString(), false)), "Doboz,Zsák,Láda");
+    EXPECT_EQ(names(Tfrm_Torzsadat::baseCondition(-1, QString(), true)), "Doboz,Láda");
+    EXPECT_EQ(names(Tfrm_Torzsadat::baseCondition(9003, QStringLiteral("csomagolas"), true)),
+              "Láda");
+    EXPECT_EQ(names(Tfrm_Torzsadat::baseCondition(9002, QStringLiteral("csomagolas"), true)), "");
+    EXPECT_EQ(names(Tfrm_Torzsadat::baseCondition(9002, QStringLiteral("csomagolas"), false)),
+              "Zsák");
     // The parent's key is bound, never written into the text.
-    const SqlCond child = Tfrm_Torzsadat::baseCondition(5, QStringLiteral("szulo"), true);
-    EXPECT_EQ(child.text, "(szulo = ?) AND (torolve = 'N')");
-    EXPECT_EQ(child.values, QVariantList{5});
+    const SqlCond child = Tfrm_Torzsadat::baseCondition(9003, QStringLiteral("csomagolas"), true);
+    EXPECT_EQ(child.values, QVariantList{9003});
+    EXPECT_FALSE(child.text.contains("9003"));
 
     Tfrm_Torzsadat f(true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás"), -1,
                      QString(), false, false);

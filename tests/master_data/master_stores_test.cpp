@@ -3,7 +3,9 @@
 // builders' refusal of names that are no identifiers, and the transaction
 // guard rolling back every write of a unit that fails in the middle.
 
+#include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/Statements.h"
 #include "foundation/db/Tranzakcio.h"
 #include "master_data/data/Afakod.h"
 #include "master_data/data/Cikk.h"
@@ -13,6 +15,8 @@
 #include "master_data/data/Ugyfel.h"
 #include "tests/support/TestDb.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace masterdata;
@@ -309,7 +313,24 @@ TEST(MasterStatements, NamesThatAreNoIdentifiersAreRefused) {
                      std::logic_error);
         EXPECT_THROW(deleteStatement(QStringLiteral("t"), name), std::logic_error);
     }
-    EXPECT_EQ(updateStatement(QStringLiteral("vat"), {QStringLiteral("vat"), QStringLiteral("jel")},
-                              QStringLiteral("vat")),
-              "UPDATE vat SET vat = :vat, jel = :jel WHERE vat = :regi__kulcs");
+}
+
+// The statement of a record's write: the row of the old key gets the new
+// key and values, and no other row changes.
+TEST_F(MasterUnits, UpdateStatementWritesTheRowOfItsOldKey) {
+    sqlExec(QStringLiteral("INSERT INTO vat (vat, jel) VALUES ('XAA', 'a'), ('XBB', 'b')"));
+    QSqlQuery q(mainDb());
+    ASSERT_TRUE(q.prepare(updateStatement(QStringLiteral("vat"),
+                                          {QStringLiteral("vat"), QStringLiteral("jel")},
+                                          QStringLiteral("vat"))))
+        << q.lastError().text().toStdString();
+    q.bindValue(QStringLiteral(":vat"), QStringLiteral("XCC"));
+    q.bindValue(QStringLiteral(":jel"), QStringLiteral("c"));
+    q.bindValue(QLatin1Char(':') + QLatin1String(db::kOldKey), QStringLiteral("XAA"));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    EXPECT_EQ(q.numRowsAffected(), 1);
+    EXPECT_EQ(
+        cell(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(vat, '/', jel) ORDER BY vat) FROM vat "
+                            "WHERE vat LIKE 'X%'")),
+        "XBB/b,XCC/c");
 }

@@ -8,6 +8,7 @@
 #include "reports/Kontir.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalWindows.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/RecordingPrintOutput.h"
 
 #include <QFile>
@@ -23,13 +24,6 @@ protected:
         MainwinDemoTest::SetUp();
         testdb::runSqlScript(params.database, "UPDATE beallit SET vanmunkaszam = 'I';");
     }
-};
-
-// Launches nothing; keeps what it was asked to open.
-class RecordingLauncher : public ExeLauncher {
-public:
-    void run(const ExePlan& plan) override { plans.append(plan); }
-    QList<ExePlan> plans;
 };
 
 // A booked document of Kind with its lines (item name, quantity, net unit
@@ -71,8 +65,7 @@ QString jobSums(const QString& job) {
 TEST_F(JobTest, EditorRefusesDuplicatesAndListClosesSetsStatusAndAttaches) {
     start();
     sqlExec("INSERT INTO munkaszam (munkaszam, munkaszam_nev, ugyfel) VALUES ('M-1', 'Első', 1)");
-    RecordingLauncher launcher;
-    setExeLauncher(&launcher);
+    actionpdf::RecordingLauncher launcher;
     QTemporaryDir files;
     const QString doc = files.filePath("terv.pdf");
     const QString prog = files.filePath("indito.sh");
@@ -145,13 +138,13 @@ TEST_F(JobTest, EditorRefusesDuplicatesAndListClosesSetsStatusAndAttaches) {
             EXPECT_EQ(docs->panel()->rowCount(), 3);
             docs->panel()->setCurrentRow(0);
             docs->aMegnyit->trigger();
-            ASSERT_EQ(launcher.plans.size(), 1);
+            ASSERT_EQ(launcher.plans.size(), 1u);
             EXPECT_EQ(launcher.plans[0].kind, ExePlan::OpenUrl);
             EXPECT_EQ(launcher.plans[0].url.toLocalFile(), doc);
             sink.shown.clear();
             docs->panel()->setCurrentRow(2);
             docs->aMegnyit->trigger();
-            EXPECT_EQ(launcher.plans.size(), 1);
+            EXPECT_EQ(launcher.plans.size(), 1u);
             EXPECT_TRUE(sink.lastText().contains("program nem indítható"));
             docs->reject();
         });
@@ -159,7 +152,6 @@ TEST_F(JobTest, EditorRefusesDuplicatesAndListClosesSetsStatusAndAttaches) {
         list->reject();
     });
     menuAction("aMunkaszam")->trigger();
-    setExeLauncher(nullptr);
     EXPECT_EQ(sqlStr("SELECT CONCAT(lezarva, dat_lezar = CURDATE()) FROM munkaszam WHERE "
                      "munkaszam = 'M-2A'",
                      QString()),
@@ -236,7 +228,8 @@ TEST_F(JobTest, TheCostingPrintOfWhatTheListShowsHoldsOnlyTheRowsFound) {
     bookedDocument(9012, "S", "SZ-9012", {{"Munka", 1, 700}});
     sqlExec("UPDATE szla_sor SET munkaszam = 'K-1' WHERE szla = 9011");
     sqlExec("UPDATE szla_sor SET munkaszam = 'K-2' WHERE szla = 9012");
-    RecordingOutput out;
+    RecordingPrintOutput out;
+    RepChoice preview(0);
     onNextModal([&](QWidget* w) {
         auto* list = qobject_cast<Tfrm_TorzsMunkaszam*>(w);
         ASSERT_NE(list, nullptr);

@@ -46,7 +46,7 @@ void typeIntoField(Tfrm_Cmr& w, const char* col, const QString& v) {
 } // namespace
 
 TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
-    RepOutput out;
+    RecordingPrintOutput out;
     {
         Tfrm_Cmr w(1);
         // Carriage 1000, reductions 100, supplementary 50, other empty.
@@ -88,7 +88,7 @@ TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
 }
 
 TEST_F(CmrTest, AboveSeventeenLinesPrintsTheSummedView) {
-    RepOutput out;
+    RecordingPrintOutput out;
     CmrNyomtat(2, false);
     ASSERT_EQ(out.docs.size(), 1u);
     const QString pdf = out.lastPdfText();

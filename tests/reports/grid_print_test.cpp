@@ -11,7 +11,7 @@ namespace {
 class GridPrintTest : public DbTest {};
 
 // The pages of the report sent to the preview, as pdftotext reads them.
-QStringList pdfPages(RepOutput& out) {
+QStringList pdfPages(RecordingPrintOutput& out) {
     QString text = out.lastPdfText();
     QStringList pages = text.split(QLatin1Char('\f'));
     while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
@@ -40,7 +40,7 @@ TEST_F(GridPrintTest, FiveHundredRowsBreakOverPagesWithTheSumOnTheLast) {
     grid.setColumnWidth(1, 240);
     grid.setColumnWidth(2, 100);
 
-    RepOutput out;
+    RecordingPrintOutput out;
     TGridNyomtat opt;
     opt.title = QStringLiteral("Próba lista");
     opt.subtitle = QStringLiteral("Alcím");

@@ -13,6 +13,7 @@
 #include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrintSettingsTest.h"
+#include "tests/support/RecordingPrintOutput.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -355,22 +356,6 @@ QString allText(const rpt::Document& doc) {
     return out.join('\f');
 }
 
-class RecordingOutput : public PrintOutput {
-public:
-    RecordingOutput() { setPrintOutput(this); }
-    ~RecordingOutput() override { setPrintOutput(nullptr); }
-    void preview(const rpt::Document& doc, const QString& printer) override {
-        docs.push_back(doc);
-        printers << printer;
-    }
-    bool print(const rpt::Document& doc, const QString& printer) override {
-        preview(doc, printer);
-        return true;
-    }
-    std::vector<rpt::Document> docs;
-    QStringList printers;
-};
-
 TEST_F(Layouts, DeliveryNotesPrintPricesOnlyWhenAskedAndTakeTheNextNumber) {
     // Demo invoice 1: three lines, 52 700 net, 66 929 gross.
     for (bool roll : {false, true}) {
@@ -389,7 +374,7 @@ TEST_F(Layouts, DeliveryNotesPrintPricesOnlyWhenAskedAndTakeTheNextNumber) {
     EXPECT_EQ(BuildSzallevReport(1, false)->title, QStringLiteral("szall0000001"));
     EXPECT_EQ(BuildSzallevReport(1, true)->pageSize.width(), 75);
 
-    RecordingOutput out;
+    RecordingPrintOutput out;
     Beall.PrnSzallLev = QStringLiteral("Raktár");
     const int before = sqlInt("SELECT COALESCE(MAX(szallev), 0) FROM szla;", 0);
     ASSERT_EQ(sqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1), 0);

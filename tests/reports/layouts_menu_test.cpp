@@ -35,7 +35,7 @@ protected:
         EXPECT_EQ(out.docs.size(), before + 1) << action << " " << sink.lastText().toStdString();
         return out.lastPdfText();
     }
-    RepOutput out;
+    RecordingPrintOutput out;
 };
 
 TEST_F(LayoutsMenu, DocumentPrintsOpenThroughTheirEntries) {

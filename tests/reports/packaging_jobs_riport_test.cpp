@@ -131,7 +131,8 @@ TEST_F(PackagingReports, RowsAgreeWithTheSumsOfTheLines) {
 TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
     start();
     fixture();
-    RecordingOutput out;
+    RecordingPrintOutput out;
+    RepChoice preview(0);
     onNextModal([&](QWidget* w) {
         auto* d = qobject_cast<Tfrm_CikkCsomNyom*>(w);
         ASSERT_NE(d, nullptr);

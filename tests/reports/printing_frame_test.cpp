@@ -2,6 +2,7 @@
 #include "foundation/settings/Beall.h"
 #include "reports/NyomKozos.h"
 #include "reports/NyomValaszt.h"
+#include "tests/support/RecordingPrintOutput.h"
 #include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -23,27 +24,10 @@ TEST(PrintingDialog, PrinterListOnlyForPrintingAndNameAsTyped) {
     EXPECT_EQ(Tfrm_NyomValaszt({}, true).itemCount(), 4);
 }
 
-class RecordingOutput : public PrintOutput {
-public:
-    RecordingOutput() { setPrintOutput(this); }
-    ~RecordingOutput() override { setPrintOutput(nullptr); }
-    void preview(const rpt::Document& doc, const QString& p) override {
-        docs.push_back(doc);
-        printers << QStringLiteral("preview:") + p;
-    }
-    bool print(const rpt::Document& doc, const QString& p) override {
-        docs.push_back(doc);
-        printers << QStringLiteral("print:") + p;
-        return true;
-    }
-    std::vector<rpt::Document> docs;
-    QStringList printers;
-};
-
 class PrintingListRun : public DemoDbTest {};
 
 TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
-    RecordingOutput out;
+    RecordingPrintOutput out;
     Beall.PrnEgyeb = "Lista nyomtató";
     int answer = 1;
     QStringList proposed;
@@ -65,8 +49,10 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
     r.detail().add(rpt::fieldElement("nev", {0, 0, 50, 4}));
 
     runListReport(r, rows);
+    EXPECT_EQ(out.prints.size(), 1u);
     answer = 0;
     runListReport(r, rows);
+    EXPECT_EQ(out.previews.size(), 1u);
     answer = 2;
     runListReport(r, rows);
     answer = -1;
@@ -74,7 +60,9 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
 
     EXPECT_EQ(proposed, QStringList({"Lista nyomtató", "Lista nyomtató", "Lista nyomtató",
                                      "Lista nyomtató"}));
-    EXPECT_EQ(out.printers, QStringList({"print:Másik", "preview:Másik"}));
+    // Only the print and the preview reached the output, both on the chosen printer.
+    EXPECT_EQ(out.docs.size(), 2u);
+    EXPECT_EQ(out.printers, QStringList({"Másik", "Másik"}));
     EXPECT_EQ(exported, 1);
     EXPECT_EQ(Beall.PrnEgyeb, QStringLiteral("Lista nyomtató"));
     const QString text = out.docs[0].texts(0).join('\n');

@@ -18,6 +18,7 @@
 #include "reports/rptSzla.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrintSettingsTest.h"
+#include "tests/support/RecordingPrintOutput.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -125,32 +126,6 @@ TEST(PrintingMail, ComposerArgumentsKeepTheAddressFromBeingAnOption) {
 }
 
 // ---- documents -----------------------------------------------------------------
-
-// Keeps what would go to the preview or the printer.
-class RecordingOutput : public PrintOutput {
-public:
-    RecordingOutput() { setPrintOutput(this); }
-    ~RecordingOutput() override { setPrintOutput(nullptr); }
-    void preview(const rpt::Document& doc, const QString& printer) override {
-        previews.push_back(doc);
-        printers << printer;
-    }
-    bool print(const rpt::Document& doc, const QString& printer) override {
-        prints.push_back(doc);
-        printers << printer;
-        return true;
-    }
-    std::vector<rpt::Document> previews, prints;
-    QStringList printers;
-};
-
-class RecordingLauncher : public ExeLauncher {
-public:
-    RecordingLauncher() { setExeLauncher(this); }
-    ~RecordingLauncher() override { setExeLauncher(nullptr); }
-    void run(const ExePlan& plan) override { plans.push_back(plan); }
-    std::vector<ExePlan> plans;
-};
 
 QString allText(const rpt::Document& doc, int copy = 0) {
     QStringList out;
@@ -296,7 +271,7 @@ TEST_F(PrintingDocs, LongInvoiceBreaksWithHeadersRepeatedAndPageNumbers) {
 }
 
 TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
-    RecordingOutput out;
+    RecordingPrintOutput out;
     Beall.PrnSzla = "nincs ilyen nyomtató";
     const int id = makeDoc("S", true, 2);
     SzlaFormaNyomtat(id, true, false);
@@ -319,7 +294,7 @@ TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
 }
 
 TEST_F(PrintingDocs, MarksAndProformaPrinter) {
-    RecordingOutput out;
+    RecordingPrintOutput out;
     Beall.PrnProforma = "proforma";
     const int draft = makeDoc("S", false, 1);
     const int offer = makeDoc("A", false, 1);
@@ -340,7 +315,7 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
 TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
     const int id = makeDoc("S", true, 2, {1}, 2, "HUF", 1000,
                            {"UPDATE szla SET brutto = 99999 WHERE szla=%1;"});
-    RecordingOutput out;
+    RecordingPrintOutput out;
     SzlaFormaNyomtat(id, true, false);
     EXPECT_DOUBLE_EQ(
         testdb::queryNumber(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1;").arg(id), 0),
@@ -463,7 +438,7 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
 }
 
 TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
-    RecordingOutput out;
+    RecordingPrintOutput out;
     const int id = makeDoc("B", false, 2, {1}, 1);
     SzlaFormaNyomtat(id, false, false);
     ASSERT_EQ(out.previews.size(), 1u);
@@ -479,7 +454,7 @@ TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
 }
 
 TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
-    RecordingOutput out;
+    RecordingPrintOutput out;
     // The modified data is written before the document is booked.
     const int id = makeDoc("X", true, 0, {1}, 2, "HUF", 1000,
                            {"UPDATE szla SET eredetistr='TS-2026/1', szlamodadat_nev='Vevő címe', "
@@ -501,7 +476,7 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
 }
 
 TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
-    RecordingOutput out;
+    RecordingPrintOutput out;
     const int id = makeDoc("S", true, 2);
     sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES "
                            "(%1, 1, 'GY-001'), (%1, 1, 'GY-002');")
@@ -539,7 +514,7 @@ TEST_F(PrintingDocs, ArrearsOnlyOnTheCustomersNewestDocument) {
 }
 
 TEST_F(PrintingDocs, RegisteredLayoutRunsThroughTheSharedFrame) {
-    RecordingOutput out;
+    RecordingPrintOutput out;
     QList<SzlaLayoutRun> runs;
     SetSzlaLayout("2", [&](int id, const QString& storno, bool direct, bool pdf, int lang) {
         SzlaLayoutFrame frame;

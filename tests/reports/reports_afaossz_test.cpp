@@ -178,7 +178,7 @@ TEST_F(ReportsAfaOssz, PrintShowsTheColumnsGroupsAndTotals) {
     repDocuments();
     Tfrm_SzlaAfaOssz win(today, today);
     win.refresh();
-    RepOutput out;
+    RecordingPrintOutput out;
     RepChoice preview(0);
 
     win.print();

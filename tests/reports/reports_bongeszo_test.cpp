@@ -59,7 +59,7 @@ TEST_F(ReportsBongeszo, CustomerHistoryColoursAndChanges) {
 TEST_F(ReportsBongeszo, CustomerHistoryPrintGroupsTheCustomer) {
     RepFixture f = repDocuments();
     Tfrm_UgyfelTortenet w(2, true, today, today);
-    RepOutput out;
+    RecordingPrintOutput out;
     RepChoice preview(0);
     w.print();
     const QString text = out.lastPdfText();

@@ -83,7 +83,7 @@ TEST_F(ReportsCsoportos, ImportAndPrintInListOrder) {
     EXPECT_TRUE(printdata::SzlaJelolStore("gep-C").isMarked(old));
     EXPECT_FALSE(printdata::SzlaJelolStore("gep-C").isMarked(99999999));
 
-    RepOutput out;
+    RecordingPrintOutput out;
     EXPECT_EQ(w.printMarked(), QList<int>({a, b}));
     EXPECT_EQ(out.docs.size(), 2u);
     // Sorted by customer the order follows the names: Alfa (b) before Béta (a).

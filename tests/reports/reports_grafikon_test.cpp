@@ -60,7 +60,7 @@ TEST_F(ReportsGrafikon, SavedAsPngAndPrintedLandscape) {
         }
     EXPECT_TRUE(blue);
 
-    RepOutput out;
+    RecordingPrintOutput out;
     w.print();
     ASSERT_EQ(out.docs.size(), 1u);
     EXPECT_EQ(out.docs[0].pageSize, QSizeF(297, 210));

@@ -58,7 +58,7 @@ TEST_F(ReportsListak, ItemAndCustomerLists) {
          {"Cikktörzs", "BUTOR", "Íróasztal 160x80", "59 900.00", "Raktári készletek"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 
-    RepOutput out;
+    RecordingPrintOutput out;
     UgyfelListaNyomtat(true, false);
     ASSERT_EQ(out.docs.size(), 1u);
     text = out.lastPdfText();
@@ -68,7 +68,7 @@ TEST_F(ReportsListak, ItemAndCustomerLists) {
 }
 
 TEST_F(ReportsListak, PriceListWindowRunsTheTabsReport) {
-    RepOutput out;
+    RecordingPrintOutput out;
     RepChoice preview(0);
     QStringList tabs;
     QTimer::singleShot(0, [&] {

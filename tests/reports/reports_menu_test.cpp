@@ -73,7 +73,7 @@ TEST_F(ReportsMenu, InvoiceSummaryPrintsThroughItsEntry) {
     // A user bound to one site: no site is asked.
     Beall.Globalnezet = false;
     Beall.Telephely = 1;
-    RepOutput out;
+    RecordingPrintOutput out;
     RepChoice preview(0);
     throughPeriod(Act::aSzla1, "frm_IdoszakTelj", {});
     ASSERT_EQ(out.docs.size(), 1u);

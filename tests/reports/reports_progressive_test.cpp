@@ -164,7 +164,7 @@ TEST(ReportsProgressive, EmptyStreamMakesTheSameFrameOrNothing) {
 
 // Records what the preview received: the pages ready when it opened, the
 // first page's text, and whether the layout was still going.
-class FirstPageOutput : public RepOutput {
+class FirstPageOutput : public RecordingPrintOutput {
 public:
     void previewRun(LayoutRun& run, const QString&) override {
         ready = run.readyPages();

@@ -16,7 +16,7 @@ TEST_F(ReportsUgyfelLista, TaxNumbersAndAccountsPrintThroughTheirMasks) {
             "('Álarc Nyomda Kft.', '12345676241', '117730161111111800000000', "
             "'info@alarc.example', '+36 30 123 4567', 'N'), "
             "('Bélyeg Bt.', '98765432-1-42', '11773016-22222222', '', '', 'N')");
-    RepOutput out;
+    RecordingPrintOutput out;
     UgyfelListaNyomtat(true, false);
     ASSERT_EQ(out.docs.size(), 1u);
     const QString text = out.lastPdfText();

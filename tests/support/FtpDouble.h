@@ -20,6 +20,7 @@ public:
     bool ready();
     // "127.0.0.1:<port>"
     QString host() const;
+    int port() const { return port_; }
     // The folder the user logs in to.
     QString root() const { return dir_.path(); }
     // Kills the server at once; safe from another thread.

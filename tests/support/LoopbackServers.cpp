@@ -1,36 +1,39 @@
-// The loopback web and FTP servers of the import tests, and a click on a tool bar command.
+// The loopback web server of the import tests, and a click on a tool bar command.
 #include "tests/support/LoopbackServers.h"
+
+#include <QDeadlineTimer>
 
 namespace imports {
 
-int freeTcpPort() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
+WebServer::WebServer(const QString& root) {
+    const QString script =
+        QStringLiteral("import sys, functools\n"
+                       "from http.server import ThreadingHTTPServer, SimpleHTTPRequestHandler\n"
+                       "h = functools.partial(SimpleHTTPRequestHandler, directory=sys.argv[1])\n"
+                       "s = ThreadingHTTPServer(('127.0.0.1', 0), h)\n"
+                       "print(s.server_address[1], flush=True)\n"
+                       "s.serve_forever()\n");
+    proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc_.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, root});
+    proc_.waitForStarted(10000);
+    QDeadlineTimer deadline(30000);
+    while (!proc_.canReadLine() && !deadline.hasExpired() && proc_.state() == QProcess::Running)
+        proc_.waitForReadyRead(200);
+    if (proc_.canReadLine())
+        port_ = proc_.readLine().trimmed().toInt();
 }
 
-QStringList webServerArgs(const QString& root, int port) {
-    return {QStringLiteral("-m"),
-            QStringLiteral("http.server"),
-            QString::number(port),
-            QStringLiteral("--bind"),
-            QStringLiteral("127.0.0.1"),
-            QStringLiteral("--directory"),
-            root};
+WebServer::~WebServer() {
+    proc_.kill();
+    proc_.waitForFinished(5000);
 }
 
-QStringList ftpServerArgs(const QString& root, int port) {
-    return {QStringLiteral("-c"),
-            QStringLiteral("import sys\n"
-                           "from pyftpdlib.authorizers import DummyAuthorizer\n"
-                           "from pyftpdlib.handlers import FTPHandler\n"
-                           "from pyftpdlib.servers import FTPServer\n"
-                           "a = DummyAuthorizer()\n"
-                           "a.add_user('pennar', 'titok', sys.argv[1], perm='elr')\n"
-                           "h = FTPHandler\n"
-                           "h.authorizer = a\n"
-                           "FTPServer(('127.0.0.1', int(sys.argv[2])), h).serve_forever()\n"),
-            root, QString::number(port)};
+bool WebServer::ready() {
+    if (port_ <= 0)
+        return false;
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, quint16(port_));
+    return s.waitForConnected(200);
 }
 
 void pressButton(QWidget* w, const char* name) {

@@ -12,6 +12,7 @@
 #include "main_window/Szolgaltatasok.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
+#include "tests/support/TestSettings.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -28,27 +30,20 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <functional>
+#include <optional>
 
 template <class Base> class MainwinTestT : public Base {
 protected:
     void SetUp() override {
         Base::SetUp();
         ASSERT_TRUE(dir.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        SegedInitFor(dir.filePath("prog"));
-        Beall = TBeall{};
-        StartFailed = false;
+        settings.emplace(dir);
         SzolgaltatasokRegisztral();
     }
     void TearDown() override {
         win.reset();
         clearRegisteredCommands();
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        Beall = TBeall{};
-        StartFailed = false;
-        LastAction.clear();
-        SegedDone();
+        settings.reset();
         Base::TearDown();
     }
     // Starts the main window as the program body does and shows it.
@@ -64,14 +59,28 @@ protected:
     Tfrm_Main& startUnshown() {
         win = std::make_unique<Tfrm_Main>();
         win->setNoSplash(true);
-        const QStringList args = {
-            "Pennar", "--db-name=" + this->params.database, "--db-host=" + this->params.host,
-            "--db-port=" + QString::number(this->params.port), "--db-user=" + this->params.user};
+        EXPECT_TRUE(runStart(*win)) << sink.lastText().toStdString();
+        return *win;
+    }
+    // The program's command line on the test database, Extra after it.
+    QStringList startArgs(const QStringList& extra = {}) const {
+        return QStringList{"Pennar", "--db-name=" + this->params.database,
+                           "--db-host=" + this->params.host,
+                           "--db-port=" + QString::number(this->params.port),
+                           "--db-user=" + this->params.user} +
+               extra;
+    }
+    QProcessEnvironment startEnv() const {
         QProcessEnvironment env;
         if (!this->params.password.isEmpty())
             env.insert("PENNAR_DB_PASSWORD", this->params.password);
-        EXPECT_TRUE(win->FormCreate(args, env)) << sink.lastText().toStdString();
-        return *win;
+        return env;
+    }
+    // The start-up on a window the test holds (one whose start is expected
+    // to stop, or that needs stand-ins registered before it starts); false
+    // when it stops.
+    bool runStart(Tfrm_Main& w, const QStringList& extraArgs = {}) {
+        return w.FormCreate(startArgs(extraArgs), startEnv());
     }
     // The centre of a row's first visible cell in the grid's viewport.
     static QPoint rowPoint(QTableView* g, int row) {
@@ -135,7 +144,7 @@ protected:
     std::unique_ptr<Tfrm_Main> win;
     QRect shownGeometry;
     QTemporaryDir dir;
-    QByteArray oldConfig;
+    std::optional<TestSettings> settings;
     TestMsgSink sink;
 };
 

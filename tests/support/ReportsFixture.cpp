@@ -1,5 +1,4 @@
-// The report tests' documents, made and booked by the server's document routines, and
-// the reports sent to the preview read back as PDF text.
+// The report tests' documents, made and booked by the server's document routines.
 #include "tests/support/ReportsFixture.h"
 
 // A booked document of kind S for the customer; the header is changed by
@@ -53,12 +52,4 @@ RepFixture repDocuments() {
     f.draft = RepSzamla(1, {{1, 99999, 1}}, {}, QStringLiteral("S"), false);
     f.proforma = RepSzamla(1, {{1, 88888, 1}}, {}, QStringLiteral("P"), false);
     return f;
-}
-
-QString RepOutput::lastPdfText() {
-    if (docs.empty())
-        return QString();
-    const QString path = dir.filePath(QStringLiteral("riport.pdf"));
-    EXPECT_EQ(rpt::writePdf(docs.back(), path), QString());
-    return pdfToText(path);
 }

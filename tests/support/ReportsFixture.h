@@ -9,6 +9,7 @@
 #include "reports/NyomValaszt.h"
 #include "reports/engine/ReportPainter.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/RecordingPrintOutput.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -46,31 +47,6 @@ struct RepFixture {
 // a euro invoice; a draft and a proforma that count nowhere.
 RepFixture repDocuments();
 
-// Keeps every report sent to the preview or a printer, and writes it as PDF.
-class RepOutput : public PrintOutput {
-public:
-    RepOutput() { setPrintOutput(this); }
-    ~RepOutput() override { setPrintOutput(nullptr); }
-    void preview(const rpt::Document& doc, const QString&) override { docs.push_back(doc); }
-    bool print(const rpt::Document& doc, const QString&) override {
-        docs.push_back(doc);
-        return true;
-    }
-    // The last report as pdftotext reads its PDF (layout kept).
-    QString lastPdfText();
-    std::vector<rpt::Document> docs;
-    QTemporaryDir dir;
-};
-
-// The print-type choice answered with Choice (0 preview) while it lives.
-class RepChoice {
-public:
-    explicit RepChoice(int choice) {
-        SetNyomValasztAblak([choice](QString&, bool) { return choice; });
-    }
-    ~RepChoice() { SetNyomValasztAblak(nullptr); }
-};
-
 class ReportsTest : public DemoDbTest {
 protected:
     void SetUp() override {
@@ -89,7 +65,7 @@ protected:
     // The one report a call sends through the print-type choice (answered
     // with the preview), as its PDF's text; its page size in LastPageSize.
     QString run(const std::function<void()>& report) {
-        RepOutput out;
+        RecordingPrintOutput out;
         RepChoice preview(0);
         report();
         EXPECT_EQ(out.docs.size(), 1u);

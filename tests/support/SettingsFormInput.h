@@ -8,6 +8,7 @@
 #include "tests/support/MainwinFakeServices.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
+#include "tests/support/TestSettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace settingsseged {
 
@@ -51,24 +53,19 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        SegedInitFor(dir.filePath("prog"));
+        settings.emplace(dir);
         QDir().mkpath(DataDir);
-        Beall = TBeall{};
         BeallNoLogin(Beall);
         Beall.PdfDelay = 200;
         Beall.AktivFul = 2;
         Beall.BizonylatSzures = 1;
     }
     void TearDown() override {
-        Beall = TBeall{};
-        SegedDone();
-        qputenv("XDG_CONFIG_HOME", oldConfig);
+        settings.reset();
         DbTest::TearDown();
     }
     QTemporaryDir dir;
-    QByteArray oldConfig;
+    std::optional<TestSettings> settings;
     MainwinFakeServices services;
     TestMsgSink sink;
 };

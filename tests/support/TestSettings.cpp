@@ -1,0 +1,21 @@
+// The test's own settings file and program folder, and the fresh settings record.
+#include "tests/support/TestSettings.h"
+
+#include "foundation/app/MainShared.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+
+TestSettings::TestSettings(const QTemporaryDir& dir) : oldConfig_(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    SegedInitFor(dir.filePath(QStringLiteral("prog")));
+    Beall = TBeall{};
+    StartFailed = false;
+}
+
+TestSettings::~TestSettings() {
+    Beall = TBeall{};
+    StartFailed = false;
+    LastAction.clear();
+    SegedDone();
+    qputenv("XDG_CONFIG_HOME", oldConfig_);
+}
