@@ -129,12 +129,6 @@ int VarIntDef(const QVariant& v, int def) {
     return int(std::nearbyint(d));
 }
 
-double VarFloatDef(const QVariant& v, double def) {
-    if (v.isNull())
-        return def;
-    return variantToDouble(v, "floating point");
-}
-
 // One pair of enclosing quotes removed; a doubled quote inside becomes one,
 // text after the closing quote is dropped. Without a closing quote the text
 // stays as it is.

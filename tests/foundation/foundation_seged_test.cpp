@@ -72,18 +72,16 @@ TEST(SegedConv, NullGivesTheDefaultAndEmptyTextIsAValue) {
     EXPECT_EQ(VarIntDef(QVariant(QStringLiteral(" 12 ")), -1), 12);
     EXPECT_EQ(VarIntDef(QVariant(qlonglong(7)), -1), 7);
     EXPECT_EQ(VarIntDef(QVariant(2.0), -1), 2);
-    EXPECT_DOUBLE_EQ(VarFloatDef(kNull, 1.5), 1.5);
-    EXPECT_DOUBLE_EQ(VarFloatDef(QVariant(QStringLiteral("12,5")), 0), 12.5);
 }
 
 TEST(SegedConv, NonNumbersRaiseAnInputError) {
     EXPECT_THROW(VarIntDef(QVariant(QStringLiteral("abc")), 0), ConvertError);
-    EXPECT_THROW(VarFloatDef(QVariant(QStringLiteral("1.2.3")), 0), ConvertError);
+    EXPECT_THROW(VarIntDef(QVariant(QStringLiteral("1.2.3")), 0), ConvertError);
     try {
-        VarFloatDef(QVariant(QStringLiteral("x")), 0);
+        VarIntDef(QVariant(QStringLiteral("x")), 0);
         FAIL();
     } catch (const ConvertError& e) {
-        EXPECT_NE(std::string(e.what()).find("not a valid floating point value"),
+        EXPECT_NE(std::string(e.what()).find("not a valid integer value"),
                   std::string::npos);
     }
 }
