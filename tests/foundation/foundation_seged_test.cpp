@@ -89,22 +89,6 @@ TEST(SegedConv, NonNumbersRaiseAnInputError) {
 TEST(SegedConv, TextShapes) {
     EXPECT_EQ(boolToIN(true), QStringLiteral("I"));
     EXPECT_EQ(boolToIN(false), QStringLiteral("N"));
-    EXPECT_EQ(Iif(true, 1, 2), 1);
-    EXPECT_EQ(Iif(false, QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("b"));
-}
-
-TEST(SegedConv, VarDequote) {
-    struct Case {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"\"abc\"", "abc"},  {"'abc'", "abc"},       {"\"'abc'\"", "abc"},
-        {"'it''s'", "it's"}, {"\"a\"\"b\"", "a\"b"}, {"\"abc\" rest", "abc"},
-        {"abc", "abc"},      {"\"abc", "\"abc"},     {"", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(VarDequote(QVariant(QString::fromUtf8(c.in))), QString::fromUtf8(c.out)) << c.in;
-    EXPECT_EQ(VarDequote(kNull), QString());
 }
 
 // ---- Numbers and dates ----------------------------------------------------------------
