@@ -48,6 +48,12 @@ void openMainConnection(const ConnParams& params) {
 void sqlExec(const QString& sql) {
     SqlExec(sql);
 }
+void beallitBetolt() {
+    BeallitBetolt();
+}
+int szlaLetrehoz(const QString& szlatip, int ugyfel, bool fa) {
+    return SzlaLetrehoz(szlatip, ugyfel, fa);
+}
 #else
 Decimal amount(int v) {
     return Decimal::parse(QString::number(v)).value();

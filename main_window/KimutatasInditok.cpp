@@ -33,8 +33,8 @@
 namespace {
 
 // From one month back to today, by the workstation's clock or the server's.
-bool askPeriod(QDate& from, QDate& to, bool serverDate) {
-    to = serverDate ? ServerDate() : QDate::currentDate();
+bool askPeriod(QDate& from, QDate& to, bool byServerDate) {
+    to = byServerDate ? ServerDate() : QDate::currentDate();
     if (!to.isValid())
         to = QDate::currentDate();
     from = monthBack(to);

@@ -83,13 +83,7 @@ public:
 QString VarStrDef(const QVariant& v, const QString& def);
 // Throws ConvertError when v is not NULL and not an integer.
 int VarIntDef(const QVariant& v, int def);
-// Throws ConvertError when v is not NULL and not a number.
-double VarFloatDef(const QVariant& v, double def);
-QString VarDequote(const QVariant& v);
 
-template <typename T> T Iif(bool cond, const T& a, const T& b) {
-    return cond ? a : b;
-}
 inline QString boolToIN(bool b) {
     return yesNoSql(b);
 }

@@ -129,40 +129,6 @@ int VarIntDef(const QVariant& v, int def) {
     return int(std::nearbyint(d));
 }
 
-double VarFloatDef(const QVariant& v, double def) {
-    if (v.isNull())
-        return def;
-    return variantToDouble(v, "floating point");
-}
-
-// One pair of enclosing quotes removed; a doubled quote inside becomes one,
-// text after the closing quote is dropped. Without a closing quote the text
-// stays as it is.
-static QString dequoted(const QString& s, QChar q) {
-    if (s.size() < 2 || s.at(0) != q)
-        return s;
-    QString out;
-    for (qsizetype i = 1; i < s.size(); ++i) {
-        if (s.at(i) != q) {
-            out += s.at(i);
-            continue;
-        }
-        if (i + 1 < s.size() && s.at(i + 1) == q) {
-            out += q;
-            ++i;
-            continue;
-        }
-        return out;
-    }
-    return s;
-}
-
-QString VarDequote(const QVariant& v) {
-    QString s = VarStrDef(v, QString());
-    s = dequoted(s, QLatin1Char('"'));
-    return dequoted(s, QLatin1Char('\''));
-}
-
 // ---- Typed numbers and dates ---------------------------------------------------
 
 QString keepNumChars(const QString& s) {

@@ -32,10 +32,6 @@ QString trimControls(const QString& s) {
     return s.mid(begin, end - begin);
 }
 
-bool isAsciiDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 QString withoutPrefixes(QString xml, int lastPrefix) {
     for (int n = 2; n <= lastPrefix; ++n) {
         xml.remove(QStringLiteral("ns%1:").arg(n), Qt::CaseInsensitive);
@@ -86,43 +82,8 @@ QString XmlTagValueNs(const QString& Tag, const QString& Xml) {
     return XmlTagValue(Tag, withoutPrefixes(Xml, 5));
 }
 
-QDate XmlTagDate(const QString& Tag, const QString& Xml) {
-    static const QRegularExpression separators(QStringLiteral("[./-]"));
-    const QStringList fields = XmlTagValue(Tag, Xml).split(separators);
-    if (fields.size() < 3) {
-        return QDate();
-    }
-    const int year = textToInt(fields.at(0));
-    const QDate date(year, textToInt(fields.at(1)), textToInt(fields.at(2)));
-    if (year < 1 || year > 9999 || !date.isValid()) {
-        return QDate();
-    }
-    return date;
-}
-
-int XmlTagInt(const QString& Tag, const QString& Xml) {
-    return textToInt(XmlTagValue(Tag, Xml));
-}
-
 bool XmlTagBool(const QString& Tag, const QString& Xml) {
     return XmlTagValue(Tag, Xml).toLower() == QLatin1String("true");
-}
-
-QString XmlTagIN(const QString& Tag, const QString& Xml) {
-    return yesNoSql(XmlTagBool(Tag, Xml));
-}
-
-void XmlDeleteTag(const QString& Tag, QString& Xml) {
-    const qsizetype start = Xml.indexOf(openTag(Tag));
-    if (start < 0) {
-        return;
-    }
-    const QString close = closeTag(Tag);
-    const qsizetype end = Xml.indexOf(close);
-    if (end < start) {
-        return;
-    }
-    Xml.remove(start, end + close.size() - start);
 }
 
 QString xmlFlatten(const QString& Xml) {
@@ -183,17 +144,3 @@ QString xmlValue(const QString& S) {
     return trimControls(xmlEscape(S));
 }
 
-QString AdoszamFormaz(const QString& S) {
-    QString s;
-    for (const QChar c : S) {
-        if (isAsciiDigit(c)) {
-            s += c;
-        }
-    }
-    if (s.isEmpty()) {
-        return s;
-    }
-    s.insert(std::min<qsizetype>(8, s.size()), QLatin1Char('-'));
-    s.insert(std::min<qsizetype>(10, s.size()), QLatin1Char('-'));
-    return s;
-}

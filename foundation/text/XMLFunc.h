@@ -17,20 +17,8 @@ QString XmlTagValue(const QString& Tag, const QString& Xml, const QString& Defau
 // letter case); empty when the tag is missing.
 QString XmlTagValueNs(const QString& Tag, const QString& Xml);
 
-// The value split at ".", "/" or "-" into year, month and day; a null QDate
-// when that is no valid date (a value with a time part gives none).
-QDate XmlTagDate(const QString& Tag, const QString& Xml);
-// 0 when empty or no whole number.
-int XmlTagInt(const QString& Tag, const QString& Xml);
 // True when the value is "true" in any letter case.
 bool XmlTagBool(const QString& Tag, const QString& Xml);
-// "I" when the value is "true" in any letter case, else "N".
-QString XmlTagIN(const QString& Tag, const QString& Xml);
-
-// Removes the first element: from the first "<Tag>" through the end of the
-// first "</Tag>". Xml stays as it is when the opening tag is missing, or
-// when the closing tag is missing or stands before it.
-void XmlDeleteTag(const QString& Tag, QString& Xml);
 
 // One line without tabs and line breaks, runs of blanks shortened (four,
 // then three, then two to one, one pass each), "> <" joined and the
@@ -51,8 +39,3 @@ QString XmlUnescape(const QString& S);
 // text itself stays as it stands ("Kft." gives "Kft.").
 QString xmlValue(const QString& S);
 
-// A Hungarian tax number in its printed form: only the digits, then "-"
-// before the 9th and before the 11th character of the result
-// ("12345678242" -> "12345678-2-42"; shorter numbers get the dashes at the
-// end); empty stays empty.
-QString AdoszamFormaz(const QString& S);

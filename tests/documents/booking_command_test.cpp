@@ -26,7 +26,7 @@ TEST_F(DocsBookingCommand, BookingBooksTheSelectedDraftOnly) {
     // pre-send check recording which document it was asked about.
     ScriptedOutput out;
     QList<int> checked;
-    out.pirelEllenoriz = [&checked](int szla, QString&) {
+    out.onPirelEllenoriz = [&checked](int szla, QString&) {
         checked << szla;
         return -1;
     };

@@ -132,8 +132,8 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
     beallit(false, false);
     QList<int> kuldott;
     ScriptedOutput out;
-    out.pirelKell = [](int) { return true; };
-    out.pirelSzlaFeltolt = [&kuldott](int szla, QString& uzenet) {
+    out.onPirelKell = [](int) { return true; };
+    out.onPirelSzlaFeltolt = [&kuldott](int szla, QString& uzenet) {
         kuldott << szla;
         uzenet = "Nincs kapcsolat a szolgáltatással.";
         return false;

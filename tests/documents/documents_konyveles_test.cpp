@@ -111,8 +111,8 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
     TestMsgSink sink;
     QStringList feltoltve;
     bool eredetiHibas = true;
-    out_.pirelKell = [](int) { return true; };
-    out_.pirelSzlaFeltolt = [&](int szla, QString& uzenet) {
+    out_.onPirelKell = [](int) { return true; };
+    out_.onPirelSzlaFeltolt = [&](int szla, QString& uzenet) {
         feltoltve << QString::number(szla);
         if (eredetiHibas && queryText("SELECT szlatip FROM szla WHERE szla=" + k(szla)) == "S") {
             uzenet = "nincs kapcsolat";
@@ -145,7 +145,7 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
 
 TEST_F(Konyveles, OwnUploadFailureLeavesItBookedAndMarked) {
     TestMsgSink sink;
-    out_.pirelSzlaFeltolt = [](int, QString& uzenet) {
+    out_.onPirelSzlaFeltolt = [](int, QString& uzenet) {
         uzenet = "elutasítva";
         return false;
     };
@@ -164,7 +164,7 @@ TEST_F(Konyveles, OwnUploadFailureLeavesItBookedAndMarked) {
 TEST_F(Konyveles, ReportableKindNeedingNoReportIsStillBooked) {
     TestMsgSink sink;
     int pdf = 0;
-    out_.szlaPdfMent = [&pdf](int) {
+    out_.onSzlaPdfMent = [&pdf](int) {
         ++pdf;
         return true;
     };
@@ -222,7 +222,7 @@ TEST_F(Konyveles, BookAllStopsAtTheFirstFailedCheck) {
     const int a = Piszkozat("S", 1, {{"A1", 1, 1}});
     const int b = Piszkozat("S", 1, {{"A1", 1, 1}});
     const int c = Piszkozat("S", 1, {{"A1", 1, 1}});
-    out_.pirelEllenoriz = [b](int szla, QString& uzenet) {
+    out_.onPirelEllenoriz = [b](int szla, QString& uzenet) {
         if (szla == b) {
             uzenet = "Hiányzó adat";
             return 3;

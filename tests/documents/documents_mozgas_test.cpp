@@ -430,7 +430,7 @@ TEST_F(Mozgas, BookingFromTheEditor) {
 
 TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {
     const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
-    out_.szlaNyomtat = [](int szla, bool, bool) {
+    out_.onSzlaNyomtat = [](int szla, bool, bool) {
         sqlExec("UPDATE szla SET nyomtatva = nyomtatva + 1 WHERE szla=" + QString::number(szla));
     };
     Tfrm_Mozgas w("S", s);

@@ -72,18 +72,16 @@ TEST(SegedConv, NullGivesTheDefaultAndEmptyTextIsAValue) {
     EXPECT_EQ(VarIntDef(QVariant(QStringLiteral(" 12 ")), -1), 12);
     EXPECT_EQ(VarIntDef(QVariant(qlonglong(7)), -1), 7);
     EXPECT_EQ(VarIntDef(QVariant(2.0), -1), 2);
-    EXPECT_DOUBLE_EQ(VarFloatDef(kNull, 1.5), 1.5);
-    EXPECT_DOUBLE_EQ(VarFloatDef(QVariant(QStringLiteral("12,5")), 0), 12.5);
 }
 
 TEST(SegedConv, NonNumbersRaiseAnInputError) {
     EXPECT_THROW(VarIntDef(QVariant(QStringLiteral("abc")), 0), ConvertError);
-    EXPECT_THROW(VarFloatDef(QVariant(QStringLiteral("1.2.3")), 0), ConvertError);
+    EXPECT_THROW(VarIntDef(QVariant(QStringLiteral("1.2.3")), 0), ConvertError);
     try {
-        VarFloatDef(QVariant(QStringLiteral("x")), 0);
+        VarIntDef(QVariant(QStringLiteral("x")), 0);
         FAIL();
     } catch (const ConvertError& e) {
-        EXPECT_NE(std::string(e.what()).find("not a valid floating point value"),
+        EXPECT_NE(std::string(e.what()).find("not a valid integer value"),
                   std::string::npos);
     }
 }
@@ -91,22 +89,6 @@ TEST(SegedConv, NonNumbersRaiseAnInputError) {
 TEST(SegedConv, TextShapes) {
     EXPECT_EQ(boolToIN(true), QStringLiteral("I"));
     EXPECT_EQ(boolToIN(false), QStringLiteral("N"));
-    EXPECT_EQ(Iif(true, 1, 2), 1);
-    EXPECT_EQ(Iif(false, QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("b"));
-}
-
-TEST(SegedConv, VarDequote) {
-    struct Case {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"\"abc\"", "abc"},  {"'abc'", "abc"},       {"\"'abc'\"", "abc"},
-        {"'it''s'", "it's"}, {"\"a\"\"b\"", "a\"b"}, {"\"abc\" rest", "abc"},
-        {"abc", "abc"},      {"\"abc", "\"abc"},     {"", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(VarDequote(QVariant(QString::fromUtf8(c.in))), QString::fromUtf8(c.out)) << c.in;
-    EXPECT_EQ(VarDequote(kNull), QString());
 }
 
 // ---- Numbers and dates ----------------------------------------------------------------

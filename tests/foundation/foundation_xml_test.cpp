@@ -50,29 +50,6 @@ TEST(XmlTagValueNs, IgnoresNamespacePrefixesTwoToFive) {
     EXPECT_EQ(XmlTagValueNs(QStringLiteral("missing"), xml), QString());
 }
 
-TEST(XmlTagTyped, Dates) {
-    const std::pair<const char*, QDate> cases[] = {
-        {"<d>2024-03-05</d>", QDate(2024, 3, 5)}, {"<d>2024.03.05</d>", QDate(2024, 3, 5)},
-        {"<d>2024/3/5</d>", QDate(2024, 3, 5)},   {"<d>2024-03-05T10:00:00</d>", QDate()},
-        {"<d>2024-02-30</d>", QDate()},           {"<d>2024-03</d>", QDate()},
-        {"<d>0000-01-01</d>", QDate()},           {"<d></d>", QDate()},
-        {"<x>2024-03-05</x>", QDate()},
-    };
-    for (const auto& [xml, expected] : cases) {
-        EXPECT_EQ(XmlTagDate(QStringLiteral("d"), QString::fromUtf8(xml)), expected) << xml;
-    }
-}
-
-TEST(XmlTagTyped, Numbers) {
-    const std::pair<const char*, int> ints[] = {
-        {"<n>42</n>", 42},  {"<n>-7</n>", -7}, {"<n> 8 </n>", 8}, {"<n>x9y</n>", 9},
-        {"<n>12.5</n>", 0}, {"<n></n>", 0},    {"<n>abc</n>", 0}, {"<n>99999999999</n>", 0},
-    };
-    for (const auto& [xml, expected] : ints) {
-        EXPECT_EQ(XmlTagInt(QStringLiteral("n"), QString::fromUtf8(xml)), expected) << xml;
-    }
-}
-
 TEST(XmlTagTyped, Flags) {
     const std::pair<const char*, bool> cases[] = {
         {"<f>true</f>", true},   {"<f>TRUE</f>", true},  {"<f>True</f>", true},
@@ -81,34 +58,11 @@ TEST(XmlTagTyped, Flags) {
     };
     for (const auto& [xml, expected] : cases) {
         EXPECT_EQ(XmlTagBool(QStringLiteral("f"), QString::fromUtf8(xml)), expected) << xml;
-        EXPECT_EQ(XmlTagIN(QStringLiteral("f"), QString::fromUtf8(xml)), expected ? "I" : "N")
-            << xml;
     }
 }
 
 // ---------------------------------------------------------------------------
 // Changing texts
-
-TEST(XmlDeleteTag, RemovesTheFirstElementOnly) {
-    QString xml = QStringLiteral("<r><a>1</a><b>2</b><a>3</a></r>");
-    XmlDeleteTag(QStringLiteral("a"), xml);
-    EXPECT_EQ(xml, "<r><b>2</b><a>3</a></r>");
-    XmlDeleteTag(QStringLiteral("a"), xml);
-    EXPECT_EQ(xml, "<r><b>2</b></r>");
-}
-
-TEST(XmlDeleteTag, LeavesTheTextWhenTheElementIsIncomplete) {
-    const QString cases[] = {
-        QStringLiteral("<r><b>2</b></r>"),        // no opening tag
-        QStringLiteral("<r><a>never closed</r>"), // no closing tag
-        QStringLiteral("</a><r><a>x</r>"),        // closing tag first
-    };
-    for (const QString& original : cases) {
-        QString xml = original;
-        XmlDeleteTag(QStringLiteral("a"), xml);
-        EXPECT_EQ(xml, original);
-    }
-}
 
 TEST(xmlFlatten, OneLineWithoutPrefixes) {
     EXPECT_EQ(xmlFlatten(QStringLiteral("<ns2:a>\r\n\t<NS3:b>x  y</NS3:b>\n    <ns4:c/>\n"
@@ -178,23 +132,6 @@ TEST(xmlValue, EscapedTrimmedKeptAsItStands) {
     };
     for (const auto& [in, expected] : cases) {
         EXPECT_EQ(xmlValue(QString::fromUtf8(in)), QString::fromUtf8(expected)) << in;
-    }
-}
-
-TEST(AdoszamFormaz, PrintedFormOfTaxNumbers) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"12345678242", "12345678-2-42"},
-        {"12345678-2-42", "12345678-2-42"},
-        {" 1234 5678 2 42 ", "12345678-2-42"},
-        {"1234567890", "12345678-9-0"},
-        {"123456789", "12345678-9-"},
-        {"HU12345678", "12345678--"},
-        {"12345", "12345--"},
-        {"", ""},
-        {"abc", ""},
-    };
-    for (const auto& [in, expected] : cases) {
-        EXPECT_EQ(AdoszamFormaz(QString::fromUtf8(in)), QString::fromUtf8(expected)) << in;
     }
 }
 

@@ -17,7 +17,7 @@ namespace navseged {
 NavDouble::User Felhasznalo();
 
 // The settings record of the demo issuer logged in as "teszt"
-// (administrator), reporting in local mode with Felhasznalo's credentials.
+// (administrator), reporting in local mode with the double's user's credentials.
 void Beallit();
 // Beallit, the double's user, its address in beallit.curlindit, and the
 // advance item "ELOLEG".

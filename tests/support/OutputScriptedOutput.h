@@ -14,44 +14,44 @@ public:
     ScriptedOutput(const ScriptedOutput&) = delete;
     ScriptedOutput& operator=(const ScriptedOutput&) = delete;
 
-    std::function<void(int szla, bool printDirectly, bool pdf)> szlaNyomtat;
-    std::function<bool(int szla)> szlaPdfMent;
-    std::function<void(int szla, bool print)> szallevNyomtat;
-    std::function<void(int szla)> szlaCmrKeszit;
-    std::function<bool(int szla)> pirelKell;
-    // True: done; false: failed. pirelSzlaFeltoltes, when set, answers
+    std::function<void(int szla, bool printDirectly, bool pdf)> onSzlaNyomtat;
+    std::function<bool(int szla)> onSzlaPdfMent;
+    std::function<void(int szla, bool print)> onSzallevNyomtat;
+    std::function<void(int szla)> onSzlaCmrKeszit;
+    std::function<bool(int szla)> onPirelKell;
+    // True: done; false: failed. onPirelSzlaFeltoltes, when set, answers
     // with every outcome instead.
-    std::function<bool(int szla, QString& uzenet)> pirelSzlaFeltolt;
-    std::function<Feltoltes(int szla, QString& uzenet)> pirelSzlaFeltoltes;
-    std::function<int(int szla, QString& uzenet)> pirelEllenoriz;
+    std::function<bool(int szla, QString& uzenet)> onPirelSzlaFeltolt;
+    std::function<Feltoltes(int szla, QString& uzenet)> onPirelSzlaFeltoltes;
+    std::function<int(int szla, QString& uzenet)> onPirelEllenoriz;
 
     void SzlaNyomtat(int szla, bool printDirectly, bool pdf) override {
-        if (szlaNyomtat)
-            szlaNyomtat(szla, printDirectly, pdf);
+        if (onSzlaNyomtat)
+            onSzlaNyomtat(szla, printDirectly, pdf);
     }
     bool SzlaPdfMent(int szla) override {
-        return szlaPdfMent ? szlaPdfMent(szla) : DocumentOutput::SzlaPdfMent(szla);
+        return onSzlaPdfMent ? onSzlaPdfMent(szla) : DocumentOutput::SzlaPdfMent(szla);
     }
     void SzallevNyomtat(int szla, bool print) override {
-        if (szallevNyomtat)
-            szallevNyomtat(szla, print);
+        if (onSzallevNyomtat)
+            onSzallevNyomtat(szla, print);
     }
     void SzlaCmrKeszit(int szla) override {
-        if (szlaCmrKeszit)
-            szlaCmrKeszit(szla);
+        if (onSzlaCmrKeszit)
+            onSzlaCmrKeszit(szla);
     }
     bool PirelKell(int szla) override {
-        return pirelKell ? pirelKell(szla) : DocumentOutput::PirelKell(szla);
+        return onPirelKell ? onPirelKell(szla) : DocumentOutput::PirelKell(szla);
     }
     Feltoltes PirelSzlaFeltolt(int szla, QString& uzenet) override {
-        if (pirelSzlaFeltoltes)
-            return pirelSzlaFeltoltes(szla, uzenet);
-        if (pirelSzlaFeltolt)
-            return pirelSzlaFeltolt(szla, uzenet) ? Feltoltes::Kesz : Feltoltes::Hiba;
+        if (onPirelSzlaFeltoltes)
+            return onPirelSzlaFeltoltes(szla, uzenet);
+        if (onPirelSzlaFeltolt)
+            return onPirelSzlaFeltolt(szla, uzenet) ? Feltoltes::Kesz : Feltoltes::Hiba;
         return DocumentOutput::PirelSzlaFeltolt(szla, uzenet);
     }
     int PirelEllenoriz(int szla, QString& uzenet) override {
-        return pirelEllenoriz ? pirelEllenoriz(szla, uzenet)
+        return onPirelEllenoriz ? onPirelEllenoriz(szla, uzenet)
                               : DocumentOutput::PirelEllenoriz(szla, uzenet);
     }
 };
