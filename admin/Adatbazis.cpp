@@ -401,7 +401,7 @@ QString dumpProgram(const QString& stored) {
     return QStringLiteral("mariadb-dump");
 }
 
-QStringList TeljesMentesArgs(const QString& profile, const QString& resultFile) {
+QStringList fullBackupArgs(const QString& profile, const QString& resultFile) {
     const TConStr p = conStrParse(profile);
     QStringList args{QStringLiteral("-c"), QStringLiteral("-C"), QStringLiteral("--force"),
                      QStringLiteral("--databases"), p.adatbazis};
@@ -446,7 +446,7 @@ bool runDump(const QString& program, const QString& profile, const QString& sqlF
 
     QProcess proc;
     QStringList args{QStringLiteral("--defaults-extra-file=") + options.fileName()};
-    args += TeljesMentesArgs(profile, sqlFile);
+    args += fullBackupArgs(profile, sqlFile);
     QFile::remove(sqlFile);
     // The dump program inherits the mode of the files it makes.
     const PrivateFiles privateFiles(sqlFile);
@@ -501,8 +501,8 @@ QString sqlNameOf(const QString& fileName) {
 
 } // namespace
 
-bool TeljesMentes(const QString& program, const QString& profile, const QString& fileName,
-                  QString& errMsg) {
+bool fullBackup(const QString& program, const QString& profile, const QString& fileName,
+                QString& errMsg) {
     const QString sqlFile = isZip(fileName) ? sqlNameOf(fileName) : fileName;
     if (!runDump(program, profile, sqlFile, errMsg))
         return false;
@@ -908,7 +908,7 @@ bool Tfrm_Adatbazis::teljesMentes(const QString& fileName) {
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok =
-        TeljesMentes(dumpProgram(edDump_->text()), rowText(rows_.at(cur).p), fileName, err);
+        fullBackup(dumpProgram(edDump_->text()), rowText(rows_.at(cur).p), fileName, err);
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     if (!ok)
@@ -981,7 +981,7 @@ void Tfrm_Adatbazis::askTeljesMentes() {
         teljesMentes(name);
 }
 
-void AdatbazisLista(bool mayEdit, bool mayChoose, QString& chosen, QWidget* owner) {
+void adatbazisLista(bool mayEdit, bool mayChoose, QString& chosen, QWidget* owner) {
     chosen.clear();
     if (!Beall.Rendszergazda) {
         msgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);

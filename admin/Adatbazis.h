@@ -42,10 +42,10 @@ QString dumpProgram(const QString& stored);
 // when FileName ends in ".zip"). The password reaches the program through a
 // private option file, never its command line. Waits for it; false and
 // ErrMsg when it cannot start, fails, or leaves no result.
-bool TeljesMentes(const QString& program, const QString& profile, const QString& fileName,
-                  QString& errMsg);
+bool fullBackup(const QString& program, const QString& profile, const QString& fileName,
+                QString& errMsg);
 // The argument list of the dump program (without the option file).
-QStringList TeljesMentesArgs(const QString& profile, const QString& resultFile);
+QStringList fullBackupArgs(const QString& profile, const QString& resultFile);
 
 // ---- edit dialog ----
 
@@ -129,4 +129,4 @@ private:
 // "Tárhelyek": shows the list; on closing the settings file is rewritten.
 // Chosen gets the profile picked with "Választ" (empty otherwise).
 // Administrators only.
-void AdatbazisLista(bool mayEdit, bool mayChoose, QString& chosen, QWidget* owner = nullptr);
+void adatbazisLista(bool mayEdit, bool mayChoose, QString& chosen, QWidget* owner = nullptr);

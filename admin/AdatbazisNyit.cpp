@@ -117,7 +117,7 @@ void Tfrm_Init::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-bool AdatbazisBeallit(QString& profile, int& index, QWidget* owner) {
+bool adatbazisBeallit(QString& profile, int& index, QWidget* owner) {
     Tfrm_Init dlg(owner);
     if (execPlaced(&dlg, false) != QDialog::Accepted)
         return false;
@@ -189,7 +189,7 @@ void Tfrm_AdatbazisNyit::lep(int delta) {
 }
 
 void Tfrm_AdatbazisNyit::uj() {
-    if (AdatbazisBeallit(newProfile_, newIndex_, this)) {
+    if (adatbazisBeallit(newProfile_, newIndex_, this)) {
         result_ = list_->count();
         accept();
     } else {
@@ -213,7 +213,7 @@ bool Tfrm_AdatbazisNyit::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-int AdatbazisNyitValaszt(const QString& listText, const QStringList& profiles,
+int adatbazisNyitValaszt(const QString& listText, const QStringList& profiles,
                          const QString& caption, QString* newProfile, int* newIndex) {
     Tfrm_AdatbazisNyit dlg(listText, profiles, caption);
     int result = -1;
@@ -230,21 +230,21 @@ int AdatbazisNyitValaszt(const QString& listText, const QStringList& profiles,
     return result;
 }
 
-bool ConStrValaszt(QString& profile, int& index) {
+bool conStrValaszt(QString& profile, int& index) {
     IniFile ini(IniPath);
     if (conStrMigrate(ini) > 0)
         saveIni(ini);
     const QList<ConStrEntry> entries = choosableProfiles(ini);
     if (entries.isEmpty()) {
         profile.clear();
-        return AdatbazisBeallit(profile, index);
+        return adatbazisBeallit(profile, index);
     }
     QStringList profiles;
     for (const ConStrEntry& e : entries)
         profiles << e.profile;
     QString newProfile;
     int newIndex = 0;
-    const int r = AdatbazisNyitValaszt(conStrListText(entries), profiles,
+    const int r = adatbazisNyitValaszt(conStrListText(entries), profiles,
                                        QStringLiteral("Pennar program adatbázis választás"),
                                        &newProfile, &newIndex);
     if (r < 0)

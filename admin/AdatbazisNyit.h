@@ -53,7 +53,7 @@ private:
 
 // Shows the first-connection dialog; on OK Profile holds the new profile and
 // Index the key it was stored under (settings file at IniPath).
-bool AdatbazisBeallit(QString& profile, int& index, QWidget* owner = nullptr);
+bool adatbazisBeallit(QString& profile, int& index, QWidget* owner = nullptr);
 
 class Tfrm_AdatbazisNyit : public QDialog {
     Q_OBJECT
@@ -91,11 +91,11 @@ private:
 // The chooser: the 0-based position of the chosen entry, the number of
 // entries when a new profile was made with "Új" (NewProfile and NewIndex
 // then tell which), or -1 when cancelled.
-int AdatbazisNyitValaszt(const QString& listText, const QStringList& profiles,
+int adatbazisNyitValaszt(const QString& listText, const QStringList& profiles,
                          const QString& caption, QString* newProfile = nullptr,
                          int* newIndex = nullptr);
 
 // The start-up's choice: reads the profiles of the settings file (rewriting
 // old scrambled ones without their passwords), runs the first-connection
 // dialog when there is none and the chooser otherwise. False when cancelled.
-bool ConStrValaszt(QString& profile, int& index);
+bool conStrValaszt(QString& profile, int& index);

@@ -134,14 +134,14 @@ void Tfrm_Beallit::bind(const onerow::Table& t, const char* column, const QStrin
 
 QCheckBox* Tfrm_Beallit::flag(QFormLayout* f, const char* column, const QString& caption) {
     auto* c = new QCheckBox(caption);
-    bind(beallit::BeallitTabla(), column, caption, c);
+    bind(beallit::beallitTabla(), column, caption, c);
     f->addRow(c);
     return c;
 }
 
 QLineEdit* Tfrm_Beallit::edit(QFormLayout* f, const char* column, const QString& caption) {
     auto* e = new QLineEdit;
-    bind(beallit::BeallitTabla(), column, caption, e);
+    bind(beallit::beallitTabla(), column, caption, e);
     f->addRow(caption, e);
     return e;
 }
@@ -151,7 +151,7 @@ QComboBox* Tfrm_Beallit::combo(QFormLayout* f, const char* column, const QString
     auto* c = new QComboBox;
     c->setEditable(editable);
     c->addItems(items);
-    bind(beallit::BeallitTabla(), column, caption, c);
+    bind(beallit::beallitTabla(), column, caption, c);
     f->addRow(caption, c);
     return c;
 }
@@ -243,14 +243,14 @@ void Tfrm_Beallit::buildGeneral() {
     edit(g, "alapvaros", QStringLiteral("Alapértelmezett város"));
     auto* fiztip = new QLineEdit(this);
     fiztip->hide();
-    bind(beallit::BeallitTabla(), "alapfiztip", QStringLiteral("Alapértelmezett fizetési típus"),
+    bind(beallit::beallitTabla(), "alapfiztip", QStringLiteral("Alapértelmezett fizetési típus"),
          fiztip);
     pickField(g, QStringLiteral("alapfiztip_nev"), QStringLiteral("Alapértelmezett fizetési típus"),
               [this] { pickPaymentType(); }, {});
     QLineEdit* vat =
         pickField(g, QStringLiteral("alapvat"), QStringLiteral("Alapértelmezett devizanem"),
                   [this] { pickCurrency(); }, {});
-    bind(beallit::BeallitTabla(), "alapvat", QStringLiteral("Alapértelmezett devizanem"), vat);
+    bind(beallit::beallitTabla(), "alapvat", QStringLiteral("Alapértelmezett devizanem"), vat);
     flag(g, "def_maganszemely", QStringLiteral("Alapérték: Magánszemély?"));
     g = group(page, QStringLiteral("E-Mail"));
     flag(g, "mapimail", QStringLiteral("Saját levelezőprogramom használom"));
@@ -282,7 +282,7 @@ void Tfrm_Beallit::buildItems() {
     for (const auto& [column, caption] : special) {
         auto* code = new QLineEdit(this);
         code->hide();
-        bind(beallit::BeallitTabla(), column, caption, code);
+        bind(beallit::beallitTabla(), column, caption, code);
         const char* c = column;
         pickField(
             g, QString::fromLatin1(column) + QStringLiteral("_nev"), caption,
@@ -352,7 +352,7 @@ void Tfrm_Beallit::buildInvoices() {
                 QStringLiteral("Nettó alapú import"), QStringLiteral("Speciális többnyelvű"),
                 QStringLiteral("Ablakos"), QStringLiteral("Hosszú szöveg")},
                2);
-    bind(beallit::BeallitTabla(), "szlaforma", QStringLiteral("Számla külleme"),
+    bind(beallit::beallitTabla(), "szlaforma", QStringLiteral("Számla külleme"),
          static_cast<QWidget*>(szlaforma_->parent()));
     g = group(page, QStringLiteral("Adószám, bankszámla formátum"));
     edit(g, "adoszammaszk", QStringLiteral("Adószám formátuma"));
@@ -419,7 +419,7 @@ void Tfrm_Beallit::buildModules() {
     edit(g, "garjegystr", QStringLiteral("Garanciajegy megnevezése"));
     edit(g, "garjegystr2", QStringLiteral("Garanciajegy gomb a képernyőn"));
     auto* memo = new QPlainTextEdit;
-    bind(beallit::BeallitTabla(), "garimegjegyzes", QStringLiteral("Megjegyzés a garanciajegyen"),
+    bind(beallit::beallitTabla(), "garimegjegyzes", QStringLiteral("Megjegyzés a garanciajegyen"),
          memo);
     g->addRow(QStringLiteral("Megjegyzés a garanciajegyen"), memo);
     g = group(page, QStringLiteral("Opti Interface"));
@@ -500,7 +500,7 @@ void Tfrm_Beallit::buildOnline() {
                                      if (!d.isEmpty())
                                          e->setText(d);
                                  });
-    bind(beallit::BeallitTabla(), "pirelutvonal", QStringLiteral("Curl export mappája"), dir);
+    bind(beallit::beallitTabla(), "pirelutvonal", QStringLiteral("Curl export mappája"), dir);
     QLineEdit* exe = browseField(
         g, QStringLiteral("pirelexe"), QStringLiteral("Curl.exe indítás"), [this](QLineEdit* e) {
             const QString f = QFileDialog::getOpenFileName(
@@ -508,10 +508,10 @@ void Tfrm_Beallit::buildOnline() {
             if (!f.isEmpty())
                 e->setText(f);
         });
-    bind(beallit::BeallitTabla(), "pirelexe", QStringLiteral("Curl.exe indítás"), exe);
+    bind(beallit::beallitTabla(), "pirelexe", QStringLiteral("Curl.exe indítás"), exe);
     auto* curl = new QPlainTextEdit;
     curl->setMaximumHeight(60);
-    bind(beallit::BeallitTabla(), "curlindit",
+    bind(beallit::beallitTabla(), "curlindit",
          QStringLiteral("Curl parancssor (NE MÓDOSÍTSD, CSAK A FEJLESZTŐ KÜLÖN KÉRÉSÉRE!)"), curl);
     g->addRow(QStringLiteral("Curl parancssor (NE MÓDOSÍTSD, CSAK A FEJLESZTŐ KÜLÖN KÉRÉSÉRE!)"),
               curl);
@@ -540,7 +540,7 @@ void Tfrm_Beallit::buildVestora() {
     QFormLayout* g = group(page, QString());
     flag(g, "vanvestora", QStringLiteral("Vestora dokumentumtár használata"));
     flag(g, "ujvestora", QStringLiteral("Vestora V2.0"));
-    const onerow::Table& vx = beallit::VxBeallitTabla();
+    const onerow::Table& vx = beallit::vxBeallitTabla();
     const auto vxEdit = [&](const char* column, const char* caption) {
         auto* e = new QLineEdit;
         bind(vx, column, QString::fromUtf8(caption), e);
@@ -564,10 +564,10 @@ void Tfrm_Beallit::buildVestora() {
 // ---- loading ----
 
 void Tfrm_Beallit::betolt() {
-    adatok_ = beallit::Olvas();
+    adatok_ = beallit::olvas();
     for (const Kotes& k : kotesek_) {
         const onerow::Row& sor =
-            k.tabla == &beallit::VxBeallitTabla() ? adatok_.vx : adatok_.beallit;
+            k.tabla == &beallit::vxBeallitTabla() ? adatok_.vx : adatok_.beallit;
         const onerow::Column* o = k.tabla->column(k.oszlop);
         setWidgetText(k.widget, onerow::asText(*o, sor.values.value(k.oszlop)));
     }
@@ -592,11 +592,11 @@ void Tfrm_Beallit::betolt() {
 
     field(QStringLiteral("alapfiztip_nev"))
         ->setText(
-            beallit::FiztipNev(adatok_.beallit.values.value(QStringLiteral("alapfiztip")).toInt()));
+            beallit::fiztipNev(adatok_.beallit.values.value(QStringLiteral("alapfiztip")).toInt()));
     showVatName();
     for (const char* c : {"szalldijcikk", "utanvetcikk", "kedvcikk"})
         field(QString::fromLatin1(c) + QStringLiteral("_nev"))
-            ->setText(beallit::CikkNev(field(QString::fromLatin1(c))->text()));
+            ->setText(beallit::cikkNev(field(QString::fromLatin1(c))->text()));
 }
 
 QLineEdit* Tfrm_Beallit::field(const QString& name) const {
@@ -649,7 +649,7 @@ void Tfrm_Beallit::clearItem(const char* column) {
 void Tfrm_Beallit::showVatName() {
     bool ok = false;
     const int code = field(QStringLiteral("alapafakod"))->text().trimmed().toInt(&ok);
-    field(QStringLiteral("alapafakod_nev"))->setText(ok ? beallit::AfakodNev(code) : QString());
+    field(QStringLiteral("alapafakod_nev"))->setText(ok ? beallit::afakodNev(code) : QString());
 }
 
 // ---- saving ----
@@ -681,7 +681,7 @@ bool Tfrm_Beallit::mentes() {
             refuse(k.widget, error);
             return false;
         }
-        (k.tabla == &beallit::VxBeallitTabla() ? uj.vx : uj.beallit).insert(k.oszlop, value);
+        (k.tabla == &beallit::vxBeallitTabla() ? uj.vx : uj.beallit).insert(k.oszlop, value);
     }
     if (!plainColumnName(uj.beallit.value(QStringLiteral("szlaszabadmezo")).toString())) {
         refuse(findChild<QWidget*>(QStringLiteral("szlaszabadmezo")),
@@ -706,7 +706,7 @@ bool Tfrm_Beallit::mentes() {
         return false;
 
     try {
-        beallit::Ment(adatok_, uj);
+        beallit::ment(adatok_, uj);
     } catch (const std::exception& e) {
         // The statements carry their values bound, so the text names no secret.
         const QString detail = QString::fromUtf8(e.what());
@@ -733,7 +733,7 @@ bool Tfrm_Beallit::mentes() {
     return true;
 }
 
-void BeallitSzerkeszt(QWidget* parent) {
+void beallitSzerkeszt(QWidget* parent) {
     Tfrm_Beallit dlg(parent);
     try {
         dlg.betolt();

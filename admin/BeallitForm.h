@@ -90,4 +90,4 @@ private:
 };
 
 // Shows the settings window modally.
-void BeallitSzerkeszt(QWidget* parent = nullptr);
+void beallitSzerkeszt(QWidget* parent = nullptr);

@@ -39,7 +39,7 @@ const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
 
 QString siteName(const QVariant& telephely) {
     return sqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = ?;"),
-                  {VarIntDef(telephely, 0)}, kNincs);
+                  {varIntDef(telephely, 0)}, kNincs);
 }
 
 // The digests never leave the server; a row carries a password field only
@@ -111,7 +111,7 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(QWidget* parent) : QDialog(
     connect(btPick, &QToolButton::clicked, this, [this] { telephelyValaszt(); });
     connect(btClear, &QToolButton::clicked, this, [this] { telephelyTorol(); });
 
-    const QString def = AlapJelszo();
+    const QString def = alapJelszo();
     auto* btReset = new QPushButton(QStringLiteral("Jelszó visszaállítás: ") + def, this);
     btReset->setAutoDefault(false);
     connect(btReset, &QPushButton::clicked, this, [this] { jelszoVisszaallit(); });
@@ -187,11 +187,11 @@ void Tfrm_FelhasznaloSzerkeszt::showSite() {
 }
 
 void Tfrm_FelhasznaloSzerkeszt::jelszoVisszaallit() {
-    row_.setValue(kJelszo, JelszoHash(AlapJelszo()));
+    row_.setValue(kJelszo, jelszoHash(alapJelszo()));
 }
 
 void Tfrm_FelhasznaloSzerkeszt::telephelyValaszt() {
-    const int chosen = TelephelyValasztas(this);
+    const int chosen = telephelyValasztas(this);
     if (chosen >= 0)
         telephelyValasztva(chosen);
 }
@@ -258,7 +258,7 @@ void Tfrm_FelhasznaloSzerkeszt::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-bool FelhasznaloSzerkeszt(QSqlRecord& row, bool insert, QWidget* owner) {
+bool felhasznaloSzerkeszt(QSqlRecord& row, bool insert, QWidget* owner) {
     Tfrm_FelhasznaloSzerkeszt dlg(owner);
     dlg.setRow(row, insert);
     if (execPlaced(&dlg, false) != QDialog::Accepted)
@@ -376,7 +376,7 @@ QSqlRecord Tfrm_Felhasznalo::ujSor() {
         r.setNull(i);
     r.setValue(QStringLiteral("felhasznalo"), QString());
     r.setValue(QStringLiteral("felhasznalo_nev"), QString());
-    r.setValue(kJelszo, JelszoHash(AlapJelszo()));
+    r.setValue(kJelszo, jelszoHash(alapJelszo()));
     for (const FelhasznaloJog& j : kFelhasznaloJogok)
         r.setValue(QString::fromLatin1(j.column), QStringLiteral("N"));
     if (r.contains(QStringLiteral("olvasas")))
@@ -387,7 +387,7 @@ QSqlRecord Tfrm_Felhasznalo::ujSor() {
 
 void Tfrm_Felhasznalo::uj() {
     QSqlRecord r = ujSor();
-    if (FelhasznaloSzerkeszt(r, true, this)) {
+    if (felhasznaloSzerkeszt(r, true, this)) {
         reload();
         locate(r.value(QStringLiteral("felhasznalo")).toString());
     }
@@ -397,7 +397,7 @@ void Tfrm_Felhasznalo::szerkeszt() {
     QSqlRecord r = currentRow();
     if (r.isEmpty())
         return;
-    if (FelhasznaloSzerkeszt(r, false, this)) {
+    if (felhasznaloSzerkeszt(r, false, this)) {
         reload();
         locate(r.value(QStringLiteral("felhasznalo")).toString());
     }
@@ -415,7 +415,7 @@ bool Tfrm_Felhasznalo::torol() {
     return true;
 }
 
-void FelhasznaloLista(QWidget* owner) {
+void felhasznaloLista(QWidget* owner) {
     if (refuseNonAdmin(owner))
         return;
     Tfrm_Felhasznalo dlg(owner);

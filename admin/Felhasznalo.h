@@ -85,6 +85,6 @@ private:
 };
 
 // "Felhasználók": opens the user list; administrators only.
-void FelhasznaloLista(QWidget* owner = nullptr);
+void felhasznaloLista(QWidget* owner = nullptr);
 // Shows the editor over Row; true when it was saved.
-bool FelhasznaloSzerkeszt(QSqlRecord& row, bool insert, QWidget* owner = nullptr);
+bool felhasznaloSzerkeszt(QSqlRecord& row, bool insert, QWidget* owner = nullptr);

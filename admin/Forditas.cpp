@@ -139,7 +139,7 @@ void Tfrm_Forditas::fill() {
     }
     if (!rows_.isEmpty())
         grid_->setCurrentCell(std::clamp(cur, 0, int(rows_.size()) - 1), 1);
-    status_->setText(RecCountText(int(rows_.size()), grid_->currentRow() + 1));
+    status_->setText(recCountText(int(rows_.size()), grid_->currentRow() + 1));
     filling_ = false;
 }
 
@@ -154,7 +154,7 @@ bool Tfrm_Forditas::keres(const QString& text) {
     for (int i = 0; i < rows_.size(); ++i) {
         if (rows_.at(i).nyelv.startsWith(text, Qt::CaseInsensitive)) {
             grid_->setCurrentCell(i, 1);
-            status_->setText(RecCountText(int(rows_.size()), i + 1));
+            status_->setText(recCountText(int(rows_.size()), i + 1));
             return true;
         }
     }
@@ -235,7 +235,7 @@ bool Tfrm_Forditas::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void ForditasSzerkeszt(QWidget* owner) {
+void forditasSzerkeszt(QWidget* owner) {
     if (!Beall.Rendszergazda) {
         msgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);
         return;

@@ -56,4 +56,4 @@ private:
 };
 
 // "Nyelvek szerkesztés": administrators only.
-void ForditasSzerkeszt(QWidget* owner = nullptr);
+void forditasSzerkeszt(QWidget* owner = nullptr);

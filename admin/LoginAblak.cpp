@@ -51,7 +51,7 @@ Tfrm_JelszoCsere::Tfrm_JelszoCsere(const QString& name, const QString& current, 
 }
 
 bool Tfrm_JelszoCsere::ok() {
-    if (!JelszoCsere(name_, current_, edUj_->text(), edUj2_->text(), this))
+    if (!jelszoCsere(name_, current_, edUj_->text(), edUj2_->text(), this))
         return false;
     uj_ = edUj_->text();
     accept();
@@ -69,7 +69,7 @@ void Tfrm_JelszoCsere::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-bool KotelezoJelszoCsere(const QString& name, const QString& current, QString& uj, QWidget* owner) {
+bool kotelezoJelszoCsere(const QString& name, const QString& current, QString& uj, QWidget* owner) {
     Tfrm_JelszoCsere dlg(name, current, owner);
     if (execPlaced(&dlg, false) != QDialog::Accepted)
         return false;
@@ -110,13 +110,13 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent) {
 bool Tfrm_Login::ok() {
     // The server logs every attempt, successful or not.
     const QString name = edFelhasznalo_->text();
-    LoginEredmeny r = LoginBelep(name, edJelszo_->text(), this);
+    LoginEredmeny r = loginBelep(name, edJelszo_->text(), this);
     if (r == LoginEredmeny::JelszoCsere) {
         QString uj;
-        if (!KotelezoJelszoCsere(name, edJelszo_->text(), uj, this))
+        if (!kotelezoJelszoCsere(name, edJelszo_->text(), uj, this))
             return false;
         edJelszo_->setText(uj);
-        r = LoginBelep(name, uj, this);
+        r = loginBelep(name, uj, this);
     }
     Beall.Felhasznalo = name;
     if (r != LoginEredmeny::Sikeres)
@@ -127,13 +127,13 @@ bool Tfrm_Login::ok() {
 
 bool Tfrm_Login::ujJelszo(const QString& new1, const QString& new2) {
     const QString name = edFelhasznalo_->text();
-    if (LoginBelep(name, edJelszo_->text(), this) == LoginEredmeny::Hibas)
+    if (loginBelep(name, edJelszo_->text(), this) == LoginEredmeny::Hibas)
         return false;
-    return JelszoCsere(name, edJelszo_->text(), new1, new2, this);
+    return jelszoCsere(name, edJelszo_->text(), new1, new2, this);
 }
 
 void Tfrm_Login::askNewPassword() {
-    if (LoginBelep(edFelhasznalo_->text(), edJelszo_->text(), this) == LoginEredmeny::Hibas)
+    if (loginBelep(edFelhasznalo_->text(), edJelszo_->text(), this) == LoginEredmeny::Hibas)
         return;
     bool ok1 = false;
     bool ok2 = false;
@@ -147,7 +147,7 @@ void Tfrm_Login::askNewPassword() {
                                                QLineEdit::Password, QString(), &ok2);
     if (!ok2)
         return;
-    JelszoCsere(edFelhasznalo_->text(), edJelszo_->text(), new1, new2, this);
+    jelszoCsere(edFelhasznalo_->text(), edJelszo_->text(), new1, new2, this);
 }
 
 void Tfrm_Login::keyPressEvent(QKeyEvent* e) {
@@ -161,7 +161,7 @@ void Tfrm_Login::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-bool LoginAblak() {
+bool loginAblak() {
     Tfrm_Login dlg;
     return execPlaced(&dlg, false) == QDialog::Accepted;
 }

@@ -29,7 +29,7 @@ private:
 };
 
 // Shows Tfrm_JelszoCsere; true and the new password in Uj when changed.
-bool KotelezoJelszoCsere(const QString& name, const QString& current, QString& uj,
+bool kotelezoJelszoCsere(const QString& name, const QString& current, QString& uj,
                          QWidget* owner = nullptr);
 
 class Tfrm_Login : public QDialog {
@@ -56,4 +56,4 @@ private:
 };
 
 // Shows the login window; true when the user logged in.
-bool LoginAblak();
+bool loginAblak();

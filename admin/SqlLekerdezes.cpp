@@ -62,11 +62,11 @@ QString withoutFinalSemicolon(QString sql) {
 
 } // namespace
 
-bool SqlKonzolJog() {
+bool sqlKonzolJog() {
     if (!Beall.Rendszergazda)
         return false;
     try {
-        return JogVan("rendszergazda");
+        return jogVan("rendszergazda");
     } catch (const std::exception&) {
         return false;
     }
@@ -207,7 +207,7 @@ QString Tfrm_SQL::sqlFolder() const {
 }
 
 bool Tfrm_SQL::rightStillHeld() {
-    if (SqlKonzolJog())
+    if (sqlKonzolJog())
         return true;
     msgWarning(kNoRight, this);
     return false;
@@ -264,7 +264,7 @@ void Tfrm_SQL::updateStatus() {
     int count = m->rowCount();
     if (auto* q = qobject_cast<QSqlQueryModel*>(m); q != nullptr && q->query().size() >= 0)
         count = q->query().size();
-    status_->showMessage(RecCountText(count, currentRow() + 1));
+    status_->showMessage(recCountText(count, currentRow() + 1));
 }
 
 void Tfrm_SQL::setGridModel(QAbstractItemModel* model) {
@@ -472,7 +472,7 @@ void Tfrm_SQL::exportRows() {
         return;
     if (tableMode_ && table_->isDirty())
         table_->submitAll();
-    HataroltExportSql(resultSql_, QString(), QString(), false, this);
+    hataroltExportSql(resultSql_, QString(), QString(), false, this);
 }
 
 void Tfrm_SQL::Masol() {
@@ -481,7 +481,7 @@ void Tfrm_SQL::Masol() {
         return;
     while (m->canFetchMore(QModelIndex()))
         m->fetchMore(QModelIndex());
-    HataroltExport(m, QString(), true, this);
+    hataroltExport(m, QString(), true, this);
 }
 
 void Tfrm_SQL::TabValt() {
@@ -523,8 +523,8 @@ void Tfrm_SQL::Kovetkezo() {
     updateStatus();
 }
 
-void SqlLekerdezes(QWidget* parent) {
-    if (!SqlKonzolJog()) {
+void sqlLekerdezes(QWidget* parent) {
+    if (!sqlKonzolJog()) {
         msgWarning(kNoRight, parent);
         return;
     }

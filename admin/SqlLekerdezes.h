@@ -24,7 +24,7 @@ class QsciScintilla;
 // Whether the user of the main connection may use the console: the
 // administrator flag of the login and the server's own answer for the
 // session's user (a console never trusts the workstation's flag alone).
-bool SqlKonzolJog();
+bool sqlKonzolJog();
 
 class Tfrm_SQL : public QDialog {
     Q_OBJECT
@@ -105,4 +105,4 @@ private:
 
 // Shows the console modally, when the user holds the administrator right
 // ("Nincs jogosultság a művelethez." otherwise).
-void SqlLekerdezes(QWidget* parent = nullptr);
+void sqlLekerdezes(QWidget* parent = nullptr);

@@ -138,8 +138,8 @@ QLineEdit* Tfrm_Reg::secret(QFormLayout* f, const QString& name, const QString& 
 }
 
 void Tfrm_Reg::betolt() {
-    adatok_ = tulajdonos::Olvas();
-    const onerow::Table& t = tulajdonos::TulajdonosTabla();
+    adatok_ = tulajdonos::olvas();
+    const onerow::Table& t = tulajdonos::tulajdonosTabla();
     for (QLineEdit* e : fields_) {
         const onerow::Column* o = t.column(e->objectName());
         const QString value = onerow::asText(*o, adatok_.sor.values.value(e->objectName()));
@@ -168,7 +168,7 @@ void Tfrm_Reg::refuse(QWidget* w, const QString& message) {
 }
 
 bool Tfrm_Reg::mentes() {
-    const onerow::Table& t = tulajdonos::TulajdonosTabla();
+    const onerow::Table& t = tulajdonos::tulajdonosTabla();
     onerow::Record uj;
     for (QLineEdit* e : fields_) {
         const onerow::Column* o = t.column(e->objectName());
@@ -192,9 +192,9 @@ bool Tfrm_Reg::mentes() {
     }
     const QString adoszam = uj.value(QStringLiteral("adoszam")).toString();
     const std::pair<const char*, QString> checks[] = {
-        {"adoszam", AdoszamHiba(adoszam)},
-        {"kozadoszam", KozadoszamHiba(uj.value(QStringLiteral("kozadoszam")).toString(), adoszam)},
-        {"bankszamlaszam", BankszamlaHiba(uj.value(QStringLiteral("bankszamlaszam")).toString())}};
+        {"adoszam", adoszamHiba(adoszam)},
+        {"kozadoszam", kozadoszamHiba(uj.value(QStringLiteral("kozadoszam")).toString(), adoszam)},
+        {"bankszamlaszam", bankszamlaHiba(uj.value(QStringLiteral("bankszamlaszam")).toString())}};
     for (const auto& [column, error] : checks) {
         if (!error.isEmpty()) {
             refuse(findChild<QLineEdit*>(QString::fromLatin1(column)), error);
@@ -204,7 +204,7 @@ bool Tfrm_Reg::mentes() {
 
     auto* pwd = findChild<QLineEdit*>(QStringLiteral("pirel_pwd"));
     try {
-        tulajdonos::Ment(
+        tulajdonos::ment(
             adatok_, uj, findChild<QLineEdit*>(QStringLiteral("pirel_login"))->text().trimmed(),
             pwd->text(), findChild<QLineEdit*>(QStringLiteral("pirel_xmlsign"))->text().trimmed(),
             findChild<QLineEdit*>(QStringLiteral("pirel_exchange"))->text().trimmed());
@@ -219,7 +219,7 @@ bool Tfrm_Reg::mentes() {
     return true;
 }
 
-void TulajdonosSzerkeszt(QWidget* parent) {
+void tulajdonosSzerkeszt(QWidget* parent) {
     Tfrm_Reg dlg(parent);
     try {
         dlg.betolt();

@@ -44,4 +44,4 @@ private:
 };
 
 // Shows the issuer data window modally.
-void TulajdonosSzerkeszt(QWidget* parent = nullptr);
+void tulajdonosSzerkeszt(QWidget* parent = nullptr);

@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     ::umask(077);
     TPennarApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennar"));
-    SegedInit();
-    SzolgaltatasokRegisztral();
+    segedInit();
+    szolgaltatasokRegisztral();
     try {
         frm_Main = new Tfrm_Main;
     } catch (const std::exception& e) {

@@ -50,7 +50,7 @@ void BM_Renumber(benchmark::State& state) {
     long lines = 0;
     for (auto _ : state) {
         const double s = timedAndRolledBack([&] {
-            cikkkarb::Atszamoz(list);
+            cikkkarb::atszamoz(list);
             lines =
                 sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE cikkszam LIKE 'R%'"), 0);
         });
@@ -66,7 +66,7 @@ void BM_RateChange(benchmark::State& state) {
         return;
     cikkkarb::AfakulcsTerv terv;
     QString err;
-    if (!cikkkarb::AfakulcsTervez(QStringLiteral("27"), QStringLiteral("5"), terv, err)) {
+    if (!cikkkarb::afakulcsTervez(QStringLiteral("27"), QStringLiteral("5"), terv, err)) {
         state.SkipWithError(err.toStdString().c_str());
         return;
     }
@@ -75,7 +75,7 @@ void BM_RateChange(benchmark::State& state) {
     int changed = 0;
     for (auto _ : state) {
         const double s =
-            timedAndRolledBack([&] { changed = cikkkarb::AfakulcsValt(terv, modszer); });
+            timedAndRolledBack([&] { changed = cikkkarb::afakulcsValt(terv, modszer); });
         state.SetIterationTime(s);
     }
     state.counters["items_changed"] = changed;

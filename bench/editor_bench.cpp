@@ -75,7 +75,7 @@ void setUp() {
                   "'12345678-2-41', 'N', 2, 0);\n"
                   "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, "
                   "osszarmegad, eloleg) VALUES ('A1', 'Alma', 1, 27, 100, 'N', 'N');\n"));
-        BeallitBetolt();
+        beallitBetolt();
         Beall.Felhasznalo = QStringLiteral("bench");
         Beall.Alapvat = QStringLiteral("HUF");
         Beall.Alapnetto = true;
@@ -86,7 +86,7 @@ void setUp() {
 
 // A draft of N lines of 100 Ft at 27 %, written as one statement.
 int draftWithLines(int n) {
-    const int s = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int s = szlaLetrehoz(QStringLiteral("S"), 1, false);
     QString sql = QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
                                  "egysar, netto, afa, brutto, afakod, afakulcs) VALUES ");
     for (int i = 1; i <= n; ++i)

@@ -46,7 +46,7 @@ std::unique_ptr<Tfrm_Main> startWindow(int large) {
     static SilentSink sink;
     static QTemporaryDir dir;
     setMsgSink(&sink);
-    SegedInitFor(dir.path());
+    segedInitFor(dir.path());
     Beall = TBeall{};
     StartFailed = false;
     auto w = std::make_unique<Tfrm_Main>();
@@ -69,10 +69,10 @@ void BM_ExportInvoiceList(benchmark::State& state) {
     const QString path = out.filePath(excel ? "szla.xlsx" : "szla.csv");
     qint64 rows = 0;
     for (auto _ : state) {
-        auto src = sqlExportSource(ListaExportSql(*w->lists().dataset(ViewSzla)),
-                                   ListaExportCountSql(*w->lists().dataset(ViewSzla)));
-        rows = excel ? HataroltWriteExcel(*src, path, THataroltOptions{})
-                     : HataroltWriteDelimited(*src, path, THataroltOptions{});
+        auto src = sqlExportSource(listaExportSql(*w->lists().dataset(ViewSzla)),
+                                   listaExportCountSql(*w->lists().dataset(ViewSzla)));
+        rows = excel ? hataroltWriteExcel(*src, path, THataroltOptions{})
+                     : hataroltWriteDelimited(*src, path, THataroltOptions{});
     }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);

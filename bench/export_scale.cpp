@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     p.database = a[2];
     try {
         openMainConnection(p);
-        BeallitBetolt();
+        beallitBetolt();
         const QVariantList year{yearFrom(), yearTo()};
         const int firstKey = sqlInt(
             QStringLiteral("SELECT MIN(szla) FROM szla WHERE dat_kiadva BETWEEN ? AND ?"), year, 0);
@@ -102,9 +102,9 @@ int main(int argc, char** argv) {
             TKulcsValasztas v;
             v.from = yearFrom();
             v.to = yearTo();
-            KulcsExport(v, path);
+            kulcsExport(v, path);
         } else {
-            NovitaxSzamlak(yearFrom(), yearTo(), path);
+            novitaxSzamlak(yearFrom(), yearTo(), path);
         }
         qint64 bytes = 0;
         for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files))

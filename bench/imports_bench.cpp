@@ -44,12 +44,12 @@ void BM_ItemImport(benchmark::State& state) {
     for (auto _ : state) {
         removeImported();
         if (update)
-            TorzsImport(TorzsCel::Cikk, TorzsCsvFeldolgoz(TorzsSzoveg(first, false)), columns,
+            torzsImport(TorzsCel::Cikk, torzsCsvFeldolgoz(torzsSzoveg(first, false)), columns,
                         TorzsModszer::BetoltModosit);
         QElapsedTimer t;
         t.start();
-        e = TorzsImport(TorzsCel::Cikk,
-                        TorzsCsvFeldolgoz(TorzsSzoveg(update ? second : first, false)), columns,
+        e = torzsImport(TorzsCel::Cikk,
+                        torzsCsvFeldolgoz(torzsSzoveg(update ? second : first, false)), columns,
                         TorzsModszer::BetoltModosit);
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
     }

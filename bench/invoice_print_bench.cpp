@@ -98,7 +98,7 @@ void BM_InvoicePdf(benchmark::State& state) {
     SzlaPrintOptions o;
     o.copies = 1;
     for (auto _ : state) {
-        auto report = BuildSzlaReport(data, o);
+        auto report = buildSzlaReport(data, o);
         const Document doc = layoutReport(*report);
         const QString err = writePdf(doc, path);
         if (!err.isEmpty()) {
@@ -169,11 +169,11 @@ void BM_InvoiceSteps(benchmark::State& state) {
     const SzlaPrintOptions o;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SA-2026-000123.pdf"));
-    auto report = BuildSzlaReport(data, o);
+    auto report = buildSzlaReport(data, o);
     const Document doc = layoutReport(*report);
     for (auto _ : state) {
         if (state.range(0) == 0)
-            benchmark::DoNotOptimize(BuildSzlaReport(data, o));
+            benchmark::DoNotOptimize(buildSzlaReport(data, o));
         else if (state.range(0) == 1)
             benchmark::DoNotOptimize(layoutReport(*report));
         else
@@ -216,8 +216,8 @@ void BM_LayoutPdf(benchmark::State& state) {
     run.id = 1;
     state.SetLabel(layout.toStdString());
     runPdfBench(state, path, [&] {
-        return n == 0 ? BuildSzlaReport(data, SzlaPrintOptions())
-                      : BuildSzlaLayout(layout, data, run);
+        return n == 0 ? buildSzlaReport(data, SzlaPrintOptions())
+                      : buildSzlaLayout(layout, data, run);
     });
 }
 
@@ -256,10 +256,10 @@ void BM_DocPrintPdf(benchmark::State& state) {
     const QString path = dir.filePath(QStringLiteral("doc.pdf"));
     runPdfBench(state, path, [&]() -> std::unique_ptr<Report> {
         if (n == 0)
-            return BuildSzlaReport(data, SzlaPrintOptions());
+            return buildSzlaReport(data, SzlaPrintOptions());
         if (n <= 2)
-            return BuildSzallevReport(data, issuer, n == 2);
-        return BuildBoritekokReport(envelopes, true, false);
+            return buildSzallevReport(data, issuer, n == 2);
+        return buildBoritekokReport(envelopes, true, false);
     });
 }
 

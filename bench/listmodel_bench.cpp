@@ -73,7 +73,7 @@ int runOne(const QString& db, bool walkToo) {
     SilentSink sink;
     setMsgSink(&sink);
     QTemporaryDir dir;
-    SegedInitFor(dir.path());
+    segedInitFor(dir.path());
     Beall = TBeall{};
     Tfrm_Main w;
     w.setNoSplash(true);

@@ -53,7 +53,7 @@ double maxRssMb() {
 struct Env {
     Env() {
         setMsgSink(&sink);
-        SegedInitFor(dir.path());
+        segedInitFor(dir.path());
     }
     SilentSink sink;
     QTemporaryDir dir;

@@ -144,7 +144,7 @@ Report buildInvoiceReport(std::shared_ptr<const DataSource> rows) {
     return r;
 }
 
-void RenderInvoicePdf(benchmark::State& state) {
+void renderInvoicePdf(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("szamla.pdf");
     auto rows = invoiceLineTable(static_cast<int>(state.range(0)));
@@ -160,7 +160,7 @@ void RenderInvoicePdf(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 
-void LayoutInvoice(benchmark::State& state) {
+void layoutInvoice(benchmark::State& state) {
     auto rows = invoiceLineTable(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Report r = buildInvoiceReport(rows);
@@ -172,7 +172,7 @@ void LayoutInvoice(benchmark::State& state) {
 
 // Painting alone, into memory: what is left when layout and the file are
 // taken away (mostly the PDF writer's font embedding, per font face used).
-void PaintPdfToMemory(benchmark::State& state) {
+void paintPdfToMemory(benchmark::State& state) {
     auto rows = invoiceLineTable(static_cast<int>(state.range(0)));
     Report r = buildInvoiceReport(rows);
     const Document doc = layoutReport(r);
@@ -188,6 +188,6 @@ void PaintPdfToMemory(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(RenderInvoicePdf)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(LayoutInvoice)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(PaintPdfToMemory)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderInvoicePdf)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(layoutInvoice)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(paintPdfToMemory)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);

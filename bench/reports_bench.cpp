@@ -71,13 +71,13 @@ bool useDb(benchmark::State& state) {
     if (open != large) {
         setMsgSink(&sink);
         setPrintOutput(&output);
-        SetNyomValasztAblak([](QString&, bool) { return g_choice; });
+        setNyomValasztAblak([](QString&, bool) { return g_choice; });
         ConnParams p = benchServerParams();
         p.database = dbName(large);
         try {
             closeMainConnection();
             openMainConnection(p);
-            BeallitBetolt();
+            beallitBetolt();
         } catch (const std::exception& e) {
             state.SkipWithError((std::string("no benchmark database: ") + e.what()).c_str());
             return false;
@@ -166,31 +166,31 @@ void BM_AfaOsszesitesNyomtat(benchmark::State& state) {
 }
 
 void BM_IdoszakOsszesito(benchmark::State& state) {
-    timePrint(state, [] { SzlaOsszesitoNyomtat(QStringLiteral("X"), true, yearFrom(), yearTo()); });
+    timePrint(state, [] { szlaOsszesitoNyomtat(QStringLiteral("X"), true, yearFrom(), yearTo()); });
 }
 
 // The same summary sent to the printer: every page laid out before the
 // first is printed.
 void BM_IdoszakOsszesitoNyomtato(benchmark::State& state) {
     g_choice = 1;
-    timePrint(state, [] { SzlaOsszesitoNyomtat(QStringLiteral("X"), true, yearFrom(), yearTo()); });
+    timePrint(state, [] { szlaOsszesitoNyomtat(QStringLiteral("X"), true, yearFrom(), yearTo()); });
     g_choice = 0;
 }
 
 void BM_Afatipus(benchmark::State& state) {
-    timePrint(state, [] { AfatipusNyomtat(-1, true, yearFrom(), yearTo()); });
+    timePrint(state, [] { afatipusNyomtat(-1, true, yearFrom(), yearTo()); });
 }
 
 void BM_AfatipusFt(benchmark::State& state) {
-    timePrint(state, [] { AfatipusFtNyomtat(-1, true, yearFrom(), yearTo()); });
+    timePrint(state, [] { afatipusFtNyomtat(-1, true, yearFrom(), yearTo()); });
 }
 
 void BM_Fizmod(benchmark::State& state) {
-    timePrint(state, [] { FizmodNyomtat(-1, true, yearFrom(), yearTo()); });
+    timePrint(state, [] { fizmodNyomtat(-1, true, yearFrom(), yearTo()); });
 }
 
 void BM_FaSzamlak(benchmark::State& state) {
-    timePrint(state, [] { FaSzlaNyomtat(true, yearFrom(), yearTo()); });
+    timePrint(state, [] { faSzlaNyomtat(true, yearFrom(), yearTo()); });
 }
 
 void BM_UgyfelTortenet(benchmark::State& state) {
@@ -237,11 +237,11 @@ void BM_MegoszlasGrafikon(benchmark::State& state) {
 }
 
 void BM_CikkLista(benchmark::State& state) {
-    timePrint(state, [] { CikkListaNyomtat(); });
+    timePrint(state, [] { cikkListaNyomtat(); });
 }
 
 void BM_Arlista(benchmark::State& state) {
-    timePrint(state, [] { ArlistaNyomtat(QStringLiteral("A"), QStringLiteral("Z")); });
+    timePrint(state, [] { arlistaNyomtat(QStringLiteral("A"), QStringLiteral("Z")); });
 }
 
 } // namespace

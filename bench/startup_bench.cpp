@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     const qint64 appMade = t.elapsed();
     QApplication::setApplicationName(QStringLiteral("Pennar"));
     QuitAfterFirstPaint quit;
-    SegedInit();
-    SzolgaltatasokRegisztral();
+    segedInit();
+    szolgaltatasokRegisztral();
     int rc = 1;
     qint64 windowMade = 0, started = 0;
     try {

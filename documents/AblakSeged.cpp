@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <QWidget>
 
-QAction* AblakParancs(QWidget* w, QToolBar* bar, const char* name, const QString& caption,
+QAction* ablakParancs(QWidget* w, QToolBar* bar, const char* name, const QString& caption,
                       const QKeySequence& key, std::function<void()> run) {
     auto* a = new QAction(caption, w);
     a->setObjectName(QString::fromLatin1(name));
@@ -29,7 +29,7 @@ QAction* AblakParancs(QWidget* w, QToolBar* bar, const char* name, const QString
     return a;
 }
 
-void ModelNyit(QSqlQueryModel* model, const QString& sql, const QVariantList& values) {
+void modelNyit(QSqlQueryModel* model, const QString& sql, const QVariantList& values) {
     QSqlQuery q(mainDb());
     execBound(q, sql, values, QString());
     model->setQuery(std::move(q));

@@ -15,7 +15,7 @@ class QToolBar;
 class QWidget;
 
 // A command of window W (its shortcut, its button on Bar) named Name.
-QAction* AblakParancs(QWidget* w, QToolBar* bar, const char* name, const QString& caption,
+QAction* ablakParancs(QWidget* w, QToolBar* bar, const char* name, const QString& caption,
                       const QKeySequence& key, std::function<void()> run);
 // Runs Sql with Values bound to its "?" marks and shows every row in Model.
-void ModelNyit(QSqlQueryModel* model, const QString& sql, const QVariantList& values);
+void modelNyit(QSqlQueryModel* model, const QString& sql, const QVariantList& values);

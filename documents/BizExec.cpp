@@ -8,12 +8,12 @@ BizExecFn& runner() {
 }
 } // namespace
 
-int BizExec(QDialog& dialog) {
+int bizExec(QDialog& dialog) {
     if (runner())
         return runner()(dialog);
     return dialog.exec();
 }
 
-void SetBizExec(BizExecFn fn) {
+void setBizExec(BizExecFn fn) {
     runner() = std::move(fn);
 }

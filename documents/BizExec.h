@@ -9,6 +9,6 @@ using BizExecFn = std::function<int(QDialog& dialog)>;
 
 // Shows the dialog modally (or hands it to the runner a test installed) and
 // returns its result code.
-int BizExec(QDialog& dialog);
+int bizExec(QDialog& dialog);
 // nullptr (an empty function) restores QDialog::exec.
-void SetBizExec(BizExecFn fn);
+void setBizExec(BizExecFn fn);

@@ -48,21 +48,21 @@ bool isDraftDocument(int szla) {
 
 } // namespace
 
-int UjBizonylat(const QString& szlatip, int ugyfel, QWidget* owner) {
+int ujBizonylat(const QString& szlatip, int ugyfel, QWidget* owner) {
     Q_UNUSED(owner);
     if (ugyfel <= 0) {
         QString nev;
-        ugyfel = Valasztok().ugyfel(-1, nev);
+        ugyfel = valasztok().ugyfel(-1, nev);
     }
     if (ugyfel <= 0)
         return -1;
     bool fa = false;
-    if (!isKind(szlatip, DocKind::Voucher) && !AfaTartalomValaszt(fa, ugyfel))
+    if (!isKind(szlatip, DocKind::Voucher) && !afaTartalomValaszt(fa, ugyfel))
         return -1;
-    return SzlaSzerkeszt(szlatip, -1, ugyfel, fa);
+    return szlaSzerkeszt(szlatip, -1, ugyfel, fa);
 }
 
-int SorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country) {
+int sorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country) {
     if (reverseCharge)
         return Beall.Afakod_fa;
     if (!vatLiable && country != QLatin1String("HU"))
@@ -70,12 +70,12 @@ int SorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& cou
     return afakod;
 }
 
-int EbbolEladok(const QString& cikkszam, QWidget* owner) {
+int ebbolEladok(const QString& cikkszam, QWidget* owner) {
     const std::optional<masterdata::Cikk> c = masterdata::CikkStore().read(cikkszam);
     if (!c)
         return -1;
     Decimal kedv;
-    const int ugyfel = Valasztok().ugyfelKedvezmeny(-1, kedv);
+    const int ugyfel = valasztok().ugyfelKedvezmeny(-1, kedv);
     if (ugyfel <= 0)
         return -1;
     const std::optional<masterdata::Ugyfel> u = masterdata::UgyfelStore().read(ugyfel);
@@ -87,7 +87,7 @@ int EbbolEladok(const QString& cikkszam, QWidget* owner) {
     if (c->osszarmegad) {
         // The total, without VAT when prices are gross; no discount.
         Decimal ossz = 0;
-        if (!Valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a teljes árat"),
+        if (!valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a teljes árat"),
                               ossz))
             return -1;
         if (c->netto.isZero()) {
@@ -98,21 +98,21 @@ int EbbolEladok(const QString& cikkszam, QWidget* owner) {
                  ? ossz.dividedBy(c->netto, 3)
                  : (ossz * Decimal(100)).dividedBy(c->netto * (Decimal(100) + c->afakulcs), 3);
         ar = {c->netto, false};
-        if (!AfaTartalomValaszt(fa, ugyfel))
+        if (!afaTartalomValaszt(fa, ugyfel))
             return -1;
     } else {
-        if (!Valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget"),
+        if (!valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget"),
                               db))
             return -1;
         ar = {(c->netto * (Decimal(100) - kedv) * Decimal::fromUnits(1, 2)).rounded(6), false};
         megj = c->cikkszam_nev2;
-        if (!AfaTartalomValaszt(fa, ugyfel))
+        if (!afaTartalomValaszt(fa, ugyfel))
             return -1;
         if (Beall.Alaparmodosit) {
             bool netEntry = Beall.Alapnetto;
             const Decimal kulcs = fa || !afas ? Decimal() : c->afakulcs;
             const Decimal ajanlott = ar.ar;
-            if (!InpBrutNetAr(QStringLiteral("Ár"), ajanlott, ar, netEntry, kulcs))
+            if (!inpBrutNetAr(QStringLiteral("Ár"), ajanlott, ar, netEntry, kulcs))
                 return -1;
         }
     }
@@ -134,22 +134,22 @@ int EbbolEladok(const QString& cikkszam, QWidget* owner) {
     sor.quantity = db;
     sor.unitPrice = ar.ar;
     sor.grossPrice = ar.brutto;
-    sor.vatCode = SorAfakod(c->afakod, fa, afas, u ? u->szla_orsz : QString());
+    sor.vatCode = sorAfakod(c->afakod, fa, afas, u ? u->szla_orsz : QString());
     // The header and its line are stored together or not at all.
     const int key = docdata::DocumentStore().create(fej, {sor});
     if (key <= 0) {
         msgError(QStringLiteral("Hiba a számla létrehozása közben."), owner);
         return -1;
     }
-    SzlaCsomBeallit(key);
-    return SzlaSzerkeszt(toSql(fej.kind), key, ugyfel, fa);
+    szlaCsomBeallit(key);
+    return szlaSzerkeszt(toSql(fej.kind), key, ugyfel, fa);
 }
 
-int SzlaMasol(int szla, const QString& szlatip, int n) {
+int szlaMasol(int szla, const QString& szlatip, int n) {
     return docdata::DocumentStore().copy(szla, szlatip, n, Beall.Felhasznalo);
 }
 
-int SzlaSztornoz(int szla, QWidget* owner) {
+int szlaSztornoz(int szla, QWidget* owner) {
     docdata::DocumentStore store;
     // One read of the row for every check; the server checks them again
     // under the row's lock when it cancels.
@@ -192,12 +192,12 @@ int SzlaSztornoz(int szla, QWidget* owner) {
     }
     if (uj <= 0)
         return -1;
-    SzlaKonyveltFeltolt(uj, owner);
-    SzlaSzerkeszt(toSql(DocKind::Cancelling), uj, -1, false);
+    szlaKonyveltFeltolt(uj, owner);
+    szlaSzerkeszt(toSql(DocKind::Cancelling), uj, -1, false);
     return uj;
 }
 
-bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
+bool bizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
     const std::optional<docdata::Document> d = header(szla);
     if (csakSzallitolevel && !(d && d->kind == DocKind::DeliveryNote)) {
         msgError(QStringLiteral("Csak 'N' kódos bizonylat sztornózható. Számla sztornózáshoz "
@@ -210,7 +210,7 @@ bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
         return false;
     }
     try {
-        db::runTransaction(SzlaMunka(szla, QStringLiteral("sztornózása")),
+        db::runTransaction(szlaMunka(szla, QStringLiteral("sztornózása")),
                            [&] { docdata::DocumentStore().cancelOther(szla); });
     } catch (const SqlError& e) {
         msgError(e.message(), owner);
@@ -219,7 +219,7 @@ bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
     return true;
 }
 
-bool BizKonyvel(int szla, int nezet, QWidget* owner) {
+bool bizKonyvel(int szla, int nezet, QWidget* owner) {
     const std::optional<DocKind> tip = kindOf(szla);
     if (nezet == 2) {
         QString uzenet;
@@ -227,7 +227,7 @@ bool BizKonyvel(int szla, int nezet, QWidget* owner) {
             msgError(uzenet, owner);
             return false;
         }
-        return SzlaKonyvel(szla, false, owner);
+        return szlaKonyvel(szla, false, owner);
     }
     if (nezet == 6) {
         if (tip != DocKind::DeliveryNote) {
@@ -236,14 +236,14 @@ bool BizKonyvel(int szla, int nezet, QWidget* owner) {
                      owner);
             return false;
         }
-        return SzlaKonyvel(szla, false, owner);
+        return szlaKonyvel(szla, false, owner);
     }
     if (nezet == 8 && tip == DocKind::Voucher)
-        return SzlaKonyvel(szla, false, owner);
+        return szlaKonyvel(szla, false, owner);
     return false;
 }
 
-int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
+int bizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
     int db = 0;
     for (int szla : szlak) {
         if (!isDraftDocument(szla))
@@ -253,13 +253,13 @@ int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
             msgError(uzenet, owner);
             break;
         }
-        if (SzlaKonyvel(szla, false, owner))
+        if (szlaKonyvel(szla, false, owner))
             ++db;
     }
     return db;
 }
 
-int SzlaUjMasolat(int szla, QWidget* owner) {
+int szlaUjMasolat(int szla, QWidget* owner) {
     if (kindOf(szla) == DocKind::Cancelling) {
         msgError(QStringLiteral("Érvénytelenítő okirat nem másolható, használd az eredetit."),
                  owner);
@@ -272,17 +272,17 @@ int SzlaUjMasolat(int szla, QWidget* owner) {
     const int ugyfel = forras ? forras->customer : 0;
     // The question comes before the copy, so a cancel leaves no orphan draft.
     bool fa = false;
-    if (!AfaTartalomValaszt(fa, ugyfel))
+    if (!afaTartalomValaszt(fa, ugyfel))
         return -1;
-    const int uj = SzlaMasol(szla, toSql(DocKind::Invoice), 1);
+    const int uj = szlaMasol(szla, toSql(DocKind::Invoice), 1);
     if (uj <= 0)
         return -1;
     if (fa)
         docdata::DocumentStore().setReverseCharge(uj, Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21);
-    return SzlaSzerkeszt(toSql(DocKind::Invoice), uj, ugyfel, fa);
+    return szlaSzerkeszt(toSql(DocKind::Invoice), uj, ugyfel, fa);
 }
 
-QString SzlaSorokSzoveg(int szla, const QString& sep) {
+QString szlaSorokSzoveg(int szla, const QString& sep) {
     // One of two fixed table names; the key travels bound.
     const QString tabla =
         isDraftDocument(szla) ? QStringLiteral("szla_sor1") : QStringLiteral("szla_sor");
@@ -298,7 +298,7 @@ QString SzlaSorokSzoveg(int szla, const QString& sep) {
     while (q.next()) {
         const QSqlRecord r = q.record();
         auto txt = [&r](const char* f) {
-            return VarStrDef(r.value(QString::fromLatin1(f)), QString());
+            return varStrDef(r.value(QString::fromLatin1(f)), QString());
         };
         out << txt("cikkszam") + sep +
                    Decimal::fromVariant(r.value(QStringLiteral("db"))).toShortString() + sep +
@@ -310,7 +310,7 @@ QString SzlaSorokSzoveg(int szla, const QString& sep) {
     return out.join(QStringLiteral("\r\n"));
 }
 
-int SzlaJovairas(int szla, QWidget* owner) {
+int szlaJovairas(int szla, QWidget* owner) {
     if (szla > 0) {
         const std::optional<docdata::Document> d = header(szla);
         if (d && !d->booked) {
@@ -323,30 +323,30 @@ int SzlaJovairas(int szla, QWidget* owner) {
                 owner);
             return -1;
         }
-        if (!SzlaModositasEll(szla, owner, true))
+        if (!szlaModositasEll(szla, owner, true))
             return -1;
         const int ugyfel = d ? d->customer : 0;
         // The customer is tested before the copy, so no orphan draft is left.
         if (ugyfel <= 0)
             return -1;
-        const int uj = SzlaMasol(szla, toSql(DocKind::Corrective), -1);
+        const int uj = szlaMasol(szla, toSql(DocKind::Corrective), -1);
         if (uj <= 0)
             return -1;
-        return SzlaSzerkeszt(toSql(DocKind::Corrective), uj, ugyfel, false);
+        return szlaSzerkeszt(toSql(DocKind::Corrective), uj, ugyfel, false);
     }
     QString nev;
-    const int ugyfel = Valasztok().ugyfel(-1, nev);
+    const int ugyfel = valasztok().ugyfel(-1, nev);
     if (ugyfel <= 0)
         return -1;
     QString eredeti;
-    if (!Valasztok().szoveg(QStringLiteral("Eredeti számla száma"),
+    if (!valasztok().szoveg(QStringLiteral("Eredeti számla száma"),
                             QStringLiteral("Add meg az eredeti számla számát!"), eredeti, true, 15))
         return -1;
     bool fa = false;
-    if (!AfaTartalomValaszt(fa, ugyfel))
+    if (!afaTartalomValaszt(fa, ugyfel))
         return -1;
-    const int uj = SzlaLetrehoz(toSql(DocKind::Corrective), ugyfel, fa);
+    const int uj = szlaLetrehoz(toSql(DocKind::Corrective), ugyfel, fa);
     if (uj > 0)
         docdata::DocumentStore().setExternalOriginal(uj, eredeti.toUpper());
-    return SzlaSzerkeszt(toSql(DocKind::Corrective), uj, ugyfel, fa);
+    return szlaSzerkeszt(toSql(DocKind::Corrective), uj, ugyfel, fa);
 }

@@ -17,12 +17,12 @@ class QWidget;
 // the new document. Returns the key the editor returned; -1 when nothing
 // was made (cancelled, or the header could not be made); 0 when a received
 // invoice's number was not given.
-int UjBizonylat(const QString& szlatip, int ugyfel, QWidget* owner = nullptr);
+int ujBizonylat(const QString& szlatip, int ugyfel, QWidget* owner = nullptr);
 
 // The VAT code a line of a document gets: the settings' reverse-charge code
 // on a reverse-charge document, their EU code on one for a foreign buyer
 // that is not VAT-liable, otherwise Afakod (0: the item's own).
-int SorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country);
+int sorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country);
 
 // "Eladok...": one item of the item list sold at once. The customer is
 // picked (with the discount it gets), the quantity asked (an item sold by
@@ -31,11 +31,11 @@ int SorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& cou
 // the invoice's header and its one line are stored together and the
 // editor opened on it. Returns the key the editor returned; -1 when
 // nothing was made.
-int EbbolEladok(const QString& cikkszam, QWidget* owner = nullptr);
+int ebbolEladok(const QString& cikkszam, QWidget* owner = nullptr);
 
 // Copies a document into a new draft of kind Szlatip with its quantities
 // multiplied by N; the new key, 0 when none was made.
-int SzlaMasol(int szla, const QString& szlatip, int n);
+int szlaMasol(int szla, const QString& szlatip, int n);
 
 // Cancels a booked invoice (kinds "E", "K", "S") after the checks, in order,
 // with their messages. Its cancelling document of kind "W" is made,
@@ -43,30 +43,30 @@ int SzlaMasol(int szla, const QString& szlatip, int n);
 // the cancelling document is then reported (a failed report leaves it
 // booked, to be sent again) and opened in the editor. Returns the
 // cancelling document's key, -1 when nothing was done.
-int SzlaSztornoz(int szla, QWidget* owner = nullptr);
+int szlaSztornoz(int szla, QWidget* owner = nullptr);
 
 // Cancels a received invoice, proforma, offer, voucher (and, with
 // CsakSzallitolevel, only a delivery note of kind "N"): its lines are moved
 // to the booked table and it is marked cancelled and booked. False with the
 // message when refused.
-bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner = nullptr);
+bool bizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner = nullptr);
 
 // The booking command on a document list. View: 2 invoices (pre-send check,
 // then booking), 6 delivery notes (kind "N" only), 8 vouchers (kind "D").
 // True when the document ended booked.
-bool BizKonyvel(int szla, int nezet, QWidget* owner = nullptr);
+bool bizKonyvel(int szla, int nezet, QWidget* owner = nullptr);
 
 // Books the drafts among the keys in order; stops at the first document
 // whose pre-send check fails. Returns the number booked.
-int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner = nullptr);
+int bizKonyvelOsszes(const QList<int>& szlak, QWidget* owner = nullptr);
 
 // "Új számla aktuális alapján": a new invoice from the current one, opened
 // in the editor; the key, -1 when refused or cancelled.
-int SzlaUjMasolat(int szla, QWidget* owner = nullptr);
+int szlaUjMasolat(int szla, QWidget* owner = nullptr);
 
 // The lines as text for the clipboard: item code, quantity, unit price, VAT
 // code, name, remark, category, tariff number, each followed by Sep.
-QString SzlaSorokSzoveg(int szla, const QString& sep);
+QString szlaSorokSzoveg(int szla, const QString& sep);
 
 // "Jóváíró számla": a modifying invoice ("J"). With a key (the current
 // invoice of the invoice list): it must be booked and of kind "S", "E" or
@@ -75,4 +75,4 @@ QString SzlaSorokSzoveg(int szla, const QString& sep);
 // picker, the original invoice's number and the VAT-content question come
 // first, then a new header. The editor opens on the new document; returns
 // its key, -1 when nothing was made.
-int SzlaJovairas(int szla, QWidget* owner = nullptr);
+int szlaJovairas(int szla, QWidget* owner = nullptr);

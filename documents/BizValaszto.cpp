@@ -21,14 +21,14 @@ namespace {
 // and the dialog shown again with it.
 bool szamBeker(const QString& caption, const QString& prompt, Decimal& value) {
     Tfrm_Inp d;
-    d.setup(caption, prompt, formatFloatDelphi(BizMennyisegFormatum(), value), false);
+    d.setup(caption, prompt, formatFloatDelphi(bizMennyisegFormatum(), value), false);
     for (;;) {
-        if (BizExec(d) != QDialog::Accepted)
+        if (bizExec(d) != QDialog::Accepted)
             return false;
-        if (SzamMezoRendben(d.field(), &d))
+        if (szamMezoRendben(d.field(), &d))
             break;
     }
-    value = *BeirtSzam(d.field()->text());
+    value = *beirtSzam(d.field()->text());
     return true;
 }
 
@@ -36,7 +36,7 @@ bool szovegBeker(const QString& caption, const QString& prompt, QString& text, b
                  int maxLen) {
     Tfrm_InpStr d;
     d.setup(caption, prompt, text, caseSensitive, maxLen, 0);
-    if (BizExec(d) != QDialog::Accepted)
+    if (bizExec(d) != QDialog::Accepted)
         return false;
     text = d.text();
     return true;
@@ -45,29 +45,29 @@ bool szovegBeker(const QString& caption, const QString& prompt, QString& text, b
 BizValasztok alap() {
     BizValasztok v;
     v.cikk = [](const QString& current, TCikk& item, int level, const QString& vat,
-                QString& chosen) { return CikkValasztas(current, item, level, vat, chosen); };
+                QString& chosen) { return cikkValasztas(current, item, level, vat, chosen); };
     v.ugyfel = [](int current, QString& nev) {
         QString afas, vat;
-        return UgyfelValasztSzla(current, nev, afas, vat);
+        return ugyfelValasztSzla(current, nev, afas, vat);
     };
     v.ugyfelKedvezmeny = [](int current, Decimal& discount) {
-        return UgyfelValasztKedvezmeny(current, discount);
+        return ugyfelValasztKedvezmeny(current, discount);
     };
     v.fiztip = [](int current, bool companyBuyer, bool paidOnly, TFiztip& rec) {
-        return FiztipValaszt(current, true, companyBuyer, rec, paidOnly);
+        return fiztipValaszt(current, true, companyBuyer, rec, paidOnly);
     };
     v.deviza = [](const QString& current, QString& swift, QString& iban, QString& account) {
-        return DevizaValaszt(current, true, swift, iban, account);
+        return devizaValaszt(current, true, swift, iban, account);
     };
     v.szlaMegj = [] {
         QString text;
-        SzlaMegjValaszt(true, text);
+        szlaMegjValaszt(true, text);
         return text;
     };
     v.adoszam = [](const QString& current, TAdoszamRec& rec) {
-        return AdoszamValaszt(current, true, rec);
+        return adoszamValaszt(current, true, rec);
     };
-    v.bank = [](TBank& rec) { return BankValaszt(true, rec); };
+    v.bank = [](TBank& rec) { return bankValaszt(true, rec); };
     v.szam = szamBeker;
     v.szoveg = szovegBeker;
     return v;
@@ -75,11 +75,11 @@ BizValasztok alap() {
 
 } // namespace
 
-BizValasztok& Valasztok() {
+BizValasztok& valasztok() {
     static BizValasztok v = alap();
     return v;
 }
 
-void ValasztokAlap() {
-    Valasztok() = alap();
+void valasztokAlap() {
+    valasztok() = alap();
 }

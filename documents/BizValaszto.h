@@ -39,6 +39,6 @@ struct BizValasztok {
         szoveg;
 };
 
-BizValasztok& Valasztok();
+BizValasztok& valasztok();
 // Puts the real pickers and dialogs back (tests call it when they finish).
-void ValasztokAlap();
+void valasztokAlap();

@@ -42,7 +42,7 @@ Tfrm_Cmr::Tfrm_Cmr(int cmr, QWidget* parent) : QDialog(parent), cmr_(cmr) {
     main->addWidget(bar);
     auto command = [&](const char* name, const QString& caption, const QKeySequence& key,
                        std::function<void()> run) {
-        AblakParancs(this, bar, name, caption, key, std::move(run));
+        ablakParancs(this, bar, name, caption, key, std::move(run));
     };
     command("aKonyvel", QStringLiteral("Könyvel"), Qt::Key_F8, [this] { konyvel(); });
     command("aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P),
@@ -233,7 +233,7 @@ void Tfrm_Cmr::recompute() {
                 fields_.value(QStringLiteral("fizetendo_19%1%2").arg(n).arg(p)));
             return parseAmount(e->text()).value_or(Decimal());
         };
-        const docdata::CmrFizetendo f = docdata::CmrOsszesit(v(1), v(2), v(4), v(5));
+        const docdata::CmrFizetendo f = docdata::cmrOsszesit(v(1), v(2), v(4), v(5));
         totals_.value(QStringLiteral("fizetendo_193%1").arg(p))->setText(f.egyenleg.toString(2));
         totals_.value(QStringLiteral("fizetendo_196%1").arg(p))->setText(f.osszesen.toString(2));
     }
@@ -299,7 +299,7 @@ void Tfrm_Cmr::nyomtat(bool print) {
     // What was typed is on the print.
     if (!ment())
         return;
-    documentOutput().CmrNyomtat(cmr_, print);
+    documentOutput().cmrNyomtat(cmr_, print);
 }
 
 void Tfrm_Cmr::done(int r) {
@@ -309,7 +309,7 @@ void Tfrm_Cmr::done(int r) {
     QDialog::done(r);
 }
 
-int CmrSzerkeszt(int cmr) {
+int cmrSzerkeszt(int cmr) {
     Tfrm_Cmr w(cmr, QApplication::activeWindow());
     w.exec();
     return cmr;

@@ -41,4 +41,4 @@ private:
 };
 
 // Edits the note and returns its key.
-int CmrSzerkeszt(int cmr);
+int cmrSzerkeszt(int cmr);

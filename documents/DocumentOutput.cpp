@@ -12,19 +12,19 @@ DocumentOutput* current = &base;
 
 } // namespace
 
-void DocumentOutput::SzlaNyomtat(int, bool, bool) {}
+void DocumentOutput::szlaNyomtat(int, bool, bool) {}
 
 bool DocumentOutput::SzlaPdfMent(int) {
     return false;
 }
 
-void DocumentOutput::SzlaModositNyomtat(int, bool, bool) {}
+void DocumentOutput::szlaModositNyomtat(int, bool, bool) {}
 
-void DocumentOutput::GarijegyNyomtat(int, bool) {}
-void DocumentOutput::CmrNyomtat(int, bool) {}
+void DocumentOutput::garijegyNyomtat(int, bool) {}
+void DocumentOutput::cmrNyomtat(int, bool) {}
 void DocumentOutput::RacsNyomtat(const QTableView*, bool, const QString&, int) {}
 
-void DocumentOutput::SzallevNyomtat(int, bool) {}
+void DocumentOutput::szallevNyomtat(int, bool) {}
 
 void DocumentOutput::SzlaCmrKeszit(int) {}
 
@@ -32,13 +32,13 @@ bool DocumentOutput::PirelKell(int) {
     return false;
 }
 
-Feltoltes DocumentOutput::PirelSzlaFeltolt(int, QString&) {
+Feltoltes DocumentOutput::pirelSzlaFeltolt(int, QString&) {
     // Reporting switched off: nothing to upload.
     return Feltoltes::Kesz;
 }
 
 int DocumentOutput::PirelEllenoriz(int szla, QString& uzenet) {
-    if (ElolegSzlaValaszt(szla))
+    if (elolegSzlaValaszt(szla))
         return -1;
     const std::optional<QVariant> nev = docdata::queryFirstValue(
         QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = ?"), {26});

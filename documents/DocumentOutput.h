@@ -28,18 +28,18 @@ public:
 
     // Prints a document through its invoice layout: preview, paper
     // (printDirectly) or its PDF copy (printDirectly and pdf).
-    virtual void SzlaNyomtat(int szla, bool printDirectly, bool pdf);
+    virtual void szlaNyomtat(int szla, bool printDirectly, bool pdf);
     // Writes and stores the PDF copy of a booked document; false when none
     // was stored.
     virtual bool SzlaPdfMent(int szla);
     // The data-modifying document's print (preview unless print is set).
-    virtual void SzlaModositNyomtat(int szla, bool print, bool pdf);
+    virtual void szlaModositNyomtat(int szla, bool print, bool pdf);
     // The warranty card of a document (preview unless print is set).
-    virtual void GarijegyNyomtat(int szla, bool print);
+    virtual void garijegyNyomtat(int szla, bool print);
     // The delivery note of a document (preview unless print is set).
-    virtual void SzallevNyomtat(int szla, bool print);
+    virtual void szallevNyomtat(int szla, bool print);
     // The CMR consignment note: printed (print set) or previewed.
-    virtual void CmrNyomtat(int cmr, bool print);
+    virtual void cmrNyomtat(int cmr, bool print);
     // The grid print of a window's grid, portrait, in the font size given.
     virtual void RacsNyomtat(const QTableView* grid, bool print, const QString& title,
                              int fontSize);
@@ -49,10 +49,10 @@ public:
     // Whether the document must be reported online.
     virtual bool PirelKell(int szla);
     // Uploads a document; the reason of anything but Kesz in Uzenet.
-    virtual Feltoltes PirelSzlaFeltolt(int szla, QString& uzenet);
+    virtual Feltoltes pirelSzlaFeltolt(int szla, QString& uzenet);
     // The pre-send check: below 0 when the document may be booked, else the
     // error code with its text in Uzenet. Here: the advance-invoice links
-    // are asked (ElolegSzlaValaszt); a cancel gives the link error of table
+    // are asked (elolegSzlaValaszt); a cancel gives the link error of table
     // pirelhiba.
     virtual int PirelEllenoriz(int szla, QString& uzenet);
 };

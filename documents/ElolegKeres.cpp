@@ -163,12 +163,12 @@ QString Tfrm_ElolegKeres::lineText() const {
     return line_->text();
 }
 
-bool ElolegSzlaValaszt(int szla) {
+bool elolegSzlaValaszt(int szla) {
     const int n = docdata::firstInt(
         QStringLiteral("SELECT COUNT(*) FROM vw_pireleloleg WHERE szla = ?"), {szla}, 0);
     for (int i = 0; i < n; ++i) {
         Tfrm_ElolegKeres w(szla);
-        if (BizExec(w) != QDialog::Accepted)
+        if (bizExec(w) != QDialog::Accepted)
             return false;
         docdata::DocumentStore().setAdvanceLink(szla, w.sor(), w.currentSzla());
     }

@@ -57,4 +57,4 @@ private:
 
 // True when every deduction line got its advance invoice (or there was
 // none); false when the user cancelled (earlier links stay).
-bool ElolegSzlaValaszt(int szla);
+bool elolegSzlaValaszt(int szla);

@@ -60,17 +60,17 @@ Tfrm_Gari::Tfrm_Gari(int szla, QWidget* parent) : QDialog(parent), szla_(szla) {
     auto* bar = new QToolBar(this);
     main->addWidget(bar);
     main->addWidget(new QLabel(guaranteeCardName() + QStringLiteral(" készítés  "), this));
-    AblakParancs(this, bar, "aHozzaad", QStringLiteral("Hozzáad"), Qt::Key_Insert,
+    ablakParancs(this, bar, "aHozzaad", QStringLiteral("Hozzáad"), Qt::Key_Insert,
                  [this] { hozzaad(); });
-    AblakParancs(this, bar, "aTorol", QStringLiteral("Töröl"),
+    ablakParancs(this, bar, "aTorol", QStringLiteral("Töröl"),
                  QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); });
-    AblakParancs(this, bar, "aNyomtatkep", QStringLiteral("Nyomtatási kép"),
+    ablakParancs(this, bar, "aNyomtatkep", QStringLiteral("Nyomtatási kép"),
                  QKeySequence(Qt::CTRL | Qt::Key_K),
-                 [this] { documentOutput().GarijegyNyomtat(szla_, false); });
-    AblakParancs(this, bar, "aNyomtat", QStringLiteral("Nyomtatás"),
+                 [this] { documentOutput().garijegyNyomtat(szla_, false); });
+    ablakParancs(this, bar, "aNyomtat", QStringLiteral("Nyomtatás"),
                  QKeySequence(Qt::CTRL | Qt::Key_P),
-                 [this] { documentOutput().GarijegyNyomtat(szla_, true); });
-    AblakParancs(this, bar, "aBezar", QStringLiteral("Bezár"), Qt::Key_Escape,
+                 [this] { documentOutput().garijegyNyomtat(szla_, true); });
+    ablakParancs(this, bar, "aBezar", QStringLiteral("Bezár"), Qt::Key_Escape,
                  [this] { reject(); });
     auto* split = new QSplitter(this);
     linesModel_ = new GyszamSorok(this);
@@ -97,8 +97,8 @@ void Tfrm_Gari::reread() {
     const int keep = qMax(0, lines_->currentIndex().row());
     // A draft's lines are still in the draft table.
     const QString table =
-        SzlaKonyvelt(szla_) ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
-    ModelNyit(linesModel_,
+        szlaKonyvelt(szla_) ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
+    modelNyit(linesModel_,
               QStringLiteral("SELECT szs.sor, szs.cikkszam_nev, szs.db, COALESCE(g.db, 0) AS vandb "
                              "FROM %1 szs LEFT JOIN vw_szlasorgyszam g ON (szs.szla = g.szla) AND "
                              "(szs.sor = g.sor) WHERE szs.szla = ? ORDER BY szs.sor")
@@ -114,7 +114,7 @@ void Tfrm_Gari::reread() {
 }
 
 void Tfrm_Gari::readNumbers() {
-    ModelNyit(numbersModel_,
+    modelNyit(numbersModel_,
               QStringLiteral("SELECT gyszam FROM szla_sor_gyszam WHERE szla = ? AND sor = ? "
                              "ORDER BY gyszam, szla_sor_gyszam"),
               {szla_, aktualisSor()});
@@ -160,13 +160,13 @@ Tfrm_GariKeres::Tfrm_GariKeres(QWidget* parent) : QDialog(parent) {
     auto* main = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     main->addWidget(bar);
-    AblakParancs(this, bar, "aUgrik", QStringLiteral("Ugrás"), Qt::Key_Return,
+    ablakParancs(this, bar, "aUgrik", QStringLiteral("Ugrás"), Qt::Key_Return,
                  [this] { accept(); });
-    AblakParancs(this, bar, "aMegsem", QStringLiteral("Mégsem"), Qt::Key_Escape,
+    ablakParancs(this, bar, "aMegsem", QStringLiteral("Mégsem"), Qt::Key_Escape,
                  [this] { reject(); });
-    AblakParancs(this, bar, "aExcelbe", QStringLiteral("Excelbe..."),
+    ablakParancs(this, bar, "aExcelbe", QStringLiteral("Excelbe..."),
                  QKeySequence(Qt::CTRL | Qt::Key_W),
-                 [this] { HataroltExport(model_, QString(), false, this); });
+                 [this] { hataroltExport(model_, QString(), false, this); });
     main->addWidget(new QLabel(QStringLiteral("Gyártási szám keresés  "), this));
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("Edit1"));
@@ -217,12 +217,12 @@ int Tfrm_GariKeres::aktualisSzla() const {
     return v.isNull() || !v.isValid() ? -1 : v.toInt();
 }
 
-void SzlaGyszamSzerkeszt(int szla) {
+void szlaGyszamSzerkeszt(int szla) {
     Tfrm_Gari w(szla, QApplication::activeWindow());
     w.exec();
 }
 
-int GyszamKeres() {
+int gyszamKeres() {
     Tfrm_GariKeres w(QApplication::activeWindow());
     return w.exec() == QDialog::Accepted ? w.aktualisSzla() : -1;
 }

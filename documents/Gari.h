@@ -51,6 +51,6 @@ private:
     QLineEdit* search_;
 };
 
-void SzlaGyszamSzerkeszt(int szla);
+void szlaGyszamSzerkeszt(int szla);
 // The document of the chosen serial number, -1 when cancelled.
-int GyszamKeres();
+int gyszamKeres();

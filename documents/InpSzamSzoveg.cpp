@@ -71,20 +71,20 @@ void checkOnLeave(QDialog* d, QLineEdit* field, const QEvent* e) {
         return;
     QTimer::singleShot(0, d, [d, field] {
         if (d->isVisible() && d->result() == 0 && !field->hasFocus() && d->isActiveWindow())
-            SzamMezoRendben(field, d);
+            szamMezoRendben(field, d);
     });
 }
 
 } // namespace
 
-std::optional<Decimal> BeirtSzam(const QString& text) {
+std::optional<Decimal> beirtSzam(const QString& text) {
     QString t = removeSpaces(text);
     t.remove(QChar(0x00A0));
     return Decimal::parse(t);
 }
 
-bool SzamMezoRendben(QLineEdit* field, QWidget* parent) {
-    if (BeirtSzam(field->text()))
+bool szamMezoRendben(QLineEdit* field, QWidget* parent) {
+    if (beirtSzam(field->text()))
         return true;
     msgError(QStringLiteral("Nem megfelelő érték."), parent);
     field->setFocus();
@@ -98,7 +98,7 @@ Decimal BeirtAr::netto(const Decimal& kulcs) const {
     return (ar * Decimal(100)).dividedBy(Decimal(100) + kulcs, 6);
 }
 
-QString BizPenzFormatum(const QString& vat) {
+QString bizPenzFormatum(const QString& vat) {
     QString f =
         Beall.Formatft.trimmed().isEmpty() ? QStringLiteral("### ### ##0.##") : Beall.Formatft;
     const QString alap = Beall.Alapvat.isEmpty() ? QStringLiteral("HUF") : Beall.Alapvat;
@@ -125,7 +125,7 @@ QString BizPenzFormatum(const QString& vat) {
     return f.left(dot) + QStringLiteral(".00") + f.mid(end);
 }
 
-QString BizMennyisegFormatum() {
+QString bizMennyisegFormatum() {
     return Beall.Formatdb.trimmed().isEmpty() ? QStringLiteral("### ### ##0.###") : Beall.Formatdb;
 }
 
@@ -166,7 +166,7 @@ void Tfrm_InpSzamSzoveg::setup(const QString& caption, const QString& prompt, co
                                const QString& remarkLabel) {
     setWindowTitle(caption);
     prompt_->setText(prompt);
-    qty_->setText(localeNumber(BizMennyisegFormatum(), qty));
+    qty_->setText(localeNumber(bizMennyisegFormatum(), qty));
     name_->setText(name);
     remark_->setText(remark);
     nameLabel_->setText(nameLabel);
@@ -228,12 +228,12 @@ bool Tfrm_InpSzamSzoveg::elfogad() {
 }
 
 void Tfrm_InpSzamSzoveg::elfogadAzonnal() {
-    if (SzamMezoRendben(qty_, this))
+    if (szamMezoRendben(qty_, this))
         accept();
 }
 
 Decimal Tfrm_InpSzamSzoveg::qty() const {
-    return BeirtSzam(qty_->text()).value_or(Decimal());
+    return beirtSzam(qty_->text()).value_or(Decimal());
 }
 QString Tfrm_InpSzamSzoveg::name() const {
     return name_->text();
@@ -242,12 +242,12 @@ QString Tfrm_InpSzamSzoveg::remark() const {
     return remark_->text();
 }
 
-bool InpSzamSzovegAblak(const QString& caption, const QString& prompt, Decimal& qty, QString& name,
+bool inpSzamSzovegAblak(const QString& caption, const QString& prompt, Decimal& qty, QString& name,
                         QString& remark, const QString& nameLabel, const QString& remarkLabel) {
     Tfrm_InpSzamSzoveg w;
     w.setup(caption, prompt, qty, name, remark, nameLabel, remarkLabel);
     applyFontSize(&w);
-    if (BizExec(w) != QDialog::Accepted)
+    if (bizExec(w) != QDialog::Accepted)
         return false;
     qty = w.qty();
     name = w.name();
@@ -439,19 +439,19 @@ void Tfrm_InpBrutNet::refreshFromGross(const Decimal& g) {
 
 // While typing, a text that is no number yet ("", "-") shows as 0.
 void Tfrm_InpBrutNet::netTyped(const QString& text) {
-    refreshFromNet(BeirtSzam(text).value_or(Decimal()));
+    refreshFromNet(beirtSzam(text).value_or(Decimal()));
 }
 
 void Tfrm_InpBrutNet::grossTyped(const QString& text) {
-    refreshFromGross(BeirtSzam(text).value_or(Decimal()));
+    refreshFromGross(beirtSzam(text).value_or(Decimal()));
 }
 
 void Tfrm_InpBrutNet::minusPercent() {
     QLineEdit* pct = tabs_->currentIndex() == 0 ? netPct_ : grossPct_;
-    if (!SzamMezoRendben(net_, this) || !SzamMezoRendben(pct, this))
+    if (!szamMezoRendben(net_, this) || !szamMezoRendben(pct, this))
         return;
-    Decimal n = *BeirtSzam(net_->text());
-    const Decimal p = *BeirtSzam(pct->text());
+    Decimal n = *beirtSzam(net_->text());
+    const Decimal p = *beirtSzam(pct->text());
     // n - n x p / 100, exact; the field then shows it in the money format.
     n = n * (Decimal(100) - p) * Decimal::fromUnits(1, 2);
     net_->setText(mezo(n));
@@ -473,14 +473,14 @@ void Tfrm_InpBrutNet::tabChosen(int index) {
 
 BeirtAr Tfrm_InpBrutNet::result() const {
     if (tabs_->currentIndex() == 0)
-        return {BeirtSzam(net_->text()).value_or(Decimal()), false};
-    return {BeirtSzam(gross_->text()).value_or(Decimal()), !grossOnly_};
+        return {beirtSzam(net_->text()).value_or(Decimal()), false};
+    return {beirtSzam(gross_->text()).value_or(Decimal()), !grossOnly_};
 }
 
 void Tfrm_InpBrutNet::elfogad() {
     const bool net = tabs_->currentIndex() == 0;
-    if (SzamMezoRendben(net ? net_ : gross_, this) &&
-        SzamMezoRendben(net ? netPct_ : grossPct_, this))
+    if (szamMezoRendben(net ? net_ : gross_, this) &&
+        szamMezoRendben(net ? netPct_ : grossPct_, this))
         accept();
 }
 
@@ -492,7 +492,7 @@ bool runPrice(const QString& caption, const QString& prompt, const Decimal& pric
     w.setup(caption, prompt, price, rate, netEntry, second, penzFormat);
     dialogPosLoad(&w);
     applyFontSize(&w);
-    const int r = BizExec(w);
+    const int r = bizExec(w);
     dialogPosSave(&w);
     if (r != QDialog::Accepted)
         return false;
@@ -504,12 +504,12 @@ bool runPrice(const QString& caption, const QString& prompt, const Decimal& pric
 
 } // namespace
 
-bool InpBrutNetAr(const QString& caption, const Decimal& price, BeirtAr& result, bool& netEntry,
+bool inpBrutNetAr(const QString& caption, const Decimal& price, BeirtAr& result, bool& netEntry,
                   const Decimal& rate, const QString& penzFormat) {
     return runPrice(caption, QString(), price, result, rate, netEntry, false, penzFormat);
 }
 
-bool InpBrutNetAr2(const QString& caption, const QString& prompt, const Decimal& price,
+bool inpBrutNetAr2(const QString& caption, const QString& prompt, const Decimal& price,
                    BeirtAr& result, const Decimal& rate, bool& netEntry,
                    const QString& penzFormat) {
     return runPrice(caption, prompt, price, result, rate, netEntry, true, penzFormat);
@@ -536,7 +536,7 @@ Tfrm_Afa::Tfrm_Afa(QWidget* parent) : QDialog(parent) {
     installDialogKeys(this, ok);
 }
 
-bool AfaTartalomKerdes(int ugyfel) {
+bool afaTartalomKerdes(int ugyfel) {
     if (!Beall.Vanfa)
         return false;
     // A Hungarian customer that is a firm.
@@ -544,14 +544,14 @@ bool AfaTartalomKerdes(int ugyfel) {
     return u && u->szla_orsz == QLatin1String("HU") && !u->maganszemely;
 }
 
-bool AfaTartalomValaszt(bool& fa, int ugyfel) {
+bool afaTartalomValaszt(bool& fa, int ugyfel) {
     fa = false;
-    if (!AfaTartalomKerdes(ugyfel))
+    if (!afaTartalomKerdes(ugyfel))
         return true;
     Tfrm_Afa w;
     dialogPosLoad(&w);
     applyFontSize(&w);
-    const int r = BizExec(w);
+    const int r = bizExec(w);
     dialogPosSave(&w);
     if (r != QDialog::Accepted)
         return false;

@@ -17,18 +17,18 @@ class QTabWidget;
 
 // Display format of money in a document of the currency: the settings'
 // money format; a foreign currency keeps its cents (two decimals at least).
-QString BizPenzFormatum(const QString& vat);
+QString bizPenzFormatum(const QString& vat);
 // Display format of quantities (the settings' quantity format).
-QString BizMennyisegFormatum();
+QString bizMennyisegFormatum();
 
 // A number typed into a field of these dialogs: spaces removed, "," or "."
 // as the decimal mark; nothing when the text is no number (letters, two
 // marks, a sign inside).
-std::optional<Decimal> BeirtSzam(const QString& text);
+std::optional<Decimal> beirtSzam(const QString& text);
 // The check of a number field on leaving it and on OK: true when it holds a
 // number; otherwise the error box "Nem megfelelő érték.", the focus back in
 // the field with its text selected, and false.
-bool SzamMezoRendben(QLineEdit* field, QWidget* parent);
+bool szamMezoRendben(QLineEdit* field, QWidget* parent);
 
 // A unit price as the user entered it: the net one, or the gross one as
 // typed (a line entered gross keeps its gross).
@@ -72,14 +72,14 @@ private:
     QLineEdit* remark_;
 };
 
-bool InpSzamSzovegAblak(const QString& caption, const QString& prompt, Decimal& qty, QString& name,
+bool inpSzamSzovegAblak(const QString& caption, const QString& prompt, Decimal& qty, QString& name,
                         QString& remark, const QString& nameLabel, const QString& remarkLabel);
 
 class Tfrm_InpBrutNet : public QDialog {
     Q_OBJECT
 public:
     explicit Tfrm_InpBrutNet(QWidget* parent = nullptr);
-    // Second: the InpBrutNetAr2 form (prompts with the caller's text, no
+    // Second: the inpBrutNetAr2 form (prompts with the caller's text, no
     // special case of a zero rate).
     // PenzFormat: the money format of the document (empty: the settings').
     void setup(const QString& caption, const QString& prompt, const Decimal& price,
@@ -147,9 +147,9 @@ private:
 // Price: the net unit price shown first; on OK Result holds the price as
 // entered. PenzFormat: the money format of the document the price is for
 // (empty: the settings' money format).
-bool InpBrutNetAr(const QString& caption, const Decimal& price, BeirtAr& result, bool& netEntry,
+bool inpBrutNetAr(const QString& caption, const Decimal& price, BeirtAr& result, bool& netEntry,
                   const Decimal& rate, const QString& penzFormat = QString());
-bool InpBrutNetAr2(const QString& caption, const QString& prompt, const Decimal& price,
+bool inpBrutNetAr2(const QString& caption, const QString& prompt, const Decimal& price,
                    BeirtAr& result, const Decimal& rate, bool& netEntry,
                    const QString& penzFormat = QString());
 
@@ -167,6 +167,6 @@ private:
 
 // Whether the customer gets the question: reverse charge is on in the
 // settings and the customer is a Hungarian company ("HUN").
-bool AfaTartalomKerdes(int ugyfel);
+bool afaTartalomKerdes(int ugyfel);
 // False only when the user cancelled; Fa true when reverse charge was chosen.
-bool AfaTartalomValaszt(bool& fa, int ugyfel);
+bool afaTartalomValaszt(bool& fa, int ugyfel);

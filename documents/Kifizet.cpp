@@ -91,7 +91,7 @@ Tfrm_Kifizet::Tfrm_Kifizet(int szla, QWidget* parent) : QDialog(parent), szla_(s
         reference_->setReadOnly(true);
     } else {
         withdraw_->hide();
-        date_->setDate(ServerDate());
+        date_->setDate(serverDate());
     }
     installDialogKeys(this, s->paidFlag ? withdraw_ : ok_);
 }
@@ -111,7 +111,7 @@ void Tfrm_Kifizet::withdraw() {
     // back more than was paid.
     const Decimal gross = gross_.isNegative() ? gross_ : -gross_;
     docdata::DocumentStore().pay(szla_, gross.isZero() ? Decimal::fromUnits(-1, 2) : gross,
-                                 ServerDate(), QStringLiteral("Kifizetés törlés"),
+                                 serverDate(), QStringLiteral("Kifizetés törlés"),
                                  Beall.Felhasznalo);
     accept();
 }
@@ -127,7 +127,7 @@ void Tfrm_Kifizet::done(int r) {
     QDialog::done(r);
 }
 
-bool SzlaKifizet(int szla, QWidget* owner) {
+bool szlaKifizet(int szla, QWidget* owner) {
     const std::optional<docdata::PaymentState> s = docdata::DocumentStore().paymentState(szla);
     if (!s)
         return false;
@@ -136,10 +136,10 @@ bool SzlaKifizet(int szla, QWidget* owner) {
     Tfrm_Kifizet f(szla, owner);
     if (!f.loaded())
         return false;
-    return BizExec(f) == QDialog::Accepted;
+    return bizExec(f) == QDialog::Accepted;
 }
 
-bool SzlaReszKifizet(int szla, QWidget* owner) {
+bool szlaReszKifizet(int szla, QWidget* owner) {
     const std::optional<docdata::PaymentState> s = docdata::DocumentStore().paymentState(szla);
     if (!s)
         return false;
@@ -149,7 +149,7 @@ bool SzlaReszKifizet(int szla, QWidget* owner) {
         return false;
     }
     Decimal amount = open;
-    if (!InpMoney(QStringLiteral("Részben kifizetés"), QStringLiteral("Add meg az összeget!"),
+    if (!inpMoney(QStringLiteral("Részben kifizetés"), QStringLiteral("Add meg az összeget!"),
                   amount))
         return false;
     if (amount <= Decimal()) {
@@ -163,7 +163,7 @@ bool SzlaReszKifizet(int szla, QWidget* owner) {
     if (s->cancelled)
         msgWarning(QStringLiteral("Sztornó bizonylat kifizetés általában nem helyes"), owner);
     const docdata::PaymentResult r =
-        docdata::DocumentStore().pay(szla, amount, ServerDate(), QString(), Beall.Felhasznalo);
+        docdata::DocumentStore().pay(szla, amount, serverDate(), QString(), Beall.Felhasznalo);
     // Another workstation paid part of it meanwhile: what was not due is told.
     if (r.rest > Decimal())
         msgWarning(QStringLiteral("A számlán közben kevesebb maradt fizetendő: az összegből %1 "
@@ -173,21 +173,21 @@ bool SzlaReszKifizet(int szla, QWidget* owner) {
     return true;
 }
 
-bool TartozasTorlesztes(int ugyfel, const QString& currency, QWidget* owner) {
+bool tartozasTorlesztes(int ugyfel, const QString& currency, QWidget* owner) {
     docdata::DocumentStore store;
     QString voucher;
-    if (!InpString(QStringLiteral("Befizetés bizonylatszám"),
+    if (!inpString(QStringLiteral("Befizetés bizonylatszám"),
                    QStringLiteral("Add meg a bizonylat számát"), voucher, true, 10, 0))
         return false;
     Decimal amount = store.openDebt(ugyfel, currency);
-    if (!InpMoney(QStringLiteral("Kifizetés"),
+    if (!inpMoney(QStringLiteral("Kifizetés"),
                   QStringLiteral("Add meg az összeget (%1)").arg(currency), amount))
         return false;
     if (amount <= Decimal()) {
         msgError(QStringLiteral("Az összegnek nullánál nagyobbnak kell lennie."), owner);
         return false;
     }
-    const docdata::RepaymentResult r = store.repayDebt(ugyfel, currency, amount, ServerDate(),
+    const docdata::RepaymentResult r = store.repayDebt(ugyfel, currency, amount, serverDate(),
                                                        voucher.trimmed(), Beall.Felhasznalo);
     if (r.rest > Decimal())
         msgWarning(QStringLiteral("Kifizetés kész. A befizetésből %1 %2 nem került számlára: az "

@@ -50,15 +50,15 @@ private:
 
 // The payment window of a document (a cancelled one after a warning); true
 // when a payment or a withdrawal was recorded.
-bool SzlaKifizet(int szla, QWidget* owner = nullptr);
+bool szlaKifizet(int szla, QWidget* owner = nullptr);
 
 // "Részben kifizet": asks an amount (the balance offered) and records it on
 // the invoice. A paid invoice, an amount that is not a positive number or
 // one above the balance is refused with its message and nothing changes.
-bool SzlaReszKifizet(int szla, QWidget* owner = nullptr);
+bool szlaReszKifizet(int szla, QWidget* owner = nullptr);
 
 // "Tartozás törlesztés": a payment voucher number and an amount (the
 // customer's open debt offered, in the given currency), booked over the
 // customer's open invoices in that currency, in key order, each getting at
 // most its balance, in one transaction. What no invoice took is told, never dropped silently.
-bool TartozasTorlesztes(int ugyfel, const QString& currency, QWidget* owner = nullptr);
+bool tartozasTorlesztes(int ugyfel, const QString& currency, QWidget* owner = nullptr);

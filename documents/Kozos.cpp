@@ -33,7 +33,7 @@
 // The key is the one this call's own transaction created, never a table's
 // maximum read beside it. Szlatip is the letter the editor holds: a kind's
 // or an older one; any other throws UnknownCode.
-int SzlaLetrehoz(const QString& szlatip, int ugyfel, bool fa) {
+int szlaLetrehoz(const QString& szlatip, int ugyfel, bool fa) {
     const StoredKind kind = storedKindFromSql(szlatip);
     docdata::NewDocument uj;
     uj.kind = kind.kind;
@@ -47,7 +47,7 @@ int SzlaLetrehoz(const QString& szlatip, int ugyfel, bool fa) {
     return k > 0 ? k : -1;
 }
 
-int SzlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& nev,
+int szlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& nev,
                  const QString& /*tm*/, const Decimal& db, const Decimal& ar, int /*forrasSor*/,
                  const QString& megj, bool brutto, docdata::DocumentStore* store) {
     docdata::DocumentLine sor;
@@ -65,47 +65,47 @@ int SzlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& n
     return docdata::DocumentStore().appendLines(szla, {sor});
 }
 
-int SzlaSorokHozza(int szla, const QList<docdata::DocumentLine>& sorok) {
+int szlaSorokHozza(int szla, const QList<docdata::DocumentLine>& sorok) {
     return docdata::DocumentStore().appendLines(szla, sorok);
 }
 
-void SzlaSorTorol(int szla, int sor) {
+void szlaSorTorol(int szla, int sor) {
     docdata::DocumentStore().deleteLine(szla, sor);
 }
 
-void SzlaCsomBeallit(int szla) {
+void szlaCsomBeallit(int szla) {
     docdata::DocumentStore().setPackaging(szla);
 }
 
-int SzallevUjSzam() {
+int szallevUjSzam() {
     return docdata::DocumentStore().newDeliveryNumber();
 }
 
-int SzallevSzamKiad(int szla) {
+int szallevSzamKiad(int szla) {
     return docdata::DocumentStore().deliveryNumber(szla);
 }
 
-void SzlaTipBeker(QString& szlatip) {
+void szlaTipBeker(QString& szlatip) {
     QString valasztott;
-    SzlaTipValaszt(QString(), true, valasztott);
+    szlaTipValaszt(QString(), true, valasztott);
     if (!valasztott.isEmpty())
         szlatip = valasztott;
 }
 
-void SzlaPdfNev(int szla, bool nameOnly, QString& fileName) {
-    QString nev = SzlaSzamSzoveg(szla);
+void szlaPdfNev(int szla, bool nameOnly, QString& fileName) {
+    QString nev = szlaSzamSzoveg(szla);
     // A number is never a path: neither separator may take the file elsewhere.
     nev.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
     fileName = nameOnly ? nev : Beall.PdfPath + QLatin1Char('/') + nev + QStringLiteral(".pdf");
 }
 
-QString SzlaPdfNev(int szla, bool nameOnly) {
+QString szlaPdfNev(int szla, bool nameOnly) {
     QString s;
-    SzlaPdfNev(szla, nameOnly, s);
+    szlaPdfNev(szla, nameOnly, s);
     return s;
 }
 
-void SzlaAdatBetolt(int szla, TSzla& rec) {
+void szlaAdatBetolt(int szla, TSzla& rec) {
     QSqlQuery q(mainDb());
     q.setForwardOnly(true);
     execBound(q,
@@ -117,18 +117,18 @@ void SzlaAdatBetolt(int szla, TSzla& rec) {
         return;
     const QSqlRecord r = q.record();
     auto flag = [&r](const char* f) { return isYes(r.value(QString::fromLatin1(f))); };
-    rec.szla = VarIntDef(r.value(QStringLiteral("szla")), 0);
-    rec.szlatip = VarStrDef(r.value(QStringLiteral("szlatip")), QString());
-    rec.vat = VarStrDef(r.value(QStringLiteral("vat")), QString());
-    rec.szla_orsz = VarStrDef(r.value(QStringLiteral("szla_orsz")), QString());
-    rec.nyelv = VarIntDef(r.value(QStringLiteral("nyelv")), 0);
+    rec.szla = varIntDef(r.value(QStringLiteral("szla")), 0);
+    rec.szlatip = varStrDef(r.value(QStringLiteral("szlatip")), QString());
+    rec.vat = varStrDef(r.value(QStringLiteral("vat")), QString());
+    rec.szla_orsz = varStrDef(r.value(QStringLiteral("szla_orsz")), QString());
+    rec.nyelv = varIntDef(r.value(QStringLiteral("nyelv")), 0);
     rec.fa = flag("fa");
     rec.afas = flag("afas");
     rec.storno = flag("storno");
     rec.nemkellafaterhat = flag("nemkellafaterhat");
 }
 
-void FiztipBetolt(int fiztip, TFiztip& rec, QString& name) {
+void fiztipBetolt(int fiztip, TFiztip& rec, QString& name) {
     rec = TFiztip();
     rec.Fiztip = fiztip;
     name.clear();
@@ -156,48 +156,48 @@ std::optional<docdata::Document> documentHead(int szla) {
 
 } // namespace
 
-QString UgyfelEmil(int ugyfel) {
+QString ugyfelEmil(int ugyfel) {
     const std::optional<masterdata::Ugyfel> u = customerRow(ugyfel);
     return u ? u->emil : QString();
 }
 
-QString SzlaTipNev(const QString& szlatip) {
+QString szlaTipNev(const QString& szlatip) {
     const std::optional<QVariant> v = docdata::queryFirstValue(
         QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip = ?"), {szlatip});
     return v ? v->toString() : QString();
 }
 
-int UgyfelNyelv(int ugyfel) {
+int ugyfelNyelv(int ugyfel) {
     const std::optional<masterdata::Ugyfel> u = customerRow(ugyfel);
     return u ? u->nyelv : 0;
 }
 
-QString UgyfelNev(int ugyfel) {
+QString ugyfelNev(int ugyfel) {
     const std::optional<masterdata::Ugyfel> u = customerRow(ugyfel);
     return u ? u->ugyfel_nev : QString();
 }
 
-int UgyfelKeresKod(int ugyfelkod) {
+int ugyfelKeresKod(int ugyfelkod) {
     const int k = docdata::firstInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = ?"),
                                     {ugyfelkod}, -1);
     return k == 0 ? -1 : k;
 }
 
-int SzlaFiztip(int szla) {
+int szlaFiztip(int szla) {
     const std::optional<docdata::Document> d = documentHead(szla);
     return d ? d->paymentType : -1;
 }
 
-QString CikkNev(const QString& cikkszam) {
+QString cikkNev(const QString& cikkszam) {
     const std::optional<masterdata::Cikk> c = masterdata::CikkStore().read(cikkszam);
     return c ? c->cikkszam_nev : QString();
 }
 
-bool SzlaLetezik(int szla) {
+bool szlaLetezik(int szla) {
     return documentHead(szla).has_value();
 }
 
-Decimal UgyfelCikkAr(int ugyfel, const QString& cikkszam) {
+Decimal ugyfelCikkAr(int ugyfel, const QString& cikkszam) {
     const std::optional<QVariant> v = docdata::queryFirstValue(
         QStringLiteral("SELECT netto FROM vw_getar WHERE (ugyfel = ?) AND (cikkszam = ?)"),
         {ugyfel, cikkszam});
@@ -208,46 +208,46 @@ Decimal UgyfelCikkAr(int ugyfel, const QString& cikkszam) {
     return ok ? ar : Decimal();
 }
 
-QString SzlaSzamSzoveg(int szla) {
+QString szlaSzamSzoveg(int szla) {
     const std::optional<docdata::Document> d = documentHead(szla);
     return d ? d->numberText : QString();
 }
 
-QString SzlaMunka(int szla, const QString& munka) {
+QString szlaMunka(int szla, const QString& munka) {
     QString szam;
     try {
-        szam = SzlaSzamSzoveg(szla);
+        szam = szlaSzamSzoveg(szla);
     } catch (const SqlError&) {
         szam.clear();
     }
-    return SzlaMunka(szla, szam, munka);
+    return szlaMunka(szla, szam, munka);
 }
 
-QString SzlaMunka(int szla, const QString& szam, const QString& munka) {
+QString szlaMunka(int szla, const QString& szam, const QString& munka) {
     if (szam.isEmpty())
         return QStringLiteral("a(z) %1 azonosítójú bizonylat %2").arg(szla).arg(munka);
     return QStringLiteral("a(z) %1 számú bizonylat %2").arg(szam, munka);
 }
 
-Decimal AfakodKulcs(int afakod) {
+Decimal afakodKulcs(int afakod) {
     const std::optional<masterdata::Afakod> a = masterdata::AfakodStore().read(afakod);
     return a ? a->afakulcs : Decimal();
 }
 
-int AfakulcsKod(const Decimal& afakulcs) {
+int afakulcsKod(const Decimal& afakulcs) {
     return docdata::firstInt(
         QStringLiteral("SELECT MIN(afakod) FROM afakod WHERE afakulcs = CAST(? AS DECIMAL(9,4))"),
         {afakulcs.toString()}, 0);
 }
 
-bool SzlaKonyvelt(int szla) {
+bool szlaKonyvelt(int szla) {
     const std::optional<docdata::Document> d = documentHead(szla);
     return d && d->booked;
 }
 
 // ---- booking ----
 
-bool SpKonyveles(int szla) {
+bool spKonyveles(int szla) {
     return docdata::DocumentStore().book(szla);
 }
 
@@ -306,7 +306,7 @@ Eredeti eredetiFeltolt(int modositott, int sajat, QWidget* owner) {
         return Eredeti::Kesz;
     store.markForReport(modositott);
     QString uzenet;
-    switch (documentOutput().PirelSzlaFeltolt(modositott, uzenet)) {
+    switch (documentOutput().pirelSzlaFeltolt(modositott, uzenet)) {
     case Feltoltes::Kesz:
         return Eredeti::Kesz;
     case Feltoltes::MasikJelenti:
@@ -316,7 +316,7 @@ Eredeti eredetiFeltolt(int modositott, int sajat, QWidget* owner) {
     }
     store.markUploadFailed(modositott);
     const QString eredetiSzam = szamOf(modositott);
-    if (SzlaKonyvelt(sajat))
+    if (szlaKonyvelt(sajat))
         msgWarning(QStringLiteral("Mindkét bizonylat könyvelve: %1 és az eredeti számla %2.\r\n"
                                   "A NAV-nak egyiket sem sikerült beküldeni. Oka: %3\r\n"
                                   "Mindkettő a beküldendők között vár: a program magától újra "
@@ -339,7 +339,7 @@ Eredeti eredetiFeltolt(int modositott, int sajat, QWidget* owner) {
 // failure.
 bool sajatFeltolt(int szla, QWidget* owner) {
     QString uzenet;
-    switch (documentOutput().PirelSzlaFeltolt(szla, uzenet)) {
+    switch (documentOutput().pirelSzlaFeltolt(szla, uzenet)) {
     case Feltoltes::Kesz:
         return true;
     case Feltoltes::MasikJelenti:
@@ -360,7 +360,7 @@ bool sajatFeltolt(int szla, QWidget* owner) {
 // The modification is booked while another workstation reports its
 // original; the status poll reports it once the original is in.
 void eredetiUtanJelentik(int eredeti, QWidget* owner) {
-    const QString szam = SzlaSzamSzoveg(eredeti);
+    const QString szam = szlaSzamSzoveg(eredeti);
     msgInfo(QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
                            "bizonylat könyvelve; jelentése az eredeti számla után, automatikusan "
                            "történik.")
@@ -375,14 +375,14 @@ void eredetiUtanJelentik(int eredeti, QWidget* owner) {
 bool bookReportable(const docdata::Document& d, bool kellPirel, QWidget* owner) {
     const int szla = d.key;
     if (!kellPirel && !documentOutput().PirelKell(szla)) {
-        SpKonyveles(szla);
+        spKonyveles(szla);
         return true;
     }
     const Eredeti eredeti = eredetiFeltolt(d.original, szla, owner);
     if (eredeti == Eredeti::Hiba)
         return false;
-    if (!SpKonyveles(szla))
-        return SzlaKonyvelt(szla);
+    if (!spKonyveles(szla))
+        return szlaKonyvelt(szla);
     if (eredeti == Eredeti::Jelentik) {
         eredetiUtanJelentik(d.original, owner);
         return true;
@@ -392,7 +392,7 @@ bool bookReportable(const docdata::Document& d, bool kellPirel, QWidget* owner) 
 
 } // namespace
 
-bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
+bool szlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
     docdata::DocumentStore store;
     // The checks decide on the row read once; the booking routine locks it
     // and finds a document another workstation booked meanwhile booked.
@@ -427,23 +427,23 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
     if (d->kind == DocKind::Voucher) {
         if (!voucherOk(*d, owner))
             return false;
-        SpKonyveles(szla);
+        spKonyveles(szla);
     } else if (Beall.OrszagHU && bookedAsReported(d->kind, d->letterKind)) {
         if (!bookReportable(*d, kellPirel, owner))
             return false;
     } else {
         // Every other kind is booked here too: a routine that answers "booked"
         // must leave the document booked.
-        SpKonyveles(szla);
+        spKonyveles(szla);
     }
-    if (!SzlaKonyvelt(szla))
+    if (!szlaKonyvelt(szla))
         return false;
     if (Beall.Pdfszla)
         documentOutput().SzlaPdfMent(szla);
     return true;
 }
 
-bool SzlaKonyveltFeltolt(int szla, QWidget* owner) {
+bool szlaKonyveltFeltolt(int szla, QWidget* owner) {
     if (!Beall.OrszagHU || !documentOutput().PirelKell(szla))
         return true;
     const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
@@ -459,7 +459,7 @@ bool SzlaKonyveltFeltolt(int szla, QWidget* owner) {
     return sajatFeltolt(szla, owner);
 }
 
-bool SzlaModositasEll(int szla, QWidget* owner, bool ask) {
+bool szlaModositasEll(int szla, QWidget* owner, bool ask) {
     if (docdata::firstInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE eredeti = ?"), {szla},
                           0) <= 0)
         return true;

@@ -23,78 +23,78 @@ class DocumentStore;
 // A new draft header through sp_szlafej. The key is the one the procedure
 // created and returned; -1 when it returned none (or one not above the
 // highest key read before the call).
-int SzlaLetrehoz(const QString& szlatip, int ugyfel, bool fa);
+int szlaLetrehoz(const QString& szlatip, int ugyfel, bool fa);
 // Appends a draft line (sp_sorhozza3), recomputes the totals and returns
 // the highest line number of the document. Tm and forrasSor are not used.
 // Ar is the net unit price, or with brutto the gross one as typed.
 // Store, when given, is the caller's own, whose statements stay prepared
 // from one line to the next.
-int SzlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& nev,
+int szlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& nev,
                  const QString& tm, const Decimal& db, const Decimal& ar, int forrasSor,
                  const QString& megj, bool brutto = false, docdata::DocumentStore* store = nullptr);
 // Appends lines a window or routine has all at once: one transaction, one
 // statement, the totals recomputed once. Returns the last line's number.
-int SzlaSorokHozza(int szla, const QList<docdata::DocumentLine>& sorok);
+int szlaSorokHozza(int szla, const QList<docdata::DocumentLine>& sorok);
 // Deletes a draft line; later lines and their serial numbers move up.
-void SzlaSorTorol(int szla, int sor);
-void SzlaCsomBeallit(int szla);
+void szlaSorTorol(int szla, int sor);
+void szlaCsomBeallit(int szla);
 // The next delivery-note number (shared by all documents, unique across
 // workstations).
-int SzallevUjSzam();
+int szallevUjSzam();
 // Gives the document its delivery-note number in the transaction that
 // stores it (the number it has already when it has one); 0 when the
 // document does not exist.
-int SzallevSzamKiad(int szla);
+int szallevSzamKiad(int szla);
 // The document-kind picker; Szlatip unchanged when cancelled.
-void SzlaTipBeker(QString& szlatip);
+void szlaTipBeker(QString& szlatip);
 // PDF file name of a document: its number with "/" as "-"; the full path in
 // the PDF folder unless nameOnly.
-void SzlaPdfNev(int szla, bool nameOnly, QString& fileName);
-QString SzlaPdfNev(int szla, bool nameOnly = false);
+void szlaPdfNev(int szla, bool nameOnly, QString& fileName);
+QString szlaPdfNev(int szla, bool nameOnly = false);
 // The print context; left at its defaults when the document or its customer
 // is missing.
-void SzlaAdatBetolt(int szla, TSzla& rec);
+void szlaAdatBetolt(int szla, TSzla& rec);
 // The payment type; Name receives its name.
-void FiztipBetolt(int fiztip, TFiztip& rec, QString& name);
+void fiztipBetolt(int fiztip, TFiztip& rec, QString& name);
 
 // ---- lookups ----
 
-QString UgyfelEmil(int ugyfel);
-QString SzlaTipNev(const QString& szlatip);
-int UgyfelNyelv(int ugyfel);
-QString UgyfelNev(int ugyfel);
-int UgyfelKeresKod(int ugyfelkod);
-int SzlaFiztip(int szla);
-QString CikkNev(const QString& cikkszam);
-bool SzlaLetezik(int szla);
-Decimal UgyfelCikkAr(int ugyfel, const QString& cikkszam);
-QString SzlaSzamSzoveg(int szla);
+QString ugyfelEmil(int ugyfel);
+QString szlaTipNev(const QString& szlatip);
+int ugyfelNyelv(int ugyfel);
+QString ugyfelNev(int ugyfel);
+int ugyfelKeresKod(int ugyfelkod);
+int szlaFiztip(int szla);
+QString cikkNev(const QString& cikkszam);
+bool szlaLetezik(int szla);
+Decimal ugyfelCikkAr(int ugyfel, const QString& cikkszam);
+QString szlaSzamSzoveg(int szla);
 // The document and the work done on it, as the transaction guard's message
 // names it: "a(z) SA-2026/000001 számú bizonylat könyvelése", or by its key
 // for a document without a number yet.
-QString SzlaMunka(int szla, const QString& munka);
-// The same from the document's number already at hand (Szam, empty for a
+QString szlaMunka(int szla, const QString& munka);
+// The same from the document's number already at hand (szam, empty for a
 // document without a number yet), without reading it.
-QString SzlaMunka(int szla, const QString& szam, const QString& munka);
-Decimal AfakodKulcs(int afakod);
-int AfakulcsKod(const Decimal& afakulcs);
-bool SzlaKonyvelt(int szla);
+QString szlaMunka(int szla, const QString& szam, const QString& munka);
+Decimal afakodKulcs(int afakod);
+int afakulcsKod(const Decimal& afakulcs);
+bool szlaKonyvelt(int szla);
 
 // ---- booking ----
 
 // Books a document after the checks, in order, with their messages;
 // true when it ended booked (and reported where required).
-bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner = nullptr);
+bool szlaKonyvel(int szla, bool kellPirel, QWidget* owner = nullptr);
 // Reports a booked document that must be reported (the document it
 // modifies first, when the service never accepted that one). A failure
 // shows its message and leaves both booked and listed for sending again
 // (vw_pirelkuldendo); true when nothing was left to send from here (also
 // when another workstation reports it, or reports the original first:
 // the status poll then sends this one after it).
-bool SzlaKonyveltFeltolt(int szla, QWidget* owner = nullptr);
+bool szlaKonyveltFeltolt(int szla, QWidget* owner = nullptr);
 // True when no other document modifies this one; otherwise, with Ask, the
 // answer to the warning question.
-bool SzlaModositasEll(int szla, QWidget* owner, bool ask);
+bool szlaModositasEll(int szla, QWidget* owner, bool ask);
 // Calls sp_konyveles; true when this call booked the document (false when
 // it was booked already).
-bool SpKonyveles(int szla);
+bool spKonyveles(int szla);

@@ -57,16 +57,16 @@ Tfrm_Level::Tfrm_Level(const QString& recipient, const QString& subject, const Q
 }
 
 void Tfrm_Level::kuldes() {
-    const int rc = MapiMailSend(subject_->text(), body_->toPlainText(), QString(), QString(),
+    const int rc = mapiMailSend(subject_->text(), body_->toPlainText(), QString(), QString(),
                                 QString(), QString(), recipient_->text());
     if (rc != MailOk) {
-        msgError(QStringLiteral("Hiba a levélküldés közben.\r\n") + MapiMailHiba(rc), this);
+        msgError(QStringLiteral("Hiba a levélküldés közben.\r\n") + mapiMailHiba(rc), this);
         return;
     }
     accept();
 }
 
-void LevelKuld(const QString& recipient, const QString& subject, const QString& body) {
+void levelKuld(const QString& recipient, const QString& subject, const QString& body) {
     Tfrm_Level w(recipient, subject, body, QApplication::activeWindow());
     execPlaced(&w, true);
     Beall.KEmil = w.cimzett()->text();

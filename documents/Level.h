@@ -31,4 +31,4 @@ private:
 
 // Shows the window filled with the three texts. Afterwards Beall.KEmil holds
 // the recipient field as it was when the window closed, sent or not.
-void LevelKuld(const QString& recipient, const QString& subject, const QString& body);
+void levelKuld(const QString& recipient, const QString& subject, const QString& body);

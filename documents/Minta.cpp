@@ -46,7 +46,7 @@ Tfrm_Minta::Tfrm_Minta(bool pickMode, QWidget* parent) : QDialog(parent) {
     main->addWidget(bar);
     auto command = [&](const char* name, const QString& caption, const QKeySequence& key,
                        std::function<void()> run) {
-        return AblakParancs(this, bar, name, caption, key, std::move(run));
+        return ablakParancs(this, bar, name, caption, key, std::move(run));
     };
     command("aUj", QStringLiteral("Új"), Qt::Key_Insert, [this] { uj(); });
     command("aSzerkeszt", QStringLiteral("Szerkeszt"), Qt::Key_F2, [this] { szerkeszt(); });
@@ -103,7 +103,7 @@ void Tfrm_Minta::reread(int keepTemplate, int keepLine) {
 }
 
 void Tfrm_Minta::readLines(int keepLine) {
-    ModelNyit(
+    modelNyit(
         linesModel_,
         QStringLiteral("SELECT s.sor, s.cikkszam, COALESCE(c.cikkszam_nev, '') AS cikkszam_nev, "
                        "s.megjegyzes, s.db, s.ar FROM minta_sor s LEFT JOIN cikkszam c ON "
@@ -132,8 +132,8 @@ int Tfrm_Minta::aktualisSor() const {
 namespace {
 
 // The name, discount and currency questions; false when one is cancelled.
-bool MintaAdatok(QString& nev, bool& kedv, QString& vat, bool upper) {
-    if (!Valasztok().szoveg(QStringLiteral("Minta"), QStringLiteral("Add meg a minta nevét"), nev,
+bool mintaAdatok(QString& nev, bool& kedv, QString& vat, bool upper) {
+    if (!valasztok().szoveg(QStringLiteral("Minta"), QStringLiteral("Add meg a minta nevét"), nev,
                             !upper, 50))
         return false;
     const int k = msgYesNoCancel(QStringLiteral("Figyelembe kell venni a vevő kedvezményét?"),
@@ -142,23 +142,23 @@ bool MintaAdatok(QString& nev, bool& kedv, QString& vat, bool upper) {
         return false;
     kedv = k == IdYes;
     QString swift, iban, account;
-    vat = Valasztok().deviza(vat, swift, iban, account);
+    vat = valasztok().deviza(vat, swift, iban, account);
     return !vat.isEmpty();
 }
 
 // The price question and inputs of a line; false when one is cancelled.
-bool SorAdatok(docdata::MintaSor& s) {
+bool sorAdatok(docdata::MintaSor& s) {
     const int k = msgYesNoCancel(QStringLiteral("Figyelembe kell venni a cikk aktuális árát?"),
                                  QStringLiteral("Kérdés"));
     if (k != IdYes && k != IdNo)
         return false;
     s.kellcikkar = k == IdYes;
-    if (!s.kellcikkar && !Valasztok().szam(QStringLiteral("Ár megadás"),
+    if (!s.kellcikkar && !valasztok().szam(QStringLiteral("Ár megadás"),
                                            QStringLiteral("Add meg a nettó egységárat"), s.ar))
         return false;
     if (s.kellcikkar)
         s.ar = Decimal();
-    return Valasztok().szam(QStringLiteral("Mennyiség megadás"),
+    return valasztok().szam(QStringLiteral("Mennyiség megadás"),
                             QStringLiteral("Add meg a mennyiséget"), s.db);
 }
 
@@ -169,7 +169,7 @@ void Tfrm_Minta::uj() {
     if (tabs_->currentIndex() == 0) {
         QString nev, vat;
         bool kedv = false;
-        if (!MintaAdatok(nev, kedv, vat, false))
+        if (!mintaAdatok(nev, kedv, vat, false))
             return;
         reread(store.insert(nev, kedv, vat), -1);
         return;
@@ -178,18 +178,18 @@ void Tfrm_Minta::uj() {
         return;
     TCikk c;
     QString kod;
-    if (Valasztok().cikk(QString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
+    if (valasztok().cikk(QString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
         return;
     docdata::MintaSor s;
     s.minta = aktualis();
     s.cikkszam = kod;
     s.megjegyzes = sqlStr(QStringLiteral("SELECT megjegyzes FROM cikkszam WHERE cikkszam = ?"),
                           {kod}, QString());
-    if (!Valasztok().szoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést!"),
+    if (!valasztok().szoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést!"),
                             s.megjegyzes, true, 255))
         return;
     s.db = 1;
-    if (!SorAdatok(s))
+    if (!sorAdatok(s))
         return;
     reread(s.minta, store.insertLine(s));
 }
@@ -204,7 +204,7 @@ void Tfrm_Minta::szerkeszt() {
         QString nev = templatesModel_->value(row, QStringLiteral("minta_nev")).toString();
         QString vat = templatesModel_->value(row, QStringLiteral("vat")).toString();
         bool kedv = false;
-        if (!MintaAdatok(nev, kedv, vat, true))
+        if (!mintaAdatok(nev, kedv, vat, true))
             return;
         store.update(m, nev.toUpper(), kedv, vat);
         reread(m, -1);
@@ -216,7 +216,7 @@ void Tfrm_Minta::szerkeszt() {
     const QSqlRecord r = linesModel_->record(row);
     TCikk c;
     QString kod;
-    if (Valasztok().cikk(r.value(1).toString(), c, 1, QStringLiteral("HUF"), kod) < 0 ||
+    if (valasztok().cikk(r.value(1).toString(), c, 1, QStringLiteral("HUF"), kod) < 0 ||
         kod.isEmpty())
         return;
     docdata::MintaSor s;
@@ -225,7 +225,7 @@ void Tfrm_Minta::szerkeszt() {
     s.cikkszam = kod;
     s.ar = Decimal::fromVariant(r.value(5));
     s.db = Decimal::fromVariant(r.value(4));
-    if (!SorAdatok(s))
+    if (!sorAdatok(s))
         return;
     store.updateLine(s);
     reread(m, s.sor);
@@ -263,14 +263,14 @@ void Tfrm_Minta::nyomtat(bool print) {
         r < 0 ? QString() : templatesModel_->value(r, QStringLiteral("minta_nev")).toString(), 8);
 }
 
-int MintaValaszt(bool pickMode) {
+int mintaValaszt(bool pickMode) {
     if (pickMode && docdata::MintaStore().count() == 1)
         return sqlInt(QStringLiteral("SELECT minta FROM minta"), -1);
     Tfrm_Minta w(pickMode, QApplication::activeWindow());
     return w.exec() == QDialog::Accepted ? w.aktualis() : -1;
 }
 
-int SzlaMintabol(int minta, int ugyfel, bool fa) {
+int szlaMintabol(int minta, int ugyfel, bool fa) {
     const int key =
         docdata::MintaStore().szamla(minta, ugyfel, fa, Beall.Felhasznalo, Beall.Telephely);
     if (key <= 0)

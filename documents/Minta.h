@@ -38,6 +38,6 @@ private:
 
 // The chosen template's key ("Elfogad"), -1 otherwise; in pick mode a
 // database of exactly one template returns it without the window.
-int MintaValaszt(bool pickMode);
+int mintaValaszt(bool pickMode);
 // A new invoice of the customer from the template; its key (-1 on failure).
-int SzlaMintabol(int minta, int ugyfel, bool fa);
+int szlaMintabol(int minta, int ugyfel, bool fa);

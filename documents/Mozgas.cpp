@@ -372,7 +372,7 @@ void Tfrm_Mozgas::build() {
     // The status follows the current line however it moves (arrow keys too).
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         const docdata::DocumentLine* l = sorRekord(grid_->currentIndex().row());
-        status_->setText(RecCountText(sorCount(), currentSor()) + QStringLiteral("  ") +
+        status_->setText(recCountText(sorCount(), currentSor()) + QStringLiteral("  ") +
                          (l ? l->remark : QString()));
     });
 }
@@ -442,7 +442,7 @@ void Tfrm_Mozgas::buildActions() {
     addAction(imp);
     connect(imp, &QAction::triggered, this, [this] {
         LastAction = objectName() + QStringLiteral(".aImport");
-        SorImport(this);
+        sorImport(this);
     });
     actions_.insert(imp->objectName(), imp);
     lineBar->addAction(imp);
@@ -466,7 +466,7 @@ void Tfrm_Mozgas::betolt() {
     ugyfel_ = doc_.customer;
     vatMode_->setText(fa_ ? QStringLiteral("Fordított (FA)") : QStringLiteral("Normál ÁFÁ-s"));
     QString nev;
-    FiztipBetolt(doc_.paymentType, fiztip_, nev);
+    fiztipBetolt(doc_.paymentType, fiztip_, nev);
     sqlFillDBCombo(tbank_, QStringLiteral("SELECT DISTINCT tbank FROM szla ORDER BY 1;"),
                    QString());
     mutat();
@@ -474,10 +474,10 @@ void Tfrm_Mozgas::betolt() {
     konyveltSorok_ = doc_.booked;
     sorokNyit(0);
     AllapotBeallit(doc_.booked ? DocState::Booked : DocState::Draft);
-    const QDate ma = ServerDate();
+    const QDate ma = serverDate();
     teljPicker_->setDate(doc_.fulfilled.isValid() ? doc_.fulfilled : ma);
     hataridoPicker_->setDate(doc_.due.isValid() ? doc_.due : ma);
-    tipNev_->setText(SzlaTipNev(szlatip()));
+    tipNev_->setText(szlaTipNev(szlatip()));
     if (ugyfelGomb_->isEnabled() && !ugyfelGomb_->isHidden())
         ugyfelGomb_->setFocus();
 }
@@ -568,7 +568,7 @@ void Tfrm_Mozgas::mutat() {
     storno_->setChecked(doc_.cancelled);
     netto_->setText(nettoText());
     brutto_->setText(bruttoText());
-    lines_->setFormats(penzFormat(), BizMennyisegFormatum());
+    lines_->setFormats(penzFormat(), bizMennyisegFormatum());
 }
 
 void Tfrm_Mozgas::tarol() {
@@ -617,7 +617,7 @@ void Tfrm_Mozgas::onPost() {
 }
 
 bool Tfrm_Mozgas::konyveltDb() const {
-    return SzlaKonyvelt(szla_);
+    return szlaKonyvelt(szla_);
 }
 
 // The header is written only over the state this window read (its change
@@ -722,7 +722,7 @@ void Tfrm_Mozgas::ugyfelValaszt() {
         return;
     }
     QString nev;
-    const int uj = Valasztok().ugyfel(ugyfel_, nev);
+    const int uj = valasztok().ugyfel(ugyfel_, nev);
     if (uj <= 0)
         return;
     tarol();
@@ -735,7 +735,7 @@ void Tfrm_Mozgas::ugyfelValaszt() {
               "kozadoszam",     "bankszamla", "kedvezmeny",      "arkat",        "maganszemely"}) {
             const QString name = QString::fromLatin1(f);
             docdata::documentTable().setValue(doc_, name,
-                                              masterdata::UgyfelTable().value(*u, name));
+                                              masterdata::ugyfelTable().value(*u, name));
         }
     }
     ugyfel_ = uj;
@@ -750,13 +750,13 @@ void Tfrm_Mozgas::fiztipValaszt() {
     }
     TFiztip rec;
     const bool ceg = doc_.privatePerson == false;
-    const int k = Valasztok().fiztip(doc_.paymentType, ceg,
+    const int k = valasztok().fiztip(doc_.paymentType, ceg,
                                      letterKind_ == LetterKind::FixedCustomerCash, rec);
     if (k < 0)
         return;
     tarol();
     fiztip_ = rec;
-    const QDate ma = ServerDate();
+    const QDate ma = serverDate();
     doc_.paymentType = k;
     doc_.paymentTypeName = rec.Fiztip_nev;
     doc_.paid = rec.Fizetve;
@@ -780,7 +780,7 @@ void Tfrm_Mozgas::szallevGeneral() {
     if (doc_.deliveryNumber != 0)
         return;
     tarol();
-    doc_.deliveryNumber = SzallevSzamKiad(szla_);
+    doc_.deliveryNumber = szallevSzamKiad(szla_);
     mutat();
 }
 
@@ -789,7 +789,7 @@ void Tfrm_Mozgas::megjegyzesValaszt() {
         foglaltLett();
         return;
     }
-    const QString szoveg = Valasztok().szlaMegj();
+    const QString szoveg = valasztok().szlaMegj();
     if (szoveg.isEmpty())
         return;
     tarol();
@@ -803,7 +803,7 @@ void Tfrm_Mozgas::sajatAdoszam() {
         return;
     }
     TAdoszamRec rec;
-    const QString sz = Valasztok().adoszam(doc_.sellerTaxNumber, rec);
+    const QString sz = valasztok().adoszam(doc_.sellerTaxNumber, rec);
     if (sz.isEmpty())
         return;
     tarol();
@@ -824,7 +824,7 @@ void Tfrm_Mozgas::devizaValaszt() {
         return;
     }
     QString swift, iban, szamla;
-    const QString kod = Valasztok().deviza(doc_.currency, swift, iban, szamla);
+    const QString kod = valasztok().deviza(doc_.currency, swift, iban, szamla);
     if (kod.isEmpty())
         return;
     const std::optional<masterdata::Deviza> currency = masterdata::DevizaStore().read(kod);
@@ -850,7 +850,7 @@ void Tfrm_Mozgas::bankValaszt() {
         return;
     }
     TBank rec;
-    if (Valasztok().bank(rec) < 0)
+    if (valasztok().bank(rec) < 0)
         return;
     tarol();
     doc_.sellerBank = rec.Bankszamlaszam;
@@ -864,7 +864,7 @@ void Tfrm_Mozgas::adoszamEllenoriz() {
     UgyfelAdozo a;
     QString uzenet;
     const QString adoszam = doc_.taxNumber;
-    if (!AdoszamLekerdez(adoszam, a, uzenet, this)) {
+    if (!adoszamLekerdez(adoszam, a, uzenet, this)) {
         msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
                  this);
         return;
@@ -885,7 +885,7 @@ void Tfrm_Mozgas::adoszamEllenoriz() {
     mutat();
     // The customer row takes the answer only when the document carries the
     // customer's own tax number; another firm's number must not rewrite it.
-    const QDate ma = ServerDate();
+    const QDate ma = serverDate();
     const masterdata::UgyfelStore customers;
     db::runTransaction(QStringLiteral("az ügyfél adatainak mentése"), [&] {
         const std::optional<masterdata::Ugyfel> u = customers.read(ugyfel_);
@@ -928,7 +928,7 @@ void Tfrm_Mozgas::zaradek() {
         return;
     }
     QString szoveg;
-    ZaradekSzerkeszt(szla_, szoveg);
+    zaradekSzerkeszt(szla_, szoveg);
     // The clause window writes its columns itself; the record is read again
     // so that nothing stale of them stays in memory.
     const std::optional<QString> megj = doc_.remark;
@@ -989,7 +989,7 @@ void Tfrm_Mozgas::konyvel() {
             }
         }
         // Vouchers and editable invoices go through the booking checks too.
-        kesz = SzlaKonyvel(szla_, doc_.mustReport, this);
+        kesz = szlaKonyvel(szla_, doc_.mustReport, this);
     }
     if (kesz || konyveltDb()) {
         fejBetolt();
@@ -1000,9 +1000,9 @@ void Tfrm_Mozgas::konyvel() {
 void Tfrm_Mozgas::nyomtat(bool print) {
     FejMent();
     if (kind_ == DocKind::DeliveryNote) {
-        documentOutput().SzallevNyomtat(szla_, print);
+        documentOutput().szallevNyomtat(szla_, print);
     } else {
-        documentOutput().SzlaNyomtat(szla_, print, false);
+        documentOutput().szlaNyomtat(szla_, print, false);
     }
     // The print count and the other columns a print sets come back fresh.
     const bool booked = konyveltDb();
@@ -1013,12 +1013,12 @@ void Tfrm_Mozgas::nyomtat(bool print) {
 
 void Tfrm_Mozgas::szallevNyom() {
     if (doc_.deliveryNumber == 0) {
-        doc_.deliveryNumber = SzallevSzamKiad(szla_);
+        doc_.deliveryNumber = szallevSzamKiad(szla_);
         mutat();
     }
     // A booked document keeps the number its own transaction gave it.
     FejMent();
-    documentOutput().SzallevNyomtat(szla_, true);
+    documentOutput().szallevNyomtat(szla_, true);
 }
 
 void Tfrm_Mozgas::cmr() {
@@ -1054,17 +1054,17 @@ void Tfrm_Mozgas::resizeColumns() {
 
 // ---- entry ----
 
-int SzlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
+int szlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
     QString bejovo;
     if (isKind(szlatip, DocKind::Received) && szla <= 0) {
-        if (!Valasztok().szoveg(QStringLiteral("Bejövő számlaszám"),
+        if (!valasztok().szoveg(QStringLiteral("Bejövő számlaszám"),
                                 QStringLiteral("Add meg a bejövő számlaszámot!"), bejovo, false,
                                 30))
             return 0;
         bejovo = bejovo.toUpper();
     }
     if (szla == -1) {
-        szla = SzlaLetrehoz(szlatip, ugyfel, fa);
+        szla = szlaLetrehoz(szlatip, ugyfel, fa);
         if (szla == -1) {
             msgError(QStringLiteral("Hiba a számla létrehozása közben."));
             return -1;
@@ -1076,7 +1076,7 @@ int SzlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
     w.betolt();
     applyFontSize(&w);
     dialogPosLoad(&w, true);
-    BizExec(w);
+    bizExec(w);
     dialogPosSave(&w, true);
     if (w.cmrResult())
         documentOutput().SzlaCmrKeszit(szla);

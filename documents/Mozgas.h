@@ -208,4 +208,4 @@ private:
 // Opens the editor on a document, or on a new one made for the customer
 // when Szla is -1. Returns the document's key; -1 when the header could not
 // be made; 0 when a new received invoice's supplier number was not given.
-int SzlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa);
+int szlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa);

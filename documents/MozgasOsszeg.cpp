@@ -22,7 +22,7 @@ void Tfrm_Mozgas::OsszegFrissit() {
 }
 
 QString Tfrm_Mozgas::penzFormat() const {
-    return BizPenzFormatum(doc_.currency);
+    return bizPenzFormatum(doc_.currency);
 }
 
 QString Tfrm_Mozgas::nettoText() const {

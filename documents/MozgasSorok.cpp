@@ -145,13 +145,13 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
     item.name = nev;
     item.name2 = megj;
     // A new item is priced net: a gross price is turned net at its code's rate.
-    item.net = brutto ? BeirtAr{ar, true}.netto(AfakodKulcs(afakod)) : ar;
+    item.net = brutto ? BeirtAr{ar, true}.netto(afakodKulcs(afakod)) : ar;
     item.vatCode = afakod;
     item.unit = Beall.Alapmert;
     item.tariff = vtsz;
     item.category = kategoria;
     item.warranty = gariido;
-    const int kod = SorAfakod(afakod, doc_.reverseCharge, doc_.vatLiable, doc_.country);
+    const int kod = sorAfakod(afakod, doc_.reverseCharge, doc_.vatLiable, doc_.country);
     // The flag of a VAT code taken from imported text makes no difference
     // here: the code given is the line's, and 0 takes the item's.
     (void)afakodKell;
@@ -160,13 +160,13 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
     // The work is named by the number the editor holds: no header read a line.
     if (!lineStore_)
         lineStore_ = std::make_shared<docdata::DocumentStore>();
-    db::runTransaction(SzlaMunka(szla_, doc_.numberText, QStringLiteral("tételének felvétele")),
+    db::runTransaction(szlaMunka(szla_, doc_.numberText, QStringLiteral("tételének felvétele")),
                        [&] {
                            added = false;
                            const QString code = masterdata::itemForLine(item);
                            if (code.isEmpty())
                                return;
-                           SzlaSorHozza(szla_, kod, code, nev, QString(), db, ar, 0, megj, brutto,
+                           szlaSorHozza(szla_, kod, code, nev, QString(), db, ar, 0, megj, brutto,
                                         lineStore_.get());
                            added = true;
                        });
@@ -180,7 +180,7 @@ bool Tfrm_Mozgas::UjSor() {
     const int szint = doc_.priceCategory;
     TCikk cikk;
     QString kod;
-    Valasztok().cikk(QString(), cikk, szint, vat, kod);
+    valasztok().cikk(QString(), cikk, szint, vat, kod);
     // The header was saved before the lines were added (mentElotte): the
     // discount is the one the editor holds.
     Decimal kedv = doc_.discount;
@@ -199,12 +199,12 @@ bool Tfrm_Mozgas::UjSor() {
     bool arKesz = false;
     if (negativ) {
         db = -1;
-        if (!Valasztok().szam(QStringLiteral("Mennyiség"),
+        if (!valasztok().szam(QStringLiteral("Mennyiség"),
                               QStringLiteral("Add meg a mennyiséget (NEGATÍV)"), db))
             return false;
     } else if (cikk.Osszarmegad) {
         Decimal ossz = 0;
-        if (!Valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a teljes árat"),
+        if (!valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a teljes árat"),
                               ossz))
             return false;
         if (cikk.Netto.isZero()) {
@@ -223,7 +223,7 @@ bool Tfrm_Mozgas::UjSor() {
         if (kind_ == DocKind::Advance)
             nev += QStringLiteral(" előleg");
         megj = cikk.Cikkszam_nev2;
-        if (!InpSzamSzovegAblak(QStringLiteral("Mennyiség"),
+        if (!inpSzamSzovegAblak(QStringLiteral("Mennyiség"),
                                 QStringLiteral("Add meg a mennyiséget!"), db, nev, megj,
                                 QStringLiteral("Termék neve"), QStringLiteral("Megjegyzés")))
             return false;
@@ -239,7 +239,7 @@ bool Tfrm_Mozgas::UjSor() {
             ar = {netto, false};
         if (Beall.Alaparmodosit) {
             bool netEntry = Beall.Alapnetto;
-            if (!InpBrutNetAr(QStringLiteral("Ár"), netto, ar, netEntry, kulcs, penzFormat()))
+            if (!inpBrutNetAr(QStringLiteral("Ár"), netto, ar, netEntry, kulcs, penzFormat()))
                 return false;
         }
     }
@@ -266,7 +266,7 @@ void Tfrm_Mozgas::ujSorok() {
     while (UjSor()) {
     }
     if (doc_.country == QLatin1String("HU"))
-        SzlaCsomBeallit(szla_);
+        szlaCsomBeallit(szla_);
 }
 
 void Tfrm_Mozgas::torol() {
@@ -289,7 +289,7 @@ void Tfrm_Mozgas::megjegyzes() {
     if (sor <= 0)
         return;
     QString t = sorRekord(grid_->currentIndex().row())->remark;
-    if (!Valasztok().szoveg(
+    if (!valasztok().szoveg(
             QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést"), t, true,
             columnLengthOf(QStringLiteral("szla_sor1"), QStringLiteral("megjegyzes"))))
         return;
@@ -304,7 +304,7 @@ void Tfrm_Mozgas::nevAtiras() {
     if (sor <= 0)
         return;
     QString t = sorRekord(grid_->currentIndex().row())->name;
-    if (!Valasztok().szoveg(
+    if (!valasztok().szoveg(
             QStringLiteral("Név megadás"), QStringLiteral("Add meg a megnevezést"), t, true,
             columnLengthOf(QStringLiteral("szla_sor1"), QStringLiteral("cikkszam_nev"))))
         return;
@@ -323,7 +323,7 @@ void Tfrm_Mozgas::ujAr() {
     const Decimal r = l->vatRate;
     bool netEntry = Beall.Alapnetto;
     BeirtAr uj;
-    if (!InpBrutNetAr2(QStringLiteral("Ár megadás"), QStringLiteral("Add meg az árat!"), p, uj, r,
+    if (!inpBrutNetAr2(QStringLiteral("Ár megadás"), QStringLiteral("Add meg az árat!"), p, uj, r,
                        netEntry, penzFormat()))
         return;
     // The per-unit VAT and gross follow from the line's own rate.
@@ -339,7 +339,7 @@ void Tfrm_Mozgas::ujMennyiseg() {
     if (sor <= 0)
         return;
     Decimal db = sorRekord(grid_->currentIndex().row())->quantity;
-    if (!Valasztok().szam(QStringLiteral("Mennyiség megadás"),
+    if (!valasztok().szam(QStringLiteral("Mennyiség megadás"),
                           QStringLiteral("Add meg a mennyiséget!"), db))
         return;
     docdata::DocumentStore().setLineQuantity(szla_, sor, db);
@@ -372,7 +372,7 @@ namespace {
 // Adds a line of a fee item named by a setting; nothing when it does not load.
 bool dijSor(Tfrm_Mozgas* w, const QString& kod) {
     TCikk c;
-    if (kod.isEmpty() || !CikkBetolt(kod, c))
+    if (kod.isEmpty() || !cikkBetolt(kod, c))
         return false;
     return w->SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, 1, c.Netto, false, c.Afakod,
                          QString(), QString(), QString());
@@ -404,10 +404,10 @@ void Tfrm_Mozgas::kedvSzazalek() {
     if (!mentElotte())
         return;
     TCikk c;
-    if (Beall.Kedvcikk.isEmpty() || !CikkBetolt(Beall.Kedvcikk, c))
+    if (Beall.Kedvcikk.isEmpty() || !cikkBetolt(Beall.Kedvcikk, c))
         return;
     Decimal p = 0;
-    if (!Valasztok().szam(QStringLiteral("Kedvezmény %"),
+    if (!valasztok().szam(QStringLiteral("Kedvezmény %"),
                           QStringLiteral("Add meg a kedvezmény %-ot"), p))
         return;
     OsszegFrissit();
@@ -426,11 +426,11 @@ void Tfrm_Mozgas::kedvOsszeg() {
     if (!mentElotte())
         return;
     TCikk c;
-    if (Beall.Kedvcikk.isEmpty() || !CikkBetolt(Beall.Kedvcikk, c))
+    if (Beall.Kedvcikk.isEmpty() || !cikkBetolt(Beall.Kedvcikk, c))
         return;
     BeirtAr ar;
     bool netEntry = Beall.Alapnetto;
-    if (!InpBrutNetAr2(QStringLiteral("Kedvezmény"),
+    if (!inpBrutNetAr2(QStringLiteral("Kedvezmény"),
                        QStringLiteral("Add meg a kedvezmény összegét"), Decimal(), ar, c.Afakulcs,
                        netEntry, penzFormat()))
         return;
@@ -447,7 +447,7 @@ void Tfrm_Mozgas::adattorloKod() {
     if (sor <= 0)
         return;
     QString t = sorRekord(grid_->currentIndex().row())->eraseCode;
-    if (!Valasztok().szoveg(QStringLiteral("Adattörlő kód"),
+    if (!valasztok().szoveg(QStringLiteral("Adattörlő kód"),
                             QStringLiteral("Add meg a készülék adattörlő kódját!"), t, false, 25))
         return;
     docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::EraseCode, t.toUpper());

@@ -52,7 +52,7 @@ QString money(const Decimal& d) {
 Tfrm_OsszevontSzamla::Tfrm_OsszevontSzamla(int kind, int ugyfel, const QString& name,
                                            QWidget* parent)
     : QDialog(parent), kind_(kindOf(kind)), ugyfel_(ugyfel),
-      marks_(MunkaallomasNev(), ugyfel, kind_) {
+      marks_(munkaallomasNev(), ugyfel, kind_) {
     setObjectName(QStringLiteral("frm_OsszevontSzamla"));
     setWindowTitle(QStringLiteral("Összevont számla készítése"));
     auto* lay = new QVBoxLayout(this);
@@ -122,20 +122,20 @@ Tfrm_OsszevontSzamla::Tfrm_OsszevontSzamla(int kind, int ugyfel, const QString& 
     jelolButton->setText(QStringLiteral("Jelölés"));
     jelolButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(jelolButton);
-    QAction* a = AblakParancs(this, nullptr, "aJelol", QStringLiteral("Számlázásra jelöl"),
+    QAction* a = ablakParancs(this, nullptr, "aJelol", QStringLiteral("Számlázásra jelöl"),
                               QKeySequence(Qt::Key_Return), [this] { jelol(); });
     menu->addAction(a);
     grid_->addAction(a);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    menu->addAction(AblakParancs(this, nullptr, "aOsszes", QStringLiteral("Összes"),
+    menu->addAction(ablakParancs(this, nullptr, "aOsszes", QStringLiteral("Összes"),
                                  QKeySequence(Qt::Key_F7), [this] { osszes(true); }));
-    menu->addAction(AblakParancs(this, nullptr, "aEgyiksem", QStringLiteral("Egyik sem"),
+    menu->addAction(ablakParancs(this, nullptr, "aEgyiksem", QStringLiteral("Egyik sem"),
                                  QKeySequence(Qt::Key_F8), [this] { osszes(false); }));
     jelolButton->setMenu(menu);
     bar->addWidget(jelolButton);
-    AblakParancs(this, bar, "aKeszit", QStringLiteral("Számla készítése"),
+    ablakParancs(this, bar, "aKeszit", QStringLiteral("Számla készítése"),
                  QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { keszit(); });
-    AblakParancs(this, bar, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape),
+    ablakParancs(this, bar, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape),
                  [this] { reject(); });
 
     connect(searchBox_, &QLineEdit::textChanged, this, &Tfrm_OsszevontSzamla::search);
@@ -169,7 +169,7 @@ void Tfrm_OsszevontSzamla::reopen() {
 
 void Tfrm_OsszevontSzamla::showCount() {
     if (auto* counter = findChild<QLabel*>(QStringLiteral("lbRekord")))
-        counter->setText(RecCountText(list_->rowCount(), currentRow() + 1));
+        counter->setText(recCountText(list_->rowCount(), currentRow() + 1));
 }
 
 void Tfrm_OsszevontSzamla::refreshTotals() {
@@ -226,7 +226,7 @@ void Tfrm_OsszevontSzamla::keszit() {
                   this))
         return;
     bool fa = false;
-    if (!AfaTartalomValaszt(fa, ugyfel_))
+    if (!afaTartalomValaszt(fa, ugyfel_))
         return;
     docdata::DocumentStore store;
     const docdata::CombineResult made =
@@ -288,11 +288,11 @@ bool Tfrm_OsszevontSzamla::marked(int row) const {
     return list_->value(row, QStringLiteral("jelolve")).toString() == QLatin1String("I");
 }
 
-int OsszevontSzlaKeszit(int kind, int ugyfel, const QString& name) {
+int osszevontSzlaKeszit(int kind, int ugyfel, const QString& name) {
     Tfrm_OsszevontSzamla w(kind, ugyfel, name);
     dialogPosLoad(&w);
     applyFontSize(&w);
-    const int r = BizExec(w);
+    const int r = bizExec(w);
     dialogPosSave(&w);
     return r == QDialog::Accepted ? w.result() : -1;
 }

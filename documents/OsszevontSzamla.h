@@ -71,4 +71,4 @@ private:
 
 // Opens the window for the customer's documents of the view's kind; the key
 // of the combined invoice made, or -1.
-int OsszevontSzlaKeszit(int kind, int ugyfel, const QString& name);
+int osszevontSzlaKeszit(int kind, int ugyfel, const QString& name);

@@ -95,7 +95,7 @@ Tfrm_Rendszeres::Tfrm_Rendszeres(QWidget* parent) : QDialog(parent) {
             [this] { szures(QString(), {}, QStringLiteral("aSzur0")); });
     connect(s1, &QAction::triggered, this, [this] {
         QString p = currentPeriod();
-        if (!Valasztok().szoveg(QStringLiteral("Időszak"),
+        if (!valasztok().szoveg(QStringLiteral("Időszak"),
                                 QStringLiteral("Add meg az időszakot ééééhh formában"), p, true,
                                 -1))
             return;
@@ -104,7 +104,7 @@ Tfrm_Rendszeres::Tfrm_Rendszeres(QWidget* parent) : QDialog(parent) {
     connect(s2, &QAction::triggered, this, [this] {
         TCikk c;
         QString kod;
-        if (Valasztok().cikk(QString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
+        if (valasztok().cikk(QString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
             return;
         szures(QStringLiteral("(cikkszam = ?)"), {kod}, QStringLiteral("aSzur2"));
     });
@@ -226,14 +226,14 @@ void Tfrm_Rendszeres::keres(const QString& text) {
 
 void Tfrm_Rendszeres::uj() {
     QString nev;
-    const int ugyfel = Valasztok().ugyfel(-1, nev);
+    const int ugyfel = valasztok().ugyfel(-1, nev);
     if (ugyfel <= 0)
         return;
     TCikk c;
     QString kod;
-    if (Valasztok().cikk(QString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
+    if (valasztok().cikk(QString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
         return;
-    const int key = RendszeresSzerkeszt(-1, kod, ugyfel, c.Netto.toString());
+    const int key = rendszeresSzerkeszt(-1, kod, ugyfel, c.Netto.toString());
     reopen();
     if (key > 0)
         list_->locateKey(key);
@@ -243,7 +243,7 @@ void Tfrm_Rendszeres::szerkeszt() {
     const QVariant k = list_->currentKey();
     if (!k.isValid())
         return;
-    const int key = RendszeresSzerkeszt(k.toInt(), QString(), -1, QString());
+    const int key = rendszeresSzerkeszt(k.toInt(), QString(), -1, QString());
     reopen();
     if (key > 0)
         list_->locateKey(key);
@@ -265,7 +265,7 @@ void Tfrm_Rendszeres::general() {
         if (windowServices().documentListOpen())
             windowServices().refreshDocumentList();
     };
-    if (!Valasztok().szoveg(QStringLiteral("Időszak"),
+    if (!valasztok().szoveg(QStringLiteral("Időszak"),
                             QStringLiteral("Add meg az időszakot ééééhh formában"), period, true,
                             -1))
         return;
@@ -273,14 +273,14 @@ void Tfrm_Rendszeres::general() {
         msgError(QStringLiteral("Érvénytelen időszak: ") + period, this);
         return;
     }
-    const int mode = InpRadio(0,
+    const int mode = inpRadio(0,
                               QStringLiteral("Ügyfelenként egy számla több tétellel\n"
                                              "Minden sor külön számla"),
                               QStringLiteral("Generálás módja"));
     if (mode < 0)
         return;
     QString kind;
-    SzlaTipBeker(kind);
+    szlaTipBeker(kind);
     if (kind.isEmpty() || !msgYesNo(QStringLiteral("Valóban generálod a rendszeres tételeket?"),
                                     QStringLiteral("Megerősítés"), this)) {
         after();
@@ -345,8 +345,8 @@ Tfrm_Rendszeres_Szerkeszt::Tfrm_Rendszeres_Szerkeszt(int id, const QString& cikk
                            {cikkszam}, QString());
     }
     auto* form = new QFormLayout(this);
-    cikkNev_ = new QLabel(cikkszam_ + QStringLiteral("  ") + CikkNev(cikkszam_), this);
-    ugyfelNev_ = new QLabel(UgyfelNev(ugyfel_), this);
+    cikkNev_ = new QLabel(cikkszam_ + QStringLiteral("  ") + cikkNev(cikkszam_), this);
+    ugyfelNev_ = new QLabel(ugyfelNev(ugyfel_), this);
     auto* cikkGomb = new QPushButton(QStringLiteral("..."), this);
     auto* ugyfelGomb = new QPushButton(QStringLiteral("..."), this);
     auto row = [&](QWidget* a, QWidget* b) {
@@ -389,18 +389,18 @@ Tfrm_Rendszeres_Szerkeszt::Tfrm_Rendszeres_Szerkeszt(int id, const QString& cikk
     connect(cikkGomb, &QPushButton::clicked, this, [this] {
         TCikk c;
         QString kod;
-        if (Valasztok().cikk(cikkszam_, c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
+        if (valasztok().cikk(cikkszam_, c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
             return;
         cikkszam_ = kod;
-        cikkNev_->setText(kod + QStringLiteral("  ") + CikkNev(kod));
+        cikkNev_->setText(kod + QStringLiteral("  ") + cikkNev(kod));
     });
     connect(ugyfelGomb, &QPushButton::clicked, this, [this] {
         QString nev;
-        const int u = Valasztok().ugyfel(-1, nev);
+        const int u = valasztok().ugyfel(-1, nev);
         if (u <= 0)
             return;
         ugyfel_ = u;
-        ugyfelNev_->setText(UgyfelNev(u));
+        ugyfelNev_->setText(ugyfelNev(u));
     });
 }
 
@@ -456,12 +456,12 @@ int Tfrm_Rendszeres_Szerkeszt::ment() {
     return id_;
 }
 
-void RendszeresAblak() {
+void rendszeresAblak() {
     Tfrm_Rendszeres w(QApplication::activeWindow());
     w.exec();
 }
 
-int RendszeresSzerkeszt(int id, const QString& cikkszam, int ugyfel, const QString& netto) {
+int rendszeresSzerkeszt(int id, const QString& cikkszam, int ugyfel, const QString& netto) {
     Tfrm_Rendszeres_Szerkeszt d(id, cikkszam, ugyfel, netto, QApplication::activeWindow());
     return d.exec() == QDialog::Accepted ? d.kulcs() : -1;
 }

@@ -72,6 +72,6 @@ private:
     QLabel* ugyfelNev_;
 };
 
-void RendszeresAblak();
+void rendszeresAblak();
 // The key of the saved row, -1 when cancelled.
-int RendszeresSzerkeszt(int id, const QString& cikkszam, int ugyfel, const QString& netto);
+int rendszeresSzerkeszt(int id, const QString& cikkszam, int ugyfel, const QString& netto);

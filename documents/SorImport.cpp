@@ -54,7 +54,7 @@ bool flagField(const QString& mezo, int i) {
 
 // A number with a decimal comma or point, spaces allowed between the
 // thousands; nothing when it is not one.
-std::optional<Decimal> Szam(const QString& s) {
+std::optional<Decimal> szam(const QString& s) {
     QString t = s.trimmed();
     t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.'));
     if (t.startsWith(QLatin1Char('+')))
@@ -69,18 +69,18 @@ QString unquote(QString s) {
     return s;
 }
 
-QStringList Mezok(const QString& line) {
+QStringList mezok(const QString& line) {
     static const QRegularExpression sep(QStringLiteral("[;|\t]"));
     return line.split(sep);
 }
 
-QString Hiba(int index, const QString& line, const QString& reason) {
+QString importLineError(int index, const QString& line, const QString& reason) {
     return QStringLiteral("Hibás sor: %1/ %2 (%3)").arg(index).arg(line, reason);
 }
 
 } // namespace
 
-TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& mezo,
+TSorImportOlvasas sorImportOlvas(const QString& text, int rend, const QString& mezo,
                                  const TSorImportKorulmeny& k) {
     TSorImportOlvasas out;
     QStringList lines;
@@ -99,7 +99,8 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
         int index = 0;
         for (int at = 0; at < lines.size(); at += group, ++index) {
             if (at + group > lines.size()) {
-                out.hibak << Hiba(index, lines.at(at), QStringLiteral("a csoport nem teljes"));
+                out.hibak << importLineError(index, lines.at(at),
+                                             QStringLiteral("a csoport nem teljes"));
                 break;
             }
             TSorImportSor s;
@@ -110,13 +111,13 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
                 const QString v = lines.at(at + 1 + i);
                 switch (flagged.at(i)) {
                 case 0:
-                    if (auto d = Szam(v))
+                    if (auto d = szam(v))
                         s.db = *d;
                     else
                         reason = QStringLiteral("a mennyiség nem szám");
                     break;
                 case 1:
-                    if (auto d = Szam(v))
+                    if (auto d = szam(v))
                         s.ar = *d;
                     else
                         reason = QStringLiteral("az ár nem szám");
@@ -133,7 +134,7 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
                     s.nev = v;
                     break;
                 case 4:
-                    s.megj = SqlUnescape(v);
+                    s.megj = sqlUnescape(v);
                     break;
                 }
             }
@@ -142,7 +143,7 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
                 s.afakodKell = true;
             }
             if (!reason.isEmpty())
-                out.hibak << Hiba(index, lines.at(at), reason);
+                out.hibak << importLineError(index, lines.at(at), reason);
             else
                 out.sorok << s;
         }
@@ -150,20 +151,20 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
     }
     for (int index = 0; index < lines.size(); ++index) {
         const QString& line = lines.at(index);
-        const QStringList f = Mezok(line);
+        const QStringList f = mezok(line);
         TSorImportSor s;
         s.index = rend == 2 ? 0 : index;
         QString reason;
         if (rend == 2) {
             // Name, item code, net unit price, quantity.
             if (f.size() < 4) {
-                out.hibak << Hiba(index, line, QStringLiteral("kevés mező"));
+                out.hibak << importLineError(index, line, QStringLiteral("kevés mező"));
                 continue;
             }
             s.nev = unquote(f.at(0));
             s.cikkszam = unquote(f.at(1));
-            const auto ar = Szam(f.at(2));
-            const auto db = Szam(f.at(3));
+            const auto ar = szam(f.at(2));
+            const auto db = szam(f.at(3));
             if (!ar)
                 reason = QStringLiteral("az ár nem szám");
             else if (!db)
@@ -180,20 +181,20 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
             for (int i = 0; i < kSorImportMezok; ++i)
                 need += flagField(mezo, i) ? 1 : 0;
             if (f.size() < need) {
-                out.hibak << Hiba(index, line, QStringLiteral("kevés mező"));
+                out.hibak << importLineError(index, line, QStringLiteral("kevés mező"));
                 continue;
             }
             s.cikkszam = f.at(0).trimmed();
             int at = 1;
             auto next = [&] { return f.at(at++).trimmed(); };
             if (flagField(mezo, 0)) {
-                if (auto d = Szam(next()))
+                if (auto d = szam(next()))
                     s.db = *d * Decimal(k.elojel);
                 else
                     reason = QStringLiteral("a mennyiség nem szám");
             }
             if (flagField(mezo, 1)) {
-                if (auto d = Szam(next()))
+                if (auto d = szam(next()))
                     s.ar = *d;
                 else
                     reason = QStringLiteral("az ár nem szám");
@@ -214,7 +215,7 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
             if (flagField(mezo, 3))
                 s.nev = f.at(at++);
             if (flagField(mezo, 4))
-                s.megj = SqlUnescape(f.at(at++));
+                s.megj = sqlUnescape(f.at(at++));
             if (flagField(mezo, 5))
                 s.kategoria = next();
             if (flagField(mezo, 6))
@@ -236,14 +237,14 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
         if (s.cikkszam.isEmpty())
             reason = QStringLiteral("hiányzik a cikkszám");
         if (!reason.isEmpty())
-            out.hibak << Hiba(index, line, reason);
+            out.hibak << importLineError(index, line, reason);
         else
             out.sorok << s;
     }
     return out;
 }
 
-QString SorImportFajlSzoveg(const QByteArray& bytes) {
+QString sorImportFajlSzoveg(const QByteArray& bytes) {
     QByteArray b = bytes;
     if (b.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(b.mid(3));
@@ -365,7 +366,7 @@ bool Tfrm_SorHozzaImport::megnyit(const QString& path) {
                  this);
         return false;
     }
-    text_->setPlainText(SorImportFajlSzoveg(f.readAll()));
+    text_->setPlainText(sorImportFajlSzoveg(f.readAll()));
     file_ = path;
     return true;
 }
@@ -379,7 +380,7 @@ void Tfrm_SorHozzaImport::elfogad() {
     Beall.SHUjUtvonal = folder_->text().trimmed();
 }
 
-void SorImportAblak(QString& text, QString* moveFile) {
+void sorImportAblak(QString& text, QString* moveFile) {
     Tfrm_SorHozzaImport w(QApplication::activeWindow());
     text.clear();
     if (moveFile)
@@ -391,7 +392,7 @@ void SorImportAblak(QString& text, QString* moveFile) {
         *moveFile = w.fajl();
 }
 
-bool SorImportArchival(const QString& file) {
+bool sorImportArchival(const QString& file) {
     const QString folder = Beall.SHUjUtvonal.trimmed();
     if (file.isEmpty() || folder.isEmpty() || !QDir(folder).exists())
         return false;
@@ -401,11 +402,11 @@ bool SorImportArchival(const QString& file) {
     return QFile::rename(file, target);
 }
 
-QStringList SorImport(Tfrm_Mozgas* w) {
+QStringList sorImport(Tfrm_Mozgas* w) {
     if (!w->FejMent())
         return {};
     QString text, file;
-    SorImportAblak(text, &file);
+    sorImportAblak(text, &file);
     if (text.trimmed().isEmpty())
         return {};
     const int szla = w->szla();
@@ -415,11 +416,11 @@ QStringList SorImport(Tfrm_Mozgas* w) {
     k.adomentes = Beall.Adomentes;
     k.alapAfakod = Beall.Alapafakod;
     const int rend = qBound(0, Beall.SHImpRend, 2);
-    TSorImportOlvasas r = SorImportOlvas(text, rend, Beall.SHMezo, k);
+    TSorImportOlvasas r = sorImportOlvas(text, rend, Beall.SHMezo, k);
     const int ugyfel = w->fej(QStringLiteral("ugyfel")).toInt();
     docdata::DocumentStore store;
     for (const TSorImportSor& s : r.sorok) {
-        const Decimal ar = s.ar ? *s.ar : UgyfelCikkAr(ugyfel, s.cikkszam);
+        const Decimal ar = s.ar ? *s.ar : ugyfelCikkAr(ugyfel, s.cikkszam);
         // Without a code from the text the item's own code is the line's.
         if (!w->SorFelvesz(s.cikkszam, s.nev, s.megj, s.db, ar, s.afakodKell,
                            s.afakodKell ? s.afakod : 0, s.vtsz, s.kategoria, s.gariido)) {
@@ -442,12 +443,12 @@ QStringList SorImport(Tfrm_Mozgas* w) {
     }
     store.recompute(szla);
     if (w->fej(QStringLiteral("szla_orsz")).toString() == QLatin1String("HU"))
-        SzlaCsomBeallit(szla);
+        szlaCsomBeallit(szla);
     w->betolt();
     w->OsszegFrissit();
     // The file goes to the archive only once its lines are stored.
     if (!file.isEmpty())
-        SorImportArchival(file);
+        sorImportArchival(file);
     return r.hibak;
 }
 
@@ -518,7 +519,7 @@ Tfrm_MindHozza::Tfrm_MindHozza(QWidget* parent) : QDialog(parent) {
 QList<docdata::DocumentLine> Tfrm_MindHozza::sorok() const {
     QList<docdata::DocumentLine> out;
     for (int r = 0; r < model_->rowCount(); ++r) {
-        auto num = [&](int c) { return Szam(model_->item(r, c)->text()).value_or(Decimal()); };
+        auto num = [&](int c) { return szam(model_->item(r, c)->text()).value_or(Decimal()); };
         const Decimal db = num(mDb);
         const Decimal kulcs = num(mAfakulcs);
         // Prices entered gross are turned net at the item's rate.
@@ -538,7 +539,7 @@ QList<docdata::DocumentLine> Tfrm_MindHozza::sorok() const {
     return out;
 }
 
-QList<docdata::DocumentLine> MindHozzaSorok() {
+QList<docdata::DocumentLine> mindHozzaSorok() {
     Tfrm_MindHozza w(QApplication::activeWindow());
     if (w.exec() != QDialog::Accepted)
         return {};

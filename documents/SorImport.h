@@ -53,12 +53,12 @@ struct TSorImportOlvasas {
 // Reads Text in arrangement Rend (0, 1, 2) with the flags Mezo ("I"/"N").
 // A line that cannot be read (no item code, too few fields, a number that
 // is not one, a group cut short) goes to the error list and is not added.
-TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& mezo,
+TSorImportOlvasas sorImportOlvas(const QString& text, int rend, const QString& mezo,
                                  const TSorImportKorulmeny& k);
 
 // The text of a file in UTF-8 (with or without its mark) or, when it is no
 // valid UTF-8, in Windows-1250.
-QString SorImportFajlSzoveg(const QByteArray& bytes);
+QString sorImportFajlSzoveg(const QByteArray& bytes);
 
 class Tfrm_SorHozzaImport : public QDialog {
     Q_OBJECT
@@ -88,16 +88,16 @@ private:
 // The dialog: Text receives the text on "Elfogad", empty on "Mégsem".
 // MoveFile receives the loaded file to move into the archive folder once
 // the lines are saved (empty when none or not asked for).
-void SorImportAblak(QString& text, QString* moveFile = nullptr);
+void sorImportAblak(QString& text, QString* moveFile = nullptr);
 
 // Moves a loaded file into the archive folder of the settings; false (and
 // the file left in place) when the folder is not set or the move fails.
-bool SorImportArchival(const QString& file);
+bool sorImportArchival(const QString& file);
 
 // The editor's "Sorok import": the dialog, then every line read through the
 // editor's SorFelvesz; the lines not added are shown as "Hibás sorok".
 // Returns the error list.
-QStringList SorImport(Tfrm_Mozgas* editor);
+QStringList sorImport(Tfrm_Mozgas* editor);
 
 // ---- quick lines ----
 
@@ -117,4 +117,4 @@ private:
 
 // The quick-lines window: on "Kész" the lines of every item whose quantity
 // times net price is not 0; empty when cancelled or nothing was entered.
-QList<docdata::DocumentLine> MindHozzaSorok();
+QList<docdata::DocumentLine> mindHozzaSorok();

@@ -86,7 +86,7 @@ bool askAddress(int x, QList<QPair<QString, QVariant>>& values, QWidget* owner) 
     QObject::connect(box, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     layout->addWidget(box);
     installDialogKeys(&d, ok);
-    if (BizExec(d) != QDialog::Accepted)
+    if (bizExec(d) != QDialog::Accepted)
         return false;
     for (int i = 0; i < edits.size(); ++i)
         values << qMakePair(addressParts()[i].second, QVariant(edits[i]->text().trimmed()));
@@ -145,7 +145,7 @@ Tfrm_SzlaModosit::Tfrm_SzlaModosit(int x, QWidget* parent) : QDialog(parent), x_
     connect(bookPrint_, &QPushButton::clicked, this, [this] { book(true); });
     connect(preview_, &QPushButton::clicked, this, [this] {
         LastAction = objectName() + QStringLiteral(".aMegnez");
-        documentOutput().SzlaModositNyomtat(x_, false, false);
+        documentOutput().szlaModositNyomtat(x_, false, false);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     // The shortcuts work while the buttons are disabled after a failed booking.
@@ -186,7 +186,7 @@ void Tfrm_SzlaModosit::choose() {
     LastAction = objectName() + QStringLiteral(".aValaszt");
     QString name;
     const int code =
-        TorzsadatValaszt(-1, true, QStringLiteral("szlamodadat"),
+        torzsadatValaszt(-1, true, QStringLiteral("szlamodadat"),
                          QStringLiteral("Módosítandó adat"), name, -1, QString(), false, true);
     if (code < 0)
         return;
@@ -213,7 +213,7 @@ void Tfrm_SzlaModosit::choose() {
         value = row.value(column).toDate();
         if (!value.isValid())
             value = QDate(1899, 12, 30);
-        return InpDate(value, caption);
+        return inpDate(value, caption);
     };
     std::optional<QString> shown;
     QList<QPair<QString, QVariant>> columns;
@@ -227,7 +227,7 @@ void Tfrm_SzlaModosit::choose() {
         QVariant value;
         if (prompt->prompt != nullptr) {
             QString s = row.value(column).toString();
-            if (!InpString(caption, QString::fromUtf8(prompt->prompt), s, true, -1, 0))
+            if (!inpString(caption, QString::fromUtf8(prompt->prompt), s, true, -1, 0))
                 return;
             value = s;
             shown = s;
@@ -246,7 +246,7 @@ void Tfrm_SzlaModosit::choose() {
     } else if (code == 6) {
         QString fiztipName;
         const int fiztip =
-            FiztipValasztNev(row.value(QStringLiteral("fiztip")).toInt(), true, false, fiztipName);
+            fiztipValasztNev(row.value(QStringLiteral("fiztip")).toInt(), true, false, fiztipName);
         if (fiztip < 0)
             return;
         QDate d;
@@ -276,12 +276,12 @@ void Tfrm_SzlaModosit::book(bool print) {
     LastAction = objectName() + (print ? QStringLiteral(".aNyomtat") : QStringLiteral(".aLezar"));
     book_->setEnabled(false);
     bookPrint_->setEnabled(false);
-    if (!SzlaKonyvel(x_, false, this))
+    if (!szlaKonyvel(x_, false, this))
         return;
     book_->setEnabled(true);
     bookPrint_->setEnabled(true);
     if (print)
-        documentOutput().SzlaModositNyomtat(x_, true, false);
+        documentOutput().szlaModositNyomtat(x_, true, false);
     accept();
 }
 
@@ -296,18 +296,18 @@ void Tfrm_SzlaModosit::done(int r) {
     QDialog::done(r);
 }
 
-int SzlaModositSzerkeszt(int szla, int x, QWidget* owner) {
+int szlaModositSzerkeszt(int szla, int x, QWidget* owner) {
     if (x <= 0) {
         x = docdata::DocumentStore().makeDataCorrection(szla, Beall.Felhasznalo);
         if (x <= 0)
             return 0;
     }
     Tfrm_SzlaModosit f(x, owner);
-    BizExec(f);
+    bizExec(f);
     return x;
 }
 
-int ModositoSzlaValaszt(QWidget* owner) {
+int modositoSzlaValaszt(QWidget* owner) {
     QDialog d(owner);
     d.setObjectName(QStringLiteral("frm_ModositoSzlaValaszt"));
     d.setWindowTitle(QStringLiteral("Módosító számla készítése"));

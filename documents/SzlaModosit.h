@@ -52,9 +52,9 @@ private:
 
 // Opens the X document X, or (X -1) makes the X document of the invoice
 // Szla first; returns the X document's key (0 when none could be made).
-int SzlaModositSzerkeszt(int szla, int x, QWidget* owner = nullptr);
+int szlaModositSzerkeszt(int szla, int x, QWidget* owner = nullptr);
 
 // "Módosító számla készítése": which invoice the modifying invoice
 // modifies. 0 the current one (chosen at the start), 1 one without a
 // history at the online invoice service, -1 when cancelled.
-int ModositoSzlaValaszt(QWidget* owner = nullptr);
+int modositoSzlaValaszt(QWidget* owner = nullptr);

@@ -20,11 +20,11 @@ constexpr int kSzallitolevelek = 6;
 // The kind the user chooses for the new document; empty when cancelled.
 QString chooseKind(int nezet) {
     if (nezet == kProformak) {
-        const int i = InpRadio(0, QStringLiteral("Számla;Előleg számla"),
+        const int i = inpRadio(0, QStringLiteral("Számla;Előleg számla"),
                                QStringLiteral("Bizonylat választás"), 1);
         return i < 0 ? QString() : toSql(i == 1 ? DocKind::Advance : DocKind::Invoice);
     }
-    const int i = InpRadio(0, QStringLiteral("Számla;Proforma;Előleg számla"),
+    const int i = inpRadio(0, QStringLiteral("Számla;Proforma;Előleg számla"),
                            QStringLiteral("Bizonylat választás"), 1);
     if (i < 0)
         return QString();
@@ -33,7 +33,7 @@ QString chooseKind(int nezet) {
 
 } // namespace
 
-TTeljesules BizTeljesul(const TTeljesulForras& forras, int nezet, QWidget* owner) {
+TTeljesules bizTeljesul(const TTeljesulForras& forras, int nezet, QWidget* owner) {
     TTeljesules out;
     if (forras.szla <= 0)
         return out;
@@ -74,12 +74,12 @@ TTeljesules BizTeljesul(const TTeljesulForras& forras, int nezet, QWidget* owner
         if (kind.isEmpty())
             return out;
     }
-    if (!forras.konyvelve && !SzlaKonyvel(forras.szla, false, owner))
+    if (!forras.konyvelve && !szlaKonyvel(forras.szla, false, owner))
         return out;
     // The VAT content is asked before anything is made, so a cancel leaves
     // the source as it was.
     bool fa = false;
-    if (!AfaTartalomValaszt(fa, forras.ugyfel))
+    if (!afaTartalomValaszt(fa, forras.ugyfel))
         return out;
     docdata::DocumentStore store;
     const int uj = store.fulfil(forras.szla, kind, again, Beall.Felhasznalo);

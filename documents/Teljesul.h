@@ -29,4 +29,4 @@ struct TTeljesules {
 // a draft source is booked first, the VAT content asked, and the source
 // marked fulfilled and copied in one transaction. A document that another
 // workstation fulfilled meanwhile makes nothing.
-TTeljesules BizTeljesul(const TTeljesulForras& forras, int nezet, QWidget* owner = nullptr);
+TTeljesules bizTeljesul(const TTeljesulForras& forras, int nezet, QWidget* owner = nullptr);

@@ -202,7 +202,7 @@ bool Tfrm_Zaradek::eventFilter(QObject* obj, QEvent* e) {
 
 void Tfrm_Zaradek::zaradekSzoveg() {
     QString valasztott;
-    ZaradekValaszt(aktualis_, false, valasztott);
+    zaradekValaszt(aktualis_, false, valasztott);
 }
 
 bool Tfrm_Zaradek::kesz() {
@@ -237,11 +237,11 @@ bool Tfrm_Zaradek::kesz() {
     return true;
 }
 
-void ZaradekSzerkeszt(int szla, QString& text) {
+void zaradekSzerkeszt(int szla, QString& text) {
     Tfrm_Zaradek w(szla);
     dialogPosLoad(&w);
     applyFontSize(&w);
-    const int r = BizExec(w);
+    const int r = bizExec(w);
     dialogPosSave(&w);
     if (r != QDialog::Accepted)
         text.clear();

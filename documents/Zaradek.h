@@ -43,4 +43,4 @@ private:
 
 // Edits the clauses of a document; Text is emptied on cancel and left as it
 // was on OK (no remark is composed from the clauses).
-void ZaradekSzerkeszt(int szla, QString& text);
+void zaradekSzerkeszt(int szla, QString& text);

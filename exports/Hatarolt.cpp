@@ -49,9 +49,9 @@ QString cellText(const TExportSource& src, const TExportField& f, int i,
     case TExportKind::Memo:
         if (!o.memos)
             return QStringLiteral("BLOB");
-        return HataroltOneLine(src.text(i)).replace(o.sep, QLatin1Char(','));
+        return hataroltOneLine(src.text(i)).replace(o.sep, QLatin1Char(','));
     default:
-        return HataroltOneLine(src.text(i));
+        return hataroltOneLine(src.text(i));
     }
 }
 
@@ -62,7 +62,7 @@ QString cellText(const TExportSource& src, const TExportField& f, int i,
 // is not made silently).
 void makeDocumentsFolder(const QString& path) {
     const QString parent = QFileInfo(path).absolutePath();
-    const QString documents = MyDocumentsDir();
+    const QString documents = myDocumentsDir();
     if (!documents.isEmpty() && parent == QDir(documents).absolutePath())
         QDir().mkpath(parent);
 }
@@ -70,12 +70,12 @@ void makeDocumentsFolder(const QString& path) {
 void openTarget(QSaveFile& f) {
     makeDocumentsFolder(f.fileName());
     if (!openPrivate(f, QIODevice::WriteOnly))
-        fail(FajlHiba(f, f.fileName()));
+        fail(fajlHiba(f, f.fileName()));
 }
 
 void commitTarget(QSaveFile& f) {
     if (!f.commit())
-        fail(FajlHiba(f, f.fileName()));
+        fail(fajlHiba(f, f.fileName()));
 }
 
 bool report(const THataroltProgress& p, qint64 done) {
@@ -84,7 +84,7 @@ bool report(const THataroltProgress& p, qint64 done) {
 
 } // namespace
 
-QString HataroltOneLine(const QString& s) {
+QString hataroltOneLine(const QString& s) {
     bool plain = true;
     for (QChar c : s)
         if (c == QLatin1Char('\\') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
@@ -112,7 +112,7 @@ QString HataroltOneLine(const QString& s) {
     return out;
 }
 
-QString HataroltHeader(const QList<TExportField>& fields, const THataroltOptions& o) {
+QString hataroltHeader(const QList<TExportField>& fields, const THataroltOptions& o) {
     if (o.noHeader)
         return QString();
     QString line;
@@ -124,7 +124,7 @@ QString HataroltHeader(const QList<TExportField>& fields, const THataroltOptions
     return line;
 }
 
-QString HataroltLine(const TExportSource& src, const THataroltOptions& o) {
+QString hataroltLine(const TExportSource& src, const THataroltOptions& o) {
     QString line;
     line.reserve(512);
     const QList<TExportField>& fields = src.fields();
@@ -135,7 +135,7 @@ QString HataroltLine(const TExportSource& src, const THataroltOptions& o) {
     return line;
 }
 
-THataroltFormat HataroltFormatOf(const QString& fileName) {
+THataroltFormat hataroltFormatOf(const QString& fileName) {
     const QString ext = QFileInfo(fileName).suffix().toUpper();
     if (ext == QLatin1String("XLS") || ext == QLatin1String("XLSX"))
         return THataroltFormat::Excel;
@@ -144,21 +144,21 @@ THataroltFormat HataroltFormatOf(const QString& fileName) {
     return THataroltFormat::Delimited;
 }
 
-QString HataroltTargetName(const QString& fileName) {
-    if (HataroltFormatOf(fileName) == THataroltFormat::Excel &&
+QString hataroltTargetName(const QString& fileName) {
+    if (hataroltFormatOf(fileName) == THataroltFormat::Excel &&
         QFileInfo(fileName).suffix().toUpper() == QLatin1String("XLS"))
         return fileName + QLatin1Char('x');
     return fileName;
 }
 
-qint64 HataroltWriteDelimited(TExportSource& src, const QString& path, const THataroltOptions& o,
+qint64 hataroltWriteDelimited(TExportSource& src, const QString& path, const THataroltOptions& o,
                               const THataroltProgress& progress) {
     QSaveFile f(path);
     openTarget(f);
-    QString chunk = HataroltHeader(src.fields(), o) + QStringLiteral("\r\n");
+    QString chunk = hataroltHeader(src.fields(), o) + QStringLiteral("\r\n");
     qint64 rows = 0;
     while (src.next()) {
-        chunk += HataroltLine(src, o);
+        chunk += hataroltLine(src, o);
         chunk += QStringLiteral("\r\n");
         ++rows;
         if (chunk.size() > 1 << 16) {
@@ -173,7 +173,7 @@ qint64 HataroltWriteDelimited(TExportSource& src, const QString& path, const THa
     return rows;
 }
 
-qint64 HataroltWriteExcel(TExportSource& src, const QString& path, const THataroltOptions& o,
+qint64 hataroltWriteExcel(TExportSource& src, const QString& path, const THataroltOptions& o,
                           const THataroltProgress& progress) {
     QString loadError;
     const XlsxApi* lib = xlsxApi(&loadError);
@@ -256,7 +256,7 @@ qint64 HataroltWriteExcel(TExportSource& src, const QString& path, const THataro
     return rows;
 }
 
-qint64 HataroltWriteXml(TExportSource& src, const QString& path,
+qint64 hataroltWriteXml(TExportSource& src, const QString& path,
                         const THataroltProgress& progress) {
     QSaveFile f(path);
     openTarget(f);
@@ -303,19 +303,19 @@ qint64 HataroltWriteXml(TExportSource& src, const QString& path,
     }
     x.writeEndDocument();
     if (x.hasError())
-        fail(FajlHiba(f, path));
+        fail(fajlHiba(f, path));
     commitTarget(f);
     return rows;
 }
 
-QString HataroltClipboardText(TExportSource& src, THataroltOptions o,
+QString hataroltClipboardText(TExportSource& src, THataroltOptions o,
                               const THataroltProgress& progress) {
     o.sep = QLatin1Char('\t');
     o.quote.clear();
-    QStringList lines{HataroltHeader(src.fields(), o)};
+    QStringList lines{hataroltHeader(src.fields(), o)};
     qint64 rows = 0;
     while (src.next()) {
-        lines << HataroltLine(src, o);
+        lines << hataroltLine(src, o);
         if (!report(progress, ++rows))
             break;
     }
@@ -397,7 +397,7 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(TExportSourceFactory factory, const QString& defaul
     edFile = new QLineEdit(this);
     edFile->setObjectName(QStringLiteral("edFile"));
     edFile->setText(defaultFileName.isEmpty()
-                        ? QDir(MyDocumentsDir()).filePath(QStringLiteral("File001.csv"))
+                        ? QDir(myDocumentsDir()).filePath(QStringLiteral("File001.csv"))
                         : defaultFileName);
     auto* bBrowse = new QPushButton(QStringLiteral("..."), this);
     bBrowse->setObjectName(QStringLiteral("bTallozas"));
@@ -493,9 +493,9 @@ void Tfrm_Hatarolt::ExportInditas() {
         if (edFile->text().trimmed().isEmpty())
             return;
     }
-    const QString name = HataroltTargetName(edFile->text().trimmed());
+    const QString name = hataroltTargetName(edFile->text().trimmed());
     const THataroltOptions o = options();
-    const THataroltFormat format = HataroltFormatOf(name);
+    const THataroltFormat format = hataroltFormatOf(name);
     running_ = true;
     stop_ = false;
     bStop->setEnabled(format == THataroltFormat::Delimited);
@@ -507,11 +507,11 @@ void Tfrm_Hatarolt::ExportInditas() {
         progress->setRange(0, total_ > 0 ? int(std::min<qint64>(total_, INT_MAX)) : 0);
         const THataroltProgress p = [this](qint64 n) { return step(n); };
         if (format == THataroltFormat::Excel)
-            HataroltWriteExcel(*src, name, o, p);
+            hataroltWriteExcel(*src, name, o, p);
         else if (format == THataroltFormat::Xml)
-            HataroltWriteXml(*src, name, p);
+            hataroltWriteXml(*src, name, p);
         else
-            HataroltWriteDelimited(*src, name, o, p);
+            hataroltWriteDelimited(*src, name, o, p);
         done = true;
     } catch (const std::exception& e) {
         msgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
@@ -525,7 +525,7 @@ void Tfrm_Hatarolt::ExportInditas() {
         return;
     msgInfo(name + QStringLiteral(" file kész."), this);
     if (cbOpen->isChecked()) {
-        ExeIndit(name, true, QStringList());
+        exeIndit(name, true, QStringList());
         accept();
     }
 }
@@ -539,7 +539,7 @@ void Tfrm_Hatarolt::Vagolapra() {
         std::unique_ptr<TExportSource> src = factory_();
         total_ = src->rowCountHint();
         const QString text =
-            HataroltClipboardText(*src, options(), [this](qint64 n) { return step(n); });
+            hataroltClipboardText(*src, options(), [this](qint64 n) { return step(n); });
         QApplication::clipboard()->setText(text);
         msgInfo(QStringLiteral("Adatok vágólapra másolása kész."), this);
     } catch (const std::exception& e) {
@@ -548,12 +548,12 @@ void Tfrm_Hatarolt::Vagolapra() {
     running_ = false;
 }
 
-void HataroltExport(const TExportSourceFactory& factory, const QString& defaultFileName,
+void hataroltExport(const TExportSourceFactory& factory, const QString& defaultFileName,
                     bool toClipboard, QWidget* parent) {
     try {
         if (toClipboard) {
             std::unique_ptr<TExportSource> src = factory();
-            QApplication::clipboard()->setText(HataroltClipboardText(*src, THataroltOptions{}));
+            QApplication::clipboard()->setText(hataroltClipboardText(*src, THataroltOptions{}));
             msgInfo(QStringLiteral("Adatok vágólapra másolása kész."), parent);
             return;
         }
@@ -564,14 +564,14 @@ void HataroltExport(const TExportSourceFactory& factory, const QString& defaultF
     }
 }
 
-void HataroltExport(const QAbstractItemModel* model, const QString& defaultFileName,
+void hataroltExport(const QAbstractItemModel* model, const QString& defaultFileName,
                     bool toClipboard, QWidget* parent) {
-    HataroltExport([model] { return modelExportSource(model); }, defaultFileName, toClipboard,
+    hataroltExport([model] { return modelExportSource(model); }, defaultFileName, toClipboard,
                    parent);
 }
 
-void HataroltExportSql(const QString& sql, const QString& countSql, const QString& defaultFileName,
+void hataroltExportSql(const QString& sql, const QString& countSql, const QString& defaultFileName,
                        bool toClipboard, QWidget* parent) {
-    HataroltExport([sql, countSql] { return sqlExportSource(sql, countSql); }, defaultFileName,
+    hataroltExport([sql, countSql] { return sqlExportSource(sql, countSql); }, defaultFileName,
                    toClipboard, parent);
 }

@@ -30,12 +30,12 @@ struct THataroltOptions {
 };
 
 // The header line (keeps its final separator; empty with noHeader).
-QString HataroltHeader(const QList<TExportField>& fields, const THataroltOptions& o);
+QString hataroltHeader(const QList<TExportField>& fields, const THataroltOptions& o);
 // One data line of the source's current row (no final separator).
-QString HataroltLine(const TExportSource& src, const THataroltOptions& o);
+QString hataroltLine(const TExportSource& src, const THataroltOptions& o);
 // A value made one line: backslashes doubled, each line break written as the
 // two characters backslash and n.
-QString HataroltOneLine(const QString& s);
+QString hataroltOneLine(const QString& s);
 
 // Called once per row with the rows done; false stops the export (the rows
 // done so far are kept).
@@ -43,20 +43,20 @@ using THataroltProgress = std::function<bool(qint64 done)>;
 
 enum class THataroltFormat { Delimited, Excel, Xml };
 // By the file name's extension: .xls/.xlsx Excel, .xml XML, else delimited.
-THataroltFormat HataroltFormatOf(const QString& fileName);
+THataroltFormat hataroltFormatOf(const QString& fileName);
 // The name actually written: an Excel worksheet always gets ".xlsx".
-QString HataroltTargetName(const QString& fileName);
+QString hataroltTargetName(const QString& fileName);
 
 // Writers; each returns the rows written and throws std::exception on an
 // error, leaving an existing file untouched.
-qint64 HataroltWriteDelimited(TExportSource& src, const QString& path, const THataroltOptions& o,
+qint64 hataroltWriteDelimited(TExportSource& src, const QString& path, const THataroltOptions& o,
                               const THataroltProgress& progress = {});
-qint64 HataroltWriteExcel(TExportSource& src, const QString& path, const THataroltOptions& o,
+qint64 hataroltWriteExcel(TExportSource& src, const QString& path, const THataroltOptions& o,
                           const THataroltProgress& progress = {});
-qint64 HataroltWriteXml(TExportSource& src, const QString& path,
+qint64 hataroltWriteXml(TExportSource& src, const QString& path,
                         const THataroltProgress& progress = {});
 // Tab-separated text without delimiters for the clipboard.
-QString HataroltClipboardText(TExportSource& src, THataroltOptions o,
+QString hataroltClipboardText(TExportSource& src, THataroltOptions o,
                               const THataroltProgress& progress = {});
 
 // Makes a fresh source for every run of the window (a source is read once).
@@ -101,10 +101,10 @@ private:
 
 // Export of a dataset: the window, or with ToClipboard the clipboard copy at
 // once with the window's initial settings.
-void HataroltExport(const TExportSourceFactory& factory, const QString& defaultFileName,
+void hataroltExport(const TExportSourceFactory& factory, const QString& defaultFileName,
                     bool toClipboard, QWidget* parent = nullptr);
-void HataroltExport(const QAbstractItemModel* model, const QString& defaultFileName,
+void hataroltExport(const QAbstractItemModel* model, const QString& defaultFileName,
                     bool toClipboard, QWidget* parent = nullptr);
 // Every row of a SELECT, streamed (CountSql optional, for the progress bar).
-void HataroltExportSql(const QString& sql, const QString& countSql, const QString& defaultFileName,
+void hataroltExportSql(const QString& sql, const QString& countSql, const QString& defaultFileName,
                        bool toClipboard, QWidget* parent = nullptr);

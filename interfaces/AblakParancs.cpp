@@ -7,7 +7,7 @@
 #include <QToolBar>
 #include <QWidget>
 
-QAction* AblakParancs(QWidget* window, QToolBar* bar, const QString& formName, const char* name,
+QAction* ablakParancs(QWidget* window, QToolBar* bar, const QString& formName, const char* name,
                       const char* caption, const QKeySequence& key, std::function<void()> run) {
     auto* a = new QAction(QString::fromUtf8(caption), window);
     a->setObjectName(QString::fromLatin1(name));

@@ -11,5 +11,5 @@ class QAction;
 class QToolBar;
 class QWidget;
 
-QAction* AblakParancs(QWidget* window, QToolBar* bar, const QString& formName, const char* name,
+QAction* ablakParancs(QWidget* window, QToolBar* bar, const QString& formName, const char* name,
                       const char* caption, const QKeySequence& key, std::function<void()> run);

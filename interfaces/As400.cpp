@@ -37,7 +37,7 @@ QString field(QString s, int n) {
 
 } // namespace
 
-int As400Fogad(const QString& path, QString& err) {
+int as400Fogad(const QString& path, QString& err) {
     err.clear();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {

@@ -8,4 +8,4 @@
 // Loads the file; the records stored, or -1 with the reason in Err (a line
 // that is not sound is named with its number, and nothing of the file is
 // kept).
-int As400Fogad(const QString& path, QString& err);
+int as400Fogad(const QString& path, QString& err);

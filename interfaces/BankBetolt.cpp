@@ -68,7 +68,7 @@ Tfrm_BankBetolt::Tfrm_BankBetolt(QWidget* parent) : TListaAblak(parent) {
     bar->setObjectName(QStringLiteral("ToolBar1"));
     auto add = [&](const char* name, const char* caption, const QKeySequence& key,
                    std::function<void()> fn) {
-        return AblakParancs(this, bar, kFormName, name, caption, key, std::move(fn));
+        return ablakParancs(this, bar, kFormName, name, caption, key, std::move(fn));
     };
     add("aMegnyit", "Megnyit", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { Megnyit(); });
     QAction* ugyfel =
@@ -169,7 +169,7 @@ void Tfrm_BankBetolt::reread() {
 void Tfrm_BankBetolt::Megnyit(const QString& chosen) {
     QString path = chosen;
     if (path.isEmpty())
-        path = FajlMegnyitasNev(
+        path = fajlMegnyitasNev(
             this, {QStringLiteral("CSV állományok (*.csv)"), QStringLiteral("Minden file (*)")});
     if (path.isEmpty())
         return;
@@ -177,7 +177,7 @@ void Tfrm_BankBetolt::Megnyit(const QString& chosen) {
     bool error = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        BankKivonatBetolt(path, message, error);
+        bankKivonatBetolt(path, message, error);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
@@ -198,7 +198,7 @@ void Tfrm_BankBetolt::BankUgyfelhez() {
     if (!line.isValid())
         return;
     QString name;
-    const int customer = UgyfelValasztNev(-1, true, name);
+    const int customer = ugyfelValasztNev(-1, true, name);
     if (customer <= 0)
         return;
     interfacesdata::BankTablaStore().setCustomer(line.toInt(), customer, name);
@@ -230,7 +230,7 @@ void Tfrm_BankBetolt::Kifizet() {
         return;
     }
     Decimal open;
-    const int document = BankSzlaValaszt(list_->value(QStringLiteral("ugyfel")).toInt(), open,
+    const int document = bankSzlaValaszt(list_->value(QStringLiteral("ugyfel")).toInt(), open,
                                          list_->value(QStringLiteral("szla")).toInt(), this);
     if (document < 0)
         return;
@@ -279,7 +279,7 @@ void Tfrm_BankBetolt::UjSorEbbol() {
         return;
     const Decimal amount = Decimal::fromVariant(list_->value(QStringLiteral("osszeg")));
     Decimal v = amount;
-    if (!InpMoney(QStringLiteral("Összeg bontás"), QStringLiteral("Add meg a levonandó összeget"),
+    if (!inpMoney(QStringLiteral("Összeg bontás"), QStringLiteral("Add meg a levonandó összeget"),
                   v))
         return;
     if (!interfacesdata::BankTablaStore().split(line.toInt(), v)) {
@@ -397,7 +397,7 @@ void Tfrm_BankKeres::resizeEvent(QResizeEvent* e) {
     fitListColumns(grid_, list_->columns(), grid_->width(), kPickerReserved);
 }
 
-int BankSzlaValaszt(int customer, Decimal& open, int proposed, QWidget* parent) {
+int bankSzlaValaszt(int customer, Decimal& open, int proposed, QWidget* parent) {
     Tfrm_BankKeres frm(customer, proposed, parent);
     if (frm.exec() != QDialog::Accepted)
         return -1;
@@ -405,7 +405,7 @@ int BankSzlaValaszt(int customer, Decimal& open, int proposed, QWidget* parent) 
     return frm.chosen();
 }
 
-void BankBetoltAblak(QWidget* parent) {
+void bankBetoltAblak(QWidget* parent) {
     Tfrm_BankBetolt frm(parent);
     frm.exec();
 }

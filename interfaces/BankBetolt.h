@@ -63,6 +63,6 @@ private:
     Decimal open_;
 };
 
-void BankBetoltAblak(QWidget* parent = nullptr);
+void bankBetoltAblak(QWidget* parent = nullptr);
 // The invoice picker: the chosen document and its balance, -1 on cancel.
-int BankSzlaValaszt(int customer, Decimal& open, int proposed = 0, QWidget* parent = nullptr);
+int bankSzlaValaszt(int customer, Decimal& open, int proposed = 0, QWidget* parent = nullptr);

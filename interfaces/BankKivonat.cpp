@@ -71,7 +71,7 @@ QString hibasSzoveg(const QString& s) {
 
 } // namespace
 
-QStringList BankSorMezok(const QString& line) {
+QStringList bankSorMezok(const QString& line) {
     QList<Mezo> fields = splitQuoted(line);
     QStringList out;
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -90,7 +90,7 @@ QStringList BankSorMezok(const QString& line) {
     return out;
 }
 
-BankKivonat BankKivonatOlvas(const QByteArray& bytes, const QString& fileName) {
+BankKivonat bankKivonatOlvas(const QByteArray& bytes, const QString& fileName) {
     BankKivonat k;
     const QString text = utf8ToAnsiHungarian(decodeCp1250(bytes));
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -101,7 +101,7 @@ BankKivonat BankKivonatOlvas(const QByteArray& bytes, const QString& fileName) {
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        const QStringList f = BankSorMezok(line);
+        const QStringList f = bankSorMezok(line);
         if (f.size() < 2 || f[1].trimmed() != QLatin1String("J"))
             continue;
         const int sor = int(n) + 1;
@@ -161,7 +161,7 @@ BankKivonat BankKivonatOlvas(const QByteArray& bytes, const QString& fileName) {
     return k;
 }
 
-interfacesdata::BankBetoltes BankKivonatBetolt(const QString& path, QString& message, bool& error) {
+interfacesdata::BankBetoltes bankKivonatBetolt(const QString& path, QString& message, bool& error) {
     error = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -169,7 +169,7 @@ interfacesdata::BankBetoltes BankKivonatBetolt(const QString& path, QString& mes
         message = QStringLiteral("A file nem nyitható meg: ") + path;
         return {};
     }
-    const BankKivonat k = BankKivonatOlvas(file.readAll(), QFileInfo(path).fileName());
+    const BankKivonat k = bankKivonatOlvas(file.readAll(), QFileInfo(path).fileName());
     const interfacesdata::BankBetoltes r = interfacesdata::BankTablaStore().load(k.sorok);
     message = QStringLiteral("Betöltött jóváírások: %1").arg(r.betoltve);
     if (r.korabban > 0)

@@ -29,15 +29,15 @@ struct BankKivonat {
 // LANE, LAFO or LAJU (any case) loses the code and runs on into the next
 // field (a field of the code alone is dropped, so the later fields move one
 // place forward); double quotes are removed and two spaces become one.
-QStringList BankSorMezok(const QString& line);
+QStringList bankSorMezok(const QString& line);
 
 // Reads a statement file: the credit lines with their fingerprints (the
 // line's text and how many equal lines came before it in the file), and
 // the credit lines refused (a bad amount or value date, too few fields).
 // Debit lines, the header and empty lines are skipped.
-BankKivonat BankKivonatOlvas(const QByteArray& bytes, const QString& fileName);
+BankKivonat bankKivonatOlvas(const QByteArray& bytes, const QString& fileName);
 
 // Loads a statement file into banktabla (lines loaded before are skipped)
 // and matches its lines. Message: the counts and the refused lines, in
 // Hungarian; Error: true when a line was refused or the file unreadable.
-interfacesdata::BankBetoltes BankKivonatBetolt(const QString& path, QString& message, bool& error);
+interfacesdata::BankBetoltes bankKivonatBetolt(const QString& path, QString& message, bool& error);

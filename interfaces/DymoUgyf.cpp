@@ -29,7 +29,7 @@ std::shared_ptr<rpt::Table> cimAdat(int ugyfel) {
 
 } // namespace
 
-std::unique_ptr<rpt::Report> UgyfelCimke(int ugyfel) {
+std::unique_ptr<rpt::Report> ugyfelCimke(int ugyfel) {
     const std::shared_ptr<rpt::Table> rows = cimAdat(ugyfel);
     if (rows->rowCount() == 0)
         return nullptr;
@@ -70,7 +70,7 @@ Tfrm_DymoUgyf::Tfrm_DymoUgyf(int ugyfel, QWidget* parent) : QDialog(parent), ugy
     cbPrinter->addItem(QString());
     cbPrinter->addItems(installedPrinters());
     const QString saved = iniReadStr(kSection, QStringLiteral("Printer"), QString());
-    const int at = cbPrinter->findText(NyomtatoKeres(saved));
+    const int at = cbPrinter->findText(nyomtatoKeres(saved));
     cbPrinter->setCurrentIndex(saved.isEmpty() || at < 0 ? 0 : at);
     form->addRow(QStringLiteral("Nyomtató"), cbPrinter);
     lblMinta = new QLabel(this);
@@ -104,7 +104,7 @@ Tfrm_DymoUgyf::Tfrm_DymoUgyf(int ugyfel, QWidget* parent) : QDialog(parent), ugy
 }
 
 bool Tfrm_DymoUgyf::nyomtat() {
-    std::unique_ptr<rpt::Report> r = UgyfelCimke(ugyfel_);
+    std::unique_ptr<rpt::Report> r = ugyfelCimke(ugyfel_);
     if (!r) {
         msgError(QStringLiteral("Nincs ilyen ügyfél."), this);
         return false;
@@ -118,7 +118,7 @@ void Tfrm_DymoUgyf::done(int r) {
     QDialog::done(r);
 }
 
-void DymoUgyfAblak(int ugyfel, QWidget* parent) {
+void dymoUgyfAblak(int ugyfel, QWidget* parent) {
     if (ugyfel <= 0)
         return;
     Tfrm_DymoUgyf frm(ugyfel, parent);

@@ -18,7 +18,7 @@ class Report;
 
 // The label of the customer: 89 x 36 mm (a large address label), one line a
 // value. Null when the customer does not exist.
-std::unique_ptr<rpt::Report> UgyfelCimke(int ugyfel);
+std::unique_ptr<rpt::Report> ugyfelCimke(int ugyfel);
 
 class Tfrm_DymoUgyf : public QDialog {
     Q_OBJECT
@@ -37,4 +37,4 @@ private:
 };
 
 // The label window of the customer; -1 or 0: nothing to print.
-void DymoUgyfAblak(int ugyfel, QWidget* parent = nullptr);
+void dymoUgyfAblak(int ugyfel, QWidget* parent = nullptr);

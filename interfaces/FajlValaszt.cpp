@@ -3,7 +3,7 @@
 
 #include <QFileDialog>
 
-QString FajlMentesNev(QWidget* parent, const QString& title, const QString& proposed,
+QString fajlMentesNev(QWidget* parent, const QString& title, const QString& proposed,
                       const QString& suffix, const QStringList& filters) {
     QFileDialog dlg(parent, title);
     dlg.setObjectName(QStringLiteral("SaveDialog1"));
@@ -18,7 +18,7 @@ QString FajlMentesNev(QWidget* parent, const QString& title, const QString& prop
     return dlg.selectedFiles().constFirst();
 }
 
-QString FajlMegnyitasNev(QWidget* parent, const QStringList& filters) {
+QString fajlMegnyitasNev(QWidget* parent, const QStringList& filters) {
     QFileDialog dlg(parent);
     dlg.setObjectName(QStringLiteral("OpenDialog1"));
     dlg.setFileMode(QFileDialog::ExistingFile);

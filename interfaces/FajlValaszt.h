@@ -9,8 +9,8 @@ class QWidget;
 
 // The chosen file, empty when cancelled. Proposed preselects a name;
 // Suffix is added to a name typed without one.
-QString FajlMentesNev(QWidget* parent, const QString& title, const QString& proposed,
+QString fajlMentesNev(QWidget* parent, const QString& title, const QString& proposed,
                       const QString& suffix, const QStringList& filters);
 
 // The existing file chosen to read, empty when cancelled.
-QString FajlMegnyitasNev(QWidget* parent, const QStringList& filters);
+QString fajlMegnyitasNev(QWidget* parent, const QStringList& filters);

@@ -26,8 +26,8 @@ const QString kFormName = QStringLiteral("frm_GLS");
 
 } // namespace
 
-qint64 GlsFajl(const QString& path) {
-    return KonyvelesFajl(QStringLiteral("SELECT * FROM vw_gls ORDER BY szla"), {}, path,
+qint64 glsFajl(const QString& path) {
+    return konyvelesFajl(QStringLiteral("SELECT * FROM vw_gls ORDER BY szla"), {}, path,
                          QLatin1Char(';'), {QStringLiteral("szla")}, false, true);
 }
 
@@ -113,13 +113,13 @@ void Tfrm_GLS::Jelol() {
 }
 
 void Tfrm_GLS::Mentes() {
-    const QString path = FajlMentesNev(this, QString(), QString(), QStringLiteral("csv"),
+    const QString path = fajlMentesNev(this, QString(), QString(), QStringLiteral("csv"),
                                        {QStringLiteral("Szöveges állományok (*.txt *.csv *.tsv)"),
                                         QStringLiteral("Minden file (*)")});
     if (path.isEmpty())
         return;
     try {
-        GlsFajl(path);
+        glsFajl(path);
     } catch (const std::exception& e) {
         msgError(QString::fromUtf8(e.what()), this);
         return;
@@ -128,7 +128,7 @@ void Tfrm_GLS::Mentes() {
     accept();
 }
 
-void GlsAblak(QWidget* parent) {
+void glsAblak(QWidget* parent) {
     docdata::DocumentStore().clearMarks();
     Tfrm_GLS frm(parent);
     frm.exec();

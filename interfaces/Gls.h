@@ -25,7 +25,7 @@ private:
 
 // Writes the courier file of the marked documents to Path (a header of the
 // column names, ";" after every name and value, Windows-1250, CR LF).
-qint64 GlsFajl(const QString& path);
+qint64 glsFajl(const QString& path);
 
 // Clears every document's mark and opens the window.
-void GlsAblak(QWidget* parent = nullptr);
+void glsAblak(QWidget* parent = nullptr);

@@ -50,7 +50,7 @@ QString withExtension(const QString& path, const QString& ext) {
 }
 
 QString saveName(QWidget* parent, const QString& title, const QString& proposed) {
-    return FajlMentesNev(
+    return fajlMentesNev(
         parent, title, proposed, QStringLiteral("csv"),
         {QStringLiteral("CSV állományok (*.csv)"), QStringLiteral("Minden file (*)")});
 }
@@ -101,7 +101,7 @@ THaladas* addButtons(QDialog* d, QGridLayout* g, int row, const std::function<vo
 
 } // namespace
 
-QSqlQuery KonyvelesLekerdezes(const QString& sql, const QVariantList& values) {
+QSqlQuery konyvelesLekerdezes(const QString& sql, const QVariantList& values) {
     QSqlQuery q(mainDb());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -192,7 +192,7 @@ bool withProgress(THaladas* haladas, const std::function<bool(const TKonyvelesPr
 
 } // namespace
 
-qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
+qint64 konyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
                      const QStringList& excluded, bool rowNumber, bool header,
                      const TKonyvelesProgress& progress) {
     Fajl f(path);
@@ -202,7 +202,7 @@ qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QStri
     return n;
 }
 
-bool KulcsExport(const TKulcsValasztas& v, const QString& path,
+bool kulcsExport(const TKulcsValasztas& v, const QString& path,
                  const TKonyvelesProgress& progress) {
     QString cond;
     QVariantList values;
@@ -253,16 +253,16 @@ bool KulcsExport(const TKulcsValasztas& v, const QString& path,
     return true;
 }
 
-bool NovitaxSzamlak(const QDate& from, const QDate& to, const QString& path,
+bool novitaxSzamlak(const QDate& from, const QDate& to, const QString& path,
                     const TKonyvelesProgress& progress) {
-    return KonyvelesFajl(
+    return konyvelesFajl(
                QStringLiteral("SELECT * FROM vw_novitax_szla WHERE dat_kiadva BETWEEN ? AND ? "
                               "ORDER BY dat_kiadva, szamlaszam"),
                {from, to}, path, QLatin1Char(';'), {}, false, false, progress) >= 0;
 }
 
-bool NovitaxUgyfelek(const QString& path, const TKonyvelesProgress& progress) {
-    return KonyvelesFajl(QStringLiteral("SELECT * FROM vw_novitax_ugyfel ORDER BY ugyfel"), {},
+bool novitaxUgyfelek(const QString& path, const TKonyvelesProgress& progress) {
+    return konyvelesFajl(QStringLiteral("SELECT * FROM vw_novitax_ugyfel ORDER BY ugyfel"), {},
                          path, QLatin1Char(';'), {}, false, false, progress) >= 0;
 }
 
@@ -295,7 +295,7 @@ Tfrm_Kulcs::Tfrm_Kulcs(QWidget* parent) : QDialog(parent) {
         {"Fizetési mód szűrése", "Fiztip", &cbFiztip, &edFiztip,
          [this] {
              QString name;
-             const int k = FiztipValasztNev(fiztip_, true, false, name);
+             const int k = fiztipValasztNev(fiztip_, true, false, name);
              if (k < 0)
                  return;
              fiztip_ = k;
@@ -305,7 +305,7 @@ Tfrm_Kulcs::Tfrm_Kulcs(QWidget* parent) : QDialog(parent) {
         {"Telephely szűrése", "Telephely", &cbTelephely, &edTelephely,
          [this] {
              QString name;
-             const int k = TelephelyValaszt(telephely_, true, name);
+             const int k = telephelyValaszt(telephely_, true, name);
              if (k < 0)
                  return;
              telephely_ = k;
@@ -314,7 +314,7 @@ Tfrm_Kulcs::Tfrm_Kulcs(QWidget* parent) : QDialog(parent) {
          }},
         {"Adószám szűrése", "Adoszam", &cbAdoszam, &edAdoszam,
          [this] {
-             const QString code = AdoszamValasztKod(edAdoszam->text(), true);
+             const QString code = adoszamValasztKod(edAdoszam->text(), true);
              if (code.isEmpty())
                  return;
              edAdoszam->setText(code);
@@ -352,7 +352,7 @@ void Tfrm_Kulcs::Legyujtes() {
                                     : TKulcsValasztas::Mindketto;
     if (v.datum == TKulcsValasztas::Mindketto) {
         v.from2 = v.to2 = QDate::currentDate();
-        if (!InpPeriod(v.from2, v.to2, QStringLiteral("Teljesítés dátum időszak")))
+        if (!inpPeriod(v.from2, v.to2, QStringLiteral("Teljesítés dátum időszak")))
             return;
     }
     v.fiztipSzuro = cbFiztip->isChecked();
@@ -364,13 +364,13 @@ void Tfrm_Kulcs::Legyujtes() {
     bool done = false;
     try {
         done = withProgress(haladas,
-                            [&](const TKonyvelesProgress& p) { return KulcsExport(v, path, p); });
+                            [&](const TKonyvelesProgress& p) { return kulcsExport(v, path, p); });
     } catch (const std::exception& e) {
         msgError(QString::fromUtf8(e.what()), this);
         return;
     }
     if (!done) {
-        msgInfo(HaladasLealltSzoveg(), this);
+        msgInfo(haladasLealltSzoveg(), this);
         return;
     }
     msgInfo(QStringLiteral("Export kész: ") + path, this);
@@ -405,27 +405,27 @@ void Tfrm_Novitax::Legyujtes() {
     bool done = false;
     try {
         done = withProgress(haladas, [&](const TKonyvelesProgress& p) {
-            if (!invoices.isEmpty() && !NovitaxSzamlak(dtTol->date(), dtIg->date(), invoices, p))
+            if (!invoices.isEmpty() && !novitaxSzamlak(dtTol->date(), dtIg->date(), invoices, p))
                 return false;
-            return customers.isEmpty() || NovitaxUgyfelek(customers, p);
+            return customers.isEmpty() || novitaxUgyfelek(customers, p);
         });
     } catch (const std::exception& e) {
         msgError(QString::fromUtf8(e.what()), this);
         return;
     }
     if (!done) {
-        msgInfo(HaladasLealltSzoveg(), this);
+        msgInfo(haladasLealltSzoveg(), this);
         return;
     }
     msgInfo(QStringLiteral("File export kész."), this);
 }
 
-void KulcsAblak(QWidget* parent) {
+void kulcsAblak(QWidget* parent) {
     Tfrm_Kulcs frm(parent);
     frm.exec();
 }
 
-void NovitaxAblak(QWidget* parent) {
+void novitaxAblak(QWidget* parent) {
     Tfrm_Novitax frm(parent);
     frm.exec();
 }

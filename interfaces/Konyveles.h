@@ -19,7 +19,7 @@ class QRadioButton;
 class THaladas;
 
 // Sql run forward only with its Values bound, decimals exact; throws SqlError.
-QSqlQuery KonyvelesLekerdezes(const QString& sql, const QVariantList& values);
+QSqlQuery konyvelesLekerdezes(const QString& sql, const QVariantList& values);
 
 // Called after each row written with the rows done and the rows expected
 // (-1 when not known); false stops the export.
@@ -34,7 +34,7 @@ using TKonyvelesProgress = std::function<bool(qint64 done, qint64 total)>;
 // written and an earlier Path stays as it was); throws SqlError or
 // std::runtime_error. With Header the first line holds the column names the
 // same way.
-qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
+qint64 konyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
                      const QStringList& excluded, bool rowNumber, bool header = false,
                      const TKonyvelesProgress& progress = {});
 
@@ -51,12 +51,12 @@ struct TKulcsValasztas {
 // The three files: Path (".csv"), and Path with ".001" and ".002", put in
 // place together. Each returns false when Progress stopped it (nothing is
 // then written).
-bool KulcsExport(const TKulcsValasztas& v, const QString& path,
+bool kulcsExport(const TKulcsValasztas& v, const QString& path,
                  const TKonyvelesProgress& progress = {});
 // The Novitax invoices of the period (by issue date) and the customers.
-bool NovitaxSzamlak(const QDate& from, const QDate& to, const QString& path,
+bool novitaxSzamlak(const QDate& from, const QDate& to, const QString& path,
                     const TKonyvelesProgress& progress = {});
-bool NovitaxUgyfelek(const QString& path, const TKonyvelesProgress& progress = {});
+bool novitaxUgyfelek(const QString& path, const TKonyvelesProgress& progress = {});
 
 class Tfrm_Kulcs : public QDialog {
     Q_OBJECT
@@ -93,5 +93,5 @@ public:
     THaladas* haladas = nullptr;
 };
 
-void KulcsAblak(QWidget* parent = nullptr);
-void NovitaxAblak(QWidget* parent = nullptr);
+void kulcsAblak(QWidget* parent = nullptr);
+void novitaxAblak(QWidget* parent = nullptr);

@@ -119,5 +119,5 @@ bool TXml::ExistsNode(const QString& name, const QString& xml) const {
 }
 
 QString TXml::GetNode(const QString& name, const QString& xml) const {
-    return XmlTagValueNs(name, stripPrefixes(xml.isEmpty() ? GetXml(false) : xml));
+    return xmlTagValueNs(name, stripPrefixes(xml.isEmpty() ? GetXml(false) : xml));
 }

@@ -144,7 +144,7 @@ void Tfrm_NavEllenor::build() {
     edFiztip->setReadOnly(true);
     auto* bFiztip = new QPushButton(QStringLiteral("..."), gFiz);
     bFiztip->setObjectName(QStringLiteral("bFiztip"));
-    connect(bFiztip, &QPushButton::clicked, this, &Tfrm_NavEllenor::FiztipValaszt);
+    connect(bFiztip, &QPushButton::clicked, this, &Tfrm_NavEllenor::fiztipValaszt);
     gf->addWidget(cbFiztip, 0, 0, 1, 2);
     gf->addWidget(new QLabel(QStringLiteral("Fizetési mód"), gFiz), 1, 0, 1, 2);
     gf->addWidget(edFiztip, 2, 0);
@@ -221,7 +221,7 @@ void Tfrm_NavEllenor::openList(const SqlCond& condition) {
 
 void Tfrm_NavEllenor::NavDatumLegyujt(const QDate& from, const QDate& to) {
     list_->close();
-    lblValasztas->setText(PeriodText(from, to));
+    lblValasztas->setText(periodText(from, to));
     const QString column =
         cbTelj->isChecked() ? QStringLiteral("dat_szallhat") : QStringLiteral("dat_kiadva");
     const SqlCond cond = SqlBuilder()
@@ -266,9 +266,9 @@ void Tfrm_NavEllenor::Legyujtes() {
         NavSzamLegyujt(textToInt(edKezdo->text()), textToInt(edUtolso->text()));
 }
 
-void Tfrm_NavEllenor::FiztipValaszt() {
+void Tfrm_NavEllenor::fiztipValaszt() {
     QString name;
-    const int key = FiztipValasztNev(-1, true, false, name);
+    const int key = fiztipValasztNev(-1, true, false, name);
     if (key < 0)
         return;
     fiztip_ = key;
@@ -281,17 +281,17 @@ void Tfrm_NavEllenor::Excelbe() {
     // through the quoting routine.
     const QString where =
         cond.text.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sqlInline(cond);
-    HataroltExportSql(
+    hataroltExportSql(
         QStringLiteral("SELECT * FROM vw_navszla1") + where + QStringLiteral(" ORDER BY 1"),
         QStringLiteral("SELECT COUNT(*) FROM vw_navszla1") + where, QString(), false, this);
 }
 
 void Tfrm_NavEllenor::xmlExport() {
     const int page =
-        InpRadio(0, QStringLiteral("ANSI;UTF-8"), QStringLiteral("Add meg a kódlapot"));
+        inpRadio(0, QStringLiteral("ANSI;UTF-8"), QStringLiteral("Add meg a kódlapot"));
     if (page < 0)
         return;
-    const QString path = FajlMentesNev(this, QString(), QString(), QStringLiteral("xml"),
+    const QString path = fajlMentesNev(this, QString(), QString(), QStringLiteral("xml"),
                                        {QStringLiteral("XML file-ok (*.xml)")});
     if (path.isEmpty())
         return;
@@ -321,7 +321,7 @@ void Tfrm_NavEllenor::xmlExport() {
     // The list shows the key range of the selection from now on.
     openList(keyRange());
     if (r.stopped) {
-        msgInfo(HaladasLealltSzoveg(), this);
+        msgInfo(haladasLealltSzoveg(), this);
         return;
     }
     if (!r.problems.isEmpty()) {
@@ -343,7 +343,7 @@ void Tfrm_NavEllenor::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void NavEllenorAblak(int first, int last, bool byDate, const QDate& from, const QDate& to,
+void navEllenorAblak(int first, int last, bool byDate, const QDate& from, const QDate& to,
                      QWidget* parent) {
     Tfrm_NavEllenor frm(parent);
     frm.dtTol->setDate(from);

@@ -31,7 +31,7 @@ public:
     void Legyujtes();
     void Excelbe();
     void xmlExport();
-    void FiztipValaszt();
+    void fiztipValaszt();
 
     int firstKey() const { return firstKey_; }
     int lastKey() const { return lastKey_; }
@@ -72,5 +72,5 @@ private:
 
 // Opens the window modally: by date with the period, otherwise with the
 // first and last running invoice number.
-void NavEllenorAblak(int first, int last, bool byDate, const QDate& from, const QDate& to,
+void navEllenorAblak(int first, int last, bool byDate, const QDate& from, const QDate& to,
                      QWidget* parent = nullptr);

@@ -160,7 +160,7 @@ QString item(const QString& name, const Decimal& rate, const QString& unit, bool
     if (!found.isEmpty())
         return found;
     masterdata::Cikk c;
-    CikkAlapBeallit(c);
+    cikkAlapBeallit(c);
     if (c.cikkszam.isEmpty()) {
         const int n = sqlInt(QStringLiteral("SELECT COALESCE(MAX(CAST(SUBSTRING(cikkszam, 5) AS "
                                             "UNSIGNED)), 0) FROM cikkszam WHERE cikkszam LIKE "
@@ -171,7 +171,7 @@ QString item(const QString& name, const Decimal& rate, const QString& unit, bool
     c.cikkszam_nev = name.left(50);
     c.mert = unit.isEmpty() ? QStringLiteral("db") : unit.left(25);
     c.afakulcs = Beall.Adomentes ? Decimal() : rate;
-    c.afakod = Beall.Adomentes ? 6 : ImportAfakod(rate);
+    c.afakod = Beall.Adomentes ? 6 : importAfakod(rate);
     c.kozv_szolgaltatas = mediated;
     masterdata::CikkStore().insertIn(c);
     return c.cikkszam;
@@ -195,7 +195,7 @@ QList<docdata::DocumentLine> linesOf(const XmlInvoice& inv) {
         if (!d.quantity.isZero() && !l.value(QStringLiteral("nettoar")).isEmpty() &&
             (d.quantity * d.unitPrice).rounded(2) != net)
             d.unitPrice = net.dividedBy(d.quantity, 6);
-        d.vatCode = Beall.Adomentes ? 6 : ImportAfakod(rate);
+        d.vatCode = Beall.Adomentes ? 6 : importAfakod(rate);
         out << d;
     }
     return out;
@@ -283,7 +283,7 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
 
 } // namespace
 
-QString NavSchemaHiba(const QByteArray& xml) {
+QString navSchemaHiba(const QByteArray& xml) {
     static std::once_flag once;
     std::call_once(once, [] { initTaxAuditResource(); });
     QFile xsd(QStringLiteral(":/tax-audit/23_2014_szamlasema.xsd"));
@@ -319,7 +319,7 @@ QString NavSchemaHiba(const QByteArray& xml) {
     return err;
 }
 
-TSzlaBetoltes SzlaXmlFajlBetolt(const QString& path, bool onlyNormal) {
+TSzlaBetoltes szlaXmlFajlBetolt(const QString& path, bool onlyNormal) {
     TSzlaBetoltes result;
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
@@ -329,7 +329,7 @@ TSzlaBetoltes SzlaXmlFajlBetolt(const QString& path, bool onlyNormal) {
     }
     const QByteArray xml = f.readAll();
     f.close();
-    if (const QString err = NavSchemaHiba(xml); !err.isEmpty()) {
+    if (const QString err = navSchemaHiba(xml); !err.isEmpty()) {
         result.failed = true;
         result.messages << QStringLiteral("Az állomány nem felel meg az adóhatóság "
                                           "számlasémájának, nem került betöltésre: ") +

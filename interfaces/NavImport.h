@@ -12,9 +12,9 @@
 
 // Empty when the text validates against the tax-audit schema, else the
 // first problem the validator names (with its line).
-QString NavSchemaHiba(const QByteArray& xml);
+QString navSchemaHiba(const QByteArray& xml);
 
 // Reads one file; with OnlyNormal the modifying and cancelling invoices are
 // passed over. A file that is not there, cannot be read or does not
 // validate saves nothing.
-TSzlaBetoltes SzlaXmlFajlBetolt(const QString& path, bool onlyNormal);
+TSzlaBetoltes szlaXmlFajlBetolt(const QString& path, bool onlyNormal);

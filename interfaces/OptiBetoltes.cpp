@@ -50,7 +50,7 @@ Tfrm_OptiBetoltes::Tfrm_OptiBetoltes(QWidget* parent) : TListaAblak(parent) {
     bar->setObjectName(QStringLiteral("ToolBar1"));
     auto add = [&](const char* name, const char* caption, const QKeySequence& key,
                    std::function<void()> fn) {
-        return AblakParancs(this, bar, kFormName, name, caption, key, std::move(fn));
+        return ablakParancs(this, bar, kFormName, name, caption, key, std::move(fn));
     };
     add("aBeolvas", "Beolvasás", QKeySequence(Qt::Key_F5), [this] { Beolvasas(); });
     add("aGeneral", "Generál", QKeySequence(Qt::Key_F9), [this] { General(); });
@@ -123,7 +123,7 @@ void Tfrm_OptiBetoltes::Szures(int which) {
 void Tfrm_OptiBetoltes::Beolvasas() {
     QString err;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int added = OptiBeolvasas(err);
+    const int added = optiBeolvasas(err);
     QApplication::restoreOverrideCursor();
     if (added < 0) {
         msgError(err, this);
@@ -137,7 +137,7 @@ void Tfrm_OptiBetoltes::General(std::optional<DocKind> kind) {
         return;
     if (!kind) {
         QString letter;
-        SzlaTipValaszt(QString(), true, letter);
+        szlaTipValaszt(QString(), true, letter);
         if (letter.isEmpty())
             return;
         kind = parseDocKind(letter);
@@ -151,7 +151,7 @@ void Tfrm_OptiBetoltes::General(std::optional<DocKind> kind) {
     aMegszakit_->setEnabled(true);
     OptiEredmeny e;
     try {
-        e = OptiGeneral(
+        e = optiGeneral(
             *kind,
             [this](int done, int total) {
                 progress->setMaximum(std::max(1, total));
@@ -193,7 +193,7 @@ void Tfrm_OptiBetoltes::reject() {
     QDialog::reject();
 }
 
-void OptiBetoltesAblak(QWidget* parent) {
+void optiBetoltesAblak(QWidget* parent) {
     Tfrm_OptiBetoltes frm(parent);
     frm.exec();
 }

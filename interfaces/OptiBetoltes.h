@@ -38,4 +38,4 @@ private:
     bool stop_ = false;
 };
 
-void OptiBetoltesAblak(QWidget* parent = nullptr);
+void optiBetoltesAblak(QWidget* parent = nullptr);

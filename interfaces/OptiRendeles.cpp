@@ -35,7 +35,7 @@ struct AlreadyLoaded {};
 
 } // namespace
 
-OptiRendeles OptiRendelesOlvas(const QByteArray& xml) {
+OptiRendeles optiRendelesOlvas(const QByteArray& xml) {
     OptiRendeles r;
     static const QRegularExpression decl(
         QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"'](windows-1250|iso-8859-2)[\"']"),
@@ -72,9 +72,9 @@ OptiRendeles OptiRendelesOlvas(const QByteArray& xml) {
     return r;
 }
 
-int OptiBeolvasas(QString& error) {
+int optiBeolvasas(QString& error) {
     QStringList names;
-    if (!FtpLista(ftpSource(), names, error)) {
+    if (!ftpLista(ftpSource(), names, error)) {
         error = QStringLiteral("Sikertelen csatlakozás: ") + error;
         return -1;
     }
@@ -87,7 +87,7 @@ int OptiBeolvasas(QString& error) {
     return interfacesdata::OptiStore().registerNames(xml);
 }
 
-OptiEredmeny OptiGeneral(DocKind kind, const std::function<bool(int, int)>& haladas,
+OptiEredmeny optiGeneral(DocKind kind, const std::function<bool(int, int)>& haladas,
                          const SqlCond& listed) {
     OptiEredmeny e;
     interfacesdata::OptiStore opti;
@@ -102,11 +102,11 @@ OptiEredmeny OptiGeneral(DocKind kind, const std::function<bool(int, int)>& hala
         ++done;
         QByteArray data;
         QString err;
-        if (!FtpLetolt(source, name, data, err)) {
+        if (!ftpLetolt(source, name, data, err)) {
             e.hibak << name + QStringLiteral(": ") + err;
             continue;
         }
-        const OptiRendeles r = OptiRendelesOlvas(data);
+        const OptiRendeles r = optiRendelesOlvas(data);
         if (!r.hiba.isEmpty()) {
             e.hibak << name + QStringLiteral(": ") + r.hiba;
             continue;
@@ -121,7 +121,7 @@ OptiEredmeny OptiGeneral(DocKind kind, const std::function<bool(int, int)>& hala
             ++e.kihagyva;
             continue;
         }
-        const int customer = UgyfelKeresKod(r.ugyfelkod);
+        const int customer = ugyfelKeresKod(r.ugyfelkod);
         if (customer <= 0) {
             e.hibak << name + QStringLiteral(": Ismeretlen ügyfélkód: ") +
                            QString::number(r.ugyfelkod);

@@ -36,11 +36,11 @@ struct OptiRendeles {
 // every <ordp> (type, name, value, qty, side) after it; a position before
 // the header belongs to no order and is left out. The text is UTF-8 unless
 // its declaration names Windows-1250 or ISO-8859-2.
-OptiRendeles OptiRendelesOlvas(const QByteArray& xml);
+OptiRendeles optiRendelesOlvas(const QByteArray& xml);
 
 // "Beolvasás": registers the "*.xml" names of the server's folder; returns
 // how many were new, -1 with the message in Error.
-int OptiBeolvasas(QString& error);
+int optiBeolvasas(QString& error);
 
 struct OptiEredmeny {
     int betoltve = 0;
@@ -52,5 +52,5 @@ struct OptiEredmeny {
 // "Generál": every waiting file (of those the list's condition Listed
 // shows, when given) downloaded and loaded as a draft of Kind. Progress is
 // called after every file; returning false stops before the next one.
-OptiEredmeny OptiGeneral(DocKind kind, const std::function<bool(int, int)>& haladas = {},
+OptiEredmeny optiGeneral(DocKind kind, const std::function<bool(int, int)>& haladas = {},
                          const SqlCond& listed = SqlCond());

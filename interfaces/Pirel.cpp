@@ -41,9 +41,9 @@ void storeUpload(int szla, const PirelValasz& v) {
 
 void storeStatus(int szla, const PirelValasz& v) {
     static const QRegularExpression code(QStringLiteral("^[A-Z_]{1,50}$"));
-    if (PirelSzamNemEgyediUzenet(PirelFeldolgozasok(v)))
+    if (pirelSzamNemEgyediUzenet(pirelFeldolgozasok(v)))
         return; // decided by a look at the invoice the service holds
-    const QString status = PirelStatuszKod(v);
+    const QString status = pirelStatuszKod(v);
     if (!code.match(status).hasMatch())
         return; // nothing processed to report: keep the earlier status
     onlinedata::OnlineStore store;
@@ -63,11 +63,11 @@ PirelHttpValasz postWaiting(const QString& url, const QByteArray& body, int conn
                             int timeoutMs) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
-        return PirelPost(url, body, connectMs, timeoutMs);
+        return pirelPost(url, body, connectMs, timeoutMs);
     std::atomic<bool> done{false};
     PirelHttpValasz result;
     std::thread worker([&] {
-        result = PirelPost(url, body, connectMs, timeoutMs);
+        result = pirelPost(url, body, connectMs, timeoutMs);
         done = true;
     });
     const bool gui = qobject_cast<QApplication*>(app) != nullptr;
@@ -93,30 +93,30 @@ PirelHttpValasz postWaiting(const QString& url, const QByteArray& body, int conn
 
 } // namespace
 
-bool PirelKuldFolyamatban() {
+bool pirelKuldFolyamatban() {
     return exchangeDepth() > 0;
 }
 
-QString PirelNincsValaszUzenet() {
+QString pirelNincsValaszUzenet() {
     return QStringLiteral("Hiba: NAV Online szerver nem válaszol (nincs hálózati kapcsolat, vagy "
                           "a szerver nem érhető el).");
 }
 
-QString PirelHibasValaszUzenet() {
+QString pirelHibasValaszUzenet() {
     return QStringLiteral("Hiba: NAV Online szerver nem értelmezhető választ adott.");
 }
 
-bool PirelHitelesitesMegvan(const PirelBeallitas& b) {
+bool pirelHitelesitesMegvan(const PirelBeallitas& b) {
     return !b.login.isEmpty() && !b.password.isEmpty() && !b.signKey.isEmpty() &&
            !b.exchangeKey.isEmpty();
 }
 
-QString PirelNincsFelhasznaloUzenet() {
+QString pirelNincsFelhasznaloUzenet() {
     return QStringLiteral("Nincs megadva a NAV Online technikai felhasználó (Rendszer menü, "
                           "„Tulajdonos adatai”, „NAV Online” lap).");
 }
 
-QString PirelTitokNelkul(const QString& text, const PirelBeallitas& b,
+QString pirelTitokNelkul(const QString& text, const PirelBeallitas& b,
                          const QStringList& moreSecrets) {
     static const QRegularExpression secretElements(
         QStringLiteral("(<(?:[A-Za-z0-9_.-]+:)?(passwordHash|exchangeToken|encodedExchangeToken)"
@@ -126,7 +126,7 @@ QString PirelTitokNelkul(const QString& text, const PirelBeallitas& b,
     QStringList secrets = moreSecrets;
     secrets << b.password << b.signKey << b.exchangeKey;
     if (!b.password.isEmpty())
-        secrets << PirelJelszoHash(b.password);
+        secrets << pirelJelszoHash(b.password);
     for (const QString& s : secrets) {
         // A very short value would blank out ordinary words; it is no
         // credential worth the name anyway.
@@ -136,11 +136,11 @@ QString PirelTitokNelkul(const QString& text, const PirelBeallitas& b,
     return out;
 }
 
-void PirelNaploz(int szla, int tipus, const QString& text, const PirelBeallitas& b) {
-    onlinedata::OnlineStore().logExchange(szla, tipus, PirelTitokNelkul(text, b));
+void pirelNaploz(int szla, int tipus, const QString& text, const PirelBeallitas& b) {
+    onlinedata::OnlineStore().logExchange(szla, tipus, pirelTitokNelkul(text, b));
 }
 
-bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& service,
+bool pirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& service,
                const QByteArray& request, QString& reply, PirelEredmeny* eredmeny) {
     PirelEredmeny local;
     PirelEredmeny& e = eredmeny ? *eredmeny : local;
@@ -148,26 +148,26 @@ bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
     const int timeout =
         service == QLatin1String(PirelService::ManageInvoice) ? b.uploadTimeoutMs : b.timeoutMs;
     const PirelHttpValasz http =
-        postWaiting(PirelUrl(b, service), request, b.connectTimeoutMs, timeout);
+        postWaiting(pirelUrl(b, service), request, b.connectTimeoutMs, timeout);
     e.httpStatus = http.status;
     e.timedOut = http.timedOut;
     e.transportError = http.error;
     if (!http.complete) {
-        reply = PirelNincsValaszUzenet();
+        reply = pirelNincsValaszUzenet();
         return false;
     }
     e.answered = true;
 
-    PirelNaploz(szla, tipus, QString::fromUtf8(request), b);
-    PirelNaploz(szla, tipus, PirelValaszSzoveg(http.body), b);
+    pirelNaploz(szla, tipus, QString::fromUtf8(request), b);
+    pirelNaploz(szla, tipus, pirelValaszSzoveg(http.body), b);
 
-    e.valasz = PirelValaszElemez(http.body);
+    e.valasz = pirelValaszElemez(http.body);
     const PirelValasz& v = e.valasz;
     bool ok = false;
     const bool serviceAnswer =
         v.valid && (v.funcCode == QLatin1String("OK") || v.funcCode == QLatin1String("ERROR"));
     if (!serviceAnswer) {
-        reply = PirelHibasValaszUzenet();
+        reply = pirelHibasValaszUzenet();
     } else {
         reply = v.value(QStringLiteral("encodedExchangeToken")).trimmed();
         ok = v.ok();
@@ -181,7 +181,7 @@ bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
     return ok;
 }
 
-PirelBeallitas PirelBeallitasAkt() {
+PirelBeallitas pirelBeallitasAkt() {
     PirelBeallitas b;
     b.login = Beall.Pirel_login.trimmed();
     b.password = Beall.Pirel_pwd;
@@ -190,25 +190,25 @@ PirelBeallitas PirelBeallitasAkt() {
     b.taxNumber8 = Beall.Adoszam8;
     b.test = Beall.Pirelteszt;
     b.server = Beall.Pirelserver;
-    b.urlTemplate = PirelUrlSablon(
+    b.urlTemplate = pirelUrlSablon(
         sqlStr(QStringLiteral("SELECT curlindit FROM beallit WHERE beallit = 1;"), {}));
     return b;
 }
 
-bool PirelTokenKer(const PirelBeallitas& b, int szla, QString& token, PirelEredmeny* eredmeny) {
-    return PirelKuld(b, PirelToken, szla, QString::fromLatin1(PirelService::TokenExchange),
-                     PirelTokenKeres(b, PirelKozosMost()), token, eredmeny);
+bool pirelTokenKer(const PirelBeallitas& b, int szla, QString& token, PirelEredmeny* eredmeny) {
+    return pirelKuld(b, PirelToken, szla, QString::fromLatin1(PirelService::TokenExchange),
+                     pirelTokenKeres(b, pirelKozosMost()), token, eredmeny);
 }
 
-bool PirelTokenKer(int szla, QString& token) {
-    return PirelTokenKer(PirelBeallitasAkt(), szla, token);
+bool pirelTokenKer(int szla, QString& token) {
+    return pirelTokenKer(pirelBeallitasAkt(), szla, token);
 }
 
-QString PirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken) {
+QString pirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken) {
     return aesDecryptBase64(encodedToken, b.exchangeKey);
 }
 
-bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& transactionId,
+bool pirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& transactionId,
                           QString& msg, bool force) {
     bool result = true;
     if (b.server && !force) {
@@ -216,47 +216,47 @@ bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& tran
     } else {
         onlinedata::OnlineStore().markAsked(szla);
         PirelEredmeny e;
-        result = PirelKuld(b, PirelStatusz, szla,
+        result = pirelKuld(b, PirelStatusz, szla,
                            QString::fromLatin1(PirelService::QueryTransactionStatus),
-                           PirelStatuszKeres(b, PirelKozosMost(), transactionId), msg, &e);
-        const auto results = PirelFeldolgozasok(e.valasz);
+                           pirelStatuszKeres(b, pirelKozosMost(), transactionId), msg, &e);
+        const auto results = pirelFeldolgozasok(e.valasz);
         if (result && szla > 0)
-            if (const PirelUzenet* u = PirelSzamNemEgyediUzenet(results))
-                result = PirelSzamNemEgyedi(b, szla, u->errorCode, u->message, msg);
+            if (const PirelUzenet* u = pirelSzamNemEgyediUzenet(results))
+                result = pirelSzamNemEgyedi(b, szla, u->errorCode, u->message, msg);
     }
     windowServices().startListRefresh(3000);
     return result;
 }
 
-bool PirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, bool force) {
-    return PirelStatuszLekerdez(PirelBeallitasAkt(), szla, transactionId, msg, force);
+bool pirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, bool force) {
+    return pirelStatuszLekerdez(pirelBeallitasAkt(), szla, transactionId, msg, force);
 }
 
-bool PirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, PirelAdozo& adozo,
+bool pirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, PirelAdozo& adozo,
                         QString& msg) {
     PirelEredmeny e;
     QString reply;
-    const bool ok = PirelKuld(b, PirelAdoszam, -1, QString::fromLatin1(PirelService::QueryTaxpayer),
-                              PirelAdoszamKeres(b, PirelKozosMost(), taxNumber8), reply, &e);
+    const bool ok = pirelKuld(b, PirelAdoszam, -1, QString::fromLatin1(PirelService::QueryTaxpayer),
+                              pirelAdoszamKeres(b, pirelKozosMost(), taxNumber8), reply, &e);
     msg.clear();
     if (!ok) {
         msg = reply;
         return false;
     }
-    const PirelAdozo found = PirelAdozoAdatok(e.valasz);
+    const PirelAdozo found = pirelAdozoAdatok(e.valasz);
     if (!found.valid)
         return false;
     adozo = found;
     return true;
 }
 
-bool PirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDateTime& from,
+bool pirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDateTime& from,
                                   const QDateTime& to, PirelTranzakcioLista& lista, QString& msg) {
     PirelEredmeny e;
     const bool ok =
-        PirelKuld(b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionList),
-                  PirelTranzakcioListaKeres(b, PirelKozosMost(), page, from, to), msg, &e);
+        pirelKuld(b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionList),
+                  pirelTranzakcioListaKeres(b, pirelKozosMost(), page, from, to), msg, &e);
     if (ok)
-        lista = PirelTranzakciok(e.valasz);
+        lista = pirelTranzakciok(e.valasz);
     return ok;
 }

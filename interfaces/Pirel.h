@@ -25,7 +25,7 @@ enum PirelNaploTipus {
     PirelElteres = 6,    // the service holds another invoice under the number
 };
 
-// What PirelKuld learnt beyond its result, for callers that show reasons.
+// What pirelKuld learnt beyond its result, for callers that show reasons.
 struct PirelEredmeny {
     bool answered = false; // a complete answer arrived
     bool timedOut = false;
@@ -35,19 +35,19 @@ struct PirelEredmeny {
 };
 
 // The no-answer message; callers recognise it by "NAV Online szerver nem".
-QString PirelNincsValaszUzenet();
+QString pirelNincsValaszUzenet();
 // An answer arrived but is no answer of the service (an HTML page, a cut-off
 // document): treated like no answer by the callers.
-QString PirelHibasValaszUzenet();
+QString pirelHibasValaszUzenet();
 // Whether the technical user's four credentials are all set (no request can
 // be signed without them), and the message saying where they are set.
-bool PirelHitelesitesMegvan(const PirelBeallitas& b);
-QString PirelNincsFelhasznaloUzenet();
+bool pirelHitelesitesMegvan(const PirelBeallitas& b);
+QString pirelNincsFelhasznaloUzenet();
 
 // True while an exchange waits for the service. The window keeps painting
 // and its timers run meanwhile (user input is held back); a timer's own
 // exchange (the status poll) waits for its next tick instead.
-bool PirelKuldFolyamatban();
+bool pirelKuldFolyamatban();
 
 // Sends Request to the operation Service and waits for the answer.
 // - No (complete) answer: Reply = the no-answer message, false; nothing is
@@ -55,55 +55,55 @@ bool PirelKuldFolyamatban();
 // - An answer: the request and the answer are logged under Tipus and Szla;
 //   Reply = the answer's encodedExchangeToken (empty for other operations);
 //   true exactly when its funcCode is "OK". An answer that is not an XML
-//   document of the service gives false and PirelHibasValaszUzenet.
+//   document of the service gives false and pirelHibasValaszUzenet.
 // - Tipus 2 with a service answer: szla.nav1 = funcCode, szla.trid =
 //   transactionId.
 // - Tipus 3 with an "OK" answer that holds a processing result: szla.nav2 =
-//   PirelStatuszKod; on "DONE" the customer's tax number is dated confirmed.
+//   pirelStatuszKod; on "DONE" the customer's tax number is dated confirmed.
 //   A "number not unique" answer changes nothing here: only a look at the
-//   invoice the service holds decides (PirelStatuszLekerdez does it).
+//   invoice the service holds decides (pirelStatuszLekerdez does it).
 // Then the registered list refresh runs. Database errors raise SqlError.
-bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& service,
+bool pirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& service,
                const QByteArray& request, QString& reply, PirelEredmeny* eredmeny = nullptr);
 
-// One exchange log row. Text passes through PirelTitokNelkul first.
-void PirelNaploz(int szla, int tipus, const QString& text, const PirelBeallitas& b);
+// One exchange log row. Text passes through pirelTitokNelkul first.
+void pirelNaploz(int szla, int tipus, const QString& text, const PirelBeallitas& b);
 
 // The text with the password hash, exchange tokens (plain and encoded) and
 // any literal occurrence of a credential replaced by "***". The request
 // signature stays: it is a one-way digest valid for one request.
-QString PirelTitokNelkul(const QString& text, const PirelBeallitas& b,
+QString pirelTitokNelkul(const QString& text, const PirelBeallitas& b,
                          const QStringList& moreSecrets = {});
 
 // The settings of the client now: credentials, tax number, test and server
 // mode from the settings record (read from the owner row and the settings
 // table at start-up); the service address from beallit.curlindit, read at
 // every call so that a changed setting applies at once.
-PirelBeallitas PirelBeallitasAkt();
+PirelBeallitas pirelBeallitasAkt();
 
 // The token exchange: Token is the encoded exchange token of the answer, or
 // the message of a failure; Eredmeny, when given, gets what came back.
-bool PirelTokenKer(const PirelBeallitas& b, int szla, QString& token,
+bool pirelTokenKer(const PirelBeallitas& b, int szla, QString& token,
                    PirelEredmeny* eredmeny = nullptr);
-bool PirelTokenKer(int szla, QString& token); // with PirelBeallitasAkt()
+bool pirelTokenKer(int szla, QString& token); // with pirelBeallitasAkt()
 // The exchange token in the clear (AES under the exchange key); empty when it
 // cannot be decrypted.
-QString PirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken);
+QString pirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken);
 
 // Status query of an upload. In server mode without Force nothing is sent and
 // the result is true. Stamps szla.pirelido before sending. An answer saying
-// the invoice number is not unique is settled by PirelSzamNemEgyedi (its
+// the invoice number is not unique is settled by pirelSzamNemEgyedi (its
 // result is the result, its message Msg). Afterwards, in every case, the
 // one-shot list refresh is armed for 3 seconds.
-bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& transactionId,
+bool pirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& transactionId,
                           QString& msg, bool force);
-bool PirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, bool force);
+bool pirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, bool force);
 
 // Taxpayer query of an 8-digit tax number base; logged as kind 0, key -1.
-bool PirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, PirelAdozo& adozo,
+bool pirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, PirelAdozo& adozo,
                         QString& msg);
 
 // One page of the user's transactions between From and To (UTC); logged as
 // kind 3 with key -1.
-bool PirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDateTime& from,
+bool pirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDateTime& from,
                                   const QDateTime& to, PirelTranzakcioLista& lista, QString& msg);

@@ -14,7 +14,7 @@ const char* const kRovid = "Zrt;Kft;Bt;Kft;;;";
 
 } // namespace
 
-TAdoszam AdoszamRekord(const PirelAdozo& adozo) {
+TAdoszam adoszamRekord(const PirelAdozo& adozo) {
     TAdoszam a;
     a.nev = capitalizeWords(
         multiReplace(adozo.name, QString::fromUtf8(kFormak), QString::fromUtf8(kRovid)));
@@ -34,7 +34,7 @@ TAdoszam AdoszamRekord(const PirelAdozo& adozo) {
     return a;
 }
 
-bool PirelAdoszamLekerdez(const PirelBeallitas& b, const QString& taxNumber, TAdoszam& adoszam,
+bool pirelAdoszamLekerdez(const PirelBeallitas& b, const QString& taxNumber, TAdoszam& adoszam,
                           QString& msg, QWidget* owner) {
     const QString digits = onlyDigits(taxNumber);
     if (digits.size() != 11) {
@@ -42,18 +42,18 @@ bool PirelAdoszamLekerdez(const PirelBeallitas& b, const QString& taxNumber, TAd
         return false;
     }
     PirelAdozo adozo;
-    if (!PirelAdozoLekerdez(b, digits.left(8), adozo, msg))
+    if (!pirelAdozoLekerdez(b, digits.left(8), adozo, msg))
         return false;
-    adoszam = AdoszamRekord(adozo);
+    adoszam = adoszamRekord(adozo);
     return true;
 }
 
-bool PirelAdoszamLekerdez(const QString& taxNumber, TAdoszam& adoszam, QString& msg,
+bool pirelAdoszamLekerdez(const QString& taxNumber, TAdoszam& adoszam, QString& msg,
                           QWidget* owner) {
     // The settings are read only for a number worth asking about.
     if (onlyDigits(taxNumber).size() != 11) {
         msgError(QStringLiteral("Hibás adószám formátum."), owner);
         return false;
     }
-    return PirelAdoszamLekerdez(PirelBeallitasAkt(), taxNumber, adoszam, msg, owner);
+    return pirelAdoszamLekerdez(pirelBeallitasAkt(), taxNumber, adoszam, msg, owner);
 }

@@ -34,13 +34,13 @@ struct PirelAdozo;
 // capitalised in the name; the registered seat's address (the first address
 // when no seat is listed) with city, street, staircase and floor
 // capitalised, public-place kind and building in lower case.
-TAdoszam AdoszamRekord(const PirelAdozo& adozo);
+TAdoszam adoszamRekord(const PirelAdozo& adozo);
 
 // True when the service confirms the tax number; only then is Adoszam
 // filled. A number that does not hold exactly 11 digits gets the error box
 // "Hibás adószám formátum." (owner Owner) and nothing is sent; Msg stays.
 // Otherwise Msg is emptied, or holds the transport's no-answer message.
-bool PirelAdoszamLekerdez(const QString& taxNumber, TAdoszam& adoszam, QString& msg,
+bool pirelAdoszamLekerdez(const QString& taxNumber, TAdoszam& adoszam, QString& msg,
                           QWidget* owner);
-bool PirelAdoszamLekerdez(const PirelBeallitas& b, const QString& taxNumber, TAdoszam& adoszam,
+bool pirelAdoszamLekerdez(const PirelBeallitas& b, const QString& taxNumber, TAdoszam& adoszam,
                           QString& msg, QWidget* owner);

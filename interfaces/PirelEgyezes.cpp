@@ -28,7 +28,7 @@ QString textUnder(const PirelElem& root, const char* parent, const char* name) {
     return p ? p->value(QLatin1String(name)).trimmed() : QString();
 }
 
-void PirelNavKesz(int szla) {
+void pirelNavKesz(int szla) {
     onlinedata::OnlineStore store;
     store.setStatus(szla, toSql(NavResult::Done));
     store.markTaxNumberChecked(szla);
@@ -36,7 +36,7 @@ void PirelNavKesz(int szla) {
 
 } // namespace
 
-QString PirelTizedes(const QVariant& value, int decimals, bool trim) {
+QString pirelTizedes(const QVariant& value, int decimals, bool trim) {
     QString s = value.isNull() ? QStringLiteral("0") : value.toString().trimmed();
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float ||
         s.contains(QLatin1Char('e'), Qt::CaseInsensitive))
@@ -79,9 +79,9 @@ QString PirelTizedes(const QVariant& value, int decimals, bool trim) {
     return out;
 }
 
-PirelSzlaKivonat PirelKivonatXmlbol(const QByteArray& invoiceXml) {
+PirelSzlaKivonat pirelKivonatXmlbol(const QByteArray& invoiceXml) {
     PirelSzlaKivonat k;
-    const PirelValasz doc = PirelValaszElemez(invoiceXml);
+    const PirelValasz doc = pirelValaszElemez(invoiceXml);
     if (!doc.valid)
         return k;
     const PirelElem& r = doc.root;
@@ -97,14 +97,14 @@ PirelSzlaKivonat PirelKivonatXmlbol(const QByteArray& invoiceXml) {
     QString gross = r.value(QStringLiteral("invoiceGrossAmount")).trimmed();
     if (gross.isEmpty())
         gross = r.value(QStringLiteral("invoiceGrossAmountHUF")).trimmed();
-    k.gross = PirelTizedes(gross, 2);
+    k.gross = pirelTizedes(gross, 2);
     return k;
 }
 
-PirelSzlaKivonat PirelKivonatSzlabol(int szla) {
+PirelSzlaKivonat pirelKivonatSzlabol(int szla) {
     PirelSzlaKivonat k;
     PirelSzlaAdat adat;
-    if (!PirelSzlaAdatBetolt(
+    if (!pirelSzlaAdatBetolt(
             szla,
             isBooked(sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ?"), {szla},
                             QString())),
@@ -123,11 +123,11 @@ PirelSzlaKivonat PirelKivonatSzlabol(int szla) {
     else if (status == QLatin1String("OTHER") && isYes(str("unios")))
         k.customerTax = str("communityVatNumber");
     k.currency = str("currencyCode");
-    k.gross = PirelTizedes(adat.totals.value(QStringLiteral("invoiceGrossAmount")), 2);
+    k.gross = pirelTizedes(adat.totals.value(QStringLiteral("invoiceGrossAmount")), 2);
     return k;
 }
 
-QStringList PirelElteresek(const PirelSzlaKivonat& sajat, const PirelSzlaKivonat& nav) {
+QStringList pirelElteresek(const PirelSzlaKivonat& sajat, const PirelSzlaKivonat& nav) {
     struct Field {
         const char* name;
         QString ours;
@@ -150,20 +150,20 @@ QStringList PirelElteresek(const PirelSzlaKivonat& sajat, const PirelSzlaKivonat
     return out;
 }
 
-PirelTartja PirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& leiras,
+PirelTartja pirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& leiras,
                                     QString* transactionId) {
-    const PirelSzlaKivonat sajat = PirelKivonatSzlabol(szla);
+    const PirelSzlaKivonat sajat = pirelKivonatSzlabol(szla);
     PirelEredmeny e;
     QString reply;
     const bool ok =
-        PirelKuld(b, PirelSzamlaAdat, szla, QString::fromLatin1(PirelService::QueryInvoiceData),
-                  PirelSzlaAdatKeres(b, PirelKozosMost(), sajat.number, false), reply, &e);
+        pirelKuld(b, PirelSzamlaAdat, szla, QString::fromLatin1(PirelService::QueryInvoiceData),
+                  pirelSzlaAdatKeres(b, pirelKozosMost(), sajat.number, false), reply, &e);
     if (!ok) {
         leiras = e.answered && e.valasz.valid && !e.valasz.errorCode.isEmpty()
                      ? e.valasz.errorCode + QStringLiteral(": ") + e.valasz.message
                      : reply;
         if (leiras.isEmpty())
-            leiras = PirelNincsValaszUzenet();
+            leiras = pirelNincsValaszUzenet();
         return PirelTartja::Ismeretlen;
     }
     const PirelElem* result = e.valasz.root.find(QStringLiteral("invoiceDataResult"));
@@ -180,7 +180,7 @@ PirelTartja PirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& 
         leiras = QStringLiteral("A NAV válaszában a számla adatai nem olvashatók.");
         return PirelTartja::Mas;
     }
-    const QStringList diff = PirelElteresek(sajat, PirelKivonatXmlbol(data));
+    const QStringList diff = pirelElteresek(sajat, pirelKivonatXmlbol(data));
     if (diff.isEmpty()) {
         if (transactionId)
             *transactionId = textUnder(*result, "auditData", "transactionId");
@@ -190,12 +190,12 @@ PirelTartja PirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& 
     return PirelTartja::Mas;
 }
 
-bool PirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString& code, const QString& text,
+bool pirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString& code, const QString& text,
                         QString& msg) {
     QString leiras;
-    switch (PirelSzolgaltatasTartja(b, szla, leiras)) {
+    switch (pirelSzolgaltatasTartja(b, szla, leiras)) {
     case PirelTartja::Azonos:
-        PirelNavKesz(szla);
+        pirelNavKesz(szla);
         msg.clear();
         return true;
     case PirelTartja::Ismeretlen:
@@ -211,6 +211,6 @@ bool PirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString& code, 
           QStringLiteral("\r\nA NAV-nál ezen a számon tárolt számla nem ez a bizonylat:\r\n") +
           leiras;
     onlinedata::OnlineStore().setStatus(szla, toSql(NavResult::Error));
-    PirelNaploz(szla, PirelElteres, msg, b);
+    pirelNaploz(szla, PirelElteres, msg, b);
     return false;
 }

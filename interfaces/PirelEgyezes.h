@@ -23,16 +23,16 @@ struct PirelSzlaKivonat {
 };
 
 // From an invoice data document (the service's copy).
-PirelSzlaKivonat PirelKivonatXmlbol(const QByteArray& invoiceXml);
+PirelSzlaKivonat pirelKivonatXmlbol(const QByteArray& invoiceXml);
 // From the document as it is reported (the invoice data views).
-PirelSzlaKivonat PirelKivonatSzlabol(int szla);
+PirelSzlaKivonat pirelKivonatSzlabol(int szla);
 // One Hungarian line per datum that differs; empty when they match.
-QStringList PirelElteresek(const PirelSzlaKivonat& sajat, const PirelSzlaKivonat& nav);
+QStringList pirelElteresek(const PirelSzlaKivonat& sajat, const PirelSzlaKivonat& nav);
 
 // A decimal value as text rounded half away from zero to Decimals places,
 // computed on the digits (never through binary floating point for texts).
 // Trim drops trailing zeros (and a bare point).
-QString PirelTizedes(const QVariant& value, int decimals, bool trim = false);
+QString pirelTizedes(const QVariant& value, int decimals, bool trim = false);
 
 enum class PirelTartja {
     Azonos,     // the service holds this document
@@ -45,7 +45,7 @@ enum class PirelTartja {
 // key) and compares. Leiras: the differences (Mas), or the transport's
 // message (Ismeretlen). TransactionId: the transaction that brought the
 // invoice the service holds (Azonos).
-PirelTartja PirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& leiras,
+PirelTartja pirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& leiras,
                                     QString* transactionId = nullptr);
 
 // The service answered a report of the document with "number not unique"
@@ -54,5 +54,5 @@ PirelTartja PirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& 
 // "ERROR", the code, text and differences logged under the document (kind
 // PirelElteres) and returned in Msg, false. Not asked: nothing changes, Msg
 // the transport's message, false (the poll asks again).
-bool PirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString& code, const QString& text,
+bool pirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString& code, const QString& text,
                         QString& msg);

@@ -173,7 +173,7 @@ void Tfrm_PirelEredmeny::open(int keepRow) {
 
 void Tfrm_PirelEredmeny::showRow() {
     const int n = list_->rowCount();
-    count_->setText(RecCountText(n, n > 0 ? list_->current() + 1 : 0));
+    count_->setText(recCountText(n, n > 0 ? list_->current() + 1 : 0));
     if (n == 0) {
         text_->clear();
         return;
@@ -197,7 +197,7 @@ void Tfrm_PirelEredmeny::Lep(int delta) {
     open(keep);
 }
 
-void PirelEredmenyAblak(int szla, QWidget* parent) {
+void pirelEredmenyAblak(int szla, QWidget* parent) {
     Tfrm_PirelEredmeny w(szla, parent);
     dialogPosLoad(&w, true);
     w.exec();

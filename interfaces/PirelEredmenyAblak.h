@@ -39,4 +39,4 @@ private:
 };
 
 // Opens the window modally on the document's log.
-void PirelEredmenyAblak(int szla, QWidget* parent = nullptr);
+void pirelEredmenyAblak(int szla, QWidget* parent = nullptr);

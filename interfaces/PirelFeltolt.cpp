@@ -33,7 +33,7 @@ QString keyNumberText(int k) {
     return QString::number(k);
 }
 
-QString SzlaStr(int szla, const char* column) {
+QString szlaStr(int szla, const char* column) {
     // Column is one of this file's own literals.
     return sqlStr(QStringLiteral("SELECT ") + QLatin1String(column) +
                       QStringLiteral(" FROM szla WHERE szla = ?"),
@@ -57,11 +57,11 @@ QString tmpFolder() {
 }
 
 // Server mode: the maker's reporting script reports the invoice.
-bool FeltoltSzerver(int szla, const QString& tip, QString& msg) {
+bool feltoltSzerver(int szla, const QString& tip, QString& msg) {
     const QString dir = tmpFolder();
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
-        QFile::remove(QDir(dir).filePath(validFileName(SzlaStr(szla, "szlastr")) + ".xml"));
+        QFile::remove(QDir(dir).filePath(validFileName(szlaStr(szla, "szlastr")) + ".xml"));
     }
     QUrl url(Beall.Pirelserver_lnk.trimmed() + QStringLiteral("/manageinvoice.php"));
     QUrlQuery q;
@@ -72,19 +72,19 @@ bool FeltoltSzerver(int szla, const QString& tip, QString& msg) {
     if (isKind(tip, DocKind::Cancelling))
         q.addQueryItem(QStringLiteral("sleep"), QStringLiteral("99"));
     url.setQuery(q);
-    const PirelHttpValasz http = PirelGet(url.toString(QUrl::FullyEncoded), 10000, 60000);
+    const PirelHttpValasz http = pirelGet(url.toString(QUrl::FullyEncoded), 10000, 60000);
     // Only a script that answered with success has taken the report; an
     // error page is no report.
     if (http.complete && http.status >= 200 && http.status < 300)
         return true;
     msg = http.complete ? QStringLiteral("Hiba a feltöltés közben (HTTP %1).").arg(http.status)
-                        : PirelNincsValaszUzenet() + QStringLiteral(" ") + http.error;
+                        : pirelNincsValaszUzenet() + QStringLiteral(" ") + http.error;
     return false;
 }
 
 // After a lost answer: the document takes the service's transaction when
 // the service has the invoice. Nincs: nothing there, the invoice may be sent.
-PirelKorabbi Helyreallit(const PirelBeallitas& b, int szla, QString& msg) {
+PirelKorabbi helyreallit(const PirelBeallitas& b, int szla, QString& msg) {
     QDateTime since = QDateTime::fromString(
         sqlStr(QStringLiteral("SELECT DATE_FORMAT(pirelido, '%Y-%m-%dT%H:%i:%s') FROM szla "
                               "WHERE szla = ?"),
@@ -93,11 +93,11 @@ PirelKorabbi Helyreallit(const PirelBeallitas& b, int szla, QString& msg) {
     if (!since.isValid())
         since = QDateTime::currentDateTime().addDays(-1);
     QString trid;
-    const PirelKorabbi found = PirelKorabbiFeltoltes(b, SzlaStr(szla, "szlastr"), since, trid, msg);
+    const PirelKorabbi found = pirelKorabbiFeltoltes(b, szlaStr(szla, "szlastr"), since, trid, msg);
     if (found == PirelKorabbi::Megvan) {
         onlinedata::OnlineStore().setAccepted(szla, trid);
         QString statusMsg;
-        PirelStatuszLekerdez(b, szla, trid, statusMsg, true);
+        pirelStatuszLekerdez(b, szla, trid, statusMsg, true);
     }
     return found;
 }
@@ -127,10 +127,10 @@ private:
 // claim taken over from a workstation that died. True: send it. False: it
 // must not be sent (Msg says why, or is empty when the document took the
 // service's result).
-bool SzabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt, QString& msg, bool& kesz) {
+bool szabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt, QString& msg, bool& kesz) {
     QString leiras;
     QString trid;
-    switch (PirelSzolgaltatasTartja(b, szla, leiras, &trid)) {
+    switch (pirelSzolgaltatasTartja(b, szla, leiras, &trid)) {
     case PirelTartja::Azonos:
         onlinedata::OnlineStore().setDone(szla, trid.left(30));
         onlinedata::OnlineStore().markTaxNumberChecked(szla);
@@ -140,7 +140,7 @@ bool SzabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt, QString& 
     case PirelTartja::Mas:
         msg = QStringLiteral("A NAV-nál ezen a számon másik számla van:\r\n") + leiras;
         onlinedata::OnlineStore().setMismatch(szla);
-        PirelNaploz(szla, PirelElteres, msg, b);
+        pirelNaploz(szla, PirelElteres, msg, b);
         return false;
     case PirelTartja::Ismeretlen:
         msg = leiras;
@@ -152,7 +152,7 @@ bool SzabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt, QString& 
         return true;
     // The service files an invoice only after processing it: one still being
     // processed shows in the transactions since the attempt.
-    switch (Helyreallit(b, szla, msg)) {
+    switch (helyreallit(b, szla, msg)) {
     case PirelKorabbi::Megvan:
         msg.clear();
         kesz = true;
@@ -170,21 +170,21 @@ bool SzabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt, QString& 
 void masikJelenti(int szla, QString& msg, bool* masik) {
     if (masik)
         *masik = true;
-    msg = isNavSend(SzlaStr(szla, "nav1"), NavSend::Accepted)
+    msg = isNavSend(szlaStr(szla, "nav1"), NavSend::Accepted)
               ? QStringLiteral("A számlát egy másik munkaállomás már jelentette.")
               : QStringLiteral("A számlát egy másik munkaállomás jelenti éppen.");
 }
 
-bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes,
+bool feltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes,
                   bool* masik) {
     // Without the technical user nothing can be signed: no request is sent.
-    if (!PirelHitelesitesMegvan(b)) {
-        msg = PirelNincsFelhasznaloUzenet();
+    if (!pirelHitelesitesMegvan(b)) {
+        msg = pirelNincsFelhasznaloUzenet();
         return false;
     }
-    const QString nav1 = SzlaStr(szla, "nav1");
+    const QString nav1 = szlaStr(szla, "nav1");
     const QString jel = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const PirelFoglalt foglalt = PirelFoglal(szla, nav1, jel);
+    const PirelFoglalt foglalt = pirelFoglal(szla, nav1, jel);
     if (foglalt == PirelFoglalt::Nem) {
         masikJelenti(szla, msg, masik);
         return false;
@@ -193,29 +193,29 @@ bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owne
     const bool kuldesVolt = nav1 == QLatin1String(kPirelBizonytalan);
     if (kuldesVolt || foglalt == PirelFoglalt::Atvett) {
         bool kesz = false;
-        if (!SzabadKuldeni(b, szla, kuldesVolt, msg, kesz))
+        if (!szabadKuldeni(b, szla, kuldesVolt, msg, kesz))
             return kesz;
     }
     PirelSzlaAdat adat;
-    if (!PirelSzlaAdatBetolt(szla, SzlaKonyvelt(szla), adat))
+    if (!pirelSzlaAdatBetolt(szla, szlaKonyvelt(szla), adat))
         return false;
     const QString operation = adat.head.value(QStringLiteral("operation")).toString();
     TXml xml;
     QStringList hibak;
-    if (!PirelSzlaXml(adat, xml, owner, csendes ? &hibak : nullptr)) {
+    if (!pirelSzlaXml(adat, xml, owner, csendes ? &hibak : nullptr)) {
         if (csendes)
             msg = hibak.join(QStringLiteral("\r\n"));
         return false;
     }
-    PirelNaploz(szla, PirelSzamlaXml, xml.GetXml(false), b);
+    pirelNaploz(szla, PirelSzamlaXml, xml.GetXml(false), b);
     const QString dir = tmpFolder();
     if (!dir.isEmpty() && QDir().mkpath(dir))
-        xml.Save(QDir(dir).filePath(validFileName(SzlaStr(szla, "szlastr")) + ".xml"));
+        xml.Save(QDir(dir).filePath(validFileName(szlaStr(szla, "szlastr")) + ".xml"));
 
     QString encoded;
     PirelEredmeny te;
-    const bool tokenValasz = PirelTokenKer(b, szla, encoded, &te);
-    const QString token = tokenValasz ? PirelTokenVisszafejt(b, encoded) : QString();
+    const bool tokenValasz = pirelTokenKer(b, szla, encoded, &te);
+    const QString token = tokenValasz ? pirelTokenVisszafejt(b, encoded) : QString();
     if (token.isEmpty()) {
         // Why: no answer, the service's own refusal, or a token the exchange
         // key does not open.
@@ -235,14 +235,14 @@ bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owne
     // From here on the service may receive the invoice: until its answer is
     // read the document is marked sent-without-answer, and only while the
     // claim is still this workstation's.
-    if (!PirelKuldesJelol(szla, jel)) {
+    if (!pirelKuldesJelol(szla, jel)) {
         masikJelenti(szla, msg, masik);
         return false;
     }
     PirelEredmeny e;
     const bool ok =
-        PirelKuld(b, PirelFeltoltes, szla, QString::fromLatin1(PirelService::ManageInvoice),
-                  PirelManageInvoiceKeres(b, PirelKozosMost(), token, operation, invoice), msg, &e);
+        pirelKuld(b, PirelFeltoltes, szla, QString::fromLatin1(PirelService::ManageInvoice),
+                  pirelManageInvoiceKeres(b, pirelKozosMost(), token, operation, invoice), msg, &e);
     if (!ok && e.answered && e.valasz.funcCode == QLatin1String("ERROR"))
         msg = e.valasz.errorCode +
               (e.valasz.message.isEmpty() ? QString() : QStringLiteral(": ") + e.valasz.message);
@@ -252,8 +252,8 @@ bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owne
 
 } // namespace
 
-int PirelEllenorizSzerver(int szla, QString& msg) {
-    if (!ElolegSzlaValaszt(szla)) {
+int pirelEllenorizSzerver(int szla, QString& msg) {
+    if (!elolegSzlaValaszt(szla)) {
         msg = sqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 26;"),
                      QString());
         return 26;
@@ -269,45 +269,45 @@ int PirelEllenorizSzerver(int szla, QString& msg) {
     return code;
 }
 
-bool PirelKellSzerver(int szla) {
+bool pirelKellSzerver(int szla) {
     return isYes(sqlStr(QStringLiteral("SELECT fn_kellpirel(?)"), {szla}, QString()));
 }
 
-int PirelVanMeg() {
+int pirelVanMeg() {
     return sqlInt(QStringLiteral("SELECT fn_vanmegpirel();"), 0);
 }
 
-PirelFoglalt PirelFoglal(int szla, const QString& nav1, const QString& jel) {
+PirelFoglalt pirelFoglal(int szla, const QString& nav1, const QString& jel) {
     const int r = onlinedata::OnlineStore().claim(szla, nav1, jel, kPirelFoglalasLejarat);
     return r == 1 ? PirelFoglalt::Igen : r == 2 ? PirelFoglalt::Atvett : PirelFoglalt::Nem;
 }
 
-bool PirelKuldesJelol(int szla, const QString& jel) {
+bool pirelKuldesJelol(int szla, const QString& jel) {
     return onlinedata::OnlineStore().markSending(szla, jel);
 }
 
-bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes,
+bool pirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes,
                       bool* masikJelenti) {
     if (masikJelenti)
         *masikJelenti = false;
-    const QString tip = SzlaStr(szla, "szlatip");
+    const QString tip = szlaStr(szla, "szlatip");
     if (tip.isEmpty() || isKindIn(tip, {DocKind::Offer, DocKind::Received, DocKind::Proforma}))
         return false;
     if (b.server)
-        return FeltoltSzerver(szla, tip, msg);
-    return FeltoltHelyi(b, szla, msg, owner, csendes, masikJelenti);
+        return feltoltSzerver(szla, tip, msg);
+    return feltoltHelyi(b, szla, msg, owner, csendes, masikJelenti);
 }
 
-PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoiceNumber,
+PirelKorabbi pirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoiceNumber,
                                    const QDateTime& since, QString& transactionId, QString& msg) {
     // Clocks of workstation, database and service differ a little.
     const QDateTime from = since.toUTC().addSecs(-3600);
     const QDateTime to = QDateTime::currentDateTimeUtc().addSecs(600);
     for (int page = 1;; ++page) {
         PirelTranzakcioLista lista;
-        if (!PirelTranzakcioListaLekerdez(b, page, from, to, lista, msg)) {
+        if (!pirelTranzakcioListaLekerdez(b, page, from, to, lista, msg)) {
             if (msg.isEmpty())
-                msg = PirelNincsValaszUzenet();
+                msg = pirelNincsValaszUzenet();
             return PirelKorabbi::Ismeretlen;
         }
         // Newest first: the lost upload is the latest one.
@@ -316,13 +316,13 @@ PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoi
                 continue;
             PirelEredmeny e;
             QString reply;
-            if (!PirelKuld(
+            if (!pirelKuld(
                     b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionStatus),
-                    PirelStatuszKeres(b, PirelKozosMost(), it->transactionId, true), reply, &e)) {
-                msg = reply.isEmpty() ? PirelNincsValaszUzenet() : reply;
+                    pirelStatuszKeres(b, pirelKozosMost(), it->transactionId, true), reply, &e)) {
+                msg = reply.isEmpty() ? pirelNincsValaszUzenet() : reply;
                 return PirelKorabbi::Ismeretlen;
             }
-            for (const PirelFeldolgozas& f : PirelFeldolgozasok(e.valasz)) {
+            for (const PirelFeldolgozas& f : pirelFeldolgozasok(e.valasz)) {
                 QByteArray data;
                 if (!base64DecodeBytes(f.originalRequest, data))
                     continue;
@@ -337,13 +337,13 @@ PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoi
     }
 }
 
-bool PirelCurlEllenoriz() {
+bool pirelCurlEllenoriz() {
     const QString kovetkezmeny =
         QStringLiteral(", a helyes beállításig ne használja számla kiadásra a programot!");
     // Reporting cannot do without the service's address; the working folder
     // only keeps copies of the reported invoices, and none is kept while it
     // is not set.
-    if (!PirelCimErvenyes(PirelBeallitasAkt().urlTemplate)) {
+    if (!pirelCimErvenyes(pirelBeallitasAkt().urlTemplate)) {
         msgError(QStringLiteral("Érvénytelen Curl beállítás") + kovetkezmeny);
         return false;
     }

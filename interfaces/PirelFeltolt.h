@@ -22,25 +22,25 @@ inline constexpr const char* kPirelBizonytalan = kNavSendingText;
 
 // The pre-send check: the advance-invoice links first (cancelled: code 26 and
 // the text of that pirelhiba row), then sp_pirelell. Below 0: may be sent.
-int PirelEllenorizSzerver(int szla, QString& msg);
+int pirelEllenorizSzerver(int szla, QString& msg);
 // "SELECT fn_kellpirel(key);" is "I".
-bool PirelKellSzerver(int szla);
+bool pirelKellSzerver(int szla);
 // "SELECT fn_vanmegpirel();" (0 when no value).
-int PirelVanMeg();
+int pirelVanMeg();
 
 // Claims of a report. Before a request leaves, a document is claimed in a
 // transaction of its own; only the claimer sends, and only while the claim
-// is still its own (PirelKuldesJelol). A claim whose holder is gone (its
+// is still its own (pirelKuldesJelol). A claim whose holder is gone (its
 // connection closed, or nothing done for kPirelFoglalasLejarat seconds) is
 // taken over, and then the service is asked what it holds before anything
 // is sent.
 inline constexpr int kPirelFoglalasLejarat = 600;
 enum class PirelFoglalt { Nem, Igen, Atvett };
 // Claims the document when its nav1 is still Nav1; Jel is the claim's mark.
-PirelFoglalt PirelFoglal(int szla, const QString& nav1, const QString& jel);
+PirelFoglalt pirelFoglal(int szla, const QString& nav1, const QString& jel);
 // True when the claim is still Jel's: the document is then marked sent
 // without answer (an accepted one stays "OK"). False: send nothing.
-bool PirelKuldesJelol(int szla, const QString& jel);
+bool pirelKuldesJelol(int szla, const QString& jel);
 
 // Uploads a document. Kinds A, B and P are never uploaded (false, Msg
 // unchanged); a failed field check of the invoice data shows its boxes and
@@ -62,20 +62,20 @@ bool PirelKuldesJelol(int szla, const QString& jel);
 // transaction (true); only when nothing is found is the invoice sent.
 // Csendes (the status poll): failed field checks show no box; their
 // messages are returned in Msg.
-bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner = nullptr,
+bool pirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner = nullptr,
                       bool csendes = false, bool* masikJelenti = nullptr);
 
 // What the search for an earlier upload found.
 enum class PirelKorabbi { Nincs, Megvan, Ismeretlen };
 // Searches the transactions from Since (the attempt) to now for the invoice
 // number; Megvan fills TransactionId.
-PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoiceNumber,
+PirelKorabbi pirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoiceNumber,
                                    const QDateTime& since, QString& transactionId, QString& msg);
 
 // The start-up check of the client's settings: the service's address must
-// be valid (PirelCimErvenyes, else "Érvénytelen Curl beállítás, ..."), and
+// be valid (pirelCimErvenyes, else "Érvénytelen Curl beállítás, ..."), and
 // when a working folder is set, its "Tmp" subfolder, which keeps a copy of
 // every reported invoice, must exist or be made (else "Érvénytelen Curl
 // export beállítás, ..."). Then the main window's status poll is switched on
 // and the result is true.
-bool PirelCurlEllenoriz();
+bool pirelCurlEllenoriz();

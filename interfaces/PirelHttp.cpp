@@ -82,11 +82,11 @@ PirelHttpValasz performRequest(const QString& url, const QByteArray* body, int c
 
 } // namespace
 
-PirelHttpValasz PirelPost(const QString& url, const QByteArray& body, int connectTimeoutMs,
+PirelHttpValasz pirelPost(const QString& url, const QByteArray& body, int connectTimeoutMs,
                           int timeoutMs) {
     return performRequest(url, &body, connectTimeoutMs, timeoutMs);
 }
 
-PirelHttpValasz PirelGet(const QString& url, int connectTimeoutMs, int timeoutMs) {
+PirelHttpValasz pirelGet(const QString& url, int connectTimeoutMs, int timeoutMs) {
     return performRequest(url, nullptr, connectTimeoutMs, timeoutMs);
 }

@@ -18,9 +18,9 @@ struct PirelHttpValasz {
     QString error;
 };
 
-PirelHttpValasz PirelPost(const QString& url, const QByteArray& body, int connectTimeoutMs,
+PirelHttpValasz pirelPost(const QString& url, const QByteArray& body, int connectTimeoutMs,
                           int timeoutMs);
 
 // A plain GET (the maker's reporting script of the server mode). Complete
 // only with the whole body; Status tells whether the script succeeded.
-PirelHttpValasz PirelGet(const QString& url, int connectTimeoutMs, int timeoutMs);
+PirelHttpValasz pirelGet(const QString& url, int connectTimeoutMs, int timeoutMs);

@@ -98,7 +98,7 @@ QString replaceIgnoringCase(QString text, const QString& from, const QString& to
 }
 
 QByteArray buildRequest(const QString& service, const QHash<QString, QString>& values) {
-    return PirelKitolt(PirelSablon(service), values).toUtf8();
+    return pirelKitolt(pirelSablon(service), values).toUtf8();
 }
 
 QString utcStamp(const QDateTime& t) {
@@ -107,7 +107,7 @@ QString utcStamp(const QDateTime& t) {
 
 } // namespace
 
-QString PirelUrl(const PirelBeallitas& b, const QString& service) {
+QString pirelUrl(const PirelBeallitas& b, const QString& service) {
     QString url = replaceIgnoringCase(b.urlTemplate, QStringLiteral("%API%"),
                                       b.test ? QStringLiteral("api-test") : QStringLiteral("api"));
     return replaceIgnoringCase(url, QStringLiteral("%SERVICE%"), service);
@@ -130,12 +130,12 @@ bool isLoopbackAddress(const QString& host) {
 
 } // namespace
 
-bool PirelCimErvenyes(const QString& urlTemplate) {
+bool pirelCimErvenyes(const QString& urlTemplate) {
     if (!urlTemplate.contains(QLatin1String("%SERVICE%"), Qt::CaseInsensitive))
         return false;
     PirelBeallitas b;
     b.urlTemplate = urlTemplate;
-    const QUrl url(PirelUrl(b, QString::fromLatin1(PirelService::TokenExchange)), QUrl::StrictMode);
+    const QUrl url(pirelUrl(b, QString::fromLatin1(PirelService::TokenExchange)), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();
@@ -146,7 +146,7 @@ bool PirelCimErvenyes(const QString& urlTemplate) {
             isLoopbackAddress(url.host()));
 }
 
-QString PirelUrlSablon(const QString& commandTemplate) {
+QString pirelUrlSablon(const QString& commandTemplate) {
     static const QRegularExpression quoted(QStringLiteral("\"(https?://[^\"\\s]+)\""),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression bare(QStringLiteral("(https?://[^\"\\s]+)"),
@@ -157,7 +157,7 @@ QString PirelUrlSablon(const QString& commandTemplate) {
     return m.hasMatch() ? m.captured(1) : QString::fromLatin1(kPirelDefaultUrl);
 }
 
-PirelKozos PirelKozosMezok(const QDateTime& moment, quint32 random) {
+PirelKozos pirelKozosMezok(const QDateTime& moment, quint32 random) {
     const QDateTime& local = moment; // in its own zone: the local wall clock
     const QDateTime utc = moment.toUTC();
     PirelKozos k;
@@ -168,22 +168,22 @@ PirelKozos PirelKozosMezok(const QDateTime& moment, quint32 random) {
     return k;
 }
 
-PirelKozos PirelKozosMost() {
+PirelKozos pirelKozosMost() {
     static thread_local std::mt19937 gen{std::random_device{}()};
     std::uniform_int_distribution<quint32> dist(0, 2147483646u);
-    return PirelKozosMezok(QDateTime::currentDateTime(), dist(gen));
+    return pirelKozosMezok(QDateTime::currentDateTime(), dist(gen));
 }
 
-QString PirelIndexHash(const QString& operation, const QString& invoiceB64) {
+QString pirelIndexHash(const QString& operation, const QString& invoiceB64) {
     return sha3Hex(operation + invoiceB64);
 }
 
-QString PirelAlairas(const QString& requestId, const QString& tsMask, const QString& signKey,
+QString pirelAlairas(const QString& requestId, const QString& tsMask, const QString& signKey,
                      const QStringList& indexHashes) {
     return sha3Hex(requestId + tsMask + signKey + indexHashes.join(QString()));
 }
 
-QString PirelSablon(const QString& service) {
+QString pirelSablon(const QString& service) {
     for (const Body& b : kBodies) {
         if (service.compare(QLatin1String(b.service), Qt::CaseInsensitive) != 0)
             continue;
@@ -196,7 +196,7 @@ QString PirelSablon(const QString& service) {
     return {};
 }
 
-QString PirelKitolt(const QString& tmpl, const QHash<QString, QString>& values) {
+QString pirelKitolt(const QString& tmpl, const QHash<QString, QString>& values) {
     static const QRegularExpression placeholder(QStringLiteral("%([A-Za-z0-9_]+)%"));
     QString out;
     out.reserve(tmpl.size());
@@ -215,69 +215,69 @@ QString PirelKitolt(const QString& tmpl, const QHash<QString, QString>& values) 
     return out;
 }
 
-QString PirelJelszoHash(const QString& password) {
+QString pirelJelszoHash(const QString& password) {
     static const QRegularExpression digest(QStringLiteral("^[0-9A-Fa-f]{128}$"));
     return digest.match(password).hasMatch() ? password.toUpper() : sha2Hex(password);
 }
 
-QHash<QString, QString> PirelKozosErtekek(const PirelBeallitas& b, const PirelKozos& k,
+QHash<QString, QString> pirelKozosErtekek(const PirelBeallitas& b, const PirelKozos& k,
                                           const QStringList& indexHashes) {
     return {
         {QStringLiteral("REQUESTID"), k.requestId},
         {QStringLiteral("TIMESTAMP"), k.timestamp},
         {QStringLiteral("LOGIN"), b.login},
-        {QStringLiteral("PASSWORDHASH"), PirelJelszoHash(b.password)},
+        {QStringLiteral("PASSWORDHASH"), pirelJelszoHash(b.password)},
         {QStringLiteral("TAXNUMBER"), b.taxNumber8},
         {QStringLiteral("REQUESTSIGNATURE"),
-         PirelAlairas(k.requestId, k.tsMask, b.signKey, indexHashes)},
+         pirelAlairas(k.requestId, k.tsMask, b.signKey, indexHashes)},
         {QStringLiteral("SWNAME"), QStringLiteral("Pennar")},
         {QStringLiteral("SWMAINVERSION"), QStringLiteral("24.0.1.1388")},
     };
 }
 
-QByteArray PirelTokenKeres(const PirelBeallitas& b, const PirelKozos& k) {
-    return buildRequest(QString::fromLatin1(PirelService::TokenExchange), PirelKozosErtekek(b, k));
+QByteArray pirelTokenKeres(const PirelBeallitas& b, const PirelKozos& k) {
+    return buildRequest(QString::fromLatin1(PirelService::TokenExchange), pirelKozosErtekek(b, k));
 }
 
-QByteArray PirelManageInvoiceKeres(const PirelBeallitas& b, const PirelKozos& k,
+QByteArray pirelManageInvoiceKeres(const PirelBeallitas& b, const PirelKozos& k,
                                    const QString& token, const QString& operation,
                                    const QString& invoiceB64) {
-    auto values = PirelKozosErtekek(b, k, {PirelIndexHash(operation, invoiceB64)});
+    auto values = pirelKozosErtekek(b, k, {pirelIndexHash(operation, invoiceB64)});
     values.insert(QStringLiteral("EXCHANGETOKEN"), token);
     values.insert(QStringLiteral("OPERATION"), operation);
     values.insert(QStringLiteral("INVOICE"), invoiceB64);
     return buildRequest(QString::fromLatin1(PirelService::ManageInvoice), values);
 }
 
-QByteArray PirelStatuszKeres(const PirelBeallitas& b, const PirelKozos& k,
+QByteArray pirelStatuszKeres(const PirelBeallitas& b, const PirelKozos& k,
                              const QString& transactionId, bool originalRequest) {
-    auto values = PirelKozosErtekek(b, k);
+    auto values = pirelKozosErtekek(b, k);
     values.insert(QStringLiteral("TRANSACTIONID"), transactionId);
     values.insert(QStringLiteral("RETURNORIGINAL"),
                   originalRequest ? QStringLiteral("true") : QStringLiteral("false"));
     return buildRequest(QString::fromLatin1(PirelService::QueryTransactionStatus), values);
 }
 
-QByteArray PirelAdoszamKeres(const PirelBeallitas& b, const PirelKozos& k,
+QByteArray pirelAdoszamKeres(const PirelBeallitas& b, const PirelKozos& k,
                              const QString& taxNumber8) {
-    auto values = PirelKozosErtekek(b, k);
+    auto values = pirelKozosErtekek(b, k);
     values.insert(QStringLiteral("QRYTAXNUMBER"), taxNumber8);
     return buildRequest(QString::fromLatin1(PirelService::QueryTaxpayer), values);
 }
 
-QByteArray PirelTranzakcioListaKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
+QByteArray pirelTranzakcioListaKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
                                      const QDateTime& from, const QDateTime& to) {
-    auto values = PirelKozosErtekek(b, k);
+    auto values = pirelKozosErtekek(b, k);
     values.insert(QStringLiteral("PAGE"), QString::number(page));
     values.insert(QStringLiteral("TOL"), utcStamp(from));
     values.insert(QStringLiteral("IG"), utcStamp(to));
     return buildRequest(QString::fromLatin1(PirelService::QueryTransactionList), values);
 }
 
-QByteArray PirelSzlaAdatKeres(const PirelBeallitas& b, const PirelKozos& k,
+QByteArray pirelSzlaAdatKeres(const PirelBeallitas& b, const PirelKozos& k,
                               const QString& invoiceNumber, bool inbound,
                               const QString& supplierTaxNumber8) {
-    QString tmpl = PirelSablon(QString::fromLatin1(PirelService::QueryInvoiceData));
+    QString tmpl = pirelSablon(QString::fromLatin1(PirelService::QueryInvoiceData));
     // An own invoice is asked for without the supplier's tax number: the
     // template keeps that element on a line of its own.
     if (!inbound) {
@@ -290,17 +290,17 @@ QByteArray PirelSzlaAdatKeres(const PirelBeallitas& b, const PirelKozos& k,
         }
         tmpl = lines.join(QLatin1Char('\n'));
     }
-    auto values = PirelKozosErtekek(b, k);
+    auto values = pirelKozosErtekek(b, k);
     values.insert(QStringLiteral("INVOICENUMBER"), invoiceNumber);
     values.insert(QStringLiteral("BOUND"),
                   inbound ? QStringLiteral("INBOUND") : QStringLiteral("OUTBOUND"));
     values.insert(QStringLiteral("CLIENTTAXNUMBER"), supplierTaxNumber8.left(8));
-    return PirelKitolt(tmpl, values).toUtf8();
+    return pirelKitolt(tmpl, values).toUtf8();
 }
 
-QByteArray PirelDigestKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
+QByteArray pirelDigestKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
                             const QDate& from, const QDate& to, bool inbound) {
-    auto values = PirelKozosErtekek(b, k);
+    auto values = pirelKozosErtekek(b, k);
     values.insert(QStringLiteral("PAGE"), QString::number(page));
     values.insert(QStringLiteral("BOUND"),
                   inbound ? QStringLiteral("INBOUND") : QStringLiteral("OUTBOUND"));

@@ -43,19 +43,19 @@ struct PirelBeallitas {
 
 // The password hash a request carries: the stored SHA-512 digest as it is
 // (in upper case), or the digest of a password given in clear.
-QString PirelJelszoHash(const QString& password);
+QString pirelJelszoHash(const QString& password);
 
 // The URL of an operation.
-QString PirelUrl(const PirelBeallitas& b, const QString& service);
+QString pirelUrl(const PirelBeallitas& b, const QString& service);
 // True when the address template can reach the service: it names the
 // operation (%SERVICE%) and gives an https address with a host, or an http
 // one only on this machine (a local test service), since every request
 // carries the login and its signature.
-bool PirelCimErvenyes(const QString& urlTemplate);
+bool pirelCimErvenyes(const QString& urlTemplate);
 // The address part of a command template of the settings (the quoted, or
 // else the first, http(s) address in it); the built-in address when it has
 // none. The command itself is never run.
-QString PirelUrlSablon(const QString& commandTemplate);
+QString pirelUrlSablon(const QString& commandTemplate);
 
 // The fields taken from one instant: request id, timestamp and the timestamp
 // shape the signature uses.
@@ -66,50 +66,50 @@ struct PirelKozos {
 };
 // The local fields are read in the zone Moment carries, the UTC ones from the
 // same instant.
-PirelKozos PirelKozosMezok(const QDateTime& moment, quint32 random);
+PirelKozos pirelKozosMezok(const QDateTime& moment, quint32 random);
 // Now, with a random number from 0 to 2147483646.
-PirelKozos PirelKozosMost();
+PirelKozos pirelKozosMost();
 
 // Upper-case SHA3-512 of (operation + Base64 invoice text).
-QString PirelIndexHash(const QString& operation, const QString& invoiceB64);
+QString pirelIndexHash(const QString& operation, const QString& invoiceB64);
 // Upper-case SHA3-512 of requestId + tsMask + signKey + the index hashes.
-QString PirelAlairas(const QString& requestId, const QString& tsMask, const QString& signKey,
+QString pirelAlairas(const QString& requestId, const QString& tsMask, const QString& signKey,
                      const QStringList& indexHashes = {});
 
 // The request template of an operation (empty for an unknown one).
-QString PirelSablon(const QString& service);
+QString pirelSablon(const QString& service);
 // Replaces every %NAME% of the template whose name (ignoring case) is a key of
 // Values (keys in upper case) by the XML-escaped value, in one pass: a value
 // is never searched for placeholders again. Unknown placeholders stay.
-QString PirelKitolt(const QString& tmpl, const QHash<QString, QString>& values);
+QString pirelKitolt(const QString& tmpl, const QHash<QString, QString>& values);
 
 // The common values of a request: id, timestamp, login, password hash, tax
 // number, signature, software name and version.
-QHash<QString, QString> PirelKozosErtekek(const PirelBeallitas& b, const PirelKozos& k,
+QHash<QString, QString> pirelKozosErtekek(const PirelBeallitas& b, const PirelKozos& k,
                                           const QStringList& indexHashes = {});
 
 // The requests, as UTF-8 bytes.
-QByteArray PirelTokenKeres(const PirelBeallitas& b, const PirelKozos& k);
+QByteArray pirelTokenKeres(const PirelBeallitas& b, const PirelKozos& k);
 // One invoice; Token is the decrypted exchange token, InvoiceB64 the Base64
 // of the compact invoice data document, Operation CREATE, MODIFY or STORNO.
-QByteArray PirelManageInvoiceKeres(const PirelBeallitas& b, const PirelKozos& k,
+QByteArray pirelManageInvoiceKeres(const PirelBeallitas& b, const PirelKozos& k,
                                    const QString& token, const QString& operation,
                                    const QString& invoiceB64);
 // OriginalRequest asks the service to send back the invoice data documents
 // of the transaction.
-QByteArray PirelStatuszKeres(const PirelBeallitas& b, const PirelKozos& k,
+QByteArray pirelStatuszKeres(const PirelBeallitas& b, const PirelKozos& k,
                              const QString& transactionId, bool originalRequest = false);
-QByteArray PirelAdoszamKeres(const PirelBeallitas& b, const PirelKozos& k,
+QByteArray pirelAdoszamKeres(const PirelBeallitas& b, const PirelKozos& k,
                              const QString& taxNumber8);
 // One invoice by its number: an own invoice (OUTBOUND) or, with the
 // supplier's tax number base, an incoming one (INBOUND).
-QByteArray PirelSzlaAdatKeres(const PirelBeallitas& b, const PirelKozos& k,
+QByteArray pirelSzlaAdatKeres(const PirelBeallitas& b, const PirelKozos& k,
                               const QString& invoiceNumber, bool inbound,
                               const QString& supplierTaxNumber8 = {});
 // Transactions of the user within [From, To] (UTC), one page.
-QByteArray PirelTranzakcioListaKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
+QByteArray pirelTranzakcioListaKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
                                      const QDateTime& from, const QDateTime& to);
 // One page of the digest of the invoices issued from From to To: those
 // suppliers reported about us (INBOUND) or our own (OUTBOUND).
-QByteArray PirelDigestKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
+QByteArray pirelDigestKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
                             const QDate& from, const QDate& to, bool inbound = true);

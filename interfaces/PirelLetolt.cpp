@@ -47,7 +47,7 @@ bool inflateGzip(const QByteArray& in, QByteArray& out) {
 
 // The invoice is here: imported before, or entered by hand with the
 // supplier's number (same number, same tax number base).
-bool MarHelyben(const QString& number, const QString& tax8, bool inbound) {
+bool marHelyben(const QString& number, const QString& tax8, bool inbound) {
     if (onlinedata::OnlineStore().downloaded(tax8, number, inbound))
         return true;
     return inbound && sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlastr = ? AND "
@@ -58,12 +58,12 @@ bool MarHelyben(const QString& number, const QString& tax8, bool inbound) {
 QString serviceMessage(const PirelEredmeny& e, const QString& reply) {
     if (e.answered && e.valasz.valid && !e.valasz.errorCode.isEmpty())
         return e.valasz.errorCode + QStringLiteral(": ") + e.valasz.message;
-    return reply.isEmpty() ? PirelNincsValaszUzenet() : reply;
+    return reply.isEmpty() ? pirelNincsValaszUzenet() : reply;
 }
 
 } // namespace
 
-bool PirelSzlaAdatKibont(const QString& base64, bool compressed, QByteArray& xml, QString& err) {
+bool pirelSzlaAdatKibont(const QString& base64, bool compressed, QByteArray& xml, QString& err) {
     QByteArray data;
     if (base64.trimmed().isEmpty() || !base64DecodeBytes(base64, data)) {
         err = QStringLiteral("A NAV válaszában a számla adatai nem olvashatók (Base64).");
@@ -80,15 +80,15 @@ bool PirelSzlaAdatKibont(const QString& base64, bool compressed, QByteArray& xml
     return true;
 }
 
-bool PirelSzlaLetolt(const PirelBeallitas& b, const QString& number, const QString& supplierTax,
+bool pirelSzlaLetolt(const PirelBeallitas& b, const QString& number, const QString& supplierTax,
                      bool inbound, bool ask, QString& msg, int* szla, QWidget* owner) {
     if (szla)
         *szla = 0;
     const QString tax8 = onlyDigits(supplierTax).left(8);
     PirelEredmeny e;
     QString reply;
-    if (!PirelKuld(b, PirelSzamlaAdat, -1, QString::fromLatin1(PirelService::QueryInvoiceData),
-                   PirelSzlaAdatKeres(b, PirelKozosMost(), number, inbound, tax8), reply, &e)) {
+    if (!pirelKuld(b, PirelSzamlaAdat, -1, QString::fromLatin1(PirelService::QueryInvoiceData),
+                   pirelSzlaAdatKeres(b, pirelKozosMost(), number, inbound, tax8), reply, &e)) {
         msg = serviceMessage(e, reply);
         return false;
     }
@@ -98,13 +98,13 @@ bool PirelSzlaLetolt(const PirelBeallitas& b, const QString& number, const QStri
         return false;
     }
     QByteArray xml;
-    if (!PirelSzlaAdatKibont(
+    if (!pirelSzlaAdatKibont(
             result->value(QStringLiteral("invoiceData")),
             result->value(QStringLiteral("compressedContentIndicator")).trimmed() ==
                 QLatin1String("true"),
             xml, msg))
         return false;
-    const SzlaXmlEredmeny r = SzlaXmlBetolt(xml, inbound, ask, owner);
+    const SzlaXmlEredmeny r = szlaXmlBetolt(xml, inbound, ask, owner);
     if (szla)
         *szla = r.szla;
     if (!r.hiba.isEmpty()) {
@@ -115,20 +115,20 @@ bool PirelSzlaLetolt(const PirelBeallitas& b, const QString& number, const QStri
     return true;
 }
 
-PirelDigestEredmeny PirelBejovoLetolt(const PirelBeallitas& b, bool ask, int page,
+PirelDigestEredmeny pirelBejovoLetolt(const PirelBeallitas& b, bool ask, int page,
                                       const QDate& from, const QDate& to,
                                       const PirelHaladas& haladas, QWidget* owner) {
     PirelDigestEredmeny out;
     PirelEredmeny e;
     QString reply;
     const bool ok =
-        PirelKuld(b, PirelDigest, -1, QString::fromLatin1(PirelService::QueryInvoiceDigest),
-                  PirelDigestKeres(b, PirelKozosMost(), page, from, to, true), reply, &e);
+        pirelKuld(b, PirelDigest, -1, QString::fromLatin1(PirelService::QueryInvoiceDigest),
+                  pirelDigestKeres(b, pirelKozosMost(), page, from, to, true), reply, &e);
     if (!ok) {
         out.msg = serviceMessage(e, reply);
         return out;
     }
-    const PirelDigestLista lista = PirelDigestek(e.valasz);
+    const PirelDigestLista lista = pirelDigestek(e.valasz);
     out.availablePage = lista.availablePage;
     int pos = 0;
     const int max = int(lista.items.size());
@@ -140,13 +140,13 @@ PirelDigestEredmeny PirelBejovoLetolt(const PirelBeallitas& b, bool ask, int pag
         const QString tax8 = onlyDigits(t.supplierTaxNumber).left(8);
         if (t.invoiceNumber.isEmpty() || tax8.size() != 8)
             continue;
-        if (MarHelyben(t.invoiceNumber, tax8, true)) {
+        if (marHelyben(t.invoiceNumber, tax8, true)) {
             ++out.skipped;
             continue;
         }
         QString msg;
         int szla = 0;
-        if (!PirelSzlaLetolt(b, t.invoiceNumber, tax8, true, ask, msg, &szla, owner))
+        if (!pirelSzlaLetolt(b, t.invoiceNumber, tax8, true, ask, msg, &szla, owner))
             out.failures << msg;
         else if (szla > 0)
             ++out.imported;
@@ -161,7 +161,7 @@ PirelDigestEredmeny PirelBejovoLetolt(const PirelBeallitas& b, bool ask, int pag
     return out;
 }
 
-PirelAblakEredmeny PirelBejovoAblak(const PirelBeallitas& b, const QDate& today,
+PirelAblakEredmeny pirelBejovoAblak(const PirelBeallitas& b, const QDate& today,
                                     const PirelHaladas& haladas, QWidget* owner) {
     PirelAblakEredmeny out;
     onlinedata::OnlineStore online;
@@ -174,7 +174,7 @@ PirelAblakEredmeny PirelBejovoAblak(const PirelBeallitas& b, const QDate& today,
     int pages = 1;
     while (page <= pages) {
         const PirelDigestEredmeny r =
-            PirelBejovoLetolt(b, false, page, out.from, out.to, haladas, owner);
+            pirelBejovoLetolt(b, false, page, out.from, out.to, haladas, owner);
         out.imported += r.imported;
         out.skipped += r.skipped;
         if (!r.ok) {
@@ -189,16 +189,16 @@ PirelAblakEredmeny PirelBejovoAblak(const PirelBeallitas& b, const QDate& today,
     return out;
 }
 
-void PirelBejovoParancs(QWidget* owner, const PirelHaladas& haladas,
+void pirelBejovoParancs(QWidget* owner, const PirelHaladas& haladas,
                         const std::function<void()>& refresh) {
-    const PirelBeallitas b = PirelBeallitasAkt();
-    if (!PirelHitelesitesMegvan(b)) {
-        msgError(PirelNincsFelhasznaloUzenet(), owner);
+    const PirelBeallitas b = pirelBeallitasAkt();
+    if (!pirelHitelesitesMegvan(b)) {
+        msgError(pirelNincsFelhasznaloUzenet(), owner);
         return;
     }
     for (;;) {
-        const QDate today = ServerDate();
-        const PirelAblakEredmeny r = PirelBejovoAblak(b, today, haladas, owner);
+        const QDate today = serverDate();
+        const PirelAblakEredmeny r = pirelBejovoAblak(b, today, haladas, owner);
         if (refresh)
             refresh();
         if (!r.ok) {
@@ -219,9 +219,9 @@ void PirelBejovoParancs(QWidget* owner, const PirelHaladas& haladas,
     }
 }
 
-int PirelSajatSzamlaParancs(QWidget* owner) {
+int pirelSajatSzamlaParancs(QWidget* owner) {
     QString number;
-    if (!Valasztok().szoveg(QStringLiteral("Számlaszám"),
+    if (!valasztok().szoveg(QStringLiteral("Számlaszám"),
                             QStringLiteral("Add meg a számlaszámot pontosan!"), number, true, -1))
         return 0;
     number = number.trimmed();
@@ -231,14 +231,14 @@ int PirelSajatSzamlaParancs(QWidget* owner) {
         msgError(QStringLiteral("Számla már létezik a rendszerben."), owner);
         return 0;
     }
-    const PirelBeallitas b = PirelBeallitasAkt();
-    if (!PirelHitelesitesMegvan(b)) {
-        msgError(PirelNincsFelhasznaloUzenet(), owner);
+    const PirelBeallitas b = pirelBeallitasAkt();
+    if (!pirelHitelesitesMegvan(b)) {
+        msgError(pirelNincsFelhasznaloUzenet(), owner);
         return 0;
     }
     QString msg;
     int szla = 0;
-    if (!PirelSzlaLetolt(b, number, b.taxNumber8, false, false, msg, &szla, owner)) {
+    if (!pirelSzlaLetolt(b, number, b.taxNumber8, false, false, msg, &szla, owner)) {
         msgError(QStringLiteral("A számla nem tölthető le:\r\n") + msg, owner);
         return 0;
     }

@@ -22,13 +22,13 @@ using PirelHaladas = std::function<void(int pos, int max)>;
 // The invoice XML of a queryInvoiceData answer's invoiceData: Base64
 // decoded, and inflated when the service sent it compressed (gzip or zlib).
 // False with the reason in Err when it cannot be read.
-bool PirelSzlaAdatKibont(const QString& base64, bool compressed, QByteArray& xml, QString& err);
+bool pirelSzlaAdatKibont(const QString& base64, bool compressed, QByteArray& xml, QString& err);
 
 // Fetches one invoice by its number (an incoming one with the supplier's
 // tax number, or an own one) and imports it. True when the invoice is here
 // now (imported, or found imported already); Msg says why not otherwise.
 // Szla, when given, gets the new document's key (0 when none was made).
-bool PirelSzlaLetolt(const PirelBeallitas& b, const QString& number, const QString& supplierTax,
+bool pirelSzlaLetolt(const PirelBeallitas& b, const QString& number, const QString& supplierTax,
                      bool inbound, bool ask, QString& msg, int* szla = nullptr,
                      QWidget* owner = nullptr);
 
@@ -44,7 +44,7 @@ struct PirelDigestEredmeny {
 
 // One page of the digest of incoming invoices issued from From to To, and
 // the import of every invoice on it that is not here yet.
-PirelDigestEredmeny PirelBejovoLetolt(const PirelBeallitas& b, bool ask, int page,
+PirelDigestEredmeny pirelBejovoLetolt(const PirelBeallitas& b, bool ask, int page,
                                       const QDate& from, const QDate& to,
                                       const PirelHaladas& haladas = {}, QWidget* owner = nullptr);
 
@@ -60,14 +60,14 @@ struct PirelAblakEredmeny {
     int skipped = 0;
     QString msg; // what failed
 };
-PirelAblakEredmeny PirelBejovoAblak(const PirelBeallitas& b, const QDate& today,
+PirelAblakEredmeny pirelBejovoAblak(const PirelBeallitas& b, const QDate& today,
                                     const PirelHaladas& haladas = {}, QWidget* owner = nullptr);
 
 // "Betöltés": windows one after the other while the user goes on; a failed
 // window is reported and ends the command. Refresh runs after every window.
-void PirelBejovoParancs(QWidget* owner, const PirelHaladas& haladas,
+void pirelBejovoParancs(QWidget* owner, const PirelHaladas& haladas,
                         const std::function<void()>& refresh);
 
 // "Saját számla letöltés": asks the number and downloads that own invoice;
 // its key, 0 when none was made.
-int PirelSajatSzamlaParancs(QWidget* owner);
+int pirelSajatSzamlaParancs(QWidget* owner);

@@ -17,7 +17,7 @@
 
 namespace {
 
-QString SzlaStr(int szla, const char* column) {
+QString szlaStr(int szla, const char* column) {
     // Column is one of this file's own literals.
     return sqlStr(QStringLiteral("SELECT ") + QLatin1String(column) +
                       QStringLiteral(" FROM szla WHERE szla = ?"),
@@ -26,13 +26,13 @@ QString SzlaStr(int szla, const char* column) {
 
 } // namespace
 
-void PirelFeltoltParancs(int szla, QWidget* owner) {
+void pirelFeltoltParancs(int szla, QWidget* owner) {
     if (!Beall.Rendszergazda) {
         msgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);
         return;
     }
-    if (isNavSend(SzlaStr(szla, "nav1"), NavSend::Accepted)) {
-        if (isNavResult(SzlaStr(szla, "nav2"), NavResult::Done)) {
+    if (isNavSend(szlaStr(szla, "nav1"), NavSend::Accepted)) {
+        if (isNavResult(szlaStr(szla, "nav2"), NavResult::Done)) {
             msgError(QStringLiteral("A számla már fel lett töltve, be lett fogadva."), owner);
             return;
         }
@@ -40,34 +40,34 @@ void PirelFeltoltParancs(int szla, QWidget* owner) {
                       QStringLiteral("Megerősítés"), owner))
             return;
     }
-    if (!isDraft(SzlaStr(szla, "konyvelve"))) {
+    if (!isDraft(szlaStr(szla, "konyvelve"))) {
         QString msg;
-        if (!PirelSzlaFeltolt(PirelBeallitasAkt(), szla, msg, owner))
+        if (!pirelSzlaFeltolt(pirelBeallitasAkt(), szla, msg, owner))
             msgError(QStringLiteral("Hiba a feltöltés közben:\r\n") + msg, owner);
         return;
     }
     if (msgYesNo(QStringLiteral("A feltöltéskor a számla zárása is megtörténik. Folytatod?"),
                  QStringLiteral("Megerősítés"), owner))
-        SzlaKonyvel(szla, true, owner);
+        szlaKonyvel(szla, true, owner);
 }
 
-void PirelStatuszParancs(int szla, QWidget* owner) {
-    if (!isNavSend(SzlaStr(szla, "nav1"), NavSend::Accepted)) {
+void pirelStatuszParancs(int szla, QWidget* owner) {
+    if (!isNavSend(szlaStr(szla, "nav1"), NavSend::Accepted)) {
         msgError(QStringLiteral("Ez a számla még nincs feltöltve."), owner);
         return;
     }
-    if (isNavResult(SzlaStr(szla, "nav2"), NavResult::Done)) {
+    if (isNavResult(szlaStr(szla, "nav2"), NavResult::Done)) {
         msgError(QStringLiteral("Ez a számla már fel lett dolgozva."), owner);
         return;
     }
     QString msg;
-    if (!PirelStatuszLekerdez(szla, SzlaStr(szla, "trid"), msg, true) &&
-        isNavResult(SzlaStr(szla, "nav2"), NavResult::Error) && !msg.isEmpty())
+    if (!pirelStatuszLekerdez(szla, szlaStr(szla, "trid"), msg, true) &&
+        isNavResult(szlaStr(szla, "nav2"), NavResult::Error) && !msg.isEmpty())
         msgError(msg, owner);
 }
 
-bool PirelKuldendoEgy() {
-    if (PirelKuldFolyamatban())
+bool pirelKuldendoEgy() {
+    if (pirelKuldFolyamatban())
         return false;
     // A modifying document waits while the invoice it modifies is still to
     // be reported: the service must have the original first.
@@ -82,11 +82,11 @@ bool PirelKuldendoEgy() {
     q.finish();
     QString msg;
     // Reported again silently: the list shows what is still unreported.
-    return szla > 0 && PirelSzlaFeltolt(PirelBeallitasAkt(), szla, msg, nullptr, true);
+    return szla > 0 && pirelSzlaFeltolt(pirelBeallitasAkt(), szla, msg, nullptr, true);
 }
 
-void PirelStatuszEgy() {
-    if (PirelKuldFolyamatban())
+void pirelStatuszEgy() {
+    if (pirelKuldFolyamatban())
         return;
     QSqlQuery q(mainDb());
     if (!q.exec(
@@ -98,10 +98,10 @@ void PirelStatuszEgy() {
     q.finish();
     QString msg;
     if (szla > 0)
-        PirelStatuszLekerdez(szla, trid, msg, false);
+        pirelStatuszLekerdez(szla, trid, msg, false);
 }
 
-int PirelTimerTick(int currentMs) {
+int pirelTimerTick(int currentMs) {
     if (Beall.Pirelserver)
         return currentMs;
     const int count = sqlInt(QStringLiteral("SELECT (SELECT COUNT(*) FROM vw_pirelstatusz) + "
@@ -110,20 +110,20 @@ int PirelTimerTick(int currentMs) {
     if (count <= 0)
         return currentMs;
     try {
-        PirelKuldendoEgy();
-        PirelStatuszEgy();
+        pirelKuldendoEgy();
+        pirelStatuszEgy();
     } catch (...) {
         // The next tick tries again; a poll never bothers the user.
     }
     return count == 1 ? 60000 : 5000;
 }
 
-bool PirelAdoszamParancs(int ugyfel, QWidget* owner) {
+bool pirelAdoszamParancs(int ugyfel, QWidget* owner) {
     const QString adoszam =
         sqlStr(QStringLiteral("SELECT adoszam FROM ugyfel WHERE ugyfel = ?"), {ugyfel}, QString());
     TAdoszam a;
     QString msg;
-    if (!PirelAdoszamLekerdez(adoszam, a, msg, owner)) {
+    if (!pirelAdoszamLekerdez(adoszam, a, msg, owner)) {
         msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + msg, owner);
         return false;
     }

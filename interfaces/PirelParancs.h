@@ -8,29 +8,29 @@ class QWidget;
 // "NAV Online feltöltés": reports the document (a draft is booked and
 // reported after a question). Needs the administrator right ("Nincs
 // jogosultság a művelethez." otherwise).
-void PirelFeltoltParancs(int szla, QWidget* owner);
+void pirelFeltoltParancs(int szla, QWidget* owner);
 
 // "Státusz lekérés": asks the status of the document's report (forced).
-void PirelStatuszParancs(int szla, QWidget* owner);
+void pirelStatuszParancs(int szla, QWidget* owner);
 
 // One status question of the poll: a report still waiting, chosen at
 // random, is asked about (not forced). Errors reach the caller.
-void PirelStatuszEgy();
+void pirelStatuszEgy();
 
 // One booked document that must be reported and whose report never reached
 // the service (or whose answer was lost), chosen at random, is reported
 // (through the claim, so two workstations never both send it). True when
 // it was reported now.
-bool PirelKuldendoEgy();
+bool pirelKuldendoEgy();
 
 // One tick of the status poll: reports one document still to report (see
-// PirelKuldendoEgy) and asks the status of one waiting report, each chosen
+// pirelKuldendoEgy) and asks the status of one waiting report, each chosen
 // at random, and returns the timer's next interval in milliseconds (60000
 // when one document waits, 5000 for more, CurrentMs when none waits). In
 // server mode nothing is asked. A failing query is swallowed.
-int PirelTimerTick(int currentMs);
+int pirelTimerTick(int currentMs);
 
 // "Adószám": checks the customer's tax number with the service; a valid one
 // is confirmed and, unless the ninth digit is 5, its registered address
 // replaces the billing address. True when the customer row changed.
-bool PirelAdoszamParancs(int ugyfel, QWidget* owner);
+bool pirelAdoszamParancs(int ugyfel, QWidget* owner);

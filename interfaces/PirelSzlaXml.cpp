@@ -149,10 +149,10 @@ void Writer::vatRate(const QSqlRecord& r, bool alwaysPercentage) {
         return;
     }
     const QString eset = recordText(r, "vatExemption").trimmed();
-    switch (PirelAfaModja(recordInt(r, "afakod"), eset)) {
+    switch (pirelAfaModja(recordInt(r, "afakod"), eset)) {
     case PirelAfaMod::Mentes:
     case PirelAfaMod::HatalyonKivul: {
-        const bool mentes = PirelAfaModja(recordInt(r, "afakod"), eset) == PirelAfaMod::Mentes;
+        const bool mentes = pirelAfaModja(recordInt(r, "afakod"), eset) == PirelAfaMod::Mentes;
         x_.AddNode(mentes ? QStringLiteral("vatExemption") : QStringLiteral("vatOutOfScope"));
         x_.AddStr(QStringLiteral("case"), eset);
         x_.AddStr(QStringLiteral("reason"), recordText(r, "vatExemption_reason").left(200));
@@ -252,7 +252,7 @@ void Writer::supplier() {
             recordText(h, "postalCode"), recordText(h, "city"), recordText(h, "tstreetName"));
     checkAddress(recordText(h, "countryCode"), recordText(h, "postalCode"), recordText(h, "city"),
                  recordText(h, "tstreetName"));
-    const QString bank = BankszamlaFormaz(recordText(h, "supplierBankAccountNumber"));
+    const QString bank = bankszamlaFormaz(recordText(h, "supplierBankAccountNumber"));
     if (!bank.isEmpty() &&
         !wildcardMatches(QStringLiteral("[0-9]{8}[-][0-9]{8}[-][0-9]{8}|[0-9]{8}[-][0-9]{8}|"
                                         "[A-Z]{2}[0-9]{2}[0-9A-Za-z]{11,30}"),
@@ -324,7 +324,7 @@ void Writer::detail() {
     // Six decimals, as the schema allows: a rate quoted for 100 units and
     // divided loses nothing.
     x_.AddStr(QStringLiteral("exchangeRate"),
-              PirelTizedes(h.value(QStringLiteral("exchangeRate")), 6));
+              pirelTizedes(h.value(QStringLiteral("exchangeRate")), 6));
     x_.AddStr(QStringLiteral("paymentMethod"), recordText(h, "paymentMethod"));
     x_.AddDate(QStringLiteral("paymentDate"), recordDate(h, "paymentDate"));
     x_.AddBool(QStringLiteral("cashAccountingIndicator"), recordYes(h, "cashAccountingIndicator"));
@@ -386,14 +386,14 @@ void Writer::line(const QSqlRecord& l, int number) {
             x_.AddDate(QStringLiteral("advancePaymentDate"), recordDate(l, "advancePaymentDate"));
             // The service takes at most six decimals.
             x_.AddStr(QStringLiteral("advanceExchangeRate"),
-                      PirelTizedes(l.value(QStringLiteral("advanceExchangeRate")), 6, true));
+                      pirelTizedes(l.value(QStringLiteral("advanceExchangeRate")), 6, true));
             x_.FinishNode();
         }
         x_.FinishNode();
     }
     QString category = recordText(l, "productCodeCategory");
     QString value = recordText(l, "productCodeValue");
-    TermekkodTisztit(category, value);
+    termekkodTisztit(category, value);
     if (!category.isEmpty()) {
         x_.AddNode(QStringLiteral("productCodes"));
         x_.AddNode(QStringLiteral("productCode"));
@@ -566,7 +566,7 @@ QList<QSqlRecord> viewRows(const QString& view, int szla, const QString& order) 
 
 } // namespace
 
-bool PirelSzlaAdatBetolt(int szla, bool booked, PirelSzlaAdat& adat) {
+bool pirelSzlaAdatBetolt(int szla, bool booked, PirelSzlaAdat& adat) {
     const QString n = booked ? QStringLiteral("1") : QString();
     const auto head = viewRows(QStringLiteral("vw_pirel1"), szla, {});
     if (head.isEmpty())
@@ -581,11 +581,11 @@ bool PirelSzlaAdatBetolt(int szla, bool booked, PirelSzlaAdat& adat) {
     return true;
 }
 
-bool PirelSzlaXml(const PirelSzlaAdat& adat, TXml& xml, QWidget* owner, QStringList* errors) {
+bool pirelSzlaXml(const PirelSzlaAdat& adat, TXml& xml, QWidget* owner, QStringList* errors) {
     return Writer(adat, xml, owner, errors).run();
 }
 
-QString BankszamlaFormaz(const QString& account) {
+QString bankszamlaFormaz(const QString& account) {
     const QString t = account.trimmed();
     if (t.isEmpty())
         return {};
@@ -603,8 +603,8 @@ QString BankszamlaFormaz(const QString& account) {
     return d.left(8) + QLatin1Char('-') + d.mid(8, 8) + QLatin1Char('-') + d.mid(16, 8);
 }
 
-void TermekkodTisztit(QString& category, QString& value) {
-    category = AsciiAlnum(category).toUpper().trimmed();
+void termekkodTisztit(QString& category, QString& value) {
+    category = asciiAlnum(category).toUpper().trimmed();
     value = onlyDigitsUpper(value.toUpper()).trimmed();
     static const QString names = QStringLiteral(";VTSZ;SZJ;KN;AHK;CSK;KT;EJ;TESZOR;OWN;OTHER;");
     const bool known =
@@ -616,7 +616,7 @@ void TermekkodTisztit(QString& category, QString& value) {
     }
 }
 
-PirelAfaMod PirelAfaModja(int afakod, const QString& eset) {
+PirelAfaMod pirelAfaModja(int afakod, const QString& eset) {
     static const QStringList margin = {QStringLiteral("TRAVEL_AGENCY"),
                                        QStringLiteral("SECOND_HAND"), QStringLiteral("ARTWORK"),
                                        QStringLiteral("ANTIQUES")};

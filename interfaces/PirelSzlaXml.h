@@ -23,28 +23,28 @@ struct PirelSzlaAdat {
 
 // Reads the views of a document: the booked ones (vw_pirel21/31/41) when
 // Booked, else the draft ones. False when the document has no head row.
-bool PirelSzlaAdatBetolt(int szla, bool booked, PirelSzlaAdat& adat);
+bool pirelSzlaAdatBetolt(int szla, bool booked, PirelSzlaAdat& adat);
 
 // Appends the whole document to Xml. Tax numbers, addresses, postal codes
 // and the bank account are checked on the way; each failed check shows its
 // error box (owner Owner) and makes the result false, but writing goes on.
 // With Errors given, the messages are collected there instead of shown (the
 // status poll reports in the background).
-bool PirelSzlaXml(const PirelSzlaAdat& adat, TXml& xml, QWidget* owner,
+bool pirelSzlaXml(const PirelSzlaAdat& adat, TXml& xml, QWidget* owner,
                   QStringList* errors = nullptr);
 
 // The supplier's bank account as the service writes it: two or three groups
 // of 8 digits joined by "-", or an IBAN (upper case, without blanks).
-QString BankszamlaFormaz(const QString& account);
+QString bankszamlaFormaz(const QString& account);
 
 // A line's product code: the category as one of the service's names and the
 // value as upper-case letters and digits; both empty when either is empty or
 // the category is no such name.
-void TermekkodTisztit(QString& category, QString& value);
+void termekkodTisztit(QString& category, QString& value);
 
 // How a VAT rate of 0 is expressed, by the VAT code's case code (the code
 // table's online code: TAM, AAM, KBAET ... for exemptions; ATK, EUFAD37,
 // EUFADE, EUE, HO outside the scope of the VAT act; the margin schemes;
 // domestic reverse charge).
 enum class PirelAfaMod { Szazalek, Mentes, HatalyonKivul, Kulonbozeti, Forditott };
-PirelAfaMod PirelAfaModja(int afakod, const QString& eset);
+PirelAfaMod pirelAfaModja(int afakod, const QString& eset);

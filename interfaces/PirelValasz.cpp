@@ -84,7 +84,7 @@ QString PirelElem::value(const QString& localName) const {
     return e ? e->text : QString();
 }
 
-PirelValasz PirelValaszElemez(const QByteArray& body) {
+PirelValasz pirelValaszElemez(const QByteArray& body) {
     PirelValasz v;
     QXmlStreamReader r(body);
     while (!r.atEnd() && !r.isStartElement())
@@ -110,13 +110,13 @@ PirelValasz PirelValaszElemez(const QByteArray& body) {
     return v;
 }
 
-QString PirelValaszSzoveg(const QByteArray& body) {
+QString pirelValaszSzoveg(const QByteArray& body) {
     static const QRegularExpression prefixes(QStringLiteral("ns[2-5]:"),
                                              QRegularExpression::CaseInsensitiveOption);
     return QString::fromUtf8(body).remove(prefixes);
 }
 
-QList<PirelFeldolgozas> PirelFeldolgozasok(const PirelValasz& v) {
+QList<PirelFeldolgozas> pirelFeldolgozasok(const PirelValasz& v) {
     QList<PirelFeldolgozas> out;
     for (const PirelElem* pr : v.root.findAll(QStringLiteral("processingResult"))) {
         PirelFeldolgozas f;
@@ -134,8 +134,8 @@ QList<PirelFeldolgozas> PirelFeldolgozasok(const PirelValasz& v) {
     return out;
 }
 
-QString PirelStatuszKod(const PirelValasz& v) {
-    const auto results = PirelFeldolgozasok(v);
+QString pirelStatuszKod(const PirelValasz& v) {
+    const auto results = pirelFeldolgozasok(v);
     if (results.isEmpty())
         return {};
     const PirelFeldolgozas& f = results.first();
@@ -147,7 +147,7 @@ QString PirelStatuszKod(const PirelValasz& v) {
     return f.invoiceStatus;
 }
 
-const PirelUzenet* PirelSzamNemEgyediUzenet(const QList<PirelFeldolgozas>& results) {
+const PirelUzenet* pirelSzamNemEgyediUzenet(const QList<PirelFeldolgozas>& results) {
     if (results.isEmpty())
         return nullptr;
     for (const PirelUzenet& u : results.first().messages)
@@ -157,7 +157,7 @@ const PirelUzenet* PirelSzamNemEgyediUzenet(const QList<PirelFeldolgozas>& resul
     return nullptr;
 }
 
-QList<PirelUzenet> PirelHibaUzenetek(const PirelValasz& v) {
+QList<PirelUzenet> pirelHibaUzenetek(const PirelValasz& v) {
     QList<PirelUzenet> out;
     for (const PirelElem* e : v.root.findAll(QStringLiteral("technicalValidationMessages")))
         out.append(readMessage(*e, false));
@@ -171,7 +171,7 @@ const PirelCim* PirelAdozo::seat() const {
     return addresses.isEmpty() ? nullptr : &addresses.first();
 }
 
-PirelAdozo PirelAdozoAdatok(const PirelValasz& v) {
+PirelAdozo pirelAdozoAdatok(const PirelValasz& v) {
     PirelAdozo a;
     a.valid = isTrue(v.value(QStringLiteral("taxpayerValidity")));
     const PirelElem* data = v.root.find(QStringLiteral("taxpayerData"));
@@ -207,7 +207,7 @@ PirelAdozo PirelAdozoAdatok(const PirelValasz& v) {
     return a;
 }
 
-PirelTranzakcioLista PirelTranzakciok(const PirelValasz& v) {
+PirelTranzakcioLista pirelTranzakciok(const PirelValasz& v) {
     PirelTranzakcioLista l;
     const PirelElem* res = v.root.find(QStringLiteral("transactionListResult"));
     if (!res)
@@ -231,7 +231,7 @@ PirelTranzakcioLista PirelTranzakciok(const PirelValasz& v) {
     return l;
 }
 
-PirelDigestLista PirelDigestek(const PirelValasz& v) {
+PirelDigestLista pirelDigestek(const PirelValasz& v) {
     PirelDigestLista l;
     const PirelElem* res = v.root.find(QStringLiteral("invoiceDigestResult"));
     if (!res)

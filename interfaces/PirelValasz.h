@@ -34,11 +34,11 @@ struct PirelValasz {
     QString value(const QString& localName) const { return root.value(localName); }
 };
 
-PirelValasz PirelValaszElemez(const QByteArray& body);
+PirelValasz pirelValaszElemez(const QByteArray& body);
 
 // The answer text as the exchange log keeps it: UTF-8 decoded, the
 // prefixes ns2: to ns5: removed.
-QString PirelValaszSzoveg(const QByteArray& body);
+QString pirelValaszSzoveg(const QByteArray& body);
 
 struct PirelUzenet {
     QString resultCode; // technical: CRITICAL, ERROR; business: ERROR, WARN, INFO
@@ -55,20 +55,20 @@ struct PirelFeldolgozas {
 };
 
 // processingResult items of a status answer, in order.
-QList<PirelFeldolgozas> PirelFeldolgozasok(const PirelValasz& v);
+QList<PirelFeldolgozas> pirelFeldolgozasok(const PirelValasz& v);
 
 // The status kept in the document row for a status answer: ERROR when the
 // service reports a blocking error, else the processing status. Warnings and notes do not replace
 // the status. Empty when the answer holds no processing result.
-QString PirelStatuszKod(const PirelValasz& v);
+QString pirelStatuszKod(const PirelValasz& v);
 
 // The blocking "invoice number not unique" message of a status answer, if
 // it holds one (the service already stores an invoice under the number:
 // this one or another, which only a look at that invoice tells).
-const PirelUzenet* PirelSzamNemEgyediUzenet(const QList<PirelFeldolgozas>& results);
+const PirelUzenet* pirelSzamNemEgyediUzenet(const QList<PirelFeldolgozas>& results);
 
 // The technical validation messages of an error answer.
-QList<PirelUzenet> PirelHibaUzenetek(const PirelValasz& v);
+QList<PirelUzenet> pirelHibaUzenetek(const PirelValasz& v);
 
 struct PirelCim {
     QString type; // HQ, SITE, BRANCH
@@ -85,7 +85,7 @@ struct PirelAdozo {
     const PirelCim* seat() const;
 };
 
-PirelAdozo PirelAdozoAdatok(const PirelValasz& v);
+PirelAdozo pirelAdozoAdatok(const PirelValasz& v);
 
 struct PirelTranzakcio {
     QString insDate, insCusUser, source, transactionId, requestStatus, originalRequestVersion;
@@ -99,7 +99,7 @@ struct PirelTranzakcioLista {
     QList<PirelTranzakcio> items;
 };
 
-PirelTranzakcioLista PirelTranzakciok(const PirelValasz& v);
+PirelTranzakcioLista pirelTranzakciok(const PirelValasz& v);
 
 // One invoice of a digest answer.
 struct PirelDigestTetel {
@@ -112,4 +112,4 @@ struct PirelDigestLista {
     QList<PirelDigestTetel> items;
 };
 
-PirelDigestLista PirelDigestek(const PirelValasz& v);
+PirelDigestLista pirelDigestek(const PirelValasz& v);

@@ -11,16 +11,16 @@
 #include "reports/rptCmr.h"
 #include "reports/rptGari.h"
 
-void ProgramDocumentOutput::SzlaNyomtat(int szla, bool printDirectly, bool pdf) {
-    ::SzlaNyomtat(szla, printDirectly, pdf);
+void ProgramDocumentOutput::szlaNyomtat(int szla, bool printDirectly, bool pdf) {
+    ::szlaNyomtat(szla, printDirectly, pdf);
 }
 
 bool ProgramDocumentOutput::SzlaPdfMent(int szla) {
-    return SzlaPdfMasolatTarol(szla);
+    return szlaPdfMasolatTarol(szla);
 }
 
-void ProgramDocumentOutput::SzlaModositNyomtat(int szla, bool print, bool pdf) {
-    ::SzlaModositNyomtat(szla, print, pdf);
+void ProgramDocumentOutput::szlaModositNyomtat(int szla, bool print, bool pdf) {
+    ::szlaModositNyomtat(szla, print, pdf);
 }
 
 void ProgramDocumentOutput::RacsNyomtat(const QTableView* grid, bool print, const QString& title,
@@ -28,30 +28,30 @@ void ProgramDocumentOutput::RacsNyomtat(const QTableView* grid, bool print, cons
     TGridNyomtat opt;
     opt.title = title;
     opt.fontSize = fontSize;
-    GridNyomtat(grid, print, opt);
+    gridNyomtat(grid, print, opt);
 }
 
-void ProgramDocumentOutput::CmrNyomtat(int cmr, bool print) {
-    ::CmrNyomtat(cmr, print);
+void ProgramDocumentOutput::cmrNyomtat(int cmr, bool print) {
+    ::cmrNyomtat(cmr, print);
 }
 
-void ProgramDocumentOutput::GarijegyNyomtat(int szla, bool print) {
-    ::GarijegyNyomtat(szla, print);
+void ProgramDocumentOutput::garijegyNyomtat(int szla, bool print) {
+    ::garijegyNyomtat(szla, print);
 }
 
 bool ProgramDocumentOutput::PirelKell(int szla) {
-    return PirelKellSzerver(szla);
+    return pirelKellSzerver(szla);
 }
 
-Feltoltes ProgramDocumentOutput::PirelSzlaFeltolt(int szla, QString& uzenet) {
+Feltoltes ProgramDocumentOutput::pirelSzlaFeltolt(int szla, QString& uzenet) {
     bool masik = false;
-    if (::PirelSzlaFeltolt(PirelBeallitasAkt(), szla, uzenet, nullptr, false, &masik))
+    if (::pirelSzlaFeltolt(pirelBeallitasAkt(), szla, uzenet, nullptr, false, &masik))
         return Feltoltes::Kesz;
     return masik ? Feltoltes::MasikJelenti : Feltoltes::Hiba;
 }
 
 int ProgramDocumentOutput::PirelEllenoriz(int szla, QString& uzenet) {
-    return PirelEllenorizSzerver(szla, uzenet);
+    return pirelEllenorizSzerver(szla, uzenet);
 }
 
 void installProgramDocumentOutput() {
@@ -59,6 +59,6 @@ void installProgramDocumentOutput() {
     setDocumentOutput(&output);
 }
 
-void ProgramDocumentOutput::SzallevNyomtat(int szla, bool print) {
-    ::SzallevNyomtat(szla, print);
+void ProgramDocumentOutput::szallevNyomtat(int szla, bool print) {
+    ::szallevNyomtat(szla, print);
 }

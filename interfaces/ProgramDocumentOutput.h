@@ -7,16 +7,16 @@
 
 class ProgramDocumentOutput : public DocumentOutput {
 public:
-    void SzlaNyomtat(int szla, bool printDirectly, bool pdf) override;
+    void szlaNyomtat(int szla, bool printDirectly, bool pdf) override;
     bool SzlaPdfMent(int szla) override;
-    void SzlaModositNyomtat(int szla, bool print, bool pdf) override;
-    void GarijegyNyomtat(int szla, bool print) override;
-    void SzallevNyomtat(int szla, bool print) override;
-    void CmrNyomtat(int cmr, bool print) override;
+    void szlaModositNyomtat(int szla, bool print, bool pdf) override;
+    void garijegyNyomtat(int szla, bool print) override;
+    void szallevNyomtat(int szla, bool print) override;
+    void cmrNyomtat(int cmr, bool print) override;
     void RacsNyomtat(const QTableView* grid, bool print, const QString& title,
                      int fontSize) override;
     bool PirelKell(int szla) override;
-    Feltoltes PirelSzlaFeltolt(int szla, QString& uzenet) override;
+    Feltoltes pirelSzlaFeltolt(int szla, QString& uzenet) override;
     int PirelEllenoriz(int szla, QString& uzenet) override;
 };
 

@@ -40,8 +40,8 @@ QString field(const QString& id, const QString& value) {
 
 } // namespace
 
-int PtgSzlahFajl(const QDate& from, const QDate& to, const QString& path) {
-    QSqlQuery owner = KonyvelesLekerdezes(
+int ptgSzlahFajl(const QDate& from, const QDate& to, const QString& path) {
+    QSqlQuery owner = konyvelesLekerdezes(
         QStringLiteral("SELECT tulajdonos, adoszam, irsz, varos, cim, kozterulet, "
                        "hazszam, ugyvez, telefon FROM tulajdonos ORDER BY "
                        "tulajdonos LIMIT 1"),
@@ -76,7 +76,7 @@ int PtgSzlahFajl(const QDate& from, const QDate& to, const QString& path) {
     const qsizetype pagesLine = lines.size();
     lines << QString() << QString();
 
-    QSqlQuery q = KonyvelesLekerdezes(
+    QSqlQuery q = konyvelesLekerdezes(
         QStringLiteral("SELECT * FROM vw_ptgszlah WHERE dat_kiadva BETWEEN ? AND ? "
                        "ORDER BY 1"),
         {from, to});
@@ -159,7 +159,7 @@ Tfrm_PTGSZLAH::Tfrm_PTGSZLAH(QWidget* parent) : QDialog(parent) {
 }
 
 void Tfrm_PTGSZLAH::exportRows() {
-    const QString path = FajlMentesNev(
+    const QString path = fajlMentesNev(
         this, QString(),
         QStringLiteral("PTGSZLAH-") + dtTol->date().toString(QStringLiteral("yyyyMMdd")) +
             QLatin1Char('-') + dtIg->date().toString(QStringLiteral("yyyyMMdd")) +
@@ -169,7 +169,7 @@ void Tfrm_PTGSZLAH::exportRows() {
     if (path.isEmpty())
         return;
     try {
-        PtgSzlahFajl(dtTol->date(), dtIg->date(), path);
+        ptgSzlahFajl(dtTol->date(), dtIg->date(), path);
     } catch (const std::exception& e) {
         msgError(QString::fromUtf8(e.what()), this);
         return;
@@ -177,7 +177,7 @@ void Tfrm_PTGSZLAH::exportRows() {
     msgInfo(QStringLiteral("File létrehozás (") + path + QStringLiteral(") kész."), this);
 }
 
-void PtgSzlahAblak(QWidget* parent) {
+void ptgSzlahAblak(QWidget* parent) {
     Tfrm_PTGSZLAH frm(parent);
     frm.exec();
 }

@@ -11,7 +11,7 @@ class QDateEdit;
 
 // Writes the form of the period to Path (replacing it only when written
 // whole); the number of continuation pages.
-int PtgSzlahFajl(const QDate& from, const QDate& to, const QString& path);
+int ptgSzlahFajl(const QDate& from, const QDate& to, const QString& path);
 
 class Tfrm_PTGSZLAH : public QDialog {
     Q_OBJECT
@@ -23,4 +23,4 @@ public:
     QDateEdit* dtIg = nullptr;
 };
 
-void PtgSzlahAblak(QWidget* parent = nullptr);
+void ptgSzlahAblak(QWidget* parent = nullptr);

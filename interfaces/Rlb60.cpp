@@ -158,7 +158,7 @@ void writeRow(DBFHandle h, int row, const QList<int>& idx, const QSqlQuery& q) {
 
 } // namespace
 
-QString Rlb60Tabla(const QString& folder) {
+QString rlb60Tabla(const QString& folder) {
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files))
         if (name.compare(QString::fromLatin1(kTabla), Qt::CaseInsensitive) == 0)
@@ -166,7 +166,7 @@ QString Rlb60Tabla(const QString& folder) {
     return QString();
 }
 
-QStringList Rlb60MezoElteres(const QString& dbfPath) {
+QStringList rlb60MezoElteres(const QString& dbfPath) {
     Dbf h = open(dbfPath, "rb");
     QStringList out;
     const QList<int> idx = fieldIndexes(h.get());
@@ -202,23 +202,23 @@ QStringList Rlb60MezoElteres(const QString& dbfPath) {
     return out;
 }
 
-int Rlb60Export(const QDate& from, const QDate& to, const QString& folder,
+int rlb60Export(const QDate& from, const QDate& to, const QString& folder,
                 const std::function<bool(int done, int total)>& progress) {
-    const QString table = Rlb60Tabla(folder);
+    const QString table = rlb60Tabla(folder);
     if (table.isEmpty())
         throw std::runtime_error(
             QStringLiteral("A(z) %1 mappában nincs %2 állomány.")
                 .arg(QDir::toNativeSeparators(folder), QString::fromLatin1(kTabla))
                 .toStdString());
-    const QStringList wrong = Rlb60MezoElteres(table);
+    const QStringList wrong = rlb60MezoElteres(table);
     if (!wrong.isEmpty())
         throw std::runtime_error(
             QStringLiteral("A(z) %1 mezői nem az Rlb60 által várt mezők, a tábla nem tölthető:\n%2")
                 .arg(QDir::toNativeSeparators(table), wrong.join(QLatin1Char('\n')))
                 .toStdString());
     // Partners are named by their codes.
-    masterdata::UgyfelKodokKiosztasa();
-    QSqlQuery q = KonyvelesLekerdezes(
+    masterdata::ugyfelKodokKiosztasa();
+    QSqlQuery q = konyvelesLekerdezes(
         QStringLiteral("SELECT * FROM vw_rlb60 WHERE datum BETWEEN ? AND ? ORDER BY szla"),
         {from, to});
     const int total = q.size();
@@ -335,7 +335,7 @@ bool Tfrm_Rlb60::Legyujtes() {
         return false;
     int rows = 0;
     try {
-        rows = Rlb60Export(dtTol->date(), dtIg->date(), edUtvonal->text(),
+        rows = rlb60Export(dtTol->date(), dtIg->date(), edUtvonal->text(),
                            [this](int done, int total) {
                                progress->setMaximum(qMax(1, total));
                                progress->setValue(done);
@@ -370,7 +370,7 @@ void Tfrm_Rlb60::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void Rlb60Ablak(QWidget* parent) {
+void rlb60Ablak(QWidget* parent) {
     Tfrm_Rlb60 frm(parent);
     frm.exec();
 }

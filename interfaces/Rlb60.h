@@ -21,13 +21,13 @@ class QProgressBar;
 
 // The table's file in Folder ("kszlaket.DBF" in any letter case); empty when
 // there is none.
-QString Rlb60Tabla(const QString& folder);
+QString rlb60Tabla(const QString& folder);
 
 // The fields of the table that differ from the expected ones (missing,
 // of another type or width, or unknown), each as "NAME: what"; empty when
 // the table is the expected one. Throws std::runtime_error when the file
 // cannot be read as a dBase table.
-QStringList Rlb60MezoElteres(const QString& dbfPath);
+QStringList rlb60MezoElteres(const QString& dbfPath);
 
 // Gives the customers without a code their codes, then replaces the table's
 // rows with the invoices whose fulfilment date is in the period. Progress
@@ -35,7 +35,7 @@ QStringList Rlb60MezoElteres(const QString& dbfPath);
 // from it stops the export and leaves the table untouched. Returns the rows
 // written, or -1 when stopped. Throws std::runtime_error (a Hungarian
 // message) or SqlError.
-int Rlb60Export(const QDate& from, const QDate& to, const QString& folder,
+int rlb60Export(const QDate& from, const QDate& to, const QString& folder,
                 const std::function<bool(int done, int total)>& progress = {});
 
 class Tfrm_Rlb60 : public QDialog {
@@ -54,4 +54,4 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
-void Rlb60Ablak(QWidget* parent = nullptr);
+void rlb60Ablak(QWidget* parent = nullptr);

@@ -89,7 +89,7 @@ QDate dateOf(const QString& s) {
 int customerOf(const QStringList& f) {
     const int code = textToInt(field(f, 0));
     if (code > 0)
-        if (const int c = UgyfelKeresKod(code); c > 0)
+        if (const int c = ugyfelKeresKod(code); c > 0)
             return c;
     const QString name = field(f, 1), tax = field(f, 13);
     const int same = sqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel_nev = ? "
@@ -141,7 +141,7 @@ docdata::DocumentLine lineOf(const QStringList& f, int priceLevel, QStringList& 
     if (const Decimal list = number(field(f, 5)); list > Decimal(0))
         l.listPrice = list;
     l.remark2 = field(f, 6);
-    int vatCode = Beall.Adomentes ? 6 : ImportAfakod(rate);
+    int vatCode = Beall.Adomentes ? 6 : importAfakod(rate);
     if (!code.isEmpty()) {
         masterdata::CikkStore items;
         std::optional<masterdata::Cikk> item = items.read(code);
@@ -252,13 +252,13 @@ int saveDocument(const FileDocument& d, QStringList& messages) {
 
 } // namespace
 
-int ImportAfakod(const Decimal& rate) {
+int importAfakod(const Decimal& rate) {
     return sqlInt(
         QStringLiteral("SELECT MIN(afakod) FROM afakod WHERE afakod > 0 AND afakulcs = ?"),
         {rate.toString()}, 0);
 }
 
-bool SzlaExportFajl(int szla, const QString& path, QString& err) {
+bool szlaExportFajl(int szla, const QString& path, QString& err) {
     err.clear();
     QStringList lines;
     {
@@ -325,7 +325,7 @@ bool SzlaExportFajl(int szla, const QString& path, QString& err) {
     return true;
 }
 
-TSzlaBetoltes SzlaFajlBetolt(const QString& path) {
+TSzlaBetoltes szlaFajlBetolt(const QString& path) {
     TSzlaBetoltes result;
     QFile f(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {

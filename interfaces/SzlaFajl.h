@@ -11,14 +11,14 @@ class Decimal;
 
 // The VAT code a line read from a file takes for its rate in percent: the
 // lowest code of that rate (code 0 would mean "the item's own").
-int ImportAfakod(const Decimal& rate);
+int importAfakod(const Decimal& rate);
 
 // Writes the interchange file of the document to Path (replacing it only
 // when the whole file is written; readable by the user only). False with
 // the reason in Err when the document holds text the format cannot carry
 // (a ";" or TAB in a customer or line field, a line break in a one-line
 // field, a letter outside Windows-1250) or the file cannot be written.
-bool SzlaExportFajl(int szla, const QString& path, QString& err);
+bool szlaExportFajl(int szla, const QString& path, QString& err);
 
 // What reading one file did.
 struct TSzlaBetoltes {
@@ -36,4 +36,4 @@ struct TSzlaBetoltes {
 // identity a document already carries is refused as a whole ("Ez a file
 // már be lett töltve."), as is a missing file ("Nem létező import
 // állomány").
-TSzlaBetoltes SzlaFajlBetolt(const QString& path);
+TSzlaBetoltes szlaFajlBetolt(const QString& path);

@@ -48,7 +48,7 @@ bool isInterchange(const QString& path) {
 void readOne(const QString& path, const QString& folder, bool onlyNormal, TImportFutas& run) {
     TSzlaBetoltes r;
     try {
-        r = isInterchange(path) ? SzlaFajlBetolt(path) : SzlaXmlFajlBetolt(path, onlyNormal);
+        r = isInterchange(path) ? szlaFajlBetolt(path) : szlaXmlFajlBetolt(path, onlyNormal);
     } catch (const std::exception& e) {
         run.messages << QFileInfo(path).fileName() + QStringLiteral(": ") +
                             QString::fromUtf8(e.what());
@@ -74,7 +74,7 @@ void showMessages(const QStringList& messages, QWidget* parent) {
 
 } // namespace
 
-TImportFutas SzlaImportMappa(const QString& folder, bool onlyNormal,
+TImportFutas szlaImportMappa(const QString& folder, bool onlyNormal,
                              const std::function<void(int, int)>& progress) {
     TImportFutas run;
     QDir dir(folder);
@@ -103,7 +103,7 @@ TImportFutas SzlaImportMappa(const QString& folder, bool onlyNormal,
     return run;
 }
 
-QList<int> SzlaImportFile(const QString& path, QWidget* parent) {
+QList<int> szlaImportFile(const QString& path, QWidget* parent) {
     TImportFutas run;
     if (!QFileInfo(path).isFile()) {
         msgError(QStringLiteral("Nem létező import állomány: ") + path, parent);
@@ -163,7 +163,7 @@ void Tfrm_SzlaImport::Tallozas() {
 
 void Tfrm_SzlaImport::Betolt() {
     const TImportFutas run =
-        SzlaImportMappa(Beall.SzlaImpMappa, cbNormal->isChecked(), [this](int done, int total) {
+        szlaImportMappa(Beall.SzlaImpMappa, cbNormal->isChecked(), [this](int done, int total) {
             progress->setMaximum(std::max(total, 1));
             progress->setValue(done);
             QApplication::processEvents();
@@ -185,7 +185,7 @@ void Tfrm_SzlaImport::done(int r) {
     QDialog::done(r);
 }
 
-void SzlaImportAblak(QWidget* parent) {
+void szlaImportAblak(QWidget* parent) {
     Tfrm_SzlaImport frm(parent);
     frm.exec();
 }

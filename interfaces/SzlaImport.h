@@ -19,14 +19,14 @@ struct TImportFutas {
 };
 
 // Reads the folder's files (interchange files first, both in name order).
-TImportFutas SzlaImportMappa(const QString& folder, bool onlyNormal,
+TImportFutas szlaImportMappa(const QString& folder, bool onlyNormal,
                              const std::function<void(int done, int total)>& progress = {});
 
 // Reads one file by its extension (".szla" an interchange file, anything
 // else tax-audit XML) and moves it into the "Ready" subfolder of the import
 // folder setting; the file given on the command line. The messages are
 // shown; the drafts made are returned.
-QList<int> SzlaImportFile(const QString& path, QWidget* parent = nullptr);
+QList<int> szlaImportFile(const QString& path, QWidget* parent = nullptr);
 
 class Tfrm_SzlaImport : public QDialog {
     Q_OBJECT
@@ -44,4 +44,4 @@ protected:
     void done(int r) override;
 };
 
-void SzlaImportAblak(QWidget* parent = nullptr);
+void szlaImportAblak(QWidget* parent = nullptr);

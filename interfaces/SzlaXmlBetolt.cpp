@@ -169,7 +169,7 @@ docdata::DocumentLine readDocumentLine(const PirelElem& l, bool simplified) {
     }
     d.quantity = qty;
     d.unitPrice = price;
-    d.vatCode = ImportAfakod(rate.rounded(2));
+    d.vatCode = importAfakod(rate.rounded(2));
     return d;
 }
 
@@ -195,9 +195,9 @@ const PirelElem* invoiceOf(const PirelValasz& doc) {
 
 } // namespace
 
-SzlaXmlFej SzlaXmlFejAdatok(const QByteArray& xml) {
+SzlaXmlFej szlaXmlFejAdatok(const QByteArray& xml) {
     SzlaXmlFej f;
-    const PirelValasz doc = PirelValaszElemez(xml);
+    const PirelValasz doc = pirelValaszElemez(xml);
     if (!doc.valid)
         return f;
     f.number = doc.value(QStringLiteral("invoiceNumber")).trimmed();
@@ -208,9 +208,9 @@ SzlaXmlFej SzlaXmlFejAdatok(const QByteArray& xml) {
     return f;
 }
 
-SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWidget* owner) {
+SzlaXmlEredmeny szlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWidget* owner) {
     SzlaXmlEredmeny out;
-    const PirelValasz doc = PirelValaszElemez(xml);
+    const PirelValasz doc = pirelValaszElemez(xml);
     if (!doc.valid) {
         out.hiba = QStringLiteral("A számla adatai nem olvashatók: ") + doc.parseError;
         return out;
@@ -262,15 +262,15 @@ SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
     const QString partnerName = partner.name.isEmpty() ? QStringLiteral("?") : partner.name;
     if (method.isEmpty() && ask) {
         TFiztip rec;
-        if (const int k = Valasztok().fiztip(payment, false, false, rec); k > 0)
+        if (const int k = valasztok().fiztip(payment, false, false, rec); k > 0)
             payment = k;
     }
     QDate due = QDate::fromString(childValue(detail, "paymentDate").left(10), Qt::ISODate);
     if (!due.isValid()) {
         due = issued;
         if (ask) {
-            QDate chosen = ServerDate();
-            if (InpDate(chosen,
+            QDate chosen = serverDate();
+            if (inpDate(chosen,
                         QStringLiteral("Fizetési határidő (%1: %2)").arg(partnerName, number)))
                 due = chosen;
         }

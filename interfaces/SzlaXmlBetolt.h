@@ -23,7 +23,7 @@ struct SzlaXmlEredmeny {
 // Ask: a missing payment method and due date are asked through the
 // payment-type picker and the date dialog. Database errors raise SqlError;
 // nothing of the invoice stays then.
-SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask,
+SzlaXmlEredmeny szlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask,
                               QWidget* owner = nullptr);
 
 // What the import reads from the invoice's head, for the callers that look
@@ -33,4 +33,4 @@ struct SzlaXmlFej {
     QString supplierTax8; // the issuer's tax number base
     QDate issued;
 };
-SzlaXmlFej SzlaXmlFejAdatok(const QByteArray& xml);
+SzlaXmlFej szlaXmlFejAdatok(const QByteArray& xml);

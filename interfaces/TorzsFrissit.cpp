@@ -158,7 +158,7 @@ QString Tfrm_TorzsFrissit::formName() const {
 
 QAction* Tfrm_TorzsFrissit::command(QToolBar* bar, const char* name, const char* caption,
                                     const QKeySequence& key, void (Tfrm_TorzsFrissit::*slot)()) {
-    return AblakParancs(this, bar, formName(), name, caption, key,
+    return ablakParancs(this, bar, formName(), name, caption, key,
                         [this, slot] { (this->*slot)(); });
 }
 
@@ -201,7 +201,7 @@ void Tfrm_TorzsFrissit::megnyit() {
 }
 
 void Tfrm_TorzsFrissit::mentes() {
-    const QString path = FajlMentesNev(this, QString(), downloadTarget(), QStringLiteral("csv"),
+    const QString path = fajlMentesNev(this, QString(), downloadTarget(), QStringLiteral("csv"),
                                        {QStringLiteral("CSV file-ok (*.csv)")});
     if (!path.isEmpty())
         eLocal->setText(path);
@@ -216,12 +216,12 @@ bool Tfrm_TorzsFrissit::FileBetolt() {
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
         msgError(path.isEmpty() ? QStringLiteral("Nincs megadva a betöltendő file.")
-                                : FajlHiba(f, path),
+                                : fajlHiba(f, path),
                  this);
         return false;
     }
     // The customer window has always repaired every file it loads.
-    SzovegMutat(TorzsSzoveg(f.readAll(), cbUtf8->isChecked() || cel_ == TorzsCel::Ugyfel));
+    SzovegMutat(torzsSzoveg(f.readAll(), cbUtf8->isChecked() || cel_ == TorzsCel::Ugyfel));
     return true;
 }
 
@@ -265,8 +265,8 @@ void Tfrm_TorzsFrissit::Vagolaprol() {
 void Tfrm_TorzsFrissit::SzovegMutat(const QString& text) {
     szoveg->setPlainText(text);
     oszlopok->clear();
-    const TorzsCsv csv = TorzsCsvFeldolgoz(text.section(QLatin1Char('\n'), 0, 0));
-    const QStringList loadable = TorzsBetolthetoOszlopok(cel_);
+    const TorzsCsv csv = torzsCsvFeldolgoz(text.section(QLatin1Char('\n'), 0, 0));
+    const QStringList loadable = torzsBetolthetoOszlopok(cel_);
     for (const TorzsOszlop& o : csv.oszlopok) {
         auto* item = new QListWidgetItem(QLatin1Char('[') + o.nev + QLatin1Char(']'), oszlopok);
         item->setData(Qt::UserRole, o.nev);
@@ -282,7 +282,7 @@ TorzsEredmeny Tfrm_TorzsFrissit::Import() {
     TorzsEredmeny e;
     if (running_)
         return e;
-    const QStringList loadable = TorzsBetolthetoOszlopok(cel_);
+    const QStringList loadable = torzsBetolthetoOszlopok(cel_);
     QStringList ticked;
     for (int i = 0; i < oszlopok->count(); ++i) {
         QListWidgetItem* item = oszlopok->item(i);
@@ -291,7 +291,7 @@ TorzsEredmeny Tfrm_TorzsFrissit::Import() {
         if (item->checkState() == Qt::Checked)
             ticked << item->data(Qt::UserRole).toString();
     }
-    const TorzsCsv csv = TorzsCsvFeldolgoz(szoveg->toPlainText());
+    const TorzsCsv csv = torzsCsvFeldolgoz(szoveg->toPlainText());
     TorzsModszer m = TorzsModszer::BetoltModosit;
     if (cel_ == TorzsCel::Cikk) {
         if (modszer[1]->isChecked())
@@ -310,7 +310,7 @@ TorzsEredmeny Tfrm_TorzsFrissit::Import() {
     progress->setMaximum(std::max(1, static_cast<int>(csv.sorok.size())));
     progress->setValue(0);
     try {
-        e = TorzsImport(cel_, csv, ticked, m, [this](int done, int total) {
+        e = torzsImport(cel_, csv, ticked, m, [this](int done, int total) {
             progress->setMaximum(std::max(1, total));
             progress->setValue(done);
             QApplication::processEvents();
@@ -334,7 +334,7 @@ void Tfrm_TorzsFrissit::importal() {
         msgError(e.hiba, this);
         return;
     }
-    QStringList lines = TorzsEredmenySzoveg(cel_, e);
+    QStringList lines = torzsEredmenySzoveg(cel_, e);
     getMemoLines(QStringLiteral("Eredmény"), lines);
 }
 
@@ -348,7 +348,7 @@ void Tfrm_TorzsFrissit::reject() {
     QDialog::reject();
 }
 
-void CikktorzsFrissitAblak(QWidget* parent) {
+void cikktorzsFrissitAblak(QWidget* parent) {
     Tfrm_TorzsFrissit frm(TorzsCel::Cikk, parent);
     frm.setPaths(Beall.CF_locfile, Beall.CF_http, Beall.CF_local);
     if (!Beall.CF_locfile.isEmpty() && QFileInfo::exists(Beall.CF_locfile))
@@ -359,7 +359,7 @@ void CikktorzsFrissitAblak(QWidget* parent) {
     Beall.CF_local = frm.downloadTarget();
 }
 
-void UgyfelFrissitAblak(QWidget* parent) {
+void ugyfelFrissitAblak(QWidget* parent) {
     Tfrm_TorzsFrissit frm(TorzsCel::Ugyfel, parent);
     frm.exec();
 }

@@ -76,6 +76,6 @@ private:
 
 // The item window with the remembered paths (the local file is loaded at
 // once when it exists); the paths are kept when it closes.
-void CikktorzsFrissitAblak(QWidget* parent = nullptr);
+void cikktorzsFrissitAblak(QWidget* parent = nullptr);
 // The customer window with the fields of the customer table listed.
-void UgyfelFrissitAblak(QWidget* parent = nullptr);
+void ugyfelFrissitAblak(QWidget* parent = nullptr);

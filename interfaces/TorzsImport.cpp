@@ -24,7 +24,7 @@
 
 using namespace masterdata;
 
-QString TorzsSzoveg(const QByteArray& bytes, bool utf8) {
+QString torzsSzoveg(const QByteArray& bytes, bool utf8) {
     QString text = decodeCp1250(bytes);
     if (utf8) {
         text = utf8ToAnsiHungarian(text);
@@ -34,7 +34,7 @@ QString TorzsSzoveg(const QByteArray& bytes, bool utf8) {
     return text;
 }
 
-TorzsCsv TorzsCsvFeldolgoz(const QString& text) {
+TorzsCsv torzsCsvFeldolgoz(const QString& text) {
     constexpr int kHeaderFields = 50;
     auto isSep = [](QChar c) {
         return c == QLatin1Char(';') || c == QLatin1Char('|') || c == QLatin1Char('\t');
@@ -460,28 +460,28 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
 }
 
 Target<Cikk> itemTarget() {
-    return {CikkTable(),
+    return {cikkTable(),
             QStringLiteral("cikkszam"),
             {QStringLiteral("db"), QStringLiteral("foglalva"), QStringLiteral("bizomanyban")},
             [] {
                 Cikk c;
-                CikkAlapBeallit(c);
+                cikkAlapBeallit(c);
                 return c;
             },
             true,
             QStringLiteral("cikk"),
             [](const Cikk& c) { return c.cikkszam + QLatin1Char(';') + c.cikkszam_nev; },
             QStringLiteral("C"),
-            CikkKeresoOszlopok()};
+            cikkKeresoOszlopok()};
 }
 
 Target<Ugyfel> customerTarget() {
-    return {UgyfelTable(),
+    return {ugyfelTable(),
             QStringLiteral("ugyfelkod"),
             {QStringLiteral("webpwd")},
             [] {
                 Ugyfel u;
-                UgyfelAlapBeallit(u, -1, QString(), QString());
+                ugyfelAlapBeallit(u, -1, QString(), QString());
                 return u;
             },
             false,
@@ -495,11 +495,11 @@ Target<Ugyfel> customerTarget() {
 
 } // namespace
 
-QString TorzsKulcsOszlop(TorzsCel cel) {
+QString torzsKulcsOszlop(TorzsCel cel) {
     return cel == TorzsCel::Cikk ? QStringLiteral("cikkszam") : QStringLiteral("ugyfelkod");
 }
 
-QStringList TorzsBetolthetoOszlopok(TorzsCel cel) {
+QStringList torzsBetolthetoOszlopok(TorzsCel cel) {
     QStringList out;
     auto collect = [&](const auto& t) {
         for (const auto& c : t.table.columns())
@@ -510,22 +510,22 @@ QStringList TorzsBetolthetoOszlopok(TorzsCel cel) {
         collect(itemTarget());
     else
         collect(customerTarget());
-    if (!out.contains(TorzsKulcsOszlop(cel)))
-        out.prepend(TorzsKulcsOszlop(cel));
+    if (!out.contains(torzsKulcsOszlop(cel)))
+        out.prepend(torzsKulcsOszlop(cel));
     return out;
 }
 
-TorzsEredmeny TorzsImport(TorzsCel cel, const TorzsCsv& csv, const QStringList& bejelolt,
+TorzsEredmeny torzsImport(TorzsCel cel, const TorzsCsv& csv, const QStringList& bejelolt,
                           TorzsModszer modszer, const TorzsHaladas& haladas) {
     if (cel == TorzsCel::Cikk)
         return importRows(itemTarget(), csv, bejelolt, modszer, haladas);
     return importRows(customerTarget(), csv, bejelolt, modszer, haladas);
 }
 
-QStringList TorzsEredmenySzoveg(TorzsCel cel, const TorzsEredmeny& e) {
+QStringList torzsEredmenySzoveg(TorzsCel cel, const TorzsEredmeny& e) {
     const bool items = cel == TorzsCel::Cikk;
     const QString plural = items ? QStringLiteral("cikkek") : QStringLiteral("ügyfelek");
-    QStringList out{ServerDate().toString(QStringLiteral("yyyy.MM.dd")), QString()};
+    QStringList out{serverDate().toString(QStringLiteral("yyyy.MM.dd")), QString()};
     if (e.megszakitva)
         out << QStringLiteral("Az import megszakítva; a megszakításig feldolgozott sorok "
                               "betöltve.")

@@ -15,7 +15,7 @@
 
 // The text of a file: Windows-1250, or with Utf8 UTF-8 sequences repaired
 // into letters (a byte-order mark dropped).
-QString TorzsSzoveg(const QByteArray& bytes, bool utf8);
+QString torzsSzoveg(const QByteArray& bytes, bool utf8);
 
 // One named column of the header: its lower-case name and the field it reads.
 struct TorzsOszlop {
@@ -38,7 +38,7 @@ struct TorzsCsv {
     QList<TorzsOszlop> oszlopok;
     QList<TorzsSor> sorok;
 };
-TorzsCsv TorzsCsvFeldolgoz(const QString& text);
+TorzsCsv torzsCsvFeldolgoz(const QString& text);
 
 enum class TorzsCel { Cikk, Ugyfel };
 
@@ -49,9 +49,9 @@ enum class TorzsModszer { BetoltModosit = 0, CsakUj = 1, CsakModosit = 2 };
 // The columns an import may write (lower-case): the stored columns of the
 // item or customer without the key of the store, the stock columns and the
 // document-store password.
-QStringList TorzsBetolthetoOszlopok(TorzsCel cel);
+QStringList torzsBetolthetoOszlopok(TorzsCel cel);
 // The key column of the file: "cikkszam" or "ugyfelkod".
-QString TorzsKulcsOszlop(TorzsCel cel);
+QString torzsKulcsOszlop(TorzsCel cel);
 
 struct TorzsElutasitott {
     int sor = 0;
@@ -75,8 +75,8 @@ using TorzsHaladas = std::function<bool(int kesz, int osszes)>;
 
 // Imports the rows of Csv, writing the columns named in Bejelolt (header
 // names; the others, and those no import may write, are left out).
-TorzsEredmeny TorzsImport(TorzsCel cel, const TorzsCsv& csv, const QStringList& bejelolt,
+TorzsEredmeny torzsImport(TorzsCel cel, const TorzsCsv& csv, const QStringList& bejelolt,
                           TorzsModszer modszer, const TorzsHaladas& haladas = {});
 
 // The result as the window shows it (date, counts, new rows, refused rows).
-QStringList TorzsEredmenySzoveg(TorzsCel cel, const TorzsEredmeny& e);
+QStringList torzsEredmenySzoveg(TorzsCel cel, const TorzsEredmeny& e);

@@ -3,10 +3,10 @@
 
 #include "interfaces/PirelAdoszam.h"
 
-bool UgyfelAdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet,
+bool ugyfelAdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet,
                            QWidget* owner) {
     TAdoszam a;
-    if (!PirelAdoszamLekerdez(adoszam, a, uzenet, owner))
+    if (!pirelAdoszamLekerdez(adoszam, a, uzenet, owner))
         return false;
     adozo.Nev = a.nev;
     adozo.Orszag = a.orszag;

@@ -10,5 +10,5 @@ class QWidget;
 
 // True for a valid taxpayer with its data copied into Adozo; false with the
 // reason in Uzenet.
-bool UgyfelAdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet,
+bool ugyfelAdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet,
                            QWidget* owner);

@@ -64,7 +64,7 @@ Tfrm_Unas::Tfrm_Unas(QWidget* parent) : QDialog(parent) {
     bar->setObjectName(QStringLiteral("ToolBar1"));
     auto add = [&](const char* name, const char* caption, const QKeySequence& key,
                    std::function<void()> fn) {
-        AblakParancs(this, bar, kFormName, name, caption, key, std::move(fn));
+        ablakParancs(this, bar, kFormName, name, caption, key, std::move(fn));
     };
     add("aBetolt", "File betölt", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FileBetolt(); });
     add("aSzamlaz", "Számláz", QKeySequence(Qt::Key_F6), [this] { Szamlaz(); });
@@ -128,12 +128,12 @@ void Tfrm_Unas::currentChanged() {
 void Tfrm_Unas::FileBetolt(const QString& chosen) {
     QString path = chosen;
     if (path.isEmpty())
-        path = FajlMegnyitasNev(
+        path = fajlMegnyitasNev(
             this, {QStringLiteral("Szöveges file-ok (*.txt)"), QStringLiteral("Minden file (*)")});
     if (path.isEmpty())
         return;
     QString err;
-    const int added = UnasBetolt(path, err);
+    const int added = unasBetolt(path, err);
     if (added < 0) {
         msgError(err, this);
         return;
@@ -150,7 +150,7 @@ void Tfrm_Unas::Szamlaz() {
     if (order.isEmpty())
         return;
     QString err;
-    const int key = UnasSzamlaz(order, err);
+    const int key = unasSzamlaz(order, err);
     if (key < 0) {
         msgError(err, this);
         return;
@@ -183,7 +183,7 @@ void Tfrm_Unas::UjUgyfel() {
     const QString order = currentOrder();
     if (order.isEmpty())
         return;
-    const int customer = UgyfelSzerkeszt(-1, UnasUgyfelElotoltes(list_->record(list_->current())));
+    const int customer = ugyfelSzerkeszt(-1, unasUgyfelElotoltes(list_->record(list_->current())));
     if (customer > 0) {
         interfacesdata::UnasStore().setCustomer(order, customer);
         list_->refresh();
@@ -195,13 +195,13 @@ void Tfrm_Unas::CikkAdatlap() {
     if (list_->rowCount() == 0)
         return;
     QString code, err;
-    if (!UnasCikkLetrehoz(list_->currentKey().toInt(), code, err)) {
+    if (!unasCikkLetrehoz(list_->currentKey().toInt(), code, err)) {
         if (!err.isEmpty())
             msgError(err, this);
         return;
     }
     QString saved;
-    CikkSzerkeszt(code, saved);
+    cikkSzerkeszt(code, saved);
 }
 
 void Tfrm_Unas::UgyfelAdatlap() {
@@ -212,12 +212,12 @@ void Tfrm_Unas::UgyfelAdatlap() {
         UjUgyfel();
         return;
     }
-    UgyfelSzerkeszt(customer);
+    ugyfelSzerkeszt(customer);
     list_->refresh();
     currentChanged();
 }
 
-void UnasAblak(QWidget* parent) {
+void unasAblak(QWidget* parent) {
     Tfrm_Unas frm(parent);
     frm.exec();
 }

@@ -36,4 +36,4 @@ private:
     TListDataset* candidates_ = nullptr;
 };
 
-void UnasAblak(QWidget* parent = nullptr);
+void unasAblak(QWidget* parent = nullptr);

@@ -50,7 +50,7 @@ Decimal vatRate27() {
 masterdata::Cikk newItem(const QString& code, const QString& text, const Decimal& gross,
                          const Decimal& rate27) {
     masterdata::Cikk c;
-    CikkAlapBeallit(c);
+    cikkAlapBeallit(c);
     c.cikkszam = code;
     c.cikkszam_nev = text.left(50);
     c.afakod = kAfakod27;
@@ -63,7 +63,7 @@ masterdata::Cikk newItem(const QString& code, const QString& text, const Decimal
 
 } // namespace
 
-bool UnasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QString& error) {
+bool unasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QString& error) {
     lines.clear();
     const QString text = utf8ToAnsiHungarian(decodeCp1250(bytes));
     QStringList rows = text.split(QLatin1Char('\n'));
@@ -77,7 +77,7 @@ bool UnasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QStrin
     for (int i = header.size() - 2; i >= 1; --i)
         if (header.at(i).contains(QLatin1String("Param")))
             dropped << i;
-    const QStringList& cols = interfacesdata::UnasOszlopok();
+    const QStringList& cols = interfacesdata::unasOszlopok();
     for (int n = 1; n < rows.size(); ++n) {
         if (rows.at(n).trimmed().isEmpty())
             continue;
@@ -117,14 +117,14 @@ bool UnasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QStrin
     return true;
 }
 
-int UnasBetolt(const QString& path, QString& error) {
+int unasBetolt(const QString& path, QString& error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        error = FajlHiba(f, path);
+        error = fajlHiba(f, path);
         return -1;
     }
     QList<QVariantList> lines;
-    if (!UnasExportOlvas(f.readAll(), lines, error))
+    if (!unasExportOlvas(f.readAll(), lines, error))
         return -1;
     interfacesdata::UnasStore store;
     const int added = store.insertLines(lines, QFileInfo(path).fileName());
@@ -136,7 +136,7 @@ int UnasBetolt(const QString& path, QString& error) {
     return added;
 }
 
-int UnasSzamlaz(const QString& order, QString& error) {
+int unasSzamlaz(const QString& order, QString& error) {
     const auto rows = sqlRowsExact(
         QStringLiteral("SELECT cikkszam, termek_nev, mennyiseg, brutto, szall_dij, ugyfel FROM "
                        "unas WHERE rendelesszam = ? AND kesz = 'N' ORDER BY unas"),
@@ -218,7 +218,7 @@ int UnasSzamlaz(const QString& order, QString& error) {
     return key;
 }
 
-QString UnasUgyfelElotoltes(const QSqlRecord& r) {
+QString unasUgyfelElotoltes(const QSqlRecord& r) {
     auto v = [&](const char* name) {
         return r.value(QString::fromLatin1(name)).toString().trimmed().remove(QLatin1Char('\t'));
     };
@@ -252,7 +252,7 @@ QString UnasUgyfelElotoltes(const QSqlRecord& r) {
     return fields.join(QLatin1Char('\t'));
 }
 
-bool UnasCikkLetrehoz(int line, QString& code, QString& error) {
+bool unasCikkLetrehoz(int line, QString& code, QString& error) {
     const auto rows = sqlRowsExact(
         QStringLiteral("SELECT cikkszam, termek_nev, brutto FROM unas WHERE unas = ?"), {line});
     if (rows.isEmpty())

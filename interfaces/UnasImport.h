@@ -14,12 +14,12 @@
 // value's enclosing double quotes removed (a doubled quote inside is one),
 // numbers with "." or ",". False with the line and the reason in Error when
 // a line has not 43 columns or a number is not one: then nothing is loaded.
-bool UnasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QString& error);
+bool unasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QString& error);
 
 // Loads the export file into unas (lines already there are skipped) and
 // makes every new payment method a payment type. Returns the number of new
 // lines, -1 with the message in Error.
-int UnasBetolt(const QString& path, QString& error);
+int unasBetolt(const QString& path, QString& error);
 
 // Invoices the open lines of Order: a draft invoice ("S") for the order's
 // customer, one line per item (the gross price of the order; the net from
@@ -27,12 +27,12 @@ int UnasBetolt(const QString& path, QString& error);
 // which is created first) and the shipping fee, with the lines marked
 // invoiced in the same transaction. Returns the document, -1 with the
 // message in Error.
-int UnasSzamlaz(const QString& order, QString& error);
+int unasSzamlaz(const QString& order, QString& error);
 
 // The item of an order line, created first when it is not an item yet (at
 // 27 % from the line's gross price, as invoicing the order would). False
 // with the message in Error when the line's code cannot be an item code.
-bool UnasCikkLetrehoz(int line, QString& code, QString& error);
+bool unasCikkLetrehoz(int line, QString& code, QString& error);
 
 // The 27 TAB-separated fields that start a new customer from an order line.
-QString UnasUgyfelElotoltes(const QSqlRecord& line);
+QString unasUgyfelElotoltes(const QSqlRecord& line);

@@ -55,13 +55,13 @@ quint32 randomIds() {
     return std::uniform_int_distribution<quint32>(0, 2147483646u)(gen);
 }
 
-TFtpCel Cel(const vestoradata::Beallitas& b, bool withFolder) {
+TFtpCel cel(const vestoradata::Beallitas& b, bool withFolder) {
     return TFtpCel{b.host, b.user, b.password, withFolder ? b.mappa : QString()};
 }
 
 } // namespace
 
-bool VestoraFajlMegvan(const QString& path, int waitMs) {
+bool vestoraFajlMegvan(const QString& path, int waitMs) {
     QDeadlineTimer deadline(waitMs);
     while (!QFileInfo(path).isFile()) {
         if (deadline.hasExpired())
@@ -73,7 +73,7 @@ bool VestoraFajlMegvan(const QString& path, int waitMs) {
 }
 
 // The store's FTP address stays out of the messages.
-QString VestoraRejtett(const QString& message, const vestoradata::Beallitas& b) {
+QString vestoraRejtett(const QString& message, const vestoradata::Beallitas& b) {
     QString msg = message;
     if (!b.host.isEmpty())
         msg.replace(b.host, QStringLiteral("a Vestora kiszolgálója"));
@@ -82,7 +82,7 @@ QString VestoraRejtett(const QString& message, const vestoradata::Beallitas& b) 
     return msg;
 }
 
-QString VestoraErtesitoUrl(const QString& betoltphp, int dokumentum, quint32 ids) {
+QString vestoraErtesitoUrl(const QString& betoltphp, int dokumentum, quint32 ids) {
     QString base = betoltphp.trimmed();
     base.replace(QStringLiteral("betoltes"), QStringLiteral("csakemil"), Qt::CaseInsensitive);
     if (const qsizetype q = base.indexOf(QLatin1Char('?')); q >= 0)
@@ -96,20 +96,20 @@ QString VestoraErtesitoUrl(const QString& betoltphp, int dokumentum, quint32 ids
            QStringLiteral("&ids=") + QString::number(ids);
 }
 
-int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
+int vestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
                    const std::function<void(int)>& progressStep,
                    const std::function<void(int)>& sameUnit) {
     auto step = [&](int n) {
         if (progressStep)
             progressStep(n);
     };
-    if (!VestoraFajlMegvan(f.path, waitMs)) {
+    if (!vestoraFajlMegvan(f.path, waitMs)) {
         err = QStringLiteral("File nem létezik: \r\n") + f.path;
         return 0;
     }
     const QFileInfo info(f.path);
     step(1);
-    const vestoradata::Beallitas b = vestoradata::BeallitasOlvas();
+    const vestoradata::Beallitas b = vestoradata::beallitasOlvas();
     step(2);
     if (b.host.isEmpty()) {
         err = QStringLiteral("A Vestora FTP kiszolgálója nincs beállítva.");
@@ -118,8 +118,8 @@ int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
     step(3);
     // The row is written only after the whole file arrived: no row ever
     // names a file the store does not have.
-    if (!FtpFeltolt(Cel(b, true), f.path, err)) {
-        err = VestoraRejtett(err, b);
+    if (!ftpFeltolt(cel(b, true), f.path, err)) {
+        err = vestoraRejtett(err, b);
         return 0;
     }
     step(4);
@@ -145,18 +145,18 @@ int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
     if (level) {
         // The store's answer page is not examined; a failed call is not an
         // error of the upload.
-        const QString url = VestoraErtesitoUrl(b.betoltphp, key, randomIds());
+        const QString url = vestoraErtesitoUrl(b.betoltphp, key, randomIds());
         if (!url.isEmpty())
-            PirelGet(url, 10000, 30000);
+            pirelGet(url, 10000, 30000);
     }
     step(6);
     return key;
 }
 
-bool VestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d, QString& err) {
+bool vestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d, QString& err) {
     // In the folder the upload put it in.
-    if (!FtpTorol(Cel(b, true), d.ujfilenev, err)) {
-        err = VestoraRejtett(err, b);
+    if (!ftpTorol(cel(b, true), d.ujfilenev, err)) {
+        err = vestoraRejtett(err, b);
         return false;
     }
     vestoradata::DokumentumStore().remove(d.dokumentum);
@@ -196,7 +196,7 @@ void Tfrm_DokuFeltolt::Feltolt() {
     QString err;
     int key = 0;
     try {
-        key = VestoraFeltolt(fajl_, level_->isChecked(), err, 3000,
+        key = vestoraFeltolt(fajl_, level_->isChecked(), err, 3000,
                              [this](int n) { bar_->setValue(n); });
     } catch (const SqlError& e) {
         err = e.message();
@@ -210,14 +210,14 @@ void Tfrm_DokuFeltolt::Feltolt() {
     accept();
 }
 
-int DokuFeltoltes(const VestoraFajl& f, bool level, QWidget* parent) {
+int dokuFeltoltes(const VestoraFajl& f, bool level, QWidget* parent) {
     Tfrm_DokuFeltolt w(f, level, parent);
     return w.exec() == QDialog::Accepted ? w.dokumentum() : 0;
 }
 
-bool VestoraWebKuld(int szla, int levelSzoveg, QString& err) {
+bool vestoraWebKuld(int szla, int levelSzoveg, QString& err) {
     documentOutput().SzlaPdfMent(szla);
-    const QUrl base(vestoradata::BeallitasOlvas().betoltphp, QUrl::StrictMode);
+    const QUrl base(vestoradata::beallitasOlvas().betoltphp, QUrl::StrictMode);
     const QString scheme = base.scheme().toLower();
     if (!base.isValid() || base.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
@@ -228,7 +228,7 @@ bool VestoraWebKuld(int szla, int levelSzoveg, QString& err) {
                         QStringLiteral("&levelszoveg=") + QString::number(levelSzoveg) +
                         QStringLiteral("&timestamp=") +
                         QTime::currentTime().toString(QStringLiteral("hhmmss"));
-    const PirelHttpValasz r = PirelGet(url, 10000, 30000);
+    const PirelHttpValasz r = pirelGet(url, 10000, 30000);
     if (!r.complete || r.status >= 400) {
         // The transport's text may name the store's address.
         err = r.status >= 400 ? QStringLiteral("HTTP %1").arg(r.status)
@@ -238,29 +238,29 @@ bool VestoraWebKuld(int szla, int levelSzoveg, QString& err) {
     return true;
 }
 
-void VestoraKuldesNaploz(int szla) {
-    vestoradata::KuldesNaploz(szla, true, Beall.Felhasznalo, SzlaUgyfelEmil(szla));
+void vestoraKuldesNaploz(int szla) {
+    vestoradata::kuldesNaploz(szla, true, Beall.Felhasznalo, szlaUgyfelEmil(szla));
 }
 
-void SzlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget* owner) {
+void szlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget* owner) {
     if (!isYes(sqlStr(QStringLiteral("SELECT kellvestora FROM ugyfel WHERE ugyfel = ?"), {ugyfel},
                       QString())))
         return;
     if (Beall.Ujvestora) {
         QString err;
-        if (!VestoraWebKuld(szla, levelSzoveg, err)) {
+        if (!vestoraWebKuld(szla, levelSzoveg, err)) {
             msgError(QStringLiteral("Hiba a küldéskor: ") + err, owner);
             return;
         }
         db::runTransaction(QStringLiteral("a küldés naplózása"), [&] {
             vestoradata::KuldesStore().kesz(szla, QString(), 0);
-            VestoraKuldesNaploz(szla);
+            vestoraKuldesNaploz(szla);
         });
         return;
     }
-    documentOutput().SzlaNyomtat(szla, true, true);
-    const QString path = SzlaPdfNev(szla);
-    if (!VestoraFajlMegvan(path, 5000)) {
+    documentOutput().szlaNyomtat(szla, true, true);
+    const QString path = szlaPdfNev(szla);
+    if (!vestoraFajlMegvan(path, 5000)) {
         msgError(QStringLiteral("Valószínűleg nincs jól beállítva a PDF nyomtató."), owner);
         return;
     }
@@ -270,10 +270,10 @@ void SzlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget*
     f.ezszamla = true;
     f.leiras = QStringLiteral("Számla");
     f.path = path;
-    if (const int dokumentum = DokuFeltoltes(f, level, owner); dokumentum > 0)
+    if (const int dokumentum = dokuFeltoltes(f, level, owner); dokumentum > 0)
         db::runTransaction(QStringLiteral("a küldés naplózása"), [&] {
             vestoradata::KuldesStore().kesz(szla, QString(), dokumentum);
-            VestoraKuldesNaploz(szla);
+            vestoraKuldesNaploz(szla);
         });
 }
 
@@ -331,7 +331,7 @@ Tfrm_DokuNez::Tfrm_DokuNez(QWidget* parent) : QDialog(parent) {
             else if (name == QLatin1String("aTorol"))
                 Torol();
             else if (name == QLatin1String("aExcelbe"))
-                HataroltExport(list_, QString(), false, this);
+                hataroltExport(list_, QString(), false, this);
             else if (name == QLatin1String("aCsoportos"))
                 CsoportosTorol(true);
             else if (name == QLatin1String("aCsopTorol2"))
@@ -367,7 +367,7 @@ Tfrm_DokuNez::Tfrm_DokuNez(QWidget* parent) : QDialog(parent) {
     status->addWidget(count);
     layout->addWidget(status);
     connect(list_, &TListDataset::currentChanged, this,
-            [this, count](int row) { count->setText(RecCountText(list_->rowCount(), row + 1)); });
+            [this, count](int row) { count->setText(recCountText(list_->rowCount(), row + 1)); });
     resize(900, 550);
     applyFontSize(this);
     list_->open();
@@ -412,20 +412,20 @@ void Tfrm_DokuNez::Torol() {
     if (!d)
         return;
     QString err;
-    if (!VestoraTorol(vestoradata::BeallitasOlvas(), *d, err))
+    if (!vestoraTorol(vestoradata::beallitasOlvas(), *d, err))
         msgError(QStringLiteral("A dokumentum nem törölhető, a sora megmarad:\r\n") + err, this);
     list_->refresh();
 }
 
 void Tfrm_DokuNez::CsoportosTorol(bool older) {
-    QDate day = ServerDate();
-    if (InpDate(day) && msgYesNo(QStringLiteral("Valóban véglegesen törlöd a dokumentumokat?"),
+    QDate day = serverDate();
+    if (inpDate(day) && msgYesNo(QStringLiteral("Valóban véglegesen törlöd a dokumentumokat?"),
                                  QStringLiteral("Megerősítés"), this)) {
-        const vestoradata::Beallitas b = vestoradata::BeallitasOlvas();
+        const vestoradata::Beallitas b = vestoradata::beallitasOlvas();
         QStringList kept;
         for (const vestoradata::Dokumentum& d : vestoradata::DokumentumStore().byDay(day, older)) {
             QString err;
-            if (!VestoraTorol(b, d, err))
+            if (!vestoraTorol(b, d, err))
                 kept << d.ujfilenev + QStringLiteral(": ") + err;
         }
         if (!kept.isEmpty())
@@ -462,7 +462,7 @@ bool Tfrm_DokuNez::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void DokuNezAblak(QWidget* parent) {
+void dokuNezAblak(QWidget* parent) {
     Tfrm_DokuNez w(parent);
     w.exec();
 }

@@ -24,7 +24,7 @@ class TListDataset;
 // "csakemil" (ignoring case), cut at its first "?", followed by
 // "?dokumentum=" + the key + "&ids=" + Ids. Empty when the result is no
 // http or https address.
-QString VestoraErtesitoUrl(const QString& betoltphp, int dokumentum, quint32 ids);
+QString vestoraErtesitoUrl(const QString& betoltphp, int dokumentum, quint32 ids);
 
 // One file to store.
 struct VestoraFajl {
@@ -45,13 +45,13 @@ struct VestoraFajl {
 // SameUnit, when given, runs in the transaction that writes the row, with
 // the new key: what it writes stands or falls with the row (it throws to
 // undo both).
-int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs = 3000,
+int vestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs = 3000,
                    const std::function<void(int)>& progressStep = {},
                    const std::function<void(int)>& sameUnit = {});
 
 // Deletes a stored file: first from the FTP server, then its row. A file
 // the server did not delete keeps its row; false with the reason in Err.
-bool VestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d, QString& err);
+bool vestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d, QString& err);
 
 // "Vestora feltöltés": the dialog that stores one file.
 class Tfrm_DokuFeltolt : public QDialog {
@@ -71,29 +71,29 @@ private:
 };
 
 // Opens the dialog for one file; the new row's key, 0 when none was made.
-int DokuFeltoltes(const VestoraFajl& f, bool level, QWidget* parent = nullptr);
+int dokuFeltoltes(const VestoraFajl& f, bool level, QWidget* parent = nullptr);
 
 // The new way of sending a document: its PDF copy stored, then the store's
 // web script told to take it with the letter text. False with the reason
 // in Err (no address of the store in it).
-bool VestoraWebKuld(int szla, int levelSzoveg, QString& err);
+bool vestoraWebKuld(int szla, int levelSzoveg, QString& err);
 
 // Logs, in the running unit, that the document reached the store: by whom,
 // to the customer's address.
-void VestoraKuldesNaploz(int szla);
+void vestoraKuldesNaploz(int szla);
 
 // Sends a document's PDF copy to the store, for customers that take part
 // in it: through the store's web script (the new way, setting
 // Ujvestora), or printed to PDF and uploaded through the dialog above.
 // A document that reached the store is logged.
-void SzlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget* owner = nullptr);
+void szlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget* owner = nullptr);
 
 // Waits up to WaitMs for a file a printer is writing; false when it is not
 // there by then.
-bool VestoraFajlMegvan(const QString& path, int waitMs);
+bool vestoraFajlMegvan(const QString& path, int waitMs);
 // A message of the FTP client with the store's address and password
 // blanked out.
-QString VestoraRejtett(const QString& msg, const vestoradata::Beallitas& b);
+QString vestoraRejtett(const QString& msg, const vestoradata::Beallitas& b);
 
 // "Dokumentumok": the browser of the stored files.
 class Tfrm_DokuNez : public QDialog {
@@ -119,4 +119,4 @@ private:
     QLineEdit* search_;
 };
 
-void DokuNezAblak(QWidget* parent = nullptr);
+void dokuNezAblak(QWidget* parent = nullptr);

@@ -70,20 +70,20 @@ quint32 randomIds() {
 // Records, with the row of its stored file, that the document reached the
 // store and logs it; throws Atvett (undoing the row) when the claim is no
 // longer this run's.
-void Rogzit(int szla, const QString& jel, int dokumentum) {
+void rogzit(int szla, const QString& jel, int dokumentum) {
     if (!vestoradata::KuldesStore().kesz(szla, jel, dokumentum))
         throw Atvett{};
-    VestoraKuldesNaploz(szla);
+    vestoraKuldesNaploz(szla);
 }
 
 // One document by FTP: its PDF copy (printed first when asked and missing)
 // stored with its row. False with the reason in Err.
-bool FtpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel, bool& atvett,
+bool ftpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel, bool& atvett,
              QString& err) {
-    const QString path = SzlaPdfNev(s.szla);
+    const QString path = szlaPdfNev(s.szla);
     if (f.mod == VestoraMod::Ftp && f.nyomtat && !QFileInfo(path).isFile())
-        documentOutput().SzlaNyomtat(s.szla, true, true);
-    if (!VestoraFajlMegvan(path, f.mod == VestoraMod::Ftp ? f.pdfVarMs : 0)) {
+        documentOutput().szlaNyomtat(s.szla, true, true);
+    if (!vestoraFajlMegvan(path, f.mod == VestoraMod::Ftp ? f.pdfVarMs : 0)) {
         err = QStringLiteral("nincs PDF másolata (%1).").arg(QFileInfo(path).fileName());
         return false;
     }
@@ -94,7 +94,7 @@ bool FtpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& j
     fajl.leiras = s.leiras;
     fajl.path = path;
     try {
-        if (VestoraFeltolt(fajl, false, err, 0, {}, [&](int key) { Rogzit(s.szla, jel, key); }) <=
+        if (vestoraFeltolt(fajl, false, err, 0, {}, [&](int key) { rogzit(s.szla, jel, key); }) <=
             0)
             return false;
     } catch (const Atvett&) {
@@ -106,12 +106,12 @@ bool FtpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& j
     return true;
 }
 
-bool WebKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel, bool& atvett,
+bool webKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel, bool& atvett,
              QString& err) {
-    if (!VestoraWebKuld(s.szla, f.levelSzoveg, err))
+    if (!vestoraWebKuld(s.szla, f.levelSzoveg, err))
         return false;
     try {
-        db::runTransaction(QStringLiteral("a küldés naplózása"), [&] { Rogzit(s.szla, jel, 0); });
+        db::runTransaction(QStringLiteral("a küldés naplózása"), [&] { rogzit(s.szla, jel, 0); });
     } catch (const Atvett&) {
         atvett = true;
     }
@@ -120,7 +120,7 @@ bool WebKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& j
 
 } // namespace
 
-QList<VestoraNapiSor> VestoraNapiSorok(const QDate& day) {
+QList<VestoraNapiSor> vestoraNapiSorok(const QDate& day) {
     QList<VestoraNapiSor> out;
     const QList<QSqlRecord> rows = sqlRows(
         QStringLiteral("SELECT szla.szla, szla.ugyfel, szla.szlastr, szlatip.szlatip_nev ") +
@@ -133,7 +133,7 @@ QList<VestoraNapiSor> VestoraNapiSorok(const QDate& day) {
     return out;
 }
 
-VestoraEredmeny VestoraKuldes(const QList<VestoraNapiSor>& sorok, const VestoraFuttatas& f) {
+VestoraEredmeny vestoraKuldes(const QList<VestoraNapiSor>& sorok, const VestoraFuttatas& f) {
     VestoraEredmeny out;
     const QString jel = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const int max = int(sorok.size());
@@ -148,13 +148,13 @@ VestoraEredmeny VestoraKuldes(const QList<VestoraNapiSor>& sorok, const VestoraF
         const QString name = s.szlastr.isEmpty() ? QString::number(s.szla) : s.szlastr;
         // Only the PDF copies are made: nothing is sent, nothing claimed.
         if (f.mod == VestoraMod::Ftp && !f.ftp) {
-            const QString path = SzlaPdfNev(s.szla);
+            const QString path = szlaPdfNev(s.szla);
             if (f.nyomtat && !QFileInfo(path).isFile())
-                documentOutput().SzlaNyomtat(s.szla, true, true);
+                documentOutput().szlaNyomtat(s.szla, true, true);
             continue;
         }
         // Only the copies made already are sent: a document without one waits.
-        if (f.mod == VestoraMod::Meglevo && !QFileInfo(SzlaPdfNev(s.szla)).isFile()) {
+        if (f.mod == VestoraMod::Meglevo && !QFileInfo(szlaPdfNev(s.szla)).isFile()) {
             ++out.kihagyva;
             continue;
         }
@@ -166,8 +166,8 @@ VestoraEredmeny VestoraKuldes(const QList<VestoraNapiSor>& sorok, const VestoraF
         bool atvett = false;
         bool ok = false;
         try {
-            ok = f.mod == VestoraMod::Web ? WebKuld(s, f, jel, atvett, err)
-                                          : FtpKuld(s, f, jel, atvett, err);
+            ok = f.mod == VestoraMod::Web ? webKuld(s, f, jel, atvett, err)
+                                          : ftpKuld(s, f, jel, atvett, err);
         } catch (const SqlError& e) {
             err = e.message();
         }
@@ -193,11 +193,11 @@ VestoraEredmeny VestoraKuldes(const QList<VestoraNapiSor>& sorok, const VestoraF
     return out;
 }
 
-VestoraEredmeny VestoraLevelek(const std::function<void(int, int)>& haladas) {
+VestoraEredmeny vestoraLevelek(const std::function<void(int, int)>& haladas) {
     VestoraEredmeny out;
     vestoradata::DokumentumStore store;
     const int last = store.lastKey();
-    const QString base = vestoradata::BeallitasOlvas().betoltphp;
+    const QString base = vestoradata::beallitasOlvas().betoltphp;
     const QList<int> keys = store.lettersDue();
     int pos = 0;
     for (int key : keys) {
@@ -207,8 +207,8 @@ VestoraEredmeny VestoraLevelek(const std::function<void(int, int)>& haladas) {
             ++out.kihagyva;
             continue;
         }
-        const QString url = VestoraErtesitoUrl(base, key, randomIds());
-        const PirelHttpValasz r = url.isEmpty() ? PirelHttpValasz{} : PirelGet(url, 10000, 30000);
+        const QString url = vestoraErtesitoUrl(base, key, randomIds());
+        const PirelHttpValasz r = url.isEmpty() ? PirelHttpValasz{} : pirelGet(url, 10000, 30000);
         if (url.isEmpty() || !r.complete || r.status >= 400) {
             store.letterFailed(key);
             out.hibak << QStringLiteral("%1: %2").arg(
@@ -333,7 +333,7 @@ Tfrm_Vestora::Tfrm_Vestora(const QDate& day, QWidget* parent) : QDialog(parent),
     status->addWidget(tarhely_);
     layout->addWidget(status);
     connect(list_, &TListDataset::currentChanged, this,
-            [this](int r) { count_->setText(RecCountText(list_->rowCount(), r + 1)); });
+            [this](int r) { count_->setText(recCountText(list_->rowCount(), r + 1)); });
     resize(800, 500);
     applyFontSize(this);
     Frissit();
@@ -351,7 +351,7 @@ void Tfrm_Vestora::Frissit() {
     if (list_->rowCount() > 0)
         grid_->setCurrentIndex(list_->index(std::max(0, list_->current()), 0));
     count_->setText(
-        RecCountText(list_->rowCount(), list_->rowCount() > 0 ? list_->current() + 1 : 0));
+        recCountText(list_->rowCount(), list_->rowCount() > 0 ? list_->current() + 1 : 0));
     tarhely_->setText(
         QStringLiteral("Teljes tárhely felhasználás: ") +
         formatFloatDelphi(QStringLiteral("### ### ##0"),
@@ -385,10 +385,10 @@ void Tfrm_Vestora::Futtat(VestoraFuttatas f) {
     };
     VestoraEredmeny r;
     try {
-        const QList<VestoraNapiSor> sorok = VestoraNapiSorok(day_);
+        const QList<VestoraNapiSor> sorok = vestoraNapiSorok(day_);
         if (f.mod == VestoraMod::Web)
             setWindowTitle(QString::number(sorok.size()));
-        r = VestoraKuldes(sorok, f);
+        r = vestoraKuldes(sorok, f);
     } catch (...) {
         running_ = false;
         stop_->setEnabled(false);
@@ -435,7 +435,7 @@ void Tfrm_Vestora::FtpFeltoltes() {
 
 void Tfrm_Vestora::Levelek() {
     if (Beall.Ujvestora) {
-        const int level = LevelSzovegValasztId(-1, true);
+        const int level = levelSzovegValasztId(-1, true);
         if (level <= 0)
             return;
         VestoraFuttatas f;
@@ -447,7 +447,7 @@ void Tfrm_Vestora::Levelek() {
     running_ = true;
     VestoraEredmeny r;
     try {
-        r = VestoraLevelek([this](int pos, int max) { Haladas(pos, max); });
+        r = vestoraLevelek([this](int pos, int max) { Haladas(pos, max); });
     } catch (...) {
         running_ = false;
         bar_->hide();
@@ -459,7 +459,7 @@ void Tfrm_Vestora::Levelek() {
     Kesz(r);
 }
 
-void VestoraNapiKuldes(const QDate& day, QWidget* parent) {
+void vestoraNapiKuldes(const QDate& day, QWidget* parent) {
     Tfrm_Vestora w(day, parent);
     w.exec();
 }

@@ -31,7 +31,7 @@ struct VestoraNapiSor {
 
 // The day's documents of the store's customers: booked invoices, modifying
 // and cancelling documents, and proformas in any state, in key order.
-QList<VestoraNapiSor> VestoraNapiSorok(const QDate& day);
+QList<VestoraNapiSor> vestoraNapiSorok(const QDate& day);
 
 // How a run sends.
 enum class VestoraMod {
@@ -60,13 +60,13 @@ struct VestoraEredmeny {
 };
 
 // Sends the documents one by one as Futtatas says.
-VestoraEredmeny VestoraKuldes(const QList<VestoraNapiSor>& sorok, const VestoraFuttatas& futtatas);
+VestoraEredmeny vestoraKuldes(const QList<VestoraNapiSor>& sorok, const VestoraFuttatas& futtatas);
 
 // The letters of the stored invoices not yet announced (the old way): each
 // row is marked announced before its address is fetched, so two
 // workstations announce it once; a call that fails is marked back and
 // listed. The rows that need no letter are marked processed too.
-VestoraEredmeny VestoraLevelek(const std::function<void(int, int)>& haladas = {});
+VestoraEredmeny vestoraLevelek(const std::function<void(int, int)>& haladas = {});
 
 // The window of the daily send, captioned with the store's name.
 class Tfrm_Vestora : public QDialog {
@@ -111,4 +111,4 @@ private:
     bool stopAsked_ = false;
 };
 
-void VestoraNapiKuldes(const QDate& day, QWidget* parent = nullptr);
+void vestoraNapiKuldes(const QDate& day, QWidget* parent = nullptr);

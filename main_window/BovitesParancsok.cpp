@@ -22,11 +22,11 @@ void Tfrm_Main::wireBreadthCommands() {
     // Quick invoice: the lines first, then the customer; header and lines
     // are stored together in one transaction.
     own_.insert(QStringLiteral("aMindHozza"), [this] {
-        const QList<docdata::DocumentLine> sorok = MindHozzaSorok();
+        const QList<docdata::DocumentLine> sorok = mindHozzaSorok();
         if (sorok.isEmpty())
             return;
         QString nev;
-        const int ugyfel = Valasztok().ugyfel(-1, nev);
+        const int ugyfel = valasztok().ugyfel(-1, nev);
         if (ugyfel <= 0)
             return;
         docdata::NewDocument fej;
@@ -39,11 +39,11 @@ void Tfrm_Main::wireBreadthCommands() {
         lists_->searchBox(ViewSzla)->clear();
         lists_->selectView(ViewSzla);
         lists_->relocate(ViewSzla, key);
-        SzlaSzerkeszt(QStringLiteral("S"), key, -1, false);
+        szlaSzerkeszt(QStringLiteral("S"), key, -1, false);
         lists_->relocate(ViewSzla, key);
     });
     own_.insert(QStringLiteral("aRendszeres"), [this] {
-        RendszeresAblak();
+        rendszeresAblak();
         if (lists_->currentView() == ViewSzla)
             lists_->relocate(ViewSzla, lists_->currentKey(ViewSzla));
     });
@@ -56,11 +56,11 @@ void Tfrm_Main::wireBreadthCommands() {
         const int key = lists_->currentKey(v).toInt();
         if (key <= 0)
             return;
-        SzlaGyszamSzerkeszt(key);
+        szlaGyszamSzerkeszt(key);
         lists_->relocate(v, key);
     });
     own_.insert(QStringLiteral("aGariKeres"), [this] {
-        const int key = GyszamKeres();
+        const int key = gyszamKeres();
         if (key <= 0)
             return;
         lists_->setRelocateOnSwitch(false);
@@ -69,7 +69,7 @@ void Tfrm_Main::wireBreadthCommands() {
         lists_->relocate(ViewSzla, key);
     });
     // Template upkeep, and a new invoice from a chosen template.
-    own_.insert(QStringLiteral("aSzamlaMinta"), [] { MintaValaszt(false); });
+    own_.insert(QStringLiteral("aSzamlaMinta"), [] { mintaValaszt(false); });
     own_.insert(QStringLiteral("aSzlaMinta"), [this] {
         const int v = lists_->currentView();
         if (v != ViewCikk && v != ViewVevo && v != ViewSzla && v != ViewBejovo && v != ViewProforma)
@@ -80,27 +80,27 @@ void Tfrm_Main::wireBreadthCommands() {
             ugyfel = lists_->currentKey(ViewVevo).toInt();
         } else {
             QString nev;
-            ugyfel = Valasztok().ugyfel(-1, nev);
+            ugyfel = valasztok().ugyfel(-1, nev);
         }
         if (ugyfel <= 0)
             return;
-        const int minta = MintaValaszt(true);
+        const int minta = mintaValaszt(true);
         if (minta <= 0)
             return;
         lists_->selectView(ViewSzla);
         bool fa = false;
-        if (!AfaTartalomValaszt(fa, ugyfel))
+        if (!afaTartalomValaszt(fa, ugyfel))
             return;
-        const int key = SzlaMintabol(minta, ugyfel, fa);
+        const int key = szlaMintabol(minta, ugyfel, fa);
         if (key <= 0)
             return;
-        const int made = SzlaSzerkeszt(QStringLiteral("S"), key, ugyfel, fa);
+        const int made = szlaSzerkeszt(QStringLiteral("S"), key, ugyfel, fa);
         lists_->searchBox(ViewSzla)->clear();
         lists_->relocate(ViewSzla, made > 0 ? made : key);
     });
     // The QuickSend mail jobs, and the log of the mails sent about the
     // current document.
-    own_.insert(QStringLiteral("aQuickSend"), [] { QuickSendKuld(); });
+    own_.insert(QStringLiteral("aQuickSend"), [] { quickSendKuld(); });
     // A letter to the current customer of the customer list, in the desktop's
     // mail program.
     own_.insert(QStringLiteral("aLevelUgyfel"), [this] {
@@ -109,15 +109,15 @@ void Tfrm_Main::wireBreadthCommands() {
         const int ugyfel = lists_->currentKey(ViewVevo).toInt();
         if (ugyfel <= 0)
             return;
-        const QString emil = UgyfelEmil(ugyfel).trimmed();
+        const QString emil = ugyfelEmil(ugyfel).trimmed();
         if (emil.isEmpty()) {
             msgError(QStringLiteral("Nincs E-mail cím megadva"), this);
             return;
         }
-        const int rc = MapiMailSend(QStringLiteral("Pennar üzenet"), QString(), QString(),
+        const int rc = mapiMailSend(QStringLiteral("Pennar üzenet"), QString(), QString(),
                                     QString(), QString(), QString(), emil);
         if (rc != MailOk)
-            msgError(QStringLiteral("Hiba a levélküldés közben.\r\n") + MapiMailHiba(rc), this);
+            msgError(QStringLiteral("Hiba a levélküldés közben.\r\n") + mapiMailHiba(rc), this);
     });
     own_.insert(QStringLiteral("aKuldesek"), [this] {
         const int v = lists_->currentView();
@@ -125,6 +125,6 @@ void Tfrm_Main::wireBreadthCommands() {
             return;
         const int key = lists_->currentKey(v).toInt();
         if (key > 0)
-            KuldesNaplo(key, true);
+            kuldesNaplo(key, true);
     });
 }

@@ -90,7 +90,7 @@ QString makerPageUrl(const QString& host, const QString& path) {
 QString currentItem() {
     if (frm_Main == nullptr || frm_Main->lists().currentView() != ViewCikk)
         return QString();
-    return VarStrDef(frm_Main->lists().currentKey(ViewCikk), QString());
+    return varStrDef(frm_Main->lists().currentKey(ViewCikk), QString());
 }
 
 // The customer of the current row: the customer list's, or the document's
@@ -127,16 +127,16 @@ void openMakerPage(const QString& path) {
 // The user guide shipped with the program, opened as a PDF.
 void openDocumentation() {
     QString msg;
-    const QString path = UtmutatoPdf(msg);
+    const QString path = utmutatoPdf(msg);
     if (path.isEmpty()) {
         msgError(msg, frm_Main);
         return;
     }
-    ExeIndit(path, true, QString());
+    exeIndit(path, true, QString());
 }
 
 void openHelp() {
-    SugoOldal(QStringLiteral("prgdocs/index.php?prg=5"));
+    sugoOldal(QStringLiteral("prgdocs/index.php?prg=5"));
 }
 
 // A new e-mail to the maker's support; only a plain address is used.
@@ -152,7 +152,7 @@ void mailSupport() {
     }
     QUrl url(QStringLiteral("mailto:") + address);
     url.setQuery(QStringLiteral("subject=Pennar program"));
-    ExeIndit(url.toString(QUrl::FullyEncoded), true, QString());
+    exeIndit(url.toString(QUrl::FullyEncoded), true, QString());
 }
 
 // The web interface is there only for a database on the maker's hosted
@@ -204,9 +204,9 @@ QString chooseTextFile() {
 // a key column; the import checks both names against the catalogue.
 void dataLoad() {
     QString table, key;
-    if (!InpString(QStringLiteral("Tábla neve"), QStringLiteral("Add meg a tábla nevét:"), table))
+    if (!inpString(QStringLiteral("Tábla neve"), QStringLiteral("Add meg a tábla nevét:"), table))
         return;
-    if (!InpString(QStringLiteral("Kulcs neve"), QStringLiteral("Add meg a kulcs mező nevét:"),
+    if (!inpString(QStringLiteral("Kulcs neve"), QStringLiteral("Add meg a kulcs mező nevét:"),
                    key))
         return;
     if (const QString file = chooseTextFile(); !file.isEmpty()) {
@@ -226,7 +226,7 @@ void as400Receiver() {
     if (file.isEmpty())
         return;
     QString err;
-    const int n = As400Fogad(file, err);
+    const int n = as400Fogad(file, err);
     if (n < 0)
         msgError(err, frm_Main);
     else
@@ -235,32 +235,32 @@ void as400Receiver() {
 
 // The tax-audit export of a period: this month by the server's date.
 void navByDate() {
-    const QDate server = ServerDate();
+    const QDate server = serverDate();
     const QDate today = server.isValid() ? server : QDate::currentDate();
     QDate from = monthFirstDay(today), to = monthLastDay(today);
-    if (!InpPeriod(from, to))
+    if (!inpPeriod(from, to))
         return;
-    NavEllenorAblak(-1, -1, true, from, to, frm_Main);
+    navEllenorAblak(-1, -1, true, from, to, frm_Main);
 }
 
 // The tax-audit export of a range of running invoice numbers.
 void navByNumber() {
     int first = sqlInt(QStringLiteral("SELECT MIN(szlaszam) FROM szla"), 0);
     int last = sqlInt(QStringLiteral("SELECT MAX(szlaszam) FROM szla"), 0);
-    if (!InpInt(QStringLiteral("Első számla"),
+    if (!inpInt(QStringLiteral("Első számla"),
                 QStringLiteral("Add meg az első számla számát betűjel nélkül!"), first))
         return;
-    if (!InpInt(QStringLiteral("Utolsó számla"),
+    if (!inpInt(QStringLiteral("Utolsó számla"),
                 QStringLiteral("Add meg az utolsó számla számát betűjel nélkül!"), last))
         return;
-    const QDate server = ServerDate();
+    const QDate server = serverDate();
     const QDate today = server.isValid() ? server : QDate::currentDate();
-    NavEllenorAblak(first, last, false, today, today, frm_Main);
+    navEllenorAblak(first, last, false, today, today, frm_Main);
 }
 
 } // namespace
 
-void SugoOldal(const QString& page) {
+void sugoOldal(const QString& page) {
     if (webSetting("Host").trimmed().isEmpty())
         openDocumentation();
     else
@@ -276,117 +276,117 @@ QString onlineCaption(bool copyId, const QString& host) {
     return name + (copyId ? QStringLiteral(" ID másol") : QStringLiteral(" - Webes felület"));
 }
 
-const QList<TInditoSor>& InditoTabla() {
+const QList<TInditoSor>& inditoTabla() {
     static const QList<TInditoSor> table = {
         {ActionId::aMe,
          [] {
              QString unit;
-             MeValaszt(QString(), false, unit);
+             meValaszt(QString(), false, unit);
          }},
         {ActionId::aTorzsVtsz,
          [] {
              QString code;
-             VtszValaszt(QString(), false, code);
+             vtszValaszt(QString(), false, code);
          }},
-        {ActionId::aValuta, [] { DevizaValasztKod(QString(), false, false); }},
+        {ActionId::aValuta, [] { devizaValasztKod(QString(), false, false); }},
         {ActionId::aTorzsBank,
          [] {
              TBank bank;
-             BankValaszt(false, bank);
+             bankValaszt(false, bank);
          }},
-        {ActionId::aOrszag, [] { OrszagValaszt(QString(), false); }},
-        {ActionId::aAfakod, [] { AfakodValasztKod(-1, false); }},
-        {ActionId::aFuvaros, [] { FuvarosValasztId(-1, true); }},
+        {ActionId::aOrszag, [] { orszagValaszt(QString(), false); }},
+        {ActionId::aAfakod, [] { afakodValasztKod(-1, false); }},
+        {ActionId::aFuvaros, [] { fuvarosValasztId(-1, true); }},
         {ActionId::aCsoportok,
          [] {
-             TorzsadatValasztId(0, false, QStringLiteral("csoport"), QStringLiteral("Csoport"));
+             torzsadatValasztId(0, false, QStringLiteral("csoport"), QStringLiteral("Csoport"));
          }},
-        {ActionId::aLevelSzoveg, [] { LevelSzovegValasztId(-1, false); }},
+        {ActionId::aLevelSzoveg, [] { levelSzovegValasztId(-1, false); }},
         {ActionId::aSzarmazas,
          [] {
              QString key;
-             TorzsadatStrValasztKod(QString(), false, QStringLiteral("szarmazas"),
+             torzsadatStrValasztKod(QString(), false, QStringLiteral("szarmazas"),
                                     QStringLiteral("Származás"), QString(), false, key);
          }},
         {ActionId::aKategoria,
          [] {
              QString key;
-             TorzsadatStrValasztKod(QString(), false, QStringLiteral("kategoria"),
+             torzsadatStrValasztKod(QString(), false, QStringLiteral("kategoria"),
                                     QStringLiteral("Termék kategória"), QString(), false, key);
          }},
-        {ActionId::aFiztip, [] { FiztipValasztId(-1, false, false); }},
+        {ActionId::aFiztip, [] { fiztipValasztId(-1, false, false); }},
         {ActionId::aSzlaTip,
          [] {
              QString kind;
-             SzlaTipValaszt(QString(), false, kind);
+             szlaTipValaszt(QString(), false, kind);
          }},
         {ActionId::aZaradekok,
          [] {
              QString clause;
-             ZaradekValaszt(QString(), false, clause);
+             zaradekValaszt(QString(), false, clause);
          }},
-        {ActionId::aTelephely, [] { TelephelyValasztId(-1, false); }},
-        {ActionId::aAdoszamok, [] { AdoszamValasztKod(QString(), false); }},
-        {ActionId::aUzletkoto, [] { UzletkotoValasztId(-1, false); }},
-        {ActionId::aFelhasznalo, [] { FelhasznaloLista(frm_Main); }},
+        {ActionId::aTelephely, [] { telephelyValasztId(-1, false); }},
+        {ActionId::aAdoszamok, [] { adoszamValasztKod(QString(), false); }},
+        {ActionId::aUzletkoto, [] { uzletkotoValasztId(-1, false); }},
+        {ActionId::aFelhasznalo, [] { felhasznaloLista(frm_Main); }},
         {ActionId::aAdatbazis,
          [] {
              QString chosen;
-             AdatbazisLista(true, false, chosen, frm_Main);
+             adatbazisLista(true, false, chosen, frm_Main);
          }},
-        {ActionId::aNyelv, [] { ForditasSzerkeszt(frm_Main); }},
-        {ActionId::aSQL, [] { SqlLekerdezes(frm_Main); }},
-        {ActionId::aToroltCikk, [] { ToroltCikkAblak(frm_Main); }},
-        {ActionId::aAfakulcs, [] { AfakulcsAblak(frm_Main); }},
-        {ActionId::aCikkJavit, [] { CikkszamJavitAblak(frm_Main); }},
+        {ActionId::aNyelv, [] { forditasSzerkeszt(frm_Main); }},
+        {ActionId::aSQL, [] { sqlLekerdezes(frm_Main); }},
+        {ActionId::aToroltCikk, [] { toroltCikkAblak(frm_Main); }},
+        {ActionId::aAfakulcs, [] { afakulcsAblak(frm_Main); }},
+        {ActionId::aCikkJavit, [] { cikkszamJavitAblak(frm_Main); }},
         {ActionId::aAdatbetolt, dataLoad},
         {ActionId::aNav1, navByDate},
         {ActionId::aNav2, navByNumber},
-        {ActionId::aKulcs, [] { KulcsAblak(frm_Main); }},
-        {ActionId::aNovitax, [] { NovitaxAblak(frm_Main); }},
-        {ActionId::aRLB60, [] { Rlb60Ablak(frm_Main); }},
-        {ActionId::aDymoUgyf, [] { DymoUgyfAblak(currentCustomer(), frm_Main); }},
-        {ActionId::aGLS, [] { GlsAblak(frm_Main); }},
-        {ActionId::aPtgSzlaH, [] { PtgSzlahAblak(frm_Main); }},
+        {ActionId::aKulcs, [] { kulcsAblak(frm_Main); }},
+        {ActionId::aNovitax, [] { novitaxAblak(frm_Main); }},
+        {ActionId::aRLB60, [] { rlb60Ablak(frm_Main); }},
+        {ActionId::aDymoUgyf, [] { dymoUgyfAblak(currentCustomer(), frm_Main); }},
+        {ActionId::aGLS, [] { glsAblak(frm_Main); }},
+        {ActionId::aPtgSzlaH, [] { ptgSzlahAblak(frm_Main); }},
         {ActionId::aAS400, as400Receiver},
-        {ActionId::aCikktorzsFrissit, [] { CikktorzsFrissitAblak(frm_Main); }},
-        {ActionId::aUgyfelFrissit, [] { UgyfelFrissitAblak(frm_Main); }},
-        {ActionId::aOpti, [] { OptiBetoltesAblak(frm_Main); }},
-        {ActionId::aUnas, [] { UnasAblak(frm_Main); }},
-        {ActionId::aOTP, [] { BankBetoltAblak(frm_Main); }},
+        {ActionId::aCikktorzsFrissit, [] { cikktorzsFrissitAblak(frm_Main); }},
+        {ActionId::aUgyfelFrissit, [] { ugyfelFrissitAblak(frm_Main); }},
+        {ActionId::aOpti, [] { optiBetoltesAblak(frm_Main); }},
+        {ActionId::aUnas, [] { unasAblak(frm_Main); }},
+        {ActionId::aOTP, [] { bankBetoltAblak(frm_Main); }},
         {ActionId::aSugo, openHelp},
         {ActionId::aFontos, openDocumentation},
         {ActionId::aLevel, mailSupport},
         {ActionId::aHonlap, [] { openMakerPage(QString()); }},
         {ActionId::aOnline1, [] { openWebInterface(false); }},
         {ActionId::aOnline2, [] { openWebInterface(true); }},
-        {ActionId::aCsomAnyag, [] { CsomanyagValasztId(-1, false, frm_Main); }},
-        {ActionId::aCsomanyagCikk, [] { CikkCsomAblak(currentItem(), frm_Main); }},
+        {ActionId::aCsomAnyag, [] { csomanyagValasztId(-1, false, frm_Main); }},
+        {ActionId::aCsomanyagCikk, [] { cikkCsomAblak(currentItem(), frm_Main); }},
         {ActionId::aEPR,
          [] {
              QString code;
-             EprDijkatValaszt(QString(), false, code, frm_Main);
+             eprDijkatValaszt(QString(), false, code, frm_Main);
          }},
-        {ActionId::aEPRCikkhez, [] { CikkEprAblak(currentItem(), frm_Main); }},
-        {ActionId::aEPRKimutatas, [] { CikkCsomNyomAblak(frm_Main); }},
-        {ActionId::aCsv, [] { CsvExpLista(frm_Main); }},
+        {ActionId::aEPRCikkhez, [] { cikkEprAblak(currentItem(), frm_Main); }},
+        {ActionId::aEPRKimutatas, [] { cikkCsomNyomAblak(frm_Main); }},
+        {ActionId::aCsv, [] { csvExpLista(frm_Main); }},
         {ActionId::aMunkaszam,
          [] {
              QString job;
-             MunkaszamValaszt(QString(), false, -1, job, frm_Main);
+             munkaszamValaszt(QString(), false, -1, job, frm_Main);
          }},
         {ActionId::aKontir,
          [] {
              QString job;
-             if (!MunkaszamValaszt(QString(), true, -1, job, frm_Main).isEmpty())
-                 MunkaszamBekerules(job, frm_Main);
+             if (!munkaszamValaszt(QString(), true, -1, job, frm_Main).isEmpty())
+                 munkaszamBekerules(job, frm_Main);
          }},
     };
     return table;
 }
 
-void InditokRegisztral() {
-    for (const TInditoSor& sor : InditoTabla()) {
+void inditokRegisztral() {
+    for (const TInditoSor& sor : inditoTabla()) {
         const TCommandFn open = sor.open;
         registerMainCommand(sor.action, [open] {
             open();
@@ -401,7 +401,7 @@ constexpr char kNoHandler[] = "A parancsnak nincs működése.";
 
 } // namespace
 
-const QList<TKimaradtParancs>& KimaradtParancsok() {
+const QList<TKimaradtParancs>& kimaradtParancsok() {
     using namespace Act;
     static const QList<TKimaradtParancs> list = {
         // Commands the program never had a handler for, and the two filters
@@ -412,8 +412,8 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
     return list;
 }
 
-QString KimaradasOka(const QString& action) {
-    for (const TKimaradtParancs& k : KimaradtParancsok())
+QString kimaradasOka(const QString& action) {
+    for (const TKimaradtParancs& k : kimaradtParancsok())
         if (action == QLatin1String(k.action))
             return QString::fromUtf8(k.reason);
     return QString();

@@ -47,7 +47,7 @@ QString keepStored(const QString& current, const QString& stored) {
 
 } // namespace
 
-QString SHMezoPad(const QString& stored) {
+QString shMezoPad(const QString& stored) {
     return stored.size() >= 9 ? stored : stored + QString(9 - stored.size(), QLatin1Char('N'));
 }
 
@@ -59,7 +59,7 @@ void TIniCatalog::beolvas(const IniFile& ini, TBeall& b, TSzurMod& szurMod) {
     b.CurlDownload = ini.readBool(sPirel, QStringLiteral("CurlDownload"), false);
     b.KellPirelFigyelo = ini.readBool(sPirel, QStringLiteral("KellPirelFigyelo"), false);
     b.SzlaImpMappa = ini.readString(QStringLiteral("SzlaImpMappa"), QStringLiteral("SzlaImpMappa"),
-                                    BeallDefault::SzlaImpMappa());
+                                    BeallDefault::szlaImpMappa());
     b.AktivFul =
         ini.readInteger(QStringLiteral("Ful"), QStringLiteral("AktivFul"), BeallDefault::AktivFul);
 
@@ -77,15 +77,15 @@ void TIniCatalog::beolvas(const IniFile& ini, TBeall& b, TSzurMod& szurMod) {
     b.PrnProforma = ini.readString(sPrinters, QStringLiteral("Proforma"), QString());
     b.PrnEgyeb = ini.readString(sPrinters, QStringLiteral("Egyeb"), QString());
 
-    b.SHMezo = SHMezoPad(ini.readString(sDefaults, QStringLiteral("SHMezo"), QString()));
+    b.SHMezo = shMezoPad(ini.readString(sDefaults, QStringLiteral("SHMezo"), QString()));
     b.SHImpRend = ini.readInteger(sDefaults, QStringLiteral("SHImpRend"), BeallDefault::SHImpRend);
     b.SHUjUtvonal = ini.readString(sDefaults, QStringLiteral("SHUjUtvonal"), QString());
     b.SHAtnevez = ini.readBool(sDefaults, QStringLiteral("SHAtnevez"), false);
     b.QuickSendEmil = ini.readString(sQuickSend, QStringLiteral("Emil"), QString());
     b.QuickSendSMS = ini.readString(sQuickSend, QStringLiteral("SMS"), QString());
-    pic1Stored_ = ini.readString(sDefaults, QStringLiteral("Pic1"), BeallDefault::Pic1());
-    pic2Stored_ = ini.readString(sDefaults, QStringLiteral("Pic2"), BeallDefault::Pic2());
-    b.Html = ini.readString(sDefaults, QStringLiteral("Html"), BeallDefault::Html());
+    pic1Stored_ = ini.readString(sDefaults, QStringLiteral("Pic1"), BeallDefault::pic1());
+    pic2Stored_ = ini.readString(sDefaults, QStringLiteral("Pic2"), BeallDefault::pic2());
+    b.Html = ini.readString(sDefaults, QStringLiteral("Html"), BeallDefault::html());
     b.FontSize = ini.readInteger(sDefaults, QStringLiteral("FontSize"), BeallDefault::FontSize);
     b.UgyfelCimDefault = ini.readString(sUgyfel, QStringLiteral("cim_cim.defaultvalue"), QString());
     b.UgyfelNevDefault =

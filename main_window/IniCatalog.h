@@ -36,4 +36,4 @@ private:
 };
 
 // "SHMezo" as read: padded with "N" to nine flags, a longer value kept.
-QString SHMezoPad(const QString& stored);
+QString shMezoPad(const QString& stored);

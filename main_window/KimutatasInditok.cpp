@@ -34,31 +34,31 @@ namespace {
 
 // From one month back to today, by the workstation's clock or the server's.
 bool askPeriod(QDate& from, QDate& to, bool byServerDate) {
-    to = byServerDate ? ServerDate() : QDate::currentDate();
+    to = byServerDate ? serverDate() : QDate::currentDate();
     if (!to.isValid())
         to = QDate::currentDate();
     from = monthBack(to);
-    return InpPeriod(from, to);
+    return inpPeriod(from, to);
 }
 
 bool askPeriodBasis(QDate& from, QDate& to, bool& byIssue) {
     to = QDate::currentDate();
     from = monthBack(to);
     byIssue = true;
-    return InpPeriodTelj(from, to, byIssue);
+    return inpPeriodTelj(from, to, byIssue);
 }
 
 void invoiceSummary(const QString& kind) {
     QDate from, to;
     bool byIssue = true;
     if (askPeriodBasis(from, to, byIssue))
-        SzlaOsszesitoNyomtat(kind, byIssue, from, to);
+        szlaOsszesitoNyomtat(kind, byIssue, from, to);
 }
 
 // The VAT type of the one-type summaries: 1 to 5, -1 when cancelled.
 int askVatType() {
     const int i =
-        InpRadioList(0,
+        inpRadioList(0,
                      {QStringLiteral("Belföldi"), QStringLiteral("EU"), QStringLiteral("EU kívül"),
                       QStringLiteral("FA"), QStringLiteral("Teljes mentes")},
                      QStringLiteral("Áfa típus választás"), 1);
@@ -74,19 +74,19 @@ void vatTypeSummary(bool oneType, bool forints) {
     if (oneType && (type = askVatType()) < 0)
         return;
     if (forints)
-        AfatipusFtNyomtat(type, byIssue, from, to);
+        afatipusFtNyomtat(type, byIssue, from, to);
     else
-        AfatipusNyomtat(type, byIssue, from, to);
+        afatipusNyomtat(type, byIssue, from, to);
 }
 
 void paymentSummary(bool oneType) {
     int type = -1;
-    if (oneType && (type = FiztipValasztId(-1, true, false)) < 0)
+    if (oneType && (type = fiztipValasztId(-1, true, false)) < 0)
         return;
     QDate from, to;
     bool byIssue = true;
     if (askPeriodBasis(from, to, byIssue))
-        FizmodNyomtat(type, byIssue, from, to);
+        fizmodNyomtat(type, byIssue, from, to);
 }
 
 // Shows a document in the main window's invoice list.
@@ -99,14 +99,14 @@ void showDocument(int szla) {
 
 } // namespace
 
-void KimutatasInditokRegisztral() {
+void kimutatasInditokRegisztral() {
     registerMainCommand(ActionId::aCikkKarton, [] {
         if (frm_Main == nullptr)
             return;
         TListController& l = frm_Main->lists();
         l.selectView(ViewCikk);
         const QVariant code = l.currentKey(ViewCikk);
-        const int szla = CikkTortenet(code.isValid() ? code.toString() : QString());
+        const int szla = cikkTortenet(code.isValid() ? code.toString() : QString());
         if (szla > 0)
             showDocument(szla);
     });
@@ -130,27 +130,27 @@ void KimutatasInditokRegisztral() {
         bool byIssue = true;
         if (!askPeriodBasis(from, to, byIssue))
             return;
-        UgyfelTortenetAblak(customer, byIssue, from, to, showDocument);
+        ugyfelTortenetAblak(customer, byIssue, from, to, showDocument);
     });
     registerMainCommand(ActionId::aChMegoszlas, [] {
         QDate from, to;
         if (askPeriod(from, to, false))
-            MegoszlasGrafikon(from, to);
+            megoszlasGrafikon(from, to);
     });
     registerMainCommand(ActionId::aChArbev1, [] {
         QDate from, to;
         if (askPeriod(from, to, false))
-            ArbevetelGrafikon(true, from, to);
+            arbevetelGrafikon(true, from, to);
     });
     registerMainCommand(ActionId::aChArbev2, [] {
         QDate from, to;
         if (askPeriod(from, to, false))
-            ArbevetelGrafikon(false, from, to);
+            arbevetelGrafikon(false, from, to);
     });
     registerMainCommand(ActionId::aErtBong, [] {
         QDate from = QDate::currentDate(), to = from;
-        if (InpPeriod(from, to))
-            ErtekesitesBongeszo(from, to);
+        if (inpPeriod(from, to))
+            ertekesitesBongeszo(from, to);
     });
     registerMainCommand(ActionId::aSzlaAfaTipus1, [] { vatTypeSummary(false, false); });
     registerMainCommand(ActionId::aSzlaAfaTipus2, [] { vatTypeSummary(true, false); });
@@ -162,11 +162,11 @@ void KimutatasInditokRegisztral() {
         QDate from, to;
         bool byIssue = true;
         if (askPeriodBasis(from, to, byIssue))
-            SzlaCsoportosNyomtat(byIssue, from, to);
+            szlaCsoportosNyomtat(byIssue, from, to);
     });
-    registerMainCommand(ActionId::aCikkNyom, [] { CikkListaNyomtat(); });
-    registerMainCommand(ActionId::aVevoLista, [] { UgyfelListaNyomtat(true, false); });
-    registerMainCommand(ActionId::aNyomArlista, [] { ArlistaAblak(); });
+    registerMainCommand(ActionId::aCikkNyom, [] { cikkListaNyomtat(); });
+    registerMainCommand(ActionId::aVevoLista, [] { ugyfelListaNyomtat(true, false); });
+    registerMainCommand(ActionId::aNyomArlista, [] { arlistaAblak(); });
     // The summary panel's period, the current item and customer of the
     // shown view.
     registerMainCommand(ActionId::aOsszNyom, [] {
@@ -179,7 +179,7 @@ void KimutatasInditokRegisztral() {
         const QTabBar* tabs = l.tabs();
         QString caption = tabs != nullptr ? tabs->tabText(tabs->currentIndex()) : QString();
         caption.remove(QLatin1Char('&'));
-        CikkMozgasNyomtat(item, customer, v, l.summaryFrom()->date(), l.summaryTo()->date(),
+        cikkMozgasNyomtat(item, customer, v, l.summaryFrom()->date(), l.summaryTo()->date(),
                           caption);
     });
     // Prints of the current document row, or of the current customer.
@@ -192,13 +192,13 @@ void KimutatasInditokRegisztral() {
     };
     registerMainCommand(ActionId::aSzallevNyom, [currentDocument] {
         if (const int szla = currentDocument(); szla > 0) {
-            SzallevNyomtat(szla, false);
+            szallevNyomtat(szla, false);
             frm_Main->lists().Frissit();
         }
     });
     registerMainCommand(ActionId::aSzlaMell, [currentDocument] {
         if (const int szla = currentDocument(); szla > 0)
-            SzlaMellekletNyomtat(szla, printdata::PrintStore().customerLanguage(szla));
+            szlaMellekletNyomtat(szla, printdata::PrintStore().customerLanguage(szla));
     });
     // The envelope of the customer row, or of the document row's customer
     // (then it holds the invoice).
@@ -218,12 +218,12 @@ void KimutatasInditokRegisztral() {
     registerMainCommand(ActionId::aBoritekNyom, [envelopeCustomer] {
         bool invoice = false;
         if (const int ugyfel = envelopeCustomer(invoice); ugyfel > 0)
-            BoritekNyomtat(ugyfel, false, invoice);
+            boritekNyomtat(ugyfel, false, invoice);
     });
     registerMainCommand(ActionId::aAjanlott, [envelopeCustomer] {
         bool invoice = false;
         if (const int ugyfel = envelopeCustomer(invoice); ugyfel > 0)
-            AjanlottNyomtat(ugyfel, false);
+            ajanlottNyomtat(ugyfel, false);
     });
     // The envelopes of the invoices of a number range among the rows the
     // invoice list shows, in number order, in one job.
@@ -231,7 +231,7 @@ void KimutatasInditokRegisztral() {
         if (frm_Main == nullptr || frm_Main->lists().currentView() != ViewSzla)
             return;
         int tol = 1, ig = 1;
-        if (!SzamlaszamTartomany(QStringLiteral("Add meg az első számlaszámot"), 1,
+        if (!szamlaszamTartomany(QStringLiteral("Add meg az első számlaszámot"), 1,
                                  QStringLiteral("Add meg az utolsó számlaszámot"), 1, tol, ig))
             return;
         TListController& l = frm_Main->lists();
@@ -251,18 +251,18 @@ void KimutatasInditokRegisztral() {
                                    "tartományba."));
             return;
         }
-        BoritekokNyomtat(ugyfelek, true, true);
+        boritekokNyomtat(ugyfelek, true, true);
     });
     registerMainCommand(ActionId::aNyomFA, [] {
         QDate from, to;
         bool byIssue = true;
         if (askPeriodBasis(from, to, byIssue))
-            FaSzlaNyomtat(byIssue, from, to);
+            faSzlaNyomtat(byIssue, from, to);
     });
     registerMainCommand(ActionId::aAfa, [] {
         QDate from, to;
         if (askPeriod(from, to, true))
-            SzlaAfaOsszesit(from, to);
+            szlaAfaOsszesit(from, to);
     });
     const QList<std::pair<ActionId, const char*>> kinds = {
         {ActionId::aSzla1, "S"},   {ActionId::aJov, "J"},         {ActionId::aSzla2, "A"},

@@ -324,15 +324,15 @@ TListController::TListController(QWidget* parent, ActionLookup actionOf)
     stack_ = new QStackedWidget(split_);
     split_->addWidget(stack_);
 
-    TblCikkszam = new TListDataset(QStringLiteral("TblCikkszam"), CikkSqlLines(),
+    TblCikkszam = new TListDataset(QStringLiteral("TblCikkszam"), cikkSqlLines(),
                                    QStringLiteral("cikkszam"), QString(), this);
-    TblVevo = new TListDataset(QStringLiteral("TblVevo"), VevoSqlLines(), QStringLiteral("ugyfel"),
+    TblVevo = new TListDataset(QStringLiteral("TblVevo"), vevoSqlLines(), QStringLiteral("ugyfel"),
                                QString(), this);
-    TblSzla = new TListDataset(QStringLiteral("TblSzla"), SzlaSqlLines(), QStringLiteral("szla"),
+    TblSzla = new TListDataset(QStringLiteral("TblSzla"), szlaSqlLines(), QStringLiteral("szla"),
                                QStringLiteral("szla"), this);
     TblCmr = new TListDataset(QStringLiteral("TblCmr"), cmrSqlLines(), QStringLiteral("cmr"),
                               QString(), this);
-    QryBetekinto = new TListDataset(QStringLiteral("QryBetekinto"), BetekintoSqlLines(),
+    QryBetekinto = new TListDataset(QStringLiteral("QryBetekinto"), betekintoSqlLines(),
                                     QStringLiteral("sor"), QString(), this);
     QryBetekinto->setColumns(cols({"sor", "cikkszam", "cikkszam_nev", "egysar", "brutegysar", "db",
                                    "netto", "brutto", "megjegyzes"},
@@ -619,7 +619,7 @@ TListDataset* TListController::dataset(int view) const {
 SqlCond TListController::SzlaWhereOf(int view, int site) const {
     TSzlaWhereCtx c = whereCtx;
     c.invoiceKinds = kindsWith(KindFlag::InvoiceList);
-    return SzlaWhere(view, site, c);
+    return szlaWhere(view, site, c);
 }
 
 void TListController::selectView(int view) {
@@ -643,7 +643,7 @@ void TListController::NezetValt(int view) {
     }
     lastView_ = view;
     if (whereCtx.serverDate.isNull() && mainConnectionOpen())
-        whereCtx.serverDate = ServerDate();
+        whereCtx.serverDate = serverDate();
     TListDataset* d = dataset(view);
     stack_->setCurrentWidget(panel(view));
     if (QAction* a = action(QString::fromLatin1(viewDefOf(view).action)))
@@ -840,7 +840,7 @@ void TListController::searchChanged(int view, const QString& text) {
         if (view == ViewBejovo && !Beall.Bejovotlathat)
             return;
         requery(SzlaWhereOf(view),
-                documentSearchCondition(view, text, !SzlaWhereNarrowsIssueDate(view, whereCtx)));
+                documentSearchCondition(view, text, !szlaWhereNarrowsIssueDate(view, whereCtx)));
     }
     if (d->isOpen())
         d->locatePrefix(ListSortFields[view], text);
@@ -1023,7 +1023,7 @@ void TListController::setStartFilter(DocFilter f) {
 // marks the choice that stays in force again.
 void TListController::askPeriod() {
     QDate from = whereCtx.serverDate, to = whereCtx.serverDate;
-    if (InpPeriod(from, to))
+    if (inpPeriod(from, to))
         setPeriod(from, to);
     else
         markInvoiceFilter();
@@ -1035,9 +1035,9 @@ void TListController::askPeriodSite() {
         msgError(kNoRightText, parent_);
         return;
     }
-    const int site = TelephelyValasztas(parent_);
+    const int site = telephelyValasztas(parent_);
     QDate from = whereCtx.serverDate, to = whereCtx.serverDate;
-    if (site >= 0 && InpPeriod(from, to))
+    if (site >= 0 && inpPeriod(from, to))
         setPeriodSite(from, to, site);
     else
         markInvoiceFilter();

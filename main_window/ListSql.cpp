@@ -149,7 +149,7 @@ QDate monthBack(const QDate& d) {
     return d.addMonths(-1);
 }
 
-bool SzlaWhereNarrowsIssueDate(int view, const TSzlaWhereCtx& ctx) {
+bool szlaWhereNarrowsIssueDate(int view, const TSzlaWhereCtx& ctx) {
     if (!ctx.lookBack)
         return true;
     DocFilter f;
@@ -159,7 +159,7 @@ bool SzlaWhereNarrowsIssueDate(int view, const TSzlaWhereCtx& ctx) {
            f == DocFilter::Idoszak || f == DocFilter::IdoszakTelep;
 }
 
-SqlCond SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx) {
+SqlCond szlaWhere(int view, int site, const TSzlaWhereCtx& ctx) {
     SqlBuilder b;
     b.add(filterCond(view, site, ctx));
     if (view == ViewSzla && !ctx.kindFilter.isEmpty())
@@ -172,17 +172,17 @@ SqlCond SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx) {
     return b.add(QStringLiteral(" AND ")).add(docKindWhere(view, ctx)).cond();
 }
 
-QStringList CikkSqlLines() {
+QStringList cikkSqlLines() {
     return {QStringLiteral("SELECT *"), QStringLiteral("FROM vw_cikkszam"),
             QStringLiteral("WHERE (torolve='N')"), QStringLiteral("ORDER BY 1;")};
 }
 
-QStringList VevoSqlLines() {
+QStringList vevoSqlLines() {
     return {QStringLiteral("SELECT * FROM vw_vevo"), QStringLiteral("WHERE ugyfel>0"),
             QStringLiteral("ORDER BY ugyfel_nev;")};
 }
 
-QStringList SzlaSqlLines() {
+QStringList szlaSqlLines() {
     return {QStringLiteral("SELECT"), QStringLiteral(" szla.*,"),
             QStringLiteral(" fiztip.pirel pirelfiztip,"),
             // A cancelled document and one of a kind that cancels owe nothing.
@@ -191,7 +191,7 @@ QStringList SzlaSqlLines() {
                            "AS hatralek"),
             QStringLiteral("FROM szla"),
             QStringLiteral(" LEFT JOIN fiztip ON (szla.fiztip = fiztip.fiztip)"),
-            // Replaced by the view's condition (SzlaWhere) before the list opens.
+            // Replaced by the view's condition (szlaWhere) before the list opens.
             QStringLiteral("WHERE (szla.szla > 0)"), QStringLiteral("ORDER BY szla DESC;")};
 }
 
@@ -200,7 +200,7 @@ QStringList cmrSqlLines() {
             QStringLiteral("WHERE cmr > 0"), QStringLiteral("ORDER BY cmr DESC;")};
 }
 
-QStringList BetekintoSqlLines() {
+QStringList betekintoSqlLines() {
     return {QStringLiteral("SELECT * FROM vw_betekinto"), QStringLiteral("WHERE szla > 0"),
             QStringLiteral("ORDER BY 1;")};
 }

@@ -74,22 +74,22 @@ struct TSzlaWhereCtx {
     int userSite = 1;       // Beall.Telephely
 };
 
-// ServerDate less one calendar month, the day clamped to the month's end.
+// serverDate less one calendar month, the day clamped to the month's end.
 QDate monthBack(const QDate& d);
 
 // Whether the filter of a document view reads the documents of some days
 // only (by their issue date).
-bool SzlaWhereNarrowsIssueDate(int view, const TSzlaWhereCtx& ctx);
+bool szlaWhereNarrowsIssueDate(int view, const TSzlaWhereCtx& ctx);
 
 // The WHERE condition (without "WHERE") of a document view, its values bound.
-SqlCond SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx);
+SqlCond szlaWhere(int view, int site, const TSzlaWhereCtx& ctx);
 
 // Base SQL lines of the datasets.
-QStringList CikkSqlLines();
-QStringList VevoSqlLines();
-QStringList SzlaSqlLines();
+QStringList cikkSqlLines();
+QStringList vevoSqlLines();
+QStringList szlaSqlLines();
 QStringList cmrSqlLines();
-QStringList BetekintoSqlLines();
+QStringList betekintoSqlLines();
 
 inline const QString kItemBaseWhere = QStringLiteral("(torolve='N')");
 inline const QString kCustomerBaseWhere = QStringLiteral("(ugyfel>0)");

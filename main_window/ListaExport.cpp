@@ -49,11 +49,11 @@ static QStringList linesWithSearch(const TListDataset& list) {
     return lines;
 }
 
-QString ListaExportSql(const TListDataset& list) {
+QString listaExportSql(const TListDataset& list) {
     return withoutSemicolon(linesWithSearch(list).join(QLatin1Char(' ')));
 }
 
-QString ListaExportCountSql(const TListDataset& list) {
+QString listaExportCountSql(const TListDataset& list) {
     QStringList head;
     const QStringList lines = linesWithSearch(list);
     // From the FROM line on when it stands alone: the select list may hold a
@@ -82,7 +82,7 @@ QString ListaExportCountSql(const TListDataset& list) {
            (where.isEmpty() ? QString() : QLatin1Char(' ') + where);
 }
 
-void ListaExport(Tfrm_Main* w) {
+void listaExport(Tfrm_Main* w) {
     const int v = w->lists().currentView();
     if (v == ViewSzB)
         return;
@@ -93,11 +93,11 @@ void ListaExport(Tfrm_Main* w) {
                          : v == ViewVevo ? QStringLiteral("vevo.csv")
                          : v == ViewCmr  ? QStringLiteral("cmr.csv")
                                          : QStringLiteral("szla.csv");
-    HataroltExportSql(ListaExportSql(*d), ListaExportCountSql(*d),
-                      QDir(MyDocumentsDir()).filePath(name), false, w);
+    hataroltExportSql(listaExportSql(*d), listaExportCountSql(*d),
+                      QDir(myDocumentsDir()).filePath(name), false, w);
 }
 
-void ListaHtmlExport(Tfrm_Main* w) {
+void listaHtmlExport(Tfrm_Main* w) {
     const int v = w->lists().currentView();
     // The lists that have an HTML page, with its title; the others have none.
     static const QHash<int, QString> titles = {{ViewCikk, QStringLiteral("Cikktörzs")},
@@ -111,7 +111,7 @@ void ListaHtmlExport(Tfrm_Main* w) {
     QTableView* grid = w->lists().grid(v);
     if (d == nullptr || !d->isOpen() || grid == nullptr)
         return;
-    const QString sql = ListaExportSql(*d), count = ListaExportCountSql(*d);
+    const QString sql = listaExportSql(*d), count = listaExportCountSql(*d);
     const QString title = titles.value(v);
     gridHtmlExport(grid, title, [sql, count] { return sqlExportSource(sql, count); });
 }

@@ -9,12 +9,12 @@ class Tfrm_Main;
 
 // The list's whole statement (its filter, search and order) and the
 // statement counting its rows.
-QString ListaExportSql(const TListDataset& list);
-QString ListaExportCountSql(const TListDataset& list);
+QString listaExportSql(const TListDataset& list);
+QString listaExportCountSql(const TListDataset& list);
 
 // "Excelbe": the current view's list with its default file name; nothing in
 // the accounting voucher list.
-void ListaExport(Tfrm_Main* w);
+void listaExport(Tfrm_Main* w);
 // "Html export": the current list, all of its rows, as an HTML page titled
 // with the view's tab.
-void ListaHtmlExport(Tfrm_Main* w);
+void listaHtmlExport(Tfrm_Main* w);

@@ -154,10 +154,10 @@ bool startCheckVersion(bool* updateRequested) {
     return false;
 }
 
-int AjanlatLejarat(const QDate& cutoff) {
+int ajanlatLejarat(const QDate& cutoff) {
     int done = 0;
-    for (const int key : maindata::LejartAjanlatok(cutoff))
-        if (maindata::AjanlatLezar(key))
+    for (const int key : maindata::lejartAjanlatok(cutoff))
+        if (maindata::ajanlatLezar(key))
             ++done;
     return done;
 }
@@ -214,7 +214,7 @@ bool openWebLink(const QString& link) {
         appErrLogWrite(QStringLiteral("Nem webcím, nem nyitom meg: ") + link);
         return false;
     }
-    ExeIndit(url.toString(), true, QString());
+    exeIndit(url.toString(), true, QString());
     return true;
 }
 
@@ -226,7 +226,7 @@ QString dataRepairKey() {
 bool dataRepairsOnce() {
     // The repairs read whole tables; the rows they mend were written by
     // older versions, so once per version and schema step is enough.
-    return maindata::StartRepairsOnce(dataRepairKey());
+    return maindata::startRepairsOnce(dataRepairKey());
 }
 
 // ---- the window ----
@@ -296,33 +296,33 @@ public:
             w_->PirelTimer->stop();
     }
     bool hasSitePicker() const override { return true; }
-    int pickSite(int current, bool pick) override { return TelephelyValasztId(current, pick); }
+    int pickSite(int current, bool pick) override { return telephelyValasztId(current, pick); }
     int pickPaymentType(int current, bool pick) override {
-        return FiztipValasztId(current, pick, false);
+        return fiztipValasztId(current, pick, false);
     }
     int pickPaymentTypeName(int current, QString& name) override {
-        return FiztipValasztNev(current, true, false, name);
+        return fiztipValasztNev(current, true, false, name);
     }
     QString pickCurrency(const QString& current) override {
-        return DevizaValasztKod(current, true, false);
+        return devizaValasztKod(current, true, false);
     }
     int pickVatCode(int current, QString& name, QString& rate) override {
         QString exempt;
         Decimal r;
-        const int code = AfakodValaszt(current, true, exempt, name, r);
+        const int code = afakodValaszt(current, true, exempt, name, r);
         rate = r.toString(2);
         return code;
     }
     QString pickItem(QString& name) override {
         QString chosen;
-        CikkValasztNev(QString(), name, 1, Beall.Alapvat, chosen);
+        cikkValasztNev(QString(), name, 1, Beall.Alapvat, chosen);
         return chosen;
     }
-    void openHelp(const QString& page) override { SugoOldal(page); }
+    void openHelp(const QString& page) override { sugoOldal(page); }
     bool hasTaxpayerQuery() const override { return true; }
     bool queryTaxpayer(const QString& adoszam, UgyfelAdozo& adozo, QString& message,
                        QWidget* owner) override {
-        return UgyfelAdoszamLekerdez(adoszam, adozo, message, owner);
+        return ugyfelAdoszamLekerdez(adoszam, adozo, message, owner);
     }
     int stepDocumentList(int delta) override {
         TListDataset* list = w_->lists().dataset(ViewSzla);
@@ -361,8 +361,8 @@ Tfrm_Main::~Tfrm_Main() {
 bool Tfrm_Main::FormCreate(const QStringList& args, const QProcessEnvironment& env) {
     // Every dialog opened from here on fits the screen and keeps its size;
     // a one-line field keeps one line when text is pasted into it.
-    AblakHelyFigyeles();
-    EgysorosMezokFigyeles();
+    ablakHelyFigyeles();
+    egysorosMezokFigyeles();
     FormShown = false;
     WheelOff = false;
     StartFailed = false;
@@ -398,13 +398,13 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
         return false;
     QApplication::setApplicationDisplayName(QString());
     setWindowTitle(QStringLiteral("Pennar: ") + Beall.AdatbazisNev);
-    BeallitBetolt();
+    beallitBetolt();
     if (StartFailed)
         return false;
     applySettingsVisibility();
     askDefaultPaymentType();
     if (Beall.Arajanlatlejar > 0)
-        AjanlatLejarat(ServerDate().addDays(-Beall.Arajanlatlejar));
+        ajanlatLejarat(serverDate().addDays(-Beall.Arajanlatlejar));
     FileMode = commandLineFileMode(args);
     if (FileMode)
         for (int i = 1; i < args.size(); ++i)
@@ -415,40 +415,40 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     // A file to import on the command line does not skip the login: it
     // would give anyone who can start the program every right.
     if (!Beall.Belepjelszo) {
-        LoginNelkul(Beall);
+        loginNelkul(Beall);
     } else {
         Beall.Telephely = -1;
-        if (!LoginAblak())
+        if (!loginAblak())
             return false;
     }
     if (QAction* a = action(QStringLiteral("aSzur2"))) {
         a->setEnabled(Beall.Visszanezhet);
         a->setVisible(Beall.Visszanezhet);
     }
-    if (!TelephelyBelepeskor(Beall))
+    if (!telephelyBelepeskor(Beall))
         return false;
     lists_->setUserContext(Beall.Globalnezet, Beall.Visszanezhet, Beall.Telephely);
     TulajdonosBetolt();
     // Tabs and first view.
     lists_->setRelocateOnSwitch(false);
     lists_->setTabs(tabCaptions(Beall.Vancmr, Beall.Vanszb));
-    lists_->setServerDate(ServerDate());
+    lists_->setServerDate(serverDate());
     // Sorted before it opens: the item list is read once.
     lists_->sortBy(ViewCikk, QStringLiteral("cikkszam"));
     lists_->NezetValt(ViewCikk);
     BetumeretBeallit();
-    NyelvTablaBetolt(TblNyelv());
-    KozteruletListaFeltolt();
-    StartDate = ServerDate();
-    if (registeredCommand(ActionId::PirelCurlEllenoriz))
-        registeredCommand(ActionId::PirelCurlEllenoriz)();
+    nyelvTablaBetolt(tblNyelv());
+    kozteruletListaFeltolt();
+    StartDate = serverDate();
+    if (registeredCommand(ActionId::pirelCurlEllenoriz))
+        registeredCommand(ActionId::pirelCurlEllenoriz)();
     if (FileMode)
         Timer4->start();
     return true;
 }
 
 void Tfrm_Main::askDefaultPaymentType() {
-    if (maindata::FiztipLetezik(Beall.Alapfiztip))
+    if (maindata::fiztipLetezik(Beall.Alapfiztip))
         return;
     msgWarning(QStringLiteral("Alap fizetési mód nincs beállítva. Állítsd be!"), this);
     const int picked = windowServices().pickPaymentType(-1, true);
@@ -456,7 +456,7 @@ void Tfrm_Main::askDefaultPaymentType() {
     // new documents would otherwise get an invalid payment type.
     if (picked <= 0)
         return;
-    maindata::AlapFiztipMent(picked);
+    maindata::alapFiztipMent(picked);
     Beall.Alapfiztip = picked;
 }
 
@@ -470,7 +470,7 @@ void Tfrm_Main::TulajdonosBetolt() {
     }
     const QSqlRecord r = q.record();
     Beall.Bankszamlaszam = r.value(QStringLiteral("bankszamlaszam")).toString();
-    PirelTitkokBetolt(Beall);
+    pirelTitkokBetolt(Beall);
     Beall.Adoszam8 = r.value(QStringLiteral("adoszam")).toString().left(8);
     Beall.OrszagHU = r.value(QStringLiteral("orszag")).toString() == QLatin1String("HU");
     AblakCim(r.value(QStringLiteral("tulajdonos")).toString());
@@ -486,7 +486,7 @@ void Tfrm_Main::AblakCim(const QString& ownerName) {
 void Tfrm_Main::FrissitoCsomag() {
     QString link;
     try {
-        link = LetoltesLink(sqlStr(
+        link = letoltesLink(sqlStr(
             QStringLiteral("SELECT letolteslink FROM beallit WHERE beallit = 1;"), QString()));
     } catch (const std::exception& e) {
         mainOnException(e);
@@ -500,7 +500,7 @@ bool Tfrm_Main::openChosenProfile() {
     QString profile;
     int index = 0;
     // A cancelled choice ends the program without a message.
-    if (!ConStrValaszt(profile, index))
+    if (!conStrValaszt(profile, index))
         return false;
     Beall.ConStr = profile;
     Beall.ConStrIndex = index > 0 ? index : 1;
@@ -579,7 +579,7 @@ void Tfrm_Main::FormShow() {
     }
     Timer2->start();
     clockTick();
-    const QDate today = ServerDate();
+    const QDate today = serverDate();
     const bool periodFree = Beall.Nyomtathat || Beall.Rendszergazda;
     lists_->setSummaryPeriod(periodFree ? monthFirstDay(today) : today,
                              periodFree ? monthLastDay(today) : today, periodFree);
@@ -592,13 +592,13 @@ void Tfrm_Main::FormShow() {
         lists_->OszlopSzelesseg();
     if (Beall.KellPirelFigyelo && !Beall.Pirelserver) {
         WatcherInstance = int(QRandomGenerator::global()->bounded(2147483647));
-        ExeIndit(QDir(GetProgDir()).filePath(QStringLiteral("PirelFigyelo")), true,
+        exeIndit(QDir(getProgDir()).filePath(QStringLiteral("PirelFigyelo")), true,
                  QStringList{QString::number(Beall.ConStrIndex) + QLatin1Char('-') +
                              QString::number(WatcherInstance)});
     }
     if (Beall.Autochat) {
         if (Beall.Belepjelszo)
-            ExeIndit(QDir(GetProgDir()).filePath(QStringLiteral("PennarChat")), true,
+            exeIndit(QDir(getProgDir()).filePath(QStringLiteral("PennarChat")), true,
                      QStringList{QStringLiteral("con=") + QString::number(Beall.ConStrIndex),
                                  QStringLiteral("felh=") + Beall.Felhasznalo});
         else
@@ -624,13 +624,13 @@ bool Tfrm_Main::FormCloseQuery() {
     if (StartFailed)
         return true;
     bool may = true;
-    if (Beall.Vankilepkerdezszla && maindata::FrissKonyveletlenSzamlak() > 0)
+    if (Beall.Vankilepkerdezszla && maindata::frissKonyveletlenSzamlak() > 0)
         may = msgYesNo(QStringLiteral("Van még könyveletlen számla. Mégis kilépsz?\r\nA kiadott "
                                       "bizonylatot mindig aznap kell lezárni."),
                        QStringLiteral("Megerősítés"), this);
     int unreported = 0;
     if (!Beall.Pirelserver)
-        unreported = maindata::FeltoltetlenSzamlak();
+        unreported = maindata::feltoltetlenSzamlak();
     if (unreported > 0 &&
         !msgYesNo(QStringLiteral("FONTOS: Van még fel nem töltött számla a rendszerben, melyet fel "
                                  "KELLETT volna tölteni. Biztosan kilépsz?"),
@@ -698,7 +698,7 @@ bool Tfrm_Main::reconnect() {
         const ConnParams p = Beall.ConStr.isEmpty() ? ConnParams{} : profileParams(Beall.ConStr);
         openMainConnection(p);
         sqlExec(setNamesStatement());
-        MunkamenetFolytat();
+        munkamenetFolytat();
         StatusPanel[1]->setText(sqlStr(clockSql(), QString()));
         refreshSzlaUnlessBusy();
         return true;
@@ -726,7 +726,7 @@ void Tfrm_Main::PirelTick() {
             PirelTimer->stop();
             PirelTimer->setInterval(pollInterval(n, PirelTimer->interval()));
             try {
-                const TCommandFn ask = registeredCommand(ActionId::PirelStatuszLekerdez);
+                const TCommandFn ask = registeredCommand(ActionId::pirelStatuszLekerdez);
                 if (ask)
                     ask();
             } catch (const std::exception&) {
@@ -741,20 +741,20 @@ void Tfrm_Main::PirelTick() {
 void Tfrm_Main::onImportTimer() {
     Timer4->stop();
     lists_->selectView(ViewSzla);
-    const TCommandFn import = registeredCommand(ActionId::SzlaImportFile);
+    const TCommandFn import = registeredCommand(ActionId::szlaImportFile);
     if (!import) {
         msgError(QStringLiteral("Az állomány betöltése ebben a változatban nem érhető el: ") +
                      ImportFile,
                  this);
         return;
     }
-    const int before = maindata::LegujabbSzamla();
+    const int before = maindata::legujabbSzamla();
     import();
     TListDataset* szla = lists_->dataset(ViewSzla);
     szla->refresh();
     // Only an invoice the import created is opened: after a failed import
     // the newest invoice is somebody else's.
-    const int key = maindata::LegujabbSzamla();
+    const int key = maindata::legujabbSzamla();
     if (key <= before || !szla->locateKey(key))
         return;
     // The list's own edit command, with its right test, opens it.
@@ -764,7 +764,7 @@ void Tfrm_Main::onImportTimer() {
 // ---- notices ----
 
 void Tfrm_Main::UzenetMutat() {
-    const std::optional<maindata::Uzenet> u = maindata::ElsoOlvasatlanUzenet();
+    const std::optional<maindata::Uzenet> u = maindata::elsoOlvasatlanUzenet();
     if (!u)
         return;
     const bool once = u->csakEgyszer;
@@ -788,7 +788,7 @@ void Tfrm_Main::UzenetGomb(bool forGood) {
     pUzenet->setVisible(false);
     // A notice meant to be shown once has only "Rendben": that reads it for
     // good, or it would come back at every start.
-    maindata::UzenetNyugtaz(NoticeId, forGood || NoticeOnce);
+    maindata::uzenetNyugtaz(NoticeId, forGood || NoticeOnce);
 }
 
 void Tfrm_Main::BetumeretBeallit() {

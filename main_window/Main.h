@@ -65,7 +65,7 @@ bool startCheckVersion(bool* updateRequested);
 // draft lines move to the booked table and they are marked cancelled and
 // booked. The keys are read first, so the statements never run inside the
 // reading query. Returns how many were cancelled.
-int AjanlatLejarat(const QDate& cutoff);
+int ajanlatLejarat(const QDate& cutoff);
 
 // Whether the first command-line parameter names a file to import.
 bool commandLineFileMode(const QStringList& args);
@@ -115,7 +115,7 @@ public:
     bool fileMode() const { return FileMode; }
     const QString& importFile() const { return ImportFile; }
     // The deferred import: imports the file through the registered
-    // "SzlaImportFile" and opens the invoice it created.
+    // "szlaImportFile" and opens the invoice it created.
     void onImportTimer();
     void FrissitoCsomag();
     void TulajdonosBetolt();

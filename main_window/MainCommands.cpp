@@ -44,7 +44,7 @@ void Tfrm_Main::newDocument(const QString& kind, int target, bool clearBefore, i
     if (clearBefore)
         lists_->searchBox(target)->clear();
     lists_->selectView(target);
-    const int key = UjBizonylat(kind, ugyfel, this);
+    const int key = ujBizonylat(kind, ugyfel, this);
     if (!clearBefore)
         lists_->searchBox(target)->clear();
     lists_->relocate(ViewSzla, key);
@@ -84,7 +84,7 @@ void Tfrm_Main::wireDocumentCommands() {
         if (item.isEmpty())
             return;
         lists_->setRelocateOnSwitch(false);
-        const int key = EbbolEladok(item, this);
+        const int key = ebbolEladok(item, this);
         if (key <= 0)
             return;
         lists_->searchBox(ViewSzla)->clear();
@@ -110,14 +110,14 @@ void Tfrm_Main::wireDocumentCommands() {
             return;
         }
         const int key = lists_->currentKey(ViewSzla).toInt();
-        const int choice = ModositoSzlaValaszt(this);
+        const int choice = modositoSzlaValaszt(this);
         if (choice == -1)
             return;
         if (choice == 0 && key <= 0) {
             msgError(QStringLiteral("Nincs eredeti számla kiválasztva."), this);
             return;
         }
-        lists_->relocate(ViewSzla, SzlaJovairas(choice == 0 ? key : -1, this));
+        lists_->relocate(ViewSzla, szlaJovairas(choice == 0 ? key : -1, this));
     });
     own_.insert(QStringLiteral("aUjMasolat"), [this] {
         if (lists_->currentView() != ViewSzla)
@@ -125,7 +125,7 @@ void Tfrm_Main::wireDocumentCommands() {
         const int key = lists_->currentKey(ViewSzla).toInt();
         if (key <= 0)
             return;
-        const int made = SzlaUjMasolat(key, this);
+        const int made = szlaUjMasolat(key, this);
         lists_->searchBox(ViewSzla)->clear();
         lists_->relocate(ViewSzla, made);
     });
@@ -133,13 +133,13 @@ void Tfrm_Main::wireDocumentCommands() {
         switch (lists_->currentView()) {
         case ViewCikk: {
             QString saved;
-            CikkSzerkeszt(QString(), saved);
+            cikkSzerkeszt(QString(), saved);
             lists_->searchBox(ViewCikk)->clear();
             lists_->relocate(ViewCikk, saved.isEmpty() ? QVariant() : QVariant(saved));
             return;
         }
         case ViewVevo: {
-            const int key = UgyfelSzerkeszt(-1);
+            const int key = ugyfelSzerkeszt(-1);
             lists_->searchBox(ViewVevo)->clear();
             lists_->relocate(ViewVevo, key);
             return;
@@ -170,20 +170,20 @@ void Tfrm_Main::wireDocumentCommands() {
             return;
         const int ugyfel = d->isOpen() ? d->value(QStringLiteral("ugyfel")).toInt() : 0;
         if (ugyfel > 0)
-            UgyfelSzerkeszt(ugyfel);
+            ugyfelSzerkeszt(ugyfel);
         lists_->relocate(v, d->currentKey());
     });
     own_.insert(QStringLiteral("aSzerkeszt"), [this] {
         const int v = lists_->currentView();
         if (v == ViewCikk) {
             QString saved;
-            if (CikkSzerkeszt(lists_->currentKey(ViewCikk).toString(), saved))
+            if (cikkSzerkeszt(lists_->currentKey(ViewCikk).toString(), saved))
                 lists_->relocate(ViewCikk, saved);
             return;
         }
         if (v == ViewVevo) {
             const int cur = lists_->currentKey(ViewVevo).toInt();
-            lists_->relocate(ViewVevo, UgyfelSzerkeszt(cur > 0 ? cur : -1));
+            lists_->relocate(ViewVevo, ugyfelSzerkeszt(cur > 0 ? cur : -1));
             return;
         }
         if (v == ViewCmr) {
@@ -202,13 +202,13 @@ void Tfrm_Main::wireDocumentCommands() {
         const QString kind = lists_->dataset(ViewSzla)->value(QStringLiteral("szlatip")).toString();
         // A data-only modifying document has its own window.
         if (v == ViewSzla && isKind(kind, DocKind::DataModifying)) {
-            const int made = SzlaModositSzerkeszt(-1, key, this);
+            const int made = szlaModositSzerkeszt(-1, key, this);
             lists_->relocate(ViewSzla, made > 0 ? made : key);
             return;
         }
         const bool fa = isYes(lists_->dataset(ViewSzla)->value(QStringLiteral("fa")));
         const int ugyfel = lists_->dataset(ViewSzla)->value(QStringLiteral("ugyfel")).toInt();
-        lists_->relocate(ViewSzla, SzlaSzerkeszt(kind, key, ugyfel, fa));
+        lists_->relocate(ViewSzla, szlaSzerkeszt(kind, key, ugyfel, fa));
     });
     own_.insert(QStringLiteral("aKonyvel"), [this] {
         const int v = lists_->currentView();
@@ -231,7 +231,7 @@ void Tfrm_Main::wireDocumentCommands() {
             return;
         action(QStringLiteral("aKonyvel"))->setEnabled(false);
         try {
-            BizKonyvel(key, v, this);
+            bizKonyvel(key, v, this);
         } catch (...) {
             action(QStringLiteral("aKonyvel"))->setEnabled(true);
             throw;
@@ -257,7 +257,7 @@ void Tfrm_Main::wireDocumentCommands() {
         QList<int> list;
         while (q.next())
             list << q.value(0).toInt();
-        BizKonyvelOsszes(list, this);
+        bizKonyvelOsszes(list, this);
         lists_->dataset(ViewSzla)->open();
     });
     own_.insert(QStringLiteral("aTorol"), [this] { deleteCurrent(); });
@@ -267,16 +267,16 @@ void Tfrm_Main::wireDocumentCommands() {
         const int v = lists_->currentView();
         // The item and customer lists print themselves.
         if (v == ViewCikk) {
-            CikkListaNyomtat();
+            cikkListaNyomtat();
             return;
         }
         if (v == ViewVevo) {
-            UgyfelListaNyomtat(true, print);
+            ugyfelListaNyomtat(true, print);
             return;
         }
         if (v == ViewCmr) {
             if (const int cmr = lists_->currentKey(ViewCmr).toInt(); cmr > 0)
-                CmrNyomtat(cmr, print);
+                cmrNyomtat(cmr, print);
             return;
         }
         if (!isDocView(v)) {
@@ -288,9 +288,9 @@ void Tfrm_Main::wireDocumentCommands() {
             return;
         // The delivery-note list prints delivery notes.
         if (v == ViewSzallev)
-            SzallevNyomtat(key, print);
+            szallevNyomtat(key, print);
         else
-            SzlaNyomtat(key, print, false);
+            szlaNyomtat(key, print, false);
         lists_->relocate(ViewSzla, key);
     };
     own_.insert(QStringLiteral("aNyomtatKep"), [printDocument] { printDocument(false); });
@@ -306,9 +306,9 @@ void Tfrm_Main::wireDocumentCommands() {
             lists_->dataset(ViewSzla)->value(QStringLiteral("konyvelve")).toString();
         const QString storno =
             lists_->dataset(ViewSzla)->value(QStringLiteral("storno")).toString();
-        if (!PdfMasolatKeszit(key, v, konyvelve, storno, 0))
+        if (!pdfMasolatKeszit(key, v, konyvelve, storno, 0))
             return;
-        if (PdfMasolatKuld(key))
+        if (pdfMasolatKuld(key))
             lists_->relocate(ViewSzla, key);
     });
     // Every booked invoice of the list not printed yet, on paper: those
@@ -321,7 +321,7 @@ void Tfrm_Main::wireDocumentCommands() {
                       QStringLiteral("Megerősítés"), this))
             return;
         const int choice =
-            InpRadio(0,
+            inpRadio(0,
                      QStringLiteral("Csak normál papíros számlák,Csak csekkes számlák,Összes "
                                     "számla"),
                      QStringLiteral("Nyomtatás"), 1);
@@ -343,7 +343,7 @@ void Tfrm_Main::wireDocumentCommands() {
         while (q.next())
             keys << q.value(0).toInt();
         for (const int key : keys)
-            SzlaNyomtat(key, true, false);
+            szlaNyomtat(key, true, false);
         lists_->Frissit();
     });
     // The invoices named by their numbers (or their keys), one a line, to
@@ -351,13 +351,13 @@ void Tfrm_Main::wireDocumentCommands() {
     own_.insert(QStringLiteral("aCsopNyomtat"), [this] {
         QString kind;
         const int data =
-            InpRadioText(0,
+            inpRadioText(0,
                          QStringLiteral("Számla számok felsorolása (csak számok év nélkül);Gépi "
                                         "kódok felsorolása"),
                          QStringLiteral("Adatok"), kind, 1);
         if (data < 0)
             return;
-        const int output = InpRadio(0, QStringLiteral("Nyomtatás;Elektronikus másolat"),
+        const int output = inpRadio(0, QStringLiteral("Nyomtatás;Elektronikus másolat"),
                                     QStringLiteral("Kimenet"), 1);
         if (output < 0)
             return;
@@ -390,7 +390,7 @@ void Tfrm_Main::wireDocumentCommands() {
             docs.append({q.value(0).toInt(), q.value(1).toString()});
         for (const auto& d : docs) {
             StatusPanel[1]->setText(d.second);
-            SzlaNyomtat(d.first, true, output == 1);
+            szlaNyomtat(d.first, true, output == 1);
         }
     });
     own_.insert(QStringLiteral("aMasol"), [this] {
@@ -399,7 +399,7 @@ void Tfrm_Main::wireDocumentCommands() {
         const int key = lists_->currentKey(lists_->currentView()).toInt();
         if (key > 0)
             QGuiApplication::clipboard()->setText(
-                SzlaSorokSzoveg(key, iniReadStr(QStringLiteral("frm_Main"),
+                szlaSorokSzoveg(key, iniReadStr(QStringLiteral("frm_Main"),
                                                 QStringLiteral("Hatarolo"), QStringLiteral(";"))));
     });
 }
@@ -429,11 +429,11 @@ void Tfrm_Main::deleteCurrent() {
     const QString k = key.toString();
     switch (v) {
     case ViewCikk:
-        maindata::CikkTorol(k);
+        maindata::cikkTorol(k);
         lists_->dataset(ViewCikk)->open();
         return;
     case ViewVevo:
-        maindata::UgyfelTorol(key.toInt());
+        maindata::ugyfelTorol(key.toInt());
         lists_->dataset(ViewVevo)->open();
         return;
     case ViewCmr:
@@ -444,12 +444,12 @@ void Tfrm_Main::deleteCurrent() {
         lists_->relocate(ViewCmr, key);
         return;
     case ViewSzla: {
-        const int made = SzlaSztornoz(key.toInt(), this);
+        const int made = szlaSztornoz(key.toInt(), this);
         lists_->relocate(ViewSzla, made > 0 ? QVariant(made) : key);
         return;
     }
     default:
-        BizSztornoz(key.toInt(), v == ViewSzallev, this);
+        bizSztornoz(key.toInt(), v == ViewSzallev, this);
         lists_->relocate(ViewSzla, key);
     }
 }

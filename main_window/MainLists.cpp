@@ -98,11 +98,11 @@ void Tfrm_Main::buildUi() {
     TimerVerzio = new QTimer(this);
     TimerVerzio->setSingleShot(true);
     TimerVerzio->setInterval(2000);
-    connect(TimerVerzio, &QTimer::timeout, this, [] { VerzioKovet(); });
+    connect(TimerVerzio, &QTimer::timeout, this, [] { verzioKovet(); });
     TimerHirek = new QTimer(this);
     TimerHirek->setSingleShot(true);
     TimerHirek->setInterval(10000);
-    connect(TimerHirek, &QTimer::timeout, this, [] { HirfolyamMutat(); });
+    connect(TimerHirek, &QTimer::timeout, this, [] { hirfolyamMutat(); });
     Timer4 = new QTimer(this);
     Timer4->setSingleShot(true);
     Timer4->setInterval(1000);
@@ -273,22 +273,22 @@ void Tfrm_Main::wireOwnHandlers() {
         BetumeretBeallit();
     });
     own_.insert("aNevjegy", [this] { Tfrm_Nevjegy(this).exec(); });
-    own_.insert("aExcelbe", [this] { ListaExport(this); });
-    own_.insert("aHtml", [this] { ListaHtmlExport(this); });
+    own_.insert("aExcelbe", [this] { listaExport(this); });
+    own_.insert("aHtml", [this] { listaHtmlExport(this); });
     // The settings are read again after the settings window, whatever the
     // way it was closed.
     own_.insert("aBeallit", [this] {
-        BeallitSzerkeszt(this);
+        beallitSzerkeszt(this);
         BeallitasUtan();
     });
-    own_.insert("aReg", [this] { TulajdonosSzerkeszt(this); });
+    own_.insert("aReg", [this] { tulajdonosSzerkeszt(this); });
     // A command without a handler is one this version leaves out: it stays
     // disabled and tells why.
     for (auto it = actions_.begin(); it != actions_.end(); ++it) {
         const bool handled = own_.contains(it.key()) || registeredCommandOf(it.key());
         it.value()->setEnabled(handled);
         if (!handled) {
-            const QString why = KimaradasOka(it.key());
+            const QString why = kimaradasOka(it.key());
             it.value()->setToolTip(why);
             it.value()->setStatusTip(why);
         }
@@ -299,7 +299,7 @@ QStringList Tfrm_Main::unhandledCommands() const {
     QStringList out;
     for (const TActionDef& def : actionTable()) {
         const QString name = QString::fromLatin1(def.name);
-        if (!own_.contains(name) && !registeredCommandOf(name) && KimaradasOka(name).isEmpty())
+        if (!own_.contains(name) && !registeredCommandOf(name) && kimaradasOka(name).isEmpty())
             out << name;
     }
     return out;
@@ -355,11 +355,11 @@ void Tfrm_Main::applySettingsVisibility() {
 }
 
 void Tfrm_Main::BeallitasUtan() {
-    BeallitBetolt();
+    beallitBetolt();
     applyCommandSettings();
     lists_->applyColumns(ViewSzla);
     if (Beall.Arajanlatlejar > 0)
-        AjanlatLejarat(ServerDate().addDays(-Beall.Arajanlatlejar));
+        ajanlatLejarat(serverDate().addDays(-Beall.Arajanlatlejar));
     lists_->Frissit();
 }
 

@@ -47,7 +47,7 @@ void Tfrm_Main::wirePaymentCommands() {
             return;
         const int key = lists_->currentKey(v).toInt();
         if (v == ViewSzla && key > 0)
-            SzlaKifizet(key, this);
+            szlaKifizet(key, this);
         lists_->relocate(v, key > 0 ? QVariant(key) : QVariant());
     });
     own_.insert(QStringLiteral("aKifizet3"), [this] {
@@ -56,7 +56,7 @@ void Tfrm_Main::wirePaymentCommands() {
         const int key = lists_->currentKey(ViewSzla).toInt();
         if (key <= 0)
             return;
-        if (SzlaReszKifizet(key, this))
+        if (szlaReszKifizet(key, this))
             lists_->relocate(ViewSzla, key);
     });
     own_.insert(QStringLiteral("aKifizet2"), [this] {
@@ -67,10 +67,10 @@ void Tfrm_Main::wirePaymentCommands() {
         const int current = d->isOpen() ? d->value(QStringLiteral("ugyfel")).toInt() : -1;
         const QString currency = d->isOpen() ? d->value(QStringLiteral("vat")).toString() : "HUF";
         QString name;
-        const int ugyfel = UgyfelValasztNev(current > 0 ? current : -1, true, name);
+        const int ugyfel = ugyfelValasztNev(current > 0 ? current : -1, true, name);
         if (ugyfel <= 0)
             return;
-        if (TartozasTorlesztes(ugyfel, currency.isEmpty() ? QStringLiteral("HUF") : currency, this))
+        if (tartozasTorlesztes(ugyfel, currency.isEmpty() ? QStringLiteral("HUF") : currency, this))
             lists_->relocate(ViewSzla, key > 0 ? QVariant(key) : QVariant());
     });
     own_.insert(QStringLiteral("aFizHajl"), [this] {
@@ -80,8 +80,8 @@ void Tfrm_Main::wirePaymentCommands() {
         if (ugyfel <= 0)
             return;
         QDate to = QDate::currentDate(), from = to.addMonths(-1);
-        if (InpPeriod(from, to))
-            FizHajlAblak(ugyfel, from, to);
+        if (inpPeriod(from, to))
+            fizHajlAblak(ugyfel, from, to);
     });
     own_.insert(QStringLiteral("aTeljesult"), [this] {
         const int v = lists_->currentView();
@@ -96,7 +96,7 @@ void Tfrm_Main::wirePaymentCommands() {
         row.konyvelve = isYes(d->value(QStringLiteral("konyvelve")));
         row.teljesult = isYes(d->value(QStringLiteral("teljesult")));
         row.ugyfel = d->value(QStringLiteral("ugyfel")).toInt();
-        const TTeljesules made = BizTeljesul(row, v, this);
+        const TTeljesules made = bizTeljesul(row, v, this);
         if (made.szla <= 0) {
             lists_->relocate(v, row.szla);
             return;
@@ -105,7 +105,7 @@ void Tfrm_Main::wirePaymentCommands() {
         lists_->setRelocateOnSwitch(false);
         lists_->selectView(target);
         lists_->relocate(target, made.szla);
-        const int edited = SzlaSzerkeszt(made.szlatip, made.szla, row.ugyfel, made.fa);
+        const int edited = szlaSzerkeszt(made.szlatip, made.szla, row.ugyfel, made.fa);
         lists_->relocate(target, edited > 0 ? edited : made.szla);
     });
     // Combined fulfilment: the customer's marked proformas, offers or delivery
@@ -119,16 +119,16 @@ void Tfrm_Main::wirePaymentCommands() {
                                 ? d->value(QStringLiteral("ugyfel")).toInt()
                                 : -1;
         QString name;
-        const int ugyfel = UgyfelValasztNev(current > 0 ? current : -1, true, name);
+        const int ugyfel = ugyfelValasztNev(current > 0 ? current : -1, true, name);
         if (ugyfel <= 0)
             return;
-        const int key = OsszevontSzlaKeszit(v, ugyfel, name);
+        const int key = osszevontSzlaKeszit(v, ugyfel, name);
         if (key <= 0)
             return;
         lists_->setRelocateOnSwitch(false);
         lists_->selectView(ViewSzla);
         lists_->relocate(ViewSzla, key);
-        const int edited = SzlaSzerkeszt(toSql(DocKind::Invoice), key, ugyfel, false);
+        const int edited = szlaSzerkeszt(toSql(DocKind::Invoice), key, ugyfel, false);
         lists_->relocate(ViewSzla, edited > 0 ? edited : key);
     });
     // The cash receipt voucher of the current invoice, once it is paid.
@@ -140,14 +140,14 @@ void Tfrm_Main::wirePaymentCommands() {
             msgError(QStringLiteral("Bizonylat még nincs kifizetve"), this);
             return;
         }
-        PenztarbizNyomtat(key, true);
+        penztarbizNyomtat(key, true);
         lists_->relocate(ViewSzla, key);
     });
     // The account statement of every customer, and of one (the picked one
     // in the item list, the current one in the customer list, the current
     // document's in the invoice list).
     own_.insert(QStringLiteral("aFolyoszamla"), [this] {
-        FolyoszamlaNyomtat(-1);
+        folyoszamlaNyomtat(-1);
         const int v = lists_->currentView();
         if (isDocView(v))
             lists_->relocate(v, lists_->currentKey(v));
@@ -157,7 +157,7 @@ void Tfrm_Main::wirePaymentCommands() {
         int ugyfel = -1;
         if (v == ViewCikk) {
             QString name;
-            ugyfel = UgyfelValasztNev(-1, true, name);
+            ugyfel = ugyfelValasztNev(-1, true, name);
         } else if (v == ViewVevo) {
             ugyfel = lists_->currentKey(ViewVevo).toInt();
         } else if (currentInvoice(*lists_) > 0) {
@@ -165,7 +165,7 @@ void Tfrm_Main::wirePaymentCommands() {
         }
         if (ugyfel <= 0)
             return;
-        FolyoszamlaNyomtat(ugyfel);
+        folyoszamlaNyomtat(ugyfel);
         if (v == ViewSzla)
             lists_->relocate(ViewSzla, lists_->currentKey(ViewSzla));
     });
@@ -181,9 +181,9 @@ void Tfrm_Main::wirePaymentCommands() {
                                          "egy tekintet alá eső okirat\"-ot?"),
                           QStringLiteral("Megerősítés"), this))
                 return;
-            made = SzlaModositSzerkeszt(key, -1, this);
+            made = szlaModositSzerkeszt(key, -1, this);
         } else if (isKind(kind, DocKind::DataModifying)) {
-            made = SzlaModositSzerkeszt(-1, key, this);
+            made = szlaModositSzerkeszt(-1, key, this);
         } else {
             msgError(QStringLiteral("Módosítani csak az eredeti számlát lehet."), this);
             return;
@@ -215,7 +215,7 @@ void Tfrm_Main::wirePaymentCommands() {
                       "WHERE szla.szla = %1");
         TCsvLines lines;
         // UTF-8 keeps every letter of the names for the clipboard.
-        SqlToCsvLines(sql.arg(key), lines, false, QLatin1Char(';'), true);
+        sqlToCsvLines(sql.arg(key), lines, false, QLatin1Char(';'), true);
         if (!lines.isEmpty())
             QGuiApplication::clipboard()->setText(QString::fromUtf8(lines.first()));
     });

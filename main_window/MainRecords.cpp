@@ -36,7 +36,7 @@ public:
 
 int Tfrm_Main::CmrSzerkesztKerekNelkul(int cmr) {
     const WheelOffWhile off;
-    return CmrSzerkeszt(cmr);
+    return cmrSzerkeszt(cmr);
 }
 
 void Tfrm_Main::SzlaCmrKeszit(int szla) {
@@ -55,7 +55,7 @@ void Tfrm_Main::SzlaCmrKeszit(int szla) {
                       .arg(made.join(QStringLiteral(", "))),
                   QStringLiteral("Megerősítés"), this))
         return;
-    const int fuvaros = FuvarosValasztId(-1, true);
+    const int fuvaros = fuvarosValasztId(-1, true);
     if (fuvaros <= 0)
         return;
     // The procedure answers the key of the note it made, so the editor
@@ -93,12 +93,12 @@ void Tfrm_Main::wireRecordCommands() {
             msgInfo(kNotHere, this);
             return;
         }
-        QString text = maindata::FigyelmeztetesSzoveg(v, key, code);
-        if (!InpString(QStringLiteral("Figyelmeztetés"),
+        QString text = maindata::figyelmeztetesSzoveg(v, key, code);
+        if (!inpString(QStringLiteral("Figyelmeztetés"),
                        QStringLiteral("Add meg a figyelmeztetés szövegét, vagy üres a törléshez"),
                        text, true, -1, 0))
             return;
-        maindata::Figyelmeztet(v, key, code, text);
+        maindata::figyelmeztet(v, key, code, text);
         lists_->relocate(v, v == ViewCikk ? QVariant(code) : QVariant(key));
     });
     action(QStringLiteral("aTermKeres"))->setToolTip(QStringLiteral("Részletes keresés"));
@@ -108,7 +108,7 @@ void Tfrm_Main::wireRecordCommands() {
         if (v != ViewSzla && v != ViewBejovo && v != ViewProforma)
             return;
         QString kind;
-        const int number = BizKeresValaszt(kind);
+        const int number = bizKeresValaszt(kind);
         if (number == -1)
             return;
         // The documents of that kind and number, of which the list shows one

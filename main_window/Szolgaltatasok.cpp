@@ -70,16 +70,16 @@ int currentKeyIn(int view) {
 void vestoraOsszes() {
     if (!Beall.Ujvestora) {
         const QList<QSqlRecord> rows = sqlRows(QStringLiteral("SELECT MAX(dat_kiadva) FROM szla"));
-        QDate day = rows.isEmpty() || rows.first().isNull(0) ? ServerDate()
+        QDate day = rows.isEmpty() || rows.first().isNull(0) ? serverDate()
                                                              : rows.first().value(0).toDate();
-        if (InpDate(day, QStringLiteral("Számlák dátuma")))
-            VestoraNapiKuldes(day, frm_Main);
+        if (inpDate(day, QStringLiteral("Számlák dátuma")))
+            vestoraNapiKuldes(day, frm_Main);
         return;
     }
     if (frm_Main == nullptr || frm_Main->lists().currentView() != ViewSzla ||
         !frm_Main->lists().dataset(ViewSzla)->isOpen())
         return;
-    const int level = LevelSzovegValasztId(-1, true);
+    const int level = levelSzovegValasztId(-1, true);
     if (level <= 0)
         return;
     // The documents of the list as it stands now, of the store's customers.
@@ -104,7 +104,7 @@ void vestoraOsszes() {
         bar->setMaximum(std::max(1, max));
         bar->setValue(pos);
     };
-    const VestoraEredmeny r = VestoraKuldes(sorok, f);
+    const VestoraEredmeny r = vestoraKuldes(sorok, f);
     bar->hide();
     if (r.hibak.isEmpty())
         msgInfo(QStringLiteral("Feltöltés kész."), frm_Main);
@@ -116,25 +116,25 @@ void vestoraOsszes() {
 }
 
 void registerOnlineCommands() {
-    registerMainCommand(ActionId::PirelCurlEllenoriz, [] { PirelCurlEllenoriz(); });
-    registerMainCommand(ActionId::PirelStatuszLekerdez, PirelStatuszEgy);
+    registerMainCommand(ActionId::pirelCurlEllenoriz, [] { pirelCurlEllenoriz(); });
+    registerMainCommand(ActionId::pirelStatuszLekerdez, pirelStatuszEgy);
     registerMainCommand(ActionId::aPirel, [] {
         if (const int szla = currentKeyIn(ViewSzla); szla > 0)
-            PirelFeltoltParancs(szla, frm_Main);
+            pirelFeltoltParancs(szla, frm_Main);
     });
     registerMainCommand(ActionId::aPirelStatusz, [] {
         if (const int szla = currentKeyIn(ViewSzla); szla > 0)
-            PirelStatuszParancs(szla, frm_Main);
+            pirelStatuszParancs(szla, frm_Main);
     });
-    registerMainCommand(ActionId::aDokuNez, [] { DokuNezAblak(frm_Main); });
+    registerMainCommand(ActionId::aDokuNez, [] { dokuNezAblak(frm_Main); });
     registerMainCommand(ActionId::aVestora, [] {
         const int szla = currentKeyIn(ViewSzla);
         if (szla <= 0)
             return;
         const int ugyfel =
             sqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {szla}, 0);
-        if (const int level = LevelSzovegValasztId(-1, true); level > 0)
-            SzlaVestoraKuld(ugyfel, szla, level, true, frm_Main);
+        if (const int level = levelSzovegValasztId(-1, true); level > 0)
+            szlaVestoraKuld(ugyfel, szla, level, true, frm_Main);
     });
     registerMainCommand(ActionId::aVestoraOsszes, vestoraOsszes);
     registerMainCommand(ActionId::aMaganszemely, [] {
@@ -145,11 +145,11 @@ void registerOnlineCommands() {
     });
     registerMainCommand(ActionId::aPirelEredmeny, [] {
         if (const int szla = currentKeyIn(ViewSzla); szla > 0)
-            PirelEredmenyAblak(szla, frm_Main);
+            pirelEredmenyAblak(szla, frm_Main);
     });
     registerMainCommand(ActionId::aPirelBejovo, [] {
         QProgressBar* bar = frm_Main->progressBar();
-        PirelBejovoParancs(
+        pirelBejovoParancs(
             frm_Main,
             [bar](int pos, int max) {
                 bar->setVisible(max > 0);
@@ -160,14 +160,14 @@ void registerOnlineCommands() {
         bar->hide();
     });
     registerMainCommand(ActionId::aSajatSzamla, [] {
-        if (const int szla = PirelSajatSzamlaParancs(frm_Main); szla > 0) {
+        if (const int szla = pirelSajatSzamlaParancs(frm_Main); szla > 0) {
             frm_Main->lists().Frissit();
             frm_Main->lists().relocate(ViewSzla, szla);
         }
     });
     registerMainCommand(ActionId::aAdoszam, [] {
         const int ugyfel = currentKeyIn(ViewVevo);
-        if (ugyfel > 0 && PirelAdoszamParancs(ugyfel, frm_Main))
+        if (ugyfel > 0 && pirelAdoszamParancs(ugyfel, frm_Main))
             frm_Main->lists().Frissit();
     });
 }
@@ -185,14 +185,14 @@ void saveInterchangeFile() {
     number.replace(unsafe, QStringLiteral("-"));
     if (number.isEmpty() || number.startsWith(QLatin1Char('.')))
         number = QString::number(szla);
-    const QString path = FajlMentesNev(
+    const QString path = fajlMentesNev(
         frm_Main, QString(), QStringLiteral("sz-") + number + QStringLiteral(".szla"),
         QStringLiteral("szla"),
         {QStringLiteral("Szla állományok (*.szla)"), QStringLiteral("Minden file (*)")});
     if (path.isEmpty())
         return;
     QString err;
-    if (!SzlaExportFajl(szla, path, err)) {
+    if (!szlaExportFajl(szla, path, err)) {
         msgError(err, frm_Main);
         return;
     }
@@ -201,21 +201,21 @@ void saveInterchangeFile() {
 
 void registerExchangeCommands() {
     registerMainCommand(ActionId::aImport, [] {
-        SzlaImportAblak(frm_Main);
+        szlaImportAblak(frm_Main);
         frm_Main->lists().Frissit();
     });
     registerMainCommand(ActionId::aMentSzla, saveInterchangeFile);
-    registerMainCommand(ActionId::SzlaImportFile,
-                        [] { SzlaImportFile(frm_Main->importFile(), frm_Main); });
+    registerMainCommand(ActionId::szlaImportFile,
+                        [] { szlaImportFile(frm_Main->importFile(), frm_Main); });
 }
 
 } // namespace
 
-void SzolgaltatasokRegisztral() {
+void szolgaltatasokRegisztral() {
     installMainDocumentOutput();
     registerOnlineCommands();
     registerExchangeCommands();
-    MunkaszamNyomtatok() = TMunkaszamNyomtatok{MunkaszamListaNyomtat, MunkaszamKoltsegNyomtat};
-    InditokRegisztral();
-    KimutatasInditokRegisztral();
+    munkaszamNyomtatok() = TMunkaszamNyomtatok{munkaszamListaNyomtat, munkaszamKoltsegNyomtat};
+    inditokRegisztral();
+    kimutatasInditokRegisztral();
 }

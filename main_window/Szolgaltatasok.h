@@ -2,4 +2,4 @@
 // Lower libraries reach the higher ones (printing, online client, pickers)
 // through functions registered here once, before the start-up runs.
 
-void SzolgaltatasokRegisztral();
+void szolgaltatasokRegisztral();

@@ -11,7 +11,7 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
-QString UtmutatoHtml() {
+QString utmutatoHtml() {
     // The guide lives in a resource of this static library: registered here,
     // where the linker keeps it.
     Q_INIT_RESOURCE(utmutato);
@@ -21,9 +21,9 @@ QString UtmutatoHtml() {
     return QString::fromUtf8(f.readAll());
 }
 
-QString UtmutatoPdf(QString& msg) {
+QString utmutatoPdf(QString& msg) {
     msg.clear();
-    const QString html = UtmutatoHtml();
+    const QString html = utmutatoHtml();
     if (html.isEmpty()) {
         msg = QStringLiteral("A felhasználói útmutató hiányzik a programból.");
         return QString();

@@ -5,6 +5,6 @@
 
 // Writes the guide as a PDF into the settings folder (made when missing)
 // and returns its path; empty with Msg saying why when it cannot be written.
-QString UtmutatoPdf(QString& msg);
+QString utmutatoPdf(QString& msg);
 // The guide's text (HTML) as it is shipped.
-QString UtmutatoHtml();
+QString utmutatoHtml();

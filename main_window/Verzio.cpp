@@ -96,12 +96,12 @@ int buildNumber(const QString& version) {
     return textToInt(extractField(QStringLiteral("."), version, 4));
 }
 
-bool VerzioUjabb(const QString& offered, const QString& accepted, const QString& program) {
+bool verzioUjabb(const QString& offered, const QString& accepted, const QString& program) {
     const int c = buildNumber(offered);
     return c > buildNumber(accepted) && c > buildNumber(program);
 }
 
-THirValasz HirValaszParse(const QString& answer) {
+THirValasz hirValaszParse(const QString& answer) {
     THirValasz h;
     const QString id = field(answer, 1);
     if (id.isEmpty() || id == QLatin1String("0"))
@@ -112,16 +112,16 @@ THirValasz HirValaszParse(const QString& answer) {
     return h;
 }
 
-int HatterLetoltesek() {
+int hatterLetoltesek() {
     return pendingDownloads.loadRelaxed();
 }
 
-void VerzioKovet() {
+void verzioKovet() {
     fetchAnswer(QStringLiteral("verziokovetes.php?prg=") + QString::number(kProgramId),
-                QStringLiteral("Verkov.txt"), VerzioValasz);
+                QStringLiteral("Verkov.txt"), verzioValasz);
 }
 
-void VerzioValasz(const QString& answer) {
+void verzioValasz(const QString& answer) {
     if (answer.isEmpty())
         return;
     const QString offered = field(answer, 1);
@@ -132,14 +132,14 @@ void VerzioValasz(const QString& answer) {
     } catch (const std::exception&) {
         return;
     }
-    if (!VerzioUjabb(offered, accepted, program))
+    if (!verzioUjabb(offered, accepted, program))
         return;
     Tfrm_Verziokovetes dlg(offered, field(answer, 2));
     if (dlg.exec() == QDialog::Accepted)
         dlg.ok();
 }
 
-void HirfolyamMutat() {
+void hirfolyamMutat() {
     int accepted = 0;
     try {
         accepted = sqlInt(QStringLiteral("SELECT hirelfogadva FROM beallit;"), 0);
@@ -147,11 +147,11 @@ void HirfolyamMutat() {
         return;
     }
     fetchAnswer(QStringLiteral("hirfolyam.php?prg=%1&hir=%2").arg(kProgramId).arg(accepted),
-                QStringLiteral("hirkov.txt"), HirValasz);
+                QStringLiteral("hirkov.txt"), hirValasz);
 }
 
-void HirValasz(const QString& answer) {
-    const THirValasz hir = HirValaszParse(answer);
+void hirValasz(const QString& answer) {
+    const THirValasz hir = hirValaszParse(answer);
     if (hir.id <= 0)
         return;
     const QString link =
@@ -184,7 +184,7 @@ Tfrm_Verziokovetes::Tfrm_Verziokovetes(const QString& offered, const QString& de
 
 void Tfrm_Verziokovetes::ok() {
     if (noMore->isChecked())
-        beallit::VerzioElfogad(offered_);
+        beallit::verzioElfogad(offered_);
 }
 
 Tfrm_Hirfolyam::Tfrm_Hirfolyam(const THirValasz& hir, const QString& link, QWidget* parent)
@@ -204,7 +204,7 @@ Tfrm_Hirfolyam::Tfrm_Hirfolyam(const THirValasz& hir, const QString& link, QWidg
     more->setCursor(Qt::PointingHandCursor);
     lay->addWidget(more);
     auto* open = new QPushButton(QStringLiteral("Megnyitás"), this);
-    connect(open, &QPushButton::clicked, this, [link] { ExeIndit(link, true, QString()); });
+    connect(open, &QPushButton::clicked, this, [link] { exeIndit(link, true, QString()); });
     lay->addWidget(open);
     noMore = new QCheckBox(QStringLiteral("Többet ne mutassa"), this);
     lay->addWidget(noMore);
@@ -223,7 +223,7 @@ Tfrm_Hirfolyam::Tfrm_Hirfolyam(const THirValasz& hir, const QString& link, QWidg
 void Tfrm_Hirfolyam::ok() {
     if (!noMore->isChecked())
         return;
-    beallit::HirElfogad(id_);
+    beallit::hirElfogad(id_);
 }
 
 bool logoSeasonal(const QDate& d) {

@@ -21,25 +21,25 @@ QString makerUrl(const QString& host, const QString& path);
 int buildNumber(const QString& version);
 // Whether an offered version is newer than both the accepted one and the
 // program's own.
-bool VerzioUjabb(const QString& offered, const QString& accepted, const QString& program);
+bool verzioUjabb(const QString& offered, const QString& accepted, const QString& program);
 
 struct THirValasz {
     int id = 0; // 0: no news
     QString title;
     QString body;
 };
-THirValasz HirValaszParse(const QString& answer);
+THirValasz hirValaszParse(const QString& answer);
 
 // Fetches the version answer in the background and, when it arrives,
-// shows the notice modally if a newer build is offered (VerzioValasz).
-void VerzioKovet();
-void VerzioValasz(const QString& answer);
+// shows the notice modally if a newer build is offered (verzioValasz).
+void verzioKovet();
+void verzioValasz(const QString& answer);
 // Fetches the next news item in the background and shows it without
-// blocking (HirValasz).
-void HirfolyamMutat();
-void HirValasz(const QString& answer);
+// blocking (hirValasz).
+void hirfolyamMutat();
+void hirValasz(const QString& answer);
 // Downloads of the two notices still under way.
-int HatterLetoltesek();
+int hatterLetoltesek();
 
 class Tfrm_Verziokovetes : public QDialog {
     Q_OBJECT

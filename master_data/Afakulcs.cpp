@@ -111,7 +111,7 @@ void Tfrm_Afakulcs::frissit() {
 void Tfrm_Afakulcs::Beallit() {
     cikkkarb::AfakulcsTerv terv;
     QString err;
-    if (!cikkkarb::AfakulcsTervez(cbRegi_->currentText(), edUj_->text(), terv, err)) {
+    if (!cikkkarb::afakulcsTervez(cbRegi_->currentText(), edUj_->text(), terv, err)) {
         msgWarning(err, this);
         return;
     }
@@ -129,7 +129,7 @@ void Tfrm_Afakulcs::Beallit() {
     text += QStringLiteral("A módosítás nem vonható vissza. Folytassam?");
     if (!msgYesNo(text, QStringLiteral("Megerősítés"), this))
         return;
-    const int changed = cikkkarb::AfakulcsValt(terv, keepGross ? cikkkarb::AfaModszer::BruttoMarad
+    const int changed = cikkkarb::afakulcsValt(terv, keepGross ? cikkkarb::AfaModszer::BruttoMarad
                                                                : cikkkarb::AfaModszer::NettoMarad);
     frissit();
     msgInfo(QStringLiteral("Áfa kulcs beállítása kész: %1 cikk.").arg(changed), this);
@@ -142,10 +142,10 @@ void Tfrm_Afakulcs::Sugo() {
     QString base = host.contains(QLatin1String("://")) ? host : QStringLiteral("https://") + host;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
-    ExeIndit(base + QStringLiteral("gyik.php?gyik=18"), true, QString());
+    exeIndit(base + QStringLiteral("gyik.php?gyik=18"), true, QString());
 }
 
-void AfakulcsAblak(QWidget* parent) {
+void afakulcsAblak(QWidget* parent) {
     Tfrm_Afakulcs frm(parent);
     frm.frissit();
     execPlaced(&frm, false);

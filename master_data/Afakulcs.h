@@ -33,4 +33,4 @@ private:
     QSqlQueryModel* model_ = nullptr;
 };
 
-void AfakulcsAblak(QWidget* parent = nullptr);
+void afakulcsAblak(QWidget* parent = nullptr);

@@ -11,7 +11,7 @@
 #include "master_data/data/Deviza.h"
 #include "master_data/data/Fiztip.h"
 
-QString AutoCikkszam() {
+QString autoCikkszam() {
     if (!Beall.Autocikkszam)
         return QString();
     const int length = Beall.Autocikkszamhossz;
@@ -20,7 +20,7 @@ QString AutoCikkszam() {
                               "LENGTH(cikkszam) = ?;"),
                {length}, QStringLiteral("0"));
     QString code;
-    if (!KovetkezoCikkszam(max.toLongLong(), length, code)) {
+    if (!kovetkezoCikkszam(max.toLongLong(), length, code)) {
         msgWarning(QStringLiteral("Elfogytak a %1 jegyű automatikus cikkszámok.\r\n"
                                   "Add meg a cikkszámot.")
                        .arg(length));
@@ -29,9 +29,9 @@ QString AutoCikkszam() {
     return code;
 }
 
-void CikkAlapBeallit(masterdata::Cikk& c) {
+void cikkAlapBeallit(masterdata::Cikk& c) {
     if (Beall.Autocikkszam)
-        c.cikkszam = AutoCikkszam();
+        c.cikkszam = autoCikkszam();
     c.afakod = Beall.Alapafakod;
     const auto afakod = masterdata::AfakodStore().read(c.afakod);
     c.afakulcs = afakod ? afakod->afakulcs : Decimal(0);
@@ -51,7 +51,7 @@ void CikkAlapBeallit(masterdata::Cikk& c) {
         *price = Decimal(0);
 }
 
-Decimal DevizaSzorzo(const QString& vat) {
+Decimal devizaSzorzo(const QString& vat) {
     if (vat == QLatin1String("HUF"))
         return 1;
     const auto row = masterdata::DevizaStore().read(vat);
@@ -61,7 +61,7 @@ Decimal DevizaSzorzo(const QString& vat) {
     return row->vatszorzo;
 }
 
-QString FiztipNev(int fiztip) {
+QString fiztipNev(int fiztip) {
     const auto row = masterdata::FiztipStore().read(fiztip);
     return row ? row->fiztip_nev : QString();
 }

@@ -18,16 +18,16 @@ struct Cikk;
 // link and the margin scheme 0, all fifteen prices 0. When the automatic
 // codes of the set length are used up the code is left empty with a
 // warning, so the user types one.
-void CikkAlapBeallit(masterdata::Cikk& c);
+void cikkAlapBeallit(masterdata::Cikk& c);
 
 // The next automatic item code, empty when automatic codes are off or used
 // up (then with a warning).
-QString AutoCikkszam();
+QString autoCikkszam();
 
 // Exchange multiplier of a currency: 1 for "HUF"; else vatszorzo of its row
 // in table vat; 1 when there is no row, no number, or a multiplier that is
 // not positive (prices are divided by it).
-Decimal DevizaSzorzo(const QString& vat);
+Decimal devizaSzorzo(const QString& vat);
 
 // Name of a payment type; empty when there is none.
-QString FiztipNev(int fiztip);
+QString fiztipNev(int fiztip);

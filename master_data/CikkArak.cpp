@@ -39,17 +39,17 @@ std::array<Decimal, 5> levelVat(const CikkArak& arak, const Decimal& kulcs, bool
 }
 } // namespace
 
-QString CikkNettoMezo(int level) {
+QString cikkNettoMezo(int level) {
     return QStringLiteral("netto") + levelSuffix(level);
 }
-QString CikkAfaMezo(int level) {
+QString cikkAfaMezo(int level) {
     return QStringLiteral("afa") + levelSuffix(level);
 }
-QString CikkBruttoMezo(int level) {
+QString cikkBruttoMezo(int level) {
     return QStringLiteral("brutto") + levelSuffix(level);
 }
 
-void NettoBol(CikkArak& arak, const Decimal& kulcs) {
+void pricesFromNet(CikkArak& arak, const Decimal& kulcs) {
     const std::array<Decimal, 5> vat = levelVat(arak, kulcs, false);
     for (int level = 0; level < 5; ++level) {
         CikkArSzint& a = arak[size_t(level)];
@@ -58,7 +58,7 @@ void NettoBol(CikkArak& arak, const Decimal& kulcs) {
     }
 }
 
-void BruttoBol(CikkArak& arak, const Decimal& kulcs) {
+void pricesFromGross(CikkArak& arak, const Decimal& kulcs) {
     const std::array<Decimal, 5> vat = levelVat(arak, kulcs, true);
     for (int level = 0; level < 5; ++level) {
         CikkArSzint& a = arak[size_t(level)];
@@ -67,7 +67,7 @@ void BruttoBol(CikkArak& arak, const Decimal& kulcs) {
     }
 }
 
-bool KovetkezoCikkszam(qint64 max, int length, QString& code) {
+bool kovetkezoCikkszam(qint64 max, int length, QString& code) {
     const QString text = QString::number(max < 0 ? 1 : max + 1);
     if (length > 0 && text.size() > length)
         return false;

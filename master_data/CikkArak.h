@@ -24,20 +24,20 @@ using CikkArak = std::array<CikkArSzint, 5>;
 
 // Column names of one level: ("netto", "afa", "brutto") for 0,
 // ("netto2", "afa2", "brutto2") for 2.
-QString CikkNettoMezo(int level);
-QString CikkAfaMezo(int level);
-QString CikkBruttoMezo(int level);
+QString cikkNettoMezo(int level);
+QString cikkAfaMezo(int level);
+QString cikkBruttoMezo(int level);
 
 // Every level from its net price, which stays as typed: VAT = the net rounded
 // to whole forints x r / 100, rounded; gross = the net + VAT. One statement
 // on the main connection; a server error is thrown as SqlError.
-void NettoBol(CikkArak& arak, const Decimal& kulcs);
+void pricesFromNet(CikkArak& arak, const Decimal& kulcs);
 // Every level from its gross price, which stays as typed: VAT = the gross
 // rounded to whole forints x r / (100 + r), rounded; net = the gross - VAT.
-void BruttoBol(CikkArak& arak, const Decimal& kulcs);
+void pricesFromGross(CikkArak& arak, const Decimal& kulcs);
 
 // The code that follows Max among the numeric codes of Length characters,
 // written in decimal and left-padded with "0". False when it no longer fits
 // in Length characters: such a code would fall out of the codes of that
 // length, and every later new item would be given the same one again.
-bool KovetkezoCikkszam(qint64 max, int length, QString& code);
+bool kovetkezoCikkszam(qint64 max, int length, QString& code);

@@ -77,15 +77,15 @@ template <std::size_t N> QStringList uses(const Hasznalo (&tables)[N], const QVa
 
 } // namespace
 
-void CikkHelyreallit(const QString& cikkszam) {
+void cikkHelyreallit(const QString& cikkszam) {
     masterdata::CikkStore().setDeleted(cikkszam, false);
 }
 
-void UgyfelHelyreallit(int ugyfel) {
+void ugyfelHelyreallit(int ugyfel) {
     masterdata::UgyfelStore().setDeleted(ugyfel, false);
 }
 
-QStringList CikkVeglegesTorol(const QString& cikkszam) {
+QStringList cikkVeglegesTorol(const QString& cikkszam) {
     QStringList found;
     db::runTransaction(QStringLiteral("a(z) %1 cikk végleges törlése").arg(cikkszam), [&] {
         found.clear();
@@ -101,7 +101,7 @@ QStringList CikkVeglegesTorol(const QString& cikkszam) {
     return found;
 }
 
-QStringList UgyfelVeglegesTorol(int ugyfel) {
+QStringList ugyfelVeglegesTorol(int ugyfel) {
     QStringList found;
     db::runTransaction(QStringLiteral("a(z) %1 ügyfél végleges törlése").arg(ugyfel), [&] {
         found.clear();
@@ -117,7 +117,7 @@ QStringList UgyfelVeglegesTorol(int ugyfel) {
     return found;
 }
 
-bool AfakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, QString& err) {
+bool afakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, QString& err) {
     const std::optional<Decimal> r = Decimal::parse(regi);
     const std::optional<Decimal> u = Decimal::parse(uj);
     auto valid = [](const std::optional<Decimal>& d) {
@@ -164,27 +164,27 @@ bool AfakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, 
     return true;
 }
 
-int AfakulcsValt(const AfakulcsTerv& terv, AfaModszer modszer) {
+int afakulcsValt(const AfakulcsTerv& terv, AfaModszer modszer) {
     return masterdata::CikkStore().changeVatRate(terv.regi, terv.uj, terv.afakod,
                                                  modszer == AfaModszer::NettoMarad);
 }
 
-void UjCikkszamAlaphelyzet() {
+void ujCikkszamAlaphelyzet() {
     masterdata::CikkStore().clearNewCodes();
 }
 
-QString CikkszamFoglalo(const QString& code) {
+QString cikkszamFoglalo(const QString& code) {
     QSqlQuery q = run(QStringLiteral("SELECT CONCAT(cikkszam, ': ', cikkszam_nev) FROM cikkszam "
                                      "WHERE cikkszam = :pcikkszam;"),
                       {{":pcikkszam", code}});
     return q.next() ? q.value(0).toString() : QString();
 }
 
-void UjCikkszamBeallit(const QString& cikkszam, const QString& uj) {
+void ujCikkszamBeallit(const QString& cikkszam, const QString& uj) {
     masterdata::CikkStore().setNewCode(cikkszam, uj);
 }
 
-QList<Atszamozas> Atszamozandok() {
+QList<Atszamozas> atszamozandok() {
     QSqlQuery q = run(QStringLiteral("SELECT cikkszam,ujcikkszam FROM cikkszam\r\n"
                                      "WHERE (ujcikkszam<>'') AND (ujcikkszam<>cikkszam);"),
                       {});
@@ -194,7 +194,7 @@ QList<Atszamozas> Atszamozandok() {
     return out;
 }
 
-QStringList AtszamozasUtkozesek(const QList<Atszamozas>& lista) {
+QStringList atszamozasUtkozesek(const QList<Atszamozas>& lista) {
     QHash<QString, QStringList> byCode;
     QStringList order;
     for (const Atszamozas& a : lista) {
@@ -211,7 +211,7 @@ QStringList AtszamozasUtkozesek(const QList<Atszamozas>& lista) {
     return out;
 }
 
-void Atszamoz(const QList<Atszamozas>& lista, const std::function<void(int)>& lepes) {
+void atszamoz(const QList<Atszamozas>& lista, const std::function<void(int)>& lepes) {
     QList<QPair<QString, QString>> codes;
     codes.reserve(lista.size());
     for (const Atszamozas& a : lista)

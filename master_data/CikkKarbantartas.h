@@ -19,15 +19,15 @@ namespace cikkkarb {
 
 // ---- deleted items and customers ----
 
-void CikkHelyreallit(const QString& cikkszam);
-void UgyfelHelyreallit(int ugyfel);
+void cikkHelyreallit(const QString& cikkszam);
+void ugyfelHelyreallit(int ugyfel);
 
 // Deletes a deleted item for good, with its packaging and EPR rows and the
 // products left without an item, unless something still uses it. Returns
 // what uses it ("számlák tételei", ...); empty when it was deleted.
-QStringList CikkVeglegesTorol(const QString& cikkszam);
+QStringList cikkVeglegesTorol(const QString& cikkszam);
 // The same for a deleted customer.
-QStringList UgyfelVeglegesTorol(int ugyfel);
+QStringList ugyfelVeglegesTorol(int ugyfel);
 
 // ---- VAT rate of the items ----
 
@@ -43,13 +43,13 @@ struct AfakulcsTerv {
 
 // Checks the two rates as typed and finds the VAT code of the new rate.
 // Returns false with a Hungarian message in Err when they cannot be used.
-bool AfakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, QString& err);
+bool afakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, QString& err);
 // Changes the rate and recomputes the five price levels of every item at
 // the new rate in one transaction: with NettoMarad VAT = net x rate / 100
 // and gross = net + VAT; with BruttoMarad net = gross x 100 / (100 + rate)
 // and VAT = gross - net (prices kept to six decimals). Returns the items
 // whose rate changed.
-int AfakulcsValt(const AfakulcsTerv& terv, AfaModszer modszer);
+int afakulcsValt(const AfakulcsTerv& terv, AfaModszer modszer);
 
 // ---- renumbering ----
 
@@ -59,20 +59,20 @@ struct Atszamozas {
 };
 
 // Empties every entered new code.
-void UjCikkszamAlaphelyzet();
+void ujCikkszamAlaphelyzet();
 // "code: name" of the item (also a deleted one) that already has Code;
 // empty when none.
-QString CikkszamFoglalo(const QString& code);
+QString cikkszamFoglalo(const QString& code);
 // Stores an entered new code (empty: none).
-void UjCikkszamBeallit(const QString& cikkszam, const QString& uj);
+void ujCikkszamBeallit(const QString& cikkszam, const QString& uj);
 // The items with a new code other than their own.
-QList<Atszamozas> Atszamozandok();
+QList<Atszamozas> atszamozandok();
 // New codes given to more than one item: one text per code, "code: item, item".
-QStringList AtszamozasUtkozesek(const QList<Atszamozas>& lista);
+QStringList atszamozasUtkozesek(const QList<Atszamozas>& lista);
 // Renumbers every item of the list through sp_cikkszamjavit and empties
 // the new codes, all in one transaction: a failure changes nothing and is
 // thrown naming the item. Lepes is called before each item with the items
 // done.
-void Atszamoz(const QList<Atszamozas>& lista, const std::function<void(int)>& lepes = {});
+void atszamoz(const QList<Atszamozas>& lista, const std::function<void(int)>& lepes = {});
 
 } // namespace cikkkarb

@@ -33,7 +33,7 @@ const QString kWeightFormat = QStringLiteral("### ### ##0.00000");
 
 TorzsTabla itemTabla(const QString& flagColumn) {
     TorzsTabla t;
-    t.describe(masterdata::CikkTable());
+    t.describe(masterdata::cikkTable());
     // The flag column is one of the two names in the window's definition.
     t.baseCondition =
         QStringLiteral("(torolve = 'N') AND (") + flagColumn + QStringLiteral(" = 'I')");
@@ -140,7 +140,7 @@ QString Tfrm_CikkSuly::statusText() const {
 
 void Tfrm_CikkSuly::itemChanged() {
     status_->showMessage(items_->statusText());
-    item_ = items_->hasCurrent() ? VarStrDef(items_->currentKey(), QString()) : QString();
+    item_ = items_->hasCurrent() ? varStrDef(items_->currentKey(), QString()) : QString();
     reloadCategories();
 }
 
@@ -164,7 +164,7 @@ void Tfrm_CikkSuly::reloadCategories() {
             for (const CikkSulyDef::Col& c : def_.columns) {
                 const QVariant v = r.value(c.field);
                 auto* cell = new QStandardItem(c.weight ? listNumberText(v, kWeightFormat)
-                                                        : VarStrDef(v, QString()));
+                                                        : varStrDef(v, QString()));
                 if (c.weight)
                     cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 line << cell;
@@ -173,8 +173,8 @@ void Tfrm_CikkSuly::reloadCategories() {
             line.first()->setBackground(SelColor);
             model_->appendRow(line);
             if (code.isEmpty()) {
-                code = VarStrDef(r.value(QStringLiteral("cikkszam")), QString());
-                name = VarStrDef(r.value(QStringLiteral("cikkszam_nev")), QString());
+                code = varStrDef(r.value(QStringLiteral("cikkszam")), QString());
+                name = varStrDef(r.value(QStringLiteral("cikkszam_nev")), QString());
             }
         }
     }
@@ -205,7 +205,7 @@ void Tfrm_CikkSuly::aUjExecute() {
         return;
     QString error;
     const std::optional<Decimal> weight =
-        NemNegativSzam(dlg.field()->text(), QStringLiteral("Mennyiség"), error);
+        nemNegativSzam(dlg.field()->text(), QStringLiteral("Mennyiség"), error);
     if (!weight) {
         msgError(error, this);
         return;
@@ -244,12 +244,12 @@ void Tfrm_CikkSuly::resizeEvent(QResizeEvent* e) {
         lower_->setColumnWidth(c, int(free * def_.columns[c].share));
 }
 
-CikkSulyDef CikkCsomDef() {
+CikkSulyDef cikkCsomDef() {
     CikkSulyDef d;
     d.formName = QStringLiteral("frm_CikkCsom");
     d.caption = QStringLiteral("Csomagoló anyagok");
     d.flagColumn = QStringLiteral("termdijas");
-    d.tabla = &masterdata::CikkCsomTabla();
+    d.tabla = &masterdata::cikkCsomTabla();
     d.procedure = QStringLiteral("sp_cikkcsom");
     d.columns = {{QStringLiteral("csomanyag_nev"), QStringLiteral("Csomagolóanyag"), 0.55, false},
                  {QStringLiteral("mennyiseg"), QStringLiteral("Mennyiség"), 0.15, true},
@@ -258,19 +258,19 @@ CikkSulyDef CikkCsomDef() {
     d.newCaption = QStringLiteral("Új csom.anyag");
     d.prompt = QStringLiteral("Add meg a mennyiséget!");
     d.pick = [](QWidget* parent, QString& caption) -> QVariant {
-        const int id = CsomanyagValaszt(-1, true, caption, parent);
+        const int id = csomanyagValaszt(-1, true, caption, parent);
         return id < 0 ? QVariant() : QVariant(id);
     };
     d.showItemHeading = true;
     return d;
 }
 
-CikkSulyDef CikkEprDef() {
+CikkSulyDef cikkEprDef() {
     CikkSulyDef d;
     d.formName = QStringLiteral("frm_Cikkszam_EPR");
     d.caption = QStringLiteral("EPR díjtételek");
     d.flagColumn = QStringLiteral("eprdijas");
-    d.tabla = &masterdata::CikkEprTabla();
+    d.tabla = &masterdata::cikkEprTabla();
     d.procedure = QStringLiteral("sp_epr_dijkat");
     d.columns = {{QStringLiteral("epr_dijkat"), QStringLiteral("KF"), 0.15, false},
                  {QStringLiteral("epr_dijkat_nev"), QStringLiteral("Megnevezés"), 0.4, false},
@@ -281,21 +281,21 @@ CikkSulyDef CikkEprDef() {
     d.prompt = QStringLiteral("Add meg a mennyiséget (kg)!");
     d.pick = [](QWidget* parent, QString& caption) -> QVariant {
         QString code;
-        EprDijkatValaszt(QString(), true, code, parent);
+        eprDijkatValaszt(QString(), true, code, parent);
         caption = code;
         return code.isEmpty() ? QVariant() : QVariant(code);
     };
     return d;
 }
 
-void CikkCsomAblak(const QString& item, QWidget* parent) {
-    Tfrm_CikkSuly f(CikkCsomDef(), parent);
+void cikkCsomAblak(const QString& item, QWidget* parent) {
+    Tfrm_CikkSuly f(cikkCsomDef(), parent);
     f.open(item);
     f.exec();
 }
 
-void CikkEprAblak(const QString& item, QWidget* parent) {
-    Tfrm_CikkSuly f(CikkEprDef(), parent);
+void cikkEprAblak(const QString& item, QWidget* parent) {
+    Tfrm_CikkSuly f(cikkEprDef(), parent);
     f.open(item);
     f.exec();
 }

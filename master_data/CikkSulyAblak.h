@@ -87,8 +87,8 @@ private:
 };
 
 // The packaging materials of the product-fee items, on Item.
-void CikkCsomAblak(const QString& item, QWidget* parent = nullptr);
+void cikkCsomAblak(const QString& item, QWidget* parent = nullptr);
 // The EPR fee categories of the EPR-liable items, on Item.
-void CikkEprAblak(const QString& item, QWidget* parent = nullptr);
-CikkSulyDef CikkCsomDef();
-CikkSulyDef CikkEprDef();
+void cikkEprAblak(const QString& item, QWidget* parent = nullptr);
+CikkSulyDef cikkCsomDef();
+CikkSulyDef cikkEprDef();

@@ -46,47 +46,47 @@ const QString kFormName = QStringLiteral("frm_CikkSzerkeszt");
 // The code-table pickers beside the fields. Each gives true and its value
 // only when the user chose one.
 bool valasztSzarmazas(const QString& current, QString& key) {
-    TorzsadatStrValasztKod(current, true, QStringLiteral("szarmazas"), QStringLiteral("Származás"),
+    torzsadatStrValasztKod(current, true, QStringLiteral("szarmazas"), QStringLiteral("Származás"),
                            QString(), false, key);
     return !key.isEmpty();
 }
 
 bool valasztKategoria(const QString& current, QString& key) {
-    TorzsadatStrValasztKod(current, true, QStringLiteral("kategoria"),
+    torzsadatStrValasztKod(current, true, QStringLiteral("kategoria"),
                            QStringLiteral("Termék kategória"), QString(), false, key);
     return !key.isEmpty();
 }
 
 bool valasztMert(const QString& current, QString& unit) {
-    MeValaszt(current, true, unit);
+    meValaszt(current, true, unit);
     return !unit.isEmpty();
 }
 
 bool valasztVtsz(const QString& current, QString& code) {
-    VtszValaszt(current, true, code);
+    vtszValaszt(current, true, code);
     return !code.isEmpty();
 }
 
 int valasztAfakod(int current, QString& tm, QString& name, Decimal& rate) {
-    return AfakodValaszt(current, true, tm, name, rate);
+    return afakodValaszt(current, true, tm, name, rate);
 }
 
 int valasztCsomagolas(QString& name) {
-    return TorzsadatValaszt(-1, true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás"),
+    return torzsadatValaszt(-1, true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás"),
                             name, -1, QString(), false, false);
 }
 
 using masterdata::Cikk;
-using masterdata::CikkTable;
+using masterdata::cikkTable;
 
 // A price column's exact value for the level arithmetic, and back at the
 // column's six decimals.
 Decimal priceOf(const Cikk& c, const QString& column) {
-    return Decimal::fromVariant(CikkTable().value(c, column));
+    return Decimal::fromVariant(cikkTable().value(c, column));
 }
 
 void setPrice(Cikk& c, const QString& column, const Decimal& value) {
-    CikkTable().setValue(c, column, value.toString(6));
+    cikkTable().setValue(c, column, value.toString(6));
 }
 
 QString quoted(const QString& s) {
@@ -140,7 +140,7 @@ void Tfrm_CikkSzerkeszt::build() {
     tabs_->addTab(page2_, QStringLiteral("Egyéb adatok"));
     layout->addWidget(tabs_);
     buildFields();
-    kotes_.limitToColumns(CikkTable().name());
+    kotes_.limitToColumns(cikkTable().name());
     auto* buttons = new QDialogButtonBox(this);
     auto* okButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     okButton->setObjectName(QStringLiteral("btnOk"));
@@ -296,13 +296,13 @@ void Tfrm_CikkSzerkeszt::buildFields() {
     for (int level = 1; level <= 4; ++level) {
         const QString n = QString::number(level);
         levels->addWidget(new QLabel(QStringLiteral("Nettó (%1)").arg(n), this), level - 1, 0);
-        levels->addWidget(addMoney(CikkNettoMezo(level)), level - 1, 1);
+        levels->addWidget(addMoney(cikkNettoMezo(level)), level - 1, 1);
         levels->addWidget(new QLabel(QStringLiteral("Áfa (%1)").arg(n), this), level - 1, 2);
-        QLineEdit* a = addMoney(CikkAfaMezo(level));
+        QLineEdit* a = addMoney(cikkAfaMezo(level));
         a->setReadOnly(true);
         levels->addWidget(a, level - 1, 3);
         levels->addWidget(new QLabel(QStringLiteral("Bruttó (%1)").arg(n), this), level - 1, 4);
-        levels->addWidget(addMoney(CikkBruttoMezo(level)), level - 1, 5);
+        levels->addWidget(addMoney(cikkBruttoMezo(level)), level - 1, 5);
     }
     form2->addRow(levels);
     form2->addRow(QStringLiteral("Termékszám"), addLine(QStringLiteral("termekszam"), 20));
@@ -347,12 +347,12 @@ bool Tfrm_CikkSzerkeszt::load(const QString& code) {
         new_ = false;
         edit(QStringLiteral("cikkszam"))->setReadOnly(true);
     } else {
-        CikkAlapBeallit(rec_);
+        cikkAlapBeallit(rec_);
         new_ = true;
     }
-    fillComboKeepingText(szarmazas_, masterdata::keyList(masterdata::SzarmazasTable()));
-    fillComboKeepingText(kategoria_, masterdata::keyList(masterdata::KategoriaTable()));
-    fillComboKeepingText(mert_, masterdata::keyList(masterdata::MertTable()));
+    fillComboKeepingText(szarmazas_, masterdata::keyList(masterdata::szarmazasTable()));
+    fillComboKeepingText(kategoria_, masterdata::keyList(masterdata::kategoriaTable()));
+    fillComboKeepingText(mert_, masterdata::keyList(masterdata::mertTable()));
     showAll();
     const auto afakod = masterdata::AfakodStore().read(rec_.afakod);
     afakodNev_->setText(afakod ? afakod->afakod_nev : QString());
@@ -363,19 +363,19 @@ bool Tfrm_CikkSzerkeszt::load(const QString& code) {
 }
 
 void Tfrm_CikkSzerkeszt::storeAll() {
-    kotes_.storeAll(CikkTable(), rec_);
+    kotes_.storeAll(cikkTable(), rec_);
 }
 
 void Tfrm_CikkSzerkeszt::showAll() {
-    kotes_.showAll(CikkTable(), rec_);
+    kotes_.showAll(cikkTable(), rec_);
 }
 
 void Tfrm_CikkSzerkeszt::setDerivedLook() {
     // The values that follow from the typed ones stay reachable by mouse but
     // are skipped by the Tab key and drawn like their background.
     for (int level = 0; level < 5; ++level) {
-        QLineEdit* derived = edit(Beall.Alapnetto ? CikkBruttoMezo(level) : CikkNettoMezo(level));
-        QLineEdit* master = edit(Beall.Alapnetto ? CikkNettoMezo(level) : CikkBruttoMezo(level));
+        QLineEdit* derived = edit(Beall.Alapnetto ? cikkBruttoMezo(level) : cikkNettoMezo(level));
+        QLineEdit* master = edit(Beall.Alapnetto ? cikkNettoMezo(level) : cikkBruttoMezo(level));
         derived->setFocusPolicy(Qt::ClickFocus);
         derived->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
         master->setFocusPolicy(Qt::StrongFocus);
@@ -386,15 +386,15 @@ void Tfrm_CikkSzerkeszt::setDerivedLook() {
 bool Tfrm_CikkSzerkeszt::recompute(bool fromNet) {
     CikkArak arak;
     for (int level = 0; level < 5; ++level) {
-        arak[level].Netto = priceOf(rec_, CikkNettoMezo(level));
-        arak[level].Brutto = priceOf(rec_, CikkBruttoMezo(level));
+        arak[level].Netto = priceOf(rec_, cikkNettoMezo(level));
+        arak[level].Brutto = priceOf(rec_, cikkBruttoMezo(level));
     }
     const Decimal& kulcs = rec_.afakulcs;
     try {
         if (fromNet)
-            NettoBol(arak, kulcs);
+            pricesFromNet(arak, kulcs);
         else
-            BruttoBol(arak, kulcs);
+            pricesFromGross(arak, kulcs);
     } catch (const std::exception& e) {
         // The typed prices stay in their fields; the others wait for the
         // next try.
@@ -402,9 +402,9 @@ bool Tfrm_CikkSzerkeszt::recompute(bool fromNet) {
         return false;
     }
     for (int level = 0; level < 5; ++level) {
-        setPrice(rec_, CikkNettoMezo(level), arak[level].Netto);
-        setPrice(rec_, CikkAfaMezo(level), arak[level].Afa);
-        setPrice(rec_, CikkBruttoMezo(level), arak[level].Brutto);
+        setPrice(rec_, cikkNettoMezo(level), arak[level].Netto);
+        setPrice(rec_, cikkAfaMezo(level), arak[level].Afa);
+        setPrice(rec_, cikkBruttoMezo(level), arak[level].Brutto);
     }
     showPrices();
     return true;
@@ -413,8 +413,8 @@ bool Tfrm_CikkSzerkeszt::recompute(bool fromNet) {
 void Tfrm_CikkSzerkeszt::showPrices() {
     for (int level = 0; level < 5; ++level)
         for (const QString& column :
-             {CikkNettoMezo(level), CikkAfaMezo(level), CikkBruttoMezo(level)})
-            kotes_.show(CikkTable(), rec_, column);
+             {cikkNettoMezo(level), cikkAfaMezo(level), cikkBruttoMezo(level)})
+            kotes_.show(cikkTable(), rec_, column);
 }
 
 void Tfrm_CikkSzerkeszt::nettoBol() {
@@ -445,7 +445,7 @@ void Tfrm_CikkSzerkeszt::afakodValasztva(int afakod, const QString& tm, const QS
 void Tfrm_CikkSzerkeszt::csomagolasValasztva(int csomagolas, const QString& nev) {
     storeAll();
     rec_.csomagolas = csomagolas;
-    kotes_.show(CikkTable(), rec_, QStringLiteral("csomagolas"));
+    kotes_.show(cikkTable(), rec_, QStringLiteral("csomagolas"));
     csomagolasNev_->setText(nev);
     if (QWidget* w = kotes_.control(QStringLiteral("osszarmegad")))
         w->setFocus();
@@ -572,7 +572,7 @@ void Tfrm_CikkSzerkeszt::showEvent(QShowEvent* e) {
         code->setFocus();
 }
 
-bool CikkSzerkeszt(const QString& code, QString& saved) {
+bool cikkSzerkeszt(const QString& code, QString& saved) {
     Tfrm_CikkSzerkeszt dlg;
     saved.clear();
     if (!dlg.load(code))

@@ -80,4 +80,4 @@ private:
 // Opens the editor on the item with this code (empty: a new item). On OK
 // the row is written and Saved holds its code (result true); on cancel Saved
 // is emptied (result false).
-bool CikkSzerkeszt(const QString& code, QString& saved);
+bool cikkSzerkeszt(const QString& code, QString& saved);

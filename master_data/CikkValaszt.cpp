@@ -39,7 +39,7 @@ const QString kSearchFields = QStringLiteral("cikkszam;cikkszam_nev;cikkszam_nev
 const QString kEmpty = QStringLiteral(" AND (1 = 2)");
 
 QString str(const QSqlRecord& r, const char* f) {
-    return VarStrDef(r.value(QString::fromLatin1(f)), QString());
+    return varStrDef(r.value(QString::fromLatin1(f)), QString());
 }
 // A price or rate of the row, exact (0 when empty).
 Decimal num(const QSqlRecord& r, const char* f) {
@@ -61,7 +61,7 @@ Tfrm_CikkValaszt::Tfrm_CikkValaszt(int level, const QString& vat, QWidget* paren
     : QDialog(parent), level_(level < 0 || level > 4 ? 0 : level), vat_(vat) {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("Cikkszám választás"));
-    szorzo_ = DevizaSzorzo(vat_);
+    szorzo_ = devizaSzorzo(vat_);
     model_ =
         new TListDataset(kFormName,
                          {QStringLiteral("SELECT *"), QStringLiteral("FROM cikkszam"),
@@ -237,12 +237,12 @@ void Tfrm_CikkValaszt::setCurrentRow(int row) {
 }
 
 QString Tfrm_CikkValaszt::currentCode() const {
-    return VarStrDef(model_->value(currentRow(), QStringLiteral("cikkszam")), QString());
+    return varStrDef(model_->value(currentRow(), QStringLiteral("cikkszam")), QString());
 }
 
 QString Tfrm_CikkValaszt::statusText() const {
     const int row = currentRow();
-    return RecCountText(model_->totalCount(), row < 0 ? 0 : row + 1);
+    return recCountText(model_->totalCount(), row < 0 ? 0 : row + 1);
 }
 
 bool Tfrm_CikkValaszt::elfogad() {
@@ -255,7 +255,7 @@ bool Tfrm_CikkValaszt::elfogad() {
 
 void Tfrm_CikkValaszt::uj() {
     QString saved;
-    CikkSzerkeszt(QString(), saved);
+    cikkSzerkeszt(QString(), saved);
     if (!saved.isEmpty())
         ujUtan(saved);
 }
@@ -275,7 +275,7 @@ void Tfrm_CikkValaszt::szerkeszt() {
     if (code.isEmpty())
         return;
     QString saved;
-    CikkSzerkeszt(code, saved);
+    cikkSzerkeszt(code, saved);
     model_->open();
     const bool found = model_->locateKey(saved.isEmpty() ? code : saved);
     setCurrentRow(found ? model_->current() : 0);
@@ -307,7 +307,7 @@ void Tfrm_CikkValaszt::fillFrom(const QSqlRecord& r, TCikk& item) const {
     item.Cikkszam = str(r, "cikkszam");
     item.Tm = isYes(str(r, "tm"));
     item.Osszarmegad = isYes(str(r, "osszarmegad"));
-    item.Afakod = VarIntDef(r.value(QStringLiteral("afakod")), 0);
+    item.Afakod = varIntDef(r.value(QStringLiteral("afakod")), 0);
     item.Kategoria = str(r, "kategoria");
 }
 
@@ -376,7 +376,7 @@ void Tfrm_CikkValaszt::done(int r) {
 
 // ---- entry routines ----
 
-int CikkValasztas(const QString& current, TCikk& item, int level, const QString& vat,
+int cikkValasztas(const QString& current, TCikk& item, int level, const QString& vat,
                   QString& chosen) {
     Tfrm_CikkValaszt frm(level, vat);
     frm.open(current);
@@ -386,32 +386,32 @@ int CikkValasztas(const QString& current, TCikk& item, int level, const QString&
     return chosen.isEmpty() ? -1 : 1;
 }
 
-int CikkValasztHuf(const QString& current, TCikk& item, int, const QString&, QString& chosen) {
-    return CikkValasztas(current, item, 0, QStringLiteral("HUF"), chosen);
+int cikkValasztHuf(const QString& current, TCikk& item, int, const QString&, QString& chosen) {
+    return cikkValasztas(current, item, 0, QStringLiteral("HUF"), chosen);
 }
 
-int CikkValasztHuf(const QString& current, TCikk& item, bool, QString& chosen) {
-    return CikkValasztas(current, item, 0, QStringLiteral("HUF"), chosen);
+int cikkValasztHuf(const QString& current, TCikk& item, bool, QString& chosen) {
+    return cikkValasztas(current, item, 0, QStringLiteral("HUF"), chosen);
 }
 
-int CikkValasztHuf2(const QString& current, int, TCikk& item, double, int, QString& chosen) {
-    return CikkValasztas(current, item, 0, QStringLiteral("HUF"), chosen);
+int cikkValasztHuf2(const QString& current, int, TCikk& item, double, int, QString& chosen) {
+    return cikkValasztas(current, item, 0, QStringLiteral("HUF"), chosen);
 }
 
-int CikkValasztKod(const QString& current, int level, const QString& vat, QString& chosen) {
+int cikkValasztKod(const QString& current, int level, const QString& vat, QString& chosen) {
     TCikk own;
-    return CikkValasztas(current, own, level, vat, chosen);
+    return cikkValasztas(current, own, level, vat, chosen);
 }
 
-int CikkValasztNev(const QString& current, QString& name, int level, const QString& vat,
+int cikkValasztNev(const QString& current, QString& name, int level, const QString& vat,
                    QString& chosen) {
     TCikk own;
-    const int result = CikkValasztas(current, own, level, vat, chosen);
+    const int result = cikkValasztas(current, own, level, vat, chosen);
     name = own.Cikkszam_nev;
     return result;
 }
 
-bool CikkBetolt(const QString& cikkszam, TCikk& item) {
+bool cikkBetolt(const QString& cikkszam, TCikk& item) {
     const auto row = masterdata::CikkStore().read(cikkszam);
     if (!row)
         return false;
@@ -445,7 +445,7 @@ bool CikkBetolt(const QString& cikkszam, TCikk& item) {
     return true;
 }
 
-bool CikkFelvesz(TCikk item) {
+bool cikkFelvesz(TCikk item) {
     // Stored at the columns' six decimals.
     const auto exact = [](const Decimal& v) { return v.rounded(6); };
     masterdata::Cikk c;

@@ -17,7 +17,7 @@ class QTableView;
 
 // The chosen item. Netto, Afa and Brutto are the chosen price level in the
 // chosen currency; Netto1..Brutto4 are the stored levels (home currency),
-// filled only by CikkBetolt.
+// filled only by cikkBetolt.
 struct TCikk {
     QString Mert;
     QString Vtsz;
@@ -108,25 +108,25 @@ private:
 // Entry routines. Chosen is the accepted item's code, empty when cancelled;
 // the record holds the row under the cursor in either case. The result is 1
 // when an item was chosen, -1 when cancelled.
-int CikkValasztas(const QString& current, TCikk& item, int level, const QString& vat,
+int cikkValasztas(const QString& current, TCikk& item, int level, const QString& vat,
                   QString& chosen);
 // Level 0 in "HUF" whatever Level and Vat say.
-int CikkValasztHuf(const QString& current, TCikk& item, int level, const QString& vat,
+int cikkValasztHuf(const QString& current, TCikk& item, int level, const QString& vat,
                    QString& chosen);
 // The same for callers that pass a flag in place of level and currency.
-int CikkValasztHuf(const QString& current, TCikk& item, bool unused, QString& chosen);
+int cikkValasztHuf(const QString& current, TCikk& item, bool unused, QString& chosen);
 // The same; the numbers are not used.
-int CikkValasztHuf2(const QString& current, int unused1, TCikk& item, double unused2, int unused3,
+int cikkValasztHuf2(const QString& current, int unused1, TCikk& item, double unused2, int unused3,
                     QString& chosen);
 // Only the code comes back.
-int CikkValasztKod(const QString& current, int level, const QString& vat, QString& chosen);
+int cikkValasztKod(const QString& current, int level, const QString& vat, QString& chosen);
 // The code, and the name of the row under the cursor (also after a cancel).
-int CikkValasztNev(const QString& current, QString& name, int level, const QString& vat,
+int cikkValasztNev(const QString& current, QString& name, int level, const QString& vat,
                    QString& chosen);
 
 // Reads the item with this code (deleted or not) into Item, prices as
 // stored; false, Item untouched, when there is none.
-bool CikkBetolt(const QString& cikkszam, TCikk& item);
+bool cikkBetolt(const QString& cikkszam, TCikk& item);
 // Inserts a new item from the record; false (no message) when the insert is
 // refused, for example because the code exists.
-bool CikkFelvesz(TCikk item);
+bool cikkFelvesz(TCikk item);

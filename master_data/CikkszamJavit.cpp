@@ -91,14 +91,14 @@ bool CikkszamJavitModel::setData(const QModelIndex& index, const QVariant& value
         return false;
     }
     if (!code.isEmpty()) {
-        const QString holder = cikkkarb::CikkszamFoglalo(code);
+        const QString holder = cikkkarb::cikkszamFoglalo(code);
         if (!holder.isEmpty()) {
             msgError(QStringLiteral("Ez a cikkszám már használatban van.\r\n") + holder, owner);
             return false;
         }
     }
     const QString item = TListDataset::value(index.row(), QStringLiteral("cikkszam")).toString();
-    cikkkarb::UjCikkszamBeallit(item, code);
+    cikkkarb::ujCikkszamBeallit(item, code);
     entered_.insert(item, code);
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kUjOszlop));
     return true;
@@ -188,7 +188,7 @@ QString Tfrm_CikkszamJavit::statusText() const {
 
 void Tfrm_CikkszamJavit::updateStatus() {
     const QModelIndex i = grid_->currentIndex();
-    status_->showMessage(RecCountText(model_->rowCount(), i.isValid() ? i.row() + 1 : 0));
+    status_->showMessage(recCountText(model_->rowCount(), i.isValid() ? i.row() + 1 : 0));
 }
 
 void Tfrm_CikkszamJavit::locate(const QString& code) {
@@ -229,8 +229,8 @@ void Tfrm_CikkszamJavit::Modosit() {
     if (!msgYesNo(QStringLiteral("A cikkszám frissítés folyamat nem visszafordítható. Folytassam?"),
                   QStringLiteral("Megerősítés"), this))
         return;
-    const QList<cikkkarb::Atszamozas> list = cikkkarb::Atszamozandok();
-    const QStringList clashes = cikkkarb::AtszamozasUtkozesek(list);
+    const QList<cikkkarb::Atszamozas> list = cikkkarb::atszamozandok();
+    const QStringList clashes = cikkkarb::atszamozasUtkozesek(list);
     if (!clashes.isEmpty()) {
         msgError(QStringLiteral("Ugyanazt az új cikkszámot több cikk kapta, egyik cikkszám sem "
                                 "változott:\r\n") +
@@ -242,7 +242,7 @@ void Tfrm_CikkszamJavit::Modosit() {
     progress_->setValue(0);
     progress_->setVisible(true);
     try {
-        cikkkarb::Atszamoz(list, [this](int done) {
+        cikkkarb::atszamoz(list, [this](int done) {
             progress_->setValue(done);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
@@ -300,9 +300,9 @@ bool Tfrm_CikkszamJavit::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void CikkszamJavitAblak(QWidget* parent) {
+void cikkszamJavitAblak(QWidget* parent) {
     if (msgYesNo(QStringLiteral("Alaphelyzetbe állítsam?"), QStringLiteral("Megerősítés"), parent))
-        cikkkarb::UjCikkszamAlaphelyzet();
+        cikkkarb::ujCikkszamAlaphelyzet();
     Tfrm_CikkszamJavit frm(parent);
     frm.Frissit();
     execPlaced(&frm, true);

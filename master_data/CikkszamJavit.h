@@ -73,4 +73,4 @@ private:
     QString sortField_ = QStringLiteral("cikkszam");
 };
 
-void CikkszamJavitAblak(QWidget* parent = nullptr);
+void cikkszamJavitAblak(QWidget* parent = nullptr);

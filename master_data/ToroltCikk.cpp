@@ -39,7 +39,7 @@ Tfrm_ToroltCikk::Tfrm_ToroltCikk(QWidget* parent) : QDialog(parent) {
     auto* restore = new QAction(QStringLiteral("Helyreállít"), this);
     restore->setObjectName(QStringLiteral("aHelyreallit"));
     restore->setShortcut(QKeySequence(QStringLiteral("F3")));
-    connect(restore, &QAction::triggered, this, &Tfrm_ToroltCikk::Helyreallit);
+    connect(restore, &QAction::triggered, this, &Tfrm_ToroltCikk::helyreallit);
     auto* purge = new QAction(QStringLiteral("Töröl"), this);
     purge->setObjectName(QStringLiteral("aTorol"));
     purge->setToolTip(QStringLiteral("Végleges törlés"));
@@ -98,7 +98,7 @@ Tfrm_ToroltCikk::Tfrm_ToroltCikk(QWidget* parent) : QDialog(parent) {
         l->grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         l->grid->installEventFilter(this);
         l->grid->setModel(l->model);
-        connect(l->grid, &QTableView::doubleClicked, this, &Tfrm_ToroltCikk::Helyreallit);
+        connect(l->grid, &QTableView::doubleClicked, this, &Tfrm_ToroltCikk::helyreallit);
         connect(l->grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this, tab](int column) { rendez(tab, column); });
         connect(l->grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -164,18 +164,18 @@ QString Tfrm_ToroltCikk::currentKey(const Lista& l) const {
 
 void Tfrm_ToroltCikk::updateStatus(const Lista& l) {
     const QModelIndex i = l.grid->currentIndex();
-    status_->showMessage(RecCountText(l.model->rowCount(), i.isValid() ? i.row() + 1 : 0));
+    status_->showMessage(recCountText(l.model->rowCount(), i.isValid() ? i.row() + 1 : 0));
 }
 
-void Tfrm_ToroltCikk::Helyreallit() {
+void Tfrm_ToroltCikk::helyreallit() {
     Lista& l = active();
     const QString key = currentKey(l);
     if (key.isEmpty())
         return;
     if (&l == &cikk_)
-        cikkkarb::CikkHelyreallit(key);
+        cikkkarb::cikkHelyreallit(key);
     else
-        cikkkarb::UgyfelHelyreallit(key.toInt());
+        cikkkarb::ugyfelHelyreallit(key.toInt());
     reopen(l, QString());
 }
 
@@ -189,7 +189,7 @@ void Tfrm_ToroltCikk::Torol() {
         return;
     const bool item = &l == &cikk_;
     const QStringList uses =
-        item ? cikkkarb::CikkVeglegesTorol(key) : cikkkarb::UgyfelVeglegesTorol(key.toInt());
+        item ? cikkkarb::cikkVeglegesTorol(key) : cikkkarb::ugyfelVeglegesTorol(key.toInt());
     if (!uses.isEmpty()) {
         const QString name =
             l.model->value(l.grid->currentIndex().row(), QStringLiteral("ugyfel_nev")).toString();
@@ -270,7 +270,7 @@ bool Tfrm_ToroltCikk::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void ToroltCikkAblak(QWidget* parent) {
+void toroltCikkAblak(QWidget* parent) {
     Tfrm_ToroltCikk frm(parent);
     frm.open();
     execPlaced(&frm, true);

@@ -22,7 +22,7 @@ public:
     void open();
     // "Helyreállít" (F3, double click) and "Töröl" (Ctrl+Del) on the
     // selected row of the active tab.
-    void Helyreallit();
+    void helyreallit();
     void Torol();
     // The search box: locates its text in the active list's sort column.
     void keres(const QString& text);
@@ -57,4 +57,4 @@ private:
     Lista ugyfel_;
 };
 
-void ToroltCikkAblak(QWidget* parent = nullptr);
+void toroltCikkAblak(QWidget* parent = nullptr);

@@ -9,7 +9,7 @@ namespace {
 
 TorzsTabla adoszamTabla() {
     TorzsTabla t;
-    t.describe(masterdata::AdoszamTable());
+    t.describe(masterdata::adoszamTable());
     t.baseCondition = QStringLiteral("(torolve = 'N')");
     t.order = QStringLiteral("adoszam");
     t.search = TorzsSearch::Locate;
@@ -23,7 +23,7 @@ TorzsTabla adoszamTabla() {
     t.acceptNoRow.clear();
     t.deleteKind = TorzsDelete::Soft;
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const QString code = AdoszamSzerkeszt(key.toString(), parent);
+        const QString code = adoszamSzerkeszt(key.toString(), parent);
         return code.isEmpty() ? QVariant() : QVariant(code);
     };
     return t;
@@ -40,17 +40,17 @@ Tfrm_TorzsAdoszam::Tfrm_TorzsAdoszam(bool pickMode, QWidget* parent)
 TAdoszamRec Tfrm_TorzsAdoszam::record() const {
     const TorzsPanel* p = panel();
     auto v = [p](const char* col) {
-        return VarStrDef(p->currentValue(QString::fromLatin1(col)), QString());
+        return varStrDef(p->currentValue(QString::fromLatin1(col)), QString());
     };
     return {v("adoszam"), v("irsz"),   v("varos"),     v("kerulet"), v("cim"),  v("kozterulet"),
             v("hazszam"), v("epulet"), v("lepcsohaz"), v("szint"),   v("ajto"), v("bankszamla")};
 }
 
-TorzsSzerkesztDef AdoszamSzerkesztDef() {
+TorzsSzerkesztDef adoszamSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsAdoszam_Szerkeszt");
     d.caption = QStringLiteral("Adószám szerkesztés");
-    d.describe(masterdata::AdoszamTable());
+    d.describe(masterdata::adoszamTable());
     using T = TorzsMezoTipus;
     TorzsMezo number{QStringLiteral("adoszam"), QStringLiteral("Adószám"), T::Text};
     number.maskSetting = Beall.Adoszammaszk;
@@ -114,7 +114,7 @@ TorzsSzerkesztDef AdoszamSzerkesztDef() {
     return d;
 }
 
-QString AdoszamValaszt(const QString& current, bool pickMode, TAdoszamRec& rec) {
+QString adoszamValaszt(const QString& current, bool pickMode, TAdoszamRec& rec) {
     Tfrm_TorzsAdoszam f(pickMode);
     f.open();
     f.panel()->locatePrefix(QStringLiteral("adoszam"), current);
@@ -124,20 +124,20 @@ QString AdoszamValaszt(const QString& current, bool pickMode, TAdoszamRec& rec) 
     return rec.Adoszam;
 }
 
-void AdoszamValaszt(const QString& current, bool pickMode, TAdoszamRec& rec, QString& code) {
-    code = AdoszamValaszt(current, pickMode, rec);
+void adoszamValaszt(const QString& current, bool pickMode, TAdoszamRec& rec, QString& code) {
+    code = adoszamValaszt(current, pickMode, rec);
 }
 
-QString AdoszamValasztKod(const QString& current, bool pickMode) {
+QString adoszamValasztKod(const QString& current, bool pickMode) {
     TAdoszamRec rec;
-    return AdoszamValaszt(current, pickMode, rec);
+    return adoszamValaszt(current, pickMode, rec);
 }
 
-void AdoszamValasztKod(const QString& current, bool pickMode, QString& code) {
-    code = AdoszamValasztKod(current, pickMode);
+void adoszamValasztKod(const QString& current, bool pickMode, QString& code) {
+    code = adoszamValasztKod(current, pickMode);
 }
 
-QString AdoszamSzerkeszt(const QString& code, QWidget* parent) {
-    return keyToStr(TorzsSzerkeszt(AdoszamSzerkesztDef(),
+QString adoszamSzerkeszt(const QString& code, QWidget* parent) {
+    return keyToStr(torzsSzerkeszt(adoszamSzerkesztDef(),
                                    code.isEmpty() ? QVariant() : QVariant(code), parent));
 }

@@ -28,12 +28,12 @@ public:
     TAdoszamRec record() const;
 };
 
-TorzsSzerkesztDef AdoszamSzerkesztDef();
+TorzsSzerkesztDef adoszamSzerkesztDef();
 
 // The chosen tax number with Rec filled; the empty text (Rec untouched) when cancelled.
-QString AdoszamValaszt(const QString& current, bool pickMode, TAdoszamRec& rec);
-void AdoszamValaszt(const QString& current, bool pickMode, TAdoszamRec& rec, QString& code);
-QString AdoszamValasztKod(const QString& current, bool pickMode);
-void AdoszamValasztKod(const QString& current, bool pickMode, QString& code);
+QString adoszamValaszt(const QString& current, bool pickMode, TAdoszamRec& rec);
+void adoszamValaszt(const QString& current, bool pickMode, TAdoszamRec& rec, QString& code);
+QString adoszamValasztKod(const QString& current, bool pickMode);
+void adoszamValasztKod(const QString& current, bool pickMode, QString& code);
 // The saved tax number, or the empty text when cancelled; empty: a new one.
-QString AdoszamSzerkeszt(const QString& code, QWidget* parent = nullptr);
+QString adoszamSzerkeszt(const QString& code, QWidget* parent = nullptr);

@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla afakodTabla(bool pickMode) {
     TorzsTabla t;
-    t.describe(masterdata::AfakodTable());
+    t.describe(masterdata::afakodTable());
     t.baseCondition = pickMode ? QStringLiteral("(torolve = 'N') and (valaszthato = 'I')")
                                : QStringLiteral("(1 = 1)");
     t.order = QStringLiteral("afakod");
@@ -28,7 +28,7 @@ TorzsTabla afakodTabla(bool pickMode) {
         return true;
     };
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const int code = AfakodSzerkeszt(VarIntDef(key, 0), parent);
+        const int code = afakodSzerkeszt(varIntDef(key, 0), parent);
         return code > 0 ? QVariant(code) : QVariant();
     };
     return t;
@@ -42,11 +42,11 @@ Tfrm_TorzsAfakod::Tfrm_TorzsAfakod(bool pickMode, QWidget* parent)
     setFocusSearchOnShow(false);
 }
 
-TorzsSzerkesztDef AfakodSzerkesztDef() {
+TorzsSzerkesztDef afakodSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsAfakod_Szerkeszt");
     d.caption = QStringLiteral("Áfa kód szerkesztés");
-    d.describe(masterdata::AfakodTable());
+    d.describe(masterdata::afakodTable());
     d.rowFilter = QStringLiteral("(torolve = 'N')");
     using T = TorzsMezoTipus;
     TorzsMezo tm{QStringLiteral("tm"), QStringLiteral("Adómentes"), T::Check};
@@ -73,27 +73,27 @@ TorzsSzerkesztDef AfakodSzerkesztDef() {
     return d;
 }
 
-int AfakodValaszt(int current, bool pickMode, QString& tm, QString& name, Decimal& rate) {
+int afakodValaszt(int current, bool pickMode, QString& tm, QString& name, Decimal& rate) {
     Tfrm_TorzsAfakod f(pickMode);
     f.open();
     f.panel()->locateKey(current);
     if (f.exec() != QDialog::Accepted)
         return -1;
     const TorzsPanel* p = f.panel();
-    tm = VarStrDef(p->currentValue(QStringLiteral("tm")), QString());
-    name = VarStrDef(p->currentValue(QStringLiteral("afakod_nev")), QString());
+    tm = varStrDef(p->currentValue(QStringLiteral("tm")), QString());
+    name = varStrDef(p->currentValue(QStringLiteral("afakod_nev")), QString());
     rate = Decimal::fromVariant(p->currentValue(QStringLiteral("afakulcs")));
-    return VarIntDef(p->currentKey(), 0);
+    return varIntDef(p->currentKey(), 0);
 }
 
-int AfakodValasztKod(int current, bool pickMode) {
+int afakodValasztKod(int current, bool pickMode) {
     QString tm, name;
     Decimal rate;
-    return AfakodValaszt(current, pickMode, tm, name, rate);
+    return afakodValaszt(current, pickMode, tm, name, rate);
 }
 
-int AfakodSzerkeszt(int code, QWidget* parent) {
-    Tfrm_TorzsSzerkeszt f(AfakodSzerkesztDef(), parent);
+int afakodSzerkeszt(int code, QWidget* parent) {
+    Tfrm_TorzsSzerkeszt f(afakodSzerkesztDef(), parent);
     // A withdrawn code is not edited: the dialog must never change another row.
     if (!f.load(code)) {
         msgError(QStringLiteral("Visszavont áfa kód nem szerkeszthető."), parent);

@@ -12,11 +12,11 @@ public:
     explicit Tfrm_TorzsAfakod(bool pickMode, QWidget* parent = nullptr);
 };
 
-TorzsSzerkesztDef AfakodSzerkesztDef();
+TorzsSzerkesztDef afakodSzerkesztDef();
 
 // The chosen code; on OK also its tax-exempt flag, name and rate. -1 (the
 // three untouched) when closed without a choice.
-int AfakodValaszt(int current, bool pickMode, QString& tm, QString& name, Decimal& rate);
-int AfakodValasztKod(int current, bool pickMode);
+int afakodValaszt(int current, bool pickMode, QString& tm, QString& name, Decimal& rate);
+int afakodValasztKod(int current, bool pickMode);
 // The code after saving, or -1 when cancelled (or when the code is withdrawn).
-int AfakodSzerkeszt(int code, QWidget* parent = nullptr);
+int afakodSzerkeszt(int code, QWidget* parent = nullptr);

@@ -12,7 +12,7 @@ namespace {
 
 TorzsTabla bankTabla() {
     TorzsTabla t;
-    t.describe(masterdata::BankTable());
+    t.describe(masterdata::bankTable());
     t.baseCondition = QStringLiteral("(1=1)");
     t.order = QStringLiteral("bank_nev");
     t.searchColumns = {QStringLiteral("bank_nev"), QStringLiteral("bankszamlaszam"),
@@ -25,7 +25,7 @@ TorzsTabla bankTabla() {
     t.hasCopy = true;
     t.noRow = TorzsNoRow::Silent;
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const int id = BankSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
+        const int id = bankSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
         return id == -1 ? QVariant() : QVariant(id);
     };
     return t;
@@ -40,18 +40,18 @@ Tfrm_TorzsBank::Tfrm_TorzsBank(bool pickMode, QWidget* parent)
 TBank Tfrm_TorzsBank::record() const {
     const TorzsPanel* p = panel();
     TBank r;
-    r.Bankszamlaszam = VarStrDef(p->currentValue(QStringLiteral("bankszamlaszam")), QString());
-    r.Vat = VarStrDef(p->currentValue(QStringLiteral("vat")), QString());
-    r.Swift = VarStrDef(p->currentValue(QStringLiteral("swift")), QString());
-    r.Iban = VarStrDef(p->currentValue(QStringLiteral("iban")), QString());
+    r.Bankszamlaszam = varStrDef(p->currentValue(QStringLiteral("bankszamlaszam")), QString());
+    r.Vat = varStrDef(p->currentValue(QStringLiteral("vat")), QString());
+    r.Swift = varStrDef(p->currentValue(QStringLiteral("swift")), QString());
+    r.Iban = varStrDef(p->currentValue(QStringLiteral("iban")), QString());
     return r;
 }
 
-TorzsSzerkesztDef BankSzerkesztDef() {
+TorzsSzerkesztDef bankSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsBank_Szerkeszt");
     d.caption = QStringLiteral("Bank szerkesztés");
-    d.describe(masterdata::BankTable());
+    d.describe(masterdata::bankTable());
     using T = TorzsMezoTipus;
     TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"),
                       T::Text};
@@ -72,16 +72,16 @@ TorzsSzerkesztDef BankSzerkesztDef() {
     return d;
 }
 
-int BankValaszt(bool pickMode, TBank& rec) {
+int bankValaszt(bool pickMode, TBank& rec) {
     Tfrm_TorzsBank f(pickMode);
     f.open();
     if (f.exec() != QDialog::Accepted)
         return -1;
     rec = f.record();
-    return VarIntDef(f.panel()->currentKey(), 0);
+    return varIntDef(f.panel()->currentKey(), 0);
 }
 
-int BankSzerkeszt(int id, QWidget* parent) {
+int bankSzerkeszt(int id, QWidget* parent) {
     return keyToInt(
-        TorzsSzerkeszt(BankSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
+        torzsSzerkeszt(bankSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

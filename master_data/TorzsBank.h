@@ -19,9 +19,9 @@ public:
     TBank record() const;
 };
 
-TorzsSzerkesztDef BankSzerkesztDef();
+TorzsSzerkesztDef bankSzerkesztDef();
 
 // Opens at the first bank; the chosen key with Rec filled, -1 (Rec untouched) when cancelled.
-int BankValaszt(bool pickMode, TBank& rec);
+int bankValaszt(bool pickMode, TBank& rec);
 // The saved key, or -1 when cancelled; -1 as Id: a new account.
-int BankSzerkeszt(int id, QWidget* parent = nullptr);
+int bankSzerkeszt(int id, QWidget* parent = nullptr);

@@ -11,7 +11,7 @@ namespace {
 
 TorzsTabla csomanyagTabla() {
     TorzsTabla t;
-    t.describe(masterdata::CsomanyagTable());
+    t.describe(masterdata::csomanyagTable());
     t.order = QStringLiteral("csomanyag_nev");
     t.search = TorzsSearch::Locate;
     t.locateColumn = QStringLiteral("csomanyag_nev");
@@ -23,7 +23,7 @@ TorzsTabla csomanyagTabla() {
     t.show = TorzsShow::Writer;
     t.acceptNoRow = QStringLiteral("Nincs sor kiválasztva.");
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const int id = CsomanyagSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
+        const int id = csomanyagSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
         return id == -1 ? QVariant() : QVariant(id);
     };
     return t;
@@ -37,7 +37,7 @@ TorzsMezo kodMezo(const char* column, const char* label, const char* caption) {
     const QString title = QString::fromUtf8(caption);
     m.pick = [table, title](QWidget*) {
         QString key;
-        TorzsadatStrValasztKod(QString(), true, table, title, QString(), false, key);
+        torzsadatStrValasztKod(QString(), true, table, title, QString(), false, key);
         return key;
     };
     return m;
@@ -51,10 +51,10 @@ bool csomanyagEllenoriz(Tfrm_TorzsSzerkeszt& f) {
         error = QStringLiteral("A csomagoló anyag nevét meg kell adni.");
     else if (sqlInt(QStringLiteral("SELECT COUNT(*) FROM csomanyag WHERE csomanyag_nev = ? AND "
                                    "csomanyag <> ?"),
-                    {name, VarIntDef(f.value(QStringLiteral("csomanyag")), 0)}, 0) > 0)
+                    {name, varIntDef(f.value(QStringLiteral("csomanyag")), 0)}, 0) > 0)
         error = QStringLiteral("Ilyen nevű csomagoló anyag már van: ") + name;
     else
-        NemNegativSzam(f.text(QStringLiteral("termekdij")), QStringLiteral("Forint / kg"), error);
+        nemNegativSzam(f.text(QStringLiteral("termekdij")), QStringLiteral("Forint / kg"), error);
     if (error.isEmpty())
         return true;
     msgError(prefix + error, &f);
@@ -63,7 +63,7 @@ bool csomanyagEllenoriz(Tfrm_TorzsSzerkeszt& f) {
 
 } // namespace
 
-std::optional<Decimal> NemNegativSzam(const QString& text, const QString& label, QString& error) {
+std::optional<Decimal> nemNegativSzam(const QString& text, const QString& label, QString& error) {
     QString t = text;
     t.remove(QLatin1Char(' '));
     t.remove(QChar(0x00A0));
@@ -85,11 +85,11 @@ Tfrm_TorzsCsomanyag::Tfrm_TorzsCsomanyag(bool pickMode, QWidget* parent)
     : Tfrm_TorzsLista(QStringLiteral("frm_TorzsCsomanyag"), QStringLiteral("Csomagoló anyagok"),
                       {csomanyagTabla()}, pickMode, parent) {}
 
-TorzsSzerkesztDef CsomanyagSzerkesztDef() {
+TorzsSzerkesztDef csomanyagSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsCsomanyag_Szerkeszt");
     d.caption = QStringLiteral("Csomagoló anyag szerkesztés");
-    d.describe(masterdata::CsomanyagTable());
+    d.describe(masterdata::csomanyagTable());
     d.postError = QStringLiteral("Hibás, vagy hiányos adatmegadás\r\n");
     d.fields = {
         {QStringLiteral("csomanyag_nev"), QStringLiteral("Csomagoló anyag"),
@@ -107,22 +107,22 @@ TorzsSzerkesztDef CsomanyagSzerkesztDef() {
     return d;
 }
 
-int CsomanyagValaszt(int current, bool pickMode, QString& name, QWidget* parent) {
+int csomanyagValaszt(int current, bool pickMode, QString& name, QWidget* parent) {
     Tfrm_TorzsCsomanyag f(pickMode, parent);
     f.open();
     f.panel()->locateKey(current);
     if (f.exec() != QDialog::Accepted || !f.panel()->hasCurrent())
         return -1;
-    name = VarStrDef(f.panel()->currentValue(QStringLiteral("csomanyag_nev")), QString());
-    return VarIntDef(f.panel()->currentKey(), -1);
+    name = varStrDef(f.panel()->currentValue(QStringLiteral("csomanyag_nev")), QString());
+    return varIntDef(f.panel()->currentKey(), -1);
 }
 
-int CsomanyagValasztId(int current, bool pickMode, QWidget* parent) {
+int csomanyagValasztId(int current, bool pickMode, QWidget* parent) {
     QString name;
-    return CsomanyagValaszt(current, pickMode, name, parent);
+    return csomanyagValaszt(current, pickMode, name, parent);
 }
 
-int CsomanyagSzerkeszt(int id, QWidget* parent) {
+int csomanyagSzerkeszt(int id, QWidget* parent) {
     return keyToInt(
-        TorzsSzerkeszt(CsomanyagSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
+        torzsSzerkeszt(csomanyagSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

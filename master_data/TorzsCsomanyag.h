@@ -14,15 +14,15 @@ public:
     explicit Tfrm_TorzsCsomanyag(bool pickMode, QWidget* parent = nullptr);
 };
 
-TorzsSzerkesztDef CsomanyagSzerkesztDef();
+TorzsSzerkesztDef csomanyagSzerkesztDef();
 
 // The chosen material's key and name; -1 when cancelled (or nothing chosen).
-int CsomanyagValaszt(int current, bool pickMode, QString& name, QWidget* parent = nullptr);
-int CsomanyagValasztId(int current, bool pickMode, QWidget* parent = nullptr);
+int csomanyagValaszt(int current, bool pickMode, QString& name, QWidget* parent = nullptr);
+int csomanyagValasztId(int current, bool pickMode, QWidget* parent = nullptr);
 // The saved key, or -1 when cancelled; -1 as Id: a new material.
-int CsomanyagSzerkeszt(int id, QWidget* parent = nullptr);
+int csomanyagSzerkeszt(int id, QWidget* parent = nullptr);
 
 // A fee or weight typed by the user: a number ("," or "." as decimal mark,
 // spaces allowed) that is not negative. Empty text is 0. Nothing, with the
 // reason in Error, for anything else.
-std::optional<Decimal> NemNegativSzam(const QString& text, const QString& label, QString& error);
+std::optional<Decimal> nemNegativSzam(const QString& text, const QString& label, QString& error);

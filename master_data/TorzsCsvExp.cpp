@@ -43,7 +43,7 @@ bool admin() {
 
 TorzsTabla csvexpTabla() {
     TorzsTabla t;
-    t.describe(masterdata::CsvExpTable());
+    t.describe(masterdata::csvExpTable());
     t.order = QStringLiteral("csvexp_nev");
     t.searchColumns = {QStringLiteral("csvexp_nev"), QStringLiteral("kategoria"),
                        QStringLiteral("csopmezok"), QStringLiteral("summezok")};
@@ -55,7 +55,7 @@ TorzsTabla csvexpTabla() {
     t.show = TorzsShow::Writer;
     t.right = admin;
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const int id = CsvExpSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
+        const int id = csvExpSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
         return id == -1 ? QVariant() : QVariant(id);
     };
     return t;
@@ -91,7 +91,7 @@ QString targetPath(const QString& fileLocal) {
 
 } // namespace
 
-QString CsvExpSzoveg(const QString& sql, int hatarolo, int szovegjelolo) {
+QString csvExpSzoveg(const QString& sql, int hatarolo, int szovegjelolo) {
     const QString sep = separatorOf(hatarolo);
     const QString q = qualifierOf(szovegjelolo);
     // The statement is prepared on a connection of its own that takes one
@@ -116,9 +116,9 @@ QString CsvExpSzoveg(const QString& sql, int hatarolo, int szovegjelolo) {
     return out;
 }
 
-QString CsvExpFuttat(const masterdata::CsvExp& def, bool toClipboard) {
+QString csvExpFuttat(const masterdata::CsvExp& def, bool toClipboard) {
     const QString text =
-        CsvExpSzoveg(def.szoveg_sql.value_or(QString()), def.hatarolo, def.szovegjelolo);
+        csvExpSzoveg(def.szoveg_sql.value_or(QString()), def.hatarolo, def.szovegjelolo);
     if (toClipboard) {
         QApplication::clipboard()->setText(text);
         return QString();
@@ -188,7 +188,7 @@ void Tfrm_TorzsCsvExp::updateFtp() {
 // was written (the reason shown).
 QString Tfrm_TorzsCsvExp::runToFile(const masterdata::CsvExp& def) {
     try {
-        return CsvExpFuttat(def, false);
+        return csvExpFuttat(def, false);
     } catch (const SqlError& e) {
         mainOnException(e);
     } catch (const std::exception& e) {
@@ -208,7 +208,7 @@ void Tfrm_TorzsCsvExp::exportClipboard() {
     if (!def)
         return;
     try {
-        CsvExpFuttat(*def, true);
+        csvExpFuttat(*def, true);
     } catch (const SqlError& e) {
         mainOnException(e);
         return;
@@ -226,7 +226,7 @@ void Tfrm_TorzsCsvExp::exportFtp() {
     const TFtpCel target{def->host_ftp, def->ftp_user,
                          masterdata::CsvExpStore().password(def->csvexp), def->file_ftp};
     QString error;
-    if (!FtpFeltolt(target, path, error)) {
+    if (!ftpFeltolt(target, path, error)) {
         msgError(error, this);
         return;
     }
@@ -425,7 +425,7 @@ bool Tfrm_TorzsCsvExp_Szerkeszt::load(int key) {
             return false;
         rec_ = *r;
     }
-    const auto& t = masterdata::CsvExpTable();
+    const auto& t = masterdata::csvExpTable();
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it)
         it.value()->setText(t.value(rec_, it.key()).toString());
     kategoria_->setCurrentText(rec_.kategoria);
@@ -458,7 +458,7 @@ void Tfrm_TorzsCsvExp_Szerkeszt::mezoListaFrissit() {
 }
 
 void Tfrm_TorzsCsvExp_Szerkeszt::elfogad() {
-    const auto& t = masterdata::CsvExpTable();
+    const auto& t = masterdata::csvExpTable();
     masterdata::CsvExp r = rec_;
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it)
         t.setValue(r, it.key(), it.value()->text());
@@ -495,13 +495,13 @@ void Tfrm_TorzsCsvExp_Szerkeszt::done(int r) {
     QDialog::done(r);
 }
 
-void CsvExpLista(QWidget* parent) {
+void csvExpLista(QWidget* parent) {
     Tfrm_TorzsCsvExp f(parent);
     f.open();
     f.exec();
 }
 
-int CsvExpSzerkeszt(int key, QWidget* parent) {
+int csvExpSzerkeszt(int key, QWidget* parent) {
     Tfrm_TorzsCsvExp_Szerkeszt f(parent);
     if (!f.load(key))
         return -1;

@@ -22,12 +22,12 @@ class QsciScintilla;
 // followed by the separator (the last one too), large objects as "BLOB",
 // every line ending with CR LF. Only one statement that returns rows is
 // run: anything else throws SqlError before a row is read.
-QString CsvExpSzoveg(const QString& sql, int hatarolo, int szovegjelolo);
+QString csvExpSzoveg(const QString& sql, int hatarolo, int szovegjelolo);
 
 // Runs a definition to the clipboard or to its file (Windows-1250, no
 // byte-order mark, replacing the file; a relative name is taken in the data
 // folder). Returns the path written (empty for the clipboard).
-QString CsvExpFuttat(const masterdata::CsvExp& def, bool toClipboard);
+QString csvExpFuttat(const masterdata::CsvExp& def, bool toClipboard);
 
 class Tfrm_TorzsCsvExp : public Tfrm_TorzsLista {
     Q_OBJECT
@@ -88,6 +88,6 @@ private:
     QTabWidget* pages_;
 };
 
-void CsvExpLista(QWidget* parent = nullptr);
+void csvExpLista(QWidget* parent = nullptr);
 // The key of the saved definition, or -1 when cancelled; -1 as Key: a new one.
-int CsvExpSzerkeszt(int key, QWidget* parent = nullptr);
+int csvExpSzerkeszt(int key, QWidget* parent = nullptr);

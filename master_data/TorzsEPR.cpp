@@ -9,7 +9,7 @@ namespace {
 
 TorzsTabla eprTabla() {
     TorzsTabla t;
-    t.describe(masterdata::EprDijkatTable());
+    t.describe(masterdata::eprDijkatTable());
     t.order = QStringLiteral("epr_dijkat");
     t.search = TorzsSearch::WholeText;
     t.searchColumns = {QStringLiteral("epr_dijkat"), QStringLiteral("epr_dijkat_nev")};
@@ -26,7 +26,7 @@ TorzsTabla eprTabla() {
     t.noRow = TorzsNoRow::Silent;
     t.acceptNoRow.clear();
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const QString code = EprDijkatSzerkeszt(key.isNull() ? QString() : key.toString(), parent);
+        const QString code = eprDijkatSzerkeszt(key.isNull() ? QString() : key.toString(), parent);
         return code.isEmpty() ? QVariant() : QVariant(code);
     };
     return t;
@@ -42,16 +42,16 @@ void osszesDij(Tfrm_TorzsSzerkeszt& f, const QString& column) {
     Decimal sum;
     for (const QString& c : kDijak) {
         QString ignored;
-        sum = sum + NemNegativSzam(f.text(c), QString(), ignored).value_or(Decimal());
+        sum = sum + nemNegativSzam(f.text(c), QString(), ignored).value_or(Decimal());
     }
     f.setValue(QStringLiteral("dij_ossz"), sum.toString());
 }
 
 bool eprEllenoriz(Tfrm_TorzsSzerkeszt& f) {
     QString error;
-    if (NemNegativSzam(f.text(QStringLiteral("dij_konc")), QStringLiteral("Koncessziós díj"),
+    if (nemNegativSzam(f.text(QStringLiteral("dij_konc")), QStringLiteral("Koncessziós díj"),
                        error) &&
-        NemNegativSzam(f.text(QStringLiteral("dij_onk")), QStringLiteral("Önkormányzati díj"),
+        nemNegativSzam(f.text(QStringLiteral("dij_onk")), QStringLiteral("Önkormányzati díj"),
                        error)) {
         osszesDij(f, kDijak[0]);
         return true;
@@ -66,11 +66,11 @@ Tfrm_TorzsEPR::Tfrm_TorzsEPR(bool pickMode, QWidget* parent)
     : Tfrm_TorzsLista(QStringLiteral("frm_TorzsEPR"), QStringLiteral("EPR díjtételek"),
                       {eprTabla()}, pickMode, parent) {}
 
-TorzsSzerkesztDef EprDijkatSzerkesztDef() {
+TorzsSzerkesztDef eprDijkatSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsEPR_Szerkeszt");
     d.caption = QStringLiteral("EPR - KF kód szerkesztése");
-    d.describe(masterdata::EprDijkatTable());
+    d.describe(masterdata::eprDijkatTable());
     d.postError = QStringLiteral("Hiba a mentés közben\r\n");
     d.fields = {
         {QStringLiteral("epr_dijkat"), QStringLiteral("KF kód"), TorzsMezoTipus::Text},
@@ -84,17 +84,17 @@ TorzsSzerkesztDef EprDijkatSzerkesztDef() {
     return d;
 }
 
-QString EprDijkatValaszt(const QString& current, bool pickMode, QString& code, QWidget* parent) {
+QString eprDijkatValaszt(const QString& current, bool pickMode, QString& code, QWidget* parent) {
     Tfrm_TorzsEPR f(pickMode, parent);
     f.open();
     f.panel()->locatePrefix(QStringLiteral("epr_dijkat"), current);
     code = f.exec() == QDialog::Accepted && f.panel()->hasCurrent()
-               ? VarStrDef(f.panel()->currentKey(), QString())
+               ? varStrDef(f.panel()->currentKey(), QString())
                : QString();
     return code;
 }
 
-QString EprDijkatSzerkeszt(const QString& key, QWidget* parent) {
-    return keyToStr(TorzsSzerkeszt(EprDijkatSzerkesztDef(),
+QString eprDijkatSzerkeszt(const QString& key, QWidget* parent) {
+    return keyToStr(torzsSzerkeszt(eprDijkatSzerkesztDef(),
                                    key.isEmpty() ? QVariant() : QVariant(key), parent));
 }

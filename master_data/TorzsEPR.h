@@ -11,10 +11,10 @@ public:
     explicit Tfrm_TorzsEPR(bool pickMode, QWidget* parent = nullptr);
 };
 
-TorzsSzerkesztDef EprDijkatSzerkesztDef();
+TorzsSzerkesztDef eprDijkatSzerkesztDef();
 
 // On OK the chosen code (also in Code), otherwise the empty text.
-QString EprDijkatValaszt(const QString& current, bool pickMode, QString& code,
+QString eprDijkatValaszt(const QString& current, bool pickMode, QString& code,
                          QWidget* parent = nullptr);
 // The saved code, or the empty text when cancelled; an empty Key: a new one.
-QString EprDijkatSzerkeszt(const QString& key, QWidget* parent = nullptr);
+QString eprDijkatSzerkeszt(const QString& key, QWidget* parent = nullptr);

@@ -14,7 +14,7 @@ const QStringList kPirel = {QStringLiteral("TRANSFER"), QStringLiteral("CASH"),
 
 TorzsTabla fiztipTabla(bool companyBuyer, bool paidOnly) {
     TorzsTabla t;
-    t.describe(masterdata::FiztipTable());
+    t.describe(masterdata::fiztipTable());
     t.baseCondition = Tfrm_TorzsFiztip::baseCondition(companyBuyer, paidOnly);
     t.order = QStringLiteral("fiztip_nev");
     t.search = TorzsSearch::WholeText;
@@ -39,7 +39,7 @@ TorzsTabla fiztipTabla(bool companyBuyer, bool paidOnly) {
                    : QString();
     };
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const int id = FiztipSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
+        const int id = fiztipSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
         return id == -1 ? QVariant() : QVariant(id);
     };
     return t;
@@ -63,19 +63,19 @@ Tfrm_TorzsFiztip::Tfrm_TorzsFiztip(bool pickMode, bool companyBuyer, bool paidOn
 TFiztip Tfrm_TorzsFiztip::record() const {
     const TorzsPanel* p = panel();
     TFiztip r;
-    r.Fiztip = VarIntDef(p->currentKey(), 0);
-    r.Fiztip_nev = VarStrDef(p->currentValue(QStringLiteral("fiztip_nev")), QString());
-    r.Fizhat = VarIntDef(p->currentValue(QStringLiteral("fizhat")), 0);
+    r.Fiztip = varIntDef(p->currentKey(), 0);
+    r.Fiztip_nev = varStrDef(p->currentValue(QStringLiteral("fiztip_nev")), QString());
+    r.Fizhat = varIntDef(p->currentValue(QStringLiteral("fizhat")), 0);
     r.Fizetve = isYes(p->currentValue(QStringLiteral("fizetve")));
-    r.Megjegyzes = VarStrDef(p->currentValue(QStringLiteral("megjegyzes")), QString());
+    r.Megjegyzes = varStrDef(p->currentValue(QStringLiteral("megjegyzes")), QString());
     return r;
 }
 
-TorzsSzerkesztDef FiztipSzerkesztDef() {
+TorzsSzerkesztDef fiztipSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsFiztip_Szerkeszt");
     d.caption = QStringLiteral("Fizetési típus szerkesztése");
-    d.describe(masterdata::FiztipTable());
+    d.describe(masterdata::fiztipTable());
     using T = TorzsMezoTipus;
     d.fields = {
         {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési típus"), T::Capital},
@@ -117,7 +117,7 @@ TorzsSzerkesztDef FiztipSzerkesztDef() {
     return d;
 }
 
-int FiztipValaszt(int current, bool pickMode, bool companyBuyer, TFiztip& rec, bool paidOnly) {
+int fiztipValaszt(int current, bool pickMode, bool companyBuyer, TFiztip& rec, bool paidOnly) {
     Tfrm_TorzsFiztip f(pickMode, companyBuyer, paidOnly);
     f.open();
     f.panel()->locateKey(current);
@@ -127,19 +127,19 @@ int FiztipValaszt(int current, bool pickMode, bool companyBuyer, TFiztip& rec, b
     return rec.Fiztip;
 }
 
-int FiztipValasztId(int current, bool pickMode, bool companyBuyer) {
+int fiztipValasztId(int current, bool pickMode, bool companyBuyer) {
     TFiztip rec;
-    return FiztipValaszt(current, pickMode, companyBuyer, rec, false);
+    return fiztipValaszt(current, pickMode, companyBuyer, rec, false);
 }
 
-int FiztipValasztNev(int current, bool pickMode, bool companyBuyer, QString& name) {
+int fiztipValasztNev(int current, bool pickMode, bool companyBuyer, QString& name) {
     TFiztip rec;
-    const int id = FiztipValaszt(current, pickMode, companyBuyer, rec, false);
+    const int id = fiztipValaszt(current, pickMode, companyBuyer, rec, false);
     name = rec.Fiztip_nev;
     return id;
 }
 
-int FiztipSzerkeszt(int id, QWidget* parent) {
+int fiztipSzerkeszt(int id, QWidget* parent) {
     return keyToInt(
-        TorzsSzerkeszt(FiztipSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
+        torzsSzerkeszt(fiztipSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

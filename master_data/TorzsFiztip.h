@@ -17,13 +17,13 @@ public:
     TFiztip record() const;
 };
 
-TorzsSzerkesztDef FiztipSzerkesztDef();
+TorzsSzerkesztDef fiztipSzerkesztDef();
 
 // The chosen id and the record filled from its row; -1 (Rec untouched) when cancelled.
-int FiztipValaszt(int current, bool pickMode, bool companyBuyer, TFiztip& rec,
+int fiztipValaszt(int current, bool pickMode, bool companyBuyer, TFiztip& rec,
                   bool paidOnly = false);
-int FiztipValasztId(int current, bool pickMode, bool companyBuyer);
+int fiztipValasztId(int current, bool pickMode, bool companyBuyer);
 // Name receives the chosen name, or the empty text when cancelled.
-int FiztipValasztNev(int current, bool pickMode, bool companyBuyer, QString& name);
+int fiztipValasztNev(int current, bool pickMode, bool companyBuyer, QString& name);
 // The saved id, or -1 when cancelled. -1 as Id opens a new payment type.
-int FiztipSzerkeszt(int id, QWidget* parent = nullptr);
+int fiztipSzerkeszt(int id, QWidget* parent = nullptr);

@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla fuvarosTabla() {
     TorzsTabla t;
-    t.describe(masterdata::CmrFuvarosTable());
+    t.describe(masterdata::cmrFuvarosTable());
     // The row with key 0 stands for "no carrier" on CMR notes.
     t.baseCondition = QStringLiteral("(cmr_fuvaros <> 0)");
     t.order = QStringLiteral("cmr_fuvaros_nev");
@@ -21,7 +21,7 @@ TorzsTabla fuvarosTabla() {
     t.show = TorzsShow::Writer;
     t.noRow = TorzsNoRow::Silent;
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const int id = FuvarosSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
+        const int id = fuvarosSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
         return id == -1 ? QVariant() : QVariant(id);
     };
     return t;
@@ -33,11 +33,11 @@ Tfrm_TorzsFuvaros::Tfrm_TorzsFuvaros(bool pickMode, QWidget* parent)
     : Tfrm_TorzsLista(QStringLiteral("frm_TorzsFuvaros"), QStringLiteral("Fuvarozók"),
                       {fuvarosTabla()}, pickMode, parent) {}
 
-TorzsSzerkesztDef FuvarosSzerkesztDef() {
+TorzsSzerkesztDef fuvarosSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsFuvaros_Szerkeszt");
     d.caption = QStringLiteral("Fuvarozó adatai");
-    d.describe(masterdata::CmrFuvarosTable());
+    d.describe(masterdata::cmrFuvarosTable());
     d.fields = {
         {QStringLiteral("cmr_fuvaros_nev"), QStringLiteral("Fuvarozó"), TorzsMezoTipus::Capital},
         {QStringLiteral("cim"), QStringLiteral("Címe"), TorzsMezoTipus::Capital},
@@ -45,22 +45,22 @@ TorzsSzerkesztDef FuvarosSzerkesztDef() {
     return d;
 }
 
-int FuvarosValaszt(int current, bool pickMode, QString& name) {
+int fuvarosValaszt(int current, bool pickMode, QString& name) {
     Tfrm_TorzsFuvaros f(pickMode);
     f.open();
     f.panel()->locateKey(current);
     if (f.exec() != QDialog::Accepted)
         return -1;
-    name = VarStrDef(f.panel()->currentValue(QStringLiteral("cmr_fuvaros_nev")), QString());
-    return VarIntDef(f.panel()->currentKey(), 0);
+    name = varStrDef(f.panel()->currentValue(QStringLiteral("cmr_fuvaros_nev")), QString());
+    return varIntDef(f.panel()->currentKey(), 0);
 }
 
-int FuvarosValasztId(int current, bool pickMode) {
+int fuvarosValasztId(int current, bool pickMode) {
     QString name;
-    return FuvarosValaszt(current, pickMode, name);
+    return fuvarosValaszt(current, pickMode, name);
 }
 
-int FuvarosSzerkeszt(int id, QWidget* parent) {
+int fuvarosSzerkeszt(int id, QWidget* parent) {
     return keyToInt(
-        TorzsSzerkeszt(FuvarosSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
+        torzsSzerkeszt(fuvarosSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

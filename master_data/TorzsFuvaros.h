@@ -10,10 +10,10 @@ public:
     explicit Tfrm_TorzsFuvaros(bool pickMode, QWidget* parent = nullptr);
 };
 
-TorzsSzerkesztDef FuvarosSzerkesztDef();
+TorzsSzerkesztDef fuvarosSzerkesztDef();
 
 // The chosen carrier's key and name; -1 when cancelled.
-int FuvarosValaszt(int current, bool pickMode, QString& name);
-int FuvarosValasztId(int current, bool pickMode);
+int fuvarosValaszt(int current, bool pickMode, QString& name);
+int fuvarosValasztId(int current, bool pickMode);
 // The saved key, or -1 when cancelled; -1 as Id: a new carrier.
-int FuvarosSzerkeszt(int id, QWidget* parent = nullptr);
+int fuvarosSzerkeszt(int id, QWidget* parent = nullptr);

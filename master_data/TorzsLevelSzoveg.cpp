@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla levelTabla() {
     TorzsTabla t;
-    t.describe(masterdata::LevelszovegTable());
+    t.describe(masterdata::levelszovegTable());
     t.baseCondition = QStringLiteral("(1=1)");
     t.order = QStringLiteral("levelszoveg_nev");
     t.searchColumns = {QStringLiteral("levelszoveg_nev"), QStringLiteral("targysor"),
@@ -18,7 +18,7 @@ TorzsTabla levelTabla() {
     t.memoColumn = QStringLiteral("szoveg");
     t.hasSearch = true;
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const int id = LevelSzovegSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
+        const int id = levelSzovegSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
         return id == -1 ? QVariant() : QVariant(id);
     };
     return t;
@@ -30,11 +30,11 @@ Tfrm_TorzsLevelSzoveg::Tfrm_TorzsLevelSzoveg(bool pickMode, QWidget* parent)
     : Tfrm_TorzsLista(QStringLiteral("frm_TorzsLevelSzoveg"), QStringLiteral("Levélszövegek"),
                       {levelTabla()}, pickMode, parent) {}
 
-TorzsSzerkesztDef LevelSzovegSzerkesztDef() {
+TorzsSzerkesztDef levelSzovegSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsLevelSzoveg_Szerkeszt");
     d.caption = QStringLiteral("Levélszöveg szerkesztés");
-    d.describe(masterdata::LevelszovegTable());
+    d.describe(masterdata::levelszovegTable());
     using T = TorzsMezoTipus;
     d.fields = {
         {QStringLiteral("levelszoveg_nev"), QStringLiteral("Cím (Ez saját használatra)"), T::Text},
@@ -46,7 +46,7 @@ TorzsSzerkesztDef LevelSzovegSzerkesztDef() {
     return d;
 }
 
-int LevelSzovegValaszt(int current, bool pickMode, QString& title, QString& subject,
+int levelSzovegValaszt(int current, bool pickMode, QString& title, QString& subject,
                        QString& body) {
     Tfrm_TorzsLevelSzoveg f(pickMode);
     f.open();
@@ -54,18 +54,18 @@ int LevelSzovegValaszt(int current, bool pickMode, QString& title, QString& subj
     if (f.exec() != QDialog::Accepted)
         return -1;
     const TorzsPanel* p = f.panel();
-    title = VarStrDef(p->currentValue(QStringLiteral("levelszoveg_nev")), QString());
-    subject = VarStrDef(p->currentValue(QStringLiteral("targysor")), QString());
-    body = VarStrDef(p->currentValue(QStringLiteral("szoveg")), QString());
-    return VarIntDef(p->currentKey(), 0);
+    title = varStrDef(p->currentValue(QStringLiteral("levelszoveg_nev")), QString());
+    subject = varStrDef(p->currentValue(QStringLiteral("targysor")), QString());
+    body = varStrDef(p->currentValue(QStringLiteral("szoveg")), QString());
+    return varIntDef(p->currentKey(), 0);
 }
 
-int LevelSzovegValasztId(int current, bool pickMode) {
+int levelSzovegValasztId(int current, bool pickMode) {
     QString title, subject, body;
-    return LevelSzovegValaszt(current, pickMode, title, subject, body);
+    return levelSzovegValaszt(current, pickMode, title, subject, body);
 }
 
-int LevelSzovegSzerkeszt(int id, QWidget* parent) {
+int levelSzovegSzerkeszt(int id, QWidget* parent) {
     return keyToInt(
-        TorzsSzerkeszt(LevelSzovegSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
+        torzsSzerkeszt(levelSzovegSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

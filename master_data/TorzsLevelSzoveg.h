@@ -10,10 +10,10 @@ public:
     explicit Tfrm_TorzsLevelSzoveg(bool pickMode, QWidget* parent = nullptr);
 };
 
-TorzsSzerkesztDef LevelSzovegSzerkesztDef();
+TorzsSzerkesztDef levelSzovegSzerkesztDef();
 
 // The chosen key with its title, subject and body; -1 (texts untouched) when cancelled.
-int LevelSzovegValaszt(int current, bool pickMode, QString& title, QString& subject, QString& body);
-int LevelSzovegValasztId(int current, bool pickMode);
+int levelSzovegValaszt(int current, bool pickMode, QString& title, QString& subject, QString& body);
+int levelSzovegValasztId(int current, bool pickMode);
 // The saved key, or -1 when cancelled; -1 as Id: a new letter text.
-int LevelSzovegSzerkeszt(int id, QWidget* parent = nullptr);
+int levelSzovegSzerkeszt(int id, QWidget* parent = nullptr);

@@ -29,7 +29,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-bool TorzsIras() {
+bool torzsIras() {
     return Beall.Iras;
 }
 
@@ -70,7 +70,7 @@ TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent) : QWidget(paren
     }
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (memo_)
-            memo_->setPlainText(VarStrDef(currentValue(tabla_.memoColumn), QString()));
+            memo_->setPlainText(varStrDef(currentValue(tabla_.memoColumn), QString()));
         emit currentChanged();
     });
     sortColumn_ = tabla_.order;
@@ -199,7 +199,7 @@ QVariant TorzsPanel::currentValue(const QString& field) const {
 }
 
 QString TorzsPanel::statusText() const {
-    return RecCountText(model_->totalCount(), currentRow() + 1);
+    return recCountText(model_->totalCount(), currentRow() + 1);
 }
 
 void TorzsPanel::resizeColumns() {
@@ -390,7 +390,7 @@ void Tfrm_TorzsLista::updateStatus() {
 }
 
 bool Tfrm_TorzsLista::allowed(const TorzsPanel& p) const {
-    return p.tabla().right ? p.tabla().right() : TorzsIras();
+    return p.tabla().right ? p.tabla().right() : torzsIras();
 }
 
 void Tfrm_TorzsLista::updateCommands() {
@@ -435,8 +435,8 @@ void Tfrm_TorzsLista::setReadOnly(bool ro) {
 }
 
 static QVariant keyValue(const TorzsTabla& t, const QVariant& key) {
-    return t.keyKind() == TorzsKey::Integer ? QVariant(VarIntDef(key, 0))
-                                            : QVariant(VarStrDef(key, QString()));
+    return t.keyKind() == TorzsKey::Integer ? QVariant(varIntDef(key, 0))
+                                            : QVariant(varStrDef(key, QString()));
 }
 
 void Tfrm_TorzsLista::aUjExecute() {
@@ -559,7 +559,7 @@ void Tfrm_TorzsLista::aMasolExecute() {
     }
     if (copyColumn_.isEmpty())
         copyColumn_ = p->sortColumn();
-    QApplication::clipboard()->setText(VarStrDef(p->currentValue(copyColumn_), QString()));
+    QApplication::clipboard()->setText(varStrDef(p->currentValue(copyColumn_), QString()));
 }
 
 bool Tfrm_TorzsLista::gridKeyPress(const QString& text) {

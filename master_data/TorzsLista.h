@@ -228,4 +228,4 @@ private:
 };
 
 // Whether the logged-in user may change master data.
-bool TorzsIras();
+bool torzsIras();

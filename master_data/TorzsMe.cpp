@@ -4,7 +4,7 @@
 #include "foundation/text/Seged.h"
 #include "master_data/data/Mert.h"
 
-QStringList NavMertekegysegek() {
+QStringList navMertekegysegek() {
     return {QStringLiteral("PIECE"),        QStringLiteral("KILOGRAM"),    QStringLiteral("TON"),
             QStringLiteral("KWH"),          QStringLiteral("DAY"),         QStringLiteral("HOUR"),
             QStringLiteral("MINUTE"),       QStringLiteral("MONTH"),       QStringLiteral("LITER"),
@@ -17,7 +17,7 @@ namespace {
 
 TorzsTabla meTabla() {
     TorzsTabla t;
-    t.describe(masterdata::MertTable());
+    t.describe(masterdata::mertTable());
     t.baseCondition = QStringLiteral("(mert <> '')");
     t.order = QStringLiteral("1");
     t.searchColumns = {QStringLiteral("mert")};
@@ -30,7 +30,7 @@ TorzsTabla meTabla() {
     t.hasSearch = true;
     t.show = TorzsShow::Writer;
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const QString unit = MeSzerkeszt(key.toString(), parent);
+        const QString unit = meSzerkeszt(key.toString(), parent);
         return unit.isEmpty() ? QVariant() : QVariant(unit);
     };
     return t;
@@ -42,30 +42,30 @@ Tfrm_TorzsMe::Tfrm_TorzsMe(bool pickMode, QWidget* parent)
     : Tfrm_TorzsLista(QStringLiteral("frm_TorzsMe"), QStringLiteral("Mértékegységek"), {meTabla()},
                       pickMode, parent) {}
 
-TorzsSzerkesztDef MeSzerkesztDef() {
+TorzsSzerkesztDef meSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsMe_Szerkeszt");
     d.caption = QStringLiteral("Mértékegységek");
-    d.describe(masterdata::MertTable());
+    d.describe(masterdata::mertTable());
     d.fields = {
         {QStringLiteral("mert"), QStringLiteral("Mértékegység"), TorzsMezoTipus::Text},
         {QStringLiteral("navmert"), QStringLiteral("NAV mért.egység"), TorzsMezoTipus::Combo,
-         NavMertekegysegek()},
+         navMertekegysegek()},
         {QStringLiteral("csakegesz"), QStringLiteral("Csak egész?"), TorzsMezoTipus::Check}};
     d.defaults = {{QStringLiteral("csakegesz"), QStringLiteral("N")},
                   {QStringLiteral("navmert"), QStringLiteral("OWN")}};
     return d;
 }
 
-void MeValaszt(const QString& current, bool pickMode, QString& unit) {
+void meValaszt(const QString& current, bool pickMode, QString& unit) {
     Tfrm_TorzsMe f(pickMode);
     f.open();
     f.panel()->locateKey(current);
     unit =
-        f.exec() == QDialog::Accepted ? VarStrDef(f.panel()->currentKey(), QString()) : QString();
+        f.exec() == QDialog::Accepted ? varStrDef(f.panel()->currentKey(), QString()) : QString();
 }
 
-QString MeSzerkeszt(const QString& unit, QWidget* parent) {
+QString meSzerkeszt(const QString& unit, QWidget* parent) {
     return keyToStr(
-        TorzsSzerkeszt(MeSzerkesztDef(), unit.isEmpty() ? QVariant() : QVariant(unit), parent));
+        torzsSzerkeszt(meSzerkesztDef(), unit.isEmpty() ? QVariant() : QVariant(unit), parent));
 }

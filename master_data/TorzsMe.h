@@ -11,10 +11,10 @@ public:
 };
 
 // The unit codes of the online invoice data, in the order the dialog offers them.
-QStringList NavMertekegysegek();
-TorzsSzerkesztDef MeSzerkesztDef();
+QStringList navMertekegysegek();
+TorzsSzerkesztDef meSzerkesztDef();
 
 // Unit receives the chosen unit, or the empty text when closed without a choice.
-void MeValaszt(const QString& current, bool pickMode, QString& unit);
+void meValaszt(const QString& current, bool pickMode, QString& unit);
 // The saved unit, or the empty text when cancelled; empty Unit: a new one.
-QString MeSzerkeszt(const QString& unit, QWidget* parent = nullptr);
+QString meSzerkeszt(const QString& unit, QWidget* parent = nullptr);

@@ -22,7 +22,7 @@ const QString kOnlyOpen = QStringLiteral("(lezarva = 'N')");
 
 TorzsTabla munkaszamTabla() {
     TorzsTabla t;
-    t.describe(masterdata::MunkaszamTable());
+    t.describe(masterdata::munkaszamTable());
     t.view = QStringLiteral("vw_munkaszam_kontir");
     t.baseCondition = kOnlyOpen;
     t.order = QStringLiteral("munkaszam");
@@ -35,7 +35,7 @@ TorzsTabla munkaszamTabla() {
                  {QStringLiteral("dat_lezar"), QStringLiteral("Lezárás"), 0.15}};
     t.noRow = TorzsNoRow::Silent;
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const QString job = MunkaszamSzerkeszt(key.isNull() ? QString() : key.toString(), parent);
+        const QString job = munkaszamSzerkeszt(key.isNull() ? QString() : key.toString(), parent);
         return job.isEmpty() ? QVariant() : QVariant(job);
     };
     return t;
@@ -43,7 +43,7 @@ TorzsTabla munkaszamTabla() {
 
 TorzsTabla dokTabla(const QString& job) {
     TorzsTabla t;
-    t.describe(masterdata::MszamDokTable());
+    t.describe(masterdata::mszamDokTable());
     t.baseCondition = QStringLiteral("(munkaszam = ?)");
     t.baseValues = {job};
     t.order = QStringLiteral("mszam_dok");
@@ -59,7 +59,7 @@ TorzsTabla dokTabla(const QString& job) {
 
 } // namespace
 
-TMunkaszamNyomtatok& MunkaszamNyomtatok() {
+TMunkaszamNyomtatok& munkaszamNyomtatok() {
     static TMunkaszamNyomtatok p;
     return p;
 }
@@ -81,7 +81,7 @@ Tfrm_TorzsMunkaszam::Tfrm_TorzsMunkaszam(bool pickMode, int customer, QWidget* p
     aCsatolt =
         addCommand(QStringLiteral("aCsatolt"), QStringLiteral("Csatolt"), QKeySequence(), [this] {
             if (panel()->hasCurrent())
-                MunkaszamDokAblak(panel()->currentKey().toString(), this);
+                munkaszamDokAblak(panel()->currentKey().toString(), this);
         });
     aCsatolt->setToolTip(QStringLiteral("Csatolt dokumentumok"));
     const auto unavailable = [this] {
@@ -89,15 +89,15 @@ Tfrm_TorzsMunkaszam::Tfrm_TorzsMunkaszam(bool pickMode, int customer, QWidget* p
     };
     aNyomtat = addCommand(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"),
                           QKeySequence(Qt::CTRL | Qt::Key_P), [this, unavailable] {
-                              if (MunkaszamNyomtatok().lista)
-                                  MunkaszamNyomtatok().lista(aSzur->isChecked());
+                              if (munkaszamNyomtatok().lista)
+                                  munkaszamNyomtatok().lista(aSzur->isChecked());
                               else
                                   unavailable();
                           });
     aKoltseg = addCommand(QStringLiteral("aKoltseg"), QStringLiteral("Bekerülés számítás"),
                           QKeySequence(), [this, unavailable] {
-                              if (MunkaszamNyomtatok().koltseg)
-                                  MunkaszamNyomtatok().koltseg(aSzur->isChecked(), QString(), {},
+                              if (munkaszamNyomtatok().koltseg)
+                                  munkaszamNyomtatok().koltseg(aSzur->isChecked(), QString(), {},
                                                                QString());
                               else
                                   unavailable();
@@ -106,12 +106,12 @@ Tfrm_TorzsMunkaszam::Tfrm_TorzsMunkaszam(bool pickMode, int customer, QWidget* p
     aKoltsegLatszik = addCommand(
         QStringLiteral("aKoltsegLatszik"), QStringLiteral("Bekerülés számítás (ami látszik)"),
         QKeySequence(), [this, unavailable] {
-            if (!MunkaszamNyomtatok().koltseg) {
+            if (!munkaszamNyomtatok().koltseg) {
                 unavailable();
                 return;
             }
             const SqlCond c = panel()->model()->condition();
-            MunkaszamNyomtatok().koltseg(false, c.text, c.values, panel()->sortColumn());
+            munkaszamNyomtatok().koltseg(false, c.text, c.values, panel()->sortColumn());
         });
     setOnlyOpen(true);
 }
@@ -146,7 +146,7 @@ void Tfrm_TorzsMunkaszam::statusz() {
         return;
     const QVariant job = panel()->currentKey();
     QString name;
-    const int status = TorzsadatValaszt(-1, true, QStringLiteral("munkaszam_statusz"),
+    const int status = torzsadatValaszt(-1, true, QStringLiteral("munkaszam_statusz"),
                                         QStringLiteral("Státusz"), name);
     if (status == -1)
         return;
@@ -184,10 +184,10 @@ int Tfrm_MSzamDok::attach(const QString& path) {
 // An attached file is only ever opened as a document or a web address: a
 // path that would start a program is refused.
 void Tfrm_MSzamDok::openCurrent() {
-    const QString path = VarStrDef(panel()->currentValue(QStringLiteral("doknev")), QString());
+    const QString path = varStrDef(panel()->currentValue(QStringLiteral("doknev")), QString());
     if (path.isEmpty())
         return;
-    const ExePlan plan = ExeInditPlan(path, {});
+    const ExePlan plan = exeInditPlan(path, {});
     const bool web =
         plan.kind == ExePlan::OpenUrl && !plan.url.isLocalFile() &&
         (plan.url.scheme() == QLatin1String("http") || plan.url.scheme() == QLatin1String("https"));
@@ -201,19 +201,19 @@ void Tfrm_MSzamDok::openCurrent() {
                  this);
         return;
     }
-    ExeIndit(path, true, QString());
+    exeIndit(path, true, QString());
 }
 
-TorzsSzerkesztDef MunkaszamSzerkesztDef() {
+TorzsSzerkesztDef munkaszamSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsMunkaszam_Szerkeszt");
     d.caption = QStringLiteral("Munkaszámok szerkesztés");
-    d.describe(masterdata::MunkaszamTable());
+    d.describe(masterdata::munkaszamTable());
     d.postError = QStringLiteral("Hiba a mentés közben: ");
     TorzsMezo ugyfel(QStringLiteral("ugyfel"), QStringLiteral("Ügyfél"), TorzsMezoTipus::Text);
     ugyfel.pick = [](QWidget* dialog) {
         QString name;
-        const int key = UgyfelValasztNev(-1, true, name);
+        const int key = ugyfelValasztNev(-1, true, name);
         if (key == -1)
             return QString();
         if (auto* ed = qobject_cast<Tfrm_TorzsSzerkeszt*>(dialog)) {
@@ -238,7 +238,7 @@ TorzsSzerkesztDef MunkaszamSzerkesztDef() {
         if (auto* key = qobject_cast<QLineEdit*>(ed.field(QStringLiteral("ugyfel"))))
             key->setReadOnly(true);
         ed.setValue(QStringLiteral("ugyfel_nev"),
-                    lookupName(VarIntDef(ed.value(QStringLiteral("ugyfel")), 0),
+                    lookupName(varIntDef(ed.value(QStringLiteral("ugyfel")), 0),
                                QStringLiteral("ugyfel"), QString()));
     };
     d.check = [](Tfrm_TorzsSzerkeszt& ed) {
@@ -249,24 +249,24 @@ TorzsSzerkesztDef MunkaszamSzerkesztDef() {
     return d;
 }
 
-QString MunkaszamValaszt(const QString& current, bool pickMode, int customer, QString& job,
+QString munkaszamValaszt(const QString& current, bool pickMode, int customer, QString& job,
                          QWidget* parent) {
     Tfrm_TorzsMunkaszam f(pickMode, customer, parent);
     f.open();
     if (!current.isEmpty())
         f.panel()->locatePrefix(QStringLiteral("munkaszam"), current);
     job = f.exec() == QDialog::Accepted && f.panel()->hasCurrent()
-              ? VarStrDef(f.panel()->currentKey(), QString())
+              ? varStrDef(f.panel()->currentKey(), QString())
               : QString();
     return job;
 }
 
-QString MunkaszamSzerkeszt(const QString& job, QWidget* parent) {
-    return keyToStr(TorzsSzerkeszt(MunkaszamSzerkesztDef(),
+QString munkaszamSzerkeszt(const QString& job, QWidget* parent) {
+    return keyToStr(torzsSzerkeszt(munkaszamSzerkesztDef(),
                                    job.isEmpty() ? QVariant() : QVariant(job), parent));
 }
 
-void MunkaszamDokAblak(const QString& job, QWidget* parent) {
+void munkaszamDokAblak(const QString& job, QWidget* parent) {
     Tfrm_MSzamDok f(job, parent);
     f.open();
     f.exec();

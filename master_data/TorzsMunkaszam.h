@@ -54,13 +54,13 @@ struct TMunkaszamNyomtatok {
                        const QString& order)>
         koltseg;
 };
-TMunkaszamNyomtatok& MunkaszamNyomtatok();
+TMunkaszamNyomtatok& munkaszamNyomtatok();
 
-TorzsSzerkesztDef MunkaszamSzerkesztDef();
+TorzsSzerkesztDef munkaszamSzerkesztDef();
 
 // On OK the chosen job number (also in Job), otherwise the empty text.
-QString MunkaszamValaszt(const QString& current, bool pickMode, int customer, QString& job,
+QString munkaszamValaszt(const QString& current, bool pickMode, int customer, QString& job,
                          QWidget* parent = nullptr);
 // The saved job number, or the empty text when cancelled; empty Job: a new one.
-QString MunkaszamSzerkeszt(const QString& job, QWidget* parent = nullptr);
-void MunkaszamDokAblak(const QString& job, QWidget* parent = nullptr);
+QString munkaszamSzerkeszt(const QString& job, QWidget* parent = nullptr);
+void munkaszamDokAblak(const QString& job, QWidget* parent = nullptr);

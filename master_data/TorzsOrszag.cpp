@@ -14,7 +14,7 @@ QString refuseHu(const TorzsPanel& p) {
 
 TorzsTabla orszagTabla() {
     TorzsTabla t;
-    t.describe(masterdata::OrszagTable());
+    t.describe(masterdata::orszagTable());
     t.baseCondition = QStringLiteral("(1=1)");
     t.order = QStringLiteral("orszag");
     t.searchColumns = {QStringLiteral("orszag"), QStringLiteral("orszag_nev")};
@@ -27,7 +27,7 @@ TorzsTabla orszagTabla() {
     t.refuseEdit = refuseHu;
     t.refuseDelete = refuseHu;
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const QString code = OrszagSzerkeszt(key.toString(), parent);
+        const QString code = orszagSzerkeszt(key.toString(), parent);
         return code.isEmpty() ? QVariant() : QVariant(code);
     };
     return t;
@@ -41,11 +41,11 @@ Tfrm_TorzsOrszag::Tfrm_TorzsOrszag(bool pickMode, QWidget* parent)
     setFocusSearchOnShow(false);
 }
 
-TorzsSzerkesztDef OrszagSzerkesztDef() {
+TorzsSzerkesztDef orszagSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsOrszag_Szerkeszt");
     d.caption = QStringLiteral("Ország szerkesztés");
-    d.describe(masterdata::OrszagTable());
+    d.describe(masterdata::orszagTable());
     d.fields = {
         {QStringLiteral("orszag"), QStringLiteral("Ország kódja"), TorzsMezoTipus::Upper},
         {QStringLiteral("unios"), QStringLiteral("Úniós"), TorzsMezoTipus::Check},
@@ -54,16 +54,16 @@ TorzsSzerkesztDef OrszagSzerkesztDef() {
     return d;
 }
 
-QString OrszagValaszt(const QString& current, bool pickMode) {
+QString orszagValaszt(const QString& current, bool pickMode) {
     Tfrm_TorzsOrszag f(pickMode);
     f.open();
     f.panel()->locatePrefix(QStringLiteral("orszag"), current);
     if (f.exec() != QDialog::Accepted)
         return QString();
-    return VarStrDef(f.panel()->currentKey(), QString());
+    return varStrDef(f.panel()->currentKey(), QString());
 }
 
-QString OrszagSzerkeszt(const QString& code, QWidget* parent) {
+QString orszagSzerkeszt(const QString& code, QWidget* parent) {
     return keyToStr(
-        TorzsSzerkeszt(OrszagSzerkesztDef(), code.isEmpty() ? QVariant() : QVariant(code), parent));
+        torzsSzerkeszt(orszagSzerkesztDef(), code.isEmpty() ? QVariant() : QVariant(code), parent));
 }

@@ -10,10 +10,10 @@ public:
     explicit Tfrm_TorzsOrszag(bool pickMode, QWidget* parent = nullptr);
 };
 
-TorzsSzerkesztDef OrszagSzerkesztDef();
+TorzsSzerkesztDef orszagSzerkesztDef();
 
 // The chosen code, or the empty text when cancelled. Opens on the first
 // code that begins with Current.
-QString OrszagValaszt(const QString& current, bool pickMode);
+QString orszagValaszt(const QString& current, bool pickMode);
 // The saved code, or the empty text when cancelled; empty Code: a new country.
-QString OrszagSzerkeszt(const QString& code, QWidget* parent = nullptr);
+QString orszagSzerkeszt(const QString& code, QWidget* parent = nullptr);

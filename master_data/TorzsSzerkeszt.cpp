@@ -287,7 +287,7 @@ bool Tfrm_TorzsSzerkeszt::load(const QVariant& key) {
 QString Tfrm_TorzsSzerkeszt::text(const QString& column) const {
     if (binding_.contains(column))
         return binding_.text(column);
-    return VarStrDef(record_.value(column), QString());
+    return varStrDef(record_.value(column), QString());
 }
 
 QVariant Tfrm_TorzsSzerkeszt::value(const QString& column) const {
@@ -402,7 +402,7 @@ void Tfrm_TorzsSzerkeszt::done(int r) {
     QDialog::done(r);
 }
 
-QVariant TorzsSzerkeszt(const TorzsSzerkesztDef& def, const QVariant& key, QWidget* parent) {
+QVariant torzsSzerkeszt(const TorzsSzerkesztDef& def, const QVariant& key, QWidget* parent) {
     Tfrm_TorzsSzerkeszt f(def, parent);
     if (!f.load(key))
         return QVariant();

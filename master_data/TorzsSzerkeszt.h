@@ -133,7 +133,7 @@ private:
 
 // Entry routine of an edit dialog: the key of the saved row, or a null
 // QVariant when cancelled (or when KEY names no row).
-QVariant TorzsSzerkeszt(const TorzsSzerkesztDef& def, const QVariant& key,
+QVariant torzsSzerkeszt(const TorzsSzerkesztDef& def, const QVariant& key,
                         QWidget* parent = nullptr);
 
 // The key a list's edit routine returns as the cancel value of its kind.

@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla szlaMegjTabla() {
     TorzsTabla t;
-    t.describe(masterdata::SzlamegjTable());
+    t.describe(masterdata::szlamegjTable());
     t.baseCondition = QStringLiteral("(szlamegj > 0)");
     t.order = QStringLiteral("rovid");
     t.searchColumns = {QStringLiteral("rovid"), QStringLiteral("szlamegj_nev")};
@@ -19,7 +19,7 @@ TorzsTabla szlaMegjTabla() {
     t.show = TorzsShow::Writer;
     t.noRow = TorzsNoRow::Silent;
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const int id = SzlaMegjSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
+        const int id = szlaMegjSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
         return id == -1 ? QVariant() : QVariant(id);
     };
     return t;
@@ -31,26 +31,26 @@ Tfrm_TorzsSzlaMegj::Tfrm_TorzsSzlaMegj(bool pickMode, QWidget* parent)
     : Tfrm_TorzsLista(QStringLiteral("frm_TorzsSzlaMegj"), QStringLiteral("Számla megjegyzések"),
                       {szlaMegjTabla()}, pickMode, parent) {}
 
-TorzsSzerkesztDef SzlaMegjSzerkesztDef() {
+TorzsSzerkesztDef szlaMegjSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsSzlaMegj_Szerkeszt");
     d.caption = QStringLiteral("Számla megjegyzés szerkesztés");
-    d.describe(masterdata::SzlamegjTable());
+    d.describe(masterdata::szlamegjTable());
     d.fields = {{QStringLiteral("rovid"), QStringLiteral("Rövid"), TorzsMezoTipus::Capital},
                 {QStringLiteral("szlamegj_nev"), QStringLiteral("Számla megjegyzés"),
                  TorzsMezoTipus::Memo}};
     return d;
 }
 
-void SzlaMegjValaszt(bool pickMode, QString& text) {
+void szlaMegjValaszt(bool pickMode, QString& text) {
     Tfrm_TorzsSzlaMegj f(pickMode);
     f.open();
     text = f.exec() == QDialog::Accepted
-               ? VarStrDef(f.panel()->currentValue(QStringLiteral("szlamegj_nev")), QString())
+               ? varStrDef(f.panel()->currentValue(QStringLiteral("szlamegj_nev")), QString())
                : QString();
 }
 
-int SzlaMegjSzerkeszt(int id, QWidget* parent) {
+int szlaMegjSzerkeszt(int id, QWidget* parent) {
     return keyToInt(
-        TorzsSzerkeszt(SzlaMegjSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
+        torzsSzerkeszt(szlaMegjSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

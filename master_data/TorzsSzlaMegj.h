@@ -10,9 +10,9 @@ public:
     explicit Tfrm_TorzsSzlaMegj(bool pickMode, QWidget* parent = nullptr);
 };
 
-TorzsSzerkesztDef SzlaMegjSzerkesztDef();
+TorzsSzerkesztDef szlaMegjSzerkesztDef();
 
 // Text receives the chosen remark's text (not its key), or the empty text.
-void SzlaMegjValaszt(bool pickMode, QString& text);
+void szlaMegjValaszt(bool pickMode, QString& text);
 // The saved id, or -1 when cancelled; -1 as Id: a new remark.
-int SzlaMegjSzerkeszt(int id, QWidget* parent = nullptr);
+int szlaMegjSzerkeszt(int id, QWidget* parent = nullptr);

@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla szlaTipTabla() {
     TorzsTabla t;
-    t.describe(masterdata::SzlatipTable());
+    t.describe(masterdata::szlatipTable());
     t.order = QStringLiteral("szlatip");
     t.search = TorzsSearch::Locate;
     t.locateColumn = QStringLiteral("szlatip");
@@ -23,7 +23,7 @@ TorzsTabla szlaTipTabla() {
     t.noRow = TorzsNoRow::Silent;
     t.acceptNoRow.clear();
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        return TorzsSzerkeszt(SzlaTipSzerkesztDef(), key, parent);
+        return torzsSzerkeszt(szlaTipSzerkesztDef(), key, parent);
     };
     return t;
 }
@@ -36,11 +36,11 @@ Tfrm_TorzsSzlaTip::Tfrm_TorzsSzlaTip(bool pickMode, QWidget* parent)
     setFocusSearchOnShow(false);
 }
 
-TorzsSzerkesztDef SzlaTipSzerkesztDef() {
+TorzsSzerkesztDef szlaTipSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsSzlaTip_Szerkeszt");
     d.caption = QStringLiteral("Számlatípus szerkesztés");
-    d.describe(masterdata::SzlatipTable());
+    d.describe(masterdata::szlatipTable());
     d.fields = {
         {QStringLiteral("szlatip"), QStringLiteral("Betűkód"), TorzsMezoTipus::ReadOnly},
         {QStringLiteral("szlatip_nev"), QStringLiteral("Számla típus megnevezés"),
@@ -50,10 +50,10 @@ TorzsSzerkesztDef SzlaTipSzerkesztDef() {
     return d;
 }
 
-void SzlaTipValaszt(const QString& current, bool pickMode, QString& letter) {
+void szlaTipValaszt(const QString& current, bool pickMode, QString& letter) {
     Tfrm_TorzsSzlaTip f(pickMode);
     f.open();
     f.panel()->locatePrefix(QStringLiteral("szlatip"), current);
     letter =
-        f.exec() == QDialog::Accepted ? VarStrDef(f.panel()->currentKey(), QString()) : QString();
+        f.exec() == QDialog::Accepted ? varStrDef(f.panel()->currentKey(), QString()) : QString();
 }

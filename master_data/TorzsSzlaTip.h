@@ -11,7 +11,7 @@ public:
     explicit Tfrm_TorzsSzlaTip(bool pickMode, QWidget* parent = nullptr);
 };
 
-TorzsSzerkesztDef SzlaTipSzerkesztDef();
+TorzsSzerkesztDef szlaTipSzerkesztDef();
 
 // Letter receives the chosen kind's letter on OK, the empty text otherwise.
-void SzlaTipValaszt(const QString& current, bool pickMode, QString& letter);
+void szlaTipValaszt(const QString& current, bool pickMode, QString& letter);

@@ -10,11 +10,11 @@ namespace {
 
 TorzsTabla telephelyTabla(bool pickMode) {
     TorzsTabla t;
-    t.describe(masterdata::TelephelyTable());
+    t.describe(masterdata::telephelyTable());
     // Deleted sites stay in the list for upkeep but cannot be picked; a user
     // tied to one site can pick only that one.
     const SqlCond base =
-        pickMode ? SqlBuilder(QStringLiteral("(torolve = 'N')")).add(TelephelySzures()).cond()
+        pickMode ? SqlBuilder(QStringLiteral("(torolve = 'N')")).add(telephelySzures()).cond()
                  : SqlCond{QStringLiteral("(1 = 1)"), {}};
     t.baseCondition = base.text;
     t.baseValues = base.values;
@@ -33,7 +33,7 @@ TorzsTabla telephelyTabla(bool pickMode) {
                    : QString();
     };
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        return TorzsSzerkeszt(TelephelySzerkesztDef(), key, parent);
+        return torzsSzerkeszt(telephelySzerkesztDef(), key, parent);
     };
     return t;
 }
@@ -46,11 +46,11 @@ Tfrm_TorzsTelephely::Tfrm_TorzsTelephely(bool pickMode, QWidget* parent)
     setFocusSearchOnShow(false);
 }
 
-TorzsSzerkesztDef TelephelySzerkesztDef() {
+TorzsSzerkesztDef telephelySzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsTelephely_Szerkeszt");
     d.caption = QStringLiteral("Telephely szerkesztése");
-    d.describe(masterdata::TelephelyTable());
+    d.describe(masterdata::telephelyTable());
     d.fields = {
         {QStringLiteral("telephely_nev"), QStringLiteral("Telephely neve"),
          TorzsMezoTipus::Capital},
@@ -59,7 +59,7 @@ TorzsSzerkesztDef TelephelySzerkesztDef() {
     return d;
 }
 
-int TelephelyValaszt(int current, bool pickMode, QString& name) {
+int telephelyValaszt(int current, bool pickMode, QString& name) {
     if (pickMode &&
         sqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) <= 1) {
         const int id =
@@ -73,16 +73,16 @@ int TelephelyValaszt(int current, bool pickMode, QString& name) {
     f.panel()->locateKey(current);
     if (f.exec() != QDialog::Accepted)
         return -1;
-    name = VarStrDef(f.panel()->currentValue(QStringLiteral("telephely_nev")), QString());
-    return VarIntDef(f.panel()->currentKey(), 0);
+    name = varStrDef(f.panel()->currentValue(QStringLiteral("telephely_nev")), QString());
+    return varIntDef(f.panel()->currentKey(), 0);
 }
 
-int TelephelyValasztId(int current, bool pickMode) {
+int telephelyValasztId(int current, bool pickMode) {
     QString name;
-    return TelephelyValaszt(current, pickMode, name);
+    return telephelyValaszt(current, pickMode, name);
 }
 
-SqlCond TelephelySzures(const QString& column) {
+SqlCond telephelySzures(const QString& column) {
     if (Beall.Globalnezet || Beall.Telephely <= 0)
         return {};
     return SqlBuilder().add(" AND (" + column + " = ?)", Beall.Telephely).cond();

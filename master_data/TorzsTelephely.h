@@ -11,15 +11,15 @@ public:
     explicit Tfrm_TorzsTelephely(bool pickMode, QWidget* parent = nullptr);
 };
 
-TorzsSzerkesztDef TelephelySzerkesztDef();
+TorzsSzerkesztDef telephelySzerkesztDef();
 
 // The chosen site's id and name; -1 (Name untouched) when cancelled. In pick
 // mode with at most one active site no window opens: that site (1 when
 // there is none) is returned at once.
-int TelephelyValaszt(int current, bool pickMode, QString& name);
-int TelephelyValasztId(int current, bool pickMode);
+int telephelyValaszt(int current, bool pickMode, QString& name);
+int telephelyValasztId(int current, bool pickMode);
 
 // The condition a list adds for a user who does not see every site:
 // " AND (<column> = ?)" with the site bound; empty for a user who sees them
 // all.
-SqlCond TelephelySzures(const QString& column = QStringLiteral("telephely"));
+SqlCond telephelySzures(const QString& column = QStringLiteral("telephely"));

@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla uzletkotoTabla() {
     TorzsTabla t;
-    t.describe(masterdata::UzletkotoTable());
+    t.describe(masterdata::uzletkotoTable());
     t.order = QStringLiteral("uzletkoto_nev");
     t.search = TorzsSearch::Locate;
     t.columns = {{QStringLiteral("uzletkoto_nev"), QStringLiteral("Üzletkötő"), 0.67},
@@ -18,7 +18,7 @@ TorzsTabla uzletkotoTabla() {
     t.noRow = TorzsNoRow::Silent;
     t.acceptNoRow.clear();
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        return TorzsSzerkeszt(UzletkotoSzerkesztDef(), key, parent);
+        return torzsSzerkeszt(uzletkotoSzerkesztDef(), key, parent);
     };
     return t;
 }
@@ -29,11 +29,11 @@ Tfrm_TorzsUzletkoto::Tfrm_TorzsUzletkoto(bool pickMode, QWidget* parent)
     : Tfrm_TorzsLista(QStringLiteral("frm_TorzsUzletkoto"), QStringLiteral("Üzletkötők"),
                       {uzletkotoTabla()}, pickMode, parent) {}
 
-TorzsSzerkesztDef UzletkotoSzerkesztDef() {
+TorzsSzerkesztDef uzletkotoSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsUzletkoto_Szerkeszt");
     d.caption = QStringLiteral("Üzletkötő szerkesztés");
-    d.describe(masterdata::UzletkotoTable());
+    d.describe(masterdata::uzletkotoTable());
     d.fields = {
         {QStringLiteral("uzletkoto_nev"), QStringLiteral("Üzletkötő"), TorzsMezoTipus::Text},
         {QStringLiteral("jutalek"), QStringLiteral("Jutalék %"), TorzsMezoTipus::Number}};
@@ -41,7 +41,7 @@ TorzsSzerkesztDef UzletkotoSzerkesztDef() {
     return d;
 }
 
-int UzletkotoValaszt(int current, bool pickMode, QString& name) {
+int uzletkotoValaszt(int current, bool pickMode, QString& name) {
     Tfrm_TorzsUzletkoto f(pickMode);
     f.open();
     f.panel()->locateKey(current);
@@ -49,11 +49,11 @@ int UzletkotoValaszt(int current, bool pickMode, QString& name) {
         name.clear();
         return -1;
     }
-    name = VarStrDef(f.panel()->currentValue(QStringLiteral("uzletkoto_nev")), QString());
-    return VarIntDef(f.panel()->currentKey(), 0);
+    name = varStrDef(f.panel()->currentValue(QStringLiteral("uzletkoto_nev")), QString());
+    return varIntDef(f.panel()->currentKey(), 0);
 }
 
-int UzletkotoValasztId(int current, bool pickMode) {
+int uzletkotoValasztId(int current, bool pickMode) {
     QString name;
-    return UzletkotoValaszt(current, pickMode, name);
+    return uzletkotoValaszt(current, pickMode, name);
 }

@@ -10,8 +10,8 @@ public:
     explicit Tfrm_TorzsUzletkoto(bool pickMode, QWidget* parent = nullptr);
 };
 
-TorzsSzerkesztDef UzletkotoSzerkesztDef();
+TorzsSzerkesztDef uzletkotoSzerkesztDef();
 
 // The chosen salesman and his name; -1 and the empty name when cancelled.
-int UzletkotoValaszt(int current, bool pickMode, QString& name);
-int UzletkotoValasztId(int current, bool pickMode);
+int uzletkotoValaszt(int current, bool pickMode, QString& name);
+int uzletkotoValasztId(int current, bool pickMode);

@@ -13,7 +13,7 @@ namespace {
 
 TorzsTabla vatTabla() {
     TorzsTabla t;
-    t.describe(masterdata::DevizaTable());
+    t.describe(masterdata::devizaTable());
     t.baseCondition = QStringLiteral("(1=1)");
     t.order = QStringLiteral("vat");
     t.searchColumns = {QStringLiteral("vat"), QStringLiteral("vat_nev"), QStringLiteral("swift"),
@@ -26,7 +26,7 @@ TorzsTabla vatTabla() {
                  {QStringLiteral("iban"), QStringLiteral("IBAN"), 0.30}};
     t.hasCopy = true;
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const QString code = DevizaSzerkeszt(key.toString(), parent);
+        const QString code = devizaSzerkeszt(key.toString(), parent);
         return code.isEmpty() ? QVariant() : QVariant(code);
     };
     return t;
@@ -43,11 +43,11 @@ static QString devizaNev(const QString& code) {
     return row ? row->deviza_nev : QString();
 }
 
-TorzsSzerkesztDef DevizaSzerkesztDef() {
+TorzsSzerkesztDef devizaSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsVat_Szerkeszt");
     d.caption = QStringLiteral("Devizanem szerkesztés");
-    d.describe(masterdata::DevizaTable());
+    d.describe(masterdata::devizaTable());
     using T = TorzsMezoTipus;
     TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"),
                       T::Text};
@@ -93,7 +93,7 @@ TorzsSzerkesztDef DevizaSzerkesztDef() {
     return d;
 }
 
-QString DevizaValaszt(const QString& current, bool pickMode, QString& swift, QString& iban,
+QString devizaValaszt(const QString& current, bool pickMode, QString& swift, QString& iban,
                       QString& account, bool readOnly) {
     Tfrm_TorzsVat f(pickMode);
     f.setReadOnly(readOnly);
@@ -102,27 +102,27 @@ QString DevizaValaszt(const QString& current, bool pickMode, QString& swift, QSt
     if (f.exec() != QDialog::Accepted)
         return QString();
     const TorzsPanel* p = f.panel();
-    swift = VarStrDef(p->currentValue(QStringLiteral("swift")), QString());
-    iban = VarStrDef(p->currentValue(QStringLiteral("iban")), QString());
-    account = VarStrDef(p->currentValue(QStringLiteral("bankszamlaszam")), QString());
-    return VarStrDef(p->currentKey(), QString());
+    swift = varStrDef(p->currentValue(QStringLiteral("swift")), QString());
+    iban = varStrDef(p->currentValue(QStringLiteral("iban")), QString());
+    account = varStrDef(p->currentValue(QStringLiteral("bankszamlaszam")), QString());
+    return varStrDef(p->currentKey(), QString());
 }
 
-void DevizaValaszt(const QString& current, bool pickMode, QString& swift, QString& iban,
+void devizaValaszt(const QString& current, bool pickMode, QString& swift, QString& iban,
                    QString& account, bool readOnly, QString& code) {
-    code = DevizaValaszt(current, pickMode, swift, iban, account, readOnly);
+    code = devizaValaszt(current, pickMode, swift, iban, account, readOnly);
 }
 
-QString DevizaValasztKod(const QString& current, bool pickMode, bool readOnly) {
+QString devizaValasztKod(const QString& current, bool pickMode, bool readOnly) {
     QString swift, iban, account;
-    return DevizaValaszt(current, pickMode, swift, iban, account, readOnly);
+    return devizaValaszt(current, pickMode, swift, iban, account, readOnly);
 }
 
-void DevizaValasztKod(const QString& current, bool pickMode, bool readOnly, QString& code) {
-    code = DevizaValasztKod(current, pickMode, readOnly);
+void devizaValasztKod(const QString& current, bool pickMode, bool readOnly, QString& code) {
+    code = devizaValasztKod(current, pickMode, readOnly);
 }
 
-QString DevizaSzerkeszt(const QString& code, QWidget* parent) {
+QString devizaSzerkeszt(const QString& code, QWidget* parent) {
     return keyToStr(
-        TorzsSzerkeszt(DevizaSzerkesztDef(), code.isEmpty() ? QVariant() : QVariant(code), parent));
+        torzsSzerkeszt(devizaSzerkesztDef(), code.isEmpty() ? QVariant() : QVariant(code), parent));
 }

@@ -11,16 +11,16 @@ public:
     explicit Tfrm_TorzsVat(bool pickMode, QWidget* parent = nullptr);
 };
 
-TorzsSzerkesztDef DevizaSzerkesztDef();
+TorzsSzerkesztDef devizaSzerkesztDef();
 
 // The chosen code with its account, SWIFT and IBAN; the empty text (the
 // three left as they were) when cancelled. readOnly hides new, edit, delete.
-QString DevizaValaszt(const QString& current, bool pickMode, QString& swift, QString& iban,
+QString devizaValaszt(const QString& current, bool pickMode, QString& swift, QString& iban,
                       QString& account, bool readOnly = false);
 // The same with the code also put into Code (the empty text when cancelled).
-void DevizaValaszt(const QString& current, bool pickMode, QString& swift, QString& iban,
+void devizaValaszt(const QString& current, bool pickMode, QString& swift, QString& iban,
                    QString& account, bool readOnly, QString& code);
-QString DevizaValasztKod(const QString& current, bool pickMode, bool readOnly = false);
-void DevizaValasztKod(const QString& current, bool pickMode, bool readOnly, QString& code);
+QString devizaValasztKod(const QString& current, bool pickMode, bool readOnly = false);
+void devizaValasztKod(const QString& current, bool pickMode, bool readOnly, QString& code);
 // The saved code, or the empty text when cancelled; an empty Code opens a new currency.
-QString DevizaSzerkeszt(const QString& code, QWidget* parent = nullptr);
+QString devizaSzerkeszt(const QString& code, QWidget* parent = nullptr);

@@ -9,7 +9,7 @@ namespace {
 TorzsTabla codeTabla(const QString& table, const QString& title, const QString& tab,
                      std::function<TorzsSzerkesztDef()> def) {
     TorzsTabla t;
-    t.describe(table == QLatin1String("szj") ? masterdata::SzjTable() : masterdata::VtszTable());
+    t.describe(table == QLatin1String("szj") ? masterdata::szjTable() : masterdata::vtszTable());
     t.order = table;
     t.search = TorzsSearch::Locate;
     t.columns = {{table, title, 0.33},
@@ -23,7 +23,7 @@ TorzsTabla codeTabla(const QString& table, const QString& title, const QString& 
     t.acceptNoRow.clear();
     t.recordsAction = false;
     t.edit = [def](QWidget* parent, const QVariant& key) -> QVariant {
-        return TorzsSzerkeszt(def(), key, parent);
+        return torzsSzerkeszt(def(), key, parent);
     };
     return t;
 }
@@ -33,9 +33,9 @@ TorzsTabla codeTabla(const QString& table, const QString& title, const QString& 
 Tfrm_TorzsVtsz::Tfrm_TorzsVtsz(bool pickMode, QWidget* parent)
     : Tfrm_TorzsLista(QStringLiteral("frm_TorzsVtsz"), QStringLiteral("VTSZ - KN / SZJ"),
                       {codeTabla(QStringLiteral("vtsz"), QStringLiteral("VTSZ / KN"),
-                                 QStringLiteral("Vámtarifaszámok"), VtszSzerkesztDef),
+                                 QStringLiteral("Vámtarifaszámok"), vtszSzerkesztDef),
                        codeTabla(QStringLiteral("szj"), QStringLiteral("SZJ"),
-                                 QStringLiteral("SZJ"), SzjSzerkesztDef)},
+                                 QStringLiteral("SZJ"), szjSzerkesztDef)},
                       pickMode, parent) {}
 
 void Tfrm_TorzsVtsz::locateCode(const QString& code) {
@@ -48,14 +48,14 @@ void Tfrm_TorzsVtsz::locateCode(const QString& code) {
 }
 
 QString Tfrm_TorzsVtsz::chosenCode() const {
-    return VarStrDef(currentPanel()->currentKey(), QString());
+    return varStrDef(currentPanel()->currentKey(), QString());
 }
 
-TorzsSzerkesztDef VtszSzerkesztDef() {
+TorzsSzerkesztDef vtszSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsVtsz_Szerkeszt");
     d.caption = QStringLiteral("VTSZ szerkesztés");
-    d.describe(masterdata::VtszTable());
+    d.describe(masterdata::vtszTable());
     d.fields = {{QStringLiteral("vtsz"), QStringLiteral("VTSZ / KN"), TorzsMezoTipus::Upper},
                 {QStringLiteral("vtsz_nev"), QStringLiteral("Név"), TorzsMezoTipus::Capital},
                 {QStringLiteral("vtsz_mert"),
@@ -64,18 +64,18 @@ TorzsSzerkesztDef VtszSzerkesztDef() {
     return d;
 }
 
-TorzsSzerkesztDef SzjSzerkesztDef() {
+TorzsSzerkesztDef szjSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsSzj_Szerkeszt");
     d.caption = QStringLiteral("SZJ szerkesztés");
-    d.describe(masterdata::SzjTable());
+    d.describe(masterdata::szjTable());
     d.fields = {{QStringLiteral("szj"), QStringLiteral("Szj"), TorzsMezoTipus::Text},
                 {QStringLiteral("szj_nev"), QStringLiteral("Megnevezés"), TorzsMezoTipus::Capital},
                 {QStringLiteral("szj_tipus"), QStringLiteral("Típus"), TorzsMezoTipus::Text}};
     return d;
 }
 
-void VtszValaszt(const QString& current, bool pickMode, QString& code) {
+void vtszValaszt(const QString& current, bool pickMode, QString& code) {
     Tfrm_TorzsVtsz f(pickMode);
     f.open();
     f.locateCode(current);

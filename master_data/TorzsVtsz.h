@@ -16,8 +16,8 @@ public:
     QString chosenCode() const;
 };
 
-TorzsSzerkesztDef VtszSzerkesztDef();
-TorzsSzerkesztDef SzjSzerkesztDef();
+TorzsSzerkesztDef vtszSzerkesztDef();
+TorzsSzerkesztDef szjSzerkesztDef();
 
 // Code receives the chosen VTSZ or SZJ code, or the empty text.
-void VtszValaszt(const QString& current, bool pickMode, QString& code);
+void vtszValaszt(const QString& current, bool pickMode, QString& code);

@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla zaradekTabla() {
     TorzsTabla t;
-    t.describe(masterdata::ZaradekTable());
+    t.describe(masterdata::zaradekTable());
     t.order = QStringLiteral("zaradek");
     t.search = TorzsSearch::Locate;
     t.columns = {{QStringLiteral("zaradek"), QStringLiteral("Záradék"), 1.0}};
@@ -17,7 +17,7 @@ TorzsTabla zaradekTabla() {
     t.noRow = TorzsNoRow::Silent;
     t.acceptNoRow.clear();
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        return TorzsSzerkeszt(ZaradekSzerkesztDef(), key, parent);
+        return torzsSzerkeszt(zaradekSzerkesztDef(), key, parent);
     };
     return t;
 }
@@ -30,21 +30,21 @@ Tfrm_TorzsZaradek::Tfrm_TorzsZaradek(bool pickMode, QWidget* parent)
     setFocusSearchOnShow(false);
 }
 
-TorzsSzerkesztDef ZaradekSzerkesztDef() {
+TorzsSzerkesztDef zaradekSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsZaradek_Szerkeszt");
     d.caption = QStringLiteral("Záradék szerkesztés");
-    d.describe(masterdata::ZaradekTable());
+    d.describe(masterdata::zaradekTable());
     d.fields = {{QStringLiteral("zaradek"), QStringLiteral("Záradék"), TorzsMezoTipus::Capital},
                 {QStringLiteral("zaradek_szoveg"), QStringLiteral("Záradék szövege"),
                  TorzsMezoTipus::Memo}};
     return d;
 }
 
-void ZaradekValaszt(const QString& current, bool pickMode, QString& clause) {
+void zaradekValaszt(const QString& current, bool pickMode, QString& clause) {
     Tfrm_TorzsZaradek f(pickMode);
     f.open();
     f.panel()->locatePrefix(QStringLiteral("zaradek"), current);
     clause =
-        f.exec() == QDialog::Accepted ? VarStrDef(f.panel()->currentKey(), QString()) : QString();
+        f.exec() == QDialog::Accepted ? varStrDef(f.panel()->currentKey(), QString()) : QString();
 }

@@ -10,8 +10,8 @@ public:
     explicit Tfrm_TorzsZaradek(bool pickMode, QWidget* parent = nullptr);
 };
 
-TorzsSzerkesztDef ZaradekSzerkesztDef();
+TorzsSzerkesztDef zaradekSzerkesztDef();
 
 // Opens on the first clause starting with Current; Clause receives the chosen
 // clause on OK, the empty text otherwise.
-void ZaradekValaszt(const QString& current, bool pickMode, QString& clause);
+void zaradekValaszt(const QString& current, bool pickMode, QString& clause);

@@ -28,7 +28,7 @@ TorzsTabla strTabla(const QString& table, const QString& caption, bool softDelet
     t.deleteKind = softDelete ? TorzsDelete::Soft : TorzsDelete::Hard;
     t.edit = [table, caption, softDelete](QWidget* parent, const QVariant& key) -> QVariant {
         QString result;
-        TorzsadatStrSzerkeszt(key.toString(), table, result, caption, parent, softDelete);
+        torzsadatStrSzerkeszt(key.toString(), table, result, caption, parent, softDelete);
         return result.isEmpty() ? QVariant() : QVariant(result);
     };
     return t;
@@ -52,9 +52,9 @@ TorzsTabla intTabla(const QString& table, const QString& caption, int parentValu
     t.recordsAction = false;
     t.edit = [table, caption, parentColumn, parentValue,
               softDelete](QWidget* parent, const QVariant& key) -> QVariant {
-        const int id = key.isNull() ? TorzsadatSzerkeszt(-1, table, parentColumn, parentValue,
+        const int id = key.isNull() ? torzsadatSzerkeszt(-1, table, parentColumn, parentValue,
                                                          caption, parent, softDelete)
-                                    : TorzsadatSzerkeszt(key.toInt(), table, parentColumn, -1,
+                                    : torzsadatSzerkeszt(key.toInt(), table, parentColumn, -1,
                                                          caption, parent, softDelete);
         return id == -1 ? QVariant() : QVariant(id);
     };
@@ -93,7 +93,7 @@ Tfrm_Torzsadat::Tfrm_Torzsadat(bool pickMode, const QString& table, const QStrin
     setFocusSearchOnShow(false);
 }
 
-TorzsSzerkesztDef TorzsadatStrSzerkesztDef(const QString& table, const QString& caption,
+TorzsSzerkesztDef torzsadatStrSzerkesztDef(const QString& table, const QString& caption,
                                            bool softDelete) {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsadatStr_Szerkeszt");
@@ -105,7 +105,7 @@ TorzsSzerkesztDef TorzsadatStrSzerkesztDef(const QString& table, const QString& 
     return d;
 }
 
-TorzsSzerkesztDef TorzsadatSzerkesztDef(const QString& table, const QString& caption,
+TorzsSzerkesztDef torzsadatSzerkesztDef(const QString& table, const QString& caption,
                                         const QString& parentColumn, int parentValue,
                                         bool softDelete) {
     TorzsSzerkesztDef d;
@@ -119,7 +119,7 @@ TorzsSzerkesztDef TorzsadatSzerkesztDef(const QString& table, const QString& cap
     return d;
 }
 
-void TorzsadatStrValaszt(const QString& current, bool pickMode, const QString& table,
+void torzsadatStrValaszt(const QString& current, bool pickMode, const QString& table,
                          const QString& caption, QString& name, bool readOnly, bool softDelete,
                          QString& key) {
     Tfrm_TorzsadatStr f(pickMode, table, caption, readOnly, softDelete);
@@ -129,18 +129,18 @@ void TorzsadatStrValaszt(const QString& current, bool pickMode, const QString& t
         key.clear();
         return;
     }
-    key = VarStrDef(f.panel()->currentKey(), QString());
-    name = VarStrDef(f.panel()->currentValue(table + QStringLiteral("_nev")), QString());
+    key = varStrDef(f.panel()->currentKey(), QString());
+    name = varStrDef(f.panel()->currentValue(table + QStringLiteral("_nev")), QString());
 }
 
-void TorzsadatStrValasztKod(const QString& current, bool pickMode, const QString& table,
+void torzsadatStrValasztKod(const QString& current, bool pickMode, const QString& table,
                             const QString& caption, const QString& /*unused*/, bool readOnly,
                             QString& key) {
     QString name;
-    TorzsadatStrValaszt(current, pickMode, table, caption, name, readOnly, false, key);
+    torzsadatStrValaszt(current, pickMode, table, caption, name, readOnly, false, key);
 }
 
-int TorzsadatValaszt(int current, bool pickMode, const QString& table, const QString& caption,
+int torzsadatValaszt(int current, bool pickMode, const QString& table, const QString& caption,
                      QString& name, int parentValue, const QString& parentColumn, bool softDelete,
                      bool readOnly) {
     Tfrm_Torzsadat f(pickMode, table, caption, parentValue, parentColumn, softDelete, readOnly);
@@ -148,27 +148,27 @@ int TorzsadatValaszt(int current, bool pickMode, const QString& table, const QSt
     f.panel()->locateKey(current);
     if (f.exec() != QDialog::Accepted)
         return -1;
-    name = VarStrDef(f.panel()->currentValue(table + QStringLiteral("_nev")), QString());
-    return VarIntDef(f.panel()->currentKey(), 0);
+    name = varStrDef(f.panel()->currentValue(table + QStringLiteral("_nev")), QString());
+    return varIntDef(f.panel()->currentKey(), 0);
 }
 
-int TorzsadatValasztId(int current, bool pickMode, const QString& table, const QString& caption,
+int torzsadatValasztId(int current, bool pickMode, const QString& table, const QString& caption,
                        int parentValue, const QString& parentColumn, bool readOnly) {
     QString name;
-    return TorzsadatValaszt(current, pickMode, table, caption, name, parentValue, parentColumn,
+    return torzsadatValaszt(current, pickMode, table, caption, name, parentValue, parentColumn,
                             false, readOnly);
 }
 
-void TorzsadatStrSzerkeszt(const QString& key, const QString& table, QString& result,
+void torzsadatStrSzerkeszt(const QString& key, const QString& table, QString& result,
                            const QString& caption, QWidget* parent, bool softDelete) {
     result = keyToStr(
-        TorzsSzerkeszt(TorzsadatStrSzerkesztDef(table, captionOf(parent, caption), softDelete),
+        torzsSzerkeszt(torzsadatStrSzerkesztDef(table, captionOf(parent, caption), softDelete),
                        key.isEmpty() ? QVariant() : QVariant(key), parent));
 }
 
-int TorzsadatSzerkeszt(int id, const QString& table, const QString& parentColumn, int parentValue,
+int torzsadatSzerkeszt(int id, const QString& table, const QString& parentColumn, int parentValue,
                        const QString& caption, QWidget* parent, bool softDelete) {
-    return keyToInt(TorzsSzerkeszt(TorzsadatSzerkesztDef(table, captionOf(parent, caption),
+    return keyToInt(torzsSzerkeszt(torzsadatSzerkesztDef(table, captionOf(parent, caption),
                                                          parentColumn, parentValue, softDelete),
                                    id == -1 ? QVariant() : QVariant(id), parent));
 }

@@ -25,31 +25,31 @@ public:
 
 // The editors of a list's rows; SoftDelete as the list that opens them was
 // made, so both hold the one description of the table.
-TorzsSzerkesztDef TorzsadatStrSzerkesztDef(const QString& table, const QString& caption,
+TorzsSzerkesztDef torzsadatStrSzerkesztDef(const QString& table, const QString& caption,
                                            bool softDelete = false);
-TorzsSzerkesztDef TorzsadatSzerkesztDef(const QString& table, const QString& caption,
+TorzsSzerkesztDef torzsadatSzerkesztDef(const QString& table, const QString& caption,
                                         const QString& parentColumn, int parentValue,
                                         bool softDelete = false);
 
 // Text keys. On OK Key receives the chosen key and Name its name; otherwise
 // Key becomes the empty text and Name is left as it was.
-void TorzsadatStrValaszt(const QString& current, bool pickMode, const QString& table,
+void torzsadatStrValaszt(const QString& current, bool pickMode, const QString& table,
                          const QString& caption, QString& name, bool readOnly, bool softDelete,
                          QString& key);
-void TorzsadatStrValasztKod(const QString& current, bool pickMode, const QString& table,
+void torzsadatStrValasztKod(const QString& current, bool pickMode, const QString& table,
                             const QString& caption, const QString& unused, bool readOnly,
                             QString& key);
 // Integer keys: the chosen id (Name set on OK only), -1 when cancelled.
-int TorzsadatValaszt(int current, bool pickMode, const QString& table, const QString& caption,
+int torzsadatValaszt(int current, bool pickMode, const QString& table, const QString& caption,
                      QString& name, int parentValue = -1, const QString& parentColumn = QString(),
                      bool softDelete = false, bool readOnly = false);
-int TorzsadatValasztId(int current, bool pickMode, const QString& table, const QString& caption,
+int torzsadatValasztId(int current, bool pickMode, const QString& table, const QString& caption,
                        int parentValue = -1, const QString& parentColumn = QString(),
                        bool readOnly = false);
 // Edit dialogs: the saved key, or the empty text / -1 when cancelled.
-void TorzsadatStrSzerkeszt(const QString& key, const QString& table, QString& result,
+void torzsadatStrSzerkeszt(const QString& key, const QString& table, QString& result,
                            const QString& caption = QString(), QWidget* parent = nullptr,
                            bool softDelete = false);
-int TorzsadatSzerkeszt(int id, const QString& table, const QString& parentColumn, int parentValue,
+int torzsadatSzerkeszt(int id, const QString& table, const QString& parentColumn, int parentValue,
                        const QString& caption = QString(), QWidget* parent = nullptr,
                        bool softDelete = false);

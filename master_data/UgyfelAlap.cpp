@@ -14,40 +14,40 @@ const QString kNemValaszol = QStringLiteral("NAV Online szerver nem");
 
 } // namespace
 
-bool AdoszamLekerdezElerheto() {
+bool adoszamLekerdezElerheto() {
     return windowServices().hasTaxpayerQuery();
 }
 
-bool AdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner) {
+bool adoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner) {
     return windowServices().queryTaxpayer(adoszam, adozo, uzenet, owner);
 }
 
-QString AdoszamMaszkol(const QString& adoszam) {
+QString adoszamMaszkol(const QString& adoszam) {
     if (extractField(QStringLiteral(";"), Beall.Adoszammaszk, 2) == QLatin1String("0"))
         return onlyDigits(adoszam);
     return adoszam;
 }
 
-QString UgyfelWebJelszoAlap() {
+QString ugyfelWebJelszoAlap() {
     return sqlStr(QStringLiteral("SELECT webjelszo_alap FROM beallit LIMIT 1;"), QString());
 }
 
-QString UgyfelWebJelszoDigest(const QString& jelszo) {
+QString ugyfelWebJelszoDigest(const QString& jelszo) {
     if (jelszo.isEmpty())
         return QString();
     return md5Hex(jelszo);
 }
 
-bool UgyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
+bool ugyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
                        const QString& orszag) {
     const int kod = nextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel"));
     UgyfelAdozo adozo;
     if (tipus == 0) {
         QString uzenet;
-        if (!AdoszamLekerdezElerheto()) {
+        if (!adoszamLekerdezElerheto()) {
             msgWarning(QStringLiteral("Az adózó lekérdezése a NAV Online szerverről nem érhető "
                                       "el.\r\nRögzítsd az ügyfél adatait."));
-        } else if (!AdoszamLekerdez(adoszam, adozo, uzenet, nullptr)) {
+        } else if (!adoszamLekerdez(adoszam, adozo, uzenet, nullptr)) {
             if (!uzenet.contains(kNemValaszol)) {
                 msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") +
                          uzenet);
@@ -59,7 +59,7 @@ bool UgyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
         }
     }
     const QString orsz = orszag.isEmpty() ? QStringLiteral("HU") : orszag;
-    u.webpwd = UgyfelWebJelszoDigest(UgyfelWebJelszoAlap());
+    u.webpwd = ugyfelWebJelszoDigest(ugyfelWebJelszoAlap());
     u.csoport = 0;
     u.torolve = false;
     u.cim_varos = Beall.Alapvaros;
@@ -85,7 +85,7 @@ bool UgyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
     if (tipus != 0)
         return true;
 
-    u.adoszam = AdoszamMaszkol(adoszam);
+    u.adoszam = adoszamMaszkol(adoszam);
     u.ugyfel_nev = adozo.Nev;
     // Without an answer the country the start dialog fixed stays, so only
     // the address is left to type.

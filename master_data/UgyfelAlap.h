@@ -16,26 +16,26 @@ struct Ugyfel;
 
 // Whether the program has the online taxpayer query (the main window's
 // services answer it).
-bool AdoszamLekerdezElerheto();
+bool adoszamLekerdezElerheto();
 // Runs the query; without one: false with a message that names the query as
 // not available.
-bool AdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner);
+bool adoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner);
 
 // The tax number as the settings' mask stores it: digits only when the
 // mask's second ";" field is "0", else unchanged.
-QString AdoszamMaszkol(const QString& adoszam);
+QString adoszamMaszkol(const QString& adoszam);
 
 // The document-store password new customers start with (a setting of the
 // shared settings row); empty when none is set.
-QString UgyfelWebJelszoAlap();
+QString ugyfelWebJelszoAlap();
 // Its stored form: lower-case hexadecimal MD5, as the document store checks
 // it; empty for an empty password.
-QString UgyfelWebJelszoDigest(const QString& jelszo);
+QString ugyfelWebJelszoDigest(const QString& jelszo);
 
 // Fills the defaults of a new customer into the record. Tipus: -1
 // private-person mark from the settings, 0 domestic taxpayer (queried by
 // Adoszam), 1 company without query, 2 private person. Orszag may be empty
 // ("HU"). False only when the query reported a bad number or failed other
 // than by the service not answering: the record is then left as it was.
-bool UgyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
+bool ugyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
                        const QString& orszag);

@@ -5,7 +5,7 @@
 
 #include <QRegularExpression>
 
-bool AdoszamCdvOk(const QString& adoszam) {
+bool adoszamCdvOk(const QString& adoszam) {
     const QString d = onlyDigits(adoszam);
     if (d.size() < 8)
         return false;
@@ -17,19 +17,19 @@ bool AdoszamCdvOk(const QString& adoszam) {
     return d.at(7).digitValue() == check;
 }
 
-bool AdoszamCsoportAzonosito(const QString& adoszam) {
+bool adoszamCsoportAzonosito(const QString& adoszam) {
     const QString d = onlyDigits(adoszam);
     return d.size() >= 9 && d.at(8) == QLatin1Char('5');
 }
 
-bool KozadoszamAlakOk(const QString& kozadoszam) {
+bool kozadoszamAlakOk(const QString& kozadoszam) {
     if (kozadoszam.isEmpty())
         return true;
     static const QRegularExpression shape(QStringLiteral("^[A-Z]{2}[A-Z0-9]{2,13}$"));
     return shape.match(kozadoszam).hasMatch();
 }
 
-QString UjUgyfelHiba(int tipus, const QString& adoszam, const QString& orszag, bool orszagLetezik,
+QString ujUgyfelHiba(int tipus, const QString& adoszam, const QString& orszag, bool orszagLetezik,
                      bool* adoszamHiba) {
     if (adoszamHiba)
         *adoszamHiba = false;
@@ -45,7 +45,7 @@ QString UjUgyfelHiba(int tipus, const QString& adoszam, const QString& orszag, b
         const QString szam = cleanNumber(adoszam);
         // A mistyped number would otherwise be queried, stored and reported
         // on every invoice; its check digit catches most slips.
-        if (szam.size() != 11 || !AdoszamCdvOk(szam)) {
+        if (szam.size() != 11 || !adoszamCdvOk(szam)) {
             if (adoszamHiba)
                 *adoszamHiba = true;
             return QStringLiteral("Érvénytelen adószám.");
@@ -54,7 +54,7 @@ QString UjUgyfelHiba(int tipus, const QString& adoszam, const QString& orszag, b
     return QString();
 }
 
-QStringList UgyfelSorMezok(const QString& sor) {
+QStringList ugyfelSorMezok(const QString& sor) {
     static const QRegularExpression delims(QStringLiteral("[;|\\t]"));
     QStringList fields = sor.split(delims);
     for (QString& f : fields)

@@ -17,19 +17,19 @@ enum UgyfelTipus {
 // True when the eighth digit of a Hungarian tax number (digits only, at least
 // eight of them) is the check digit of the first seven: weights 9, 7, 3, 1,
 // 9, 7, 3, and the digit that completes the weighted sum to a multiple of 10.
-bool AdoszamCdvOk(const QString& adoszam);
+bool adoszamCdvOk(const QString& adoszam);
 
 // True when the ninth digit (digits only) is "5": a VAT group's identifier,
 // whose registered address is not the member's.
-bool AdoszamCsoportAzonosito(const QString& adoszam);
+bool adoszamCsoportAzonosito(const QString& adoszam);
 
 // An EU VAT number as the field's mask admits it: a two-letter country prefix
 // and 2 to 13 letters or digits. An empty text passes (the field is optional).
-bool KozadoszamAlakOk(const QString& kozadoszam);
+bool kozadoszamAlakOk(const QString& kozadoszam);
 
 // The start dialog's OK rules, in order; an empty text when they pass.
-// AdoszamHiba is set when the tax number field should take the focus.
-QString UjUgyfelHiba(int tipus, const QString& adoszam, const QString& orszag, bool orszagLetezik,
+// adoszamHiba is set when the tax number field should take the focus.
+QString ujUgyfelHiba(int tipus, const QString& adoszam, const QString& orszag, bool orszagLetezik,
                      bool* adoszamHiba = nullptr);
 
 // Number of fields of a customer line.
@@ -38,4 +38,4 @@ inline constexpr int UgyfelSorMezoSzam = 28;
 // Splits a customer line at ";", "|" and TAB (two delimiters in a row give an
 // empty field; line breaks are no delimiters) into exactly 28 trimmed fields;
 // missing fields are empty, extra ones are dropped.
-QStringList UgyfelSorMezok(const QString& sor);
+QStringList ugyfelSorMezok(const QString& sor);

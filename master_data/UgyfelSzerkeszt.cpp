@@ -61,7 +61,7 @@ bool orszagLetezik(const QString& orszag) {
 
 using masterdata::Ugyfel;
 using masterdata::UgyfelStore;
-using masterdata::UgyfelTable;
+using masterdata::ugyfelTable;
 
 } // namespace
 
@@ -106,7 +106,7 @@ Tfrm_UjUgyfel::Tfrm_UjUgyfel(QWidget* parent) : QDialog(parent) {
     orszagRow->addWidget(pick);
     form->addRow(QStringLiteral("Országkód"), orszagRow);
     layout->addLayout(form);
-    if (!AdoszamLekerdezElerheto()) {
+    if (!adoszamLekerdezElerheto()) {
         auto* note =
             new QLabel(QStringLiteral("Az adózó lekérdezése a NAV Online szerverről nem "
                                       "érhető el: az ügyfél adatait kézzel kell rögzíteni."),
@@ -123,7 +123,7 @@ Tfrm_UjUgyfel::Tfrm_UjUgyfel(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
     connect(pick, &QToolButton::clicked, this, [this, okButton] {
         setTipus(UgyfelTipusKulfoldi);
-        const QString code = OrszagValaszt(orszag_->text(), true);
+        const QString code = orszagValaszt(orszag_->text(), true);
         if (code.isEmpty())
             return;
         orszag_->setText(code);
@@ -154,7 +154,7 @@ QString Tfrm_UjUgyfel::orszag() const {
 bool Tfrm_UjUgyfel::ok() {
     bool adoszamHiba = false;
     const QString hiba =
-        UjUgyfelHiba(tipus(), adoszam(), orszag(), orszagLetezik(orszag()), &adoszamHiba);
+        ujUgyfelHiba(tipus(), adoszam(), orszag(), orszagLetezik(orszag()), &adoszamHiba);
     if (!hiba.isEmpty()) {
         msgError(hiba, this);
         if (adoszamHiba)
@@ -185,7 +185,7 @@ bool Tfrm_UjUgyfel::eventFilter(QObject* obj, QEvent* e) {
     return QDialog::eventFilter(obj, e);
 }
 
-bool UjUgyfelTipus(int& tipus, QString& adoszam, QString& orszag) {
+bool ujUgyfelTipus(int& tipus, QString& adoszam, QString& orszag) {
     Tfrm_UjUgyfel dlg;
     const bool ok = execPlaced(&dlg, false) == QDialog::Accepted;
     tipus = dlg.tipus();
@@ -194,7 +194,7 @@ bool UjUgyfelTipus(int& tipus, QString& adoszam, QString& orszag) {
     return ok;
 }
 
-int UgyfelLetezoAdoszam(const QString& adoszam) {
+int ugyfelLetezoAdoszam(const QString& adoszam) {
     // Deleted customers are left out: the picker cannot show them, and a
     // deleted customer's key must not come back as the new customer.
     // The name shown and the key returned come from one row.
@@ -231,11 +231,11 @@ QLineEdit* Tfrm_TorzsUgyfel::edit(const QString& field) const {
 }
 
 void Tfrm_TorzsUgyfel::storeAll() {
-    kotes_.storeAll(UgyfelTable(), rec_);
+    kotes_.storeAll(ugyfelTable(), rec_);
 }
 
 void Tfrm_TorzsUgyfel::showAll() {
-    kotes_.showAll(UgyfelTable(), rec_);
+    kotes_.showAll(ugyfelTable(), rec_);
 }
 
 void Tfrm_TorzsUgyfel::build() {
@@ -319,7 +319,7 @@ void Tfrm_TorzsUgyfel::build() {
                             storeAll();
                             QString name;
                             const int id =
-                                FiztipValasztNev(rec_.fiztip, true, !rec_.maganszemely, name);
+                                fiztipValasztNev(rec_.fiztip, true, !rec_.maganszemely, name);
                             if (id == -1)
                                 return;
                             rec_.fiztip = id;
@@ -346,7 +346,7 @@ void Tfrm_TorzsUgyfel::build() {
     vat->setReadOnly(true);
     cols[2]->addRow(QStringLiteral("Devizanem"),
                     row(vat, button(QStringLiteral("..."), [this, vat] {
-                            const QString code = DevizaValasztKod(vat->text(), true, false);
+                            const QString code = devizaValasztKod(vat->text(), true, false);
                             if (!code.isEmpty())
                                 vat->setText(code);
                         })));
@@ -359,7 +359,7 @@ void Tfrm_TorzsUgyfel::build() {
     cols[2]->addRow(QStringLiteral("Vevő csoport"),
                     row(csoportNev_, button(QStringLiteral("..."), [this] {
                             QString name;
-                            const int id = TorzsadatValaszt(
+                            const int id = torzsadatValaszt(
                                 rec_.csoport, true, QStringLiteral("csoport"),
                                 QStringLiteral("Csoport"), name, -1, QString(), false, false);
                             if (id == -1)
@@ -402,7 +402,7 @@ void Tfrm_TorzsUgyfel::build() {
         QLineEdit* irsz = line(p + QStringLiteral("irsz"), 10);
         f->addRow(QStringLiteral("Ország"), row(orsz, button(QStringLiteral("..."), [orsz, irsz] {
                                                     const QString code =
-                                                        OrszagValaszt(orsz->text(), true);
+                                                        orszagValaszt(orsz->text(), true);
                                                     if (code.isEmpty())
                                                         return;
                                                     orsz->setText(code);
@@ -449,7 +449,7 @@ void Tfrm_TorzsUgyfel::build() {
                       button(QStringLiteral("..."),
                              [this] {
                                  QString name, key;
-                                 TorzsadatStrValaszt(QString(), true,
+                                 torzsadatStrValaszt(QString(), true,
                                                      QStringLiteral("termdijatvallal"),
                                                      QStringLiteral("Termékdíj átvállalás"), name,
                                                      true, false, key);
@@ -491,7 +491,7 @@ void Tfrm_TorzsUgyfel::build() {
     connect(okButton, &QPushButton::clicked, this, [this] { ok(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
-    kotes_.limitToColumns(UgyfelTable().name());
+    kotes_.limitToColumns(ugyfelTable().name());
 }
 
 bool Tfrm_TorzsUgyfel::load(int ugyfel, int tipus, const QString& adoszam, const QString& orszag,
@@ -504,7 +504,7 @@ bool Tfrm_TorzsUgyfel::load(int ugyfel, int tipus, const QString& adoszam, const
         rec_ = *row;
         new_ = false;
     } else {
-        if (!UgyfelAlapBeallit(rec_, tipus, adoszam, orszag))
+        if (!ugyfelAlapBeallit(rec_, tipus, adoszam, orszag))
             return false;
         new_ = true;
         if (!elotoltSor.isEmpty())
@@ -517,7 +517,7 @@ bool Tfrm_TorzsUgyfel::load(int ugyfel, int tipus, const QString& adoszam, const
 
 void Tfrm_TorzsUgyfel::showNames() {
     key_->setText(rec_.ugyfel > 0 ? QString::number(rec_.ugyfel) : QString());
-    fiztipNev_->setText(FiztipNev(rec_.fiztip));
+    fiztipNev_->setText(fiztipNev(rec_.fiztip));
     const auto csoport = masterdata::CsoportStore().read(rec_.csoport);
     csoportNev_->setText(csoport ? csoport->csoport_nev : QString());
     termdijNev_->setText(
@@ -525,7 +525,7 @@ void Tfrm_TorzsUgyfel::showNames() {
 }
 
 void Tfrm_TorzsUgyfel::elotolt(const QString& sor) {
-    const QStringList f = UgyfelSorMezok(sor);
+    const QStringList f = ugyfelSorMezok(sor);
     const int kod = textToInt(f[1]);
     rec_.ugyfel_nev = f[0];
     rec_.ugyfelkod = kod != 0 ? kod : nextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel"));
@@ -541,7 +541,7 @@ void Tfrm_TorzsUgyfel::elotolt(const QString& sor) {
         "cim_cim",         "idegenadoszam", "engedelyszam",
     };
     for (int i = 0; i < int(std::size(rest)); ++i)
-        UgyfelTable().setValue(rec_, QString::fromLatin1(rest[i]), f[5 + i]);
+        ugyfelTable().setValue(rec_, QString::fromLatin1(rest[i]), f[5 + i]);
     const QString orsz = f[10].toUpper();
     rec_.szla_orsz = orsz.isEmpty() ? QStringLiteral("HU") : orsz;
     // Pasted EU VAT numbers often carry blanks or dots the field's mask
@@ -554,30 +554,30 @@ void Tfrm_TorzsUgyfel::elotolt(const QString& sor) {
 void Tfrm_TorzsUgyfel::irszElhagyva(bool szamlazasi) {
     const QString p = szamlazasi ? QStringLiteral("szla_") : QStringLiteral("cim_");
     storeAll();
-    const QString irsz = UgyfelTable().value(rec_, p + QStringLiteral("irsz")).toString().trimmed();
-    const QString varos = UgyfelTable().value(rec_, p + QStringLiteral("varos")).toString();
+    const QString irsz = ugyfelTable().value(rec_, p + QStringLiteral("irsz")).toString().trimmed();
+    const QString varos = ugyfelTable().value(rec_, p + QStringLiteral("varos")).toString();
     if (irsz.isEmpty() || !(varos.isEmpty() || varos == Beall.Alapvaros))
         return;
     const QString found = masterdata::IrszStore().varos(irsz).value_or(QString());
     if (found.isEmpty())
         return;
-    UgyfelTable().setValue(rec_, p + QStringLiteral("varos"), found);
+    ugyfelTable().setValue(rec_, p + QStringLiteral("varos"), found);
     if (irsz.startsWith(QLatin1Char('1')))
-        UgyfelTable().setValue(rec_, p + QStringLiteral("kerulet"), irsz.mid(1, 2));
-    kotes_.show(UgyfelTable(), rec_, p + QStringLiteral("varos"));
+        ugyfelTable().setValue(rec_, p + QStringLiteral("kerulet"), irsz.mid(1, 2));
+    kotes_.show(ugyfelTable(), rec_, p + QStringLiteral("varos"));
 }
 
 void Tfrm_TorzsUgyfel::adoszamLekerdezes() {
     storeAll();
     UgyfelAdozo a;
     QString uzenet;
-    if (!AdoszamLekerdez(rec_.adoszam, a, uzenet, this)) {
+    if (!adoszamLekerdez(rec_.adoszam, a, uzenet, this)) {
         msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
                  this);
         return;
     }
     msgInfo(QStringLiteral("Adószám rendben."), this);
-    if (AdoszamCsoportAzonosito(rec_.adoszam))
+    if (adoszamCsoportAzonosito(rec_.adoszam))
         return;
     if (rec_.ugyfel_nev.isEmpty())
         rec_.ugyfel_nev = a.Nev;
@@ -591,19 +591,19 @@ void Tfrm_TorzsUgyfel::adoszamLekerdezes() {
     rec_.szla_lepcsohaz = a.Lepcsohaz;
     rec_.szla_szint = a.Szint;
     rec_.szla_ajto = a.Ajto;
-    const QDate today = ServerDate();
+    const QDate today = serverDate();
     rec_.adoszamellenorizve = today.isValid() ? std::optional<QDate>(today) : std::nullopt;
     showAll();
 }
 
 void Tfrm_TorzsUgyfel::jelszoAlaphelyzet() {
-    const QString jelszo = UgyfelWebJelszoAlap();
+    const QString jelszo = ugyfelWebJelszoAlap();
     if (jelszo.isEmpty()) {
         msgError(QStringLiteral("Nincs megadva a Vestora alapjelszó a beállításokban."), this);
         return;
     }
     storeAll();
-    const QString digest = UgyfelWebJelszoDigest(jelszo);
+    const QString digest = ugyfelWebJelszoDigest(jelszo);
     // A customer not saved yet has no row: its record carries the digest.
     if (rec_.ugyfel > 0)
         UgyfelStore().updateColumns(rec_.ugyfel, {{QStringLiteral("webpwd"), digest}});
@@ -615,8 +615,8 @@ void Tfrm_TorzsUgyfel::cimMasol() {
     storeAll();
     for (const char* r : kCimReszek) {
         const QString part = QString::fromLatin1(r);
-        UgyfelTable().setValue(rec_, QStringLiteral("cim_") + part,
-                               UgyfelTable().value(rec_, QStringLiteral("szla_") + part));
+        ugyfelTable().setValue(rec_, QStringLiteral("cim_") + part,
+                               ugyfelTable().value(rec_, QStringLiteral("szla_") + part));
     }
     rec_.cim_nev = rec_.ugyfel_nev;
     showAll();
@@ -627,13 +627,13 @@ void Tfrm_TorzsUgyfel::cimMasol() {
 void Tfrm_TorzsUgyfel::nevKapcsolatba() {
     storeAll();
     rec_.kapcsolat = rec_.ugyfel_nev.left(30);
-    kotes_.show(UgyfelTable(), rec_, QStringLiteral("kapcsolat"));
+    kotes_.show(ugyfelTable(), rec_, QStringLiteral("kapcsolat"));
 }
 
 void Tfrm_TorzsUgyfel::nevSzallitasiba() {
     storeAll();
     rec_.cim_nev = rec_.ugyfel_nev.left(50);
-    kotes_.show(UgyfelTable(), rec_, QStringLiteral("cim_nev"));
+    kotes_.show(ugyfelTable(), rec_, QStringLiteral("cim_nev"));
 }
 
 QString Tfrm_TorzsUgyfel::check(QString& focus) {
@@ -669,7 +669,7 @@ QString Tfrm_TorzsUgyfel::check(QString& focus) {
     if (magan && vanAdoszam)
         return QStringLiteral("Ha adószámot ad meg, akkor a vevő adóalany, nem lehet a "
                               "\"Magánszemély\" jelölőt használni.");
-    if (!KozadoszamAlakOk(rec_.kozadoszam)) {
+    if (!kozadoszamAlakOk(rec_.kozadoszam)) {
         focus = QStringLiteral("kozadoszam");
         return QStringLiteral("Érvénytelen közösségi adószám.");
     }
@@ -767,14 +767,14 @@ void Tfrm_TorzsUgyfel::showEvent(QShowEvent* e) {
         w->setFocus();
 }
 
-int UgyfelSzerkeszt(int ugyfel, const QString& elotoltSor) {
+int ugyfelSzerkeszt(int ugyfel, const QString& elotoltSor) {
     int tipus = UgyfelTipusNincs;
     QString adoszam, orszag;
     if (ugyfel < 0 && elotoltSor.isEmpty()) {
-        if (!UjUgyfelTipus(tipus, adoszam, orszag))
+        if (!ujUgyfelTipus(tipus, adoszam, orszag))
             return -1;
         if (tipus == UgyfelTipusBelfoldi && !onlyDigits(adoszam).isEmpty()) {
-            const int letezo = UgyfelLetezoAdoszam(adoszam);
+            const int letezo = ugyfelLetezoAdoszam(adoszam);
             if (letezo != -1)
                 return letezo;
         }

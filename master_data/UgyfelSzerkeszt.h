@@ -39,12 +39,12 @@ private:
 
 // Runs the start dialog; true on OK. The three values are written in every
 // case: the last chosen type, the tax number as displayed, the country.
-bool UjUgyfelTipus(int& tipus, QString& adoszam, QString& orszag);
+bool ujUgyfelTipus(int& tipus, QString& adoszam, QString& orszag);
 
 // A domestic taxpayer already stored under the first eight characters of
 // the tax number (deleted customers are not counted): its key after the
 // error box "Már létező ügyfél: ...", or -1 when there is none.
-int UgyfelLetezoAdoszam(const QString& adoszam);
+int ugyfelLetezoAdoszam(const QString& adoszam);
 
 class Tfrm_TorzsUgyfel : public QDialog {
     Q_OBJECT
@@ -106,4 +106,4 @@ private:
 // Opens the editor on a customer (-1: a new one, started with the start
 // dialog unless a prefill line is given). Result: the saved customer's key,
 // an existing customer's key with the same tax number, or -1.
-int UgyfelSzerkeszt(int ugyfel, const QString& elotolt = QString());
+int ugyfelSzerkeszt(int ugyfel, const QString& elotolt = QString());

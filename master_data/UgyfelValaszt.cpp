@@ -252,7 +252,7 @@ int Tfrm_UgyfelValaszt::currentKey() const {
 
 QString Tfrm_UgyfelValaszt::statusText() const {
     const int row = currentRow();
-    return RecCountText(model_->totalCount(), row < 0 ? 0 : row + 1);
+    return recCountText(model_->totalCount(), row < 0 ? 0 : row + 1);
 }
 
 bool Tfrm_UgyfelValaszt::elfogad() {
@@ -261,11 +261,11 @@ bool Tfrm_UgyfelValaszt::elfogad() {
         msgError(QStringLiteral("Nincs sor kiválasztva."), this);
         return false;
     }
-    if (VarStrDef(model_->value(row, QStringLiteral("fiztip_nev")), QString()).isEmpty()) {
+    if (varStrDef(model_->value(row, QStringLiteral("fiztip_nev")), QString()).isEmpty()) {
         msgError(QStringLiteral("Érvénytelen fizetési mód."), this);
         return false;
     }
-    if (VarStrDef(model_->value(row, QStringLiteral("orszag_nev")), QString()).isEmpty()) {
+    if (varStrDef(model_->value(row, QStringLiteral("orszag_nev")), QString()).isEmpty()) {
         msgError(QStringLiteral("Érvénytelen ország kód."), this);
         return false;
     }
@@ -273,7 +273,7 @@ bool Tfrm_UgyfelValaszt::elfogad() {
 }
 
 void Tfrm_UgyfelValaszt::uj() {
-    const int key = UgyfelSzerkeszt(-1);
+    const int key = ugyfelSzerkeszt(-1);
     if (key != -1)
         ujUtan(key);
 }
@@ -282,7 +282,7 @@ void Tfrm_UgyfelValaszt::vagolap() {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty())
         return;
-    const int key = UgyfelSzerkeszt(-1, text);
+    const int key = ugyfelSzerkeszt(-1, text);
     if (key != -1)
         ujUtan(key);
 }
@@ -291,7 +291,7 @@ void Tfrm_UgyfelValaszt::ujUtan(int ugyfel) {
     // The editor may hand back an existing customer; one marked deleted
     // is not offered (it is not in the list either).
     UgyfelValasztott adatok;
-    if (!UgyfelValasztottAdatok(ugyfel, adatok))
+    if (!ugyfelValasztottAdatok(ugyfel, adatok))
         return;
     created_ = ugyfel;
     sqlSetWhere(model_->sql(), kBase, true);
@@ -305,7 +305,7 @@ void Tfrm_UgyfelValaszt::szerkeszt() {
     const int key = currentKey();
     if (key < 0)
         return;
-    const int saved = UgyfelSzerkeszt(key);
+    const int saved = ugyfelSzerkeszt(key);
     if (saved != -1)
         refresh(saved);
 }
@@ -327,16 +327,16 @@ void Tfrm_UgyfelValaszt::adoszam() {
     if (key < 0)
         return;
     const QString szam =
-        VarStrDef(model_->value(currentRow(), QStringLiteral("adoszam")), QString());
+        varStrDef(model_->value(currentRow(), QStringLiteral("adoszam")), QString());
     UgyfelAdozo a;
     QString uzenet;
-    if (!AdoszamLekerdez(szam, a, uzenet, this)) {
+    if (!adoszamLekerdez(szam, a, uzenet, this)) {
         msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
                  this);
         return;
     }
     msgInfo(QStringLiteral("Adószám rendben."), this);
-    if (AdoszamCsoportAzonosito(szam))
+    if (adoszamCsoportAzonosito(szam))
         return;
     masterdata::UgyfelStore().updateColumns(key,
                                             {
@@ -414,7 +414,7 @@ void Tfrm_UgyfelValaszt::done(int r) {
 
 // ---- entry routines ----
 
-bool UgyfelValasztottAdatok(int ugyfel, UgyfelValasztott& adatok) {
+bool ugyfelValasztottAdatok(int ugyfel, UgyfelValasztott& adatok) {
     const auto row = masterdata::UgyfelStore().read(ugyfel);
     if (!row || row->torolve) {
         msgError(QStringLiteral("Törölt ügyfél nem választható."));
@@ -437,14 +437,14 @@ int runPicker(int current, bool pickMode, UgyfelValasztott& adatok) {
     if (execPlaced(&frm, true) != QDialog::Accepted)
         return -1;
     const int key = frm.chosenKey();
-    if (key < 0 || !UgyfelValasztottAdatok(key, adatok))
+    if (key < 0 || !ugyfelValasztottAdatok(key, adatok))
         return -1;
     return key;
 }
 
 } // namespace
 
-int UgyfelValasztNev(int current, bool pickMode, QString& nev) {
+int ugyfelValasztNev(int current, bool pickMode, QString& nev) {
     UgyfelValasztott a;
     const int key = runPicker(current, pickMode, a);
     if (key != -1)
@@ -452,7 +452,7 @@ int UgyfelValasztNev(int current, bool pickMode, QString& nev) {
     return key;
 }
 
-int UgyfelValasztSzla(int current, QString& nev, QString& afas, QString& vat) {
+int ugyfelValasztSzla(int current, QString& nev, QString& afas, QString& vat) {
     UgyfelValasztott a;
     const int key = runPicker(current, true, a);
     if (key != -1) {
@@ -463,7 +463,7 @@ int UgyfelValasztSzla(int current, QString& nev, QString& afas, QString& vat) {
     return key;
 }
 
-int UgyfelValasztKedvezmeny(int current, Decimal& kedvezmeny) {
+int ugyfelValasztKedvezmeny(int current, Decimal& kedvezmeny) {
     UgyfelValasztott a;
     const int key = runPicker(current, true, a);
     if (key != -1)

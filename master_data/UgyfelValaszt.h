@@ -77,11 +77,11 @@ struct UgyfelValasztott {
 };
 // Reads those values of a customer not marked deleted; false (with an error
 // box) for a deleted or missing customer.
-bool UgyfelValasztottAdatok(int ugyfel, UgyfelValasztott& adatok);
+bool ugyfelValasztottAdatok(int ugyfel, UgyfelValasztott& adatok);
 
 // Entry routines: the chosen customer's key, -1 when cancelled. On OK the
 // extra values are those of the returned customer; on cancel they keep
 // their values.
-int UgyfelValasztNev(int current, bool pickMode, QString& nev);
-int UgyfelValasztSzla(int current, QString& nev, QString& afas, QString& vat);
-int UgyfelValasztKedvezmeny(int current, Decimal& kedvezmeny);
+int ugyfelValasztNev(int current, bool pickMode, QString& nev);
+int ugyfelValasztSzla(int current, QString& nev, QString& afas, QString& vat);
+int ugyfelValasztKedvezmeny(int current, Decimal& kedvezmeny);

@@ -198,14 +198,14 @@ Tfrm_UgyfelTortenet::Tfrm_UgyfelTortenet(int ugyfel, bool byIssueDate, const QDa
     addCommand("aUgras", QStringLiteral("Ugrás"), QString(), [this] { jump(); });
     addCommand("aUgyfel", QStringLiteral("Ügyfél"), QStringLiteral("F3"), [this] {
         QString name;
-        const int u = UgyfelValasztNev(-1, true, name);
+        const int u = ugyfelValasztNev(-1, true, name);
         if (u > 0)
             setCustomer(u);
     });
     addCommand("aIdoszak", QStringLiteral("Időszak"), QStringLiteral("F4"), [this] {
         QDate f = from_, t = to_;
         bool issue = byIssue_;
-        if (InpPeriodTelj(f, t, issue))
+        if (inpPeriodTelj(f, t, issue))
             setPeriod(issue, f, t);
     });
     addCommand("aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Ctrl+P"),
@@ -244,7 +244,7 @@ Tfrm_UgyfelTortenet::Tfrm_UgyfelTortenet(int ugyfel, bool byIssueDate, const QDa
 QString Tfrm_UgyfelTortenet::periodText() const {
     return (byIssue_ ? QStringLiteral("Kiadás időszak: ")
                      : QStringLiteral("Teljesítés időszak: ")) +
-           RiportIdoszak(from_, to_);
+           riportIdoszak(from_, to_);
 }
 
 void Tfrm_UgyfelTortenet::rebuild() {
@@ -311,14 +311,14 @@ void Tfrm_UgyfelTortenet::print() {
         QString(),
         QStringLiteral("Összesen"),
         {}};
-    RunListaRiport(d, rows);
+    runListaRiport(d, rows);
 }
 
-void UgyfelTortenetAblak(int ugyfel, bool byIssueDate, const QDate& from, const QDate& to,
+void ugyfelTortenetAblak(int ugyfel, bool byIssueDate, const QDate& from, const QDate& to,
                          const std::function<void(int szla)>& jump) {
     if (ugyfel == -1) {
         QString name;
-        ugyfel = UgyfelValasztNev(-1, true, name);
+        ugyfel = ugyfelValasztNev(-1, true, name);
         if (ugyfel < 0)
             return;
     }
@@ -333,16 +333,16 @@ Tfrm_CikkKarton::Tfrm_CikkKarton(const QString& cikkszam, QWidget* parent)
     : TBongeszo(QStringLiteral("frm_CikkKarton"), QStringLiteral("Cikktörténet"), parent) {
     addCommand("aCikkszam", QStringLiteral("Cikkszám"), QStringLiteral("F3"), [this] {
         QString code;
-        if (CikkValasztKod(QString(), 1, QStringLiteral("HUF"), code) >= 0 && !code.isEmpty())
+        if (cikkValasztKod(QString(), 1, QStringLiteral("HUF"), code) >= 0 && !code.isEmpty())
             setItem(code);
     });
     addCommand("aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Ctrl+P"), [this] {
         QDate to = QDate::currentDate(), from = to.addMonths(-1);
-        if (InpPeriod(from, to))
-            CikkKartonNyomtat(list_->value(QStringLiteral("cikkszam")).toString(), from, to);
+        if (inpPeriod(from, to))
+            cikkKartonNyomtat(list_->value(QStringLiteral("cikkszam")).toString(), from, to);
     });
     addCommand("aExcelbe", QStringLiteral("Excelbe..."), QStringLiteral("Ctrl+E"), [this] {
-        HataroltExportSql(listSql(), QString(), QStringLiteral("Cikktortenet.csv"), false, this);
+        hataroltExportSql(listSql(), QString(), QStringLiteral("Cikktortenet.csv"), false, this);
     });
     addCommand("aUgras", QStringLiteral("Ugrás"), QString(), [this] { jump(); });
     addCommand("aBezar", QStringLiteral("Bezár"), QString(), [this] { reject(); });
@@ -390,9 +390,9 @@ void Tfrm_CikkKarton::jump() {
     accept();
 }
 
-int CikkTortenet(const QString& cikkszam) {
+int cikkTortenet(const QString& cikkszam) {
     QString code = cikkszam;
-    if (code.isEmpty() && (CikkValasztKod(QString(), 1, Beall.Alapvat, code) < 0 || code.isEmpty()))
+    if (code.isEmpty() && (cikkValasztKod(QString(), 1, Beall.Alapvat, code) < 0 || code.isEmpty()))
         return -1;
     Tfrm_CikkKarton w(code, QApplication::activeWindow());
     w.exec();
@@ -407,7 +407,7 @@ Tfrm_Keszletvaltozas::Tfrm_Keszletvaltozas(const QDate& from, const QDate& to, Q
       from_(from), to_(to) {
     addCommand("aDatum", QStringLiteral("Dátum"), QString(), [this] {
         QDate f = from_, t = to_;
-        if (InpPeriod(f, t))
+        if (inpPeriod(f, t))
             setPeriod(f, t);
     });
     addCommand("aTermekAdatlap", QStringLiteral("Termék adatlap"), QStringLiteral("F2"),
@@ -445,7 +445,7 @@ Tfrm_Keszletvaltozas::Tfrm_Keszletvaltozas(const QDate& from, const QDate& to, Q
 }
 
 void Tfrm_Keszletvaltozas::rebuild() {
-    period_->setText(RiportIdoszak(from_, to_) + QStringLiteral("  "));
+    period_->setText(riportIdoszak(from_, to_) + QStringLiteral("  "));
     // Booked documents of the kinds that count in the sales (invoices,
     // advance, corrective and cancelling documents) of the period, summed
     // per item (or per item and name) in forints.
@@ -510,7 +510,7 @@ QString Tfrm_Keszletvaltozas::mailText() const {
         return s.left(n).leftJustified(n, QLatin1Char(' '));
     };
     auto number = [](const QVariant& v) {
-        return FormatDb(Decimal::fromVariant(v)).rightJustified(9, QLatin1Char(' '));
+        return formatDb(Decimal::fromVariant(v)).rightJustified(9, QLatin1Char(' '));
     };
     for (int r = 0; r < rows->rowCount(); ++r) {
         const QVariant qty = rows->value(r, QStringLiteral("odb"));
@@ -523,11 +523,11 @@ QString Tfrm_Keszletvaltozas::mailText() const {
 }
 
 void Tfrm_Keszletvaltozas::mail() {
-    LevelKuld(Beall.KEmil, QStringLiteral("Készletváltozások: ") + heading_->text(), mailText());
+    levelKuld(Beall.KEmil, QStringLiteral("Készletváltozások: ") + heading_->text(), mailText());
 }
 
 void Tfrm_Keszletvaltozas::print() {
-    ErtekesitesNyomtat(listSql(), period_->text().trimmed());
+    ertekesitesNyomtat(listSql(), period_->text().trimmed());
 }
 
 void Tfrm_Keszletvaltozas::itemSheet() {
@@ -539,10 +539,10 @@ void Tfrm_Keszletvaltozas::itemSheet() {
     if (code.isEmpty())
         return;
     QString saved;
-    CikkSzerkeszt(code, saved);
+    cikkSzerkeszt(code, saved);
 }
 
-void ErtekesitesBongeszo(const QDate& from, const QDate& to) {
+void ertekesitesBongeszo(const QDate& from, const QDate& to) {
     Tfrm_Keszletvaltozas w(from, to, QApplication::activeWindow());
     w.exec();
 }

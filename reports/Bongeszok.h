@@ -118,9 +118,9 @@ private:
 // The customer's documents of the period (Ugyfel -1: the picker asks
 // first); a jump shows the chosen document in the main window through
 // Jump.
-void UgyfelTortenetAblak(int ugyfel, bool byIssueDate, const QDate& from, const QDate& to,
+void ugyfelTortenetAblak(int ugyfel, bool byIssueDate, const QDate& from, const QDate& to,
                          const std::function<void(int szla)>& jump);
 // The item's booked lines (an empty code: the picker asks first); the key
 // of the document chosen with "Ugrás", or -1.
-int CikkTortenet(const QString& cikkszam);
-void ErtekesitesBongeszo(const QDate& from, const QDate& to);
+int cikkTortenet(const QString& cikkszam);
+void ertekesitesBongeszo(const QDate& from, const QDate& to);

@@ -77,7 +77,7 @@ QString titleOf(bool epr) {
 }
 
 QString ft(const QVariant& v) {
-    return FormatFt(Decimal::fromVariant(v));
+    return formatFt(Decimal::fromVariant(v));
 }
 
 QString weight(const QVariant& v) {
@@ -156,13 +156,13 @@ void itemHeader(Report& r, const QString& key) {
         .setBold()
         .setSize(14)
         .align(Qt::AlignRight)
-        .formatWith([](const QVariant& v) { return FormatDb(Decimal::fromVariant(v)); });
+        .formatWith([](const QVariant& v) { return formatDb(Decimal::fromVariant(v)); });
     totalLine(g.footer, w, QStringLiteral("Cikk összesen"), QStringLiteral("cikkossz"));
 }
 
 } // namespace
 
-Table CsomagolasSorok(bool epr, bool purchases, const QDate& from, const QDate& to) {
+Table csomagolasSorok(bool epr, bool purchases, const QDate& from, const QDate& to) {
     if (purchases)
         return withTotals(
             QStringLiteral(
@@ -181,22 +181,22 @@ Table CsomagolasSorok(bool epr, bool purchases, const QDate& from, const QDate& 
                       QString(), QString());
 }
 
-Table CsomagolasCikkSorok(bool epr, bool purchases, const QString& item, const QDate& from,
+Table csomagolasCikkSorok(bool epr, bool purchases, const QString& item, const QDate& from,
                           const QDate& to) {
     return withTotals(QStringLiteral("CALL sp_rpt_cikkcsombesz2(?, ?, ?, ?, ?)"),
                       {yn(epr), from, to, item, yn(!purchases)}, QString(),
                       QStringLiteral("cikkszam"));
 }
 
-Table CsomagolasBizSorok(bool epr, bool purchases, const QString& item, const QDate& from,
+Table csomagolasBizSorok(bool epr, bool purchases, const QString& item, const QDate& from,
                          const QDate& to, int document) {
     return withTotals(QStringLiteral("CALL sp_rpt_cikkcsombesz3(?, ?, ?, ?, ?, ?)"),
                       {yn(epr), from, to, item, document, yn(!purchases)}, QStringLiteral("azon"),
                       QStringLiteral("cikkszam"));
 }
 
-void CsomagolasNyomtat(bool epr, bool purchases, const QDate& from, const QDate& to) {
-    const Table rows = CsomagolasSorok(epr, purchases, from, to);
+void csomagolasNyomtat(bool epr, bool purchases, const QDate& from, const QDate& to) {
+    const Table rows = csomagolasSorok(epr, purchases, from, to);
     Report r;
     frame(r, purchases ? titleOf(false) : titleOf(epr),
           purchases ? QStringLiteral("QrCikkCsom") : QStringLiteral("qrCikkCsom"),
@@ -206,9 +206,9 @@ void CsomagolasNyomtat(bool epr, bool purchases, const QDate& from, const QDate&
     runListReport(r, rows);
 }
 
-void CsomagolasCikkNyomtat(bool epr, bool purchases, const QString& item, const QDate& from,
+void csomagolasCikkNyomtat(bool epr, bool purchases, const QString& item, const QDate& from,
                            const QDate& to) {
-    const Table rows = CsomagolasCikkSorok(epr, purchases, item, from, to);
+    const Table rows = csomagolasCikkSorok(epr, purchases, item, from, to);
     Report r;
     frame(r, titleOf(epr), QStringLiteral("QrCikkCsom2"), periodCaption(purchases, from, to),
           QStringLiteral("Összesen (Ft)"));
@@ -218,9 +218,9 @@ void CsomagolasCikkNyomtat(bool epr, bool purchases, const QString& item, const 
     runListReport(r, rows);
 }
 
-void CsomagolasBizNyomtat(bool epr, bool purchases, const QString& item, const QDate& from,
+void csomagolasBizNyomtat(bool epr, bool purchases, const QString& item, const QDate& from,
                           const QDate& to, int document) {
-    const Table rows = CsomagolasBizSorok(epr, purchases, item, from, to, document);
+    const Table rows = csomagolasBizSorok(epr, purchases, item, from, to, document);
     Report r;
     frame(r, titleOf(epr), QStringLiteral("QrCikkCsom3"), periodCaption(purchases, from, to),
           QStringLiteral("összesen (Ft)"));
@@ -249,7 +249,7 @@ void CsomagolasBizNyomtat(bool epr, bool purchases, const QString& item, const Q
         .setBold();
     item2.header.add(fieldElement(QStringLiteral("cikkmennyiseg"), {w * 0.8, 1, w * 0.2, 5}))
         .align(Qt::AlignRight)
-        .formatWith([](const QVariant& v) { return FormatDb(Decimal::fromVariant(v)); });
+        .formatWith([](const QVariant& v) { return formatDb(Decimal::fromVariant(v)); });
     totalLine(item2.footer, w, QStringLiteral("Cikk összesen"), QStringLiteral("cikkossz"));
     summary(r, rows, QStringLiteral("Mindösszesen"));
     r.setData(std::make_shared<Table>(rows));
@@ -364,32 +364,32 @@ void Tfrm_CikkCsomNyom::run() {
     const QDate from = from_->date(), to = to_->date();
     auto pickItem = [] {
         QString chosen;
-        CikkValasztKod(QString(), 0, QStringLiteral("HUF"), chosen);
+        cikkValasztKod(QString(), 0, QStringLiteral("HUF"), chosen);
         return chosen;
     };
     switch (kinds_->checkedId()) {
     case 0:
-        CsomagolasNyomtat(epr, purchases, from, to);
+        csomagolasNyomtat(epr, purchases, from, to);
         break;
     case 1:
-        CsomagolasCikkNyomtat(epr, purchases, QString(), from, to);
+        csomagolasCikkNyomtat(epr, purchases, QString(), from, to);
         break;
     case 2:
         if (const QString item = pickItem(); !item.isEmpty())
-            CsomagolasCikkNyomtat(epr, purchases, item, from, to);
+            csomagolasCikkNyomtat(epr, purchases, item, from, to);
         break;
     case 3:
-        CsomagolasBizNyomtat(epr, purchases, QString(), from, to, -1);
+        csomagolasBizNyomtat(epr, purchases, QString(), from, to, -1);
         break;
     case 4:
         if (const QString item = pickItem(); !item.isEmpty())
-            CsomagolasBizNyomtat(epr, purchases, item, from, to, -1);
+            csomagolasBizNyomtat(epr, purchases, item, from, to, -1);
         break;
     case 5: {
         int id = 0;
-        if (InpInt(QStringLiteral("Bizonylat azonosító"),
+        if (inpInt(QStringLiteral("Bizonylat azonosító"),
                    QStringLiteral("Add meg a bizonylat azonosítót!"), id))
-            CsomagolasBizNyomtat(epr, purchases, QString(), from, to, id);
+            csomagolasBizNyomtat(epr, purchases, QString(), from, to, id);
         break;
     }
     default:
@@ -407,7 +407,7 @@ void Tfrm_CikkCsomNyom::done(int r) {
     QDialog::done(r);
 }
 
-void CikkCsomNyomAblak(QWidget* parent) {
+void cikkCsomNyomAblak(QWidget* parent) {
     Tfrm_CikkCsomNyom f(parent);
     f.exec();
 }

@@ -17,17 +17,17 @@ class QButtonGroup;
 // "mindossz" the grand total on every row, "cikkossz" the item's total
 // (within the document for the per-document report) and "bizossz" the
 // document's total, all exact sums of ossztermdij.
-rpt::Table CsomagolasSorok(bool epr, bool purchases, const QDate& from, const QDate& to);
-rpt::Table CsomagolasCikkSorok(bool epr, bool purchases, const QString& item, const QDate& from,
+rpt::Table csomagolasSorok(bool epr, bool purchases, const QDate& from, const QDate& to);
+rpt::Table csomagolasCikkSorok(bool epr, bool purchases, const QString& item, const QDate& from,
                                const QDate& to);
-rpt::Table CsomagolasBizSorok(bool epr, bool purchases, const QString& item, const QDate& from,
+rpt::Table csomagolasBizSorok(bool epr, bool purchases, const QString& item, const QDate& from,
                               const QDate& to, int document);
 
 // Each shows the print-type choice and prints, previews or exports its rows.
-void CsomagolasNyomtat(bool epr, bool purchases, const QDate& from, const QDate& to);
-void CsomagolasCikkNyomtat(bool epr, bool purchases, const QString& item, const QDate& from,
+void csomagolasNyomtat(bool epr, bool purchases, const QDate& from, const QDate& to);
+void csomagolasCikkNyomtat(bool epr, bool purchases, const QString& item, const QDate& from,
                            const QDate& to);
-void CsomagolasBizNyomtat(bool epr, bool purchases, const QString& item, const QDate& from,
+void csomagolasBizNyomtat(bool epr, bool purchases, const QString& item, const QDate& from,
                           const QDate& to, int document);
 
 class Tfrm_CikkCsomNyom : public QDialog {
@@ -56,4 +56,4 @@ private:
     QDateEdit* to_;
 };
 
-void CikkCsomNyomAblak(QWidget* parent = nullptr);
+void cikkCsomNyomAblak(QWidget* parent = nullptr);

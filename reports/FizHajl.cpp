@@ -16,7 +16,7 @@ Tfrm_FizHajl::Tfrm_FizHajl(int ugyfel, const QDate& from, const QDate& to, QWidg
     // The list has no search: the box stays out of sight.
     search_->hide();
     addCommand("aExcelbe", QStringLiteral("Excelbe..."), QStringLiteral("Ctrl+E"),
-               [this] { HataroltExportSql(listSql(), QString(), QString(), false, this); });
+               [this] { hataroltExportSql(listSql(), QString(), QString(), false, this); });
     addCommand("aBezar", QStringLiteral("Bezár"), QStringLiteral("Esc"), [this] { reject(); });
     setList({QStringLiteral("SELECT * FROM vw_fizhajl"), QStringLiteral("WHERE ugyfel > 0"),
              QStringLiteral("ORDER BY szla;")},
@@ -31,7 +31,7 @@ Tfrm_FizHajl::Tfrm_FizHajl(int ugyfel, const QDate& from, const QDate& to, QWidg
     sortField_ = QStringLiteral("szla");
     heading_->setText(
         sqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?;"), {ugyfel}, {}));
-    period_->setText(PeriodText(from, to));
+    period_->setText(periodText(from, to));
     list_->setWhere(SqlBuilder()
                         .add(QStringLiteral("(ugyfel = ?)"), ugyfel)
                         .add(QStringLiteral(" AND (dat_kiadva BETWEEN ?"), from)
@@ -40,7 +40,7 @@ Tfrm_FizHajl::Tfrm_FizHajl(int ugyfel, const QDate& from, const QDate& to, QWidg
     reopen();
 }
 
-void FizHajlAblak(int ugyfel, const QDate& from, const QDate& to) {
+void fizHajlAblak(int ugyfel, const QDate& from, const QDate& to) {
     Tfrm_FizHajl w(ugyfel, from, to, QApplication::activeWindow());
     w.exec();
 }

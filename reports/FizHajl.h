@@ -15,4 +15,4 @@ protected:
 };
 
 // Shows the window modally for the customer and the period.
-void FizHajlAblak(int ugyfel, const QDate& from, const QDate& to);
+void fizHajlAblak(int ugyfel, const QDate& from, const QDate& to);

@@ -4,14 +4,14 @@
 #include "documents/data/DocumentStore.h"
 #include "reports/data/PrintStore.h"
 
-std::shared_ptr<rpt::Table> FolyoszamlaSorok(int ugyfel) {
+std::shared_ptr<rpt::Table> folyoszamlaSorok(int ugyfel) {
     return printdata::readTableBound(
         QStringLiteral("SELECT * FROM vw_folyoszamla WHERE (? < 0 AND ugyfel > -1) OR ugyfel = ? "
                        "ORDER BY vat, dat_fizhat, szla;"),
         {ugyfel, ugyfel});
 }
 
-TRiportLeiras FolyoszamlaLeiras() {
+TRiportLeiras folyoszamlaLeiras() {
     using O = TRiportOszlop;
     using F = TRiportFormat;
     TRiportLeiras d;
@@ -40,7 +40,7 @@ TRiportLeiras FolyoszamlaLeiras() {
     return d;
 }
 
-void FolyoszamlaNyomtat(int ugyfel) {
+void folyoszamlaNyomtat(int ugyfel) {
     docdata::DocumentStore().settlePaidFlags(ugyfel);
-    RunListaRiport(FolyoszamlaLeiras(), FolyoszamlaSorok(ugyfel));
+    runListaRiport(folyoszamlaLeiras(), folyoszamlaSorok(ugyfel));
 }

@@ -10,9 +10,9 @@
 
 // The statement's rows: the customer's (-1: every customer's) open
 // documents by currency and payment deadline.
-std::shared_ptr<rpt::Table> FolyoszamlaSorok(int ugyfel);
+std::shared_ptr<rpt::Table> folyoszamlaSorok(int ugyfel);
 // The statement's description (bands, columns, groups and sums).
-TRiportLeiras FolyoszamlaLeiras();
+TRiportLeiras folyoszamlaLeiras();
 // Marks paid the customer's settled documents (those the statement would
 // list), then runs the statement with the print-type dialog.
-void FolyoszamlaNyomtat(int ugyfel);
+void folyoszamlaNyomtat(int ugyfel);

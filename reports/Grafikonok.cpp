@@ -60,7 +60,7 @@ TGrafikonAblak::TGrafikonAblak(const QString& objectName, const QString& caption
                      this);
     });
     connect(addButton("btnAdatexport", QStringLiteral("Adatexport")), &QPushButton::clicked, this,
-            [this] { HataroltExport(data_.get(), exportName_, false, this); });
+            [this] { hataroltExport(data_.get(), exportName_, false, this); });
 }
 
 TGrafikonAblak::~TGrafikonAblak() = default;
@@ -256,15 +256,15 @@ QStringList Tfrm_chArbevetel::seriesNames() const {
 }
 
 void Tfrm_chArbevetel::list() {
-    ArbevetelNyomtat(fromMonth_, toMonth_);
+    arbevetelNyomtat(fromMonth_, toMonth_);
 }
 
-void MegoszlasGrafikon(const QDate& from, const QDate& to) {
+void megoszlasGrafikon(const QDate& from, const QDate& to) {
     Tfrm_chMegoszlas w(from, to, QApplication::activeWindow());
     w.exec();
 }
 
-void ArbevetelGrafikon(bool net, const QDate& from, const QDate& to) {
+void arbevetelGrafikon(bool net, const QDate& from, const QDate& to) {
     Tfrm_chArbevetel w(net, from, to, QApplication::activeWindow());
     w.exec();
 }

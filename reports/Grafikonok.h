@@ -62,5 +62,5 @@ private:
     double average_ = 0;
 };
 
-void MegoszlasGrafikon(const QDate& from, const QDate& to);
-void ArbevetelGrafikon(bool net, const QDate& from, const QDate& to);
+void megoszlasGrafikon(const QDate& from, const QDate& to);
+void arbevetelGrafikon(bool net, const QDate& from, const QDate& to);

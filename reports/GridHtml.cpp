@@ -104,7 +104,7 @@ QString shown(const THtmlOszlop& c, const QString& text) {
 
 } // namespace
 
-void HtmlLapIr(QIODevice& out, const THtmlLap& page, TExportSource& rows,
+void htmlLapIr(QIODevice& out, const THtmlLap& page, TExportSource& rows,
                const std::function<void(qint64)>& progress) {
     QByteArray b;
     b += "<!DOCTYPE html><html lang=\"hu-HU\">";
@@ -195,7 +195,7 @@ void HtmlLapIr(QIODevice& out, const THtmlLap& page, TExportSource& rows,
     out.write(b);
 }
 
-QList<THtmlOszlop> GridHtmlOszlopok(const QTableView* grid, const TExportSource& rows) {
+QList<THtmlOszlop> gridHtmlOszlopok(const QTableView* grid, const TExportSource& rows) {
     QList<THtmlOszlop> cols;
     const QAbstractItemModel* m = grid->model();
     if (m == nullptr)
@@ -337,7 +337,7 @@ bool Tfrm_Grid2Html::write() {
     THtmlLap page = page_;
     if (page.columns.isEmpty())
         return false;
-    HtmlLapIr(out, page, *rows, [this](qint64 n) {
+    htmlLapIr(out, page, *rows, [this](qint64 n) {
         progress_->setValue(int(std::min<qint64>(n, progress_->maximum())));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
@@ -347,7 +347,7 @@ bool Tfrm_Grid2Html::write() {
         return false;
     }
     if (openAfter())
-        ExeIndit(file, false, QString());
+        exeIndit(file, false, QString());
     return true;
 }
 
@@ -355,7 +355,7 @@ void Tfrm_Grid2Html::mail() {
     setOpenAfter(false);
     if (!write())
         return;
-    MapiMailSend(QStringLiteral("Html küldés"), QStringLiteral("Html küldés"), path(), QString(),
+    mapiMailSend(QStringLiteral("Html küldés"), QStringLiteral("Html küldés"), path(), QString(),
                  QString(), QString(), QString());
 }
 
@@ -382,7 +382,7 @@ void gridHtmlExport(QTableView* grid, const QString& title,
                         ? QStringLiteral("Pennar")
                         : QApplication::applicationDisplayName();
     // The columns are bound once, against the fields the list gives.
-    page.columns = GridHtmlOszlopok(grid, *rows());
+    page.columns = gridHtmlOszlopok(grid, *rows());
     Tfrm_Grid2Html dlg(page, std::move(rows), grid->window());
     dlg.exec();
 }

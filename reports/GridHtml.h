@@ -43,13 +43,13 @@ struct THtmlLap {
 // the rows written so far. Texts are escaped for HTML (titles and values
 // taken from imports or typed by users must not become markup), and a
 // character Windows-1250 lacks is written as a numeric character reference.
-void HtmlLapIr(QIODevice& out, const THtmlLap& page, TExportSource& rows,
+void htmlLapIr(QIODevice& out, const THtmlLap& page, TExportSource& rows,
                const std::function<void(qint64)>& progress = {});
 
 // The columns of a grid (each bound to a field of Rows by name or title),
 // their widths as percentages of the grid's width, their alignment and
 // display format.
-QList<THtmlOszlop> GridHtmlOszlopok(const QTableView* grid, const TExportSource& rows);
+QList<THtmlOszlop> gridHtmlOszlopok(const QTableView* grid, const TExportSource& rows);
 
 class Tfrm_Grid2Html : public QDialog {
     Q_OBJECT

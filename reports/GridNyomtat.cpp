@@ -226,7 +226,7 @@ std::unique_ptr<Report> buildGridReport(const QTableView* grid, const TGridNyomt
     return r;
 }
 
-void GridNyomtat(const QTableView* grid, bool print, const TGridNyomtat& opt) {
+void gridNyomtat(const QTableView* grid, bool print, const TGridNyomtat& opt) {
     auto report = buildGridReport(grid, opt);
     reportOutput(*report, print, false, QString());
 }

@@ -27,4 +27,4 @@ struct TGridNyomtat {
 std::unique_ptr<rpt::Report> buildGridReport(const QTableView* grid, const TGridNyomtat& opt);
 
 // Prints (Print set) or previews the grid on the system's default printer.
-void GridNyomtat(const QTableView* grid, bool print, const TGridNyomtat& opt);
+void gridNyomtat(const QTableView* grid, bool print, const TGridNyomtat& opt);

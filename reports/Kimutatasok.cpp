@@ -27,7 +27,7 @@ bool notHuf(const Context& ctx) {
 QStringList captions(const QString& period, int telephely) {
     QStringList c{period};
     if (telephely != -1)
-        c << TelephelyNev(telephely);
+        c << telephelyNev(telephely);
     return c;
 }
 
@@ -44,7 +44,7 @@ QList<O> amountColumns(double x, double w) {
 }
 
 void afatipus(int vatType, bool byIssueDate, const QDate& from, const QDate& to, bool ft) {
-    const int telephely = RiportTelephely();
+    const int telephely = riportTelephely();
     const QString call = ft ? QStringLiteral("CALL sp_rpt_afatipus2(?, ?, ?, ?, ?);")
                             : QStringLiteral("CALL sp_rpt_afatipus(?, ?, ?, ?, ?);");
     const QVariantList values{from, to, vatType, telephely, kiad(byIssueDate)};
@@ -52,7 +52,7 @@ void afatipus(int vatType, bool byIssueDate, const QDate& from, const QDate& to,
     d.title = ft ? QStringLiteral("Kiadott számlák Forintban")
                  : QStringLiteral("Kiadott számlák devizában");
     d.name = ft ? QStringLiteral("qrSzlaAfatipus2") : QStringLiteral("qrSzlaAfatipus");
-    d.captions = captions(KimutatasIdoszak(byIssueDate, from, to), telephely);
+    d.captions = captions(kimutatasIdoszak(byIssueDate, from, to), telephely);
     d.columns = {O{QStringLiteral("szlastr"), QStringLiteral("Bizszám"), 0, 32},
                  O{QStringLiteral("teljesules"), QStringLiteral("Teljesülés"), 33, 17, F::Date},
                  O{QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 51, 45},
@@ -76,7 +76,7 @@ void afatipus(int vatType, bool byIssueDate, const QDate& from, const QDate& to,
     // page at a time in the report's order.
     QVariantList paged = values;
     paged << (ft ? QStringLiteral("I") : QStringLiteral("N"));
-    RunListaRiport(d, call, values, [paged] {
+    runListaRiport(d, call, values, [paged] {
         return printdata::pagedRows(
             QStringLiteral("CALL sp_rpt_afatipus_lap(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"), paged,
             {QStringLiteral("vat"), QStringLiteral("afatipus"), QStringLiteral("szlastr"),
@@ -86,22 +86,22 @@ void afatipus(int vatType, bool byIssueDate, const QDate& from, const QDate& to,
 
 } // namespace
 
-QString KimutatasIdoszak(bool byIssueDate, const QDate& from, const QDate& to) {
+QString kimutatasIdoszak(bool byIssueDate, const QDate& from, const QDate& to) {
     return (byIssueDate ? QStringLiteral("Kiadás dátuma: ")
                         : QStringLiteral("Teljesítés dátuma: ")) +
-           RiportIdoszak(from, to);
+           riportIdoszak(from, to);
 }
 
-void SzlaOsszesitoNyomtat(const QString& kind, bool byIssueDate, const QDate& from,
+void szlaOsszesitoNyomtat(const QString& kind, bool byIssueDate, const QDate& from,
                           const QDate& to) {
-    const int telephely = RiportTelephely();
+    const int telephely = riportTelephely();
     TRiportLeiras d;
     d.title = QStringLiteral("Kiadott számlák időszakra");
     d.jobTitle = QStringLiteral("qrSzamlaOssz");
     d.name = QStringLiteral("qrSzamlaOssz");
     d.captions = captions((byIssueDate ? QStringLiteral("Kiadás időszak: ")
                                        : QStringLiteral("Teljesítés időszak: ")) +
-                              RiportIdoszak(from, to),
+                              riportIdoszak(from, to),
                           telephely);
     d.columns = {O{QStringLiteral("szlastr"), QStringLiteral("Számla / vevő"), 0, 40},
                  O{QStringLiteral("vat"), QStringLiteral("Dev."), 41, 10},
@@ -130,7 +130,7 @@ void SzlaOsszesitoNyomtat(const QString& kind, bool byIssueDate, const QDate& fr
     // The preview's first page needs only the first rows: they are read a
     // page at a time in the report's order.
     const QVariantList values{from, to, kind, telephely, kiad(byIssueDate)};
-    RunListaRiport(d, QStringLiteral("CALL sp_szamlaossz(?, ?, ?, ?, ?);"), values, [values] {
+    runListaRiport(d, QStringLiteral("CALL sp_szamlaossz(?, ?, ?, ?, ?);"), values, [values] {
         return printdata::pagedRows(
             QStringLiteral("CALL sp_szamlaossz_lap(?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"), values,
             {QStringLiteral("szlatip"), QStringLiteral("vat"), QStringLiteral("szlastr"),
@@ -138,20 +138,20 @@ void SzlaOsszesitoNyomtat(const QString& kind, bool byIssueDate, const QDate& fr
     });
 }
 
-void AfatipusNyomtat(int vatType, bool byIssueDate, const QDate& from, const QDate& to) {
+void afatipusNyomtat(int vatType, bool byIssueDate, const QDate& from, const QDate& to) {
     afatipus(vatType, byIssueDate, from, to, false);
 }
 
-void AfatipusFtNyomtat(int vatType, bool byIssueDate, const QDate& from, const QDate& to) {
+void afatipusFtNyomtat(int vatType, bool byIssueDate, const QDate& from, const QDate& to) {
     afatipus(vatType, byIssueDate, from, to, true);
 }
 
-void FizmodNyomtat(int paymentType, bool byIssueDate, const QDate& from, const QDate& to) {
-    const int telephely = RiportTelephely();
+void fizmodNyomtat(int paymentType, bool byIssueDate, const QDate& from, const QDate& to) {
+    const int telephely = riportTelephely();
     TRiportLeiras d;
     d.title = QStringLiteral("Számlák fiz.módonként");
     d.name = QStringLiteral("qrSzamlaFizmod");
-    d.captions = captions(KimutatasIdoszak(byIssueDate, from, to), telephely);
+    d.captions = captions(kimutatasIdoszak(byIssueDate, from, to), telephely);
     d.columns = {O{QStringLiteral("szlastr"), QStringLiteral("Számla"), 0, 30},
                  O{QStringLiteral("ugyfel_nev"), QStringLiteral("Vevő"), 31, 40},
                  O{QStringLiteral("vat"), QStringLiteral("Vat"), 72, 8},
@@ -170,19 +170,19 @@ void FizmodNyomtat(int paymentType, bool byIssueDate, const QDate& from, const Q
     d.secondLineWhen = notHuf;
     // One payment method is chosen by the server.
     if (paymentType == -1)
-        RunListaRiport(d, QStringLiteral("CALL sp_szamlafiztip(?, ?, ?, ?);"),
+        runListaRiport(d, QStringLiteral("CALL sp_szamlafiztip(?, ?, ?, ?);"),
                        {from, to, telephely, kiad(byIssueDate)});
     else
-        RunListaRiport(d, QStringLiteral("CALL sp_szamlafiztip_egy(?, ?, ?, ?, ?);"),
+        runListaRiport(d, QStringLiteral("CALL sp_szamlafiztip_egy(?, ?, ?, ?, ?);"),
                        {from, to, paymentType, telephely, kiad(byIssueDate)});
 }
 
-void FaSzlaNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {
-    const int telephely = RiportTelephely();
+void faSzlaNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {
+    const int telephely = riportTelephely();
     TRiportLeiras d;
     d.title = QStringLiteral("FA számlák");
     d.name = QStringLiteral("qrSzamlaFa");
-    d.captions = captions(KimutatasIdoszak(byIssueDate, from, to), telephely);
+    d.captions = captions(kimutatasIdoszak(byIssueDate, from, to), telephely);
     d.columns = {O{QStringLiteral("szlastr"), QStringLiteral("Számla"), 0, 35},
                  O{QStringLiteral("ugyfel_nev"), QStringLiteral("Vevő"), 36, 55},
                  O{QStringLiteral("adoszam"), QStringLiteral("Adószám"), 92, 25},
@@ -190,11 +190,11 @@ void FaSzlaNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {
                  O{QStringLiteral("dat_fizhat"), QStringLiteral("Fiz.hat"), 137, 18, F::Date},
                  O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 156, 34, F::Money, 0, true}};
     d.summaryText = QStringLiteral("Összesen");
-    RunListaRiport(d, QStringLiteral("CALL sp_szamlafa(?, ?, ?, ?);"),
+    runListaRiport(d, QStringLiteral("CALL sp_szamlafa(?, ?, ?, ?);"),
                    {from, to, telephely, kiad(byIssueDate)});
 }
 
-void ArbevetelNyomtat(const QString& from, const QString& to) {
+void arbevetelNyomtat(const QString& from, const QString& to) {
     auto rows =
         readTableBound(QStringLiteral("SELECT idoszak, SUM(netto) AS netto, SUM(brutto) AS brutto "
                                       "FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID() "
@@ -210,5 +210,5 @@ void ArbevetelNyomtat(const QString& from, const QString& to) {
     d.summaryText = QStringLiteral("összesen");
     d.averageText = QStringLiteral("átlagosan");
     d.sumFormat = QStringLiteral("### ### ##0");
-    RunListaRiport(d, rows);
+    runListaRiport(d, rows);
 }

@@ -8,19 +8,19 @@
 #include <QString>
 
 // Kind: one document-kind letter, "X" for every kind.
-void SzlaOsszesitoNyomtat(const QString& kind, bool byIssueDate, const QDate& from,
+void szlaOsszesitoNyomtat(const QString& kind, bool byIssueDate, const QDate& from,
                           const QDate& to);
 // VatType: 1 domestic, 2 EU, 3 outside the EU, 4 reverse charge, 5 fully
 // exempt; -1 every type.
-void AfatipusNyomtat(int vatType, bool byIssueDate, const QDate& from, const QDate& to);
-void AfatipusFtNyomtat(int vatType, bool byIssueDate, const QDate& from, const QDate& to);
+void afatipusNyomtat(int vatType, bool byIssueDate, const QDate& from, const QDate& to);
+void afatipusFtNyomtat(int vatType, bool byIssueDate, const QDate& from, const QDate& to);
 // PaymentType: a payment-type key, -1 every type.
-void FizmodNyomtat(int paymentType, bool byIssueDate, const QDate& from, const QDate& to);
-void FaSzlaNyomtat(bool byIssueDate, const QDate& from, const QDate& to);
+void fizmodNyomtat(int paymentType, bool byIssueDate, const QDate& from, const QDate& to);
+void faSzlaNyomtat(bool byIssueDate, const QDate& from, const QDate& to);
 // The months ("yyyymm") from From to To of the revenue work table that the
 // revenue chart filled on this connection.
-void ArbevetelNyomtat(const QString& from, const QString& to);
+void arbevetelNyomtat(const QString& from, const QString& to);
 
 // The period caption of the summaries: "Kiadás dátuma: " or "Teljesítés
 // dátuma: " and the period.
-QString KimutatasIdoszak(bool byIssueDate, const QDate& from, const QDate& to);
+QString kimutatasIdoszak(bool byIssueDate, const QDate& from, const QDate& to);

@@ -75,7 +75,7 @@ Tfrm_Kontir::Tfrm_Kontir(QWidget* parent) : QDialog(parent) {
                             QKeySequence(), nullptr);
     connect(aMunkaszam, &QAction::triggered, this, [this] {
         QString chosen;
-        MunkaszamValaszt(QString(), true, -1, chosen, this);
+        munkaszamValaszt(QString(), true, -1, chosen, this);
         if (!chosen.isEmpty())
             loadJob(chosen);
     });
@@ -201,10 +201,10 @@ void Tfrm_Kontir::fill(Lista& l, const QString& sql, const QVariantList& values)
         const bool in = r.value(QStringLiteral("irany")).toString() == QLatin1String("B");
         QList<QStandardItem*> line;
         line << new QStandardItem(in ? QStringLiteral("Be") : QStringLiteral("Ki"));
-        line << new QStandardItem(VarStrDef(r.value(QStringLiteral("szlastr")), QString()) +
+        line << new QStandardItem(varStrDef(r.value(QStringLiteral("szlastr")), QString()) +
                                   QLatin1Char('\n') +
-                                  VarStrDef(r.value(QStringLiteral("ugyfel_nev")), QString()));
-        line << new QStandardItem(VarStrDef(r.value(QStringLiteral("cikkszam_nev")), QString()) +
+                                  varStrDef(r.value(QStringLiteral("ugyfel_nev")), QString()));
+        line << new QStandardItem(varStrDef(r.value(QStringLiteral("cikkszam_nev")), QString()) +
                                   QLatin1Char('\n') + quantity(r.value(QStringLiteral("db"))) +
                                   QStringLiteral(" x ") + money(r.value(QStringLiteral("egysar"))));
         auto* net = new QStandardItem(money(r.value(QStringLiteral("netto"))));
@@ -259,7 +259,7 @@ void Tfrm_Kontir::reload() {
     jobLabel_->setText(job_);
     const QSqlRecord r = head.value(0);
     customer_->setText(
-        head.isEmpty() ? QString() : VarStrDef(r.value(QStringLiteral("ugyfel_nev")), QString()));
+        head.isEmpty() ? QString() : varStrDef(r.value(QStringLiteral("ugyfel_nev")), QString()));
     const QString fields[3] = {QStringLiteral("bekerules"), QStringLiteral("bevetel"),
                                QStringLiteral("egyenleg")};
     for (int i = 0; i < 3; ++i)
@@ -339,7 +339,7 @@ void Tfrm_Kontir::done(int r) {
     QDialog::done(r);
 }
 
-void MunkaszamBekerules(const QString& job, QWidget* parent) {
+void munkaszamBekerules(const QString& job, QWidget* parent) {
     Tfrm_Kontir f(parent);
     f.loadJob(job);
     f.exec();

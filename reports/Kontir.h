@@ -75,4 +75,4 @@ private:
 };
 
 // The costing window of a job number.
-void MunkaszamBekerules(const QString& job, QWidget* parent = nullptr);
+void munkaszamBekerules(const QString& job, QWidget* parent = nullptr);

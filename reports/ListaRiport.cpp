@@ -20,7 +20,7 @@ constexpr double kCaptionTop = 16; // mm, the first caption line under the headi
 constexpr double kCaptionLine = 3.5;
 
 QString sumText(const QString& format, const Decimal& v) {
-    return format.isEmpty() ? FormatFt(v) : formatWithPattern(format, format, v);
+    return format.isEmpty() ? formatFt(v) : formatWithPattern(format, format, v);
 }
 
 Qt::Alignment alignOf(TRiportFormat f) {
@@ -29,14 +29,14 @@ Qt::Alignment alignOf(TRiportFormat f) {
 
 } // namespace
 
-QString RiportText(TRiportFormat format, const QVariant& v) {
+QString riportText(TRiportFormat format, const QVariant& v) {
     if (v.isNull() && format != TRiportFormat::Text)
         return QString();
     switch (format) {
     case TRiportFormat::Money:
-        return FormatFt(Decimal::fromVariant(v));
+        return formatFt(Decimal::fromVariant(v));
     case TRiportFormat::Quantity:
-        return FormatDb(Decimal::fromVariant(v));
+        return formatDb(Decimal::fromVariant(v));
     case TRiportFormat::Rate:
         return formatWithPattern(QStringLiteral("##0.00"), QString(), Decimal::fromVariant(v));
     case TRiportFormat::Fixed:
@@ -50,7 +50,7 @@ QString RiportText(TRiportFormat format, const QVariant& v) {
     return v.toString();
 }
 
-std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
+std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
                                     std::shared_ptr<const DataSource> rows) {
     auto r = std::make_unique<Report>();
     r->pageSize = d.landscape ? Report::a4Landscape() : Report::a4();
@@ -125,7 +125,7 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
         Element& e = b.add(fieldElement(c.field, {c.x, 0, c.width, kLine}))
                          .setFont(arial, 8, c.bold)
                          .align(alignOf(f))
-                         .formatWith([f](const QVariant& v) { return RiportText(f, v); });
+                         .formatWith([f](const QVariant& v) { return riportText(f, v); });
         if (c.conditional && d.conditionalWhen)
             e.when(d.conditionalWhen);
     }
@@ -228,12 +228,12 @@ std::shared_ptr<Table> readCall(const QString& sql, const QVariantList& values) 
     return printdata::readTableBound(sqlInline({sql, values}), {});
 }
 
-void RunListaRiport(const TRiportLeiras& desc, const std::shared_ptr<Table>& rows) {
-    std::unique_ptr<Report> r = ListaRiport(desc, rows);
+void runListaRiport(const TRiportLeiras& desc, const std::shared_ptr<Table>& rows) {
+    std::unique_ptr<Report> r = listaRiport(desc, rows);
     runListReport(*r, *rows);
 }
 
-void RunListaRiport(const TRiportLeiras& desc, const QString& sql, const QVariantList& values,
+void runListaRiport(const TRiportLeiras& desc, const QString& sql, const QVariantList& values,
                     const std::function<std::shared_ptr<const DataSource>()>& rows) {
     QString printer;
     const int choice = listReportChoice(printer);
@@ -244,22 +244,22 @@ void RunListaRiport(const TRiportLeiras& desc, const QString& sql, const QVarian
     if (choice != 0 && choice != 1)
         return;
     std::unique_ptr<Report> r =
-        ListaRiport(desc, rows ? rows() : printdata::streamRows(sql, values));
+        listaRiport(desc, rows ? rows() : printdata::streamRows(sql, values));
     reportOutput(*r, choice == 1, false, printer);
 }
 
-QString RiportIdoszak(const QDate& from, const QDate& to) {
+QString riportIdoszak(const QDate& from, const QDate& to) {
     return from.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ") +
            to.toString(QStringLiteral("yyyy.MM.dd"));
 }
 
-int RiportTelephely() {
+int riportTelephely() {
     if (Beall.Globalnezet)
-        return TelephelyValasztId(-1, true);
+        return telephelyValasztId(-1, true);
     return Beall.Telephely;
 }
 
-QString TelephelyNev(int telephely) {
+QString telephelyNev(int telephely) {
     if (telephely < 0)
         return QString();
     return sqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = ?;"),

@@ -69,10 +69,10 @@ struct TRiportLeiras {
 };
 
 // The value of a column as the report prints it.
-QString RiportText(TRiportFormat format, const QVariant& v);
+QString riportText(TRiportFormat format, const QVariant& v);
 
 // Lays the description over Rows (the report keeps them).
-std::unique_ptr<rpt::Report> ListaRiport(const TRiportLeiras& desc,
+std::unique_ptr<rpt::Report> listaRiport(const TRiportLeiras& desc,
                                          std::shared_ptr<const rpt::DataSource> rows);
 
 // The rows of a procedure's call, its values written into the statement as
@@ -80,21 +80,21 @@ std::unique_ptr<rpt::Report> ListaRiport(const TRiportLeiras& desc,
 std::shared_ptr<rpt::Table> readCall(const QString& sql, const QVariantList& values);
 
 // The print-type choice and the output of a described list report.
-void RunListaRiport(const TRiportLeiras& desc, const std::shared_ptr<rpt::Table>& rows);
+void runListaRiport(const TRiportLeiras& desc, const std::shared_ptr<rpt::Table>& rows);
 // The same over the rows of Sql (a statement or a procedure's call) with
 // Values, read once the choice is made: streamed to the preview or the
 // printer as the pages are laid out, read whole for the export.
 // Rows, when given, reads them for the preview and the printer instead
 // (e.g. a page at a time).
-void RunListaRiport(const TRiportLeiras& desc, const QString& sql, const QVariantList& values,
+void runListaRiport(const TRiportLeiras& desc, const QString& sql, const QVariantList& values,
                     const std::function<std::shared_ptr<const rpt::DataSource>()>& rows = {});
 
 // "yyyy.mm.dd - yyyy.mm.dd".
-QString RiportIdoszak(const QDate& from, const QDate& to);
+QString riportIdoszak(const QDate& from, const QDate& to);
 
 // The site of a period summary: with the right to see every site, the
 // site picker (-1, all sites, when none is picked); otherwise the user's
 // own site.
-int RiportTelephely();
+int riportTelephely();
 // The name of a site; empty for -1.
-QString TelephelyNev(int telephely);
+QString telephelyNev(int telephely);

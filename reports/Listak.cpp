@@ -82,13 +82,13 @@ void twoColumns(const QString& name, const QString& first, const QString& last, 
         };
         d.groups << g;
     }
-    RunListaRiport(d,
+    runListaRiport(d,
                    priceRows(first, last, QStringLiteral("cikkszam.kategoria, cikkszam.cikkszam")));
 }
 
 } // namespace
 
-void CikkListaNyomtat() {
+void cikkListaNyomtat() {
     auto rows = readTableBound(QStringLiteral("SELECT * FROM cikkszam WHERE torolve = 'N' "
                                               "ORDER BY kategoria, cikkszam;"),
                                {});
@@ -104,10 +104,10 @@ void CikkListaNyomtat() {
                  O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 167, 23, F::Money}};
     d.groups << TRiportCsoport{
         QStringLiteral("grpKategoria"), QStringLiteral("kategoria"), {}, QString(), QString(), {}};
-    RunListaRiport(d, rows);
+    runListaRiport(d, rows);
 }
 
-void UgyfelListaNyomtat(bool customers, bool print) {
+void ugyfelListaNyomtat(bool customers, bool print) {
     auto rows = readTableBound(
         QStringLiteral("SELECT * FROM ugyfel WHERE torolve = 'N' ORDER BY ugyfel_nev;"), {});
     TRiportLeiras d;
@@ -150,11 +150,11 @@ void UgyfelListaNyomtat(bool customers, bool print) {
         [](const Context& c) -> QVariant {
             return c.value(QStringLiteral("ugyfel_nev")).toString().left(1);
         }};
-    std::unique_ptr<Report> r = ListaRiport(d, rows);
-    reportOutput(*r, print, false, NyomtatoKeres(Beall.PrnEgyeb));
+    std::unique_ptr<Report> r = listaRiport(d, rows);
+    reportOutput(*r, print, false, nyomtatoKeres(Beall.PrnEgyeb));
 }
 
-void CikkKartonNyomtat(const QString& cikkszam, const QDate& from, const QDate& to) {
+void cikkKartonNyomtat(const QString& cikkszam, const QDate& from, const QDate& to) {
     // A user who sees one site gets that site's documents only.
     const int site = Beall.Globalnezet ? -1 : Beall.Telephely;
     auto rows = readTableBound(
@@ -169,7 +169,7 @@ void CikkKartonNyomtat(const QString& cikkszam, const QDate& from, const QDate& 
     TRiportLeiras d;
     d.title = QStringLiteral("Cikktörténet");
     d.name = QStringLiteral("qrCikkKarton");
-    d.captions << RiportIdoszak(from, to);
+    d.captions << riportIdoszak(from, to);
     d.columns = {O{QStringLiteral("szlastr"), QStringLiteral("Bizonylat"), 0, 30},
                  O{QStringLiteral("szlatip_nev"), QStringLiteral("Típus"), 31, 22},
                  O{QStringLiteral("dat_kiadva"), QStringLiteral("Dátum"), 54, 17, F::Date},
@@ -184,10 +184,10 @@ void CikkKartonNyomtat(const QString& cikkszam, const QDate& from, const QDate& 
                                QStringLiteral("cikkszam_nev"),
                                QString(),
                                {}};
-    RunListaRiport(d, rows);
+    runListaRiport(d, rows);
 }
 
-void CikkMozgasNyomtat(const QString& cikkszam, int ugyfel, int viewIndex, const QDate& from,
+void cikkMozgasNyomtat(const QString& cikkszam, int ugyfel, int viewIndex, const QDate& from,
                        const QDate& to, const QString& caption) {
     if (viewIndex < 0 || viewIndex > 8)
         return;
@@ -197,7 +197,7 @@ void CikkMozgasNyomtat(const QString& cikkszam, int ugyfel, int viewIndex, const
     d.title = QStringLiteral("Forgalom összesítés");
     d.jobTitle = QStringLiteral("Cikkek mozgásai raktáranként");
     d.name = QStringLiteral("qrMozogCikk");
-    d.captions << caption << RiportIdoszak(from, to);
+    d.captions << caption << riportIdoszak(from, to);
     d.columns = {O{QStringLiteral("cikkszam"), QStringLiteral("Azonosító"), 0, 30},
                  O{QStringLiteral("cikkszam_nev"), QStringLiteral("Megnevezés"), 31, 70},
                  O{QStringLiteral("vat"), QStringLiteral("Devizanem"), 102, 16},
@@ -207,10 +207,10 @@ void CikkMozgasNyomtat(const QString& cikkszam, int ugyfel, int viewIndex, const
     d.boldWhen = [](const Context& c) {
         return c.value(QStringLiteral("sor")).toString() != QLatin1String("A");
     };
-    RunListaRiport(d, rows);
+    runListaRiport(d, rows);
 }
 
-void ErtekesitesNyomtat(const QString& sql, const QString& caption) {
+void ertekesitesNyomtat(const QString& sql, const QString& caption) {
     auto rows = readTableBound(sql + QLatin1Char(';'), {});
     TRiportLeiras d;
     d.title = QStringLiteral("Értékesítések");
@@ -222,12 +222,12 @@ void ErtekesitesNyomtat(const QString& sql, const QString& caption) {
                  O{QStringLiteral("netto"), QStringLiteral("Nettó"), 133, 28, F::Money, 0, true},
                  O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 162, 28, F::Money, 0, true}};
     d.summaryText = QStringLiteral("Összesen");
-    RunListaRiport(d, rows);
+    runListaRiport(d, rows);
 }
 
 // ---- price lists --------------------------------------------------------------------
 
-void ArlistaNyomtat(const QString& first, const QString& last) {
+void arlistaNyomtat(const QString& first, const QString& last) {
     TRiportLeiras d = priceList(QStringLiteral("QrArlista"), first, last, true);
     d.columns = {O{QStringLiteral("cikkszam"), QStringLiteral("Cikkszám"), 0, 30},
                  O{QStringLiteral("cikkszam_nev"), QStringLiteral("Megnevezés"), 31, 90},
@@ -235,11 +235,11 @@ void ArlistaNyomtat(const QString& first, const QString& last) {
                  O{QStringLiteral("kisker_ar"), QStringLiteral("Nettó"), 141, 24, F::Money},
                  O{QStringLiteral("br_kisker"), QStringLiteral("Bruttó"), 166, 24, F::Money}};
     d.groups << categoryGroup();
-    RunListaRiport(d,
+    runListaRiport(d,
                    priceRows(first, last, QStringLiteral("cikkszam.kategoria, cikkszam.cikkszam")));
 }
 
-void ArlistaNevNyomtat(const QString& first, const QString& last) {
+void arlistaNevNyomtat(const QString& first, const QString& last) {
     TRiportLeiras d = priceList(QStringLiteral("QrArlista_nev"), first, last, true);
     d.columns = {O{QStringLiteral("cikkszam_nev"), QStringLiteral("Megnevezés"), 0, 110},
                  O{QStringLiteral("mert"), QStringLiteral("M.e."), 111, 20},
@@ -247,19 +247,19 @@ void ArlistaNevNyomtat(const QString& first, const QString& last) {
                  O{QStringLiteral("br_kisker"), QStringLiteral("ár (bruttó)"), 161, 29, F::Money},
                  O{QStringLiteral("cikkszam"), QString(), 0, 30, F::Text, 1},
                  O{QStringLiteral("kategoria_nev"), QString(), 31, 79, F::Text, 1}};
-    RunListaRiport(d,
+    runListaRiport(d,
                    priceRows(first, last, QStringLiteral("cikkszam.kategoria, cikkszam.cikkszam")));
 }
 
-void Arlista2Nyomtat(const QString& first, const QString& last, bool net) {
+void arlista2Nyomtat(const QString& first, const QString& last, bool net) {
     twoColumns(QStringLiteral("QrArlista2"), first, last, net, true);
 }
 
-void Arlista2NevNyomtat(const QString& first, const QString& last, bool net) {
+void arlista2NevNyomtat(const QString& first, const QString& last, bool net) {
     twoColumns(QStringLiteral("QrArlista2_nev"), first, last, net, false);
 }
 
-void Arlista3Nyomtat(const QString& first, const QString& last, bool byCategory) {
+void arlista3Nyomtat(const QString& first, const QString& last, bool byCategory) {
     TRiportLeiras d = priceList(QStringLiteral("QrArlista3"), first, last, false);
     d.jobTitle.clear();
     d.landscape = true;
@@ -277,7 +277,7 @@ void Arlista3Nyomtat(const QString& first, const QString& last, bool byCategory)
         };
         d.groups << g;
     }
-    RunListaRiport(d, priceRows(first, last,
+    runListaRiport(d, priceRows(first, last,
                                 byCategory ? QStringLiteral("cikkszam.kategoria, cikkszam.cikkszam")
                                            : QStringLiteral("cikkszam.cikkszam_nev")));
 }
@@ -349,14 +349,14 @@ public:
         const bool byCategory = byCategory_[tab]->isChecked();
         switch (tab) {
         case 0:
-            byCategory ? ArlistaNyomtat(first, last) : ArlistaNevNyomtat(first, last);
+            byCategory ? arlistaNyomtat(first, last) : arlistaNevNyomtat(first, last);
             break;
         case 1:
-            byCategory ? Arlista2Nyomtat(first, last, net_->isChecked())
-                       : Arlista2NevNyomtat(first, last, net_->isChecked());
+            byCategory ? arlista2Nyomtat(first, last, net_->isChecked())
+                       : arlista2NevNyomtat(first, last, net_->isChecked());
             break;
         default:
-            Arlista3Nyomtat(first, last, byCategory);
+            arlista3Nyomtat(first, last, byCategory);
         }
     }
 
@@ -379,7 +379,7 @@ private:
 
 } // namespace
 
-void ArlistaAblak() {
+void arlistaAblak() {
     Tfrm_NyomArlista w(QApplication::activeWindow());
     w.exec();
 }

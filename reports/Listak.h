@@ -7,27 +7,27 @@
 #include <QString>
 
 // "Cikktörzs": the items not deleted, by category.
-void CikkListaNyomtat();
+void cikkListaNyomtat();
 // "Ügyféltörzs": the customers not deleted, by the first letter of the name;
 // printed on the list printer (Print) or previewed, without the print-type
 // choice.
-void UgyfelListaNyomtat(bool customers, bool print);
+void ugyfelListaNyomtat(bool customers, bool print);
 // "Cikktörténet": the booked lines of the item issued in the period, of
 // every document kind (only this site's for a user who sees one site).
-void CikkKartonNyomtat(const QString& cikkszam, const QDate& from, const QDate& to);
+void cikkKartonNyomtat(const QString& cikkszam, const QDate& from, const QDate& to);
 // "Forgalom összesítés": the summary procedure of a view of the main window
 // (sp_osszesito0 to 8) for the period; its total rows print bold.
-void CikkMozgasNyomtat(const QString& cikkszam, int ugyfel, int viewIndex, const QDate& from,
+void cikkMozgasNyomtat(const QString& cikkszam, int ugyfel, int viewIndex, const QDate& from,
                        const QDate& to, const QString& caption);
 // "Értékesítések": the rows of the sales browser's list (Sql, a whole
 // statement of the browser's own making) with their totals.
-void ErtekesitesNyomtat(const QString& sql, const QString& caption);
+void ertekesitesNyomtat(const QString& sql, const QString& caption);
 
 // The price lists, for the categories First to Last.
-void ArlistaNyomtat(const QString& first, const QString& last);
-void ArlistaNevNyomtat(const QString& first, const QString& last);
-void Arlista2Nyomtat(const QString& first, const QString& last, bool net);
-void Arlista2NevNyomtat(const QString& first, const QString& last, bool net);
-void Arlista3Nyomtat(const QString& first, const QString& last, bool byCategory);
+void arlistaNyomtat(const QString& first, const QString& last);
+void arlistaNevNyomtat(const QString& first, const QString& last);
+void arlista2Nyomtat(const QString& first, const QString& last, bool net);
+void arlista2NevNyomtat(const QString& first, const QString& last, bool net);
+void arlista3Nyomtat(const QString& first, const QString& last, bool byCategory);
 // The price-list window "Árlista nyomtatás", modal.
-void ArlistaAblak();
+void arlistaAblak();

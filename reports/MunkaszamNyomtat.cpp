@@ -14,7 +14,7 @@ using namespace rpt;
 namespace {
 
 QString ft(const QVariant& v) {
-    return v.isNull() ? QString() : FormatFt(Decimal::fromVariant(v));
+    return v.isNull() ? QString() : formatFt(Decimal::fromVariant(v));
 }
 
 struct Col {
@@ -48,7 +48,7 @@ void layout(Report& r, const QString& title, const QString& name, const QList<Co
 
 } // namespace
 
-Table MunkaszamListaSorok(bool onlyOpen) {
+Table munkaszamListaSorok(bool onlyOpen) {
     return readTableExact(
         QStringLiteral("SELECT * FROM vw_munkaszam WHERE ") +
             (onlyOpen ? QStringLiteral("(lezarva='N')") : QStringLiteral("munkaszam <> ''")) +
@@ -56,7 +56,7 @@ Table MunkaszamListaSorok(bool onlyOpen) {
         {});
 }
 
-Table MunkaszamKoltsegSorok(bool onlyOpen, const QString& where, const QVariantList& values,
+Table munkaszamKoltsegSorok(bool onlyOpen, const QString& where, const QVariantList& values,
                             const QString& order) {
     // Where and Order are the job list's own condition and sort column; the
     // search words in it are bound values.
@@ -71,8 +71,8 @@ Table MunkaszamKoltsegSorok(bool onlyOpen, const QString& where, const QVariantL
     return readTableExact(sql, values);
 }
 
-void MunkaszamListaNyomtat(bool onlyOpen) {
-    const Table rows = MunkaszamListaSorok(onlyOpen);
+void munkaszamListaNyomtat(bool onlyOpen) {
+    const Table rows = munkaszamListaSorok(onlyOpen);
     Report r;
     layout(r, QStringLiteral("Munkaszámok"), QStringLiteral("QrMunkaszam"),
            {{"munkaszam", "Munkaszám", 0.18, false},
@@ -84,9 +84,9 @@ void MunkaszamListaNyomtat(bool onlyOpen) {
     runListReport(r, rows);
 }
 
-void MunkaszamKoltsegNyomtat(bool onlyOpen, const QString& where, const QVariantList& values,
+void munkaszamKoltsegNyomtat(bool onlyOpen, const QString& where, const QVariantList& values,
                              const QString& order) {
-    const Table rows = MunkaszamKoltsegSorok(onlyOpen, where, values, order);
+    const Table rows = munkaszamKoltsegSorok(onlyOpen, where, values, order);
     Report r;
     layout(r, QStringLiteral("Munkaszámok bekerülése"), QStringLiteral("QrMunkaszamKoltseg"),
            {{"munkaszam", "Munkaszám", 0.16, false},
@@ -110,7 +110,7 @@ void MunkaszamKoltsegNyomtat(bool onlyOpen, const QString& where, const QVariant
                           {0, 1.5, w * 0.58, 4.5}))
         .setBold();
     for (int i = 0; i < 3; ++i)
-        r.summary.add(textElement(FormatFt(sums[i]), {w * (0.58 + 0.14 * i), 1.5, w * 0.14, 4.5}))
+        r.summary.add(textElement(formatFt(sums[i]), {w * (0.58 + 0.14 * i), 1.5, w * 0.14, 4.5}))
             .setBold()
             .align(Qt::AlignRight);
     r.setData(std::make_shared<Table>(rows));

@@ -34,7 +34,7 @@ QStringList installedPrinters() {
     return QPrinterInfo::availablePrinterNames();
 }
 
-QString NyomtatoKeres(const QString& name, const QStringList& installed) {
+QString nyomtatoKeres(const QString& name, const QStringList& installed) {
     if (name.trimmed().isEmpty())
         return {};
     for (const QString& p : installed)
@@ -43,14 +43,14 @@ QString NyomtatoKeres(const QString& name, const QStringList& installed) {
     return {};
 }
 
-QString NyomtatoKeres(const QString& name) {
-    return NyomtatoKeres(name, installedPrinters());
+QString nyomtatoKeres(const QString& name) {
+    return nyomtatoKeres(name, installedPrinters());
 }
 
 namespace {
 
 void choosePrinter(QPrinter& printer, const QString& name) {
-    const QString found = NyomtatoKeres(name);
+    const QString found = nyomtatoKeres(name);
     if (!found.isEmpty())
         printer.setPrinterName(found);
 }
@@ -139,21 +139,21 @@ void setPrintOutput(PrintOutput* output) {
 
 // ---- PDF copies ---------------------------------------------------------------
 
-QString PdfMappaHianyzik() {
+QString pdfMappaHianyzik() {
     return QStringLiteral("Nincs beállítva a PDF mappa, és a felhasználó Dokumentumok mappája sem "
                           "állapítható meg (Rendszer menü, „Beállítások”, „Nyomtatók” lap, "
                           "„Elektronikus másolatok mappája”).");
 }
 
-QString PdfMappa(QString& msg) {
+QString pdfMappa(QString& msg) {
     msg.clear();
     // Without a folder of its own the copies go to the user's documents
     // folder, made when a fresh account has none yet.
     QString path = Beall.PdfPath.trimmed();
     if (path.isEmpty())
-        path = MyDocumentsDir();
+        path = myDocumentsDir();
     if (path.isEmpty()) {
-        msg = PdfMappaHianyzik();
+        msg = pdfMappaHianyzik();
         return {};
     }
     if (!QDir().mkpath(path)) {
@@ -194,15 +194,15 @@ QString formatWithPattern(const QString& pattern, const QString& fallback, const
     return formatFloatDelphi(pattern.trimmed().isEmpty() ? fallback : pattern, value);
 }
 
-QString FormatFt(const Decimal& value) {
+QString formatFt(const Decimal& value) {
     return formatWithPattern(Beall.Formatft, QStringLiteral("### ### ##0.##"), value);
 }
 
-QString FormatDb(const Decimal& value) {
+QString formatDb(const Decimal& value) {
     return formatWithPattern(Beall.Formatdb, QStringLiteral("### ### ##0.##"), value);
 }
 
-QString FormatAr(const Decimal& value) {
+QString formatAr(const Decimal& value) {
     return formatFloatWidened(Beall.Formatft.trimmed().isEmpty() ? QStringLiteral("### ### ##0.##")
                                                                  : Beall.Formatft,
                               value);
@@ -218,7 +218,7 @@ NyelvScope::NyelvScope(int lang) {
     if (lang <= 0 || g_scopeTable)
         return;
     table_ = std::make_unique<TNyelvTabla>();
-    NyelvTablaBetolt(*table_);
+    nyelvTablaBetolt(*table_);
     g_scopeTable = table_.get();
 }
 
@@ -237,7 +237,7 @@ template <typename Fn> void withTable(Fn fn) {
         return;
     }
     TNyelvTabla table;
-    NyelvTablaBetolt(table);
+    nyelvTablaBetolt(table);
     fn(table);
 }
 

@@ -26,8 +26,8 @@ class QSqlQuery;
 QStringList installedPrinters();
 // The installed printer whose name equals Name ignoring letter case; empty
 // (the system's default printer) when Name is empty or not installed.
-QString NyomtatoKeres(const QString& name);
-QString NyomtatoKeres(const QString& name, const QStringList& installed);
+QString nyomtatoKeres(const QString& name);
+QString nyomtatoKeres(const QString& name, const QStringList& installed);
 
 // Where laid-out reports go. The desktop output shows Qt's preview dialog
 // and prints through QPrinter; tests install one that records.
@@ -53,9 +53,9 @@ void setPrintOutput(PrintOutput* output);
 
 // The PDF folder of the settings (Beall.PdfPath), created when missing.
 // Empty, with Msg set, when it is not set or cannot be made.
-QString PdfMappa(QString& msg);
+QString pdfMappa(QString& msg);
 // "Nincs beállítva a PDF mappa..." — the message of a missing PDF folder.
-QString PdfMappaHianyzik();
+QString pdfMappaHianyzik();
 
 // Lays the report out and sends it: to the PDF file PdfFile (with pdf and
 // printDirectly), to the printer (printDirectly), or to the preview. A
@@ -66,15 +66,15 @@ bool reportOutput(rpt::Report& report, bool printDirectly, bool pdf, const QStri
 // ---- texts --------------------------------------------------------------------
 
 // With a pattern of the settings; Fallback when the setting is empty.
-// FormatFt and FormatDb: the settings' money and quantity formats, with
+// formatFt and formatDb: the settings' money and quantity formats, with
 // sensible defaults. Every value is the exact decimal read from the database.
 QString formatWithPattern(const QString& pattern, const QString& fallback, const Decimal& value);
-QString FormatFt(const Decimal& value);
-QString FormatDb(const Decimal& value);
+QString formatFt(const Decimal& value);
+QString formatDb(const Decimal& value);
 // A unit price: the money format, widened by the decimals the price has
 // beyond it ("1 234,5" under a whole-forint format; 12.345678 is never
 // printed rounded), so a price prints as it is stored and reported.
-QString FormatAr(const Decimal& value);
+QString formatAr(const Decimal& value);
 
 // Replaces the caption of every label whose tag is not 999 by its
 // translation into language Lang (table nyelv). Lang 0 changes

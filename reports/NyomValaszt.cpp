@@ -113,7 +113,7 @@ ListExportFn& exporter() {
 
 } // namespace
 
-void SetNyomValasztAblak(NyomValasztFn fn) {
+void setNyomValasztAblak(NyomValasztFn fn) {
     printerChooser() = std::move(fn);
 }
 
@@ -121,7 +121,7 @@ void setListExport(ListExportFn fn) {
     exporter() = std::move(fn);
 }
 
-int NyomValasztAblak(QString& printerName, bool offerHtml) {
+int nyomValasztAblak(QString& printerName, bool offerHtml) {
     if (printerChooser())
         return printerChooser()(printerName, offerHtml);
     const QStringList printers = installedPrinters();
@@ -184,7 +184,7 @@ void listReportFurniture(Report& r, const QString& title, const QString& name,
 int listReportChoice(QString& printer) {
     // Proposed only: the choice of one run is never kept.
     printer = Beall.PrnEgyeb;
-    return NyomValasztAblak(printer, false);
+    return nyomValasztAblak(printer, false);
 }
 
 void listReportExport(const Table& rows) {

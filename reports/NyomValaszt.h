@@ -42,12 +42,12 @@ private:
 // Shows the dialog; -1 when it was not closed with OK, else the chosen item.
 // An empty PrinterName becomes the first printer's name on entry; on OK it
 // receives the list's text as typed.
-int NyomValasztAblak(QString& printerName, bool offerHtml);
+int nyomValasztAblak(QString& printerName, bool offerHtml);
 
 // Tests replace the dialog: the function gets the proposed printer name and
 // returns the choice (and may change the name).
 using NyomValasztFn = std::function<int(QString& printerName, bool offerHtml)>;
-void SetNyomValasztAblak(NyomValasztFn fn);
+void setNyomValasztAblak(NyomValasztFn fn);
 
 // The delimited-text export of a report's rows (the export dialog of the
 // foundation registers itself here); without one the choice does nothing.

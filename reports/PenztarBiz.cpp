@@ -15,11 +15,11 @@
 
 using namespace rpt;
 
-Decimal PenztarbizOsszeg(const Decimal& brutto) {
-    return SzlaVegosszegSzamol({}, brutto, QStringLiteral("HUF"), true).fizetendo;
+Decimal penztarbizOsszeg(const Decimal& brutto) {
+    return szlaVegosszegSzamol({}, brutto, QStringLiteral("HUF"), true).fizetendo;
 }
 
-std::unique_ptr<Report> BuildPenztarbizReport(int szla) {
+std::unique_ptr<Report> buildPenztarbizReport(int szla) {
     const auto row = printdata::readTableBound(
         QStringLiteral("SELECT szla, szlastr, ugyfel_nev, brutto, dat_fizetve, penztarbiz, "
                        "tulajdonos FROM vw_penztarbiz WHERE szla = ?;"),
@@ -27,7 +27,7 @@ std::unique_ptr<Report> BuildPenztarbizReport(int szla) {
     auto value = [row](const char* name) {
         return row->rowCount() ? row->value(0, QString::fromLatin1(name)) : QVariant();
     };
-    const Decimal osszeg = PenztarbizOsszeg(Decimal::fromVariant(value("brutto")));
+    const Decimal osszeg = penztarbizOsszeg(Decimal::fromVariant(value("brutto")));
     const QDate kelt = value("dat_fizetve").toDate();
     QHash<QString, QVariant> values{
         {"penztarbiz", value("penztarbiz").toInt() > 0 ? value("penztarbiz") : QVariant()},
@@ -36,7 +36,7 @@ std::unique_ptr<Report> BuildPenztarbizReport(int szla) {
         {"tulajdonos", value("tulajdonos")},
         {"kelt", kelt.isValid() ? kelt.toString(QStringLiteral("yyyy.MM.dd")) : QString()},
         {"osszeg", formatFloatWidened(Beall.Formatft, osszeg)},
-        {"betuvel", SzamBetuvel(osszeg).trimmed()},
+        {"betuvel", szamBetuvel(osszeg).trimmed()},
         {"szoveg",
          value("szlastr").toString() + QStringLiteral(", ") + value("ugyfel_nev").toString()},
         {"product", QString::fromUtf8(kProductName)},
@@ -51,9 +51,9 @@ std::unique_ptr<Report> BuildPenztarbizReport(int szla) {
     return r;
 }
 
-void PenztarbizNyomtat(int szla, bool print) {
+void penztarbizNyomtat(int szla, bool print) {
     docdata::DocumentStore().voucherNumber(szla);
-    auto r = BuildPenztarbizReport(szla);
+    auto r = buildPenztarbizReport(szla);
     if (r)
         reportOutput(*r, print, false, Beall.PrnEgyeb);
 }

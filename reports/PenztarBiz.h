@@ -12,11 +12,11 @@
 // The amount a voucher shows for a gross total: rounded to whole forints
 // and then to five forints as cash is (12 502 -> 12 500, 12 503 -> 12 505,
 // -1 002 -> -1 000).
-Decimal PenztarbizOsszeg(const Decimal& brutto);
+Decimal penztarbizOsszeg(const Decimal& brutto);
 
 // The voucher of document Szla as it stands (numbered or not).
-std::unique_ptr<rpt::Report> BuildPenztarbizReport(int szla);
+std::unique_ptr<rpt::Report> buildPenztarbizReport(int szla);
 // Gives the document its voucher number when it has none (also before a
 // preview), then prints the voucher (Print) or previews it, on the printer
 // of lists and other reports.
-void PenztarbizNyomtat(int szla, bool print);
+void penztarbizNyomtat(int szla, bool print);

@@ -51,10 +51,10 @@ void fillFromCall(QStandardItemModel* m, const QString& call, const QStringList&
 
 } // namespace
 
-bool SzamlaszamTartomany(const QString& firstPrompt, Decimal first, const QString& lastPrompt,
+bool szamlaszamTartomany(const QString& firstPrompt, Decimal first, const QString& lastPrompt,
                          Decimal last, int& tol, int& ig) {
     const QString caption = QStringLiteral("Számlaszám tartomány");
-    if (!InpFloat(caption, firstPrompt, first) || !InpFloat(caption, lastPrompt, last))
+    if (!inpFloat(caption, firstPrompt, first) || !inpFloat(caption, lastPrompt, last))
         return false;
     // A number typed with a fraction is taken as the nearest whole one; one
     // beyond every invoice number stands for the farthest one.
@@ -72,8 +72,8 @@ bool SzamlaszamTartomany(const QString& firstPrompt, Decimal first, const QStrin
     return true;
 }
 
-bool QuickSendTartomany(int& tol, int& ig) {
-    return SzamlaszamTartomany(QStringLiteral("Add meg a kezdő számlaszámot"), 1,
+bool quickSendTartomany(int& tol, int& ig) {
+    return szamlaszamTartomany(QStringLiteral("Add meg a kezdő számlaszámot"), 1,
                                QStringLiteral("Add meg az utolsó számlaszámot"), 99999, tol, ig);
 }
 
@@ -98,7 +98,7 @@ Tfrm_QuickSend::Tfrm_QuickSend(int tol, int ig, QWidget* parent) : QDialog(paren
     };
     button("Szamlaszamok", QStringLiteral("Számlaszámok"), [this] {
         int a = 0, b = 0;
-        if (QuickSendTartomany(a, b))
+        if (quickSendTartomany(a, b))
             megnyit(a, b);
     });
     button("Email", QStringLiteral("E-mail küldés"), [this] { emailKuldes(); });
@@ -132,7 +132,7 @@ int Tfrm_QuickSend::emailKuldes() {
         // The job names the listed invoice by its key, its number five digits wide.
         const QString szam =
             QStringLiteral("%1").arg(model_->item(r, 0)->text().toInt(), 5, 10, QLatin1Char('0'));
-        QuickSendSzlaKuld(model_->item(r, 5)->text().toInt(), emil, szam);
+        quickSendSzlaKuld(model_->item(r, 5)->text().toInt(), emil, szam);
         ++n;
     }
     if (model_->rowCount() > 0)
@@ -141,7 +141,7 @@ int Tfrm_QuickSend::emailKuldes() {
 }
 
 void Tfrm_QuickSend::smsExport() {
-    HataroltExport(model_, QStringLiteral("SMS-exp.csv"), false, this);
+    hataroltExport(model_, QStringLiteral("SMS-exp.csv"), false, this);
 }
 
 Tfrm_MozgasKuldve::Tfrm_MozgasKuldve(int mozgas, bool ezszamla, QWidget* parent) : QDialog(parent) {
@@ -186,15 +186,15 @@ Tfrm_MozgasKuldve::Tfrm_MozgasKuldve(int mozgas, bool ezszamla, QWidget* parent)
     resize(640, 400);
 }
 
-void QuickSendKuld() {
+void quickSendKuld() {
     int tol = 0, ig = 0;
-    if (!QuickSendTartomany(tol, ig))
+    if (!quickSendTartomany(tol, ig))
         return;
     Tfrm_QuickSend w(tol, ig, QApplication::activeWindow());
     w.exec();
 }
 
-void KuldesNaplo(int mozgas, bool ezszamla) {
+void kuldesNaplo(int mozgas, bool ezszamla) {
     Tfrm_MozgasKuldve w(mozgas, ezszamla, QApplication::activeWindow());
     w.exec();
 }

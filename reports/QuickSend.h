@@ -41,9 +41,9 @@ private:
 // "Számlaszám tartomány" with the prompts and defaults given, rounded to
 // whole numbers (a half to the even one); false when a question was
 // cancelled.
-bool SzamlaszamTartomany(const QString& firstPrompt, Decimal first, const QString& lastPrompt,
+bool szamlaszamTartomany(const QString& firstPrompt, Decimal first, const QString& lastPrompt,
                          Decimal last, int& tol, int& ig);
 // The QuickSend range: "kezdő" from 1, "utolsó" from 99999.
-bool QuickSendTartomany(int& tol, int& ig);
-void QuickSendKuld();
-void KuldesNaplo(int mozgas, bool ezszamla);
+bool quickSendTartomany(int& tol, int& ig);
+void quickSendKuld();
+void kuldesNaplo(int mozgas, bool ezszamla);

@@ -173,7 +173,7 @@ void Tfrm_SzlaAfaOssz::build() {
 }
 
 QString Tfrm_SzlaAfaOssz::periodCaption() const {
-    return RiportIdoszak(from_->date(), to_->date()) + QStringLiteral("  ");
+    return riportIdoszak(from_->date(), to_->date()) + QStringLiteral("  ");
 }
 
 void Tfrm_SzlaAfaOssz::setPeriod(const QDate& from, const QDate& to) {
@@ -313,10 +313,10 @@ void Tfrm_SzlaAfaOssz::done(int r) {
 }
 
 void Tfrm_SzlaAfaOssz::print() {
-    SzlaAfaOsszNyomtat(*this);
+    szlaAfaOsszNyomtat(*this);
 }
 
-void SzlaAfaOsszesit(const QDate& from, const QDate& to) {
+void szlaAfaOsszesit(const QDate& from, const QDate& to) {
     Tfrm_SzlaAfaOssz w(from, to, QApplication::activeWindow());
     w.refresh();
     w.exec();
@@ -324,7 +324,7 @@ void SzlaAfaOsszesit(const QDate& from, const QDate& to) {
 
 // ---- print ----------------------------------------------------------------------
 
-void SzlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window) {
+void szlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window) {
     const QString sort = window.sortField();
     const bool byCustomer = sort.left(10) == QLatin1String("ugyfel_nev");
     const bool byCurrency = sort.left(3) == QLatin1String("vat");
@@ -383,5 +383,5 @@ void SzlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window) {
     // A grand total over several currencies would add them up.
     if (!byCurrency)
         d.summaryText = QStringLiteral("Mindösszesen");
-    RunListaRiport(d, sql, cond.values);
+    runListaRiport(d, sql, cond.values);
 }

@@ -74,8 +74,8 @@ private:
 };
 
 // Opens the window for the period, modally.
-void SzlaAfaOsszesit(const QDate& from, const QDate& to);
+void szlaAfaOsszesit(const QDate& from, const QDate& to);
 
 // The print of the open window: its rows in its order, its VAT columns
 // with their titles, grouped by customer or currency when sorted so.
-void SzlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window);
+void szlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window);

@@ -49,7 +49,7 @@ QList<TListColumn> columns() {
 Tfrm_SzlaLista::Tfrm_SzlaLista(bool byIssueDate, const QDate& from, const QDate& to,
                                QWidget* parent)
     : TListaAblak(parent),
-      marks_(std::make_unique<printdata::SzlaJelolStore>(printdata::MunkaallomasNev())),
+      marks_(std::make_unique<printdata::SzlaJelolStore>(printdata::munkaallomasNev())),
       byIssue_(byIssueDate), from_(from), to_(to) {
     build();
     sortField_ = QStringLiteral("szla");
@@ -139,7 +139,7 @@ SqlCond Tfrm_SzlaLista::periodCondition() const {
 void Tfrm_SzlaLista::reopen() {
     heading_->setText(
         (byIssue_ ? QStringLiteral("Kiadás időszak: ") : QStringLiteral("Teljesítés időszak: ")) +
-        RiportIdoszak(from_, to_) + QStringLiteral("  "));
+        riportIdoszak(from_, to_) + QStringLiteral("  "));
     list_->setWhere(periodCondition());
     const QVariant key = list_->currentKey();
     list_->open();
@@ -162,7 +162,7 @@ void Tfrm_SzlaLista::setPeriod(bool byIssueDate, const QDate& from, const QDate&
 void Tfrm_SzlaLista::askPeriod() {
     QDate from = from_, to = to_;
     bool byIssue = byIssue_;
-    if (InpPeriodTelj(from, to, byIssue))
+    if (inpPeriodTelj(from, to, byIssue))
         setPeriod(byIssue, from, to);
 }
 
@@ -227,7 +227,7 @@ QList<int> Tfrm_SzlaLista::printMarked() {
     for (const QSqlRecord& r : sqlRows(marked.text, marked.values))
         keys << r.value(QStringLiteral("szla")).toInt();
     for (const int k : keys)
-        SzlaNyomtat(k, true, false);
+        szlaNyomtat(k, true, false);
     if (list_->rowCount() > 0)
         grid_->setCurrentIndex(list_->index(0, 0));
     return keys;
@@ -236,7 +236,7 @@ QList<int> Tfrm_SzlaLista::printMarked() {
 void Tfrm_SzlaLista::previewCurrent() {
     const QVariant key = list_->currentKey();
     if (key.isValid())
-        SzlaNyomtat(key.toInt(), false, false);
+        szlaNyomtat(key.toInt(), false, false);
 }
 
 void Tfrm_SzlaLista::sortBy(const QString& field) {
@@ -274,8 +274,8 @@ void Tfrm_SzlaLista::done(int r) {
     QDialog::done(r);
 }
 
-void SzlaCsoportosNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {
-    printdata::SzlaJelolStore(printdata::MunkaallomasNev()).clearAll();
+void szlaCsoportosNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {
+    printdata::SzlaJelolStore(printdata::munkaallomasNev()).clearAll();
     Tfrm_SzlaLista w(byIssueDate, from, to, QApplication::activeWindow());
     w.exec();
 }

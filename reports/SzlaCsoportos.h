@@ -64,4 +64,4 @@ private:
 
 // Opens the window for the period (by issue or fulfilment date), modally.
 // This workstation's earlier marks are cleared first.
-void SzlaCsoportosNyomtat(bool byIssueDate, const QDate& from, const QDate& to);
+void szlaCsoportosNyomtat(bool byIssueDate, const QDate& from, const QDate& to);

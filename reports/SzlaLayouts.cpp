@@ -55,11 +55,11 @@ std::unique_ptr<Report> describedReport(const QString& name, const Bindings& bin
 FormatFn layoutFormat(const QString& name) {
     auto dec = [](const QVariant& v) { return Decimal::fromVariant(v); };
     if (name == QLatin1String("ft"))
-        return [dec](const QVariant& v) { return v.isNull() ? QString() : FormatFt(dec(v)); };
+        return [dec](const QVariant& v) { return v.isNull() ? QString() : formatFt(dec(v)); };
     if (name == QLatin1String("ar"))
-        return [dec](const QVariant& v) { return v.isNull() ? QString() : FormatAr(dec(v)); };
+        return [dec](const QVariant& v) { return v.isNull() ? QString() : formatAr(dec(v)); };
     if (name == QLatin1String("db"))
-        return [dec](const QVariant& v) { return v.isNull() ? QString() : FormatDb(dec(v)); };
+        return [dec](const QVariant& v) { return v.isNull() ? QString() : formatDb(dec(v)); };
     if (name == QLatin1String("int"))
         return [dec](const QVariant& v) {
             return v.isNull() ? QString()
@@ -134,7 +134,7 @@ private:
     std::shared_ptr<const DataSource> base_;
 };
 
-bool Huf(const QString& vat) {
+bool isForint(const QString& vat) {
     return vat.compare(QStringLiteral("HUF"), Qt::CaseInsensitive) == 0;
 }
 
@@ -150,8 +150,8 @@ public:
     InvoiceValues(const SzlaPrintData& data, const SzlaLayoutRun& run, const QString& layoutName)
         : d_(data), run_(run) {
         const TSzla& ctx = d_.ctx;
-        const bool huf = Huf(ctx.vat);
-        v_ = SzlaVegosszegSzamol(d_.afa, d_.szlaBrutto, ctx.vat, h("kellkerek").toString() == "I");
+        const bool huf = isForint(ctx.vat);
+        v_ = szlaVegosszegSzamol(d_.afa, d_.szlaBrutto, ctx.vat, h("kellkerek").toString() == "I");
         const QString kind = h("szlatip").toString();
         QString title = s("szlatip_nev");
         if (run.lang == 1)
@@ -192,7 +192,7 @@ public:
             weight += Decimal::fromVariant(d_.rows->value(i, QStringLiteral("suly")));
             lista += Decimal::fromVariant(d_.rows->value(i, QStringLiteral("ajanlottar")));
         }
-        set("osszsuly", FormatDb(weight) + QStringLiteral(" kg"));
+        set("osszsuly", formatDb(weight) + QStringLiteral(" kg"));
         set("listar", !lista.rounded(0).isZero());
         // The buyer's community VAT number after the others.
         QString adoszamKoz = maskDisplay(Beall.Adoszammaszk, s("adoszamstr"));
@@ -204,11 +204,11 @@ public:
         if (!s("tkozadoszamstr").isEmpty())
             tadoszam += QStringLiteral(", ") + s("tkozadoszamstr");
         set("tadoszam_koz", tadoszam);
-        set("mozgaz_t", SqlUnescape(s("mozgaz")).simplified());
-        const QString remark = SqlUnescape(s("megjegyzes")).trimmed();
+        set("mozgaz_t", sqlUnescape(s("mozgaz")).simplified());
+        const QString remark = sqlUnescape(s("megjegyzes")).trimmed();
         set("megjegyzes_t", remark);
         set("megj_small", remark.size() > 100);
-        set("termdij", SqlUnescape(s("termdijszoveg")).trimmed());
+        set("termdij", sqlUnescape(s("termdijszoveg")).trimmed());
         set("vanatvet", isYes(s("vanatvet")));
 
         // Totals: the one computation of every layout.
@@ -217,20 +217,20 @@ public:
             const SzlaAfaSor& row = d_.afa[i];
             const QString n = QStringLiteral("afa") + QString::number(i);
             set(n + "nev", i == 0 && isYes(s("am")) ? QStringLiteral("AM") : row.nev);
-            set(n + "n", SzlaOsszegText(row.netto, dec));
-            set(n + "a", i == 0 && ctx.fa ? QStringLiteral("FA") : SzlaOsszegText(row.afa, dec));
-            set(n + "b", SzlaOsszegText(row.brutto, dec));
+            set(n + "n", szlaOsszegText(row.netto, dec));
+            set(n + "a", i == 0 && ctx.fa ? QStringLiteral("FA") : szlaOsszegText(row.afa, dec));
+            set(n + "b", szlaOsszegText(row.brutto, dec));
         }
-        set("ossz_n", SzlaOsszegText(v_.netto, dec));
-        set("ossz_a", ctx.fa ? QStringLiteral("FA") : SzlaOsszegText(v_.afa, dec));
-        set("ossz_b", SzlaOsszegText(v_.brutto, dec));
+        set("ossz_n", szlaOsszegText(v_.netto, dec));
+        set("ossz_a", ctx.fa ? QStringLiteral("FA") : szlaOsszegText(v_.afa, dec));
+        set("ossz_b", szlaOsszegText(v_.brutto, dec));
         set("fa", ctx.fa);
         const bool fxRow = !huf && ctx.afas && !ctx.nemkellafaterhat;
         const bool abroadText =
             !ctx.afas && !ctx.fa && ctx.szla_orsz != QStringLiteral("HU") && !ctx.nemkellafaterhat;
         QString fxCaption = QStringLiteral("Áthárított ÁFA Forintban");
         if (abroadText)
-            fxCaption = SqlUnescape(s("vateuszoveg"));
+            fxCaption = sqlUnescape(s("vateuszoveg"));
         if (ctx.fa)
             fxCaption = Beall.Faszoveg;
         set("fxrow", fxRow || abroadText || ctx.fa);
@@ -238,7 +238,7 @@ public:
         set("fxcap", fxCaption);
         set("fxsmall", abroadText || ctx.fa);
         set("fxrate", QStringLiteral("(") + value("vatszorzo_t").toString() + QStringLiteral(")"));
-        set("fxft", SzlaOsszegText(d_.afaft, 0));
+        set("fxft", szlaOsszegText(d_.afaft, 0));
         const bool payable = !isNo(s("vanfizetendo"));
         set("payable", payable);
         set("kerek", payable && v_.kerekit);
@@ -246,9 +246,9 @@ public:
         set("fizetendo", v_.fizetendoText);
         set("betuvel", v_.betuvel);
         const QString printed = ctx.fa       ? Beall.Faszoveg
-                                : abroadText ? SqlUnescape(s("vateuszoveg"))
+                                : abroadText ? sqlUnescape(s("vateuszoveg"))
                                              : QString();
-        set("zaradek", SzlaZaradekSorok(d_.zaradek, printed).join(QLatin1Char('\n')));
+        set("zaradek", szlaZaradekSorok(d_.zaradek, printed).join(QLatin1Char('\n')));
 
         // The postal cheque: the forint amount between asterisks, in words,
         // and the reference with its check digit. A cheque is paid in
@@ -256,7 +256,7 @@ public:
         const QString digits = formatFloatDelphi(QStringLiteral("0"), v_.fizetendo);
         set("csekkosszeg",
             huf ? QStringLiteral("***") + digits + QStringLiteral("***") : QString());
-        set("csekkszoveg", huf ? QStringLiteral("*azaz ") + SzamBetuvel(v_.fizetendo).trimmed() +
+        set("csekkszoveg", huf ? QStringLiteral("*azaz ") + szamBetuvel(v_.fizetendo).trimmed() +
                                      QStringLiteral("*")
                                : QString());
         const QDate kiadva = h("dat_kiadva").toDate();
@@ -365,7 +365,7 @@ const LayoutDef* findLayout(const QString& layout) {
 
 } // namespace
 
-std::unique_ptr<Report> BuildSzlaLayout(const QString& layout, const SzlaPrintData& data,
+std::unique_ptr<Report> buildSzlaLayout(const QString& layout, const SzlaPrintData& data,
                                         const SzlaLayoutRun& run) {
     const LayoutDef* def = findLayout(layout);
     if (!def)
@@ -389,7 +389,7 @@ std::unique_ptr<Report> BuildSzlaLayout(const QString& layout, const SzlaPrintDa
     return report;
 }
 
-bool SzlaLayoutNyomtat(const QString& layout, int id, const QString& storno, bool printDirectly,
+bool szlaLayoutNyomtat(const QString& layout, int id, const QString& storno, bool printDirectly,
                        bool pdf, int lang) {
     const LayoutDef* def = findLayout(layout);
     if (!def)
@@ -398,18 +398,18 @@ bool SzlaLayoutNyomtat(const QString& layout, int id, const QString& storno, boo
     frame.separateCopies = def->separateCopies;
     frame.freshTotals = def->freshTotals;
     frame.chequePrinter = def->chequePrinter;
-    SzlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame, [&](const SzlaLayoutRun& run) {
-        SzlaPrintData data = ReadSzlaPrintData(id, false);
+    szlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame, [&](const SzlaLayoutRun& run) {
+        SzlaPrintData data = readSzlaPrintData(id, false);
         if (!def->arrears)
             data.hatralek.reset();
-        return BuildSzlaLayout(layout, data, run);
+        return buildSzlaLayout(layout, data, run);
     });
     return true;
 }
 
 // ---- delivery notes ---------------------------------------------------------------
 
-std::unique_ptr<Report> BuildSzallevReport(const SzlaPrintData& data,
+std::unique_ptr<Report> buildSzallevReport(const SzlaPrintData& data,
                                            std::shared_ptr<const Table> issuer, bool roll) {
     SzlaLayoutRun run;
     run.id = data.ctx.szla;
@@ -448,19 +448,19 @@ std::unique_ptr<Report> BuildSzallevReport(const SzlaPrintData& data,
     return report;
 }
 
-std::unique_ptr<Report> BuildSzallevReport(int szla, bool roll) {
-    SzlaPrintData data = ReadSzlaPrintData(szla, false);
+std::unique_ptr<Report> buildSzallevReport(int szla, bool roll) {
+    SzlaPrintData data = readSzlaPrintData(szla, false);
     data.hatralek.reset();
     // The issuer as it is now (the note is not an invoice: no stored copy).
     const auto issuer = readTable(QStringLiteral("SELECT * FROM vw_tulajdonos LIMIT 1;"));
-    return BuildSzallevReport(data, issuer, roll);
+    return buildSzallevReport(data, issuer, roll);
 }
 
-void SzallevNyomtat(int szla, bool print) {
+void szallevNyomtat(int szla, bool print) {
     if (sqlInt(QStringLiteral("SELECT COALESCE(szallev, 0) FROM szla WHERE szla = ") +
                    QString::number(szla) + QStringLiteral(";"),
                0) == 0)
-        SzallevSzamKiad(szla);
-    auto report = BuildSzallevReport(szla, Beall.Szlaforma == 2);
+        szallevSzamKiad(szla);
+    auto report = buildSzallevReport(szla, Beall.Szlaforma == 2);
     reportOutput(*report, print, false, Beall.PrnSzallLev);
 }

@@ -35,12 +35,12 @@ QString chequeReferenceOf(int year, qint64 serial);
 // The layout of Szlaforma value Layout ("1".."7", "csekk") builds Id's
 // document. Lang: the customer's language; Run carries the shared steps'
 // decisions (copies, draft, first print). Null for an unknown layout.
-std::unique_ptr<rpt::Report> BuildSzlaLayout(const QString& layout, const SzlaPrintData& data,
+std::unique_ptr<rpt::Report> buildSzlaLayout(const QString& layout, const SzlaPrintData& data,
                                              const SzlaLayoutRun& run);
 
 // Runs a further layout through the shared steps; false for a layout that
 // has no description (the caller prints the default layout).
-bool SzlaLayoutNyomtat(const QString& layout, int id, const QString& storno, bool printDirectly,
+bool szlaLayoutNyomtat(const QString& layout, int id, const QString& storno, bool printDirectly,
                        bool pdf, int lang);
 
 // ---- delivery notes ------------------------------------------------------------
@@ -48,12 +48,12 @@ bool SzlaLayoutNyomtat(const QString& layout, int id, const QString& storno, boo
 // The delivery note of document Szla: the A4 note, or the roll note when
 // the invoice layout is the roll (Beall.Szlaforma 2); prices only with
 // Beall.Szallevnyomar. Built over the document's data read now.
-std::unique_ptr<rpt::Report> BuildSzallevReport(int szla, bool roll);
+std::unique_ptr<rpt::Report> buildSzallevReport(int szla, bool roll);
 // The same over data already read: the document's print data and the
 // issuer's row of vw_tulajdonos.
 std::unique_ptr<rpt::Report>
-BuildSzallevReport(const SzlaPrintData& data, std::shared_ptr<const rpt::Table> issuer, bool roll);
+buildSzallevReport(const SzlaPrintData& data, std::shared_ptr<const rpt::Table> issuer, bool roll);
 // Prints (Print) or previews it on the delivery-note printer
 // (Beall.PrnSzallLev). A document without a delivery-note number gets the
 // next one of the locked counter first.
-void SzallevNyomtat(int szla, bool print);
+void szallevNyomtat(int szla, bool print);

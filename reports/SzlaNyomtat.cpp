@@ -21,19 +21,19 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-void SzlaNyomtat(int szla, bool printDirectly, bool pdf) {
-    SzlaFormaNyomtat(szla, printDirectly, pdf);
+void szlaNyomtat(int szla, bool printDirectly, bool pdf) {
+    szlaFormaNyomtat(szla, printDirectly, pdf);
     // The card goes to paper with a paper print only: a PDF copy (for mail,
     // the document store or the archive) never sends a job to a printer.
     if (!printDirectly || pdf || !Beall.Autogarjegy)
         return;
     if (printdata::PrintStore().hasSerialNumbers(szla))
-        GarijegyNyomtat(szla, true);
+        garijegyNyomtat(szla, true);
 }
 
-QString SzlaPdfKeszit(int szla) {
+QString szlaPdfKeszit(int szla) {
     QString msg;
-    const QString path = SzlaPdfUtvonal(szla, msg);
+    const QString path = szlaPdfUtvonal(szla, msg);
     if (path.isEmpty()) {
         msgError(msg);
         return {};
@@ -43,14 +43,14 @@ QString SzlaPdfKeszit(int szla) {
         msgError(QStringLiteral("A régi PDF fájl nem törölhető: %1").arg(path));
         return {};
     }
-    SzlaNyomtat(szla, true, true);
+    szlaNyomtat(szla, true, true);
     return QFile::exists(path) ? path : QString();
 }
 
-bool SzlaPdfMasolatTarol(int szla) {
+bool szlaPdfMasolatTarol(int szla) {
     if (!Beall.Pdfszla)
         return false;
-    const QString path = SzlaPdfKeszit(szla);
+    const QString path = szlaPdfKeszit(szla);
     if (path.isEmpty())
         return true;
     QFile f(path);
@@ -62,7 +62,7 @@ bool SzlaPdfMasolatTarol(int szla) {
     return true;
 }
 
-void NyomtatoValaszt(QString& name) {
+void nyomtatoValaszt(QString& name) {
     const QStringList printers = installedPrinters();
     if (printers.isEmpty())
         return;
@@ -73,22 +73,22 @@ void NyomtatoValaszt(QString& name) {
         name = chosen;
 }
 
-QString SzlaUgyfelEmil(int szla) {
+QString szlaUgyfelEmil(int szla) {
     return printdata::PrintStore().customerEmail(szla);
 }
 
-bool PdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QString& storno,
+bool pdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QString& storno,
                       int lang) {
     Q_UNUSED(storno);
     Q_UNUSED(lang);
     bool ok = false;
     QString msg;
-    if (PdfMappa(msg).isEmpty()) {
+    if (pdfMappa(msg).isEmpty()) {
         msgError(msg);
     } else if (nezet == kSzamlaNezet && isDraft(konyvelve)) {
         msgError(QStringLiteral("Bizonylat még nincs könyvelve"));
     } else if (szla >= 1) {
-        ok = !SzlaPdfKeszit(szla).isEmpty();
+        ok = !szlaPdfKeszit(szla).isEmpty();
     }
     if (!ok)
         msgError(QStringLiteral("Hiba a PDF file létrehozásakor."));
@@ -97,24 +97,24 @@ bool PdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QStri
 
 QStringList mailComposerArgs(const QString& address, const QString& subject, const QString& body,
                              const QString& file) {
-    return MapiMailArgs(subject, body, file, QString(), address);
+    return mapiMailArgs(subject, body, file, QString(), address);
 }
 
 bool mailSendAttachment(const QString& address, const QString& subject, const QString& body,
                         const QString& file) {
-    const int rc = MapiMailSend(subject, body, file, QString(), QString(), QString(), address);
+    const int rc = mapiMailSend(subject, body, file, QString(), QString(), QString(), address);
     if (rc == MailOk)
         return true;
-    const QString why = MapiMailHiba(rc);
+    const QString why = mapiMailHiba(rc);
     msgError(QStringLiteral("A PDF fájl itt van: %1\r\nA levél átadása a levelezőprogramnak nem "
                             "sikerült: %2")
                  .arg(QDir::toNativeSeparators(file), why));
     return false;
 }
 
-bool PdfMasolatKuld(int szla) {
+bool pdfMasolatKuld(int szla) {
     QString msg;
-    const QString path = SzlaPdfUtvonal(szla, msg);
+    const QString path = szlaPdfUtvonal(szla, msg);
     if (path.isEmpty() || !QFile::exists(path)) {
         msgError(QStringLiteral("PDF file nem található: \r\n") + path);
         return false;
@@ -143,9 +143,9 @@ QStringList quickSendLines(const QString& email, const QString& pdfPath, const Q
             QStringLiteral("Bizonylatszám: ") + szlastr};
 }
 
-void QuickSendSzlaKuld(int szla, const QString& email, const QString& szlastr) {
+void quickSendSzlaKuld(int szla, const QString& email, const QString& szlastr) {
     QString msg;
-    const QString pdf = SzlaPdfUtvonal(szla, msg);
+    const QString pdf = szlaPdfUtvonal(szla, msg);
     if (pdf.isEmpty()) {
         msgError(msg);
         return;

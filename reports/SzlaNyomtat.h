@@ -9,26 +9,26 @@
 // Prints a document through the invoice dispatcher and, with a direct
 // paper print when Beall.Autogarjegy is on and the document has serial
 // numbers, its warranty card too (never with a PDF copy).
-void SzlaNyomtat(int szla, bool printDirectly, bool pdf);
+void szlaNyomtat(int szla, bool printDirectly, bool pdf);
 
 // What the document routines' SzlaPdfMent runs (through DocumentOutput):
 // writes the document's PDF copy into the PDF folder and stores it in
 // szla_pdf (one row per document: a new copy replaces the stored one).
 // False only when PDF copies are off (Beall.Pdfszla); a copy that could not
 // be made is reported to the user and stores nothing.
-bool SzlaPdfMasolatTarol(int szla);
+bool szlaPdfMasolatTarol(int szla);
 
-// Writes the PDF copy (under the name SzlaPdfNev gives, in the PDF folder)
+// Writes the PDF copy (under the name szlaPdfNev gives, in the PDF folder)
 // and returns its path; empty when it could not be made, after telling the
 // user why. An older file of that name never stands in for the new copy.
-QString SzlaPdfKeszit(int szla);
+QString szlaPdfKeszit(int szla);
 
 // The printer choice dialog over the installed printers; Name gets the
 // chosen one (unchanged when cancelled).
-void NyomtatoValaszt(QString& name);
+void nyomtatoValaszt(QString& name);
 
 // E-mail address of the document's customer; empty when none.
-QString SzlaUgyfelEmil(int szla);
+QString szlaUgyfelEmil(int szla);
 
 // ---- the main window's single-document mail command ------------------------------
 
@@ -39,13 +39,13 @@ inline constexpr int kSzamlaNezet = 2;
 // Refuses a draft in the invoice view ("Bizonylat még nincs könyvelve") and
 // a missing PDF folder; shows "Hiba a PDF file létrehozásakor." when no copy
 // was made. Storno and Lang are accepted for the caller's convenience.
-bool PdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QString& storno,
+bool pdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QString& storno,
                       int lang);
 // Second step: hands the copy to the user's mail program addressed to the
 // customer and marks the document sent. True when it was marked (the caller
 // then re-reads its list); false when the customer has no address or the
 // file is missing ("PDF file nem található: ...").
-bool PdfMasolatKuld(int szla);
+bool pdfMasolatKuld(int szla);
 
 // The QuickSend mail job of a document: a Windows-1250 file of six CR LF
 // lines ("#email=", "#subject=", "#attachment=" the PDF copy's path,
@@ -53,7 +53,7 @@ bool PdfMasolatKuld(int szla);
 // in the mail-job folder (Beall.QuickSendEmil), overwriting one of the same
 // name. Refused with the PDF folder's message when that is not set. The
 // outside sender expects the PDF copy to be there; it is not made here.
-void QuickSendSzlaKuld(int szla, const QString& email, const QString& szlastr);
+void quickSendSzlaKuld(int szla, const QString& email, const QString& szlastr);
 // The six lines of that file, without line ends.
 QStringList quickSendLines(const QString& email, const QString& pdfPath, const QString& szlastr);
 

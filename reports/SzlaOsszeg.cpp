@@ -3,11 +3,11 @@
 
 #include "foundation/money/Amounts.h"
 
-QString SzlaOsszegText(const Decimal& value, int decimals) {
+QString szlaOsszegText(const Decimal& value, int decimals) {
     return formatFloatDelphi(numDisplayFormat(decimals), value);
 }
 
-SzlaVegosszeg SzlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Decimal& szlaBrutto,
+SzlaVegosszeg szlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Decimal& szlaBrutto,
                                   const QString& vat, bool kellKerek) {
     SzlaVegosszeg v;
     const bool huf = vat.trimmed().compare(QStringLiteral("HUF"), Qt::CaseInsensitive) == 0;
@@ -20,25 +20,25 @@ SzlaVegosszeg SzlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Dec
     const Decimal& g = szlaBrutto;
     if (!huf) {
         v.fizetendo = g;
-        v.fizetendoText = SzlaOsszegText(g, 2) + QStringLiteral(".- ") + vat.trimmed();
+        v.fizetendoText = szlaOsszegText(g, 2) + QStringLiteral(".- ") + vat.trimmed();
         return v;
     }
     if (!kellKerek) {
         v.fizetendo = v.brutto.rounded(0);
-        v.fizetendoText = SzlaOsszegText(v.fizetendo, 0) + QStringLiteral(".-");
+        v.fizetendoText = szlaOsszegText(v.fizetendo, 0) + QStringLiteral(".-");
     } else {
-        int r = KerekitesOtre(g.abs().rounded(0));
+        int r = kerekitesOtre(g.abs().rounded(0));
         if (g.isNegative())
             r = -r;
         v.kerekit = true;
         v.kerekites = r;
-        v.kerekitesText = SzlaOsszegText(Decimal(r), 0) + QStringLiteral(".-");
+        v.kerekitesText = szlaOsszegText(Decimal(r), 0) + QStringLiteral(".-");
         v.fizetendo = g.rounded(0) + Decimal(r);
-        v.fizetendoText = SzlaOsszegText(v.fizetendo, 0) + QStringLiteral(".-");
+        v.fizetendoText = szlaOsszegText(v.fizetendo, 0) + QStringLiteral(".-");
     }
     // The words say the amount the figure shows.
     v.betuvel =
-        QStringLiteral("azaz ") + SzamBetuvel(v.fizetendo).trimmed() + QStringLiteral(" forint");
+        QStringLiteral("azaz ") + szamBetuvel(v.fizetendo).trimmed() + QStringLiteral(" forint");
     return v;
 }
 

@@ -31,11 +31,11 @@ struct SzlaVegosszeg {
 
 // Vat: currency code; KellKerek: the payment type asks for cash rounding;
 // SzlaBrutto: the document's gross total.
-SzlaVegosszeg SzlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Decimal& szlaBrutto,
+SzlaVegosszeg szlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Decimal& szlaBrutto,
                                   const QString& vat, bool kellKerek);
 
 // Display text of an amount in the document's currency.
-QString SzlaOsszegText(const Decimal& value, int decimals);
+QString szlaOsszegText(const Decimal& value, int decimals);
 
 // A stored value with the display edit mask of the settings ("mask;save
 // literals;blank"): a value that holds only the typed characters gets the

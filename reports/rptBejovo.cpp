@@ -26,7 +26,7 @@ bool pdfTarget(int szla, bool print, bool pdf, QString& file) {
     if (!(print && pdf))
         return true;
     QString msg;
-    file = SzlaPdfUtvonal(szla, msg);
+    file = szlaPdfUtvonal(szla, msg);
     if (file.isEmpty()) {
         msgError(msg);
         return false;
@@ -36,7 +36,7 @@ bool pdfTarget(int szla, bool print, bool pdf, QString& file) {
 
 } // namespace
 
-void BejovoNyomtat(int szla, bool print, bool pdf) {
+void bejovoNyomtat(int szla, bool print, bool pdf) {
     printdata::PrintStore store;
     const QString storno = store.cancelled(szla);
     const bool booked = isBooked(store.booked(szla));
@@ -50,12 +50,12 @@ void BejovoNyomtat(int szla, bool print, bool pdf) {
     SzlaPrintOptions o;
     o.storno = isYes(storno);
     o.bejovo = true;
-    auto report = BuildSzlaReport(szla, o);
+    auto report = buildSzlaReport(szla, o);
     const QString kind = store.kind(szla);
-    reportOutput(*report, print, pdf, SzlaNyomtatoNev(kind, pdf), pdfFile);
+    reportOutput(*report, print, pdf, szlaNyomtatoNev(kind, pdf), pdfFile);
 }
 
-std::unique_ptr<Report> BuildSzlaModositReport(int szla, int lang) {
+std::unique_ptr<Report> buildSzlaModositReport(int szla, int lang) {
     auto rows = printdata::readTableBound(
         QStringLiteral("SELECT * FROM vw_szlamodosit WHERE szla = ?"), {szla});
     auto r = std::make_unique<Report>();
@@ -110,7 +110,7 @@ std::unique_ptr<Report> BuildSzlaModositReport(int szla, int lang) {
         .setFont(kArial, 9, true);
     d.add(fieldElement(QStringLiteral("helyesertek"), {capW + 1.5, y + 1, kWidth - capW - 3, 5}))
         .setFont(kArial, 9)
-        .formatWith([](const QVariant& v) { return SqlUnescape(v); })
+        .formatWith([](const QVariant& v) { return sqlUnescape(v); })
         .autoStretch();
     d.add(lineElement(0, y, kWidth, y));
     d.height = y + 8;
@@ -120,7 +120,7 @@ std::unique_ptr<Report> BuildSzlaModositReport(int szla, int lang) {
     s.height = 30;
     s.add(fieldElement(QStringLiteral("megjegyzes"), {0, 0, kWidth, 4}))
         .setFont(kArial, 8)
-        .formatWith([](const QVariant& v) { return SqlUnescape(v); })
+        .formatWith([](const QVariant& v) { return sqlUnescape(v); })
         .autoStretch();
     s.add(lineElement(10, 24, 70, 24));
     s.add(labelElement(QStringLiteral("QRLabel31"), QStringLiteral("Kibocsátó (ph)"),
@@ -155,12 +155,12 @@ std::unique_ptr<Report> BuildSzlaModositReport(int szla, int lang) {
     return r;
 }
 
-void SzlaModositNyomtat(int szla, bool print, bool pdf) {
+void szlaModositNyomtat(int szla, bool print, bool pdf) {
     QString pdfFile;
     if (!pdfTarget(szla, print, pdf, pdfFile))
         return;
     const int lang = printdata::PrintStore().customerLanguage(szla);
-    auto report = BuildSzlaModositReport(szla, lang);
+    auto report = buildSzlaModositReport(szla, lang);
     const bool paper = print && !pdf;
     // Every paper print of this document makes the settings' number of
     // copies, each counted.
@@ -171,5 +171,5 @@ void SzlaModositNyomtat(int szla, bool print, bool pdf) {
     if (!reportOutput(*report, print, pdf, pdf ? Beall.PrnPdf : Beall.PrnSzla, pdfFile))
         return;
     if (paper)
-        SzlaNyomtatvaNovel(szla, copies);
+        szlaNyomtatvaNovel(szla, copies);
 }

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-void BejovoNyomtat(int szla, bool print, bool pdf);
-void SzlaModositNyomtat(int szla, bool print, bool pdf);
+void bejovoNyomtat(int szla, bool print, bool pdf);
+void szlaModositNyomtat(int szla, bool print, bool pdf);
 
 // The modifying document's report in language Lang (reads the database).
-std::unique_ptr<rpt::Report> BuildSzlaModositReport(int szla, int lang);
+std::unique_ptr<rpt::Report> buildSzlaModositReport(int szla, int lang);

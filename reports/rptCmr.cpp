@@ -269,7 +269,7 @@ std::unique_ptr<Report> buildCmrReport(int cmr) {
     return r;
 }
 
-void CmrNyomtat(int cmr, bool print) {
+void cmrNyomtat(int cmr, bool print) {
     auto report = buildCmrReport(cmr);
     reportOutput(*report, print, false, Beall.PrnEgyeb);
 }

@@ -7,6 +7,6 @@
 
 #include <memory>
 
-void CmrNyomtat(int cmr, bool print);
+void cmrNyomtat(int cmr, bool print);
 
 std::unique_ptr<rpt::Report> buildCmrReport(int cmr);

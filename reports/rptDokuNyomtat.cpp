@@ -45,7 +45,7 @@ QHash<QString, QVariant> pageFurniture(const QString& title, const QString& name
 
 } // namespace
 
-std::unique_ptr<Report> BuildSzlaMellekletReport(int szla, int lang, std::shared_ptr<Table>& rows) {
+std::unique_ptr<Report> buildSzlaMellekletReport(int szla, int lang, std::shared_ptr<Table>& rows) {
     const bool booked = isBooked(printdata::PrintStore().booked(szla));
     const QString view = booked ? QStringLiteral("vw_szlaprint") : QStringLiteral("vw_szlaprint1");
     rows = printdata::readTableBound(
@@ -72,13 +72,13 @@ std::unique_ptr<Report> BuildSzlaMellekletReport(int szla, int lang, std::shared
     return r;
 }
 
-void SzlaMellekletNyomtat(int szla, int lang) {
+void szlaMellekletNyomtat(int szla, int lang) {
     std::shared_ptr<Table> rows;
-    auto r = BuildSzlaMellekletReport(szla, lang, rows);
+    auto r = buildSzlaMellekletReport(szla, lang, rows);
     runListReport(*r, *rows);
 }
 
-std::shared_ptr<Table> BoritekSorok(const QList<int>& ugyfelek) {
+std::shared_ptr<Table> boritekSorok(const QList<int>& ugyfelek) {
     const QString sql = QStringLiteral(
         "SELECT t.tulajdonos, t.tcimstr, t.irsz, u.ugyfel, u.ugyfel_nev, u.kapcsolat AS "
         "kapcsolat2, u.cim_varos, fn_csakcimstr(u.cim_cim, u.cim_kozterulet, u.cim_hazszam, "
@@ -99,7 +99,7 @@ std::shared_ptr<Table> BoritekSorok(const QList<int>& ugyfelek) {
     return rows ? rows : std::make_shared<Table>();
 }
 
-std::unique_ptr<Report> BuildBoritekokReport(std::shared_ptr<const Table> rows, bool szamla,
+std::unique_ptr<Report> buildBoritekokReport(std::shared_ptr<const Table> rows, bool szamla,
                                              bool kozepre) {
     auto r = describedReport(QStringLiteral("boritek"), rowBindings(nullptr, {{"szamla", szamla}}));
     r->title = QStringLiteral("boritek");
@@ -109,25 +109,25 @@ std::unique_ptr<Report> BuildBoritekokReport(std::shared_ptr<const Table> rows, 
     return r;
 }
 
-std::unique_ptr<Report> BuildBoritekokReport(const QList<int>& ugyfelek, bool szamla) {
+std::unique_ptr<Report> buildBoritekokReport(const QList<int>& ugyfelek, bool szamla) {
     // A missing setting keeps the envelope as designed.
     const bool kozepre =
         isYes(sqlStr(QStringLiteral("SELECT boritekkozepre FROM beallit LIMIT 1;"), QString()));
-    return BuildBoritekokReport(BoritekSorok(ugyfelek), szamla, kozepre);
+    return buildBoritekokReport(boritekSorok(ugyfelek), szamla, kozepre);
 }
 
-void BoritekNyomtat(int ugyfel, bool print, bool szamla) {
-    BoritekokNyomtat({ugyfel}, print, szamla);
+void boritekNyomtat(int ugyfel, bool print, bool szamla) {
+    boritekokNyomtat({ugyfel}, print, szamla);
 }
 
-void BoritekokNyomtat(const QList<int>& ugyfelek, bool print, bool szamla) {
+void boritekokNyomtat(const QList<int>& ugyfelek, bool print, bool szamla) {
     if (ugyfelek.isEmpty())
         return;
-    auto r = BuildBoritekokReport(ugyfelek, szamla);
+    auto r = buildBoritekokReport(ugyfelek, szamla);
     reportOutput(*r, print, false, Beall.PrnEgyeb);
 }
 
-std::unique_ptr<Report> BuildAjanlottReport(int ugyfel) {
+std::unique_ptr<Report> buildAjanlottReport(int ugyfel) {
     const auto row = printdata::readTableBound(
         QStringLiteral("SELECT t.tulajdonos, CONCAT(COALESCE(t.varos, ''), ', ', "
                        "COALESCE(t.cim, '')) AS varoscim, t.irsz, u.ugyfel_nev, "
@@ -141,7 +141,7 @@ std::unique_ptr<Report> BuildAjanlottReport(int ugyfel) {
     return r;
 }
 
-void AjanlottNyomtat(int ugyfel, bool print) {
-    auto r = BuildAjanlottReport(ugyfel);
+void ajanlottNyomtat(int ugyfel, bool print) {
+    auto r = buildAjanlottReport(ugyfel);
     reportOutput(*r, print, false, Beall.PrnEgyeb);
 }

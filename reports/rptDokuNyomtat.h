@@ -12,29 +12,29 @@
 
 // The annex of document Szla in language Lang (0 Hungarian); its rows are
 // the document's lines summed by customs code and unit.
-std::unique_ptr<rpt::Report> BuildSzlaMellekletReport(int szla, int lang,
+std::unique_ptr<rpt::Report> buildSzlaMellekletReport(int szla, int lang,
                                                       std::shared_ptr<rpt::Table>& rows);
 // Runs the annex with the print-type dialog (preview, print, export).
-void SzlaMellekletNyomtat(int szla, int lang);
+void szlaMellekletNyomtat(int szla, int lang);
 
 // The envelope of customer Ugyfel; Szamla adds "A küldemény számlát
 // tartalmaz". With the setting boritekkozepre "I" every text sits 24 mm
 // further right.
-void BoritekNyomtat(int ugyfel, bool print, bool szamla);
+void boritekNyomtat(int ugyfel, bool print, bool szamla);
 
 // The envelopes of several customers, in the order given (a customer given
-// twice gets two), one a page: what BoritekokNyomtat sends as one job.
-std::unique_ptr<rpt::Report> BuildBoritekokReport(const QList<int>& ugyfelek, bool szamla);
+// twice gets two), one a page: what boritekokNyomtat sends as one job.
+std::unique_ptr<rpt::Report> buildBoritekokReport(const QList<int>& ugyfelek, bool szamla);
 // The same over rows already read (the issuer's and the customer's address
-// columns of BoritekSorok); Kozepre: the centring shift.
-std::unique_ptr<rpt::Report> BuildBoritekokReport(std::shared_ptr<const rpt::Table> rows,
+// columns of boritekSorok); Kozepre: the centring shift.
+std::unique_ptr<rpt::Report> buildBoritekokReport(std::shared_ptr<const rpt::Table> rows,
                                                   bool szamla, bool kozepre);
 // One row per customer: the issuer's tulajdonos, tcimstr, irsz and the
 // customer's ugyfel_nev, kapcsolat2, cim_varos, cimstr, cim_irsz.
-std::shared_ptr<rpt::Table> BoritekSorok(const QList<int>& ugyfelek);
+std::shared_ptr<rpt::Table> boritekSorok(const QList<int>& ugyfelek);
 // Prints (Print) or previews the envelopes on the printer of the other
 // prints; nothing when the list is empty.
-void BoritekokNyomtat(const QList<int>& ugyfelek, bool print, bool szamla);
+void boritekokNyomtat(const QList<int>& ugyfelek, bool print, bool szamla);
 
-std::unique_ptr<rpt::Report> BuildAjanlottReport(int ugyfel);
-void AjanlottNyomtat(int ugyfel, bool print);
+std::unique_ptr<rpt::Report> buildAjanlottReport(int ugyfel);
+void ajanlottNyomtat(int ugyfel, bool print);

@@ -29,7 +29,7 @@ QString idNumberText(int v) {
 
 } // namespace
 
-std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
+std::unique_ptr<Report> buildGariReport(int szla, int lang) {
     const printdata::PrintStore store;
     const bool draft = isDraft(store.booked(szla));
     // A draft's card reads the draft lines.
@@ -115,7 +115,7 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
     d.add(fieldElement(QStringLiteral("gariido"), {125, 0.5, 40, 4})).setFont(kArial, 8);
     d.add(fieldElement(QStringLiteral("db"), {165, 0.5, 25, 4}))
         .setFont(kArial, 8)
-        .formatWith([](const QVariant& v) { return FormatDb(Decimal::fromVariant(v)); });
+        .formatWith([](const QVariant& v) { return formatDb(Decimal::fromVariant(v)); });
     d.add(labelElement(QStringLiteral("QRLabel11"), QStringLiteral("Gyártási számok"),
                        {30, 5, 30, 3.5}))
         .setFont(kArial, 7);
@@ -131,7 +131,7 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
 
     Band& s = r->summary;
     s.height = 6;
-    s.add(textElement(SqlUnescape(Beall.Garimegjegyzes), {0, 2, kWidth, 4}))
+    s.add(textElement(sqlUnescape(Beall.Garimegjegyzes), {0, 2, kWidth, 4}))
         .setFont(kArial, 8)
         .autoStretch();
 
@@ -159,8 +159,8 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
     return r;
 }
 
-void GarijegyNyomtat(int szla, bool print) {
+void garijegyNyomtat(int szla, bool print) {
     const int lang = printdata::PrintStore().customerLanguage(szla);
-    auto report = BuildGariReport(szla, lang);
+    auto report = buildGariReport(szla, lang);
     reportOutput(*report, print, false, Beall.PrnEgyeb);
 }

@@ -7,6 +7,6 @@
 
 #include <memory>
 
-void GarijegyNyomtat(int szla, bool print);
+void garijegyNyomtat(int szla, bool print);
 
-std::unique_ptr<rpt::Report> BuildGariReport(int szla, int lang);
+std::unique_ptr<rpt::Report> buildGariReport(int szla, int lang);

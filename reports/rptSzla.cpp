@@ -46,21 +46,21 @@ QHash<QString, SzlaLayoutFn>& layoutRegistry() {
 
 // ---- shared steps ---------------------------------------------------------------
 
-int SzlaNyomtatva(int id) {
+int szlaNyomtatva(int id) {
     return printdata::PrintStore().printCount(id);
 }
 
-int SzlaPeldany(int id, bool pdf) {
-    if (pdf || SzlaNyomtatva(id) > 0)
+int szlaPeldany(int id, bool pdf) {
+    if (pdf || szlaNyomtatva(id) > 0)
         return 1;
     return std::max(1, Beall.Alappld);
 }
 
-void SzlaNyomtatvaNovel(int id, int copies) {
+void szlaNyomtatvaNovel(int id, int copies) {
     printdata::PrintStore().addPrints(id, copies);
 }
 
-QString SzlaNyomtatoNev(const QString& kind, bool pdf) {
+QString szlaNyomtatoNev(const QString& kind, bool pdf) {
     if (pdf)
         return Beall.PrnPdf;
     if (kindHas(kind, KindFlag::ProformaPrinter))
@@ -68,11 +68,11 @@ QString SzlaNyomtatoNev(const QString& kind, bool pdf) {
     return Beall.PrnSzla;
 }
 
-QString SzlaPdfUtvonal(int id, QString& msg) {
-    const QString folder = PdfMappa(msg);
+QString szlaPdfUtvonal(int id, QString& msg) {
+    const QString folder = pdfMappa(msg);
     if (folder.isEmpty())
         return {};
-    const QString name = SzlaPdfNev(id, true);
+    const QString name = szlaPdfNev(id, true);
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
         msg = QStringLiteral("A bizonylatnak nincs száma, PDF másolat nem készíthető.");
         return {};
@@ -80,7 +80,7 @@ QString SzlaPdfUtvonal(int id, QString& msg) {
     return folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
 }
 
-bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
+bool szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
                       const SzlaLayoutFrame& frame, const SzlaLayoutBuildFn& build) {
     SzlaLayoutRun run;
     run.id = id;
@@ -91,21 +91,21 @@ bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
     const printdata::PrintStore store;
     run.draft = !isBooked(store.booked(id));
     run.kind = store.kind(id);
-    run.printed = SzlaNyomtatva(id);
+    run.printed = szlaNyomtatva(id);
     // Fresh stored totals before a first print, but never on a booked
     // document: printing must not change what was booked.
     if (frame.freshTotals && run.printed == 0 && run.draft)
         sqlExec(QStringLiteral("CALL sp_szlaosszar (") + idText(id) + QStringLiteral(");"));
     if (printDirectly && pdf) {
         QString msg;
-        run.pdfFile = SzlaPdfUtvonal(id, msg);
+        run.pdfFile = szlaPdfUtvonal(id, msg);
         if (run.pdfFile.isEmpty()) {
             msgError(msg);
             return false;
         }
     }
-    run.copies = SzlaPeldany(id, pdf);
-    run.printer = frame.chequePrinter && !pdf ? Beall.PrnSzla : SzlaNyomtatoNev(run.kind, pdf);
+    run.copies = szlaPeldany(id, pdf);
+    run.printer = frame.chequePrinter && !pdf ? Beall.PrnSzla : szlaNyomtatoNev(run.kind, pdf);
     auto report = build(run);
     if (!report)
         return false;
@@ -118,14 +118,14 @@ bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
             return false;
         // Counted once the job was handed over: a failed print is no print.
         if (paper)
-            SzlaNyomtatvaNovel(id, 1);
+            szlaNyomtatvaNovel(id, 1);
         if (!printDirectly || pdf)
             break;
     }
     return true;
 }
 
-QStringList SzlaZaradekSorok(const QStringList& zaradek, const QString& printed) {
+QStringList szlaZaradekSorok(const QStringList& zaradek, const QString& printed) {
     QStringList out;
     const QString already = printed.simplified();
     for (const QString& z : zaradek) {
@@ -140,7 +140,7 @@ QStringList SzlaZaradekSorok(const QStringList& zaradek, const QString& printed)
 
 // ---- dispatcher -------------------------------------------------------------------
 
-QString SzlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma) {
+QString szlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma) {
     // The two kinds with prints of their own name their layouts by their letters.
     if (isKind(kind, DocKind::DataModifying) || isKind(kind, DocKind::Received))
         return kind;
@@ -153,7 +153,7 @@ QString SzlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaf
     return QStringLiteral("0");
 }
 
-void SetSzlaLayout(const QString& layout, SzlaLayoutFn fn) {
+void setSzlaLayout(const QString& layout, SzlaLayoutFn fn) {
     if (fn)
         layoutRegistry().insert(layout, std::move(fn));
     else
@@ -166,17 +166,17 @@ void defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool 
 
 } // namespace
 
-void SzlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
+void szlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
     const printdata::PrintStore store;
     const QString kind = store.kind(id);
     const bool csekkes = store.chequePayment(store.paymentType(id));
-    const QString layout = SzlaLayoutValaszt(kind, csekkes, pdf, Beall.Szlaforma);
+    const QString layout = szlaLayoutValaszt(kind, csekkes, pdf, Beall.Szlaforma);
     if (layout == toSql(DocKind::DataModifying)) {
-        SzlaModositNyomtat(id, printDirectly, pdf);
+        szlaModositNyomtat(id, printDirectly, pdf);
         return;
     }
     if (layout == toSql(DocKind::Received)) {
-        BejovoNyomtat(id, printDirectly, pdf);
+        bejovoNyomtat(id, printDirectly, pdf);
         return;
     }
     const QString storno = store.cancelled(id);
@@ -186,7 +186,7 @@ void SzlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
         (*it)(id, storno, printDirectly, pdf, lang);
         return;
     }
-    if (SzlaLayoutNyomtat(layout, id, storno, printDirectly, pdf, lang))
+    if (szlaLayoutNyomtat(layout, id, storno, printDirectly, pdf, lang))
         return;
     defaultLayoutPrint(id, storno, printDirectly, pdf, lang);
 }
@@ -232,7 +232,7 @@ double fittingSize(const QString& text, double widthMm, double size, double minS
 }
 
 QString moneyText(const Decimal& v, int decimals) {
-    return SzlaOsszegText(v, decimals);
+    return szlaOsszegText(v, decimals);
 }
 
 Decimal decimalOf(const QVariant& v) {
@@ -240,7 +240,7 @@ Decimal decimalOf(const QVariant& v) {
 }
 
 QString remarkPlain(const QString& s) {
-    return SqlUnescape(s);
+    return sqlUnescape(s);
 }
 
 // A received invoice: the supplier issued it (the document's customer) and
@@ -464,8 +464,8 @@ void buildDetail(Report& r, bool reverseCharge) {
     Band& d = r.detail();
     d.height = 8;
     d.printWhen = [](const Context& c) { return !c.value(QStringLiteral("sor")).isNull(); };
-    auto money = [](const QVariant& v) { return FormatFt(decimalOf(v)); };
-    auto qty = [](const QVariant& v) { return FormatDb(decimalOf(v)); };
+    auto money = [](const QVariant& v) { return formatFt(decimalOf(v)); };
+    auto qty = [](const QVariant& v) { return formatDb(decimalOf(v)); };
     d.add(fieldElement(QStringLiteral("sor"), columnRect(0, 0, 4)));
     d.add(fieldElement(QStringLiteral("cikkszam_nev"), columnRect(1, 0, 4)));
     d.add(fieldElement(QStringLiteral("mert"), columnRect(2, 0, 4)));
@@ -474,7 +474,7 @@ void buildDetail(Report& r, bool reverseCharge) {
         .formatWith(qty);
     d.add(fieldElement(QStringLiteral("egysar"), columnRect(4, 0, 4)))
         .align(Qt::AlignRight)
-        .formatWith([](const QVariant& v) { return FormatAr(decimalOf(v)); });
+        .formatWith([](const QVariant& v) { return formatAr(decimalOf(v)); });
     d.add(fieldElement(QStringLiteral("sornetto"), columnRect(5, 0, 4)))
         .align(Qt::AlignRight)
         .formatWith(money);
@@ -510,7 +510,7 @@ void buildDetail(Report& r, bool reverseCharge) {
             .when(heavy);
         d.add(fieldElement(QStringLiteral("suly"), {114, y2, 33, 3.5}))
             .setSize(7)
-            .formatWith([](const QVariant& v) { return FormatDb(decimalOf(v)) + " kg"; })
+            .formatWith([](const QVariant& v) { return formatDb(decimalOf(v)) + " kg"; })
             .when(heavy);
     }
     d.add(fieldElement(QStringLiteral("sormegj"), {8, 7.5, kWidth - 8, 3.5}))
@@ -560,7 +560,7 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
     s.alignToBottom = true;
     const bool huf = ctx.vat.compare(QStringLiteral("HUF"), Qt::CaseInsensitive) == 0;
     const SzlaVegosszeg v =
-        SzlaVegosszegSzamol(tot.afa, tot.szlaBrutto, ctx.vat, h.flag("kellkerek"));
+        szlaVegosszegSzamol(tot.afa, tot.szlaBrutto, ctx.vat, h.flag("kellkerek"));
     double y = 0;
     const QString termdij = remarkPlain(h.s("termdijszoveg")).trimmed();
     if (!termdij.isEmpty()) {
@@ -673,7 +673,7 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         for (int i = 0; i < h.rows->rowCount(); ++i)
             weight += decimalOf(h.rows->value(i, QStringLiteral("suly")));
         captionAt(s, QStringLiteral("Suly3"), QStringLiteral("Összes súly:"), {xc, y, 30, 3.5});
-        valueCell(s, FormatDb(weight) + QStringLiteral(" kg"), {xb - 20, y, w + 20, 3.5})
+        valueCell(s, formatDb(weight) + QStringLiteral(" kg"), {xb - 20, y, w + 20, 3.5})
             .align(Qt::AlignRight);
         y += 4;
     }
@@ -695,7 +695,7 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
     s.height = y + 1;
     // The statements of the VAT cases, in Hungarian whatever the customer's
     // language (their wording is the law's), under the whole block.
-    const QStringList zaradek = SzlaZaradekSorok(tot.zaradek, totalsText);
+    const QStringList zaradek = szlaZaradekSorok(tot.zaradek, totalsText);
     if (!zaradek.isEmpty()) {
         const double hz = 3.5 * zaradek.size();
         Band& z = s.addChild(hz + 1.5);
@@ -718,7 +718,7 @@ void buildPageHeader(Report& r, const SzlaPrintOptions& o) {
         .setName(QStringLiteral("Peldany"));
 }
 
-void BuildFooter(Report& r, const QString& layoutName) {
+void buildFooter(Report& r, const QString& layoutName) {
     Band& f = r.pageFooter;
     f.height = 8;
     const QString printed =
@@ -750,19 +750,19 @@ void BuildFooter(Report& r, const QString& layoutName) {
 void defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang) {
     SzlaLayoutFrame frame;
     frame.freshTotals = true;
-    SzlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame, [](const SzlaLayoutRun& run) {
+    szlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame, [](const SzlaLayoutRun& run) {
         SzlaPrintOptions o;
         o.lang = run.lang;
         o.storno = run.storno;
         o.copies = run.copies;
         o.firstPrint = run.printed == 0 && !run.pdf;
-        return BuildSzlaReport(run.id, o);
+        return buildSzlaReport(run.id, o);
     });
 }
 
 } // namespace
 
-SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
+SzlaPrintData readSzlaPrintData(int id, bool bejovo) {
     SzlaPrintData d;
     if (bejovo) {
         // A draft prints its draft lines.
@@ -774,7 +774,7 @@ SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
     } else {
         d.rows = readTable(QStringLiteral("CALL sp_rpt_szla(") + idText(id) + QStringLiteral(");"));
     }
-    SzlaAdatBetolt(id, d.ctx);
+    szlaAdatBetolt(id, d.ctx);
     {
         // The totals as the exact decimals the server computed.
         QSqlQuery q(mainDb());
@@ -811,7 +811,7 @@ SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
     return d;
 }
 
-std::unique_ptr<Report> BuildSzlaReport(const SzlaPrintData& data, const SzlaPrintOptions& o) {
+std::unique_ptr<Report> buildSzlaReport(const SzlaPrintData& data, const SzlaPrintOptions& o) {
     const NyelvScope nyelv(o.lang);
     Header h;
     h.rows = data.rows;
@@ -832,12 +832,12 @@ std::unique_ptr<Report> BuildSzlaReport(const SzlaPrintData& data, const SzlaPri
     buildColumnHeader(*r);
     buildDetail(*r, data.ctx.fa);
     buildSummary(*r, h, data, o.bejovo);
-    BuildFooter(*r, o.bejovo ? QStringLiteral("qrBejovo") : QStringLiteral("qrSzla"));
+    buildFooter(*r, o.bejovo ? QStringLiteral("qrBejovo") : QStringLiteral("qrSzla"));
     // Design captions only: the values filled in above are data.
     translateReport(*r, o.lang);
     return r;
 }
 
-std::unique_ptr<Report> BuildSzlaReport(int id, const SzlaPrintOptions& o) {
-    return BuildSzlaReport(ReadSzlaPrintData(id, o.bejovo), o);
+std::unique_ptr<Report> buildSzlaReport(int id, const SzlaPrintOptions& o) {
+    return buildSzlaReport(readSzlaPrintData(id, o.bejovo), o);
 }

@@ -17,35 +17,35 @@
 // The one entry through which a document is printed in its invoice layout:
 // preview (printDirectly false), paper, or its PDF copy (printDirectly and
 // pdf), in the layout its kind, payment type and Beall.Szlaforma choose.
-void SzlaFormaNyomtat(int id, bool printDirectly, bool pdf);
+void szlaFormaNyomtat(int id, bool printDirectly, bool pdf);
 
-// The layout SzlaFormaNyomtat would use, for a given kind, the payment
+// The layout szlaFormaNyomtat would use, for a given kind, the payment
 // type's postal-cheque mark and Szlaforma: "X" modifying document, "B"
 // received invoice, "csekk", a Szlaforma number 1..7, or "0" for the default.
-QString SzlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma);
+QString szlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma);
 
 // Run routines of the further invoice layouts (document id, cancelled mark,
 // print directly, pdf, customer language). A layout that is not registered
 // prints in the default layout.
 using SzlaLayoutFn =
     std::function<void(int id, const QString& storno, bool printDirectly, bool pdf, int lang)>;
-void SetSzlaLayout(const QString& layout, SzlaLayoutFn fn);
+void setSzlaLayout(const QString& layout, SzlaLayoutFn fn);
 
 // ---- shared steps of the invoice layouts ------------------------------------------
 
 // Times printed on paper (NULL as 0).
-int SzlaNyomtatva(int id);
+int szlaNyomtatva(int id);
 // 1 when the document was printed before or for a PDF, else Beall.Alappld
 // (at least 1).
-int SzlaPeldany(int id, bool pdf);
+int szlaPeldany(int id, bool pdf);
 // Raises the print count by Copies in one statement.
-void SzlaNyomtatvaNovel(int id, int copies = 1);
+void szlaNyomtatvaNovel(int id, int copies = 1);
 // The printer setting of a print: PDF, proforma kinds ("A", "N", "P") or
 // invoices.
-QString SzlaNyomtatoNev(const QString& kind, bool pdf);
+QString szlaNyomtatoNev(const QString& kind, bool pdf);
 // Full path of the PDF copy in the PDF folder; empty, with Msg set, when the
 // folder is not set.
-QString SzlaPdfUtvonal(int id, QString& msg);
+QString szlaPdfUtvonal(int id, QString& msg);
 
 // The run of an invoice layout: what the shared steps decided.
 struct SzlaLayoutRun {
@@ -71,7 +71,7 @@ using SzlaLayoutBuildFn = std::function<std::unique_ptr<rpt::Report>(const SzlaL
 // Runs a layout through the shared steps: draft state, print count and
 // copies, fresh totals, PDF path, printer, output, and the print count
 // raised after each paper job. False when nothing was printed.
-bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
+bool szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
                       const SzlaLayoutFrame& frame, const SzlaLayoutBuildFn& build);
 
 // ---- the default layout --------------------------------------------------------
@@ -101,12 +101,12 @@ struct SzlaPrintData {
 // The statements that print under the totals: Zaradek in its order, less
 // those the totals already carry (the reverse-charge or EU text printed in
 // place of the forint VAT caption, Printed), each once.
-QStringList SzlaZaradekSorok(const QStringList& zaradek, const QString& printed);
-SzlaPrintData ReadSzlaPrintData(int id, bool bejovo);
+QStringList szlaZaradekSorok(const QStringList& zaradek, const QString& printed);
+SzlaPrintData readSzlaPrintData(int id, bool bejovo);
 
 // Builds the default layout (reads nothing from the database unless the
 // language is not Hungarian); the caller lays it out and sends it.
-std::unique_ptr<rpt::Report> BuildSzlaReport(const SzlaPrintData& data,
+std::unique_ptr<rpt::Report> buildSzlaReport(const SzlaPrintData& data,
                                              const SzlaPrintOptions& options);
 // The same over the document's data read now.
-std::unique_ptr<rpt::Report> BuildSzlaReport(int id, const SzlaPrintOptions& options);
+std::unique_ptr<rpt::Report> buildSzlaReport(int id, const SzlaPrintOptions& options);

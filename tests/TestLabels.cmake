@@ -58,6 +58,19 @@ set(PENNAR_TESTS_firsthour
     main_window/typed_inputs_test.cpp
     main_window/user_documents_folder_test.cpp
 )
+set(PENNAR_TESTS_hardening
+    documents/concurrent_numbering_test.cpp
+    foundation/clerk_rights_test.cpp
+    foundation/database_rights_plain_client_test.cpp
+    foundation/restricted_account_backup_test.cpp
+    foundation/transaction_guard_conflicts_test.cpp
+    foundation/transaction_guard_reconnect_test.cpp
+    interfaces/report_claim_lost_test.cpp
+    interfaces/report_exactly_once_test.cpp
+    main_window/look_back_right_test.cpp
+    main_window/private_database_first_start_test.cpp
+    reports/owner_only_files_test.cpp
+)
 set(PENNAR_TESTS_mainroad
     documents/booking_command_test.cpp
     documents/document_numbers_test.cpp

@@ -16,7 +16,7 @@ bool connectOnce(benchmark::State& state) {
         p.database = qEnvironmentVariable("PENNAR_BENCH_DB", QStringLiteral("pennar_bench"));
         try {
             openMainConnection(p);
-            BeallitBetolt();
+            beallitBetolt();
             status = 1;
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());

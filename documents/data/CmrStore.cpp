@@ -11,7 +11,7 @@
 
 namespace docdata {
 
-CmrFizetendo CmrOsszesit(const Decimal& fuvardij, const Decimal& kedvezmeny,
+CmrFizetendo cmrOsszesit(const Decimal& fuvardij, const Decimal& kedvezmeny,
                          const Decimal& kiegeszito, const Decimal& egyeb) {
     const Decimal egyenleg = fuvardij - kedvezmeny;
     return {egyenleg, egyenleg + kiegeszito + egyeb};
@@ -70,7 +70,7 @@ bool CmrStore::save(int cmr, const QVariantMap& values) const {
     }
     // Box 19: balance (row 3) and total (row 6) of each payer column.
     for (const char* payer : {"1", "2"}) {
-        const CmrFizetendo f = CmrOsszesit(amount(QStringLiteral("fizetendo_191") + payer),
+        const CmrFizetendo f = cmrOsszesit(amount(QStringLiteral("fizetendo_191") + payer),
                                            amount(QStringLiteral("fizetendo_192") + payer),
                                            amount(QStringLiteral("fizetendo_194") + payer),
                                            amount(QStringLiteral("fizetendo_195") + payer));

@@ -19,7 +19,7 @@ namespace docdata {
 struct CmrFizetendo {
     Decimal egyenleg, osszesen;
 };
-CmrFizetendo CmrOsszesit(const Decimal& fuvardij, const Decimal& kedvezmeny,
+CmrFizetendo cmrOsszesit(const Decimal& fuvardij, const Decimal& kedvezmeny,
                          const Decimal& kiegeszito, const Decimal& egyeb);
 
 class CmrStore {

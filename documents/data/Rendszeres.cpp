@@ -7,7 +7,7 @@ namespace docdata {
 
 using namespace db;
 
-const Table<Rendszeres>& RendszeresTable() {
+const Table<Rendszeres>& rendszeresTable() {
     static const Table<Rendszeres> table(
         QStringLiteral("rendszeres"),
         {intColumn<Rendszeres>("rendszeres", &Rendszeres::rendszeres, KeyKind::Auto),

@@ -31,12 +31,12 @@ struct Rendszeres {
     bool kesz = false;
 };
 
-const db::Table<Rendszeres>& RendszeresTable();
+const db::Table<Rendszeres>& rendszeresTable();
 
 class RendszeresStore : public db::Store<Rendszeres> {
 public:
     explicit RendszeresStore(QSqlDatabase db = mainDb())
-        : Store(RendszeresTable(), QStringLiteral("a rendszeres tétel"), db), db_(db) {}
+        : Store(rendszeresTable(), QStringLiteral("a rendszeres tétel"), db), db_(db) {}
 
     // The order number of a new row of the customer: one after its last.
     int nextSor(int ugyfel) const;

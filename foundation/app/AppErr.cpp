@@ -215,7 +215,7 @@ void appErrHandle(const QString& msg) {
                                          extractField(QStringLiteral(";"), Beall.ConStr, 1),
                                          Beall.Tulajdonos, msg);
         if (url.isValid())
-            ExeIndit(url.toString(QUrl::FullyEncoded), true, QStringList());
+            exeIndit(url.toString(QUrl::FullyEncoded), true, QStringList());
     } catch (...) {
         // Nothing may escape the last handler.
     }

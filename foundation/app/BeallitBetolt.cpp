@@ -31,11 +31,11 @@ public:
             throw std::runtime_error(std::string("A beallit tábla mezője hiányzik: ") + column);
         return hasRow_ ? record_.value(i) : QVariant();
     }
-    bool flag(const char* c) const { return BeallFlag(value(c)); }
+    bool flag(const char* c) const { return beallFlag(value(c)); }
     QString text(const char* c, const QString& def = QString()) const {
-        return VarStrDef(value(c), def);
+        return varStrDef(value(c), def);
     }
-    int integer(const char* c) const { return VarIntDef(value(c), 0); }
+    int integer(const char* c) const { return varIntDef(value(c), 0); }
     // A DECIMAL column as its exact value; NULL (no row) is 0.
     Decimal decimal(const char* c) const {
         const QVariant v = value(c);
@@ -155,7 +155,7 @@ void readSecondBlock(const SettingsRow& r, TBeall& b) {
     b.Amtm = r.text("amtm");
     if (b.Amtm.isEmpty())
         b.Amtm = QStringLiteral("AM");
-    b.Letolteslink = LetoltesLink(r.text("letolteslink"));
+    b.Letolteslink = letoltesLink(r.text("letolteslink"));
 }
 
 // The settings file may force another default payment type on this
@@ -209,14 +209,14 @@ void load(QSqlQuery& table) {
 
 } // namespace
 
-QString LetoltesLink(const QString& raw) {
+QString letoltesLink(const QString& raw) {
     const QString major = QString::fromLatin1(kProgramVersion).section(QLatin1Char('.'), 0, 0);
     QString link = raw;
     link.replace(QStringLiteral("{ev}"), QStringLiteral("20") + major, Qt::CaseInsensitive);
     return link;
 }
 
-void BeallitBetolt() {
+void beallitBetolt() {
     QSqlQuery table(mainDb());
     // DECIMAL columns as their text, never through a double.
     table.setNumericalPrecisionPolicy(QSql::HighPrecision);

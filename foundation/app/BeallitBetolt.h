@@ -7,8 +7,8 @@
 // keep their new values, StartFailed is set and the message goes to the
 // global error handler; the routine itself returns normally. Also the one
 // place that changes the schema: it adds the column `mobilbolt` when missing.
-void BeallitBetolt();
+void beallitBetolt();
 
 // The download link of a new version: every "{ev}" (any letter case) becomes
 // "20" and the first number of the program's version ("2024").
-QString LetoltesLink(const QString& raw);
+QString letoltesLink(const QString& raw);

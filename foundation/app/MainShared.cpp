@@ -19,7 +19,7 @@ QDate StartDate;
 QString LastAction;
 QStringList KozteruletLista;
 
-void KozteruletListaFeltolt() {
+void kozteruletListaFeltolt() {
     KozteruletLista.clear();
     sqlFillList(KozteruletLista,
                 QStringLiteral("SELECT DISTINCT szla_kozterulet FROM ugyfel ORDER BY 1;"));
@@ -103,7 +103,7 @@ ExePlan planForLocal(const QString& path, const QStringList& params) {
 
 } // namespace
 
-ExePlan ExeInditPlan(const QString& path, const QStringList& params) {
+ExePlan exeInditPlan(const QString& path, const QStringList& params) {
     const QString p = path.trimmed();
     if (p.isEmpty())
         return ExePlan();
@@ -135,9 +135,9 @@ ExePlan ExeInditPlan(const QString& path, const QStringList& params) {
     return planForLocal(QDir::current().absoluteFilePath(p), params);
 }
 
-void ExeIndit(const QString& path, bool show, const QStringList& params) {
+void exeIndit(const QString& path, bool show, const QStringList& params) {
     Q_UNUSED(show);
-    const ExePlan plan = ExeInditPlan(path, params);
+    const ExePlan plan = exeInditPlan(path, params);
     if (plan.kind == ExePlan::Nothing)
         return;
     if (plan.kind == ExePlan::Refused) {
@@ -147,8 +147,8 @@ void ExeIndit(const QString& path, bool show, const QStringList& params) {
     (currentLauncher ? currentLauncher : &desktopLauncher)->run(plan);
 }
 
-void ExeIndit(const QString& path, bool show, const QString& params) {
-    ExeIndit(path, show, QProcess::splitCommand(params));
+void exeIndit(const QString& path, bool show, const QString& params) {
+    exeIndit(path, show, QProcess::splitCommand(params));
 }
 
 void exeAllowProgram(const QString& path) {

@@ -3,7 +3,7 @@
 // set, kept here so that they reach it without linking the main window: the
 // start-up flags, the last action, the server date of the start, the list of
 // public-place kinds, the scratch and direct queries of the one connection,
-// and the program launcher `ExeIndit`.
+// and the program launcher `exeIndit`.
 
 #include <QDate>
 #include <QString>
@@ -28,7 +28,7 @@ extern QString LastAction;
 extern QStringList KozteruletLista;
 
 // Fills KozteruletLista from the customers' addresses.
-void KozteruletListaFeltolt();
+void kozteruletListaFeltolt();
 
 // Host of the maker's web services (error reports, version notices, news,
 // help pages): [Web] Host of the settings file, empty when not set.
@@ -36,7 +36,7 @@ QString makerHost();
 
 // ---- the program launcher ----
 
-// What ExeIndit does with a path.
+// What exeIndit does with a path.
 struct ExePlan {
     enum Kind { Nothing, OpenUrl, StartProgram, Refused } kind = Nothing;
     QUrl url;         // OpenUrl
@@ -51,16 +51,16 @@ struct ExePlan {
 // when it lies in the program folder or was allowed with exeAllowProgram;
 // anything else (other URL schemes, unknown or data-supplied programs) is
 // refused.
-ExePlan ExeInditPlan(const QString& path, const QStringList& params);
+ExePlan exeInditPlan(const QString& path, const QStringList& params);
 
 // Starts a program, opens a document or an address. Nothing happens for an
 // empty path; a refused or failed start is written to the log, not shown.
 // Show (hidden or normal window) has no meaning for the desktop here.
-void ExeIndit(const QString& path, bool show, const QString& params);
-void ExeIndit(const QString& path, bool show, const QStringList& params);
+void exeIndit(const QString& path, bool show, const QString& params);
+void exeIndit(const QString& path, bool show, const QStringList& params);
 
 // Programs the user configured in his settings (a dump program, a sibling
-// program elsewhere): ExeIndit may start them.
+// program elsewhere): exeIndit may start them.
 void exeAllowProgram(const QString& path);
 
 // Carries out plans; tests replace it to see what would be started.

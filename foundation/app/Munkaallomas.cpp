@@ -12,7 +12,7 @@ QString& nameOverride() {
 
 } // namespace
 
-QString MunkaallomasNev() {
+QString munkaallomasNev() {
     if (!nameOverride().isEmpty())
         return nameOverride();
     QString user = qEnvironmentVariable("USER");
@@ -21,6 +21,6 @@ QString MunkaallomasNev() {
     return (QSysInfo::machineHostName() + QLatin1Char(':') + user).left(150);
 }
 
-void SetMunkaallomasNev(const QString& name) {
+void setMunkaallomasNev(const QString& name) {
     nameOverride() = name;
 }

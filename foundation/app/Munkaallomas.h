@@ -5,6 +5,6 @@
 #include <QString>
 
 // The machine's host name and the login, at most 150 characters.
-QString MunkaallomasNev();
+QString munkaallomasNev();
 // Tests stand for another workstation; empty restores the real name.
-void SetMunkaallomasNev(const QString& name);
+void setMunkaallomasNev(const QString& name);

@@ -91,7 +91,7 @@ bool conStrIsLegacy(const QString& value) {
 
 QString conStrToIni(const QString& profile, bool* passwordKept) {
     TConStr p = conStrParse(profile);
-    const bool kept = JelszoMent(passwordKey(p), p.jelszo);
+    const bool kept = jelszoMent(passwordKey(p), p.jelszo);
     if (passwordKept)
         *passwordKept = kept;
     p.jelszo.clear();
@@ -104,7 +104,7 @@ QString conStrFromIni(const QString& value) {
     if (conStrIsLegacy(value))
         return conStrDecode(value);
     TConStr p = conStrParse(value.mid(1));
-    p.jelszo = JelszoKeres(passwordKey(p));
+    p.jelszo = jelszoKeres(passwordKey(p));
     return conStrText(p);
 }
 
@@ -163,7 +163,7 @@ bool conStrRewriteAll(IniFile& ini, const QStringList& profiles) {
         const bool used = std::any_of(after.begin(), after.end(),
                                       [&k](const JelszoKulcs& a) { return sameAccount(a, k); });
         if (!used)
-            JelszoTorol(k);
+            jelszoTorol(k);
     }
     return allKept;
 }

@@ -127,7 +127,7 @@ QByteArray lineKey(const JelszoKulcs& k) {
 }
 
 QList<QByteArray> readFileLines() {
-    QFile f(JelszoFajl());
+    QFile f(jelszoFajl());
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QList<QByteArray> lines;
@@ -138,7 +138,7 @@ QList<QByteArray> readFileLines() {
 }
 
 bool writeFileLines(const QList<QByteArray>& lines) {
-    const QString path = JelszoFajl();
+    const QString path = jelszoFajl();
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir))
         return false;
@@ -180,14 +180,14 @@ bool fileLookup(const JelszoKulcs& key, QString& password) {
 
 } // namespace
 
-QString JelszoFajl() {
+QString jelszoFajl() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return QDir(base).filePath(QStringLiteral("Pennar/jelszavak"));
 }
 
-bool JelszoMent(const JelszoKulcs& key, const QString& password) {
+bool jelszoMent(const JelszoKulcs& key, const QString& password) {
     if (password.isEmpty()) {
-        JelszoTorol(key);
+        jelszoTorol(key);
         return true;
     }
     if (secretStore(key, password)) {
@@ -199,13 +199,13 @@ bool JelszoMent(const JelszoKulcs& key, const QString& password) {
         return true;
     }
     if (fileStore(key, password)) {
-        lastPlace = JelszoFajl();
+        lastPlace = jelszoFajl();
         return true;
     }
     return false;
 }
 
-QString JelszoKeres(const JelszoKulcs& key) {
+QString jelszoKeres(const JelszoKulcs& key) {
     QString password;
     if (secretLookup(key, password))
         return password;
@@ -214,13 +214,13 @@ QString JelszoKeres(const JelszoKulcs& key) {
     return QString();
 }
 
-void JelszoTorol(const JelszoKulcs& key) {
+void jelszoTorol(const JelszoKulcs& key) {
     secretClear(key);
     QString old;
     if (fileLookup(key, old))
         fileStore(key, QString());
 }
 
-QString JelszotarHely() {
+QString jelszotarHely() {
     return lastPlace;
 }

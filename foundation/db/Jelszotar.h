@@ -19,14 +19,14 @@ struct JelszoKulcs {
 
 // Stores the password (an empty password removes the entry). False when
 // neither the secret store nor the private file could keep it.
-bool JelszoMent(const JelszoKulcs& key, const QString& password);
+bool jelszoMent(const JelszoKulcs& key, const QString& password);
 // The stored password, or an empty text when none is stored.
-QString JelszoKeres(const JelszoKulcs& key);
-void JelszoTorol(const JelszoKulcs& key);
+QString jelszoKeres(const JelszoKulcs& key);
+void jelszoTorol(const JelszoKulcs& key);
 
 // Which store took the last password: "libsecret" or the private file's path.
-QString JelszotarHely();
+QString jelszotarHely();
 
 // The private file used when no secret service answers:
 // $XDG_CONFIG_HOME/Pennar/jelszavak (mode 0600, folder 0700).
-QString JelszoFajl();
+QString jelszoFajl();

@@ -282,7 +282,7 @@ QList<QSqlRecord> sqlRowsExact(const QString& sql, const QVariantList& values) {
     return allRows(sql, values, QSql::HighPrecision);
 }
 
-QDate ServerDate() {
+QDate serverDate() {
     try {
         bool hasRow = false;
         return dateFromValue(firstValue(QStringLiteral("SELECT CURDATE();"), {}, &hasRow));
@@ -353,7 +353,7 @@ void fillComboKeepingText(QComboBox* combo, const QStringList& items) {
 
 // ---- form support ----
 
-QString RecCountText(int count, int current) {
+QString recCountText(int count, int current) {
     return QString::number(count) + QStringLiteral(": ") + QString::number(current);
 }
 

@@ -47,7 +47,7 @@ QList<QSqlRecord> sqlRows(const QString& sql, const QVariantList& values = {});
 // amounts shown as they are, not through a double).
 QList<QSqlRecord> sqlRowsExact(const QString& sql, const QVariantList& values = {});
 // The server's current date; a null date when it cannot be read.
-QDate ServerDate();
+QDate serverDate();
 
 // MAX(Column) + 1 over Table (the table named like the column when Table is
 // empty); 1 for an empty table. Only for display: two workstations asking at
@@ -80,7 +80,7 @@ void sqlFillList(QStringList& list, const QString& sql, const QVariantList& valu
 
 // "count: current" for the status bars of list forms (current from 1, 0 when
 // there is no current record).
-QString RecCountText(int count, int current);
+QString recCountText(int count, int current);
 
 // The key-press rules of name fields: the letter a-z typed into an empty
 // field becomes a capital; the Words variant also after a space.

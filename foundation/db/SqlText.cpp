@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 QString sqlEscape(const QVariant& v) {
-    const QString s = VarStrDef(v, QString());
+    const QString s = varStrDef(v, QString());
     QString out;
     out.reserve(s.size() + 8);
     for (QChar c : s) {
@@ -60,8 +60,8 @@ QString sqlQuote(const char* s) {
     return sqlQuote(QVariant(QString::fromUtf8(s)));
 }
 
-QString SqlUnescape(const QVariant& v) {
-    QString s = VarStrDef(v, QString());
+QString sqlUnescape(const QVariant& v) {
+    QString s = varStrDef(v, QString());
     const QString crlf = QStringLiteral("\r\n");
     s.replace(QStringLiteral("\\\\r\\\\n"), crlf, Qt::CaseInsensitive);
     s.replace(QStringLiteral("\\r\\n"), crlf, Qt::CaseInsensitive);

@@ -27,7 +27,7 @@ QString sqlIdentifier(const QString& name);
 QString sqlEscape(const QVariant& v);
 // Escaped line breaks of stored texts back to CR LF: the sequences
 // \\r\\n and \r\n (any letter case).
-QString SqlUnescape(const QVariant& v);
+QString sqlUnescape(const QVariant& v);
 // 'yyyy-mm-dd' ('mm/dd/yyyy' with US); no date gives '1899-12-30'.
 QString dateToSql(bool us, const QDate& d);
 

@@ -107,7 +107,7 @@ protected:
 
 } // namespace
 
-void AblakHelyFigyeles() {
+void ablakHelyFigyeles() {
     static Figyelo* figyelo = nullptr;
     if (figyelo != nullptr || qApp == nullptr)
         return;

@@ -4,4 +4,4 @@
 // left it the last time (kept in the settings file, one section a window).
 
 // Installs the watcher on the application once; later calls do nothing.
-void AblakHelyFigyeles();
+void ablakHelyFigyeles();

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-QString EgySorba(const QString& text) {
+QString egySorba(const QString& text) {
     // A copied line usually ends in a line break: that one goes; the others
     // (the first one too, which parts the pasted text from what stands
     // before it) become a space each.
@@ -36,14 +36,14 @@ protected:
         const QString clip = QGuiApplication::clipboard()->text();
         if (!clip.contains(QLatin1Char('\n')) && !clip.contains(QLatin1Char('\r')))
             return false;
-        edit->insert(EgySorba(clip));
+        edit->insert(egySorba(clip));
         return true;
     }
 };
 
 } // namespace
 
-void EgysorosMezokFigyeles() {
+void egysorosMezokFigyeles() {
     static Figyelo* figyelo = nullptr;
     if (figyelo != nullptr || qApp == nullptr)
         return;

@@ -6,6 +6,6 @@
 
 // The text as one line: line breaks at its end go, every other run of
 // them becomes one space.
-QString EgySorba(const QString& text);
+QString egySorba(const QString& text);
 // Installs the paste watcher on the application once.
-void EgysorosMezokFigyeles();
+void egysorosMezokFigyeles();

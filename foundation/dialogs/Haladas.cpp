@@ -77,6 +77,6 @@ bool THaladas::eventFilter(QObject* watched, QEvent* e) {
     return QWidget::eventFilter(watched, e);
 }
 
-QString HaladasLealltSzoveg() {
+QString haladasLealltSzoveg() {
     return QStringLiteral("Az export leállt, az állomány nem készült el.");
 }

@@ -38,4 +38,4 @@ private:
 };
 
 // What the user is told when the export was stopped.
-QString HaladasLealltSzoveg();
+QString haladasLealltSzoveg();

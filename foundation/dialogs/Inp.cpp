@@ -75,7 +75,7 @@ void Tfrm_Inp::done(int r) {
     QDialog::done(r);
 }
 
-bool InpFloat(const QString& caption, const QString& prompt, Decimal& value) {
+bool inpFloat(const QString& caption, const QString& prompt, Decimal& value) {
     Tfrm_Inp f;
     f.setup(caption, prompt, formatFloatWidened(Beall.Formatft, value), false);
     if (f.exec() != QDialog::Accepted)
@@ -84,7 +84,7 @@ bool InpFloat(const QString& caption, const QString& prompt, Decimal& value) {
     return true;
 }
 
-bool InpMoney(const QString& caption, const QString& prompt, Decimal& value) {
+bool inpMoney(const QString& caption, const QString& prompt, Decimal& value) {
     Tfrm_Inp f;
     f.setMoney(true);
     f.setup(caption, prompt, formatFloatWidened(Beall.Formatft, value), false);
@@ -94,7 +94,7 @@ bool InpMoney(const QString& caption, const QString& prompt, Decimal& value) {
     return true;
 }
 
-bool InpInt(const QString& caption, const QString& prompt, int& value) {
+bool inpInt(const QString& caption, const QString& prompt, int& value) {
     Tfrm_Inp f;
     f.setup(caption, prompt, QString::number(value), true);
     if (f.exec() != QDialog::Accepted)
@@ -103,7 +103,7 @@ bool InpInt(const QString& caption, const QString& prompt, int& value) {
     return true;
 }
 
-bool InpQty(const QString& caption, const QString& prompt, Decimal& value, bool integerOnly) {
+bool inpQty(const QString& caption, const QString& prompt, Decimal& value, bool integerOnly) {
     Tfrm_Inp f;
     const QString format = integerOnly ? QStringLiteral("### ### ##0") : Beall.Formatdb;
     f.setup(caption, prompt, formatFloatWidened(format, value), integerOnly);

@@ -47,9 +47,9 @@ private:
 // Each returns true on OK with the number in Value; cancel leaves Value as it
 // was. The preset shows every decimal the value has, and the typed number is
 // kept exactly.
-bool InpFloat(const QString& caption, const QString& prompt, Decimal& value);
-bool InpInt(const QString& caption, const QString& prompt, int& value);
+bool inpFloat(const QString& caption, const QString& prompt, Decimal& value);
+bool inpInt(const QString& caption, const QString& prompt, int& value);
 // An amount of money, exact: OK is refused with a message while the field is
 // not a number; true on OK with the amount in Value.
-bool InpMoney(const QString& caption, const QString& prompt, Decimal& value);
-bool InpQty(const QString& caption, const QString& prompt, Decimal& value, bool integerOnly);
+bool inpMoney(const QString& caption, const QString& prompt, Decimal& value);
+bool inpQty(const QString& caption, const QString& prompt, Decimal& value, bool integerOnly);

@@ -93,7 +93,7 @@ void Tfrm_BizKeres::done(int r) {
     QDialog::done(r);
 }
 
-int BizKeresValaszt(QString& docType) {
+int bizKeresValaszt(QString& docType) {
     Tfrm_BizKeres f(Tfrm_BizKeres::loadItems());
     if (f.exec() != QDialog::Accepted)
         return -1;

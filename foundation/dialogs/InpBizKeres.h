@@ -38,4 +38,4 @@ private:
 
 // The number typed, or -1 when cancelled or when the number is 0 or not a
 // number; DocType gets the chosen type letter on OK.
-int BizKeresValaszt(QString& docType);
+int bizKeresValaszt(QString& docType);

@@ -60,7 +60,7 @@ void Tfrm_Datumbe::done(int r) {
     QDialog::done(r);
 }
 
-bool InpDate(QDate& date, const QString& caption) {
+bool inpDate(QDate& date, const QString& caption) {
     Tfrm_Datumbe f(false);
     if (!caption.isEmpty())
         f.setWindowTitle(caption);
@@ -71,7 +71,7 @@ bool InpDate(QDate& date, const QString& caption) {
     return true;
 }
 
-bool InpDateTime(QDate& date, QTime& time, const QString& caption) {
+bool inpDateTime(QDate& date, QTime& time, const QString& caption) {
     Tfrm_Datumbe f(true);
     if (!caption.isEmpty())
         f.setWindowTitle(caption);

@@ -1,5 +1,5 @@
 #pragma once
-// The date dialog: one date, and for InpDateTime a time of day as well.
+// The date dialog: one date, and for inpDateTime a time of day as well.
 
 #include <QDate>
 #include <QDialog>
@@ -32,6 +32,6 @@ private:
 
 // true on OK, Date then holds the chosen date. An empty caption keeps
 // "Dátum megadása". Cancel leaves Date unchanged.
-bool InpDate(QDate& date, const QString& caption = QString());
+bool inpDate(QDate& date, const QString& caption = QString());
 // true on OK: Date holds the chosen date and Time the chosen time of day.
-bool InpDateTime(QDate& date, QTime& time, const QString& caption = QString());
+bool inpDateTime(QDate& date, QTime& time, const QString& caption = QString());

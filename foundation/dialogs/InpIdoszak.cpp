@@ -147,7 +147,7 @@ void Tfrm_IdoszakTelj::setByIssueDate(bool issue) {
     (issue ? byIssue_ : byFulfilment_)->setChecked(true);
 }
 
-bool InpPeriod(QDate& from, QDate& to, const QString& caption) {
+bool inpPeriod(QDate& from, QDate& to, const QString& caption) {
     Tfrm_Idoszak f;
     if (!caption.isEmpty())
         f.setWindowTitle(caption);
@@ -159,7 +159,7 @@ bool InpPeriod(QDate& from, QDate& to, const QString& caption) {
     return true;
 }
 
-bool InpPeriodTelj(QDate& from, QDate& to, bool& byIssueDate, const QString& caption) {
+bool inpPeriodTelj(QDate& from, QDate& to, bool& byIssueDate, const QString& caption) {
     Tfrm_IdoszakTelj f;
     if (!caption.isEmpty())
         f.setWindowTitle(caption);

@@ -64,7 +64,7 @@ public:
 
 // true on OK; From and To then hold the chosen bounds. An empty caption
 // keeps "Időszak megadása". Cancel leaves both unchanged.
-bool InpPeriod(QDate& from, QDate& to, const QString& caption = QString());
-// As InpPeriod, and ByIssueDate tells whether the period is measured by the
+bool inpPeriod(QDate& from, QDate& to, const QString& caption = QString());
+// As inpPeriod, and ByIssueDate tells whether the period is measured by the
 // issue date (true) or the fulfilment date (false).
-bool InpPeriodTelj(QDate& from, QDate& to, bool& byIssueDate, const QString& caption = QString());
+bool inpPeriodTelj(QDate& from, QDate& to, bool& byIssueDate, const QString& caption = QString());

@@ -84,7 +84,7 @@ void Tfrm_Radio::done(int r) {
     QDialog::done(r);
 }
 
-int InpRadioListText(int defaultIndex, const QStringList& items, const QString& caption,
+int inpRadioListText(int defaultIndex, const QStringList& items, const QString& caption,
                      QString& chosen, int columns) {
     Tfrm_Radio f;
     f.setup(defaultIndex, items, caption, columns);
@@ -94,17 +94,17 @@ int InpRadioListText(int defaultIndex, const QStringList& items, const QString& 
     return f.chosen();
 }
 
-int InpRadioList(int defaultIndex, const QStringList& items, const QString& caption, int columns) {
+int inpRadioList(int defaultIndex, const QStringList& items, const QString& caption, int columns) {
     QString ignored;
-    return InpRadioListText(defaultIndex, items, caption, ignored, columns);
+    return inpRadioListText(defaultIndex, items, caption, ignored, columns);
 }
 
-int InpRadioText(int defaultIndex, const QString& items, const QString& caption, QString& chosen,
+int inpRadioText(int defaultIndex, const QString& items, const QString& caption, QString& chosen,
                  int columns) {
-    return InpRadioListText(defaultIndex, Tfrm_Radio::splitItems(items), caption, chosen, columns);
+    return inpRadioListText(defaultIndex, Tfrm_Radio::splitItems(items), caption, chosen, columns);
 }
 
-int InpRadio(int defaultIndex, const QString& items, const QString& caption, int columns) {
+int inpRadio(int defaultIndex, const QString& items, const QString& caption, int columns) {
     QString ignored;
-    return InpRadioText(defaultIndex, items, caption, ignored, columns);
+    return inpRadioText(defaultIndex, items, caption, ignored, columns);
 }

@@ -38,11 +38,11 @@ private:
 };
 
 // The chosen index, or -1 when cancelled.
-int InpRadio(int defaultIndex, const QString& items, const QString& caption, int columns = 1);
-int InpRadioList(int defaultIndex, const QStringList& items, const QString& caption,
+int inpRadio(int defaultIndex, const QString& items, const QString& caption, int columns = 1);
+int inpRadioList(int defaultIndex, const QStringList& items, const QString& caption,
                  int columns = 1);
 // As above; Chosen receives the chosen item's text on OK.
-int InpRadioText(int defaultIndex, const QString& items, const QString& caption, QString& chosen,
+int inpRadioText(int defaultIndex, const QString& items, const QString& caption, QString& chosen,
                  int columns = 1);
-int InpRadioListText(int defaultIndex, const QStringList& items, const QString& caption,
+int inpRadioListText(int defaultIndex, const QStringList& items, const QString& caption,
                      QString& chosen, int columns = 1);

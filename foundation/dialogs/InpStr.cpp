@@ -73,7 +73,7 @@ void Tfrm_InpStr::done(int r) {
     QDialog::done(r);
 }
 
-bool InpString(const QString& caption, const QString& prompt, QString& text, bool caseSensitive,
+bool inpString(const QString& caption, const QString& prompt, QString& text, bool caseSensitive,
                int maxLen, int minLen) {
     Tfrm_InpStr f;
     f.setup(caption, prompt, text, caseSensitive, maxLen, minLen);

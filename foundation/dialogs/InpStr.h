@@ -33,5 +33,5 @@ private:
 };
 
 // true on OK, Text then holds the entry; cancel leaves Text unchanged.
-bool InpString(const QString& caption, const QString& prompt, QString& text,
+bool inpString(const QString& caption, const QString& prompt, QString& text,
                bool caseSensitive = true, int maxLen = -1, int minLen = 0);

@@ -28,12 +28,12 @@ bool TNyelvTabla::find(const QString& text, int lang, QString& translation) cons
     return true;
 }
 
-TNyelvTabla& TblNyelv() {
+TNyelvTabla& tblNyelv() {
     static TNyelvTabla table;
     return table;
 }
 
-void NyelvTablaBetolt(TNyelvTabla& table) {
+void nyelvTablaBetolt(TNyelvTabla& table) {
     table.clear();
     QSqlQuery q(mainDb());
     q.setForwardOnly(true);

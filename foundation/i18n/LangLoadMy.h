@@ -12,7 +12,7 @@
 class QObject;
 class QWidget;
 
-// The translation pairs read at start-up (the main window's TblNyelv): every
+// The translation pairs read at start-up (the main window's tblNyelv): every
 // source text with its five languages.
 class TNyelvTabla {
 public:
@@ -29,9 +29,9 @@ private:
 };
 
 // The program's one translation table.
-TNyelvTabla& TblNyelv();
+TNyelvTabla& tblNyelv();
 // Fills Table with every row of nyelv (all five languages).
-void NyelvTablaBetolt(TNyelvTabla& table);
+void nyelvTablaBetolt(TNyelvTabla& table);
 
 // Result := the caption in language Lang; the text itself for Lang 0 or
 // below (no database access) and when there is no translation yet, in

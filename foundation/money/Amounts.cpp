@@ -10,7 +10,7 @@
 
 // ---------------------------------------------------------------------------
 
-int KerekitesOtre(const Decimal& X) {
+int kerekitesOtre(const Decimal& X) {
     // The amount is moved a thousandth away from zero before it is rounded
     // to whole forints, halves to even: so it was always done, and a total
     // in fillér (1232.50) goes up, one below the half (1232.49) down.
@@ -183,7 +183,7 @@ QString wholeNumberWords(Decimal::Units n) {
 
 } // namespace
 
-QString SzamBetuvel(const Decimal& X) {
+QString szamBetuvel(const Decimal& X) {
     // Halves round away from zero for both signs, so a cancelling invoice
     // reads the same amount as the invoice it cancels.
     const Decimal whole = X.rounded(0).abs();

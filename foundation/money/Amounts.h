@@ -12,7 +12,7 @@ class Decimal;
 // X is first moved 0.001 away from zero and rounded to whole forints
 // (halves to even). Callers pass the absolute value of a rounded total and
 // change the sign of the result for a negative total.
-int KerekitesOtre(const Decimal& X);
+int kerekitesOtre(const Decimal& X);
 
 // "### ### ### ##0", followed by "." and Decimals zeros when Decimals > 0.
 QString numDisplayFormat(int Decimals);
@@ -22,7 +22,7 @@ QString numDisplayFormat(int Decimals);
 // from the decimal's own digits. Magnitudes up to 999 999 999 999 999 999
 // (the "billiárd"s, past every amount column) are written in words; larger
 // ones come back as digits after the sign word.
-QString SzamBetuvel(const Decimal& X);
+QString szamBetuvel(const Decimal& X);
 
 // Formats Value with a number pattern of the settings ("### ### ##0.00",
 // "########0.000", "00000", "#,##0.00"...):

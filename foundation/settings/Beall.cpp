@@ -10,21 +10,21 @@
 TBeall Beall;
 
 namespace BeallDefault {
-QString SzlaImpMappa() {
+QString szlaImpMappa() {
     return DataDir;
 }
-QString Pic1() {
+QString pic1() {
     return QDir(ProgDir).filePath(QStringLiteral("logo.bmp"));
 }
-QString Pic2() {
+QString pic2() {
     return QDir(ProgDir).filePath(QStringLiteral("logo2.bmp"));
 }
-QString Html() {
+QString html() {
     return QDir(ProgDir).filePath(QStringLiteral("Html"));
 }
 } // namespace BeallDefault
 
-void BeallNoLogin(TBeall& b) {
+void beallNoLogin(TBeall& b) {
     b.Rendszergazda = true;
     b.Iras = true;
     b.Cikkszerkeszt = true;
@@ -42,7 +42,7 @@ void BeallNoLogin(TBeall& b) {
     b.Telephely = 1;
 }
 
-bool BeallFlag(const QVariant& v) {
+bool beallFlag(const QVariant& v) {
     return isYes(v);
 }
 

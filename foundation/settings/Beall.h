@@ -6,7 +6,7 @@
 //
 // At program start every field is empty (flags false, numbers 0, texts
 // empty); the start-up fills it in a fixed order: settings file and
-// connection, settings table (BeallitBetolt), login, owner row.
+// connection, settings table (beallitBetolt), login, owner row.
 
 #include "foundation/money/Decimal.h"
 
@@ -192,19 +192,19 @@ inline const Decimal MaxDb{1000000};
 inline const Decimal MaxAr{1000000};
 inline constexpr char SHMezo[] = "NNNNNNNNN";
 // DataDir: the invoice import folder.
-QString SzlaImpMappa();
+QString szlaImpMappa();
 // ProgDir + "/logo.bmp", ProgDir + "/logo2.bmp", ProgDir + "/Html".
-QString Pic1();
-QString Pic2();
-QString Html();
+QString pic1();
+QString pic2();
+QString html();
 } // namespace BeallDefault
 
 // Without logins: every right on, not limited to own documents, the
 // administrator user "rendszergazda", site 1, all sites visible.
-void BeallNoLogin(TBeall& b);
+void beallNoLogin(TBeall& b);
 
 // A settings flag column: true exactly when it holds "I".
-bool BeallFlag(const QVariant& v);
+bool beallFlag(const QVariant& v);
 
 // Display format of a real-number field by its Tag: 0 the money format of
 // the settings, 1 the quantity format, 2 "### ### ##0.000", without spaces

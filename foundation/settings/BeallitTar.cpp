@@ -46,7 +46,7 @@ void saveFtpPassword(const char* which, const QString& password) {
 
 } // namespace
 
-const onerow::Table& BeallitTabla() {
+const onerow::Table& beallitTabla() {
     static const onerow::Table t{QStringLiteral("beallit"),
                                  {
                                      autoKey("beallit"),
@@ -152,7 +152,7 @@ const onerow::Table& BeallitTabla() {
     return t;
 }
 
-const onerow::Table& VxBeallitTabla() {
+const onerow::Table& vxBeallitTabla() {
     static const onerow::Table t{QStringLiteral("vx_beallit"),
                                  {autoKey("vx_beallit"), text("targy", 100), text("felado", 50),
                                   text("szoveg", 0), text("ftp_host", 50), text("ftp_username", 50),
@@ -161,57 +161,57 @@ const onerow::Table& VxBeallitTabla() {
     return t;
 }
 
-Adatok Olvas() {
+Adatok olvas() {
     Adatok a;
-    a.beallit = onerow::read(BeallitTabla(), mainDb());
-    a.vx = onerow::read(VxBeallitTabla(), mainDb());
+    a.beallit = onerow::read(beallitTabla(), mainDb());
+    a.vx = onerow::read(vxBeallitTabla(), mainDb());
     a.optiJelszo = ftpPassword("opti");
     a.vestoraJelszo = ftpPassword("vestora");
     return a;
 }
 
-void Ment(const Adatok& regi, const Mentendo& uj) {
+void ment(const Adatok& regi, const Mentendo& uj) {
     db::runTransaction(QStringLiteral("a beállítások mentése"), [&] {
-        onerow::write(BeallitTabla(), regi.beallit, uj.beallit, mainDb());
-        onerow::write(VxBeallitTabla(), regi.vx, uj.vx, mainDb());
+        onerow::write(beallitTabla(), regi.beallit, uj.beallit, mainDb());
+        onerow::write(vxBeallitTabla(), regi.vx, uj.vx, mainDb());
         if (uj.optiJelszo != regi.optiJelszo)
             saveFtpPassword("opti", uj.optiJelszo);
         if (uj.vestoraJelszo != regi.vestoraJelszo)
             saveFtpPassword("vestora", uj.vestoraJelszo);
         // The login switch last: turned on, it takes effect on the rights
         // the steps above are checked by.
-        onerow::writeRoutines(BeallitTabla(), regi.beallit, uj.beallit, mainDb());
+        onerow::writeRoutines(beallitTabla(), regi.beallit, uj.beallit, mainDb());
     });
 }
 
-QString FiztipNev(int fiztip) {
+QString fiztipNev(int fiztip) {
     return oneText(QStringLiteral("SELECT fiztip_nev FROM fiztip WHERE fiztip = ?"), fiztip);
 }
 
-QString AfakodNev(int afakod) {
+QString afakodNev(int afakod) {
     return oneText(QStringLiteral("SELECT afakod_nev FROM afakod WHERE afakod = ?"), afakod);
 }
 
-QString CikkNev(const QString& cikkszam) {
+QString cikkNev(const QString& cikkszam) {
     if (cikkszam.isEmpty())
         return QString();
     return oneText(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = ?"),
                    cikkszam);
 }
 
-void AlapFiztipMent(int fiztip) {
+void alapFiztipMent(int fiztip) {
     db::runTransaction(QStringLiteral("az alap fizetési mód mentése"), [fiztip] {
         sqlExec(QStringLiteral("UPDATE beallit SET alapfiztip = ?"), {fiztip});
     });
 }
 
-void VerzioElfogad(const QString& verzio) {
+void verzioElfogad(const QString& verzio) {
     db::runTransaction(QStringLiteral("a programváltozat elfogadása"), [&verzio] {
         sqlExec(QStringLiteral("UPDATE beallit SET verzioelfogadva = ?"), {verzio});
     });
 }
 
-void HirElfogad(int id) {
+void hirElfogad(int id) {
     db::runTransaction(QStringLiteral("a hír elfogadása"), [id] {
         sqlExec(QStringLiteral("UPDATE beallit SET hirelfogadva = ? WHERE hirelfogadva < ?"),
                 {id, id});

@@ -13,9 +13,9 @@
 namespace beallit {
 
 // The columns of `beallit` the settings form edits.
-const onerow::Table& BeallitTabla();
+const onerow::Table& beallitTabla();
 // The columns of `vx_beallit` the form edits (without the FTP password).
-const onerow::Table& VxBeallitTabla();
+const onerow::Table& vxBeallitTabla();
 
 // What the form opens with.
 struct Adatok {
@@ -26,7 +26,7 @@ struct Adatok {
 };
 
 // Reads both rows and both passwords. Throws SqlError.
-Adatok Olvas();
+Adatok olvas();
 
 // What the form saves: the new values of both rows and both passwords.
 struct Mentendo {
@@ -38,19 +38,19 @@ struct Mentendo {
 
 // Saves everything in one transaction: either all of it is stored or
 // nothing. Throws SqlError (a refused right, a server error).
-void Ment(const Adatok& regi, const Mentendo& uj);
+void ment(const Adatok& regi, const Mentendo& uj);
 
 // Single settings that take effect at once, each written alone in a unit of
 // its own: the default payment type (alapfiztip), the program version whose
 // offer is not to be shown again (verzioelfogadva), and the newest news item
 // not to be shown again (hirelfogadva, never lowered).
-void AlapFiztipMent(int fiztip);
-void VerzioElfogad(const QString& verzio);
-void HirElfogad(int id);
+void alapFiztipMent(int fiztip);
+void verzioElfogad(const QString& verzio);
+void hirElfogad(int id);
 
 // Names shown beside the codes; the empty text when there is none.
-QString FiztipNev(int fiztip);
-QString AfakodNev(int afakod);
-QString CikkNev(const QString& cikkszam);
+QString fiztipNev(int fiztip);
+QString afakodNev(int afakod);
+QString cikkNev(const QString& cikkszam);
 
 } // namespace beallit

@@ -21,7 +21,7 @@ QString digitsOnly(const QString& s) {
 
 } // namespace
 
-bool Sulyozott9731(const QString& digits) {
+bool sulyozott9731(const QString& digits) {
     static const int weights[4] = {9, 7, 3, 1};
     int sum = 0;
     for (int i = 0; i < digits.size(); ++i)
@@ -29,13 +29,13 @@ bool Sulyozott9731(const QString& digits) {
     return !digits.isEmpty() && sum % 10 == 0;
 }
 
-QString AdoszamHiba(const QString& adoszam) {
+QString adoszamHiba(const QString& adoszam) {
     if (adoszam.trimmed().isEmpty())
         return QString();
     const QString d = digitsOnly(adoszam);
     if (d.size() != 11)
         return QStringLiteral("Az adószám 11 számjegyből áll (12345678-1-12 alakban).");
-    if (!Sulyozott9731(d.left(8)))
+    if (!sulyozott9731(d.left(8)))
         return QStringLiteral("Az adószám ellenőrző számjegye hibás.");
     const int afakod = d.at(8).digitValue();
     if (afakod < 1 || afakod > 5)
@@ -43,7 +43,7 @@ QString AdoszamHiba(const QString& adoszam) {
     return QString();
 }
 
-QString KozadoszamHiba(const QString& kozadoszam, const QString& adoszam) {
+QString kozadoszamHiba(const QString& kozadoszam, const QString& adoszam) {
     const QString k = kozadoszam.trimmed().toUpper();
     if (k.isEmpty())
         return QString();
@@ -51,7 +51,7 @@ QString KozadoszamHiba(const QString& kozadoszam, const QString& adoszam) {
         const QString d = digitsOnly(k.mid(2));
         if (d.size() != 8)
             return QStringLiteral("A közösségi adószám HU és 8 számjegy (HU12345678).");
-        if (!Sulyozott9731(d))
+        if (!sulyozott9731(d))
             return QStringLiteral("A közösségi adószám ellenőrző számjegye hibás.");
         const QString own = digitsOnly(adoszam);
         if (own.size() >= 8 && own.left(8) != d)
@@ -65,13 +65,13 @@ QString KozadoszamHiba(const QString& kozadoszam, const QString& adoszam) {
     return QString();
 }
 
-QString BankszamlaHiba(const QString& szamla) {
+QString bankszamlaHiba(const QString& szamla) {
     if (szamla.trimmed().isEmpty())
         return QString();
     const QString d = digitsOnly(szamla);
     if (d.size() != 16 && d.size() != 24)
         return QStringLiteral("A bankszámlaszám 2×8 vagy 3×8 számjegyből áll.");
-    if (!Sulyozott9731(d.left(8)) || !Sulyozott9731(d.mid(8)))
+    if (!sulyozott9731(d.left(8)) || !sulyozott9731(d.mid(8)))
         return QStringLiteral("A bankszámlaszám ellenőrző számjegye hibás.");
     return QString();
 }

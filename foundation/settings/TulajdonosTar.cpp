@@ -14,7 +14,7 @@ using onerow::text;
 
 namespace tulajdonos {
 
-const onerow::Table& TulajdonosTabla() {
+const onerow::Table& tulajdonosTabla() {
     static const onerow::Table t{QStringLiteral("tulajdonos"),
                                  {onerow::textKey("tulajdonos", 100),
                                   text("telefon", 25),
@@ -45,9 +45,9 @@ const onerow::Table& TulajdonosTabla() {
     return t;
 }
 
-Adatok Olvas() {
+Adatok olvas() {
     Adatok a;
-    a.sor = onerow::read(TulajdonosTabla(), mainDb());
+    a.sor = onerow::read(tulajdonosTabla(), mainDb());
     QSqlQuery q(mainDb());
     if (!q.exec(QStringLiteral("CALL sp_pirel_titkok()")))
         throw SqlError::fromQt(q.lastError(), QStringLiteral("a NAV adatok olvasása"));
@@ -61,24 +61,24 @@ Adatok Olvas() {
     return a;
 }
 
-QString JelszoKivonat(const QString& jelszo) {
+QString jelszoKivonat(const QString& jelszo) {
     return sha2Hex(jelszo);
 }
 
-bool KivonatAlaku(const QString& s) {
+bool kivonatAlaku(const QString& s) {
     static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f]{128}$"));
     return re.match(s).hasMatch();
 }
 
-void Ment(const Adatok& regi, const onerow::Record& uj, const QString& login,
+void ment(const Adatok& regi, const onerow::Record& uj, const QString& login,
           const QString& ujJelszo, const QString& xmlsign, const QString& exchange) {
     // Digested before the unit starts: nothing later holds the typed text.
-    const QString digest = ujJelszo.isEmpty() ? QString() : JelszoKivonat(ujJelszo);
+    const QString digest = ujJelszo.isEmpty() ? QString() : jelszoKivonat(ujJelszo);
     const bool credentialsChanged = !digest.isEmpty() || login != regi.pirel.login ||
                                     xmlsign != regi.pirel.xmlsign ||
                                     exchange != regi.pirel.exchange;
     db::runTransaction(QStringLiteral("a tulajdonos adatainak mentése"), [&] {
-        onerow::write(TulajdonosTabla(), regi.sor, uj, mainDb());
+        onerow::write(tulajdonosTabla(), regi.sor, uj, mainDb());
         if (!credentialsChanged)
             return;
         QSqlQuery q(mainDb());

@@ -12,7 +12,7 @@
 namespace tulajdonos {
 
 // The columns of `tulajdonos` the form edits (without the credentials).
-const onerow::Table& TulajdonosTabla();
+const onerow::Table& tulajdonosTabla();
 
 struct PirelAdatok {
     QString login;
@@ -27,18 +27,18 @@ struct Adatok {
 };
 
 // Reads the row and the credentials. Throws SqlError.
-Adatok Olvas();
+Adatok olvas();
 
 // The digest the service needs of a password typed in: SHA-512 of its
 // UTF-8 bytes in upper-case hex.
-QString JelszoKivonat(const QString& jelszo);
+QString jelszoKivonat(const QString& jelszo);
 // True for a text of 128 hexadecimal digits (a stored digest).
-bool KivonatAlaku(const QString& s);
+bool kivonatAlaku(const QString& s);
 
 // Saves the row and the credentials in one transaction. UjJelszo is the
 // password typed in: empty keeps the stored digest; otherwise only its
 // digest is sent. Throws SqlError.
-void Ment(const Adatok& regi, const onerow::Record& uj, const QString& login,
+void ment(const Adatok& regi, const onerow::Record& uj, const QString& login,
           const QString& ujJelszo, const QString& xmlsign, const QString& exchange);
 
 } // namespace tulajdonos

@@ -31,7 +31,7 @@ QRect screenWorkArea() {
 
 } // namespace
 
-QString GetProgDir() {
+QString getProgDir() {
     QString exe = QCoreApplication::applicationFilePath();
     if (exe.isEmpty())
         return withoutTrailingSeparator(QDir::currentPath());
@@ -60,30 +60,30 @@ QString specialFolderPath(int folderId) {
     return withoutTrailingSeparator(QStandardPaths::writableLocation(loc));
 }
 
-QString CommonAppDataDir() {
+QString commonAppDataDir() {
     return specialFolderPath(35);
 }
 
-QString MyDocumentsDir() {
+QString myDocumentsDir() {
     return specialFolderPath(5);
 }
 
-void SegedInitFor(const QString& programDir) {
+void segedInitFor(const QString& programDir) {
     ProgDir = withoutTrailingSeparator(programDir);
     if (QFileInfo::exists(QDir(ProgDir).filePath(QStringLiteral("Pennar.ini"))))
         DataDir = ProgDir;
     else
-        DataDir = QDir(CommonAppDataDir()).filePath(QStringLiteral("Pennar"));
+        DataDir = QDir(commonAppDataDir()).filePath(QStringLiteral("Pennar"));
     IniPath = QDir(DataDir).filePath(QStringLiteral("Pennar.ini"));
     SelColor = QColor(0xFF, 0xFF, 0xB9);
     WorkArea = screenWorkArea();
 }
 
-void SegedInit() {
-    SegedInitFor(GetProgDir());
+void segedInit() {
+    segedInitFor(getProgDir());
 }
 
-void SegedDone() {
+void segedDone() {
     ProgDir.clear();
     DataDir.clear();
     IniPath.clear();

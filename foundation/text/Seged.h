@@ -18,7 +18,7 @@
 
 class QWidget;
 
-// ---- Process-wide values, set by SegedInit --------------------------------
+// ---- Process-wide values, set by segedInit --------------------------------
 
 // Folder of the running executable, without a trailing separator. Unlike on
 // Windows the letter case is kept: a lower-cased path does not exist here.
@@ -34,23 +34,23 @@ extern QRect WorkArea;
 
 // Sets the five values above from the executable's folder and the screen.
 // Call once, after the application object exists.
-void SegedInit();
+void segedInit();
 // The same for a given program folder (tests, tools).
-void SegedInitFor(const QString& programDir);
+void segedInitFor(const QString& programDir);
 // Releases the texts held by the library.
-void SegedDone();
+void segedDone();
 
 // Folder of the running executable (letter case kept), no trailing separator.
-QString GetProgDir();
+QString getProgDir();
 // Well-known folders by their Windows folder number: 5 documents,
 // 16 desktop, 26 and 35 the application-data folder ($XDG_CONFIG_HOME),
 // 28 local application data ($XDG_DATA_HOME). Empty for any other number.
 QString specialFolderPath(int folderId);
 // The application-data folder shared by the program's users on this machine:
 // $XDG_CONFIG_HOME (normally ~/.config).
-QString CommonAppDataDir();
+QString commonAppDataDir();
 // The user's documents folder; default folder of exports.
-QString MyDocumentsDir();
+QString myDocumentsDir();
 
 // The shortest general form (15 significant digits); "." as the decimal mark
 // when sep is ".", else ",".
@@ -80,9 +80,9 @@ public:
     explicit ConvertError(const QString& message);
 };
 
-QString VarStrDef(const QVariant& v, const QString& def);
+QString varStrDef(const QVariant& v, const QString& def);
 // Throws ConvertError when v is not NULL and not an integer.
-int VarIntDef(const QVariant& v, int def);
+int varIntDef(const QVariant& v, int def);
 
 inline QString boolToIN(bool b) {
     return yesNoSql(b);
@@ -118,6 +118,6 @@ void listTrim(QStringList& list);
 QDate monthFirstDay(const QDate& d);
 QDate monthLastDay(const QDate& d);
 // "yyyy.mm.dd - yyyy.mm.dd".
-QString PeriodText(const QDate& from, const QDate& to);
+QString periodText(const QDate& from, const QDate& to);
 
 #include "foundation/text/SegedUtil.h"

@@ -224,7 +224,7 @@ QString upperAscii(const QString& s) {
     return out;
 }
 
-QString AsciiAlnum(const QString& s) {
+QString asciiAlnum(const QString& s) {
     QString out;
     for (QChar c : s) {
         c = unaccented(c);

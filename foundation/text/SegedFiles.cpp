@@ -9,7 +9,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
-QString FajlHiba(const QFileDevice& file, const QString& path) {
+QString fajlHiba(const QFileDevice& file, const QString& path) {
     const QString name = QDir::toNativeSeparators(path);
     switch (file.error()) {
     case QFileDevice::OpenError:

@@ -98,7 +98,7 @@ QString floatToStrSep(const QString& sep, double x) {
 
 // ---- Null-safe conversions ---------------------------------------------------
 
-QString VarStrDef(const QVariant& v, const QString& def) {
+QString varStrDef(const QVariant& v, const QString& def) {
     if (v.isNull())
         return def;
     // Reals in their shortest general form (15 digits), so 0.1 + 0.2 reads
@@ -108,7 +108,7 @@ QString VarStrDef(const QVariant& v, const QString& def) {
     return v.toString();
 }
 
-int VarIntDef(const QVariant& v, int def) {
+int varIntDef(const QVariant& v, int def) {
     if (v.isNull())
         return def;
     if (isIntegerType(v)) {
@@ -305,7 +305,7 @@ QDate monthLastDay(const QDate& d) {
     return d.isValid() ? QDate(d.year(), d.month(), d.daysInMonth()) : QDate();
 }
 
-QString PeriodText(const QDate& from, const QDate& to) {
+QString periodText(const QDate& from, const QDate& to) {
     const QString fmt = QStringLiteral("yyyy.MM.dd");
     return from.toString(fmt) + QStringLiteral(" - ") + to.toString(fmt);
 }

@@ -116,7 +116,7 @@ QByteArray ansiToCp852Bytes(const QString& s);
 // the digit 0), any other non-ASCII character to "#".
 QString upperAscii(const QString& s);
 // Accents dropped from the Hungarian letters, then only 0-9, A-Z, a-z kept.
-QString AsciiAlnum(const QString& s);
+QString asciiAlnum(const QString& s);
 
 // ---- File names, files and web ----------------------------------------------------
 
@@ -124,7 +124,7 @@ QString validFileName(const QString& s);
 // Why a file operation failed, in Hungarian, with the file's name ("A fájl
 // nem írható: /x/y.csv (a mappa nem létezik, vagy nincs hozzá jogosultság).").
 class QFileDevice;
-QString FajlHiba(const QFileDevice& file, const QString& path);
+QString fajlHiba(const QFileDevice& file, const QString& path);
 QString webFileName(const QString& s);
 QString mimeType(const QString& ext);
 // Size in bytes; 0 when the file does not exist or cannot be read.

@@ -63,7 +63,7 @@ QString repairMisreadUtf8(const QString& text) {
 
 } // namespace
 
-QString XmlTagValue(const QString& Tag, const QString& Xml, const QString& Default) {
+QString xmlTagValue(const QString& Tag, const QString& Xml, const QString& Default) {
     const QString open = openTag(Tag);
     const qsizetype start = Xml.indexOf(open);
     if (start < 0) {
@@ -78,12 +78,12 @@ QString XmlTagValue(const QString& Tag, const QString& Xml, const QString& Defau
     return value.isEmpty() ? Default : value;
 }
 
-QString XmlTagValueNs(const QString& Tag, const QString& Xml) {
-    return XmlTagValue(Tag, withoutPrefixes(Xml, 5));
+QString xmlTagValueNs(const QString& Tag, const QString& Xml) {
+    return xmlTagValue(Tag, withoutPrefixes(Xml, 5));
 }
 
-bool XmlTagBool(const QString& Tag, const QString& Xml) {
-    return XmlTagValue(Tag, Xml).toLower() == QLatin1String("true");
+bool xmlTagBool(const QString& Tag, const QString& Xml) {
+    return xmlTagValue(Tag, Xml).toLower() == QLatin1String("true");
 }
 
 QString xmlFlatten(const QString& Xml) {
@@ -127,7 +127,7 @@ QString xmlEscape(const QString& S) {
     return s;
 }
 
-QString XmlUnescape(const QString& S) {
+QString xmlUnescape(const QString& S) {
     // "&amp;" last, so the "&" it gives back never starts another entity.
     QString s = S;
     s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
@@ -143,4 +143,3 @@ QString xmlValue(const QString& S) {
     // ("Tesztelő Bt.") is a legal name and goes out as it stands.
     return trimControls(xmlEscape(S));
 }
-

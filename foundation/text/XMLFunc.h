@@ -7,18 +7,18 @@
 #include <QString>
 
 // The text between the first "<Tag>" and the first "</Tag>" of Xml, as it
-// stands (still escaped: pass it through XmlUnescape for the plain text).
+// stands (still escaped: pass it through xmlUnescape for the plain text).
 // Default when the opening tag is missing, the closing tag is missing or
 // stands before it, or the value is empty. A tag written with attributes is
 // not found.
-QString XmlTagValue(const QString& Tag, const QString& Xml, const QString& Default = QString());
+QString xmlTagValue(const QString& Tag, const QString& Xml, const QString& Default = QString());
 
 // The same over a copy of Xml without the prefixes "ns2:" ... "ns5:" (any
 // letter case); empty when the tag is missing.
-QString XmlTagValueNs(const QString& Tag, const QString& Xml);
+QString xmlTagValueNs(const QString& Tag, const QString& Xml);
 
 // True when the value is "true" in any letter case.
-bool XmlTagBool(const QString& Tag, const QString& Xml);
+bool xmlTagBool(const QString& Tag, const QString& Xml);
 
 // One line without tabs and line breaks, runs of blanks shortened (four,
 // then three, then two to one, one pass each), "> <" joined and the
@@ -34,8 +34,7 @@ QString xmlFormat(const QString& Xml);
 QString xmlEscape(const QString& S);
 // The five entities back to their characters, each exactly once: "&amp;lt;"
 // gives "&lt;".
-QString XmlUnescape(const QString& S);
+QString xmlUnescape(const QString& S);
 // xmlEscape, trimmed of blanks and control characters at both ends; the
 // text itself stays as it stands ("Kft." gives "Kft.").
 QString xmlValue(const QString& S);
-

@@ -71,7 +71,7 @@ QString csvCleanValue(const QString& value, QChar sep) {
     return cleanValue(value, sep);
 }
 
-void SqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8) {
+void sqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8) {
     QSqlQuery q(mainDb());
     q.setForwardOnly(true);
     // Decimals as the server sends them, not through a binary double.

@@ -21,7 +21,7 @@ QString csvCleanValue(const QString& value, QChar sep);
 
 // Runs Sql and adds a line per row (display texts); the header line only
 // when WithHeader is set and Lines is still empty. Throws SqlError.
-void SqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8);
+void sqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8);
 // The same for every row of a model (plain values); a field is left out when
 // ";" + its name + ";" occurs in ";" + Excluded + ";" (exact case). With
 // RowNumber each data line begins with its number and the separator.

@@ -103,7 +103,7 @@ bool fetch(const TFtpCel& source, const QString& path, bool listOnly, QByteArray
 
 } // namespace
 
-bool FtpLista(const TFtpCel& source, QStringList& names, QString& error) {
+bool ftpLista(const TFtpCel& source, QStringList& names, QString& error) {
     QByteArray data;
     if (!fetch(source, folderPath(source), true, data, error))
         return false;
@@ -116,12 +116,12 @@ bool FtpLista(const TFtpCel& source, QStringList& names, QString& error) {
     return true;
 }
 
-bool FtpLetolt(const TFtpCel& source, const QString& name, QByteArray& data, QString& error) {
+bool ftpLetolt(const TFtpCel& source, const QString& name, QByteArray& data, QString& error) {
     return fetch(source, folderPath(source) + QString::fromLatin1(QUrl::toPercentEncoding(name)),
                  false, data, error);
 }
 
-bool FtpFeltolt(const TFtpCel& target, const QString& localPath, QString& error) {
+bool ftpFeltolt(const TFtpCel& target, const QString& localPath, QString& error) {
     const QString host = plainHostOf(target);
     if (host.isEmpty()) {
         error = QStringLiteral("Érvénytelen FTP kiszolgáló: ") + target.host.trimmed();
@@ -180,7 +180,7 @@ bool FtpFeltolt(const TFtpCel& target, const QString& localPath, QString& error)
     return true;
 }
 
-bool FtpTorol(const TFtpCel& target, const QString& remoteName, QString& error) {
+bool ftpTorol(const TFtpCel& target, const QString& remoteName, QString& error) {
     const QString host = plainHostOf(target);
     if (host.isEmpty()) {
         error = QStringLiteral("Érvénytelen FTP kiszolgáló: ") + target.host.trimmed();

@@ -18,16 +18,16 @@ struct TFtpCel {
 // True when the whole file arrived; otherwise false with a Hungarian
 // message in Error (unreachable server, refused login, missing remote
 // folder, unreadable local file, broken transfer).
-bool FtpFeltolt(const TFtpCel& target, const QString& localPath, QString& error);
+bool ftpFeltolt(const TFtpCel& target, const QString& localPath, QString& error);
 
 // The names in the remote folder (the login folder when empty), as the
 // server lists them; false with a Hungarian message in Error.
-bool FtpLista(const TFtpCel& source, QStringList& names, QString& error);
+bool ftpLista(const TFtpCel& source, QStringList& names, QString& error);
 // The whole file Name of the remote folder into Data; false with a
 // Hungarian message in Error (nothing in Data).
-bool FtpLetolt(const TFtpCel& source, const QString& name, QByteArray& data, QString& error);
+bool ftpLetolt(const TFtpCel& source, const QString& name, QByteArray& data, QString& error);
 // Deletes one file of the login folder (or of the remote folder when one is
 // given) on the FTP server. True when the server removed it; otherwise
 // false with a Hungarian message in Error (unreachable server, refused
 // login, no such file).
-bool FtpTorol(const TFtpCel& target, const QString& remoteName, QString& error);
+bool ftpTorol(const TFtpCel& target, const QString& remoteName, QString& error);

@@ -54,7 +54,7 @@ void setMailProgram(const QString& path) {
     programSlot() = path;
 }
 
-QStringList MapiMailArgs(const QString& subject, const QString& body, const QString& attachmentPath,
+QStringList mapiMailArgs(const QString& subject, const QString& body, const QString& attachmentPath,
                          const QString& recipientName, const QString& recipientAddress) {
     QString to;
     const QString address = recipientAddress.trimmed();
@@ -82,7 +82,7 @@ QStringList MapiMailArgs(const QString& subject, const QString& body, const QStr
     return args;
 }
 
-int MapiMailSend(const QString& subject, const QString& body, const QString& attachmentPath,
+int mapiMailSend(const QString& subject, const QString& body, const QString& attachmentPath,
                  const QString& /*senderName*/, const QString& /*senderAddress*/,
                  const QString& recipientName, const QString& recipientAddress) {
     const QString program = programSlot().isEmpty()
@@ -93,7 +93,7 @@ int MapiMailSend(const QString& subject, const QString& body, const QString& att
     if (!attachmentPath.isEmpty() && !QFileInfo(attachmentPath).isFile())
         return MailAttachmentMissing;
     const QStringList args =
-        MapiMailArgs(subject, body, attachmentPath, recipientName, recipientAddress);
+        mapiMailArgs(subject, body, attachmentPath, recipientName, recipientAddress);
     const int code = runnerSlot() ? runnerSlot()(program, args) : runXdgEmail(program, args);
     switch (code) {
     case 0:
@@ -109,7 +109,7 @@ int MapiMailSend(const QString& subject, const QString& body, const QString& att
     }
 }
 
-QString MapiMailHiba(int result) {
+QString mapiMailHiba(int result) {
     switch (result) {
     case MailOk:
         return QString();

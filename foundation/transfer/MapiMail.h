@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-// Return codes of MapiMailSend.
+// Return codes of mapiMailSend.
 enum MapiMailResult {
     MailOk = 0,
     MailNoProgram = -1, // no xdg-email on this workstation
@@ -18,19 +18,19 @@ enum MapiMailResult {
 // The argument list for xdg-email. Nothing from the data can become an
 // option: the recipient, subject and body travel in one percent-encoded
 // mailto: URL, the attachment as an absolute path after "--attach".
-QStringList MapiMailArgs(const QString& subject, const QString& body, const QString& attachmentPath,
+QStringList mapiMailArgs(const QString& subject, const QString& body, const QString& attachmentPath,
                          const QString& recipientName, const QString& recipientAddress);
 
 // Opens the composer; the result is one of MapiMailResult. The sender is the
 // mail program's own account (xdg-email cannot set another one), so the
 // sender arguments are accepted for the callers' sake and not used.
-int MapiMailSend(const QString& subject, const QString& body, const QString& attachmentPath,
+int mapiMailSend(const QString& subject, const QString& body, const QString& attachmentPath,
                  const QString& senderName, const QString& senderAddress,
                  const QString& recipientName, const QString& recipientAddress);
 
 // Why a hand-off failed, as the end of a Hungarian sentence ("a
 // levelezőprogram nem indult el."); empty for MailOk.
-QString MapiMailHiba(int result);
+QString mapiMailHiba(int result);
 
 // Runs the program with the arguments and returns its exit code (or -1 when
 // it cannot be started). Tests replace it; nullptr restores the real one.

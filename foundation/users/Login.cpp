@@ -49,7 +49,7 @@ bool flag(const QSqlRecord& row, const char* name) {
 
 } // namespace
 
-QString JelszoHash(const QString& password) {
+QString jelszoHash(const QString& password) {
     QByteArray salt(kSaltBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), int(salt.size())) != 1)
         throw std::runtime_error("RAND_bytes failed");
@@ -60,15 +60,15 @@ QString JelszoHash(const QString& password) {
         .arg(QString::fromLatin1(salt.toBase64(kB64)), QString::fromLatin1(digest.toBase64(kB64)));
 }
 
-bool JelszoRegiMd5(const QString& stored) {
+bool jelszoRegiMd5(const QString& stored) {
     static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{32}$"));
     return hex.match(stored).hasMatch();
 }
 
-bool JelszoEgyezik(const QString& password, const QString& stored, bool* needsUpgrade) {
+bool jelszoEgyezik(const QString& password, const QString& stored, bool* needsUpgrade) {
     if (needsUpgrade)
         *needsUpgrade = false;
-    if (JelszoRegiMd5(stored)) {
+    if (jelszoRegiMd5(stored)) {
         const bool match = md5Hex(password) == stored.toLower();
         if (needsUpgrade)
             *needsUpgrade = match;
@@ -90,7 +90,7 @@ bool JelszoEgyezik(const QString& password, const QString& stored, bool* needsUp
     return CRYPTO_memcmp(got.constData(), expected.constData(), size_t(kDigestBytes)) == 0;
 }
 
-QString AlapJelszo() {
+QString alapJelszo() {
     QString value;
     try {
         // Only an administrator may read it (and every connection while logins
@@ -102,7 +102,7 @@ QString AlapJelszo() {
     return value.isEmpty() ? QStringLiteral("kulpera") : value;
 }
 
-void LoginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b) {
+void loginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b) {
     const bool admin = flag(row, "rendszergazda");
     b.Rendszergazda = admin;
     b.Iras = admin || flag(row, "iras");
@@ -114,14 +114,14 @@ void LoginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b) {
     b.Excelbe = admin || flag(row, "excelbe");
     b.Szb = admin || flag(row, "szb");
     b.Adoszmodosithat = flag(row, "adoszmodosithat") && taxNumbers > 1;
-    b.Telephely = VarIntDef(row.value(QStringLiteral("telephely")), 0);
+    b.Telephely = varIntDef(row.value(QStringLiteral("telephely")), 0);
     b.Globalnezet = flag(row, "globalnezet");
     b.Csaksajat = flag(row, "csaksajat");
     b.Bejovotlathat = admin || flag(row, "bejovotlathat");
 }
 
-void LoginNelkul(TBeall& b) {
-    BeallNoLogin(b);
+void loginNelkul(TBeall& b) {
+    beallNoLogin(b);
     b.Adoszmodosithat =
         sqlInt(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N';"), 0) > 1;
 }
@@ -151,19 +151,19 @@ int simpleSitePick(QWidget* owner) {
 
 } // namespace
 
-int TelephelyValasztas(QWidget* owner) {
+int telephelyValasztas(QWidget* owner) {
     return windowServices().hasSitePicker() ? windowServices().pickSite(-1, true)
                                             : simpleSitePick(owner);
 }
 
-bool TelephelyBelepeskor(TBeall& b) {
+bool telephelyBelepeskor(TBeall& b) {
     if (b.Telephely > 0)
         return true;
     if (sqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) < 2) {
         b.Telephely = 1;
         return true;
     }
-    const int chosen = TelephelyValasztas();
+    const int chosen = telephelyValasztas();
     if (chosen < 0)
         return false;
     b.Telephely = chosen;
@@ -252,7 +252,7 @@ QSqlRecord callRow(const QString& what, const QString& sql, const QVariantList& 
 
 } // namespace
 
-LoginEredmeny LoginBelep(const QString& name, const QString& password, QWidget* owner) {
+LoginEredmeny loginBelep(const QString& name, const QString& password, QWidget* owner) {
     const Sozas s = belepesSo(name);
     const QString proba = jelszoProba(password, s);
     const QSqlRecord row = callRow(QStringLiteral("a belépés"),
@@ -267,32 +267,32 @@ LoginEredmeny LoginBelep(const QString& name, const QString& password, QWidget* 
         return LoginEredmeny::Hibas;
     }
     if (s.sema == QLatin1String("md5"))
-        sqlExec(QStringLiteral("CALL sp_jelszo_frissit(?, ?);"), {proba, JelszoHash(password)});
+        sqlExec(QStringLiteral("CALL sp_jelszo_frissit(?, ?);"), {proba, jelszoHash(password)});
     Beall.Felhasznalo = name;
     int taxNumbers = 0;
     if (flag(row, "adoszmodosithat"))
         taxNumbers = sqlInt(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N';"), 0);
-    LoginJogok(row, taxNumbers, Beall);
+    loginJogok(row, taxNumbers, Beall);
     return LoginEredmeny::Sikeres;
 }
 
-bool LoginEllenoriz(const QString& name, const QString& password, QWidget* owner) {
-    return LoginBelep(name, password, owner) == LoginEredmeny::Sikeres;
+bool loginEllenoriz(const QString& name, const QString& password, QWidget* owner) {
+    return loginBelep(name, password, owner) == LoginEredmeny::Sikeres;
 }
 
-QString JelszoCsereHiba(const QString& current, const QString& new1, const QString& new2) {
+QString jelszoCsereHiba(const QString& current, const QString& new1, const QString& new2) {
     if (new1 != new2)
         return QStringLiteral("A megadott jelszavak nem egyezőek");
     if (new1.isEmpty())
         return QStringLiteral("Üres jelszó nem adható meg.");
-    if (new1 == current || new1 == AlapJelszo())
+    if (new1 == current || new1 == alapJelszo())
         return QStringLiteral("Az új jelszó nem lehet a régi, sem az alapértelmezett jelszó.");
     return QString();
 }
 
-bool JelszoCsere(const QString& name, const QString& current, const QString& new1,
+bool jelszoCsere(const QString& name, const QString& current, const QString& new1,
                  const QString& new2, QWidget* owner) {
-    const QString hiba = JelszoCsereHiba(current, new1, new2);
+    const QString hiba = jelszoCsereHiba(current, new1, new2);
     if (!hiba.isEmpty()) {
         msgError(hiba, owner);
         return false;
@@ -300,7 +300,7 @@ bool JelszoCsere(const QString& name, const QString& current, const QString& new
     const QString proba = jelszoProba(current, belepesSo(name));
     const QSqlRecord row =
         callRow(QStringLiteral("a jelszó cseréje"),
-                QStringLiteral("CALL sp_jelszo_csere(?, ?, ?);"), {name, proba, JelszoHash(new1)});
+                QStringLiteral("CALL sp_jelszo_csere(?, ?, ?);"), {name, proba, jelszoHash(new1)});
     if (!isYes(row.value(QStringLiteral("sikeres")))) {
         msgError(kWrongLogin, owner);
         return false;
@@ -309,7 +309,7 @@ bool JelszoCsere(const QString& name, const QString& current, const QString& new
     return true;
 }
 
-bool MunkamenetFolytat() {
+bool munkamenetFolytat() {
     if (munkamenetToken().isEmpty())
         return false;
     return isYes(callRow(QStringLiteral("a belépés átvétele"),
@@ -317,11 +317,11 @@ bool MunkamenetFolytat() {
                      .value(QStringLiteral("sikeres")));
 }
 
-bool JogVan(const char* jog) {
+bool jogVan(const char* jog) {
     return sqlInt(QStringLiteral("SELECT fn_jog(?);"), {QString::fromLatin1(jog)}, 0) == 1;
 }
 
-void PirelTitkokBetolt(TBeall& b) {
+void pirelTitkokBetolt(TBeall& b) {
     QSqlQuery q(mainDb());
     if (!q.exec(QStringLiteral("CALL sp_pirel_titkok();")))
         throw SqlError::fromQt(q.lastError());

@@ -11,37 +11,37 @@ struct TBeall;
 
 // Salted, slow digest of a password, computed in the program (PBKDF2 with
 // HMAC-SHA-256): "$pbkdf2-sha256$<iterations>$<salt>$<digest>", Base64 parts.
-QString JelszoHash(const QString& password);
-// True when Password matches Stored. Stored may be a digest of JelszoHash or
+QString jelszoHash(const QString& password);
+// True when Password matches Stored. Stored may be a digest of jelszoHash or
 // an old 32-digit MD5 digest; for the latter NeedsUpgrade is set, and the
-// caller replaces it by JelszoHash at once.
-bool JelszoEgyezik(const QString& password, const QString& stored, bool* needsUpgrade = nullptr);
+// caller replaces it by jelszoHash at once.
+bool jelszoEgyezik(const QString& password, const QString& stored, bool* needsUpgrade = nullptr);
 // True for the old unsalted MD5 form.
-bool JelszoRegiMd5(const QString& stored);
+bool jelszoRegiMd5(const QString& stored);
 
 // The password of new users and of a reset: the setting beallit.alapjelszo
 // (read through sp_alapjelszo, administrators only), "kulpera" when the
 // setting is empty or cannot be read.
-QString AlapJelszo();
+QString alapJelszo();
 
 // ---- rights ----
 
 // Copies the rights, site and view flags of a felhasznalo row into B
 // (administrator first, since the other rights follow it). TaxNumbers is the
 // number of active issuer tax numbers.
-void LoginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b);
-// The values a start without login sets (BeallNoLogin), with the choice of
+void loginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b);
+// The values a start without login sets (beallNoLogin), with the choice of
 // the issuer tax number only when there is more than one active tax number.
-void LoginNelkul(TBeall& b);
+void loginNelkul(TBeall& b);
 
 // Runs the main window's site picker in pick mode (without one, a plain
 // choice of the active sites); -1 when cancelled.
-int TelephelyValasztas(QWidget* owner = nullptr);
+int telephelyValasztas(QWidget* owner = nullptr);
 
 // The site after the login: a user without a fixed site (0 or below) gets
 // site 1 when fewer than two sites are active, else picks one. False when
 // the choice was cancelled.
-bool TelephelyBelepeskor(TBeall& b);
+bool telephelyBelepeskor(TBeall& b);
 
 // The outcome of a login attempt.
 enum class LoginEredmeny {
@@ -56,26 +56,26 @@ enum class LoginEredmeny {
 // and records the login of this connection. On success the user's rights
 // are in Beall; a matching old MD5 digest is replaced by a new digest.
 // Refused: the error box "Érvénytelen felhasználó, vagy jelszó".
-LoginEredmeny LoginBelep(const QString& name, const QString& password, QWidget* owner = nullptr);
-// True when LoginBelep logged the user in.
-bool LoginEllenoriz(const QString& name, const QString& password, QWidget* owner = nullptr);
+LoginEredmeny loginBelep(const QString& name, const QString& password, QWidget* owner = nullptr);
+// True when loginBelep logged the user in.
+bool loginEllenoriz(const QString& name, const QString& password, QWidget* owner = nullptr);
 
 // Why a new password cannot be taken ("" when it can): the two texts
 // differ, it is empty, or it is the current or the default password.
-QString JelszoCsereHiba(const QString& current, const QString& new1, const QString& new2);
+QString jelszoCsereHiba(const QString& current, const QString& new1, const QString& new2);
 // Changes Name's password after checking Current on the server (a failed
 // check is logged and slowed as a login is). Shows the refusal, or
 // "Jelszó változtatás kész.".
-bool JelszoCsere(const QString& name, const QString& current, const QString& new1,
+bool jelszoCsere(const QString& name, const QString& current, const QString& new1,
                  const QString& new2, QWidget* owner = nullptr);
 
 // After a reconnect: takes this program's login over to the new connection
 // (the server knows the user of a connection only from its login). False
 // when there was no login or the server no longer holds it.
-bool MunkamenetFolytat();
+bool munkamenetFolytat();
 // Whether the user logged in on this connection holds a right (a column of
 // felhasznalo) as the database sees it.
-bool JogVan(const char* jog);
+bool jogVan(const char* jog);
 // The online service credentials, for the users whose work needs them
 // (empty for the others).
-void PirelTitkokBetolt(TBeall& b);
+void pirelTitkokBetolt(TBeall& b);

@@ -11,7 +11,7 @@ namespace interfacesdata {
 
 using namespace masterdata;
 
-const Table<BankTetel>& BankTablaTable() {
+const Table<BankTetel>& bankTablaTable() {
     static const Table<BankTetel> table(
         QStringLiteral("banktabla"),
         {intColumn<BankTetel>("banktabla", &BankTetel::banktabla, KeyKind::Auto),
@@ -39,11 +39,11 @@ namespace {
 
 // The line read and locked inside the running unit; nothing when it is gone.
 std::optional<BankTetel> lockLine(const QSqlDatabase& db, int line) {
-    QSqlQuery q = runBound(db, BankTablaTable().selectSql() + QStringLiteral(" FOR UPDATE"),
+    QSqlQuery q = runBound(db, bankTablaTable().selectSql() + QStringLiteral(" FOR UPDATE"),
                            {{QStringLiteral("banktabla"), line}});
     if (!q.next())
         return std::nullopt;
-    return BankTablaTable().fromRecord(q.record());
+    return bankTablaTable().fromRecord(q.record());
 }
 
 void deleteSettled(const QSqlDatabase& db) {

@@ -39,7 +39,7 @@ struct BankTetel {
     QString deviza = QStringLiteral("HUF"); // the statement's currency code
 };
 
-const db::Table<BankTetel>& BankTablaTable();
+const db::Table<BankTetel>& bankTablaTable();
 
 // One credit line of a statement file, as read, with its line number and
 // the fingerprint that tells it from every other line ever loaded.
@@ -71,7 +71,7 @@ struct BankKonyveles {
 class BankTablaStore : public db::Store<BankTetel> {
 public:
     explicit BankTablaStore(QSqlDatabase db = mainDb())
-        : Store(BankTablaTable(), QStringLiteral("a banki tétel"), std::move(db)) {}
+        : Store(bankTablaTable(), QStringLiteral("a banki tétel"), std::move(db)) {}
 
     // Drops the settled lines and adds the lines not loaded before, in one
     // unit; then runs the matching (sp_banktablaellenor).

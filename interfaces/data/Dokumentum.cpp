@@ -39,7 +39,7 @@ const QString kColumns = QStringLiteral(
 
 } // namespace
 
-Beallitas BeallitasOlvas() {
+Beallitas beallitasOlvas() {
     Beallitas b;
     const QList<QSqlRecord> rows = sqlRows(
         QStringLiteral("SELECT ftp_host, ftp_username, ftp_mappa, betoltphp FROM vx_beallit "

@@ -22,7 +22,7 @@ struct Beallitas {
 };
 
 // Reads the settings row and the password. Throws SqlError (a refused right).
-Beallitas BeallitasOlvas();
+Beallitas beallitasOlvas();
 
 // A stored file's row.
 struct Dokumentum {

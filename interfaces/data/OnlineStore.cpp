@@ -20,7 +20,7 @@ namespace {
 
 void write(int szla, const QString& what, const QString& sql, const QVariantList& values) {
     db::runStatement(
-        SzlaMunka(szla, what), [&] { sqlExec(sql, values); }, mainDb());
+        szlaMunka(szla, what), [&] { sqlExec(sql, values); }, mainDb());
 }
 
 const QString kWhat = QStringLiteral("online jelentésének rögzítése");
@@ -57,7 +57,7 @@ void OnlineStore::markAsked(int szla) {
 
 void OnlineStore::markTaxNumberChecked(int szla) {
     db::runTransaction(
-        SzlaMunka(szla, kWhat),
+        szlaMunka(szla, kWhat),
         [&] {
             const int ugyfel =
                 sqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {szla}, 0);
@@ -81,7 +81,7 @@ void OnlineStore::logExchange(int szla, int tipus, const QString& message) {
 // guard runs the claim again, and its conditional change still lets only one
 // of them win.
 int OnlineStore::claim(int szla, const QString& nav1, const QString& jel, int expiry) {
-    return db::runTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
+    return db::runTransactionValue(szlaMunka(szla, QStringLiteral("online beküldése")), [&] {
         const QList<QSqlRecord> rows =
             sqlRows(QStringLiteral("CALL sp_pirel_foglal(?, ?, ?, ?)"), {szla, jel, nav1, expiry});
         return rows.isEmpty() ? 0 : rows.first().value(0).toInt();
@@ -89,7 +89,7 @@ int OnlineStore::claim(int szla, const QString& nav1, const QString& jel, int ex
 }
 
 bool OnlineStore::markSending(int szla, const QString& jel) {
-    return db::runTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
+    return db::runTransactionValue(szlaMunka(szla, QStringLiteral("online beküldése")), [&] {
         const QList<QSqlRecord> rows =
             sqlRows(QStringLiteral("CALL sp_pirel_kuldes(?, ?)"), {szla, jel});
         return !rows.isEmpty() && rows.first().value(0).toInt() == 1;

@@ -7,7 +7,7 @@ namespace interfacesdata {
 
 using namespace db;
 
-const Table<Opti>& OptiTable() {
+const Table<Opti>& optiTable() {
     static const Table<Opti> table(QStringLiteral("opti"),
                                    {textColumn<Opti>("opti", &Opti::opti, KeyKind::Typed),
                                     textColumn<Opti>("betoltve", &Opti::betoltve),

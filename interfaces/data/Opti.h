@@ -21,7 +21,7 @@ struct Opti {
     QString ugyfel_nev;
 };
 
-const db::Table<Opti>& OptiTable();
+const db::Table<Opti>& optiTable();
 
 // The order server as the settings row names it.
 struct OptiSzerver {
@@ -34,7 +34,7 @@ struct OptiSzerver {
 class OptiStore : public db::Store<Opti> {
 public:
     explicit OptiStore(QSqlDatabase db = mainDb())
-        : Store(OptiTable(), QStringLiteral("az optikai rendelés"), std::move(db)) {}
+        : Store(optiTable(), QStringLiteral("az optikai rendelés"), std::move(db)) {}
 
     // Registers the file names not registered yet, in one unit; returns how
     // many were new.

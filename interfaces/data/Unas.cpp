@@ -9,7 +9,7 @@ namespace interfacesdata {
 
 using namespace db;
 
-const QStringList& UnasOszlopok() {
+const QStringList& unasOszlopok() {
     static const QStringList cols = {"megrendelo",
                                      "rendelesszam",
                                      "cikkszam",
@@ -57,7 +57,7 @@ const QStringList& UnasOszlopok() {
 }
 
 int UnasStore::insertLines(const QList<QVariantList>& lines, const QString& fileName) const {
-    QStringList names = UnasOszlopok();
+    QStringList names = unasOszlopok();
     names << QStringLiteral("filenev");
     const QString sql = QStringLiteral("INSERT IGNORE INTO unas (") + names.join(QLatin1Char(',')) +
                         QStringLiteral(") VALUES (") +

@@ -14,13 +14,13 @@
 namespace interfacesdata {
 
 // The 43 columns of an export line, in the export's order.
-const QStringList& UnasOszlopok();
+const QStringList& unasOszlopok();
 
 class UnasStore {
 public:
     explicit UnasStore(QSqlDatabase db = mainDb()) : db_(std::move(db)) {}
 
-    // Inserts the lines (each UnasOszlopok().size() values, then the file
+    // Inserts the lines (each unasOszlopok().size() values, then the file
     // name) in one unit; a line the table already holds (same order, item
     // and item text) is skipped. Returns how many were new.
     int insertLines(const QList<QVariantList>& lines, const QString& fileName) const;

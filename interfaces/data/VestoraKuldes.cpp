@@ -54,7 +54,7 @@ QString KuldesStore::hibaja(int szla) const {
                   QString());
 }
 
-void KuldesNaploz(int mozgas, bool ezszamla, const QString& felhasznalo, const QString& emil) {
+void kuldesNaploz(int mozgas, bool ezszamla, const QString& felhasznalo, const QString& emil) {
     db::runTransaction(QStringLiteral("a küldés naplózása"), [&] {
         sqlExec(QStringLiteral("CALL sp_mozgas_kuldve(?, ?, ?, ?)"),
                 {mozgas, yesNoSql(ezszamla), felhasznalo.left(15), emil.left(100)});

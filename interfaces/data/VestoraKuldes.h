@@ -29,6 +29,6 @@ public:
 
 // One line of the log of sent documents: the document (an invoice when
 // Ezszamla), the user, the address.
-void KuldesNaploz(int mozgas, bool ezszamla, const QString& felhasznalo, const QString& emil);
+void kuldesNaploz(int mozgas, bool ezszamla, const QString& felhasznalo, const QString& emil);
 
 } // namespace vestoradata

@@ -32,15 +32,15 @@ int count(const QString& sql, const QVariantList& values = {}) {
 
 } // namespace
 
-bool FiztipLetezik(int fiztip) {
+bool fiztipLetezik(int fiztip) {
     return count(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip = ?"), {fiztip}) > 0;
 }
 
-void AlapFiztipMent(int fiztip) {
-    beallit::AlapFiztipMent(fiztip);
+void alapFiztipMent(int fiztip) {
+    beallit::alapFiztipMent(fiztip);
 }
 
-std::optional<Uzenet> ElsoOlvasatlanUzenet() {
+std::optional<Uzenet> elsoOlvasatlanUzenet() {
     QSqlQuery q = run(QStringLiteral("SELECT uzenet, szoveg, link, csakegyszer FROM uzenet "
                                      "WHERE olvasva = ? ORDER BY uzenet LIMIT 1"),
                       {toSql(YesNo::No)});
@@ -55,7 +55,7 @@ std::optional<Uzenet> ElsoOlvasatlanUzenet() {
     return u;
 }
 
-void UzenetNyugtaz(int id, bool forGood) {
+void uzenetNyugtaz(int id, bool forGood) {
     db::runTransaction(QStringLiteral("az üzenet nyugtázása"), [id, forGood] {
         if (forGood)
             run(QStringLiteral(
@@ -66,7 +66,7 @@ void UzenetNyugtaz(int id, bool forGood) {
     });
 }
 
-bool StartRepairsOnce(const QString& key) {
+bool startRepairsOnce(const QString& key) {
     return db::runTransactionValue(QStringLiteral("az indítási adatjavítás"), [&key] {
         QSqlQuery q = run(
             QStringLiteral("INSERT IGNORE INTO adatjavitas (kulcs, lefutott) VALUES (?, NOW())"),
@@ -79,7 +79,7 @@ bool StartRepairsOnce(const QString& key) {
     });
 }
 
-QList<int> LejartAjanlatok(const QDate& cutoff) {
+QList<int> lejartAjanlatok(const QDate& cutoff) {
     // The offer-like kinds (offers and proformas) expire while still drafts.
     const SqlCond c = SqlBuilder(QStringLiteral("SELECT szla FROM szla WHERE "))
                           .add(sqlKindWith(QStringLiteral("szlatip"), KindFlag::OfferLike))
@@ -94,12 +94,12 @@ QList<int> LejartAjanlatok(const QDate& cutoff) {
     return keys;
 }
 
-bool AjanlatLezar(int szla) {
+bool ajanlatLezar(int szla) {
     return docdata::DocumentStore().closeExpiredOffer(szla,
                                                       QStringLiteral("a lejárt ajánlat lezárása"));
 }
 
-int FrissKonyveletlenSzamlak() {
+int frissKonyveletlenSzamlak() {
     // Drafts of the last 30 days of the kinds booked the day they are issued.
     const SqlCond c = SqlBuilder()
                           .add(QStringLiteral("SELECT COUNT(*) FROM szla WHERE (konyvelve = ?) AND "
@@ -110,26 +110,26 @@ int FrissKonyveletlenSzamlak() {
     return count(c.text, c.values);
 }
 
-int FeltoltetlenSzamlak() {
+int feltoltetlenSzamlak() {
     return count(QStringLiteral("SELECT COUNT(*) FROM szla WHERE (kellpirel = ?) AND "
                                 "(konyvelve = ?) AND (COALESCE(nav1, '') <> 'OK')"),
                  {toSql(YesNo::Yes), toSql(DocState::Booked)});
 }
 
-int LegujabbSzamla() {
+int legujabbSzamla() {
     return count(QStringLiteral("SELECT COALESCE(MAX(szla), 0) FROM szla WHERE szlatip = ?"),
                  {toSql(DocKind::Invoice)});
 }
 
-void CikkTorol(const QString& cikkszam) {
+void cikkTorol(const QString& cikkszam) {
     masterdata::CikkStore().setDeleted(cikkszam, true);
 }
 
-void UgyfelTorol(int ugyfel) {
+void ugyfelTorol(int ugyfel) {
     masterdata::UgyfelStore().setDeleted(ugyfel, true);
 }
 
-QString FigyelmeztetesSzoveg(int lista, int kulcs, const QString& kod) {
+QString figyelmeztetesSzoveg(int lista, int kulcs, const QString& kod) {
     QSqlQuery q =
         lista == 0
             ? run(QStringLiteral("SELECT figy_szoveg FROM cikkszam WHERE cikkszam = ?"), {kod})
@@ -139,7 +139,7 @@ QString FigyelmeztetesSzoveg(int lista, int kulcs, const QString& kod) {
     return q.next() ? q.value(0).toString() : QString();
 }
 
-void Figyelmeztet(int lista, int kulcs, const QString& kod, const QString& szoveg) {
+void figyelmeztet(int lista, int kulcs, const QString& kod, const QString& szoveg) {
     const QString jel = toSql(szoveg.trimmed().isEmpty() ? YesNo::No : YesNo::Yes);
     db::runTransaction(QStringLiteral("a figyelmeztetés mentése"), [&] {
         run(QStringLiteral("CALL sp_figy(?, ?, ?, ?, ?)"),

@@ -15,9 +15,9 @@
 namespace maindata {
 
 // Whether a payment type with this key exists.
-bool FiztipLetezik(int fiztip);
+bool fiztipLetezik(int fiztip);
 // Stores the default payment type of the settings row.
-void AlapFiztipMent(int fiztip);
+void alapFiztipMent(int fiztip);
 
 // A notice of table uzenet.
 struct Uzenet {
@@ -27,40 +27,40 @@ struct Uzenet {
     bool csakEgyszer = false;
 };
 // The first unread notice (lowest key), if any.
-std::optional<Uzenet> ElsoOlvasatlanUzenet();
+std::optional<Uzenet> elsoOlvasatlanUzenet();
 // "Rendben": the notice stays unread, its last acknowledgement is stamped;
 // ForGood: it is read for good.
-void UzenetNyugtaz(int id, bool forGood);
+void uzenetNyugtaz(int id, bool forGood);
 
 // The start-up repairs of rows older versions wrote (the customers' codes,
 // the forint remainders of paid documents), run when no workstation has run
 // them for Key yet, in one transaction with the record of Key; true when
 // this call ran them.
-bool StartRepairsOnce(const QString& key);
+bool startRepairsOnce(const QString& key);
 
 // Unbooked offers and proformas issued before the cut-off.
-QList<int> LejartAjanlatok(const QDate& cutoff);
+QList<int> lejartAjanlatok(const QDate& cutoff);
 // Moves one such document's draft lines to the booked table and marks it
 // cancelled and booked, in one transaction; false when it was booked
 // meanwhile (nothing changed).
-bool AjanlatLezar(int szla);
+bool ajanlatLezar(int szla);
 
 // Unbooked invoices of the last 30 days (kinds advance, corrective,
 // invoice, cancelling).
-int FrissKonyveletlenSzamlak();
+int frissKonyveletlenSzamlak();
 // Booked documents still awaiting their report to the online service.
-int FeltoltetlenSzamlak();
+int feltoltetlenSzamlak();
 // The newest invoice's key (0 when none).
-int LegujabbSzamla();
+int legujabbSzamla();
 
 // The list record commands.
-void CikkTorol(const QString& cikkszam);
-void UgyfelTorol(int ugyfel);
+void cikkTorol(const QString& cikkszam);
+void ugyfelTorol(int ugyfel);
 
 // The warning text of a row of a list (0 items by Kod, 1 customers and 2 to
 // 6 documents by Kulcs); empty when it has none.
-QString FigyelmeztetesSzoveg(int lista, int kulcs, const QString& kod);
+QString figyelmeztetesSzoveg(int lista, int kulcs, const QString& kod);
 // Sets the warning text (an empty text clears the warning) through sp_figy.
-void Figyelmeztet(int lista, int kulcs, const QString& kod, const QString& szoveg);
+void figyelmeztet(int lista, int kulcs, const QString& kod, const QString& szoveg);
 
 } // namespace maindata

@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Afakod>& AfakodTable() {
+const Table<Afakod>& afakodTable() {
     static const Table<Afakod> table(QStringLiteral("afakod"),
                                      {intColumn<Afakod>("afakod", &Afakod::afakod, KeyKind::Typed),
                                       textColumn<Afakod>("afakod_nev", &Afakod::afakod_nev),

@@ -28,12 +28,12 @@ struct Afakod {
     QString ntak;
 };
 
-const Table<Afakod>& AfakodTable();
+const Table<Afakod>& afakodTable();
 
 class AfakodStore : public Store<Afakod> {
 public:
     explicit AfakodStore(QSqlDatabase db = mainDb())
-        : Store(AfakodTable(), QStringLiteral("az áfakód"), std::move(db)) {}
+        : Store(afakodTable(), QStringLiteral("az áfakód"), std::move(db)) {}
 };
 
 } // namespace masterdata

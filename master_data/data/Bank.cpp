@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Bank>& BankTable() {
+const Table<Bank>& bankTable() {
     static const Table<Bank> table(
         QStringLiteral("bank"),
         {intColumn<Bank>("bank", &Bank::bank, KeyKind::Auto),

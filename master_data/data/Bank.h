@@ -21,12 +21,12 @@ struct Bank {
     QString iban;
 };
 
-const Table<Bank>& BankTable();
+const Table<Bank>& bankTable();
 
 class BankStore : public Store<Bank> {
 public:
     explicit BankStore(QSqlDatabase db = mainDb())
-        : Store(BankTable(), QStringLiteral("a bankszámla"), std::move(db)) {}
+        : Store(bankTable(), QStringLiteral("a bankszámla"), std::move(db)) {}
 };
 
 } // namespace masterdata

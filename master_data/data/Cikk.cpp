@@ -7,7 +7,7 @@
 
 namespace masterdata {
 
-const Table<Cikk>& CikkTable() {
+const Table<Cikk>& cikkTable() {
     static const Table<Cikk> table(
         QStringLiteral("cikkszam"),
         {textColumn<Cikk>("cikkszam", &Cikk::cikkszam, KeyKind::Typed),
@@ -58,7 +58,7 @@ const Table<Cikk>& CikkTable() {
     return table;
 }
 
-QStringList CikkKeresoOszlopok() {
+QStringList cikkKeresoOszlopok() {
     return {QStringLiteral("cikkszam"), QStringLiteral("cikkszam_nev"),
             QStringLiteral("cikkszam_nev2"), QStringLiteral("termekszam")};
 }
@@ -81,8 +81,8 @@ bool CikkStore::purgeDeleted(const QString& cikkszam) const {
     db::runTransaction(
         QStringLiteral("a(z) %1 cikk végleges törlése").arg(cikkszam),
         [&] {
-            CikkSulyStore(CikkCsomTabla(), db()).removeItem(cikkszam);
-            CikkSulyStore(CikkEprTabla(), db()).removeItem(cikkszam);
+            CikkSulyStore(cikkCsomTabla(), db()).removeItem(cikkszam);
+            CikkSulyStore(cikkEprTabla(), db()).removeItem(cikkszam);
             QSqlQuery q = runBound(db(),
                                    QStringLiteral("DELETE FROM cikkszam WHERE cikkszam = :cikkszam "
                                                   "AND torolve = 'I'"),

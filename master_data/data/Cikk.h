@@ -73,16 +73,16 @@ struct Cikk {
     int csomagolas = 0;
 };
 
-const Table<Cikk>& CikkTable();
+const Table<Cikk>& cikkTable();
 
 // The item texts whose search pieces (list "C") the item triggers keep
 // (schema/1800_kereso.sql): what the item list searches.
-QStringList CikkKeresoOszlopok();
+QStringList cikkKeresoOszlopok();
 
 class CikkStore : public Store<Cikk> {
 public:
     explicit CikkStore(QSqlDatabase db = mainDb())
-        : Store(CikkTable(), QStringLiteral("a cikk"), std::move(db)) {}
+        : Store(cikkTable(), QStringLiteral("a cikk"), std::move(db)) {}
 
     // The deleted mark (torolve): a deleted item stays for its documents.
     void setDeleted(const QString& cikkszam, bool deleted) const;

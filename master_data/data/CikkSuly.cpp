@@ -11,13 +11,13 @@ namespace masterdata {
 // The table description and its store of the database layer.
 using namespace db;
 
-const CikkSulyTabla& CikkCsomTabla() {
+const CikkSulyTabla& cikkCsomTabla() {
     static const CikkSulyTabla t{QStringLiteral("cikkcsom"), QStringLiteral("csomanyag"),
                                  QStringLiteral("mennyiseg"), QStringLiteral("a csomagolóanyag")};
     return t;
 }
 
-const CikkSulyTabla& CikkEprTabla() {
+const CikkSulyTabla& cikkEprTabla() {
     static const CikkSulyTabla t{QStringLiteral("cikkszam_epr_dijkat"),
                                  QStringLiteral("epr_dijkat"), QStringLiteral("kg"),
                                  QStringLiteral("az EPR díjtétel")};

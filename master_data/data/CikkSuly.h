@@ -21,8 +21,8 @@ struct CikkSulyTabla {
     QString what;           // "a csomagolóanyag", "az EPR díjtétel"
 };
 
-const CikkSulyTabla& CikkCsomTabla();
-const CikkSulyTabla& CikkEprTabla();
+const CikkSulyTabla& cikkCsomTabla();
+const CikkSulyTabla& cikkEprTabla();
 
 class CikkSulyStore {
 public:

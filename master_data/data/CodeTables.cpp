@@ -10,7 +10,7 @@ using db::ColumnKind;
 using db::KeyKind;
 using db::valueColumn;
 
-const db::Table<db::Values>& AdoszamTable() {
+const db::Table<db::Values>& adoszamTable() {
     static const db::Table<db::Values> table(
         QStringLiteral("adoszam"), {valueColumn("adoszam", ColumnKind::Text, KeyKind::Typed),
                                     valueColumn("adoszam_nev", ColumnKind::Text),
@@ -39,7 +39,7 @@ const db::Table<db::Values>& AdoszamTable() {
     return table;
 }
 
-const db::Table<db::Values>& CsomanyagTable() {
+const db::Table<db::Values>& csomanyagTable() {
     static const db::Table<db::Values> table(
         QStringLiteral("csomanyag"),
         {valueColumn("csomanyag", ColumnKind::Integer, KeyKind::Auto),
@@ -51,7 +51,7 @@ const db::Table<db::Values>& CsomanyagTable() {
     return table;
 }
 
-const db::Table<db::Values>& EprDijkatTable() {
+const db::Table<db::Values>& eprDijkatTable() {
     static const db::Table<db::Values> table(
         QStringLiteral("epr_dijkat"),
         {valueColumn("epr_dijkat", ColumnKind::Text, KeyKind::Typed),
@@ -61,7 +61,7 @@ const db::Table<db::Values>& EprDijkatTable() {
     return table;
 }
 
-const db::Table<db::Values>& CmrFuvarosTable() {
+const db::Table<db::Values>& cmrFuvarosTable() {
     static const db::Table<db::Values> table(
         QStringLiteral("cmr_fuvaros"),
         {valueColumn("cmr_fuvaros", ColumnKind::Integer, KeyKind::Auto),
@@ -70,7 +70,7 @@ const db::Table<db::Values>& CmrFuvarosTable() {
     return table;
 }
 
-const db::Table<db::Values>& LevelszovegTable() {
+const db::Table<db::Values>& levelszovegTable() {
     static const db::Table<db::Values> table(
         QStringLiteral("levelszoveg"),
         {valueColumn("levelszoveg", ColumnKind::Integer, KeyKind::Auto),
@@ -81,7 +81,7 @@ const db::Table<db::Values>& LevelszovegTable() {
     return table;
 }
 
-const db::Table<db::Values>& SzlatipTable() {
+const db::Table<db::Values>& szlatipTable() {
     static const db::Table<db::Values> table(
         QStringLiteral("szlatip"),
         {valueColumn("szlatip", ColumnKind::Text, KeyKind::Typed),
@@ -100,7 +100,7 @@ const db::Table<db::Values>& SzlatipTable() {
     return table;
 }
 
-const db::Table<db::Values>& VtszTable() {
+const db::Table<db::Values>& vtszTable() {
     static const db::Table<db::Values> table(QStringLiteral("vtsz"),
                                              {valueColumn("vtsz", ColumnKind::Text, KeyKind::Typed),
                                               valueColumn("vtsz_nev", ColumnKind::Text),
@@ -108,7 +108,7 @@ const db::Table<db::Values>& VtszTable() {
     return table;
 }
 
-const db::Table<db::Values>& SzjTable() {
+const db::Table<db::Values>& szjTable() {
     static const db::Table<db::Values> table(QStringLiteral("szj"),
                                              {valueColumn("szj", ColumnKind::Text, KeyKind::Typed),
                                               valueColumn("szj_nev", ColumnKind::Text),
@@ -116,7 +116,7 @@ const db::Table<db::Values>& SzjTable() {
     return table;
 }
 
-const db::Table<db::Values>& ZaradekTable() {
+const db::Table<db::Values>& zaradekTable() {
     static const db::Table<db::Values> table(
         QStringLiteral("zaradek"), {valueColumn("zaradek", ColumnKind::Text, KeyKind::Typed),
                                     valueColumn("zaradek_szoveg", ColumnKind::NullText)});

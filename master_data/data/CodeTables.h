@@ -6,15 +6,15 @@
 
 namespace masterdata {
 
-const db::Table<db::Values>& AdoszamTable();
-const db::Table<db::Values>& CsomanyagTable();
-const db::Table<db::Values>& EprDijkatTable();
-const db::Table<db::Values>& CmrFuvarosTable();
-const db::Table<db::Values>& LevelszovegTable();
-const db::Table<db::Values>& SzlatipTable();
-const db::Table<db::Values>& VtszTable();
-const db::Table<db::Values>& SzjTable();
-const db::Table<db::Values>& ZaradekTable();
+const db::Table<db::Values>& adoszamTable();
+const db::Table<db::Values>& csomanyagTable();
+const db::Table<db::Values>& eprDijkatTable();
+const db::Table<db::Values>& cmrFuvarosTable();
+const db::Table<db::Values>& levelszovegTable();
+const db::Table<db::Values>& szlatipTable();
+const db::Table<db::Values>& vtszTable();
+const db::Table<db::Values>& szjTable();
+const db::Table<db::Values>& zaradekTable();
 
 // A small named code table: the key column named as the table (a typed
 // text code, or a number the database gives), its name in "<table>_nev",

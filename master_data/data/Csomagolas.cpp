@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Csomagolas>& CsomagolasTable() {
+const Table<Csomagolas>& csomagolasTable() {
     static const Table<Csomagolas> table(
         QStringLiteral("csomagolas"),
         {intColumn<Csomagolas>("csomagolas", &Csomagolas::csomagolas, KeyKind::Auto),

@@ -18,12 +18,12 @@ struct Csomagolas {
     bool torolve = false;
 };
 
-const Table<Csomagolas>& CsomagolasTable();
+const Table<Csomagolas>& csomagolasTable();
 
 class CsomagolasStore : public Store<Csomagolas> {
 public:
     explicit CsomagolasStore(QSqlDatabase db = mainDb())
-        : Store(CsomagolasTable(), QStringLiteral("a csomagolás"), std::move(db)) {}
+        : Store(csomagolasTable(), QStringLiteral("a csomagolás"), std::move(db)) {}
 };
 
 } // namespace masterdata

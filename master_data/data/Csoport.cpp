@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Csoport>& CsoportTable() {
+const Table<Csoport>& csoportTable() {
     static const Table<Csoport> table(
         QStringLiteral("csoport"), {intColumn<Csoport>("csoport", &Csoport::csoport, KeyKind::Auto),
                                     textColumn<Csoport>("csoport_nev", &Csoport::csoport_nev),

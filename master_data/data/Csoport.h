@@ -18,12 +18,12 @@ struct Csoport {
     bool torolve = false;
 };
 
-const Table<Csoport>& CsoportTable();
+const Table<Csoport>& csoportTable();
 
 class CsoportStore : public Store<Csoport> {
 public:
     explicit CsoportStore(QSqlDatabase db = mainDb())
-        : Store(CsoportTable(), QStringLiteral("az ügyfélcsoport"), std::move(db)) {}
+        : Store(csoportTable(), QStringLiteral("az ügyfélcsoport"), std::move(db)) {}
 };
 
 } // namespace masterdata

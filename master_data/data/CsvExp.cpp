@@ -5,7 +5,7 @@
 
 namespace masterdata {
 
-const Table<CsvExp>& CsvExpTable() {
+const Table<CsvExp>& csvExpTable() {
     static const Table<CsvExp> table(QStringLiteral("csvexp"),
                                      {intColumn<CsvExp>("csvexp", &CsvExp::csvexp, KeyKind::Auto),
                                       textColumn<CsvExp>("csvexp_nev", &CsvExp::csvexp_nev),

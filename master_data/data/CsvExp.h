@@ -37,12 +37,12 @@ struct CsvExp {
     QString keresmezok;
 };
 
-const Table<CsvExp>& CsvExpTable();
+const Table<CsvExp>& csvExpTable();
 
 class CsvExpStore : public Store<CsvExp> {
 public:
     explicit CsvExpStore(QSqlDatabase db = mainDb())
-        : Store(CsvExpTable(), QStringLiteral("az export beállítás"), std::move(db)) {}
+        : Store(csvExpTable(), QStringLiteral("az export beállítás"), std::move(db)) {}
 
     // Saves the definition (a new one gets its key) and, when Password is
     // not null, its FTP password, in one unit.

@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Deviza>& DevizaTable() {
+const Table<Deviza>& devizaTable() {
     static const Table<Deviza> table(
         QStringLiteral("vat"),
         {textColumn<Deviza>("vat", &Deviza::vat, KeyKind::Typed),

@@ -26,12 +26,12 @@ struct Deviza {
     int tizedesjegy = 0;
 };
 
-const Table<Deviza>& DevizaTable();
+const Table<Deviza>& devizaTable();
 
 class DevizaStore : public Store<Deviza> {
 public:
     explicit DevizaStore(QSqlDatabase db = mainDb())
-        : Store(DevizaTable(), QStringLiteral("a devizanem"), std::move(db)) {}
+        : Store(devizaTable(), QStringLiteral("a devizanem"), std::move(db)) {}
 };
 
 } // namespace masterdata

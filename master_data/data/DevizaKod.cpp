@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<DevizaKod>& DevizaKodTable() {
+const Table<DevizaKod>& devizaKodTable() {
     static const Table<DevizaKod> table(
         QStringLiteral("deviza"),
         {textColumn<DevizaKod>("deviza", &DevizaKod::deviza, KeyKind::Typed),

@@ -18,12 +18,12 @@ struct DevizaKod {
     QString deviza_nev;
 };
 
-const Table<DevizaKod>& DevizaKodTable();
+const Table<DevizaKod>& devizaKodTable();
 
 class DevizaKodStore : public Store<DevizaKod> {
 public:
     explicit DevizaKodStore(QSqlDatabase db = mainDb())
-        : Store(DevizaKodTable(), QStringLiteral("a devizakód"), std::move(db)) {}
+        : Store(devizaKodTable(), QStringLiteral("a devizakód"), std::move(db)) {}
 };
 
 } // namespace masterdata

@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Fiztip>& FiztipTable() {
+const Table<Fiztip>& fiztipTable() {
     static const Table<Fiztip> table(
         QStringLiteral("fiztip"),
         {intColumn<Fiztip>("fiztip", &Fiztip::fiztip, KeyKind::Auto),

@@ -32,12 +32,12 @@ struct Fiztip {
     bool vangomb = false;
 };
 
-const Table<Fiztip>& FiztipTable();
+const Table<Fiztip>& fiztipTable();
 
 class FiztipStore : public Store<Fiztip> {
 public:
     explicit FiztipStore(QSqlDatabase db = mainDb())
-        : Store(FiztipTable(), QStringLiteral("a fizetési mód"), std::move(db)) {}
+        : Store(fiztipTable(), QStringLiteral("a fizetési mód"), std::move(db)) {}
 };
 
 } // namespace masterdata

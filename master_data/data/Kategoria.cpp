@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Kategoria>& KategoriaTable() {
+const Table<Kategoria>& kategoriaTable() {
     static const Table<Kategoria> table(
         QStringLiteral("kategoria"),
         {textColumn<Kategoria>("kategoria", &Kategoria::kategoria, KeyKind::Typed),

@@ -18,12 +18,12 @@ struct Kategoria {
     bool torolve = false;
 };
 
-const Table<Kategoria>& KategoriaTable();
+const Table<Kategoria>& kategoriaTable();
 
 class KategoriaStore : public Store<Kategoria> {
 public:
     explicit KategoriaStore(QSqlDatabase db = mainDb())
-        : Store(KategoriaTable(), QStringLiteral("a kategória"), std::move(db)) {}
+        : Store(kategoriaTable(), QStringLiteral("a kategória"), std::move(db)) {}
 
     // Every category that an item uses and the table lacks becomes a row
     // named after its code. Part of the caller's unit when one runs.

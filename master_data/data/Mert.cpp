@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Mert>& MertTable() {
+const Table<Mert>& mertTable() {
     static const Table<Mert> table(QStringLiteral("mert"),
                                    {textColumn<Mert>("mert", &Mert::mert, KeyKind::Typed),
                                     flagColumnOf<Mert>("csakegesz", &Mert::csakegesz),

@@ -18,12 +18,12 @@ struct Mert {
     QString navmert;
 };
 
-const Table<Mert>& MertTable();
+const Table<Mert>& mertTable();
 
 class MertStore : public Store<Mert> {
 public:
     explicit MertStore(QSqlDatabase db = mainDb())
-        : Store(MertTable(), QStringLiteral("a mennyiségi egység"), std::move(db)) {}
+        : Store(mertTable(), QStringLiteral("a mennyiségi egység"), std::move(db)) {}
 };
 
 } // namespace masterdata

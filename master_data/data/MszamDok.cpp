@@ -5,7 +5,7 @@
 
 namespace masterdata {
 
-const Table<MszamDok>& MszamDokTable() {
+const Table<MszamDok>& mszamDokTable() {
     static const Table<MszamDok> table(
         QStringLiteral("mszam_dok"),
         {intColumn<MszamDok>("mszam_dok", &MszamDok::mszam_dok, KeyKind::Auto),

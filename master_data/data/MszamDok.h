@@ -22,12 +22,12 @@ struct MszamDok {
     std::optional<QDate> datum;
 };
 
-const Table<MszamDok>& MszamDokTable();
+const Table<MszamDok>& mszamDokTable();
 
 class MszamDokStore : public Store<MszamDok> {
 public:
     explicit MszamDokStore(QSqlDatabase db = mainDb())
-        : Store(MszamDokTable(), QStringLiteral("a csatolt dokumentum"), std::move(db)) {}
+        : Store(mszamDokTable(), QStringLiteral("a csatolt dokumentum"), std::move(db)) {}
 
     // Attaches the file of Path to Job, dated the server's day; the new
     // row's key (the keys of a job's files grow in the order attached).

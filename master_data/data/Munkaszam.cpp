@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Munkaszam>& MunkaszamTable() {
+const Table<Munkaszam>& munkaszamTable() {
     static const Table<Munkaszam> table(
         QStringLiteral("munkaszam"),
         {textColumn<Munkaszam>("munkaszam", &Munkaszam::munkaszam, KeyKind::Typed),

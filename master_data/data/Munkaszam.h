@@ -29,12 +29,12 @@ struct Munkaszam {
     std::optional<QString> megjegyzes;
 };
 
-const Table<Munkaszam>& MunkaszamTable();
+const Table<Munkaszam>& munkaszamTable();
 
 class MunkaszamStore : public Store<Munkaszam> {
 public:
     explicit MunkaszamStore(QSqlDatabase db = mainDb())
-        : Store(MunkaszamTable(), QStringLiteral("a munkaszám"), std::move(db)) {}
+        : Store(munkaszamTable(), QStringLiteral("a munkaszám"), std::move(db)) {}
 
     // Closes the job as of the server's day; false when there is no such job.
     bool close(const QString& job) const;

@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Orszag>& OrszagTable() {
+const Table<Orszag>& orszagTable() {
     static const Table<Orszag> table(QStringLiteral("orszag"),
                                      {textColumn<Orszag>("orszag", &Orszag::orszag, KeyKind::Typed),
                                       textColumn<Orszag>("orszag_nev", &Orszag::orszag_nev),

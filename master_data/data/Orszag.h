@@ -18,12 +18,12 @@ struct Orszag {
     bool unios = false;
 };
 
-const Table<Orszag>& OrszagTable();
+const Table<Orszag>& orszagTable();
 
 class OrszagStore : public Store<Orszag> {
 public:
     explicit OrszagStore(QSqlDatabase db = mainDb())
-        : Store(OrszagTable(), QStringLiteral("az ország"), std::move(db)) {}
+        : Store(orszagTable(), QStringLiteral("az ország"), std::move(db)) {}
 };
 
 } // namespace masterdata

@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Szarmazas>& SzarmazasTable() {
+const Table<Szarmazas>& szarmazasTable() {
     static const Table<Szarmazas> table(
         QStringLiteral("szarmazas"),
         {textColumn<Szarmazas>("szarmazas", &Szarmazas::szarmazas, KeyKind::Typed),

@@ -18,12 +18,12 @@ struct Szarmazas {
     bool torolve = false;
 };
 
-const Table<Szarmazas>& SzarmazasTable();
+const Table<Szarmazas>& szarmazasTable();
 
 class SzarmazasStore : public Store<Szarmazas> {
 public:
     explicit SzarmazasStore(QSqlDatabase db = mainDb())
-        : Store(SzarmazasTable(), QStringLiteral("a származás"), std::move(db)) {}
+        : Store(szarmazasTable(), QStringLiteral("a származás"), std::move(db)) {}
 };
 
 } // namespace masterdata

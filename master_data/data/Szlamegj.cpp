@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Szlamegj>& SzlamegjTable() {
+const Table<Szlamegj>& szlamegjTable() {
     static const Table<Szlamegj> table(
         QStringLiteral("szlamegj"),
         {intColumn<Szlamegj>("szlamegj", &Szlamegj::szlamegj, KeyKind::Auto),

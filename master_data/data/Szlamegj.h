@@ -18,12 +18,12 @@ struct Szlamegj {
     std::optional<QString> szlamegj_nev;
 };
 
-const Table<Szlamegj>& SzlamegjTable();
+const Table<Szlamegj>& szlamegjTable();
 
 class SzlamegjStore : public Store<Szlamegj> {
 public:
     explicit SzlamegjStore(QSqlDatabase db = mainDb())
-        : Store(SzlamegjTable(), QStringLiteral("a számla megjegyzés"), std::move(db)) {}
+        : Store(szlamegjTable(), QStringLiteral("a számla megjegyzés"), std::move(db)) {}
 };
 
 } // namespace masterdata

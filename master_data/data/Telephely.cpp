@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Telephely>& TelephelyTable() {
+const Table<Telephely>& telephelyTable() {
     static const Table<Telephely> table(
         QStringLiteral("telephely"),
         {intColumn<Telephely>("telephely", &Telephely::telephely, KeyKind::Auto),

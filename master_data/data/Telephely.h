@@ -20,12 +20,12 @@ struct Telephely {
     bool torolve = false;
 };
 
-const Table<Telephely>& TelephelyTable();
+const Table<Telephely>& telephelyTable();
 
 class TelephelyStore : public Store<Telephely> {
 public:
     explicit TelephelyStore(QSqlDatabase db = mainDb())
-        : Store(TelephelyTable(), QStringLiteral("a telephely"), std::move(db)) {}
+        : Store(telephelyTable(), QStringLiteral("a telephely"), std::move(db)) {}
 };
 
 } // namespace masterdata

@@ -5,7 +5,7 @@
 
 namespace masterdata {
 
-const Table<Ugyfel>& UgyfelTable() {
+const Table<Ugyfel>& ugyfelTable() {
     static const Table<Ugyfel> table(
         QStringLiteral("ugyfel"),
         {intColumn<Ugyfel>("ugyfel", &Ugyfel::ugyfel, KeyKind::Auto),
@@ -146,7 +146,7 @@ void UgyfelStore::setCheckedAddress(int ugyfel, const BoundValues& address) cons
         db());
 }
 
-int UgyfelKodokKiosztasa(QSqlDatabase db) {
+int ugyfelKodokKiosztasa(QSqlDatabase db) {
     int changed = 0;
     db::runStatement(
         QStringLiteral("az ügyfélkódok kiosztása"),

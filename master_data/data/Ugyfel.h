@@ -77,12 +77,12 @@ struct Ugyfel {
     int csoport = 0;
 };
 
-const Table<Ugyfel>& UgyfelTable();
+const Table<Ugyfel>& ugyfelTable();
 
 class UgyfelStore : public Store<Ugyfel> {
 public:
     explicit UgyfelStore(QSqlDatabase db = mainDb())
-        : Store(UgyfelTable(), QStringLiteral("az ügyfél"), std::move(db)) {}
+        : Store(ugyfelTable(), QStringLiteral("az ügyfél"), std::move(db)) {}
 
     // The deleted mark (torolve): a deleted customer stays for its documents.
     void setDeleted(int ugyfel, bool deleted) const;
@@ -104,6 +104,6 @@ public:
 
 // Gives every customer without a code (0 or none) its key as its code, so
 // that exports naming partners by code name each; the customers changed.
-int UgyfelKodokKiosztasa(QSqlDatabase db = mainDb());
+int ugyfelKodokKiosztasa(QSqlDatabase db = mainDb());
 
 } // namespace masterdata

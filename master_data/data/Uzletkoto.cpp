@@ -3,7 +3,7 @@
 
 namespace masterdata {
 
-const Table<Uzletkoto>& UzletkotoTable() {
+const Table<Uzletkoto>& uzletkotoTable() {
     static const Table<Uzletkoto> table(
         QStringLiteral("uzletkoto"),
         {intColumn<Uzletkoto>("uzletkoto", &Uzletkoto::uzletkoto, KeyKind::Auto),

@@ -18,12 +18,12 @@ struct Uzletkoto {
     Decimal jutalek;
 };
 
-const Table<Uzletkoto>& UzletkotoTable();
+const Table<Uzletkoto>& uzletkotoTable();
 
 class UzletkotoStore : public Store<Uzletkoto> {
 public:
     explicit UzletkotoStore(QSqlDatabase db = mainDb())
-        : Store(UzletkotoTable(), QStringLiteral("az üzletkötő"), std::move(db)) {}
+        : Store(uzletkotoTable(), QStringLiteral("az üzletkötő"), std::move(db)) {}
 };
 
 } // namespace masterdata

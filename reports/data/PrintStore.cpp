@@ -70,7 +70,7 @@ int PrintStore::printCount(int szla) const {
 
 void PrintStore::addPrints(int szla, int copies) {
     docdata::DocumentStore().addPrints(szla, copies,
-                                       SzlaMunka(szla, QStringLiteral("nyomtatásának számolása")));
+                                       szlaMunka(szla, QStringLiteral("nyomtatásának számolása")));
 }
 
 int PrintStore::newestDocumentOf(int ugyfel) const {
@@ -82,7 +82,7 @@ void PrintStore::recomputeTotals(int szla) {
 }
 
 void PrintStore::storePdf(int szla, const QByteArray& pdf) {
-    db::runTransaction(SzlaMunka(szla, QStringLiteral("PDF másolatának mentése")), [&] {
+    db::runTransaction(szlaMunka(szla, QStringLiteral("PDF másolatának mentése")), [&] {
         const bool exists =
             sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ? FOR UPDATE"),
                    {szla}, 0) > 0;
@@ -102,7 +102,7 @@ void PrintStore::storePdf(int szla, const QByteArray& pdf) {
 }
 
 void PrintStore::markSent(int szla) {
-    docdata::DocumentStore().markSent(szla, SzlaMunka(szla, QStringLiteral("küldöttnek jelölése")));
+    docdata::DocumentStore().markSent(szla, szlaMunka(szla, QStringLiteral("küldöttnek jelölése")));
 }
 
 std::shared_ptr<rpt::Table> PrintStore::serialNumbers(int szla) const {

@@ -35,7 +35,7 @@ private:
 };
 
 // The name of this workstation: its machine and its login.
-using ::MunkaallomasNev;
-using ::SetMunkaallomasNev;
+using ::munkaallomasNev;
+using ::setMunkaallomasNev;
 
 } // namespace printdata

@@ -48,9 +48,9 @@ TEST_F(DocsBookingCommand, BookingBooksTheSelectedDraftOnly) {
     book->trigger();
 
     EXPECT_EQ(checked, QList<int>{chosen});
-    EXPECT_TRUE(SzlaKonyvelt(chosen));
+    EXPECT_TRUE(szlaKonyvelt(chosen));
     for (int other : {drafts[0], drafts[2]})
-        EXPECT_FALSE(SzlaKonyvelt(other)) << other;
+        EXPECT_FALSE(szlaKonyvelt(other)) << other;
     EXPECT_EQ(list->currentKey().toInt(), chosen) << "the list stays on the booked document";
 }
 

@@ -33,7 +33,7 @@ class BookingHeader : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        numbering::Alapadatok();
+        numbering::alapadatok();
         sqlExec(QStringLiteral("UPDATE tulajdonos SET varos = 'Győr', adoszam = '11111111-2-42';"));
         // 10: euro customer paying by card; 11: a payment type that no
         // longer exists and no currency of its own; 12: dollars, whose rate

@@ -51,7 +51,7 @@ class BookingLockOrder : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        numbering::Alapadatok();
+        numbering::alapadatok();
     }
 };
 
@@ -170,7 +170,7 @@ TEST_F(BookingLockOrder, EightWorkstationsCreateAndBookWithGaplessNumbers) {
     constexpr int kStations = 8;
     constexpr int kEach = 12;
     const QStringList errors =
-        numbering::Parhuzamosan(params, kStations, [](int i, QSqlDatabase& db, QStringList& hibak) {
+        numbering::parhuzamosan(params, kStations, [](int i, QSqlDatabase& db, QStringList& hibak) {
             DocumentStore store(db);
             for (int n = 0; n < kEach; ++n) {
                 try {

@@ -29,7 +29,7 @@ class BookingOneTransaction : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        numbering::Alapadatok();
+        numbering::alapadatok();
     }
 };
 
@@ -47,7 +47,7 @@ TEST_F(BookingOneTransaction, CreatesAndBooksWithLinesTotalsAndNumber) {
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->booked);
     EXPECT_EQ(d->number, 1);
-    EXPECT_EQ(d->numberText, QStringLiteral("SA-S-%1/000001").arg(numbering::Ev()));
+    EXPECT_EQ(d->numberText, QStringLiteral("SA-S-%1/000001").arg(numbering::yearNow()));
     EXPECT_EQ(d->issued, d->serverToday);
     EXPECT_EQ(d->net.toString(), "2750.00");
     EXPECT_EQ(d->vat.toString(), "743.00");
@@ -81,7 +81,7 @@ TEST_P(BookingOneTransactionSeries, EightWorkstationsGetUniqueGaplessNumbers) {
     if (GetParam().continuous)
         sqlExec(QStringLiteral("UPDATE beallit SET folytsorszam = 'I', ujsorszam = 'N';"));
     const QStringList errors =
-        numbering::Parhuzamosan(params, kStations, [](int i, QSqlDatabase& db, QStringList& hibak) {
+        numbering::parhuzamosan(params, kStations, [](int i, QSqlDatabase& db, QStringList& hibak) {
             DocumentStore store(db);
             for (int n = 0; n < kEach; ++n) {
                 try {
@@ -101,17 +101,17 @@ TEST_P(BookingOneTransactionSeries, EightWorkstationsGetUniqueGaplessNumbers) {
     constexpr int kPerKind = kTotal / 2;
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla WHERE konyvelve = 'I';")), kTotal);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT szlastr) FROM szla;")), kTotal);
-    const int year = numbering::Ev();
+    const int year = numbering::yearNow();
     QStringList expected;
     if (GetParam().continuous) {
-        expected = numbering::Szovegek(QStringLiteral("SA-%1/").arg(year), 1, kTotal);
+        expected = numbering::szovegek(QStringLiteral("SA-%1/").arg(year), 1, kTotal);
     } else {
-        expected = numbering::Szovegek(QStringLiteral("SA-E-%1/").arg(year), 1, kPerKind) +
-                   numbering::Szovegek(QStringLiteral("SA-S-%1/").arg(year), 1, kPerKind);
+        expected = numbering::szovegek(QStringLiteral("SA-E-%1/").arg(year), 1, kPerKind) +
+                   numbering::szovegek(QStringLiteral("SA-S-%1/").arg(year), 1, kPerKind);
     }
     expected.sort();
-    EXPECT_EQ(numbering::Szamok(), expected);
-    EXPECT_EQ(numbering::NemNovekvoSorozatok(), QStringList());
+    EXPECT_EQ(numbering::szamok(), expected);
+    EXPECT_EQ(numbering::nemNovekvoSorozatok(), QStringList());
     // Header = sum of lines and gross = net + VAT on every document; each
     // has its 10 lines booked and none left as a draft.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla s LEFT JOIN vw_szlaosszeg v ON "

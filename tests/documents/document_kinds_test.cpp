@@ -161,11 +161,11 @@ TEST_F(EditorKinds, RecentDraftsCountForTheKindsBookedTheSameDay) {
         document(k, false);
     document("S", false, 40); // too old
     document("S", true);      // booked
-    EXPECT_EQ(maindata::FrissKonyveletlenSzamlak(), 4);
+    EXPECT_EQ(maindata::frissKonyveletlenSzamlak(), 4);
     setKindColumn("aznapi_lezaras", "K", true);
-    EXPECT_EQ(maindata::FrissKonyveletlenSzamlak(), 5);
+    EXPECT_EQ(maindata::frissKonyveletlenSzamlak(), 5);
     setKindColumn("aznapi_lezaras", "W", false);
-    EXPECT_EQ(maindata::FrissKonyveletlenSzamlak(), 4);
+    EXPECT_EQ(maindata::frissKonyveletlenSzamlak(), 4);
 }
 
 // Offers and proformas expire while they are drafts.
@@ -177,9 +177,9 @@ TEST_F(EditorKinds, ExpiredOffersAreTheOfferLikeDrafts) {
     document("P", false, 2); // not expired
     document("A", true, 10); // booked
     const QDate cutoff = QDate::currentDate().addDays(-5);
-    EXPECT_EQ(maindata::LejartAjanlatok(cutoff), QList<int>({p, a}));
+    EXPECT_EQ(maindata::lejartAjanlatok(cutoff), QList<int>({p, a}));
     setKindColumn("ajanlat", "N", true);
-    EXPECT_EQ(maindata::LejartAjanlatok(cutoff), QList<int>({p, a, n}));
+    EXPECT_EQ(maindata::lejartAjanlatok(cutoff), QList<int>({p, a, n}));
 }
 
 // One fixture for the two reports on booked lines: pieces of item A1 at
@@ -254,7 +254,7 @@ TEST_F(EditorKinds, TheDocumentStoresDayTakesItsKindsFromTheTable) {
     document("S", true, 1); // another day
     const auto keys = [] {
         QList<int> out;
-        for (const VestoraNapiSor& r : VestoraNapiSorok(QDate::currentDate()))
+        for (const VestoraNapiSor& r : vestoraNapiSorok(QDate::currentDate()))
             out << r.szla;
         return out;
     };

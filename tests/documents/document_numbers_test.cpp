@@ -31,11 +31,11 @@ class Szamozas : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        Alapadatok();
-        ev = QString::number(Ev());
+        alapadatok();
+        ev = QString::number(yearNow());
     }
     void TearDown() override {
-        SetBizExec(nullptr);
+        setBizExec(nullptr);
         Beall.OrszagHU = false;
         DbTest::TearDown();
     }
@@ -90,15 +90,15 @@ TEST_F(Szamozas, EveryKindBookedFromFourWorkstationsAtOnce) {
         for (int w = 0; w < 4; ++w)
             for (int i = 0; i < 3; ++i)
                 for (const QString& t : konyvelt)
-                    piszkozatok[w] << Piszkozat(t);
+                    piszkozatok[w] << piszkozat(t);
         const QStringList hibak =
-            Parhuzamosan(params, 4, [&](int w, QSqlDatabase& db, QStringList& h) {
+            parhuzamosan(params, 4, [&](int w, QSqlDatabase& db, QStringList& h) {
                 int i = 0;
                 for (int szla : piszkozatok[w]) {
-                    EXPECT_EQ(Hivas(db, "CALL sp_konyveles(" + k(szla) + ")", h), 1);
+                    EXPECT_EQ(hivas(db, "CALL sp_konyveles(" + k(szla) + ")", h), 1);
                     // The kinds numbered at creation come in between.
                     if (++i % 4 == 0)
-                        Hivas(db,
+                        hivas(db,
                               QStringLiteral("CALL sp_szlafej(1, '%1', 'N', 'N', 'teszt', 1)")
                                   .arg(letrehozott[(w + i) % 2]),
                               h);
@@ -109,17 +109,17 @@ TEST_F(Szamozas, EveryKindBookedFromFourWorkstationsAtOnce) {
         const QString y = ev + "/";
         if (folyt) {
             // S, N, E, J, W, X, D share one series: 4 × 3 × 7 = 84.
-            vart << Szovegek(betu + "-" + y, 1, 84) << Szovegek(betu + "-K-" + y, 1, 12);
+            vart << szovegek(betu + "-" + y, 1, 84) << szovegek(betu + "-K-" + y, 1, 12);
         } else {
             for (const QString& t : konyvelt)
-                vart << Szovegek(betu + "-" + t + "-" + y, 1, 12);
+                vart << szovegek(betu + "-" + t + "-" + y, 1, 12);
         }
         // 24 bookings per workstation, a creation after every fourth: 6 each;
         // workstations 0 and 2 make proformas, 1 and 3 offers.
-        vart << Szovegek(betu + "-P-" + y, 1, 12) << Szovegek(betu + "-A-" + y, 1, 12);
+        vart << szovegek(betu + "-P-" + y, 1, 12) << szovegek(betu + "-A-" + y, 1, 12);
         vart.sort();
-        EXPECT_EQ(Szamok("szlabetu = '" + betu + "'"), vart) << "folyt=" << folyt;
-        EXPECT_TRUE(NemNovekvoSorozatok().isEmpty());
+        EXPECT_EQ(szamok("szlabetu = '" + betu + "'"), vart) << "folyt=" << folyt;
+        EXPECT_TRUE(nemNovekvoSorozatok().isEmpty());
     }
 }
 
@@ -139,14 +139,14 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
         return false;
     };
     QStringList ablakok;
-    SetBizExec([&ablakok](QDialog& d) {
+    setBizExec([&ablakok](QDialog& d) {
         ablakok << d.objectName();
         return 0;
     });
-    const int s = Piszkozat("S");
+    const int s = piszkozat("S");
     ASSERT_EQ(sqlInt("CALL sp_konyveles(" + k(s) + ")", 0), 1);
     sqlExec("UPDATE szla SET kellpirel = 'I', nav1 = 'OK', nav2 = 'DONE' WHERE szla = " + k(s));
-    const int w = SzlaSztornoz(s);
+    const int w = szlaSztornoz(s);
     ASSERT_GT(w, 0);
     EXPECT_EQ(sqlStr("SELECT CONCAT(szlatip, '|', konyvelve, '|', szlastr, '|', eredeti) FROM szla "
                      "WHERE szla = " +
@@ -169,10 +169,10 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
 
     // The invoice was never reported either: it goes first, and both wait.
     kuldott.clear();
-    const int s2 = Piszkozat("S");
+    const int s2 = piszkozat("S");
     sqlInt("CALL sp_konyveles(" + k(s2) + ")", 0);
     sqlExec("UPDATE szla SET kellpirel = 'I' WHERE szla = " + k(s2));
-    const int w2 = SzlaSztornoz(s2);
+    const int w2 = szlaSztornoz(s2);
     EXPECT_EQ(kuldott, QList<int>{s2});
     // Both are booked and the message says so, with both numbers.
     EXPECT_TRUE(sink.lastText().startsWith(
@@ -186,7 +186,7 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
               "SA-W-" + ev + "/000002");
 
     // A second cancel of the same invoice changes nothing.
-    EXPECT_EQ(SzlaSztornoz(s), -1);
+    EXPECT_EQ(szlaSztornoz(s), -1);
     EXPECT_EQ(sink.lastText(), "A bizonylat már sztornózva lett!");
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla WHERE szlatip = 'W'", 0), 2);
 }

@@ -30,10 +30,10 @@ public:
     RecordingOutput(const RecordingOutput&) = delete;
     RecordingOutput& operator=(const RecordingOutput&) = delete;
 
-    void SzlaNyomtat(int szla, bool printDirectly, bool pdf) override {
+    void szlaNyomtat(int szla, bool printDirectly, bool pdf) override {
         calls << QStringLiteral("SzlaNyomtat(%1,%2,%3)").arg(szla).arg(printDirectly).arg(pdf);
     }
-    void SzallevNyomtat(int szla, bool print) override {
+    void szallevNyomtat(int szla, bool print) override {
         calls << QStringLiteral("SzallevNyomtat(%1,%2)").arg(szla).arg(print);
     }
     void SzlaCmrKeszit(int szla) override {
@@ -64,16 +64,16 @@ void clickCommand(QWidget& editor, const char* name) {
 class EditorOutputTest : public DocumentSettingsTest {
 protected:
     void TearDown() override {
-        SetBizExec(nullptr);
+        setBizExec(nullptr);
         setDocumentOutput(nullptr);
         clearRegisteredCommands();
         DocumentSettingsTest::TearDown();
     }
     // A draft of the kind for demo customer 1 with one line of 2 x 1000.
     static int draft(const char* kind) {
-        const int k = SzlaLetrehoz(QString::fromLatin1(kind), 1, false);
+        const int k = szlaLetrehoz(QString::fromLatin1(kind), 1, false);
         EXPECT_GT(k, 0) << kind;
-        SzlaSorHozza(k, 0, QStringLiteral("A3-80"), QString(), QStringLiteral("N"), 2, 1000, 0,
+        szlaSorHozza(k, 0, QStringLiteral("A3-80"), QString(), QStringLiteral("N"), 2, 1000, 0,
                      QString());
         return k;
     }
@@ -85,14 +85,14 @@ TEST_F(EditorOutputTest, StartUpInstallsTheProgramsOutputOnce) {
     EXPECT_EQ(typeid(documentOutput()), typeid(DocumentOutput));
     QString uzenet;
     EXPECT_FALSE(documentOutput().PirelKell(1));
-    EXPECT_EQ(documentOutput().PirelSzlaFeltolt(1, uzenet), Feltoltes::Kesz);
+    EXPECT_EQ(documentOutput().pirelSzlaFeltolt(1, uzenet), Feltoltes::Kesz);
     EXPECT_FALSE(documentOutput().SzlaPdfMent(1));
 
-    SzolgaltatasokRegisztral();
+    szolgaltatasokRegisztral();
     DocumentOutput* installed = &documentOutput();
     EXPECT_NE(dynamic_cast<ProgramDocumentOutput*>(installed), nullptr);
     // A second start-up call keeps the same one.
-    SzolgaltatasokRegisztral();
+    szolgaltatasokRegisztral();
     EXPECT_EQ(&documentOutput(), installed);
 
     // Uninstalling goes back to the layer's own.
@@ -127,7 +127,7 @@ TEST_F(EditorOutputTest, EditorCommandsReachTheInstalledOutput) {
         clickCommand(w, c.command);
         EXPECT_EQ(out.calls, QStringList{QString::fromLatin1(c.expected).arg(k)});
         w.bezar();
-        EXPECT_FALSE(SzlaKonyvelt(k)) << "no command here books the document";
+        EXPECT_FALSE(szlaKonyvelt(k)) << "no command here books the document";
     }
     EXPECT_EQ(sink.lastText(), QStringLiteral("Hiányzó vevő adószám"));
 }
@@ -155,22 +155,22 @@ TEST_F(EditorOutputTest, ClosingWithCmrAsksTheOutputForTheNoteOfThatDocument) {
     RecordingOutput out;
     // The command is offered on a booked delivery note.
     const int k = draft("N");
-    ASSERT_TRUE(SpKonyveles(k));
-    SetBizExec([](QDialog& d) {
+    ASSERT_TRUE(spKonyveles(k));
+    setBizExec([](QDialog& d) {
         d.show();
         clickCommand(d, "aCMR");
         return d.result();
     });
-    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("N"), k, 1, false), k);
+    EXPECT_EQ(szlaSzerkeszt(QStringLiteral("N"), k, 1, false), k);
     EXPECT_EQ(out.calls, QStringList{QStringLiteral("SzlaCmrKeszit(%1)").arg(k)});
     // Closed without the CMR command: no note.
     out.calls.clear();
-    SetBizExec([](QDialog& d) {
+    setBizExec([](QDialog& d) {
         d.show();
         clickCommand(d, "aBezar");
         return d.result();
     });
-    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("N"), k, 1, false), k);
+    EXPECT_EQ(szlaSzerkeszt(QStringLiteral("N"), k, 1, false), k);
     EXPECT_TRUE(out.calls.isEmpty()) << out.calls.join(", ").toStdString();
 }
 

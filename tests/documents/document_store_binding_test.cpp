@@ -24,7 +24,7 @@ class StoreBinding : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        numbering::Alapadatok();
+        numbering::alapadatok();
     }
 };
 

@@ -40,7 +40,7 @@ class DocumentStoreTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        numbering::Alapadatok();
+        numbering::alapadatok();
         sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, "
                                "netto, vtsz) VALUES ('B5', 'Könyv', 3, 5, 10, '4901');"));
     }

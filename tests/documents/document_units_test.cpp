@@ -64,8 +64,8 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall();
-        BeallitBetolt();
-        BeallNoLogin(Beall);
+        beallitBetolt();
+        beallNoLogin(Beall);
         Beall.Alapvat = QStringLiteral("HUF");
         Beall.Alapnetto = true;
         Beall.Alaparmodosit = false;
@@ -80,8 +80,8 @@ protected:
             "netto, osszarmegad) VALUES ('A1', 'Alma', 'piros', 1, 27, 1000, 'N');"));
     }
     void TearDown() override {
-        SetBizExec(nullptr);
-        ValasztokAlap();
+        setBizExec(nullptr);
+        valasztokAlap();
         Beall = TBeall();
         DbTest::TearDown();
     }
@@ -212,7 +212,7 @@ TEST_F(DocStores, ItemMadeMeanwhileElsewhereIsTaken) {
 // NULL date written and read back exactly; a booked document and a column
 // outside the list are refused with nothing written.
 TEST_F(DocStores, ClausesRoundTrip) {
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     docdata::ClauseStore store;
     ASSERT_TRUE(store.save(szla, {{"kotelezett_neve", kHostile},
@@ -255,7 +255,7 @@ TEST_F(DocStores, ClausesRoundTrip) {
 // open keeps its clauses, and the user is told.
 TEST_F(DocStores, ClauseEditorSavesExactlyAndRefusesBooked) {
     TestMsgSink sink;
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     {
         Tfrm_Zaradek z(szla);
@@ -289,30 +289,30 @@ TEST_F(DocStores, ClauseEditorSavesExactlyAndRefusesBooked) {
 
 // The lookups of the document routines take hostile keys as plain values.
 TEST_F(DocStores, LookupsBindTheirValues) {
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
-    EXPECT_EQ(CikkNev(QStringLiteral("A1")), "Alma");
-    EXPECT_EQ(CikkNev(QStringLiteral("' OR '1'='1")), "");
-    EXPECT_EQ(CikkNev(kHostile), "");
-    EXPECT_EQ(SzlaTipNev(QStringLiteral("x' OR szlatip <> '")), "");
-    EXPECT_EQ(UgyfelNev(1), "Alfa Kft");
-    EXPECT_EQ(UgyfelNev(2), "");
+    EXPECT_EQ(cikkNev(QStringLiteral("A1")), "Alma");
+    EXPECT_EQ(cikkNev(QStringLiteral("' OR '1'='1")), "");
+    EXPECT_EQ(cikkNev(kHostile), "");
+    EXPECT_EQ(szlaTipNev(QStringLiteral("x' OR szlatip <> '")), "");
+    EXPECT_EQ(ugyfelNev(1), "Alfa Kft");
+    EXPECT_EQ(ugyfelNev(2), "");
     sqlExec("UPDATE ugyfel SET ugyfelkod = 4711 WHERE ugyfel = 1");
-    EXPECT_EQ(UgyfelKeresKod(4711), 1);
-    EXPECT_EQ(UgyfelKeresKod(4712), -1);
-    EXPECT_EQ(UgyfelCikkAr(1, QStringLiteral("A1' OR '1'='1")), Decimal(0));
-    EXPECT_EQ(AfakodKulcs(3), 5);
-    EXPECT_EQ(AfakulcsKod(18), 2);
-    EXPECT_EQ(AfakulcsKod(19), 0);
-    EXPECT_TRUE(SzlaLetezik(szla));
-    EXPECT_FALSE(SzlaLetezik(szla + 1));
-    EXPECT_FALSE(SzlaKonyvelt(szla));
-    EXPECT_EQ(SzlaFiztip(szla + 1), -1);
+    EXPECT_EQ(ugyfelKeresKod(4711), 1);
+    EXPECT_EQ(ugyfelKeresKod(4712), -1);
+    EXPECT_EQ(ugyfelCikkAr(1, QStringLiteral("A1' OR '1'='1")), Decimal(0));
+    EXPECT_EQ(afakodKulcs(3), 5);
+    EXPECT_EQ(afakulcsKod(18), 2);
+    EXPECT_EQ(afakulcsKod(19), 0);
+    EXPECT_TRUE(szlaLetezik(szla));
+    EXPECT_FALSE(szlaLetezik(szla + 1));
+    EXPECT_FALSE(szlaKonyvelt(szla));
+    EXPECT_EQ(szlaFiztip(szla + 1), -1);
     masterdata::LineItem h;
     h.code = QStringLiteral("H'1");
     h.name = kHostile;
     ASSERT_EQ(masterdata::itemForLine(h), "H'1");
-    EXPECT_EQ(CikkNev(QStringLiteral("H'1")), kHostile);
+    EXPECT_EQ(cikkNev(QStringLiteral("H'1")), kHostile);
     EXPECT_EQ(
         docdata::queryFirstValue(
             QStringLiteral("SELECT cikkszam FROM cikkszam WHERE cikkszam_nev = ?"), {kHostile})
@@ -330,24 +330,24 @@ TEST_F(DocStores, LookupsBindTheirValues) {
 // and 27 %, and the line takes it.
 TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
     TestMsgSink sink;
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     const QString nev = QStringLiteral("Körte'); DROP TABLE x; -- \\ \"ő\"");
     const QString megj = QStringLiteral("a\\'b őű € ''");
     int valasztas = 0;
-    Valasztok().cikk = [&](const QString&, TCikk& c, int, const QString&, QString& chosen) {
+    valasztok().cikk = [&](const QString&, TCikk& c, int, const QString&, QString& chosen) {
         if (valasztas++ > 0) {
             chosen.clear();
             return -1;
         }
         chosen = QStringLiteral("A1");
-        CikkBetolt(chosen, c);
+        cikkBetolt(chosen, c);
         // Another workstation removes the item while this one types the line.
         sqlExec("DELETE FROM cikkszam WHERE cikkszam = 'A1'");
         return 1;
     };
     QStringList ablakok;
-    SetBizExec([&](QDialog& d) {
+    setBizExec([&](QDialog& d) {
         ablakok << d.objectName();
         if (d.objectName() != QLatin1String("frm_InpSzamSzoveg"))
             return int(QDialog::Rejected);
@@ -419,10 +419,10 @@ TEST_F(DocStores, ChosenCustomerComesIntoTheHeaderExactly) {
     sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, szla_cim, adoszam, "
             "maganszemely, fiztip, kedvezmeny) VALUES (2, 'Béta ''Bt''; DROP TABLE szla; --', "
             "'HU', 'Győr\\\\', 'Fő u. \"1\"', '87654321-2-41', 'N', 1, 12.5)");
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
-    Valasztok().ugyfel = [](int, QString& nev) {
-        nev = UgyfelNev(2);
+    valasztok().ugyfel = [](int, QString& nev) {
+        nev = ugyfelNev(2);
         return 2;
     };
     Tfrm_Mozgas w(QStringLiteral("S"), szla);
@@ -458,9 +458,9 @@ TEST_F(DocStores, ChosenCurrencyTakesItsExactMultiplier) {
     for (const Case& e : cases) {
         SCOPED_TRACE(e.code);
         TestMsgSink sink;
-        const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+        const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
         ASSERT_GT(szla, 0);
-        Valasztok().deviza = [&e](const QString&, QString&, QString&, QString& szamla) {
+        valasztok().deviza = [&e](const QString&, QString&, QString&, QString& szamla) {
             szamla = QStringLiteral("11111111-22222222");
             return QString::fromLatin1(e.code);
         };
@@ -504,7 +504,7 @@ TEST_F(DocStores, TaxpayerAnswerUpdatesTheOwnCustomerOnly) {
         sqlExec("UPDATE ugyfel SET szla_orsz = 'HU', szla_irsz = '', szla_varos = 'Budapest', "
                 "szla_cim = '', szla_kozterulet = '', szla_hazszam = '', adoszamellenorizve = "
                 "NULL WHERE ugyfel = 1");
-        const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+        const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
         ASSERT_GT(szla, 0);
         sqlExec(QStringLiteral("UPDATE szla SET adoszam = '%1' WHERE szla = %2")
                     .arg(e.taxNumber)
@@ -530,14 +530,14 @@ TEST_F(DocStores, AdvanceSearchBindsTheTypedWords) {
     TestMsgSink sink;
     sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, eloleg) "
             "VALUES ('EL', 'Előleg \\\\ ''x''', 1, 27, 0, 'I')");
-    const int e = SzlaLetrehoz(QStringLiteral("E"), 1, false);
+    const int e = szlaLetrehoz(QStringLiteral("E"), 1, false);
     ASSERT_GT(e, 0);
-    SzlaSorHozza(e, 0, QStringLiteral("EL"), QString(), QStringLiteral("N"), 1, 5000, 0, QString());
-    ASSERT_TRUE(SpKonyveles(e));
-    const int s = SzlaLetrehoz(QStringLiteral("S"), 1, false);
-    SzlaSorHozza(s, 0, QStringLiteral("EL"), QString(), QStringLiteral("N"), -1, 5000, 0,
+    szlaSorHozza(e, 0, QStringLiteral("EL"), QString(), QStringLiteral("N"), 1, 5000, 0, QString());
+    ASSERT_TRUE(spKonyveles(e));
+    const int s = szlaLetrehoz(QStringLiteral("S"), 1, false);
+    szlaSorHozza(s, 0, QStringLiteral("EL"), QString(), QStringLiteral("N"), -1, 5000, 0,
                  QString());
-    const QString szam = SzlaSzamSzoveg(e);
+    const QString szam = szlaSzamSzoveg(e);
     ASSERT_FALSE(szam.isEmpty());
 
     Tfrm_ElolegKeres w(s);
@@ -573,22 +573,22 @@ TEST_F(DocStores, AdvanceSearchBindsTheTypedWords) {
 // A document's lines as text, read by its key as a bound value, keep the
 // names and remarks as stored; a draft gives its draft lines.
 TEST_F(DocStores, LinesAsTextKeepTheirTexts) {
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
-    SzlaSorHozza(szla, 0, QStringLiteral("A1"), kHostile, QStringLiteral("N"), 2,
+    szlaSorHozza(szla, 0, QStringLiteral("A1"), kHostile, QStringLiteral("N"), 2,
                  decimalFrom("1000.5"), 0, QStringLiteral("m'\\"));
-    SzlaSorHozza(szla, 3, QStringLiteral("A1"), QStringLiteral("Második"), QStringLiteral("N"), -1,
+    szlaSorHozza(szla, 3, QStringLiteral("A1"), QStringLiteral("Második"), QStringLiteral("N"), -1,
                  10, 0, QString());
-    EXPECT_EQ(SzlaSorokSzoveg(szla, QStringLiteral("|")),
+    EXPECT_EQ(szlaSorokSzoveg(szla, QStringLiteral("|")),
               "A1|2|1000.5|1|" + kHostile + "|m'\\|||\r\nA1|-1|10|3|Második||||");
-    EXPECT_EQ(SzlaSorokSzoveg(szla + 1, QStringLiteral("|")), "");
+    EXPECT_EQ(szlaSorokSzoveg(szla + 1, QStringLiteral("|")), "");
 }
 
 // The header fields take their shape from the declared columns: a decimal
 // column takes only number characters, a text column no more characters
 // than it holds.
 TEST_F(DocStores, HeaderFieldsFollowTheirColumns) {
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     Tfrm_Mozgas w(QStringLiteral("S"), szla);
     w.betolt();

@@ -19,7 +19,7 @@ class Eljarasok : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        Alapadatok();
+        alapadatok();
     }
 };
 
@@ -27,8 +27,8 @@ TEST_F(Eljarasok, NewHeaderCarriesCustomerSellerAndItsOwnKey) {
     sqlExec(QStringLiteral("UPDATE tulajdonos SET adoszam = '11111111-2-42', varos = 'Győr';"));
     // A header made on another connection between the read of the maximum
     // and the call must not be taken for ours.
-    const int k1 = SzlaLetrehoz(QStringLiteral("S"), 1, false);
-    const int k2 = SzlaLetrehoz(QStringLiteral("S"), 3, false);
+    const int k1 = szlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int k2 = szlaLetrehoz(QStringLiteral("S"), 3, false);
     ASSERT_GT(k1, 0);
     EXPECT_EQ(k2, k1 + 1);
     EXPECT_EQ(queryText(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',szla_varos,'|',adoszam,'|',"
@@ -44,33 +44,33 @@ TEST_F(Eljarasok, NewHeaderCarriesCustomerSellerAndItsOwnKey) {
         8);
     EXPECT_EQ(queryText(QStringLiteral("SELECT fizetve FROM szla WHERE szla=%1").arg(k1)), "N");
     // Reverse charge makes the document not VAT-liable.
-    const int fa = SzlaLetrehoz(QStringLiteral("S"), 1, true);
+    const int fa = szlaLetrehoz(QStringLiteral("S"), 1, true);
     EXPECT_EQ(queryText(QStringLiteral("SELECT CONCAT(fa, afas) FROM szla WHERE szla=%1").arg(fa)),
               "IN");
 }
 
 TEST_F(Eljarasok, NumbersComeAtBookingForInvoicesAndAtCreationForOffers) {
-    const int s = Piszkozat(QStringLiteral("S"), 1, {{"A1", 1, 1000}});
-    const int p = Piszkozat(QStringLiteral("P"), 1, {{"A1", 1, 1000}});
-    const int p2 = Piszkozat(QStringLiteral("P"), 1, {{"A1", 1, 1000}});
+    const int s = piszkozat(QStringLiteral("S"), 1, {{"A1", 1, 1000}});
+    const int p = piszkozat(QStringLiteral("P"), 1, {{"A1", 1, 1000}});
+    const int p2 = piszkozat(QStringLiteral("P"), 1, {{"A1", 1, 1000}});
     const QString ev = QString::number(QDate::currentDate().year());
-    EXPECT_EQ(SzlaSzamSzoveg(s), QString());
-    EXPECT_EQ(SzlaSzamSzoveg(p), "SA-P-" + ev + "/000001");
-    EXPECT_EQ(SzlaSzamSzoveg(p2), "SA-P-" + ev + "/000002");
-    EXPECT_TRUE(SpKonyveles(s));
-    EXPECT_EQ(SzlaSzamSzoveg(s), "SA-S-" + ev + "/000001");
-    EXPECT_EQ(SzlaPdfNev(s, true), "SA-S-" + ev + "-000001");
+    EXPECT_EQ(szlaSzamSzoveg(s), QString());
+    EXPECT_EQ(szlaSzamSzoveg(p), "SA-P-" + ev + "/000001");
+    EXPECT_EQ(szlaSzamSzoveg(p2), "SA-P-" + ev + "/000002");
+    EXPECT_TRUE(spKonyveles(s));
+    EXPECT_EQ(szlaSzamSzoveg(s), "SA-S-" + ev + "/000001");
+    EXPECT_EQ(szlaPdfNev(s, true), "SA-S-" + ev + "-000001");
     // A second booking call changes nothing and says so.
-    EXPECT_FALSE(SpKonyveles(s));
+    EXPECT_FALSE(spKonyveles(s));
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(s)), 1);
 }
 
 TEST_F(Eljarasok, LinesAndTotalsFromTheProcedures) {
-    const int k = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int k = szlaLetrehoz(QStringLiteral("S"), 1, false);
     // Name with a quote and a backslash arrives unchanged.
-    EXPECT_EQ(SzlaSorHozza(k, 1, "A1", "O'Neil \\ alma", "N", 2, 1000, 0, "m"), 1);
-    EXPECT_EQ(SzlaSorHozza(k, 3, "B2", "", "N", 3, 200, 0, ""), 2);
-    EXPECT_EQ(SzlaSorHozza(k, 0, "A1", "", "N", *Decimal::parse("0.5"), 100, 0, ""), 3);
+    EXPECT_EQ(szlaSorHozza(k, 1, "A1", "O'Neil \\ alma", "N", 2, 1000, 0, "m"), 1);
+    EXPECT_EQ(szlaSorHozza(k, 3, "B2", "", "N", 3, 200, 0, ""), 2);
+    EXPECT_EQ(szlaSorHozza(k, 0, "A1", "", "N", *Decimal::parse("0.5"), 100, 0, ""), 3);
     EXPECT_EQ(queryText("SELECT cikkszam_nev FROM szla_sor1 WHERE szla=" + QString::number(k) +
                         " AND sor=1"),
               "O'Neil \\ alma");
@@ -94,11 +94,11 @@ TEST_F(Eljarasok, LinesAndTotalsFromTheProcedures) {
 }
 
 TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
-    const int k = Piszkozat("S", 1, {{"A1", 1, 1}, {"B2", 1, 2}, {"A1", 1, 3}, {"B2", 1, 4}});
+    const int k = piszkozat("S", 1, {{"A1", 1, 1}, {"B2", 1, 2}, {"A1", 1, 3}, {"B2", 1, 4}});
     const QString ks = QString::number(k);
     sqlExec("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (" + ks + ",2,'G2')," + "(" +
             ks + ",3,'G3'),(" + ks + ",4,'G4');");
-    SzlaSorTorol(k, 2);
+    szlaSorTorol(k, 2);
     EXPECT_EQ(
         queryText(
             "SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=" +
@@ -121,16 +121,16 @@ TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
                   ks),
         "2:G4,3:G3");
     // A missing line changes nothing.
-    SzlaSorTorol(k, 9);
+    szlaSorTorol(k, 9);
     docdata::DocumentStore().swapLines(k, 1, 9);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla=" + ks), 3);
 }
 
 TEST_F(Eljarasok, CopyAndCancel) {
-    const int s = Piszkozat("S", 1, {{"A1", 2, 1000}, {"B2", 1, 200}});
-    ASSERT_TRUE(SpKonyveles(s));
+    const int s = piszkozat("S", 1, {{"A1", 2, 1000}, {"B2", 1, 200}});
+    ASSERT_TRUE(spKonyveles(s));
     sqlExec("UPDATE szla SET nyomtatva = 3, nav1 = 'OK' WHERE szla = " + QString::number(s));
-    const int copy = SzlaMasol(s, "S", 1);
+    const int copy = szlaMasol(s, "S", 1);
     ASSERT_GT(copy, s);
     EXPECT_EQ(queryText(QStringLiteral(
                             "SELECT CONCAT(konyvelve,nyomtatva,'|',nav1,'|',eredeti,'|',szlastr) "
@@ -145,11 +145,11 @@ TEST_F(Eljarasok, CopyAndCancel) {
     TestMsgSink sink;
     Forgatokonyv fk;
     QStringList opened;
-    SetBizExec([&opened](QDialog& d) {
+    setBizExec([&opened](QDialog& d) {
         opened << d.objectName();
         return int(QDialog::Rejected);
     });
-    const int w = SzlaSztornoz(s);
+    const int w = szlaSztornoz(s);
     ASSERT_GT(w, 0);
     EXPECT_EQ(opened, QStringList{"frm_Mozgas"});
     EXPECT_EQ(
@@ -164,7 +164,7 @@ TEST_F(Eljarasok, CopyAndCancel) {
                 .arg(w)),
         "WII|" + QString::number(s));
     EXPECT_EQ(queryText(QStringLiteral("SELECT eredetistr FROM szla WHERE szla=%1").arg(w)),
-              SzlaSzamSzoveg(s));
+              szlaSzamSzoveg(s));
     EXPECT_EQ(
         queryText(QStringLiteral("SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor WHERE szla=%1")
                       .arg(w)),
@@ -177,20 +177,20 @@ TEST_F(Eljarasok, CopyAndCancel) {
 TEST_F(Eljarasok, CancelChecksInOrder) {
     TestMsgSink sink;
     Forgatokonyv fk;
-    SetBizExec([](QDialog&) { return int(QDialog::Rejected); });
-    const int draft = Piszkozat("S", 1, {{"A1", 1, 1}});
-    const int p = Piszkozat("P", 1, {{"A1", 1, 1}});
+    setBizExec([](QDialog&) { return int(QDialog::Rejected); });
+    const int draft = piszkozat("S", 1, {{"A1", 1, 1}});
+    const int p = piszkozat("P", 1, {{"A1", 1, 1}});
     sqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + QString::number(p));
     // Booked yesterday (issued on its booking day).
-    const int regi = Piszkozat("S", 1, {{"A1", 1, 1}});
+    const int regi = piszkozat("S", 1, {{"A1", 1, 1}});
     sqlExec("SET timestamp = UNIX_TIMESTAMP(NOW() - INTERVAL 1 DAY)");
-    SpKonyveles(regi);
+    spKonyveles(regi);
     sqlExec("SET timestamp = DEFAULT");
-    const int modositott = Piszkozat("S", 1, {{"A1", 1, 1}});
-    SpKonyveles(modositott);
-    SzlaMasol(modositott, "J", -1);
-    const int kesz = Piszkozat("S", 1, {{"A1", 1, 1}});
-    SpKonyveles(kesz);
+    const int modositott = piszkozat("S", 1, {{"A1", 1, 1}});
+    spKonyveles(modositott);
+    szlaMasol(modositott, "J", -1);
+    const int kesz = piszkozat("S", 1, {{"A1", 1, 1}});
+    spKonyveles(kesz);
     // Cancelled the one way the database allows: with its cancelling document.
     ASSERT_GT(queryInt("CALL sp_szlasztorno(" + QString::number(kesz) + ", 'teszt')"), 0);
 
@@ -210,18 +210,18 @@ TEST_F(Eljarasok, CancelChecksInOrder) {
     for (const Eset& e : esetek) {
         Beall.Rendszergazda = e.rendszergazda;
         const int elotte = queryInt("SELECT COUNT(*) FROM szla");
-        EXPECT_EQ(SzlaSztornoz(e.szla), -1);
+        EXPECT_EQ(szlaSztornoz(e.szla), -1);
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(e.uzenet));
         EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla"), elotte);
     }
     // An administrator may cancel yesterday's invoice.
     Beall.Rendszergazda = true;
-    EXPECT_GT(SzlaSztornoz(regi), 0);
+    EXPECT_GT(szlaSztornoz(regi), 0);
 }
 
 TEST_F(Eljarasok, FailureInTheMiddleOfCancellingLeavesNothing) {
-    const int s = Piszkozat("S", 1, {{"A1", 2, 1000}, {"B2", 1, 200}});
-    ASSERT_TRUE(SpKonyveles(s));
+    const int s = piszkozat("S", 1, {{"A1", 2, 1000}, {"B2", 1, 200}});
+    ASSERT_TRUE(spKonyveles(s));
     // The copy's second line fails: by then the invoice is marked and the
     // cancelling header and first line exist inside the transaction.
     sqlExec(QStringLiteral("CREATE TRIGGER hiba_teszt BEFORE INSERT ON szla_sor1 FOR EACH ROW "
@@ -231,8 +231,8 @@ TEST_F(Eljarasok, FailureInTheMiddleOfCancellingLeavesNothing) {
         queryText("SELECT CONCAT(COUNT(*), '|', SUM(storno='I'), '|', MAX(szla)) FROM szla");
     TestMsgSink sink;
     Forgatokonyv fk;
-    SetBizExec([](QDialog&) { return int(QDialog::Rejected); });
-    EXPECT_EQ(SzlaSztornoz(s), -1);
+    setBizExec([](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_EQ(szlaSztornoz(s), -1);
     EXPECT_TRUE(sink.lastText().contains("tesztelt hiba"));
     EXPECT_EQ(queryText("SELECT CONCAT(COUNT(*), '|', SUM(storno='I'), '|', MAX(szla)) FROM szla"),
               elotte);
@@ -242,28 +242,28 @@ TEST_F(Eljarasok, FailureInTheMiddleOfCancellingLeavesNothing) {
               "NNN");
     // Without the fault the same cancellation goes through.
     sqlExec(QStringLiteral("DROP TRIGGER hiba_teszt"));
-    EXPECT_GT(SzlaSztornoz(s), 0);
+    EXPECT_GT(szlaSztornoz(s), 0);
 }
 
 TEST_F(Eljarasok, OtherKindsAreCancelledWithTheirLines) {
     TestMsgSink sink;
-    const int p = Piszkozat("P", 1, {{"A1", 1, 1}});
-    EXPECT_TRUE(BizSztornoz(p, false));
+    const int p = piszkozat("P", 1, {{"A1", 1, 1}});
+    EXPECT_TRUE(bizSztornoz(p, false));
     EXPECT_EQ(
         queryText("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szla=" + QString::number(p)),
         "II");
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(p)), 1);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla=" + QString::number(p)), 0);
-    EXPECT_FALSE(BizSztornoz(p, false));
+    EXPECT_FALSE(bizSztornoz(p, false));
     EXPECT_EQ(sink.lastText(), "A bizonylat már sztornózva lett!");
-    const int s = Piszkozat("S", 1, {{"A1", 1, 1}});
-    EXPECT_FALSE(BizSztornoz(s, true));
+    const int s = piszkozat("S", 1, {{"A1", 1, 1}});
+    EXPECT_FALSE(bizSztornoz(s, true));
     EXPECT_EQ(sink.lastText(),
               "Csak 'N' kódos bizonylat sztornózható. Számla sztornózáshoz válassza ki a számlát.");
 }
 
 TEST_F(Eljarasok, CurrencyMultiplierMustBePositive) {
-    const int k = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    const int k = piszkozat("S", 1, {{"A1", 1, 1000}});
     EXPECT_THROW(sqlExec("CALL sp_setvat(" + QString::number(k) + ", 'EUR', 0)"), SqlError);
     sqlExec("CALL sp_setvat(" + QString::number(k) + ", 'EUR', 400)");
     EXPECT_DOUBLE_EQ(queryDouble("SELECT afaft FROM szla WHERE szla=" + QString::number(k)),
@@ -271,12 +271,12 @@ TEST_F(Eljarasok, CurrencyMultiplierMustBePositive) {
 }
 
 TEST_F(Eljarasok, DeliveryNoteNumbersAreSharedAndNeverReused) {
-    EXPECT_EQ(SzallevUjSzam(), 1);
+    EXPECT_EQ(szallevUjSzam(), 1);
     sqlExec("UPDATE szla SET szallev = 0");
-    const int k = Piszkozat("N", 1, {});
+    const int k = piszkozat("N", 1, {});
     sqlExec("UPDATE szla SET szallev = 41 WHERE szla=" + QString::number(k));
-    EXPECT_EQ(SzallevUjSzam(), 42);
-    EXPECT_EQ(SzallevUjSzam(), 43);
+    EXPECT_EQ(szallevUjSzam(), 42);
+    EXPECT_EQ(szallevUjSzam(), 43);
 }
 
 // Four workstations create and book 50 invoices each at the same time.
@@ -351,7 +351,7 @@ TEST_F(Eljarasok, FourWorkstationsGetUniqueGaplessNumbers) {
 
 // Two workstations book the same draft at once: it is booked once.
 TEST_F(Eljarasok, BookingTheSameDocumentTwiceBooksItOnce) {
-    const int k = Piszkozat("S", 1, {{"A1", 1, 1000}, {"B2", 2, 200}});
+    const int k = piszkozat("S", 1, {{"A1", 1, 1000}, {"B2", 2, 200}});
     std::atomic<int> konyvelt{0};
     std::vector<QThread*> szalak;
     for (int g = 0; g < 4; ++g) {
@@ -383,15 +383,15 @@ TEST_F(Eljarasok, BookingTheSameDocumentTwiceBooksItOnce) {
 class EljarasokDemo : public DemoDbTest {};
 
 TEST_F(EljarasokDemo, NumbersContinueTheSeries) {
-    AlapBeallitasok();
+    alapBeallitasok();
     const QString ev = QString::number(QDate::currentDate().year());
     const int elozo = sqlInt("SELECT utolso FROM szlasorszam WHERE szlatip='S' AND szlabetu='SA' "
                              "AND ev=" +
                                  ev,
                              0);
-    const int s = Piszkozat("S", 1, {{"A4-80", 1, 1000}});
-    ASSERT_TRUE(SpKonyveles(s));
+    const int s = piszkozat("S", 1, {{"A4-80", 1, 1000}});
+    ASSERT_TRUE(spKonyveles(s));
     EXPECT_EQ(queryInt("SELECT szlaszam FROM szla WHERE szla=" + QString::number(s)), elozo + 1);
-    EXPECT_EQ(SzlaSzamSzoveg(s),
+    EXPECT_EQ(szlaSzamSzoveg(s),
               "SA-S-" + ev + "/" + QString::number(elozo + 1).rightJustified(6, '0'));
 }

@@ -13,46 +13,46 @@ class Konyveles : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        Alapadatok();
+        alapadatok();
     }
     void TearDown() override { DbTest::TearDown(); }
     ScriptedOutput out_;
     static QString k(int n) { return QString::number(n); }
-    static bool booked(int szla) { return SzlaKonyvelt(szla); }
+    static bool booked(int szla) { return szlaKonyvelt(szla); }
 };
 
 TEST_F(Konyveles, RefusalsStopBeforeAnyWrite) {
     TestMsgSink sink;
-    const int kesz = Piszkozat("S", 1, {{"A1", 1, 1000}});
-    SpKonyveles(kesz);
-    EXPECT_FALSE(SzlaKonyvel(kesz, false));
+    const int kesz = piszkozat("S", 1, {{"A1", 1, 1000}});
+    spKonyveles(kesz);
+    EXPECT_FALSE(szlaKonyvel(kesz, false));
     EXPECT_EQ(sink.lastText(), "A bizonylat már könyvelve lett.");
 
-    EXPECT_FALSE(SzlaKonyvel(9999, false));
+    EXPECT_FALSE(szlaKonyvel(9999, false));
     EXPECT_EQ(sink.lastText(), "A bizonylat nem létezik.");
 
-    const int masik = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    const int masik = piszkozat("S", 1, {{"A1", 1, 1000}});
     sqlExec("UPDATE szla SET felhasznalo='masik' WHERE szla=" + k(masik));
     Beall.Csaksajat = true;
-    EXPECT_FALSE(SzlaKonyvel(masik, false));
+    EXPECT_FALSE(szlaKonyvel(masik, false));
     EXPECT_EQ(sink.lastText(), "Másik felhasználó bizonylata.");
     EXPECT_FALSE(booked(masik));
     EXPECT_EQ(queryText("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(masik)),
               "");
     Beall.Csaksajat = false;
-    EXPECT_TRUE(SzlaKonyvel(masik, false));
+    EXPECT_TRUE(szlaKonyvel(masik, false));
 }
 
 TEST_F(Konyveles, EmptyDocumentAsksOnce) {
     TestMsgSink sink;
-    const int ures = Piszkozat("S", 1, {});
+    const int ures = piszkozat("S", 1, {});
     sink.answers = {IdNo};
-    EXPECT_FALSE(SzlaKonyvel(ures, false));
+    EXPECT_FALSE(szlaKonyvel(ures, false));
     EXPECT_EQ(sink.lastText(), "Számlának nincsenek tételei. Folytatod?");
     EXPECT_EQ(sink.lastCaption(), "Hiba");
     EXPECT_FALSE(booked(ures));
     sink.answers = {IdYes};
-    EXPECT_TRUE(SzlaKonyvel(ures, false));
+    EXPECT_TRUE(szlaKonyvel(ures, false));
     EXPECT_EQ(sink.shown.size(), 2);
     EXPECT_TRUE(booked(ures));
 }
@@ -65,10 +65,10 @@ TEST_F(Konyveles, FulfilmentMoreThanFifteenDaysFromIssueAsks) {
     for (const Eset e : {Eset{15, false}, Eset{-15, false}, Eset{16, true}, Eset{-16, true}}) {
         TestMsgSink sink;
         sink.answers = {IdNo};
-        const int d = Piszkozat("S", 1, {{"A1", 1, 1000}});
+        const int d = piszkozat("S", 1, {{"A1", 1, 1000}});
         sqlExec("UPDATE szla SET dat_szallhat = dat_kiadva + INTERVAL " + k(e.napok) +
                 " DAY WHERE szla=" + k(d));
-        EXPECT_EQ(SzlaKonyvel(d, false), !e.kerdez) << e.napok;
+        EXPECT_EQ(szlaKonyvel(d, false), !e.kerdez) << e.napok;
         EXPECT_EQ(booked(d), !e.kerdez);
         if (e.kerdez) {
             EXPECT_EQ(sink.lastText(), "Teljesítés dátuma 15 napnál többel eltér a kiadás "
@@ -90,21 +90,21 @@ TEST_F(Konyveles, FulfilmentMoreThanFifteenDaysFromIssueAsks) {
 TEST_F(Konyveles, VoucherRules) {
     TestMsgSink sink;
     sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod) VALUES ('ATK', 'Díj', 7);");
-    const int rossz = Piszkozat("D", 1, {{"ATK", 1, 100}, {"B2", 1, 100}});
-    EXPECT_FALSE(SzlaKonyvel(rossz, false));
+    const int rossz = piszkozat("D", 1, {{"ATK", 1, 100}, {"B2", 1, 100}});
+    EXPECT_FALSE(szlaKonyvel(rossz, false));
     EXPECT_EQ(sink.lastText(), "Számviteli bizonylaton csak ATK áfa kódos termék szerepeltethető.");
-    const int kartya = Piszkozat("D", 1, {{"ATK", 1, 100}});
+    const int kartya = piszkozat("D", 1, {{"ATK", 1, 100}});
     sqlExec("UPDATE szla SET fiztip = 3 WHERE szla=" + k(kartya));
-    EXPECT_FALSE(SzlaKonyvel(kartya, false));
+    EXPECT_FALSE(szlaKonyvel(kartya, false));
     EXPECT_EQ(sink.lastText(),
               "Számviteli bizonylat csak KP, vagy Utalásos fizetési mód lehetséges.");
     EXPECT_FALSE(booked(kartya));
-    const int jo = Piszkozat("D", 1, {{"ATK", 1, 100}});
-    EXPECT_TRUE(SzlaKonyvel(jo, false));
+    const int jo = piszkozat("D", 1, {{"ATK", 1, 100}});
+    EXPECT_TRUE(szlaKonyvel(jo, false));
     EXPECT_TRUE(booked(jo));
     // The main window's voucher view books it the same way.
-    const int jo2 = Piszkozat("D", 1, {{"ATK", 1, 100}});
-    EXPECT_TRUE(BizKonyvel(jo2, 8));
+    const int jo2 = piszkozat("D", 1, {{"ATK", 1, 100}});
+    EXPECT_TRUE(bizKonyvel(jo2, 8));
 }
 
 TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
@@ -121,11 +121,11 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
         sqlExec("UPDATE szla SET nav1='OK' WHERE szla=" + k(szla));
         return true;
     };
-    const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
-    SpKonyveles(s); // booked earlier, never reported
-    const int j = SzlaMasol(s, "J", -1);
+    const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
+    spKonyveles(s); // booked earlier, never reported
+    const int j = szlaMasol(s, "J", -1);
     // The modified invoice fails: nothing is booked, it is marked for retry.
-    EXPECT_FALSE(SzlaKonyvel(j, false));
+    EXPECT_FALSE(szlaKonyvel(j, false));
     EXPECT_TRUE(sink.lastText().startsWith(
         "Az eredeti számla (" + queryText("SELECT szlastr FROM szla WHERE szla=" + k(s)) + ")"))
         << sink.lastText().toStdString();
@@ -138,7 +138,7 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
     // Once it gets through, it goes first, then the modifying one.
     eredetiHibas = false;
     feltoltve.clear();
-    EXPECT_TRUE(SzlaKonyvel(j, false));
+    EXPECT_TRUE(szlaKonyvel(j, false));
     EXPECT_EQ(feltoltve, (QStringList{k(s), k(j)}));
     EXPECT_TRUE(booked(j));
 }
@@ -149,8 +149,8 @@ TEST_F(Konyveles, OwnUploadFailureLeavesItBookedAndMarked) {
         uzenet = "elutasítva";
         return false;
     };
-    const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
-    EXPECT_FALSE(SzlaKonyvel(s, true));
+    const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
+    EXPECT_FALSE(szlaKonyvel(s, true));
     EXPECT_TRUE(
         sink.lastText().startsWith("A bizonylat könyvelve, száma: " +
                                    queryText("SELECT szlastr FROM szla WHERE szla=" + k(s)) +
@@ -169,17 +169,17 @@ TEST_F(Konyveles, ReportableKindNeedingNoReportIsStillBooked) {
         return true;
     };
     Beall.Pdfszla = true;
-    const int e = Piszkozat("E", 1, {{"A1", 1, 1000}});
-    EXPECT_TRUE(SzlaKonyvel(e, false));
+    const int e = piszkozat("E", 1, {{"A1", 1, 1000}});
+    EXPECT_TRUE(szlaKonyvel(e, false));
     EXPECT_TRUE(booked(e));
     EXPECT_EQ(pdf, 1);
     // A failed check stores no PDF.
-    EXPECT_FALSE(SzlaKonyvel(e, false));
+    EXPECT_FALSE(szlaKonyvel(e, false));
     EXPECT_EQ(pdf, 1);
     // An issuer outside Hungary books every kind.
     Beall.OrszagHU = false;
-    const int b = Piszkozat("B", 1, {{"A1", 1, 1000}});
-    EXPECT_TRUE(SzlaKonyvel(b, false));
+    const int b = piszkozat("B", 1, {{"A1", 1, 1000}});
+    EXPECT_TRUE(szlaKonyvel(b, false));
     EXPECT_TRUE(booked(b));
 }
 
@@ -187,11 +187,11 @@ TEST_F(Konyveles, PreSendCheckDefaultAsksTheAdvanceLinks) {
     TestMsgSink sink;
     Forgatokonyv fk;
     // An advance invoice of customer 1 and a final invoice deducting it.
-    const int e = Piszkozat("E", 1, {{"EL", 1, 5000}});
-    SpKonyveles(e);
-    const int s = Piszkozat("S", 1, {{"A1", 10, 1000}, {"EL", -1, 5000}});
+    const int e = piszkozat("E", 1, {{"EL", 1, 5000}});
+    spKonyveles(e);
+    const int s = piszkozat("S", 1, {{"A1", 10, 1000}, {"EL", -1, 5000}});
     QStringList ablakok;
-    SetBizExec([&](QDialog& d) {
+    setBizExec([&](QDialog& d) {
         ablakok << d.windowTitle();
         return int(QDialog::Rejected);
     });
@@ -199,9 +199,9 @@ TEST_F(Konyveles, PreSendCheckDefaultAsksTheAdvanceLinks) {
     EXPECT_EQ(documentOutput().PirelEllenoriz(s, uzenet), 26);
     EXPECT_EQ(uzenet, "Az előlegszámla hozzárendelése megszakadt, a bizonylat nem küldhető be.");
     EXPECT_EQ(ablakok, QStringList{"Eredeti előlegszámla kiválasztás"});
-    EXPECT_FALSE(BizKonyvel(s, 2));
+    EXPECT_FALSE(bizKonyvel(s, 2));
     EXPECT_FALSE(booked(s));
-    SetBizExec([](QDialog& d) {
+    setBizExec([](QDialog& d) {
         auto& w = dynamic_cast<Tfrm_ElolegKeres&>(d);
         EXPECT_EQ(w.rowCount(), 1);
         EXPECT_TRUE(w.rendben());
@@ -210,7 +210,7 @@ TEST_F(Konyveles, PreSendCheckDefaultAsksTheAdvanceLinks) {
     EXPECT_LT(documentOutput().PirelEllenoriz(s, uzenet), 0);
     EXPECT_EQ(queryInt("SELECT elolegszla FROM szla_sor1 WHERE szla=" + k(s) + " AND sor=2"), e);
     // Linked lines leave the view: no further window.
-    SetBizExec([](QDialog&) -> int {
+    setBizExec([](QDialog&) -> int {
         ADD_FAILURE() << "no window expected";
         return QDialog::Rejected;
     });
@@ -219,9 +219,9 @@ TEST_F(Konyveles, PreSendCheckDefaultAsksTheAdvanceLinks) {
 
 TEST_F(Konyveles, BookAllStopsAtTheFirstFailedCheck) {
     TestMsgSink sink;
-    const int a = Piszkozat("S", 1, {{"A1", 1, 1}});
-    const int b = Piszkozat("S", 1, {{"A1", 1, 1}});
-    const int c = Piszkozat("S", 1, {{"A1", 1, 1}});
+    const int a = piszkozat("S", 1, {{"A1", 1, 1}});
+    const int b = piszkozat("S", 1, {{"A1", 1, 1}});
+    const int c = piszkozat("S", 1, {{"A1", 1, 1}});
     out_.onPirelEllenoriz = [b](int szla, QString& uzenet) {
         if (szla == b) {
             uzenet = "Hiányzó adat";
@@ -229,7 +229,7 @@ TEST_F(Konyveles, BookAllStopsAtTheFirstFailedCheck) {
         }
         return -1;
     };
-    EXPECT_EQ(BizKonyvelOsszes({a, b, c}), 1);
+    EXPECT_EQ(bizKonyvelOsszes({a, b, c}), 1);
     EXPECT_EQ(sink.lastText(), "Hiányzó adat");
     EXPECT_TRUE(booked(a));
     EXPECT_FALSE(booked(b));
@@ -238,48 +238,48 @@ TEST_F(Konyveles, BookAllStopsAtTheFirstFailedCheck) {
 
 TEST_F(Konyveles, ModificationWarning) {
     TestMsgSink sink;
-    const int s = Piszkozat("S", 1, {{"A1", 1, 1}});
-    EXPECT_TRUE(SzlaModositasEll(s, nullptr, true));
+    const int s = piszkozat("S", 1, {{"A1", 1, 1}});
+    EXPECT_TRUE(szlaModositasEll(s, nullptr, true));
     EXPECT_TRUE(sink.shown.isEmpty());
-    SzlaMasol(s, "J", -1);
-    EXPECT_FALSE(SzlaModositasEll(s, nullptr, false));
+    szlaMasol(s, "J", -1);
+    EXPECT_FALSE(szlaModositasEll(s, nullptr, false));
     sink.answers = {IdYes};
-    EXPECT_TRUE(SzlaModositasEll(s, nullptr, true));
+    EXPECT_TRUE(szlaModositasEll(s, nullptr, true));
     EXPECT_EQ(sink.lastCaption(), "Módosítás figyelmeztetés");
 }
 
 TEST_F(Konyveles, Lookups) {
     sqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs) VALUES (40, 'x', 27);");
-    EXPECT_EQ(AfakulcsKod(27), 1);
-    EXPECT_EQ(AfakodKulcs(3), Decimal(5));
-    EXPECT_EQ(SzlaTipNev("W"), "Sztornó számla");
-    EXPECT_EQ(UgyfelNev(3), "Beta GmbH");
+    EXPECT_EQ(afakulcsKod(27), 1);
+    EXPECT_EQ(afakodKulcs(3), Decimal(5));
+    EXPECT_EQ(szlaTipNev("W"), "Sztornó számla");
+    EXPECT_EQ(ugyfelNev(3), "Beta GmbH");
     sqlExec("UPDATE ugyfel SET ugyfelkod = 77 WHERE ugyfel = 2");
-    EXPECT_EQ(UgyfelKeresKod(77), 2);
-    EXPECT_EQ(UgyfelKeresKod(78), -1);
-    EXPECT_FALSE(SzlaKonyvelt(4242));
-    EXPECT_FALSE(SzlaLetezik(4242));
-    EXPECT_EQ(SzlaFiztip(4242), -1);
+    EXPECT_EQ(ugyfelKeresKod(77), 2);
+    EXPECT_EQ(ugyfelKeresKod(78), -1);
+    EXPECT_FALSE(szlaKonyvelt(4242));
+    EXPECT_FALSE(szlaLetezik(4242));
+    EXPECT_EQ(szlaFiztip(4242), -1);
     sqlExec("UPDATE cikkszam SET netto2 = 900 WHERE cikkszam = 'A1'");
     sqlExec("UPDATE ugyfel SET arkat = 2 WHERE ugyfel = 1");
-    EXPECT_EQ(UgyfelCikkAr(1, "A1"), Decimal(900));
-    EXPECT_EQ(UgyfelCikkAr(2, "A1"), Decimal(1000));
+    EXPECT_EQ(ugyfelCikkAr(1, "A1"), Decimal(900));
+    EXPECT_EQ(ugyfelCikkAr(2, "A1"), Decimal(1000));
     TSzla t;
-    SzlaAdatBetolt(Piszkozat("S", 3, {}), t);
+    szlaAdatBetolt(piszkozat("S", 3, {}), t);
     EXPECT_EQ(t.szlatip, "S");
     EXPECT_EQ(t.szla_orsz, "DE");
     EXPECT_TRUE(t.afas);
     TSzla ures;
-    SzlaAdatBetolt(4242, ures);
+    szlaAdatBetolt(4242, ures);
     EXPECT_EQ(ures.szla, 0);
     TFiztip f;
     QString nev;
-    FiztipBetolt(2, f, nev);
+    fiztipBetolt(2, f, nev);
     EXPECT_EQ(nev, "Átutalás");
     EXPECT_EQ(f.Fizhat, 8);
     EXPECT_FALSE(f.Fizetve);
     Beall.PdfPath = "/tmp/pdf";
-    const int p = Piszkozat("P", 1, {});
-    EXPECT_EQ(SzlaPdfNev(p, false),
+    const int p = piszkozat("P", 1, {});
+    EXPECT_EQ(szlaPdfNev(p, false),
               "/tmp/pdf/SA-P-" + QString::number(QDate::currentDate().year()) + "-000001.pdf");
 }

@@ -27,7 +27,7 @@ class Mozgas : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        Alapadatok();
+        alapadatok();
     }
     void TearDown() override { DbTest::TearDown(); }
     ScriptedOutput out_;
@@ -35,14 +35,14 @@ protected:
 
     // An item picker that hands out the given codes in turn, then cancels.
     static void cikkek(QStringList kodok) {
-        Valasztok().cikk = [kodok](const QString&, TCikk& c, int, const QString&,
+        valasztok().cikk = [kodok](const QString&, TCikk& c, int, const QString&,
                                    QString& chosen) mutable {
             if (kodok.isEmpty()) {
                 chosen.clear();
                 return -1;
             }
             chosen = kodok.takeFirst();
-            CikkBetolt(chosen, c);
+            cikkBetolt(chosen, c);
             return 1;
         };
     }
@@ -67,15 +67,15 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
     };
     for (const Eset& e : esetek) {
         QStringList ablakok;
-        Valasztok().ugyfel = [&e](int, QString& nev) {
-            nev = UgyfelNev(e.ugyfel);
+        valasztok().ugyfel = [&e](int, QString& nev) {
+            nev = ugyfelNev(e.ugyfel);
             return e.ugyfel;
         };
-        Valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
+        valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
             t = "ab-123/2026";
             return true;
         };
-        SetBizExec([&](QDialog& d) {
+        setBizExec([&](QDialog& d) {
             ablakok << d.objectName();
             if (auto* a = dynamic_cast<Tfrm_Afa*>(&d)) {
                 a->reverse()->setChecked(e.fordított);
@@ -87,7 +87,7 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
             m.bezar();
             return m.result();
         });
-        const int kulcs = UjBizonylat(QString::fromLatin1(e.tip), -1);
+        const int kulcs = ujBizonylat(QString::fromLatin1(e.tip), -1);
         ASSERT_GT(kulcs, 0) << e.tip;
         const QStringList vart =
             e.kerdes ? QStringList{"frm_Afa", "frm_Mozgas"} : QStringList{"frm_Mozgas"};
@@ -96,47 +96,47 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
             queryText("SELECT CONCAT(szlatip, fa, konyvelve) FROM szla WHERE szla=" + k(kulcs)),
             QString::fromLatin1(e.tip) + (e.fordított ? "I" : "N") + "N");
         if (QLatin1String(e.tip) == QLatin1String("B")) {
-            EXPECT_EQ(SzlaSzamSzoveg(kulcs), "AB-123/2026");
+            EXPECT_EQ(szlaSzamSzoveg(kulcs), "AB-123/2026");
         }
     }
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     // A cancelled VAT-content question makes nothing.
     const int elotte = queryInt("SELECT COUNT(*) FROM szla");
-    SetBizExec([](QDialog&) { return int(QDialog::Rejected); });
-    EXPECT_EQ(UjBizonylat("S", 1), -1);
+    setBizExec([](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_EQ(ujBizonylat("S", 1), -1);
     // A cancelled received-invoice number makes nothing and returns 0.
-    Valasztok().szoveg = [](const QString&, const QString&, QString&, bool, int) { return false; };
-    EXPECT_EQ(UjBizonylat("B", 2), 0);
+    valasztok().szoveg = [](const QString&, const QString&, QString&, bool, int) { return false; };
+    EXPECT_EQ(ujBizonylat("B", 2), 0);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla"), elotte);
 }
 
 TEST_F(Mozgas, VatContentQuestionOnlyForHungarianCompanies) {
     Forgatokonyv fk;
-    SetBizExec([](QDialog&) -> int {
+    setBizExec([](QDialog&) -> int {
         ADD_FAILURE() << "no dialog expected";
         return QDialog::Rejected;
     });
     bool fa = true;
     Beall.Vanfa = false;
-    EXPECT_TRUE(AfaTartalomValaszt(fa, 1));
+    EXPECT_TRUE(afaTartalomValaszt(fa, 1));
     EXPECT_FALSE(fa);
     Beall.Vanfa = true;
     for (int u : {2, 3, 999}) {
         fa = true;
-        EXPECT_TRUE(AfaTartalomValaszt(fa, u));
+        EXPECT_TRUE(afaTartalomValaszt(fa, u));
         EXPECT_FALSE(fa);
     }
-    EXPECT_TRUE(AfaTartalomKerdes(1));
+    EXPECT_TRUE(afaTartalomKerdes(1));
 }
 
 TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     TestMsgSink sink;
     Forgatokonyv fk;
-    const int szla = SzlaLetrehoz("S", 1, false);
+    const int szla = szlaLetrehoz("S", 1, false);
     Tfrm_Mozgas w("S", szla);
     w.betolt();
     cikkek({"A1", "B2"});
-    SetBizExec([](QDialog& d) {
+    setBizExec([](QDialog& d) {
         auto& q = dynamic_cast<Tfrm_InpSzamSzoveg&>(d);
         EXPECT_EQ(q.windowTitle(), "Mennyiség");
         q.qtyField()->setText("3");
@@ -158,20 +158,20 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
 
     // Quantity, price, name and remark of the current line.
     w.setCurrentSor(2);
-    Valasztok().szam = [](const QString& cap, const QString&, Decimal& v) {
+    valasztok().szam = [](const QString& cap, const QString&, Decimal& v) {
         EXPECT_EQ(cap, "Mennyiség megadás");
         v = 5;
         return true;
     };
     w.ujMennyiseg();
-    SetBizExec([](QDialog& d) {
+    setBizExec([](QDialog& d) {
         auto& p = dynamic_cast<Tfrm_InpBrutNet&>(d);
         p.netField()->setText("300");
         p.netTyped("300");
         return int(QDialog::Accepted);
     });
     w.ujAr();
-    Valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
+    valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
         t = "Rövid 'név' \\";
         return true;
     };
@@ -215,12 +215,12 @@ TEST_F(Mozgas, KindRulesForNewLines) {
     Forgatokonyv fk;
     TestMsgSink sink;
     // Credit note: quantity asked negative, no discount.
-    const int j = SzlaLetrehoz("J", 3, false);
+    const int j = szlaLetrehoz("J", 3, false);
     {
         Tfrm_Mozgas w("J", j);
         w.betolt();
         cikkek({"A1"});
-        Valasztok().szam = [](const QString&, const QString& prompt, Decimal& v) {
+        valasztok().szam = [](const QString&, const QString& prompt, Decimal& v) {
             EXPECT_EQ(prompt, "Add meg a mennyiséget (NEGATÍV)");
             EXPECT_EQ(v, Decimal(-1));
             v = -2;
@@ -233,12 +233,12 @@ TEST_F(Mozgas, KindRulesForNewLines) {
             "-2.000|1000.000000|1");
     }
     // Advance invoice: " előleg" after the name; the customer's discount.
-    const int e = SzlaLetrehoz("E", 3, false);
+    const int e = szlaLetrehoz("E", 3, false);
     {
         Tfrm_Mozgas w("E", e);
         w.betolt();
         cikkek({"A1"});
-        SetBizExec([](QDialog& d) {
+        setBizExec([](QDialog& d) {
             auto& q = dynamic_cast<Tfrm_InpSzamSzoveg&>(d);
             EXPECT_EQ(q.nameField()->text(), "Alma előleg");
             q.elfogadAzonnal();
@@ -251,12 +251,12 @@ TEST_F(Mozgas, KindRulesForNewLines) {
     }
     // Sold by total: 500 gross at 25 % with a net price of 200 gives 2 pieces.
     Beall.Alapnetto = false;
-    const int t = SzlaLetrehoz("S", 1, false);
+    const int t = szlaLetrehoz("S", 1, false);
     {
         Tfrm_Mozgas w("S", t);
         w.betolt();
         cikkek({"T1"});
-        Valasztok().szam = [](const QString&, const QString& prompt, Decimal& v) {
+        valasztok().szam = [](const QString&, const QString& prompt, Decimal& v) {
             EXPECT_EQ(prompt, "Add meg a teljes árat");
             v = 500;
             return true;
@@ -266,8 +266,8 @@ TEST_F(Mozgas, KindRulesForNewLines) {
                   "2.000|200.000000");
     }
     // Reverse charge and a non-VAT-liable foreign document force their codes.
-    const int fa = SzlaLetrehoz("S", 1, true);
-    const int eu = SzlaLetrehoz("S", 3, false);
+    const int fa = szlaLetrehoz("S", 1, true);
+    const int eu = szlaLetrehoz("S", 3, false);
     sqlExec("UPDATE szla SET afas = 'N' WHERE szla = " + k(eu));
     for (int szla : {fa, eu}) {
         Tfrm_Mozgas w("S", szla);
@@ -279,7 +279,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
 }
 
 TEST_F(Mozgas, UnknownItemIsCreatedAndCaseDoesNotMatter) {
-    const int szla = SzlaLetrehoz("S", 1, false);
+    const int szla = szlaLetrehoz("S", 1, false);
     Tfrm_Mozgas w("S", szla);
     w.betolt();
     EXPECT_TRUE(
@@ -295,7 +295,7 @@ TEST_F(Mozgas, UnknownItemIsCreatedAndCaseDoesNotMatter) {
 
 TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
     TestMsgSink sink;
-    const int szla = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    const int szla = piszkozat("S", 1, {{"A1", 1, 1000}});
     Tfrm_Mozgas w("S", szla);
     w.betolt();
     // Another step prints the document and sets clauses meanwhile.
@@ -323,14 +323,14 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
     EXPECT_EQ(queryText("SELECT fiztip_nev FROM szla WHERE szla=" + k(szla)),
               "Átutalás harminc nappal");
     // Booked by another workstation meanwhile: nothing written, read-only.
-    SpKonyveles(szla);
+    spKonyveles(szla);
     w2.findChild<QLineEdit*>("szla_varos")->setText("Eger");
     EXPECT_FALSE(w2.FejMent());
     EXPECT_EQ(queryText("SELECT szla_varos FROM szla WHERE szla=" + k(szla)), "Szeged");
     w2.torol();
     EXPECT_EQ(w2.allapot(), DocState::Booked);
     // A header without a customer name is refused.
-    const int ures = Piszkozat("S", 1, {});
+    const int ures = piszkozat("S", 1, {});
     Tfrm_Mozgas w3("S", ures);
     w3.betolt();
     w3.findChild<QLineEdit*>("ugyfel_nev")->setText("");
@@ -340,7 +340,7 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
 }
 
 TEST_F(Mozgas, PostRulesOfTheCopy) {
-    const int szla = Piszkozat("S", 2, {{"A1", 1, 1000}});
+    const int szla = piszkozat("S", 2, {{"A1", 1, 1000}});
     sqlExec("UPDATE szla SET maganszemely = '', vat = 'HUF', vatszorzo = 7 WHERE szla=" + k(szla));
     sqlExec("UPDATE szla SET adoszam = '12345' WHERE szla=" + k(szla));
     Tfrm_Mozgas w("S", szla);
@@ -356,8 +356,8 @@ TEST_F(Mozgas, PostRulesOfTheCopy) {
 
 TEST_F(Mozgas, StateRulesByKindAndBooking) {
     Beall.Kedvcikk = "KEDV";
-    const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
-    SpKonyveles(s);
+    const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
+    spKonyveles(s);
     Tfrm_Mozgas booked("S", s);
     booked.betolt();
     EXPECT_EQ(booked.allapot(), DocState::Booked);
@@ -368,8 +368,8 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
     EXPECT_TRUE(booked.findChild<QLineEdit*>("szla_varos")->isReadOnly());
     EXPECT_FALSE(booked.action("aMent")->isVisible());
 
-    const int kk = Piszkozat("K", 1, {{"A1", 1, 1000}});
-    SpKonyveles(kk);
+    const int kk = piszkozat("K", 1, {{"A1", 1, 1000}});
+    spKonyveles(kk);
     Tfrm_Mozgas editable("K", kk);
     editable.betolt();
     EXPECT_TRUE(editable.action("aMent")->isEnabled());
@@ -380,7 +380,7 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
               -2);
     EXPECT_EQ(queryText("SELECT konyvelve FROM szla WHERE szla=" + k(kk)), "I");
 
-    const int p = Piszkozat("P", 1, {});
+    const int p = piszkozat("P", 1, {});
     Tfrm_Mozgas proforma("P", p);
     proforma.betolt();
     EXPECT_FALSE(proforma.action("aKonyvel")->isVisible());
@@ -389,8 +389,8 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
     EXPECT_TRUE(proforma.action("aKedv1")->isVisible());
     EXPECT_FALSE(proforma.action("aSzalldij")->isVisible());
 
-    const int n = Piszkozat("N", 1, {{"A1", 1, 1}});
-    SpKonyveles(n);
+    const int n = piszkozat("N", 1, {{"A1", 1, 1}});
+    spKonyveles(n);
     Tfrm_Mozgas szall("N", n);
     szall.betolt();
     EXPECT_TRUE(szall.action("aCMR")->isVisible());
@@ -398,38 +398,38 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
 
 TEST_F(Mozgas, BookingFromTheEditor) {
     TestMsgSink sink;
-    const int ures = Piszkozat("S", 1, {});
+    const int ures = piszkozat("S", 1, {});
     Tfrm_Mozgas w("S", ures);
     w.betolt();
     w.konyvel();
     EXPECT_EQ(sink.lastText(), "Számlának nincsenek tételei.");
     EXPECT_EQ(w.allapot(), DocState::Draft);
 
-    const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
     sqlExec("UPDATE szla SET felhasznalo = 'masik' WHERE szla=" + k(s));
     Beall.Rendszergazda = false;
     Tfrm_Mozgas m("S", s);
     m.betolt();
     m.konyvel();
     EXPECT_EQ(sink.lastText(), "Másik felhasználó bizonylata.");
-    EXPECT_FALSE(SzlaKonyvelt(s));
+    EXPECT_FALSE(szlaKonyvelt(s));
     Beall.Rendszergazda = true;
     m.konyvel();
-    EXPECT_TRUE(SzlaKonyvelt(s));
+    EXPECT_TRUE(szlaKonyvelt(s));
     EXPECT_EQ(m.allapot(), DocState::Booked);
     EXPECT_FALSE(m.fejRekord().numberText.isEmpty());
 
     // A voucher from the editor goes through the voucher rules.
-    const int d = Piszkozat("D", 1, {{"A1", 1, 1000}});
+    const int d = piszkozat("D", 1, {{"A1", 1, 1000}});
     Tfrm_Mozgas v("D", d);
     v.betolt();
     v.konyvel();
     EXPECT_EQ(sink.lastText(), "Számviteli bizonylaton csak ATK áfa kódos termék szerepeltethető.");
-    EXPECT_FALSE(SzlaKonyvelt(d));
+    EXPECT_FALSE(szlaKonyvelt(d));
 }
 
 TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {
-    const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
     out_.onSzlaNyomtat = [](int szla, bool, bool) {
         sqlExec("UPDATE szla SET nyomtatva = nyomtatva + 1 WHERE szla=" + QString::number(szla));
     };
@@ -443,10 +443,10 @@ TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {
 
 TEST_F(Mozgas, ClausesSurviveTheNextSave) {
     Forgatokonyv fk;
-    const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
     Tfrm_Mozgas w("S", s);
     w.betolt();
-    SetBizExec([](QDialog& d) {
+    setBizExec([](QDialog& d) {
         auto& z = dynamic_cast<Tfrm_Zaradek&>(d);
         EXPECT_TRUE(z.szerkesztheto());
         qobject_cast<QAbstractButton*>(z.mezo("penzforgelsz"))->setChecked(true);
@@ -462,7 +462,7 @@ TEST_F(Mozgas, ClausesSurviveTheNextSave) {
         queryText("SELECT CONCAT(penzforgelsz,'|',reklam_papir) FROM szla WHERE szla=" + k(s)),
         "I|12.50");
     // A booked document's clauses cannot be saved.
-    SpKonyveles(s);
+    spKonyveles(s);
     Tfrm_Zaradek z(s);
     EXPECT_FALSE(z.szerkesztheto());
     EXPECT_FALSE(z.keszGomb()->isVisibleTo(&z));
@@ -473,23 +473,23 @@ TEST_F(Mozgas, ClausesSurviveTheNextSave) {
 TEST_F(Mozgas, CopyOfTheCurrentInvoice) {
     TestMsgSink sink;
     Forgatokonyv fk;
-    const int s = Piszkozat("S", 1, {{"A1", 2, 1000}});
-    SpKonyveles(s);
+    const int s = piszkozat("S", 1, {{"A1", 2, 1000}});
+    spKonyveles(s);
     sink.answers = {IdYes};
-    SetBizExec([](QDialog& d) {
+    setBizExec([](QDialog& d) {
         auto& m = dynamic_cast<Tfrm_Mozgas&>(d);
         m.bezar();
         return m.result();
     });
-    const int uj = SzlaUjMasolat(s);
+    const int uj = szlaUjMasolat(s);
     ASSERT_GT(uj, s);
     EXPECT_EQ(queryText("SELECT CONCAT(szlatip, konyvelve, eredeti) FROM szla WHERE szla=" + k(uj)),
               "SN0");
     EXPECT_EQ(queryText("SELECT db FROM szla_sor1 WHERE szla=" + k(uj)), "2");
-    const int w = SzlaMasol(s, "W", -1);
-    EXPECT_EQ(SzlaUjMasolat(w), -1);
+    const int w = szlaMasol(s, "W", -1);
+    EXPECT_EQ(szlaUjMasolat(w), -1);
     EXPECT_EQ(sink.lastText(), "Érvénytelenítő okirat nem másolható, használd az eredetit.");
-    EXPECT_EQ(SzlaSorokSzoveg(s, ";"), "A1;2;1000;1;Alma;;;;");
+    EXPECT_EQ(szlaSorokSzoveg(s, ";"), "A1;2;1000;1;Alma;;;;");
 }
 
 // Opening and saving a document reads its lines in one statement: a
@@ -497,7 +497,7 @@ TEST_F(Mozgas, CopyOfTheCurrentInvoice) {
 // and every line shows with the totals the money views give.
 TEST_F(Mozgas, FiveHundredLinesOpenAndSaveInTheSameStatements) {
     const auto document = [](int lines) {
-        const int s = SzlaLetrehoz("S", 1, false);
+        const int s = szlaLetrehoz("S", 1, false);
         QString sql =
             "INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
             "brutto, afakod, afakulcs) VALUES ";
@@ -554,13 +554,13 @@ TEST(SorDialogok, QuantityDialog) {
     QLocale::setDefault(QLocale::c());
 
     Forgatokonyv fk;
-    SetBizExec([](QDialog& dlg) {
+    setBizExec([](QDialog& dlg) {
         static_cast<Tfrm_InpSzamSzoveg&>(dlg).qtyField()->setText("9");
         return int(QDialog::Rejected);
     });
     Decimal q = 4;
     QString n = "x", m = "y";
-    EXPECT_FALSE(InpSzamSzovegAblak("c", "p", q, n, m, "a", "b"));
+    EXPECT_FALSE(inpSzamSzovegAblak("c", "p", q, n, m, "a", "b"));
     EXPECT_EQ(q, Decimal(4));
     EXPECT_EQ(n, "x");
 }
@@ -612,7 +612,7 @@ TEST(SorDialogok, PriceDialog) {
 TEST_F(Mozgas, TypedValuesFitTheirColumns) {
     TestMsgSink sink;
     Forgatokonyv fk;
-    const int s = Piszkozat("S", 2, {{"A1", 1, 1000}});
+    const int s = piszkozat("S", 2, {{"A1", 1, 1000}});
     Tfrm_Mozgas w("S", s);
     w.betolt();
     auto* varos = w.findChild<QLineEdit*>("szla_varos");
@@ -631,12 +631,12 @@ TEST_F(Mozgas, PaymentTypeChoice) {
     TestMsgSink sink;
     Forgatokonyv fk;
     // Customer 2 pays cash: the new document is paid at once.
-    const int s = Piszkozat("S", 2, {{"A1", 1, 1000}});
+    const int s = piszkozat("S", 2, {{"A1", 1, 1000}});
     EXPECT_EQ(queryText("SELECT CONCAT(fizetve,'|',penzfizetve) FROM szla WHERE szla=" + k(s)),
               "I|1270.00");
     Tfrm_Mozgas w("S", s);
     w.betolt();
-    Valasztok().fiztip = [](int, bool ceg, bool, TFiztip& rec) {
+    valasztok().fiztip = [](int, bool ceg, bool, TFiztip& rec) {
         EXPECT_FALSE(ceg);
         rec.Fiztip = 2;
         rec.Fiztip_nev = "Átutalás";
@@ -657,21 +657,21 @@ TEST_F(Mozgas, PaymentTypeChoice) {
 TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
     TestMsgSink sink;
     Forgatokonyv fk;
-    SetBizExec([](QDialog& d) {
+    setBizExec([](QDialog& d) {
         auto& m = dynamic_cast<Tfrm_Mozgas&>(d);
         EXPECT_EQ(m.szlatip(), "J");
         m.bezar();
         return m.result();
     });
-    const int draft = Piszkozat("S", 1, {{"A1", 1, 1000}});
-    EXPECT_EQ(SzlaJovairas(draft), -1);
+    const int draft = piszkozat("S", 1, {{"A1", 1, 1000}});
+    EXPECT_EQ(szlaJovairas(draft), -1);
     EXPECT_EQ(sink.lastText(), "Könyveletlen számlából nem készíthető jóváírás.");
-    const int p = Piszkozat("P", 1, {{"A1", 1, 1000}});
+    const int p = piszkozat("P", 1, {{"A1", 1, 1000}});
     sqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + k(p));
-    EXPECT_EQ(SzlaJovairas(p), -1);
+    EXPECT_EQ(szlaJovairas(p), -1);
     EXPECT_EQ(sink.lastText(), "Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\").");
-    SpKonyveles(draft);
-    const int j = SzlaJovairas(draft);
+    spKonyveles(draft);
+    const int j = szlaJovairas(draft);
     ASSERT_GT(j, 0);
     EXPECT_EQ(
         queryText("SELECT CONCAT(szlatip, eredeti, '|', db) FROM szla JOIN szla_sor1 USING (szla) "
@@ -680,17 +680,17 @@ TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
         "J" + k(draft) + "|-1.000");
     // A second one asks first; No makes nothing.
     sink.answers = {IdNo};
-    EXPECT_EQ(SzlaJovairas(draft), -1);
+    EXPECT_EQ(szlaJovairas(draft), -1);
     EXPECT_EQ(sink.lastCaption(), "Módosítás figyelmeztetés");
 
-    Valasztok().ugyfel = [](int, QString&) { return 1; };
-    Valasztok().szoveg = [](const QString& cap, const QString&, QString& t, bool, int max) {
+    valasztok().ugyfel = [](int, QString&) { return 1; };
+    valasztok().szoveg = [](const QString& cap, const QString&, QString& t, bool, int max) {
         EXPECT_EQ(cap, "Eredeti számla száma");
         EXPECT_EQ(max, 15);
         t = "abc-1";
         return true;
     };
-    const int n = SzlaJovairas(-1);
+    const int n = szlaJovairas(-1);
     ASSERT_GT(n, 0);
     EXPECT_EQ(
         queryText(

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(EditorHeader, TypedTextNullsAndUndecidedFlagsRoundTrip) {
     TestMsgSink sink;
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     const QString k = QString::number(szla);
     // An older row: NULL texts and date, flags that are neither "I" nor
@@ -102,7 +102,7 @@ TEST_F(EditorHeader, TypedTextNullsAndUndecidedFlagsRoundTrip) {
 
 TEST_F(EditorHeader, AnotherWorkstationsChangeInBetweenIsKept) {
     TestMsgSink sink;
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     Tfrm_Mozgas w(QStringLiteral("S"), szla);
     w.betolt();

@@ -71,40 +71,40 @@ void twentyPercentItem() {
 // the picker cancelled at the end, the editor closed by Esc.
 void typeLines(int szla, const std::vector<TypedLine>& lines, int ugyfel = 1) {
     ModalLepesek l;
-    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Insert); });
+    l.add("frm_Mozgas", [](QDialog&) { pressKeyOnFocus(Qt::Key_Insert); });
     for (const TypedLine& t : lines) {
         l.add("frm_CikkValaszt", [t](QDialog&) {
-            Gepel(QString::fromUtf8(t.item));
-            Gomb(Qt::Key_Return);
+            typeOnFocus(QString::fromUtf8(t.item));
+            pressKeyOnFocus(Qt::Key_Return);
         });
         l.add("frm_InpSzamSzoveg", [t](QDialog&) {
-            Gepel(QString::fromUtf8(t.qty));
-            Gomb(Qt::Key_Return, Qt::ControlModifier);
+            typeOnFocus(QString::fromUtf8(t.qty));
+            pressKeyOnFocus(Qt::Key_Return, Qt::ControlModifier);
         });
         l.add("frm_InpBrutNet", [t](QDialog&) {
             if (t.entry == 'G')
-                Gomb(Qt::Key_Tab, Qt::ControlModifier);
-            EXPECT_EQ(FokuszNev(), t.entry == 'N' ? "net" : "gross") << t.item;
-            Gepel(QString::fromUtf8(t.price));
+                pressKeyOnFocus(Qt::Key_Tab, Qt::ControlModifier);
+            EXPECT_EQ(focusedName(), t.entry == 'N' ? "net" : "gross") << t.item;
+            typeOnFocus(QString::fromUtf8(t.price));
             if (*t.percent) {
-                Gomb(Qt::Key_Tab);
-                Gepel(QString::fromUtf8(t.percent));
-                Gomb(Qt::Key_Slash, Qt::KeypadModifier);
+                pressKeyOnFocus(Qt::Key_Tab);
+                typeOnFocus(QString::fromUtf8(t.percent));
+                pressKeyOnFocus(Qt::Key_Slash, Qt::KeypadModifier);
             }
-            Gomb(Qt::Key_Return);
+            pressKeyOnFocus(Qt::Key_Return);
         });
     }
-    l.add("frm_CikkValaszt", [](QDialog&) { Gomb(Qt::Key_Escape); });
-    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Escape); });
+    l.add("frm_CikkValaszt", [](QDialog&) { pressKeyOnFocus(Qt::Key_Escape); });
+    l.add("frm_Mozgas", [](QDialog&) { pressKeyOnFocus(Qt::Key_Escape); });
     l.start();
-    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, ugyfel, false), szla);
+    EXPECT_EQ(szlaSzerkeszt(QStringLiteral("S"), szla, ugyfel, false), szla);
     EXPECT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_TRUE(l.kesz());
 }
 
 // The check of a field left runs once the focus has settled: waits for its
 // message, within a bound.
-void VarUzenet(const TestMsgSink& sink) {
+void varUzenet(const TestMsgSink& sink) {
     EXPECT_TRUE(QTest::qWaitFor([&sink] { return !sink.shown.isEmpty(); }, 2000))
         << "no message shown";
 }
@@ -168,7 +168,7 @@ protected:
 // times a fractional quantity. A gross of 1 000 Ft at 27 % stays 1 000 Ft.
 TEST_F(EditorMoney, ForintPricesTypedNetAndGross) {
     TestMsgSink sink;
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     const std::vector<TypedLine> lines = {
         {"KUL27", "1", 'N', "1000", "", "1000.000000|1270.000000|N", "1000.00|270.00|1270.00"},
@@ -191,7 +191,7 @@ TEST_F(EditorMoney, ForintPricesTypedNetAndGross) {
 // lines count in cents, the forint VAT in fillér at 400 Ft/EUR.
 TEST_F(EditorMoney, EuroPricesTypedNetAndGross) {
     TestMsgSink sink;
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     docdata::DocumentStore().setCurrency(szla, QStringLiteral("EUR"), Decimal(400));
     const std::vector<TypedLine> lines = {
@@ -262,7 +262,7 @@ TEST_F(EditorMoney, HalfUnitVatNegativeQuantitiesAndSixDecimalPrices) {
     for (const Doc& d : docs) {
         SCOPED_TRACE(*d.currency ? d.currency : "HUF");
         TestMsgSink sink;
-        const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+        const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
         ASSERT_GT(szla, 0);
         if (*d.currency)
             docdata::DocumentStore().setCurrency(szla, QString::fromLatin1(d.currency),
@@ -280,24 +280,24 @@ TEST_F(EditorMoney, HalfUnitVatNegativeQuantitiesAndSixDecimalPrices) {
 // the quantity, the gross per unit stays.
 TEST_F(EditorMoney, NewPriceTypedGrossAndNewQuantity) {
     TestMsgSink sink;
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     typeLines(szla, {{"KUL27", "1", 'N', "1000", "", "", ""}});
     ModalLepesek l;
-    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_F2, Qt::ShiftModifier); });
+    l.add("frm_Mozgas", [](QDialog&) { pressKeyOnFocus(Qt::Key_F2, Qt::ShiftModifier); });
     l.add("frm_InpBrutNet", [](QDialog&) {
-        Gomb(Qt::Key_Tab, Qt::ControlModifier);
-        Gepel(QStringLiteral("2000"));
-        Gomb(Qt::Key_Return);
+        pressKeyOnFocus(Qt::Key_Tab, Qt::ControlModifier);
+        typeOnFocus(QStringLiteral("2000"));
+        pressKeyOnFocus(Qt::Key_Return);
     });
-    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_F2, Qt::ControlModifier); });
+    l.add("frm_Mozgas", [](QDialog&) { pressKeyOnFocus(Qt::Key_F2, Qt::ControlModifier); });
     l.add("frm_Inp", [](QDialog&) {
-        Gepel(QStringLiteral("3"));
-        Gomb(Qt::Key_Return);
+        typeOnFocus(QStringLiteral("3"));
+        pressKeyOnFocus(Qt::Key_Return);
     });
-    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Escape); });
+    l.add("frm_Mozgas", [](QDialog&) { pressKeyOnFocus(Qt::Key_Escape); });
     l.start();
-    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
+    EXPECT_EQ(szlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
     ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     // 3 x 2000 = 6000 gross; VAT 6000 x 27 / 127 = 1275.59 -> 1276; net 4724.
@@ -316,7 +316,7 @@ TEST_F(EditorMoney, PricesKeptGrossByTheSettings) {
     sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, "
                            "brutto, osszarmegad) VALUES ('BRUT05', 'Bruttó öt', 3, 5, 951.428571, "
                            "999, 'N');"));
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     std::vector<TypedLine> lines = {
         {"KUL27", "1", 'O', "1000", "", "787.401575|1000.000000|I", "787.00|213.00|1000.00"},
@@ -325,19 +325,19 @@ TEST_F(EditorMoney, PricesKeptGrossByTheSettings) {
     typeLines(szla, lines);
     Beall.Alaparmodosit = false;
     ModalLepesek l;
-    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Insert); });
+    l.add("frm_Mozgas", [](QDialog&) { pressKeyOnFocus(Qt::Key_Insert); });
     l.add("frm_CikkValaszt", [](QDialog&) {
-        Gepel(QStringLiteral("BRUT05"));
-        Gomb(Qt::Key_Return);
+        typeOnFocus(QStringLiteral("BRUT05"));
+        pressKeyOnFocus(Qt::Key_Return);
     });
     l.add("frm_InpSzamSzoveg", [](QDialog&) {
-        Gepel(QStringLiteral("2"));
-        Gomb(Qt::Key_Return, Qt::ControlModifier);
+        typeOnFocus(QStringLiteral("2"));
+        pressKeyOnFocus(Qt::Key_Return, Qt::ControlModifier);
     });
-    l.add("frm_CikkValaszt", [](QDialog&) { Gomb(Qt::Key_Escape); });
-    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Escape); });
+    l.add("frm_CikkValaszt", [](QDialog&) { pressKeyOnFocus(Qt::Key_Escape); });
+    l.add("frm_Mozgas", [](QDialog&) { pressKeyOnFocus(Qt::Key_Escape); });
     l.start();
-    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
+    EXPECT_EQ(szlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
     ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_TRUE(l.kesz());
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
@@ -359,25 +359,25 @@ TEST_F(EditorMoney, LettersRefusedInTheNumberFields) {
     QString gepelve, beillesztve, uzenet1, uzenet2;
     l.add("frm_InpSzamSzoveg", [&](QDialog& d) {
         auto* qty = d.findChild<QLineEdit*>(QStringLiteral("qty"));
-        Gepel(QStringLiteral("2x,5k"));
+        typeOnFocus(QStringLiteral("2x,5k"));
         gepelve = qty->text();
         qty->selectAll();
-        Gomb(Qt::Key_V, Qt::ControlModifier);
+        pressKeyOnFocus(Qt::Key_V, Qt::ControlModifier);
         beillesztve = qty->text();
-        Gomb(Qt::Key_Return, Qt::ControlModifier); // refused, the dialog stays
+        pressKeyOnFocus(Qt::Key_Return, Qt::ControlModifier); // refused, the dialog stays
         uzenet1 = sink.lastText();
         sink.shown.clear();
-        Gomb(Qt::Key_Return); // Enter leaves the field: refused, the focus comes back
-        VarUzenet(sink);
+        pressKeyOnFocus(Qt::Key_Return); // Enter leaves the field: refused, the focus comes back
+        varUzenet(sink);
         uzenet2 = sink.lastText();
-        EXPECT_EQ(FokuszNev(), "qty");
+        EXPECT_EQ(focusedName(), "qty");
         EXPECT_EQ(qty->text(), "12x5,50abc");
-        Gomb(Qt::Key_Escape);
+        pressKeyOnFocus(Qt::Key_Escape);
     });
     l.start();
     Decimal qty = 1;
     QString nev = QStringLiteral("Alma"), megj;
-    EXPECT_FALSE(InpSzamSzovegAblak(QStringLiteral("Mennyiség"),
+    EXPECT_FALSE(inpSzamSzovegAblak(QStringLiteral("Mennyiség"),
                                     QStringLiteral("Add meg a mennyiséget!"), qty, nev, megj,
                                     QStringLiteral("Termék neve"), QStringLiteral("Megjegyzés")));
     EXPECT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
@@ -394,33 +394,33 @@ TEST_F(EditorMoney, LettersRefusedInTheNumberFields) {
     QString netto;
     p.add("frm_InpBrutNet", [&](QDialog& d) {
         auto* net = d.findChild<QLineEdit*>(QStringLiteral("net"));
-        Gepel(QStringLiteral("abc"));
+        typeOnFocus(QStringLiteral("abc"));
         EXPECT_EQ(net->text(), "1 000") << "letters replaced nothing";
-        Gomb(Qt::Key_V, Qt::ControlModifier);
-        Gomb(Qt::Key_Return); // OK refuses
+        pressKeyOnFocus(Qt::Key_V, Qt::ControlModifier);
+        pressKeyOnFocus(Qt::Key_Return); // OK refuses
         uzenetek << sink.lastText();
         sink.shown.clear();
-        Gomb(Qt::Key_Tab); // leaving refuses, the focus comes back
-        VarUzenet(sink);
+        pressKeyOnFocus(Qt::Key_Tab); // leaving refuses, the focus comes back
+        varUzenet(sink);
         uzenetek << sink.lastText();
-        netto = FokuszNev();
+        netto = focusedName();
         net->selectAll();
-        Gepel(QStringLiteral("1200"));
-        Gomb(Qt::Key_Tab);
+        typeOnFocus(QStringLiteral("1200"));
+        pressKeyOnFocus(Qt::Key_Tab);
         auto* pct = d.findChild<QLineEdit*>(QStringLiteral("netPct"));
         pct->selectAll();
-        Gomb(Qt::Key_V, Qt::ControlModifier);
+        pressKeyOnFocus(Qt::Key_V, Qt::ControlModifier);
         sink.shown.clear();
-        Gomb(Qt::Key_Return);
+        pressKeyOnFocus(Qt::Key_Return);
         uzenetek << sink.lastText();
         pct->selectAll();
-        Gepel(QStringLiteral("0"));
-        Gomb(Qt::Key_Return);
+        typeOnFocus(QStringLiteral("0"));
+        pressKeyOnFocus(Qt::Key_Return);
     });
     p.start();
     BeirtAr ar;
     bool netEntry = true;
-    EXPECT_TRUE(InpBrutNetAr(QStringLiteral("Ár"), Decimal(1000), ar, netEntry, Decimal(27)));
+    EXPECT_TRUE(inpBrutNetAr(QStringLiteral("Ár"), Decimal(1000), ar, netEntry, Decimal(27)));
     EXPECT_TRUE(p.hibak.isEmpty()) << p.hibak.join("; ").toStdString();
     EXPECT_EQ(uzenetek, (QStringList{"Nem megfelelő érték.", "Nem megfelelő érték.",
                                      "Nem megfelelő érték."}));
@@ -433,25 +433,25 @@ TEST_F(EditorMoney, LettersRefusedInTheNumberFields) {
 // that is no number and shows itself again; the document is unchanged.
 TEST_F(EditorMoney, NumberDialogRefusesText) {
     TestMsgSink sink;
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     typeLines(szla, {{"KUL27", "2", 'N', "1000", "", "", ""}});
     QApplication::clipboard()->setText(QStringLiteral("3 db"));
     ModalLepesek l;
     int megjelent = 0;
-    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_F2, Qt::ControlModifier); });
+    l.add("frm_Mozgas", [](QDialog&) { pressKeyOnFocus(Qt::Key_F2, Qt::ControlModifier); });
     l.add("frm_Inp", [&](QDialog&) {
         ++megjelent;
-        Gomb(Qt::Key_V, Qt::ControlModifier);
-        Gomb(Qt::Key_Return);
+        pressKeyOnFocus(Qt::Key_V, Qt::ControlModifier);
+        pressKeyOnFocus(Qt::Key_Return);
     });
     l.add("frm_Inp", [&](QDialog&) {
         ++megjelent;
-        Gomb(Qt::Key_Escape);
+        pressKeyOnFocus(Qt::Key_Escape);
     });
-    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Escape); });
+    l.add("frm_Mozgas", [](QDialog&) { pressKeyOnFocus(Qt::Key_Escape); });
     l.start();
-    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
+    EXPECT_EQ(szlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
     ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_EQ(megjelent, 2);
     EXPECT_EQ(sink.texts(), (QStringList{"Nem megfelelő érték."}));
@@ -469,7 +469,7 @@ protected:
         if (HasFailure())
             return;
         saved_ = Beall;
-        Beallitasok();
+        beallitasok();
         Beall.PdfPath = dir_.path();
         Beall.Alappld = 1;
         Beall.Szlaforma = 0;
@@ -494,7 +494,7 @@ protected:
 // printed invoice and in the invoice data.
 TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
     TestMsgSink sink;
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 3, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 3, false);
     ASSERT_GT(szla, 0);
     docdata::DocumentStore().setCurrency(szla, QStringLiteral("EUR"), Decimal(400));
     typeLines(szla, {{"PONTOS", "3", 'N', "12.345678", "", "", ""}}, 3);
@@ -504,10 +504,10 @@ TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
     l.add("frm_Mozgas", [&](QDialog& d) {
         auto* grid = d.findChild<QTableView*>(QStringLiteral("grid"));
         ujra = grid->model()->index(0, 3).data(Qt::EditRole).toString();
-        Gomb(Qt::Key_Escape);
+        pressKeyOnFocus(Qt::Key_Escape);
     });
     l.start();
-    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 3, false), szla);
+    EXPECT_EQ(szlaSzerkeszt(QStringLiteral("S"), szla, 3, false), szla);
     ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     EXPECT_EQ(ujra, "12.345678");
@@ -536,17 +536,17 @@ TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
     EXPECT_EQ(lista.data(lista.index(0, 1), Qt::DisplayRole).toString(), "37.04");
 
     // Booked, printed and reported with the same price.
-    ASSERT_TRUE(SpKonyveles(szla));
-    const QString pdf = SzlaPdfKeszit(szla);
+    ASSERT_TRUE(spKonyveles(szla));
+    const QString pdf = szlaPdfKeszit(szla);
     ASSERT_FALSE(pdf.isEmpty()) << sink.lastText().toStdString();
     const QString text = pdfToText(pdf);
     ASSERT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
     EXPECT_TRUE(text.contains(QStringLiteral("12.345678"))) << text.toStdString();
     PirelSzlaAdat adat;
-    ASSERT_TRUE(PirelSzlaAdatBetolt(szla, true, adat));
+    ASSERT_TRUE(pirelSzlaAdatBetolt(szla, true, adat));
     TXml xml;
     sink.shown.clear();
-    PirelSzlaXml(adat, xml, nullptr);
+    pirelSzlaXml(adat, xml, nullptr);
     for (const QString& t : sink.texts())
         EXPECT_FALSE(t.startsWith(QStringLiteral("Hibás"))) << t.toStdString();
     const QString x = xml.GetXml(false);

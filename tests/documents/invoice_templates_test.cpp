@@ -20,7 +20,7 @@ class MintaTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        numbering::Alapadatok();
+        numbering::alapadatok();
         sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, "
                                "netto, megjegyzes) VALUES ('B2', 'Banán', 1, 27, 200, 'sárga')"));
         sqlExec(QStringLiteral("UPDATE ugyfel SET kedvezmeny = 10 WHERE ugyfel = 1"));
@@ -30,7 +30,7 @@ protected:
         Beall.Telephely = 1;
     }
     void TearDown() override {
-        ValasztokAlap();
+        valasztokAlap();
         Beall = saved_;
         DbTest::TearDown();
     }
@@ -46,21 +46,21 @@ protected:
 
 // Scripted pickers: every item picker returns Item, numbers come from Nums.
 void scriptPickers(QString item, QList<QString> nums, QString text) {
-    Valasztok().cikk = [item](const QString&, TCikk&, int, const QString&, QString& chosen) {
+    valasztok().cikk = [item](const QString&, TCikk&, int, const QString&, QString& chosen) {
         chosen = item;
         return 1;
     };
-    Valasztok().szam = [nums](const QString&, const QString&, Decimal& v) mutable {
+    valasztok().szam = [nums](const QString&, const QString&, Decimal& v) mutable {
         if (nums.isEmpty())
             return false;
         v = *Decimal::parse(nums.takeFirst());
         return true;
     };
-    Valasztok().szoveg = [text](const QString&, const QString&, QString& t, bool, int) {
+    valasztok().szoveg = [text](const QString&, const QString&, QString& t, bool, int) {
         t = text;
         return true;
     };
-    Valasztok().deviza = [](const QString&, QString&, QString&, QString&) {
+    valasztok().deviza = [](const QString&, QString&, QString&, QString&) {
         return QStringLiteral("HUF");
     };
 }
@@ -123,9 +123,9 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
                   QStringLiteral("HAVI CSOMAG"));
     }
     // Pick mode with one template returns it without a window.
-    EXPECT_EQ(MintaValaszt(true), minta);
+    EXPECT_EQ(mintaValaszt(true), minta);
     // The invoice: A1 (net 1000 in the fixture) less 10 %: 900 x 5 and 900 x 3.
-    const int szla = SzlaMintabol(minta, 1, false);
+    const int szla = szlaMintabol(minta, 1, false);
     ASSERT_GT(szla, 0);
     EXPECT_EQ(
         sqlStr(QStringLiteral(
@@ -139,5 +139,5 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
     // Two templates: pick mode opens the window; closed without a choice.
     docdata::MintaStore().insert(QStringLiteral("Másik"), false, QStringLiteral("HUF"));
     onModal<Tfrm_Minta>([](Tfrm_Minta* w) { w->reject(); });
-    EXPECT_EQ(MintaValaszt(true), -1);
+    EXPECT_EQ(mintaValaszt(true), -1);
 }

@@ -56,7 +56,7 @@ protected:
 // over it; Esc closes the editor.
 TEST_F(KeyboardInvoice, LinesTypedOverTheProposedValues) {
     TestMsgSink sink;
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     ModalLepesek l;
     QString nyitaskor;
@@ -64,36 +64,36 @@ TEST_F(KeyboardInvoice, LinesTypedOverTheProposedValues) {
     QString netto1, brutto1, netto2, brutto2, allapot;
     int sorokSzama = -1;
     l.add("frm_Mozgas", [&](QDialog&) {
-        nyitaskor = FokuszNev();
-        Gomb(Qt::Key_Insert); // the item picker opens
+        nyitaskor = focusedName();
+        pressKeyOnFocus(Qt::Key_Insert); // the item picker opens
     });
     l.add("frm_CikkValaszt", [](QDialog&) {
-        Gepel(QStringLiteral("A1"));
-        Gomb(Qt::Key_Return);
+        typeOnFocus(QStringLiteral("A1"));
+        pressKeyOnFocus(Qt::Key_Return);
     });
     l.add("frm_InpSzamSzoveg", [](QDialog& d) {
-        EXPECT_EQ(FokuszNev(), "qty");
+        EXPECT_EQ(focusedName(), "qty");
         EXPECT_EQ(d.findChild<QLineEdit*>("qty")->selectedText(), "1");
-        Gepel(QStringLiteral("2"));
-        Gomb(Qt::Key_Return);
-        EXPECT_EQ(FokuszNev(), "name");
-        Gomb(Qt::Key_Return);
-        EXPECT_EQ(FokuszNev(), "remark");
-        Gomb(Qt::Key_Return, Qt::ControlModifier);
+        typeOnFocus(QStringLiteral("2"));
+        pressKeyOnFocus(Qt::Key_Return);
+        EXPECT_EQ(focusedName(), "name");
+        pressKeyOnFocus(Qt::Key_Return);
+        EXPECT_EQ(focusedName(), "remark");
+        pressKeyOnFocus(Qt::Key_Return, Qt::ControlModifier);
     });
     l.add("frm_InpBrutNet", [](QDialog&) {
-        EXPECT_EQ(FokuszNev(), "net");
-        EXPECT_EQ(static_cast<QLineEdit*>(Fokusz())->selectedText(), "1 000");
-        Gepel(QStringLiteral("1250"));
-        Gomb(Qt::Key_Return);
+        EXPECT_EQ(focusedName(), "net");
+        EXPECT_EQ(static_cast<QLineEdit*>(focusedWidget())->selectedText(), "1 000");
+        typeOnFocus(QStringLiteral("1250"));
+        pressKeyOnFocus(Qt::Key_Return);
     });
     l.add("frm_CikkValaszt", [](QDialog&) {
-        Gepel(QStringLiteral("A1"));
-        Gomb(Qt::Key_Return);
+        typeOnFocus(QStringLiteral("A1"));
+        pressKeyOnFocus(Qt::Key_Return);
     });
     l.add("frm_InpSzamSzoveg", [](QDialog&) {
-        Gepel(QStringLiteral("5"));
-        Gomb(Qt::Key_Escape);
+        typeOnFocus(QStringLiteral("5"));
+        pressKeyOnFocus(Qt::Key_Escape);
     });
     l.add("frm_Mozgas", [&](QDialog& d) {
         sorokSzama = sorok(d);
@@ -101,21 +101,21 @@ TEST_F(KeyboardInvoice, LinesTypedOverTheProposedValues) {
         sor1 = sorMutat(d, 0);
         netto1 = cimke(d, "nettoOsszeg");
         brutto1 = cimke(d, "bruttoOsszeg");
-        Gomb(Qt::Key_F2, Qt::ControlModifier); // "Új mennyiség"
+        pressKeyOnFocus(Qt::Key_F2, Qt::ControlModifier); // "Új mennyiség"
     });
     l.add("frm_Inp", [](QDialog&) {
-        EXPECT_EQ(static_cast<QLineEdit*>(Fokusz())->selectedText(), "2");
-        Gepel(QStringLiteral("4"));
-        Gomb(Qt::Key_Return);
+        EXPECT_EQ(static_cast<QLineEdit*>(focusedWidget())->selectedText(), "2");
+        typeOnFocus(QStringLiteral("4"));
+        pressKeyOnFocus(Qt::Key_Return);
     });
     l.add("frm_Mozgas", [&](QDialog& d) {
         sor2 = sorMutat(d, 0);
         netto2 = cimke(d, "nettoOsszeg");
         brutto2 = cimke(d, "bruttoOsszeg");
-        Gomb(Qt::Key_Escape);
+        pressKeyOnFocus(Qt::Key_Escape);
     });
     l.start();
-    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
+    EXPECT_EQ(szlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
     ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_TRUE(l.kesz());
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
@@ -150,34 +150,34 @@ TEST_F(KeyboardInvoice, LinesTypedOverTheProposedValues) {
 // proposed as "2.50", taken unchanged, and shown and saved with its cents.
 TEST_F(KeyboardInvoice, ForeignCurrencyKeepsItsCents) {
     TestMsgSink sink;
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     sqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = " + k(szla));
     ModalLepesek l;
     QString ajanlott;
     QStringList sor;
     QString netto, brutto;
-    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Insert); });
+    l.add("frm_Mozgas", [](QDialog&) { pressKeyOnFocus(Qt::Key_Insert); });
     l.add("frm_CikkValaszt", [](QDialog&) {
-        Gepel(QStringLiteral("A1"));
-        Gomb(Qt::Key_Return);
+        typeOnFocus(QStringLiteral("A1"));
+        pressKeyOnFocus(Qt::Key_Return);
     });
     l.add("frm_InpSzamSzoveg", [](QDialog&) {
-        Gepel(QStringLiteral("2"));
-        Gomb(Qt::Key_Return, Qt::ControlModifier);
+        typeOnFocus(QStringLiteral("2"));
+        pressKeyOnFocus(Qt::Key_Return, Qt::ControlModifier);
     });
     l.add("frm_InpBrutNet", [&](QDialog&) {
-        ajanlott = static_cast<QLineEdit*>(Fokusz())->text();
-        Gomb(Qt::Key_Return);
+        ajanlott = static_cast<QLineEdit*>(focusedWidget())->text();
+        pressKeyOnFocus(Qt::Key_Return);
     });
-    l.add("frm_CikkValaszt", [](QDialog&) { Gomb(Qt::Key_Escape); });
+    l.add("frm_CikkValaszt", [](QDialog&) { pressKeyOnFocus(Qt::Key_Escape); });
     l.add("frm_Mozgas", [&](QDialog& d) {
         sor = sorMutat(d, 0);
         netto = cimke(d, "nettoOsszeg");
         brutto = cimke(d, "bruttoOsszeg");
-        Gomb(Qt::Key_Escape);
+        pressKeyOnFocus(Qt::Key_Escape);
     });
     l.start();
-    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
+    EXPECT_EQ(szlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
     ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     EXPECT_EQ(ajanlott, "2.50");
@@ -196,7 +196,7 @@ TEST_F(KeyboardInvoice, ForeignCurrencyKeepsItsCents) {
 // values that do not fit a mask stay as they were; Esc saves and closes.
 TEST_F(KeyboardInvoice, HeaderWalkedByEnterWithMasks) {
     TestMsgSink sink;
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     // A foreign account of the buyer and a group number that no mask holds.
     sqlExec("UPDATE szla SET tbank = 'DE89370400440532013000', adoszam2 = 'GB123' WHERE szla = " +
             k(szla));
@@ -204,38 +204,38 @@ TEST_F(KeyboardInvoice, HeaderWalkedByEnterWithMasks) {
     QStringList ut;
     QStringList mutatott;
     l.add("frm_Mozgas", [&](QDialog& d) {
-        ut << FokuszNev();
-        Gomb(Qt::Key_Tab);
-        ut << FokuszNev();
-        Gomb(Qt::Key_Return);
-        ut << FokuszNev();
-        Gomb(Qt::Key_Return);
-        ut << FokuszNev();
+        ut << focusedName();
+        pressKeyOnFocus(Qt::Key_Tab);
+        ut << focusedName();
+        pressKeyOnFocus(Qt::Key_Return);
+        ut << focusedName();
+        pressKeyOnFocus(Qt::Key_Return);
+        ut << focusedName();
         // Back to the details button and open the details.
-        Gomb(Qt::Key_Backtab);
-        ut << FokuszNev();
-        Gomb(Qt::Key_Return);
-        Gomb(Qt::Key_Tab);
-        ut << FokuszNev();
+        pressKeyOnFocus(Qt::Key_Backtab);
+        ut << focusedName();
+        pressKeyOnFocus(Qt::Key_Return);
+        pressKeyOnFocus(Qt::Key_Tab);
+        ut << focusedName();
         // Walk the details by Enter, typing into some fields on the way.
         const std::pair<const char*, const char*> gepeles[] = {
             {"idoszak_tol", "20260101"},        {"idoszak_ig", "20260131"},
             {"adoszam", "87654321141"},         {"kozadoszam", "hu87654321"},
             {"bankszamla", "1177301611111111"}, {"rendelesszam", "R-1"}};
-        for (int i = 0; i < 30 && FokuszNev() != QLatin1String("megjegyzes"); ++i) {
+        for (int i = 0; i < 30 && focusedName() != QLatin1String("megjegyzes"); ++i) {
             for (const auto& [mezo, szoveg] : gepeles)
-                if (FokuszNev() == QLatin1String(mezo))
-                    Gepel(QString::fromUtf8(szoveg));
-            Gomb(Qt::Key_Return);
-            ut << FokuszNev();
+                if (focusedName() == QLatin1String(mezo))
+                    typeOnFocus(QString::fromUtf8(szoveg));
+            pressKeyOnFocus(Qt::Key_Return);
+            ut << focusedName();
         }
         for (const char* mezo : {"adoszam", "bankszamla", "adoszam2"})
             mutatott << d.findChild<QLineEdit*>(QString::fromLatin1(mezo))->displayText();
         mutatott << d.findChild<QComboBox*>(QStringLiteral("tbank"))->currentText();
-        Gomb(Qt::Key_Escape);
+        pressKeyOnFocus(Qt::Key_Escape);
     });
     l.start();
-    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
+    EXPECT_EQ(szlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
     ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     const QStringList vart{"ugyfelGomb",   "teljesites",   "hatarido",       "grid",
@@ -260,7 +260,7 @@ TEST_F(KeyboardInvoice, HeaderWalkedByEnterWithMasks) {
 // the editor with its details open and a line in the grid, and its dialogs.
 TEST_F(KeyboardInvoice, WindowsFitTheSmallScreen) {
     const QSize kepernyo(1366, 768 - 40);
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     sqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
             "brutto, afakod, afakulcs) VALUES (" +
             k(szla) + ", 1, 'A1', 'Alma', 1, 1000, 1000, 270, 1270, 1, 27)");
@@ -276,26 +276,26 @@ TEST_F(KeyboardInvoice, WindowsFitTheSmallScreen) {
     };
     l.add("frm_Mozgas", [&](QDialog& d) {
         d.findChild<QPushButton*>(QStringLiteral("reszletek"))->setFocus();
-        Gomb(Qt::Key_Return);
+        pressKeyOnFocus(Qt::Key_Return);
         EXPECT_TRUE(d.findChild<QScrollArea*>()->isVisible());
         meret(d);
-        Gomb(Qt::Key_Insert);
+        pressKeyOnFocus(Qt::Key_Insert);
     });
     l.add("frm_CikkValaszt", [](QDialog&) {
-        Gepel(QStringLiteral("A1"));
-        Gomb(Qt::Key_Return);
+        typeOnFocus(QStringLiteral("A1"));
+        pressKeyOnFocus(Qt::Key_Return);
     });
     l.add("frm_InpSzamSzoveg", [&](QDialog& d) {
         meret(d);
-        Gomb(Qt::Key_Return, Qt::ControlModifier);
+        pressKeyOnFocus(Qt::Key_Return, Qt::ControlModifier);
     });
     l.add("frm_InpBrutNet", [&](QDialog& d) {
         meret(d);
-        Gomb(Qt::Key_Escape);
+        pressKeyOnFocus(Qt::Key_Escape);
     });
-    l.add("frm_Mozgas", [&](QDialog&) { Gomb(Qt::Key_Escape); });
+    l.add("frm_Mozgas", [&](QDialog&) { pressKeyOnFocus(Qt::Key_Escape); });
     l.start();
-    SzlaSzerkeszt(QStringLiteral("S"), szla, 1, false);
+    szlaSzerkeszt(QStringLiteral("S"), szla, 1, false);
     ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_EQ(meretek.size(), 3) << meretek.join(", ").toStdString();
 }
@@ -323,12 +323,12 @@ TEST_F(KeyboardInvoice, VatContentQuestionByKeys) {
         ModalLepesek l;
         l.add("frm_Afa", [&e](QDialog&) {
             if (e.le)
-                Gomb(Qt::Key_Down);
-            Gomb(e.gomb, e.mod);
+                pressKeyOnFocus(Qt::Key_Down);
+            pressKeyOnFocus(e.gomb, e.mod);
         });
         l.start();
         bool fa = true;
-        EXPECT_EQ(AfaTartalomValaszt(fa, 1), e.eredmeny);
+        EXPECT_EQ(afaTartalomValaszt(fa, 1), e.eredmeny);
         EXPECT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
         EXPECT_EQ(fa, e.fa);
     }

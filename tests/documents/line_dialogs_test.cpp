@@ -58,11 +58,11 @@ struct MennyisegEset {
 void lenyom(const char* gombok) {
     for (const char* g = gombok; *g; ++g) {
         if (*g == 'E')
-            Gomb(Qt::Key_Return);
+            pressKeyOnFocus(Qt::Key_Return);
         else if (*g == 'C')
-            Gomb(Qt::Key_Return, Qt::ControlModifier);
+            pressKeyOnFocus(Qt::Key_Return, Qt::ControlModifier);
         else if (*g == 'X')
-            Gomb(Qt::Key_Escape);
+            pressKeyOnFocus(Qt::Key_Escape);
     }
 }
 
@@ -90,16 +90,16 @@ TEST_F(EditorDialogs, QuantityTypedOverThePreset) {
         QString mutatott, kijelolt, fokuszElotte;
         lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), [&](QDialog& d) {
             auto* qty = d.findChild<QLineEdit*>(QStringLiteral("qty"));
-            fokuszElotte = FokuszNev();
+            fokuszElotte = focusedName();
             mutatott = qty->text();
             kijelolt = qty->selectedText();
-            Gepel(QString::fromUtf8(e.gepelve));
+            typeOnFocus(QString::fromUtf8(e.gepelve));
             lenyom(e.gombok);
         });
         lepesek.start();
         Decimal qty = testDec(e.elotte);
         QString nev = QStringLiteral("Alma"), megj = QStringLiteral("piros");
-        const bool ok = InpSzamSzovegAblak(
+        const bool ok = inpSzamSzovegAblak(
             QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget!"), qty, nev, megj,
             QStringLiteral("Termék neve"), QStringLiteral("Megjegyzés"));
         EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
@@ -121,21 +121,23 @@ TEST_F(EditorDialogs, QuantityDialogWalksToNameAndRemark) {
     ModalLepesek lepesek;
     QStringList ut;
     lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), [&](QDialog&) {
-        Gepel(QStringLiteral("3"));
-        Gomb(Qt::Key_Return);
-        ut << FokuszNev() + QLatin1Char('=') + static_cast<QLineEdit*>(Fokusz())->selectedText();
-        Gepel(QStringLiteral("Zöld alma"));
-        Gomb(Qt::Key_Return);
-        ut << FokuszNev() + QLatin1Char('=') + static_cast<QLineEdit*>(Fokusz())->selectedText();
-        Gepel(QStringLiteral("savanyú"));
-        Gomb(Qt::Key_Return);
-        ut << FokuszNev();
-        Gomb(Qt::Key_Return);
+        typeOnFocus(QStringLiteral("3"));
+        pressKeyOnFocus(Qt::Key_Return);
+        ut << focusedName() + QLatin1Char('=') +
+                  static_cast<QLineEdit*>(focusedWidget())->selectedText();
+        typeOnFocus(QStringLiteral("Zöld alma"));
+        pressKeyOnFocus(Qt::Key_Return);
+        ut << focusedName() + QLatin1Char('=') +
+                  static_cast<QLineEdit*>(focusedWidget())->selectedText();
+        typeOnFocus(QStringLiteral("savanyú"));
+        pressKeyOnFocus(Qt::Key_Return);
+        ut << focusedName();
+        pressKeyOnFocus(Qt::Key_Return);
     });
     lepesek.start();
     Decimal qty = 1;
     QString nev = QStringLiteral("Alma"), megj = QStringLiteral("piros");
-    ASSERT_TRUE(InpSzamSzovegAblak(QStringLiteral("Mennyiség"),
+    ASSERT_TRUE(inpSzamSzovegAblak(QStringLiteral("Mennyiség"),
                                    QStringLiteral("Add meg a mennyiséget!"), qty, nev, megj,
                                    QStringLiteral("Termék neve"), QStringLiteral("Megjegyzés")));
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
@@ -190,24 +192,24 @@ TEST_F(EditorDialogs, PriceTypedOverThePreset) {
         ModalLepesek lepesek;
         QString mutatott, kijelolt, fokusz, masikSor;
         lepesek.add(QStringLiteral("frm_InpBrutNet"), [&](QDialog& d) {
-            fokusz = FokuszNev();
-            auto* mezo = static_cast<QLineEdit*>(Fokusz());
+            fokusz = focusedName();
+            auto* mezo = static_cast<QLineEdit*>(focusedWidget());
             mutatott = mezo->text();
             kijelolt = mezo->selectedText();
-            Gepel(QString::fromUtf8(e.gepelve));
+            typeOnFocus(QString::fromUtf8(e.gepelve));
             auto& w = static_cast<Tfrm_InpBrutNet&>(d);
             for (const char* g = e.gombok; *g; ++g) {
                 if (*g >= '0' && *g <= '9')
-                    Gepel(QString(QLatin1Char(*g)));
+                    typeOnFocus(QString(QLatin1Char(*g)));
                 else if (*g == 'T')
-                    Gomb(Qt::Key_Tab);
+                    pressKeyOnFocus(Qt::Key_Tab);
                 else if (*g == 'K') {
-                    Gomb(Qt::Key_Tab, Qt::ControlModifier);
+                    pressKeyOnFocus(Qt::Key_Tab, Qt::ControlModifier);
                     // The other tab's price is selected: typing replaces it.
-                    EXPECT_EQ(static_cast<QLineEdit*>(Fokusz())->selectedText(),
-                              static_cast<QLineEdit*>(Fokusz())->text());
+                    EXPECT_EQ(static_cast<QLineEdit*>(focusedWidget())->selectedText(),
+                              static_cast<QLineEdit*>(focusedWidget())->text());
                 } else if (*g == '/')
-                    Gomb(Qt::Key_Slash, Qt::KeypadModifier);
+                    pressKeyOnFocus(Qt::Key_Slash, Qt::KeypadModifier);
                 if (*g == 'E' || *g == 'C' || *g == 'X')
                     masikSor =
                         (w.tabs()->currentIndex() == 0 ? w.grossLineOfNet() : w.netLineOfGross())
@@ -218,7 +220,7 @@ TEST_F(EditorDialogs, PriceTypedOverThePreset) {
         lepesek.start();
         BeirtAr ar;
         bool netto = e.netto;
-        const bool ok = InpBrutNetAr(QStringLiteral("Ár"), testDec(e.ar), ar, netto,
+        const bool ok = inpBrutNetAr(QStringLiteral("Ár"), testDec(e.ar), ar, netto,
                                      testDec(e.kulcs), QString::fromUtf8(e.penzFormat));
         EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
         EXPECT_EQ(fokusz, e.netto ? "net" : "gross");
@@ -253,7 +255,7 @@ TEST_F(EditorDialogs, MoneyFormatOfTheDocumentsCurrency) {
     };
     for (const Eset& e : esetek) {
         Beall.Formatft = QString::fromUtf8(e.beall);
-        EXPECT_EQ(BizPenzFormatum(QString::fromUtf8(e.vat)), QString::fromUtf8(e.vart))
+        EXPECT_EQ(bizPenzFormatum(QString::fromUtf8(e.vat)), QString::fromUtf8(e.vart))
             << e.beall << " " << e.vat;
     }
 }
@@ -264,15 +266,15 @@ TEST_F(EditorDialogs, NumberDialogTypedOverThePreset) {
     ModalLepesek lepesek;
     QString mutatott, kijelolt;
     lepesek.add(QStringLiteral("frm_Inp"), [&](QDialog&) {
-        auto* mezo = static_cast<QLineEdit*>(Fokusz());
+        auto* mezo = static_cast<QLineEdit*>(focusedWidget());
         mutatott = mezo->text();
         kijelolt = mezo->selectedText();
-        Gepel(QStringLiteral("4"));
-        Gomb(Qt::Key_Return);
+        typeOnFocus(QStringLiteral("4"));
+        pressKeyOnFocus(Qt::Key_Return);
     });
     lepesek.start();
     Decimal db = *Decimal::parse("1234.5");
-    ASSERT_TRUE(InpQty(QStringLiteral("Mennyiség megadás"),
+    ASSERT_TRUE(inpQty(QStringLiteral("Mennyiség megadás"),
                        QStringLiteral("Add meg a mennyiséget!"), db, false));
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
     EXPECT_EQ(mutatott, "1 234.5");

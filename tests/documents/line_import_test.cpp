@@ -28,7 +28,7 @@ class SorImportTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        Alapadatok();
+        alapadatok();
         saved_ = Beall;
     }
     void TearDown() override {
@@ -42,7 +42,7 @@ QString k(int n) {
     return QString::number(n);
 }
 
-QString Sor(const TSorImportSor& s) {
+QString importLineText(const TSorImportSor& s) {
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
         .arg(s.cikkszam, s.db.toShortString(), s.ar ? s.ar->toShortString() : QStringLiteral("-"))
         .arg(s.afakodKell ? QStringLiteral("I") : QStringLiteral("N"))
@@ -156,10 +156,10 @@ TEST(SorImportOlvasas, ArrangementsAndFlags) {
     };
     for (const Eset& e : esetek) {
         const TSorImportOlvasas r =
-            SorImportOlvas(e.text, e.rend, QString::fromLatin1(e.mezo), e.k);
+            sorImportOlvas(e.text, e.rend, QString::fromLatin1(e.mezo), e.k);
         QStringList got;
         for (const TSorImportSor& s : r.sorok)
-            got << Sor(s);
+            got << importLineText(s);
         EXPECT_EQ(got, e.sorok) << e.nev;
         EXPECT_EQ(r.hibak.size(), e.hibak) << e.nev << " " << r.hibak.join(" / ").toStdString();
     }
@@ -167,9 +167,9 @@ TEST(SorImportOlvasas, ArrangementsAndFlags) {
 
 TEST(SorImportOlvasas, FileInUtf8OrWindows1250) {
     const QString t = QStringLiteral("ÁRVÍZTŰRŐ;tükörfúrógép");
-    EXPECT_EQ(SorImportFajlSzoveg(t.toUtf8()), t);
-    EXPECT_EQ(SorImportFajlSzoveg(QByteArray("\xEF\xBB\xBF") + t.toUtf8()), t);
-    EXPECT_EQ(SorImportFajlSzoveg(encodeCp1250(t)), t);
+    EXPECT_EQ(sorImportFajlSzoveg(t.toUtf8()), t);
+    EXPECT_EQ(sorImportFajlSzoveg(QByteArray("\xEF\xBB\xBF") + t.toUtf8()), t);
+    EXPECT_EQ(sorImportFajlSzoveg(encodeCp1250(t)), t);
 }
 
 // The editor's F7 through the dialog: a file loaded and moved to the archive
@@ -192,7 +192,7 @@ TEST_F(SorImportTest, EditorImportsThroughTheDialog) {
     }
     Beall.SHMezo = QStringLiteral("NNNNNNNNN");
     Beall.SHUjUtvonal = archive;
-    const int szla = SzlaLetrehoz("S", 1, false);
+    const int szla = szlaLetrehoz("S", 1, false);
     Tfrm_Mozgas w("S", szla);
     w.betolt();
     QStringList hibasSorok;
@@ -245,7 +245,7 @@ TEST_F(SorImportTest, EditorImportsThroughTheDialog) {
 TEST_F(SorImportTest, CancelledDialogAddsNothing) {
     TestMsgSink sink;
     Forgatokonyv fk;
-    const int szla = SzlaLetrehoz("S", 1, false);
+    const int szla = szlaLetrehoz("S", 1, false);
     Tfrm_Mozgas w("S", szla);
     w.betolt();
     const QString before = Beall.SHMezo;
@@ -272,13 +272,13 @@ TEST_F(SorImportTest, QuickLinesGiveNetLinesOfTheItemsWithAQuantity) {
             }
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Kesz")), Qt::LeftButton);
     });
-    lines = MindHozzaSorok();
+    lines = mindHozzaSorok();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.first().item, QStringLiteral("A1"));
     EXPECT_EQ(lines.first().quantity, Decimal(2));
     EXPECT_EQ(lines.first().unitPrice, Decimal(1000));
     onModal<Tfrm_MindHozza>([](Tfrm_MindHozza* d) { d->reject(); });
-    EXPECT_TRUE(MindHozzaSorok().isEmpty());
+    EXPECT_TRUE(mindHozzaSorok().isEmpty());
 }
 
 TEST_F(SorImportTest, ImportHelpOnF1AndQuickLineColumnShares) {

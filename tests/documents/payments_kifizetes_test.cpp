@@ -189,8 +189,8 @@ TEST_F(Kifizetes, FourWorkstationsPayingTheSameBalancePayItOnce) {
     // Each workstation pays the whole balance of the invoice, and repays the
     // customer's debt of 300 at the same time.
     const QStringList hibak =
-        numbering::Parhuzamosan(params, 4, [&](int, QSqlDatabase& db, QStringList& out) {
-            numbering::Hivas(
+        numbering::parhuzamosan(params, 4, [&](int, QSqlDatabase& db, QStringList& out) {
+            numbering::hivas(
                 db, QStringLiteral("CALL sp_kifizet(%1, 12700, CURDATE(), '', 'x')").arg(key), out);
             docdata::DocumentStore store(db);
             try {

@@ -32,7 +32,7 @@ class Osszevont : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        numbering::Alapadatok();
+        numbering::alapadatok();
         sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, fiztip) VALUES "
                 "(2, 'Béta Bt', 'HU', 2)");
     }
@@ -194,7 +194,7 @@ TEST_F(Osszevont, TwoWorkstationsCombiningTheSameProformasAtOnceMakeOneInvoice) 
     const int before = documents();
     std::array<std::atomic<int>, 2> results{-1, -1};
     const QStringList hibak =
-        numbering::Parhuzamosan(params, 2, [&](int i, QSqlDatabase& db, QStringList& out) {
+        numbering::parhuzamosan(params, 2, [&](int i, QSqlDatabase& db, QStringList& out) {
             // Through the store, as the window calls it: a deadlock between
             // the two is run again by the guard, as for the user.
             try {

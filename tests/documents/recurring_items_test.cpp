@@ -18,7 +18,7 @@ class RendszeresTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        numbering::Alapadatok();
+        numbering::alapadatok();
         saved_ = Beall;
         Beall.Formatft = QStringLiteral("### ### ##0.00");
         Beall.Felhasznalo = QStringLiteral("teszt");
@@ -50,7 +50,7 @@ protected:
 };
 
 // Where each row stands after the runs: next period, last period, instalments, finished.
-QString Allapot() {
+QString allapot() {
     return sqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(rendszeres, ':', kovetkezo, '/', "
                                  "legutobb, '/', reszletmost, '/', kesz) ORDER BY rendszeres) "
                                  "FROM rendszeres"),
@@ -65,7 +65,7 @@ const char* const kUtan = "1:202612/202611/1/N,2:202702/202611/1/N,3:202612/2026
 TEST_F(RendszeresTest, RunTwiceInvoicesEachDueItemOnce) {
     Tfrm_Rendszeres w;
     EXPECT_EQ(w.generalIdoszak(QStringLiteral("202611"), false, QStringLiteral("S")), 2);
-    EXPECT_EQ(Allapot(), QString::fromLatin1(kUtan));
+    EXPECT_EQ(allapot(), QString::fromLatin1(kUtan));
     // One invoice per customer: 2 x 1000 + 1 x 500 + 4 x 250.5 = 3502 net; VAT per line in whole
     // forints: 540 + 135 + 270.54 -> 271 = 946; and 100 at 27 %.
     EXPECT_EQ(
@@ -81,7 +81,7 @@ TEST_F(RendszeresTest, RunTwiceInvoicesEachDueItemOnce) {
     // The same period again: nothing is due any more.
     EXPECT_EQ(w.generalIdoszak(QStringLiteral("202611"), false, QStringLiteral("S")), 0);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla"), 2);
-    EXPECT_EQ(Allapot(), QString::fromLatin1(kUtan));
+    EXPECT_EQ(allapot(), QString::fromLatin1(kUtan));
 }
 
 TEST_F(RendszeresTest, OneDocumentPerRowMode) {
@@ -89,14 +89,14 @@ TEST_F(RendszeresTest, OneDocumentPerRowMode) {
     EXPECT_EQ(w.generalIdoszak(QStringLiteral("202611"), true, QStringLiteral("S")), 4);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla"), 4);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1"), 4);
-    EXPECT_EQ(Allapot(), QString::fromLatin1(kUtan));
+    EXPECT_EQ(allapot(), QString::fromLatin1(kUtan));
 }
 
 // Four workstations run the same period at once: every due item is invoiced
 // exactly once, however the runs interleave.
 TEST_F(RendszeresTest, WorkstationsRunningAtOnceInvoiceEachItemOnce) {
     const QStringList hibak =
-        numbering::Parhuzamosan(params, 4, [](int i, QSqlDatabase& db, QStringList&) {
+        numbering::parhuzamosan(params, 4, [](int i, QSqlDatabase& db, QStringList&) {
             const docdata::RendszeresStore store(db);
             const QDate end(2026, 11, 30);
             // Half of them per customer, half per row, in opposite orders.
@@ -110,7 +110,7 @@ TEST_F(RendszeresTest, WorkstationsRunningAtOnceInvoiceEachItemOnce) {
             }
         });
     EXPECT_TRUE(hibak.isEmpty()) << hibak.join(QStringLiteral("\n")).toStdString();
-    EXPECT_EQ(Allapot(), QString::fromLatin1(kUtan));
+    EXPECT_EQ(allapot(), QString::fromLatin1(kUtan));
     // Each item's line exists once across every document made.
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1"), 4);
     EXPECT_EQ(
@@ -128,14 +128,14 @@ TEST_F(RendszeresTest, ListTotalFiltersAndEdit) {
     Tfrm_Rendszeres w;
     // 2000 + 500 + 1002 + 99 + 100 + 100 + 100 = 3901
     EXPECT_EQ(w.osszesen(), QStringLiteral("Összesen: 3 901.00"));
-    Valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
+    valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
         t = QStringLiteral("202612");
         return true;
     };
     w.action(QStringLiteral("aSzur1"))->trigger();
     EXPECT_EQ(w.osszesen(), QStringLiteral("Összesen: 100.00"));
     // A hostile period is only a value.
-    Valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
+    valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
         t = QStringLiteral("' OR '1'='1");
         return true;
     };
@@ -144,7 +144,7 @@ TEST_F(RendszeresTest, ListTotalFiltersAndEdit) {
     w.action(QStringLiteral("aSzur0"))->trigger();
     w.kereso()->setText(QStringLiteral("Második"));
     EXPECT_EQ(w.osszesen(), QStringLiteral("Összesen: 300.00"));
-    ValasztokAlap();
+    valasztokAlap();
     // A new row of customer 2 gets the next order number and the defaults.
     Tfrm_Rendszeres_Szerkeszt d(-1, QStringLiteral("A1"), 2, QStringLiteral("1000"));
     d.mezo(QStringLiteral("db"))->setText(QStringLiteral("1,5"));

@@ -30,7 +30,7 @@
 namespace {
 
 // Rows of a statement with DECIMAL columns as their exact text.
-QList<QSqlRecord> Sorok(const QString& sql) {
+QList<QSqlRecord> resultRows(const QString& sql) {
     QSqlQuery q(mainDb());
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
@@ -40,20 +40,20 @@ QList<QSqlRecord> Sorok(const QString& sql) {
     return out;
 }
 
-QString Ertek(const QSqlRecord& r, const char* name) {
+QString recordValue(const QSqlRecord& r, const char* name) {
     return r.value(QLatin1String(name)).toString();
 }
 
 Decimal decimalOf(const QSqlRecord& r, const char* name) {
     bool ok = false;
     const Decimal d = Decimal::fromVariant(r.value(QLatin1String(name)), &ok);
-    EXPECT_TRUE(ok) << name << " = " << Ertek(r, name).toStdString();
+    EXPECT_TRUE(ok) << name << " = " << recordValue(r, name).toStdString();
     return d;
 }
 
 // A draft invoice of the demo's first customer in the currency.
-int UjSzla(const QString& vat, const QString& arfolyam) {
-    const auto r = Sorok(QStringLiteral("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1);"));
+int ujSzla(const QString& vat, const QString& arfolyam) {
+    const auto r = resultRows(QStringLiteral("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1);"));
     EXPECT_EQ(r.size(), 1);
     const int k = r.isEmpty() ? 0 : r.first().value(0).toInt();
     if (vat != QLatin1String("HUF"))
@@ -67,7 +67,7 @@ struct Sor {
     int afakod; // demo codes: 1 = 27 %, 2 = 18 %, 3 = 5 %
 };
 
-void SorHozza(int szla, const Sor& s) {
+void sorHozza(int szla, const Sor& s) {
     sqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'A3-80', 'Tétel', %2, %3, 'I', %4, '');")
                 .arg(szla)
                 .arg(QLatin1String(s.db), QLatin1String(s.ar))
@@ -94,7 +94,7 @@ struct Eset {
     const char* szerkBrutto;
 };
 
-const std::vector<Eset>& Esetek() {
+const std::vector<Eset>& moneyCases() {
     static const std::vector<Eset> esetek = {
         {"forint halves round away from zero",
          "HUF",
@@ -164,11 +164,11 @@ const std::vector<Eset>& Esetek() {
     return esetek;
 }
 
-void HarmasEll(const QSqlRecord& r, const char* n, const char* a, const char* b, const Harmas& h,
+void harmasEll(const QSqlRecord& r, const char* n, const char* a, const char* b, const Harmas& h,
                const std::string& hol) {
-    EXPECT_EQ(Ertek(r, n), QString::fromLatin1(h.netto)) << hol << " " << n;
-    EXPECT_EQ(Ertek(r, a), QString::fromLatin1(h.afa)) << hol << " " << a;
-    EXPECT_EQ(Ertek(r, b), QString::fromLatin1(h.brutto)) << hol << " " << b;
+    EXPECT_EQ(recordValue(r, n), QString::fromLatin1(h.netto)) << hol << " " << n;
+    EXPECT_EQ(recordValue(r, a), QString::fromLatin1(h.afa)) << hol << " " << a;
+    EXPECT_EQ(recordValue(r, b), QString::fromLatin1(h.brutto)) << hol << " " << b;
     EXPECT_EQ(decimalOf(r, b), decimalOf(r, n) + decimalOf(r, a)) << hol << ": gross = net + VAT";
 }
 
@@ -180,12 +180,12 @@ using ServerMoneyTest = DocumentSettingsTest;
 // every line, VAT row and total gross = net + VAT, rows are sums of lines,
 // totals sums of rows, in the document's currency and in forints.
 TEST_F(ServerMoneyTest, AwkwardDocumentsAddUpEverywhere) {
-    for (const Eset& e : Esetek()) {
+    for (const Eset& e : moneyCases()) {
         SCOPED_TRACE(e.nev);
-        const int k = UjSzla(QString::fromLatin1(e.vat), QString::fromLatin1(e.arfolyam));
+        const int k = ujSzla(QString::fromLatin1(e.vat), QString::fromLatin1(e.arfolyam));
         ASSERT_GT(k, 0);
         for (const Sor& s : e.sorok)
-            SorHozza(k, s);
+            sorHozza(k, s);
         sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
         {
             // The editor shows the same line and document totals.
@@ -211,56 +211,56 @@ TEST_F(ServerMoneyTest, AwkwardDocumentsAddUpEverywhere) {
             const std::string all = konyvelt ? "booked" : "draft";
             const QString w = QStringLiteral(" WHERE szla = %1").arg(k);
 
-            const auto sorok = Sorok(QStringLiteral("SELECT * FROM vw_sorosszeg") + n + w +
-                                     QStringLiteral(" ORDER BY sor"));
+            const auto sorok = resultRows(QStringLiteral("SELECT * FROM vw_sorosszeg") + n + w +
+                                          QStringLiteral(" ORDER BY sor"));
             ASSERT_EQ(sorok.size(), qsizetype(e.sorok.size())) << all;
-            const auto nyomtat = Sorok(QStringLiteral("SELECT * FROM vw_szlaprint") + n + w +
-                                       QStringLiteral(" ORDER BY sor"));
+            const auto nyomtat = resultRows(QStringLiteral("SELECT * FROM vw_szlaprint") + n + w +
+                                            QStringLiteral(" ORDER BY sor"));
             ASSERT_EQ(nyomtat.size(), sorok.size()) << all;
-            const auto pirel = Sorok(QStringLiteral("SELECT * FROM vw_pirel2") + p + w +
-                                     QStringLiteral(" ORDER BY lineNumber"));
+            const auto pirel = resultRows(QStringLiteral("SELECT * FROM vw_pirel2") + p + w +
+                                          QStringLiteral(" ORDER BY lineNumber"));
             ASSERT_EQ(pirel.size(), sorok.size()) << all;
             for (qsizetype i = 0; i < sorok.size(); ++i) {
                 const std::string hol = all + " line " + std::to_string(i + 1);
                 const Harmas& h = e.sorOsszeg[size_t(i)];
                 const Harmas& f = e.sorFt[size_t(i)];
-                HarmasEll(sorok[i], "sornetto", "sorafa", "sorbrutto", h, hol);
-                HarmasEll(sorok[i], "sornettoft", "sorafaft", "sorbruttoft", f, hol);
-                HarmasEll(nyomtat[i], "sornetto", "sorafa", "sorbrutto", h, hol + " print");
-                HarmasEll(pirel[i], "lineNetAmount", "lineVatAmount", "lineGrossAmountNormal", h,
+                harmasEll(sorok[i], "sornetto", "sorafa", "sorbrutto", h, hol);
+                harmasEll(sorok[i], "sornettoft", "sorafaft", "sorbruttoft", f, hol);
+                harmasEll(nyomtat[i], "sornetto", "sorafa", "sorbrutto", h, hol + " print");
+                harmasEll(pirel[i], "lineNetAmount", "lineVatAmount", "lineGrossAmountNormal", h,
                           hol + " online");
-                HarmasEll(pirel[i], "lineNetAmountHUF", "lineVatAmountHUF",
+                harmasEll(pirel[i], "lineNetAmountHUF", "lineVatAmountHUF",
                           "lineGrossAmountNormalHUF", f, hol + " online");
             }
 
-            const auto afa = Sorok(QStringLiteral("CALL sp_szlaossz(%1);").arg(k));
+            const auto afa = resultRows(QStringLiteral("CALL sp_szlaossz(%1);").arg(k));
             ASSERT_EQ(afa.size(), qsizetype(e.afaSor.size())) << all;
             for (qsizetype i = 0; i < afa.size(); ++i) {
-                HarmasEll(afa[i], "netto", "afa", "brutto", e.afaSor[size_t(i)],
+                harmasEll(afa[i], "netto", "afa", "brutto", e.afaSor[size_t(i)],
                           all + " VAT row " + std::to_string(i + 1));
-                HarmasEll(afa[i], "szlanetto", "szlaafa", "szlabrutto", e.osszes, all + " totals");
-                EXPECT_EQ(Ertek(afa[i], "afaft"), QString::fromLatin1(e.osszesFt.afa)) << all;
+                harmasEll(afa[i], "szlanetto", "szlaafa", "szlabrutto", e.osszes, all + " totals");
+                EXPECT_EQ(recordValue(afa[i], "afaft"), QString::fromLatin1(e.osszesFt.afa)) << all;
             }
-            const auto fej = Sorok(QStringLiteral("SELECT * FROM szla") + w);
+            const auto fej = resultRows(QStringLiteral("SELECT * FROM szla") + w);
             ASSERT_EQ(fej.size(), 1);
-            HarmasEll(fej[0], "netto", "afa", "brutto", e.osszes, all + " stored header");
-            EXPECT_EQ(Ertek(fej[0], "afaft"), QString::fromLatin1(e.osszesFt.afa)) << all;
+            harmasEll(fej[0], "netto", "afa", "brutto", e.osszes, all + " stored header");
+            EXPECT_EQ(recordValue(fej[0], "afaft"), QString::fromLatin1(e.osszesFt.afa)) << all;
 
-            const auto ossz = Sorok(QStringLiteral("SELECT * FROM vw_pirel4") + p + w);
+            const auto ossz = resultRows(QStringLiteral("SELECT * FROM vw_pirel4") + p + w);
             ASSERT_EQ(ossz.size(), 1);
-            HarmasEll(ossz[0], "invoiceNetAmount", "invoiceVatAmount", "invoiceGrossAmount",
+            harmasEll(ossz[0], "invoiceNetAmount", "invoiceVatAmount", "invoiceGrossAmount",
                       e.osszes, all + " online totals");
-            HarmasEll(ossz[0], "invoiceNetAmountHUF", "invoiceVatAmountHUF",
+            harmasEll(ossz[0], "invoiceNetAmountHUF", "invoiceVatAmountHUF",
                       "invoiceGrossAmountHUF", e.osszesFt, all + " online totals");
-            const auto rata = Sorok(QStringLiteral("SELECT * FROM vw_pirel3") + p + w +
-                                    QStringLiteral(" ORDER BY vatPercentage DESC"));
+            const auto rata = resultRows(QStringLiteral("SELECT * FROM vw_pirel3") + p + w +
+                                         QStringLiteral(" ORDER BY vatPercentage DESC"));
             ASSERT_EQ(rata.size(), qsizetype(e.afaSor.size()));
             for (qsizetype i = 0; i < rata.size(); ++i)
-                HarmasEll(rata[i], "vatRateNetAmount", "vatRateVatAmount", "vatRateGrossAmount",
+                harmasEll(rata[i], "vatRateNetAmount", "vatRateVatAmount", "vatRateGrossAmount",
                           e.afaSor[size_t(i)], all + " online VAT row");
 
             // The printed invoice shows the same figures.
-            auto report = BuildSzlaReport(k, {});
+            auto report = buildSzlaReport(k, {});
             const rpt::Document doc = rpt::layoutReport(*report);
             QStringList szoveg;
             for (int lap = 0; lap < doc.pageCount(); ++lap)
@@ -272,10 +272,10 @@ TEST_F(ServerMoneyTest, AwkwardDocumentsAddUpEverywhere) {
 
             // The invoice data carries the same figures, in the service's format.
             PirelSzlaAdat adat;
-            ASSERT_TRUE(PirelSzlaAdatBetolt(k, konyvelt, adat));
+            ASSERT_TRUE(pirelSzlaAdatBetolt(k, konyvelt, adat));
             TXml xml;
             sink.shown.clear();
-            PirelSzlaXml(adat, xml, nullptr);
+            pirelSzlaXml(adat, xml, nullptr);
             for (const QString& t : sink.texts())
                 EXPECT_FALSE(t.startsWith(QStringLiteral("Hibás")))
                     << all << ": " << t.toStdString();
@@ -298,7 +298,7 @@ TEST_F(ServerMoneyTest, AwkwardDocumentsAddUpEverywhere) {
 
 // Ten thousand lines of 0.10 make exactly 1 000.00 in every total.
 TEST_F(ServerMoneyTest, TenThousandLinesOfTenCents) {
-    const int k = UjSzla(QStringLiteral("EUR"), QStringLiteral("1"));
+    const int k = ujSzla(QStringLiteral("EUR"), QStringLiteral("1"));
     ASSERT_GT(k, 0);
     // Each line: 0.10 net, 0.027 VAT rounded to 0.03, 0.13 gross.
     sqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam_nev, db, egysar, netto, "
@@ -307,19 +307,20 @@ TEST_F(ServerMoneyTest, TenThousandLinesOfTenCents) {
                 .arg(k));
     sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
     const QString w = QStringLiteral(" WHERE szla = %1").arg(k);
-    const auto fej = Sorok("SELECT netto, afa, brutto FROM szla" + w);
+    const auto fej = resultRows("SELECT netto, afa, brutto FROM szla" + w);
     ASSERT_EQ(fej.size(), 1);
-    HarmasEll(fej[0], "netto", "afa", "brutto", {"1000.00", "300.00", "1300.00"}, "header");
-    EXPECT_EQ(Ertek(Sorok("SELECT netto FROM vw_szlaosszeg1" + w).value(0), "netto"),
+    harmasEll(fej[0], "netto", "afa", "brutto", {"1000.00", "300.00", "1300.00"}, "header");
+    EXPECT_EQ(recordValue(resultRows("SELECT netto FROM vw_szlaosszeg1" + w).value(0), "netto"),
               QStringLiteral("1000.00"));
-    EXPECT_EQ(
-        Ertek(Sorok("SELECT invoiceNetAmount FROM vw_pirel4" + w).value(0), "invoiceNetAmount"),
-        QStringLiteral("1000.00"));
-    EXPECT_EQ(Ertek(Sorok(QStringLiteral("CALL sp_szlaossz(%1);").arg(k)).value(0), "szlanetto"),
+    EXPECT_EQ(recordValue(resultRows("SELECT invoiceNetAmount FROM vw_pirel4" + w).value(0),
+                          "invoiceNetAmount"),
+              QStringLiteral("1000.00"));
+    EXPECT_EQ(recordValue(resultRows(QStringLiteral("CALL sp_szlaossz(%1);").arg(k)).value(0),
+                          "szlanetto"),
               QStringLiteral("1000.00"));
     // The same lines summed in the program.
     Decimal sum;
-    for (const QSqlRecord& r : Sorok("SELECT sornetto FROM vw_sorosszeg1" + w))
+    for (const QSqlRecord& r : resultRows("SELECT sornetto FROM vw_sorosszeg1" + w))
         sum += decimalOf(r, "sornetto");
     EXPECT_EQ(sum.toString(), QStringLiteral("1000.00"));
 }
@@ -327,26 +328,26 @@ TEST_F(ServerMoneyTest, TenThousandLinesOfTenCents) {
 // The summary panel and the line preview count quantity x price: an item
 // sold twice at 59 900 is 119 800, not 59 900.
 TEST_F(ServerMoneyTest, SummaryAndPreviewCountQuantityTimesPrice) {
-    const int k = UjSzla(QStringLiteral("HUF"), QStringLiteral("1"));
-    SorHozza(k, {"2", "59900", 1});
+    const int k = ujSzla(QStringLiteral("HUF"), QStringLiteral("1"));
+    sorHozza(k, {"2", "59900", 1});
     sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
-    const QString nap = Sorok("SELECT dat_kiadva FROM szla WHERE szla = " + QString::number(k))
+    const QString nap = resultRows("SELECT dat_kiadva FROM szla WHERE szla = " + QString::number(k))
                             .value(0)
                             .value(0)
                             .toDate()
                             .toString(Qt::ISODate);
-    const auto r = Sorok(QStringLiteral("CALL sp_osszesito2('%1', '%1', '', 0);").arg(nap));
+    const auto r = resultRows(QStringLiteral("CALL sp_osszesito2('%1', '%1', '', 0);").arg(nap));
     ASSERT_EQ(r.size(), 2);
-    EXPECT_EQ(Ertek(r[0], "sor"), QStringLiteral("A"));
-    EXPECT_EQ(Ertek(r[0], "db"), QStringLiteral("2.000"));
-    EXPECT_EQ(Ertek(r[0], "netto"), QStringLiteral("119800.00"));
-    EXPECT_EQ(Ertek(r[0], "brutto"), QStringLiteral("152146.00"));
-    EXPECT_EQ(Ertek(r[1], "sor"), QStringLiteral("B"));
-    EXPECT_EQ(Ertek(r[1], "brutto"), QStringLiteral("152146.00"));
-    const auto b = Sorok(QStringLiteral("SELECT * FROM vw_betekinto WHERE szla = %1").arg(k));
+    EXPECT_EQ(recordValue(r[0], "sor"), QStringLiteral("A"));
+    EXPECT_EQ(recordValue(r[0], "db"), QStringLiteral("2.000"));
+    EXPECT_EQ(recordValue(r[0], "netto"), QStringLiteral("119800.00"));
+    EXPECT_EQ(recordValue(r[0], "brutto"), QStringLiteral("152146.00"));
+    EXPECT_EQ(recordValue(r[1], "sor"), QStringLiteral("B"));
+    EXPECT_EQ(recordValue(r[1], "brutto"), QStringLiteral("152146.00"));
+    const auto b = resultRows(QStringLiteral("SELECT * FROM vw_betekinto WHERE szla = %1").arg(k));
     ASSERT_EQ(b.size(), 1);
-    EXPECT_EQ(Ertek(b[0], "netto"), QStringLiteral("119800.00"));
-    EXPECT_EQ(Ertek(b[0], "brutto"), QStringLiteral("152146.00"));
+    EXPECT_EQ(recordValue(b[0], "netto"), QStringLiteral("119800.00"));
+    EXPECT_EQ(recordValue(b[0], "brutto"), QStringLiteral("152146.00"));
 }
 
 // The line rule of the server, on lines entered net and gross: net, VAT and
@@ -398,27 +399,28 @@ TEST_F(ServerMoneyTest, LineRuleCases) {
     for (const Case& c : cases) {
         const std::string hol = std::string(c.db) + " x " + c.ar + (c.brutto ? " gross " : " ") +
                                 c.vat + " at code " + std::to_string(c.afakod);
-        const int k = UjSzla(QLatin1String(c.vat), QLatin1String(c.arfolyam));
+        const int k = ujSzla(QLatin1String(c.vat), QLatin1String(c.arfolyam));
         ASSERT_GT(k, 0) << hol;
-        SorHozza(k, {c.db, c.ar, c.afakod});
+        sorHozza(k, {c.db, c.ar, c.afakod});
         if (c.brutto)
             sqlExec(QStringLiteral("UPDATE szla_sor1 SET bruttoalap = 'I', brutto = %1 "
                                    "WHERE szla = %2;")
                         .arg(QLatin1String(c.ar))
                         .arg(k));
         const auto sorok =
-            Sorok(QStringLiteral("SELECT * FROM vw_sorosszeg1 WHERE szla = %1").arg(k));
+            resultRows(QStringLiteral("SELECT * FROM vw_sorosszeg1 WHERE szla = %1").arg(k));
         ASSERT_EQ(sorok.size(), 1) << hol;
-        HarmasEll(sorok[0], "sornetto", "sorafa", "sorbrutto", {c.netto, c.afa, c.bruttoOsszeg},
+        harmasEll(sorok[0], "sornetto", "sorafa", "sorbrutto", {c.netto, c.afa, c.bruttoOsszeg},
                   hol);
-        HarmasEll(sorok[0], "sornettoft", "sorafaft", "sorbruttoft",
+        harmasEll(sorok[0], "sornettoft", "sorafaft", "sorbruttoft",
                   {c.nettoft, c.afaft, c.bruttoft}, hol + " in forints");
-        const auto fn = Sorok(QStringLiteral("SELECT fn_sor_afa(%1, %2, '%3', afakulcs, %4) AS afa "
-                                             "FROM szla_sor1 WHERE szla = %5")
-                                  .arg(QLatin1String(c.db), QLatin1String(c.ar))
-                                  .arg(c.brutto ? QLatin1Char('I') : QLatin1Char('N'))
-                                  .arg(QLatin1String(c.vat) == QLatin1String("HUF") ? 0 : 2)
-                                  .arg(k));
+        const auto fn =
+            resultRows(QStringLiteral("SELECT fn_sor_afa(%1, %2, '%3', afakulcs, %4) AS afa "
+                                      "FROM szla_sor1 WHERE szla = %5")
+                           .arg(QLatin1String(c.db), QLatin1String(c.ar))
+                           .arg(c.brutto ? QLatin1Char('I') : QLatin1Char('N'))
+                           .arg(QLatin1String(c.vat) == QLatin1String("HUF") ? 0 : 2)
+                           .arg(k));
         ASSERT_EQ(fn.size(), 1) << hol;
         EXPECT_EQ(decimalOf(fn[0], "afa"), *Decimal::parse(QLatin1String(c.afa))) << hol;
     }
@@ -427,9 +429,9 @@ TEST_F(ServerMoneyTest, LineRuleCases) {
 // The invoice data is not sent with figures that break the rule or do not
 // add up: a line, a rate row or a total changed by one cent is refused.
 TEST_F(ServerMoneyTest, InvoiceDataWithFiguresThatDoNotAddUpIsRefused) {
-    const int k = UjSzla(QStringLiteral("EUR"), QStringLiteral("392.123456"));
-    SorHozza(k, {"2", "12.345", 1});
-    SorHozza(k, {"1.5", "7.333333", 2});
+    const int k = ujSzla(QStringLiteral("EUR"), QStringLiteral("392.123456"));
+    sorHozza(k, {"2", "12.345", 1});
+    sorHozza(k, {"1.5", "7.333333", 2});
     sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
     struct Eset {
         const char* nev;
@@ -455,12 +457,12 @@ TEST_F(ServerMoneyTest, InvoiceDataWithFiguresThatDoNotAddUpIsRefused) {
     };
     for (const Eset& e : esetek) {
         PirelSzlaAdat adat;
-        ASSERT_TRUE(PirelSzlaAdatBetolt(k, true, adat));
+        ASSERT_TRUE(pirelSzlaAdatBetolt(k, true, adat));
         ASSERT_EQ(adat.lines.size(), 2);
         e.ront(adat);
         sink.shown.clear();
         TXml xml;
-        PirelSzlaXml(adat, xml, nullptr);
+        pirelSzlaXml(adat, xml, nullptr);
         QStringList hibak;
         for (const QString& t : sink.texts())
             if (t.startsWith(QStringLiteral("Hibás")))

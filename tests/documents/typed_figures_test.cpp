@@ -27,7 +27,7 @@ std::string toStdText(const QString& s) {
     return s.toStdString();
 }
 
-QStringList Ertekek(const QString& xml, const QString& element) {
+QStringList ertekek(const QString& xml, const QString& element) {
     QStringList out;
     const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(element));
     auto it = re.globalMatch(xml);
@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         DemoDbTest::SetUp();
         saved_ = Beall;
-        Alapadatok(nav);
+        alapadatok(nav);
         ASSERT_TRUE(dir_.isValid());
         Beall.PdfPath = dir_.path();
         Beall.Formatft = QStringLiteral("### ### ##0");
@@ -56,7 +56,7 @@ protected:
         DemoDbTest::TearDown();
     }
     QString Pdf(int szla) {
-        const QString path = SzlaPdfKeszit(szla);
+        const QString path = szlaPdfKeszit(szla);
         EXPECT_FALSE(path.isEmpty()) << toStdText(sink.lastText());
         const QString text = pdfToText(path);
         EXPECT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
@@ -77,14 +77,14 @@ TEST_F(TypedFigures, InvoiceDataKeepsTheNameAndReportsAServiceItem) {
     sqlExec(QStringLiteral("UPDATE ugyfel SET ugyfel_nev = 'Tesztelő Bt.' WHERE ugyfel = 1"));
     sqlExec(QStringLiteral("UPDATE tulajdonos SET tulajdonos = 'Példa Kereskedő Kft.'"));
     sqlExec(QStringLiteral("UPDATE cikkszam SET fiktiv = 'I' WHERE cikkszam = 'TOLL-KEK'"));
-    const int k = Konyvelt("S", 1, {{"A4-80", 1, 1890, 1}, {"TOLL-KEK", 2, 120, 1}});
+    const int k = konyvelt("S", 1, {{"A4-80", 1, 1890, 1}, {"TOLL-KEK", 2, 120, 1}});
     bool ok = false;
-    const QString xml = SzlaXml(k, &ok);
+    const QString xml = szlaXml(k, &ok);
     ASSERT_TRUE(ok) << toStdText(sink.texts().join(" | "));
-    EXPECT_EQ(toStdText(navXsdErrors(xml.toUtf8(), NavSchemasDir() + "/invoiceData.xsd")), "");
-    EXPECT_EQ(Ertekek(xml, "customerName"), QStringList{"Tesztelő Bt."}) << toStdText(xml);
-    EXPECT_EQ(Ertekek(xml, "supplierName"), QStringList{"Példa Kereskedő Kft."}) << toStdText(xml);
-    EXPECT_EQ(Ertekek(xml, "lineNatureIndicator"), (QStringList{"PRODUCT", "SERVICE"}))
+    EXPECT_EQ(toStdText(navXsdErrors(xml.toUtf8(), navSchemasDir() + "/invoiceData.xsd")), "");
+    EXPECT_EQ(ertekek(xml, "customerName"), QStringList{"Tesztelő Bt."}) << toStdText(xml);
+    EXPECT_EQ(ertekek(xml, "supplierName"), QStringList{"Példa Kereskedő Kft."}) << toStdText(xml);
+    EXPECT_EQ(ertekek(xml, "lineNatureIndicator"), (QStringList{"PRODUCT", "SERVICE"}))
         << toStdText(xml);
 }
 
@@ -102,21 +102,21 @@ TEST_F(TypedFigures, DraftBookedDaysLaterKeepsItsPaymentTerm) {
     ASSERT_TRUE(today.isValid());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.daysAgo);
-        const int k = Piszkozat("S", 1, {{"A4-80", 1, 1000, 1}});
+        const int k = piszkozat("S", 1, {{"A4-80", 1, 1000, 1}});
         sqlExec(QStringLiteral("UPDATE szla SET fiztip = 2, fiztip_nev = 'Átutalás', fizetve = "
                                "'N', dat_kiadva = CURDATE() - INTERVAL %1 DAY, dat_fizhat = "
                                "CURDATE() - INTERVAL %1 DAY + INTERVAL %2 DAY WHERE szla = %3")
                     .arg(c.daysAgo)
                     .arg(c.term)
                     .arg(k));
-        ASSERT_TRUE(SpKonyveles(k));
+        ASSERT_TRUE(spKonyveles(k));
         const QDate due = today.addDays(c.term);
-        EXPECT_EQ(Oszlop(k, "dat_kiadva"), today.toString(Qt::ISODate));
-        EXPECT_EQ(Oszlop(k, "dat_fizhat"), due.toString(Qt::ISODate));
+        EXPECT_EQ(invoiceColumn(k, "dat_kiadva"), today.toString(Qt::ISODate));
+        EXPECT_EQ(invoiceColumn(k, "dat_fizhat"), due.toString(Qt::ISODate));
         bool ok = false;
-        const QString xml = SzlaXml(k, &ok);
+        const QString xml = szlaXml(k, &ok);
         EXPECT_TRUE(ok);
-        EXPECT_EQ(Ertekek(xml, "paymentDate"), QStringList{due.toString(Qt::ISODate)});
+        EXPECT_EQ(ertekek(xml, "paymentDate"), QStringList{due.toString(Qt::ISODate)});
         EXPECT_TRUE(Pdf(k).contains(due.toString("yyyy.MM.dd.")));
     }
 }
@@ -124,7 +124,7 @@ TEST_F(TypedFigures, DraftBookedDaysLaterKeepsItsPaymentTerm) {
 // 1 234,5 stays 1 234.5 on the print, as the invoice data reports it; the
 // net of two of them, 2 469, is an amount in whole forints.
 TEST_F(TypedFigures, UnitPricePrintsWithItsDecimals) {
-    const int k = Konyvelt("S", 1, {{"A4-80", 2, 1234.5, 1}, {"TOLL-KEK", 3, 120, 1}});
+    const int k = konyvelt("S", 1, {{"A4-80", 2, 1234.5, 1}, {"TOLL-KEK", 3, 120, 1}});
     const QString text = Pdf(k);
     EXPECT_TRUE(text.contains("1 234.5 ")) << toStdText(text);
     EXPECT_FALSE(text.contains("1 235")) << toStdText(text);
@@ -133,13 +133,13 @@ TEST_F(TypedFigures, UnitPricePrintsWithItsDecimals) {
     EXPECT_TRUE(text.contains(QRegularExpression(" 120 +360 "))) << toStdText(text);
     bool ok = false;
     // The invoice data reports the same price (to its fixed decimals).
-    EXPECT_EQ(Ertekek(SzlaXml(k, &ok), "unitPrice").first().toDouble(), 1234.5);
+    EXPECT_EQ(ertekek(szlaXml(k, &ok), "unitPrice").first().toDouble(), 1234.5);
 }
 
 // A margin-scheme line prints its case in the rate column, not "0%".
 TEST_F(TypedFigures, MarginSchemeLinePrintsItsCase) {
-    const int k = Konyvelt("S", 1, {{"A4-80", 1, 5000, 18}, {"TOLL-KEK", 1, 100, 1}});
-    auto r = BuildSzlaReport(k, {});
+    const int k = konyvelt("S", 1, {{"A4-80", 1, 5000, 18}, {"TOLL-KEK", 1, 100, 1}});
+    auto r = buildSzlaReport(k, {});
     const rpt::Document doc = rpt::layoutReport(*r);
     const QStringList texts = doc.texts(0, 0);
     EXPECT_TRUE(texts.contains("SECOND_HAND")) << toStdText(texts.join(" | "));

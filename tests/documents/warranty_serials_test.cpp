@@ -23,9 +23,9 @@ class GariTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        numbering::Alapadatok();
+        numbering::alapadatok();
     }
-    static QString Szamok(int szla) {
+    static QString szamok(int szla) {
         return sqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(sor, ':', gyszam) ORDER BY sor, "
                                      "gyszam SEPARATOR ',') FROM szla_sor_gyszam WHERE szla = ?"),
                       {szla}, QString());
@@ -49,16 +49,16 @@ TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
             m->accept();
         });
         w.findChild<QAction*>(QStringLiteral("aHozzaad"))->trigger();
-        EXPECT_EQ(Szamok(draft), QStringLiteral("1:'); DELETE FROM szla; --,1:SN-1"));
+        EXPECT_EQ(szamok(draft), QStringLiteral("1:'); DELETE FROM szla; --,1:SN-1"));
         EXPECT_EQ(w.sorok()->model()->index(0, 3).data().toInt(), 2);
         // Removing the current number of line 1.
         w.szamok()->setCurrentIndex(w.szamok()->model()->index(0, 0));
         w.findChild<QAction*>(QStringLiteral("aTorol"))->trigger();
-        EXPECT_EQ(Szamok(draft), QStringLiteral("1:SN-1"));
+        EXPECT_EQ(szamok(draft), QStringLiteral("1:SN-1"));
         // Line 2.
         w.sorok()->setCurrentIndex(w.sorok()->model()->index(1, 1));
         w.hozzaadSorok({QStringLiteral("SN-2")});
-        EXPECT_EQ(Szamok(draft), QStringLiteral("1:SN-1,2:SN-2"));
+        EXPECT_EQ(szamok(draft), QStringLiteral("1:SN-1,2:SN-2"));
     }
     EXPECT_GT(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), 0);
     // A booked document lists its booked lines.
@@ -67,7 +67,7 @@ TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
         Tfrm_Gari w(draft);
         ASSERT_EQ(w.sorok()->model()->rowCount(), 2);
         w.hozzaadSorok({QStringLiteral("SN-3")});
-        EXPECT_EQ(Szamok(draft), QStringLiteral("1:SN-1,1:SN-3,2:SN-2"));
+        EXPECT_EQ(szamok(draft), QStringLiteral("1:SN-1,1:SN-3,2:SN-2"));
     }
     // The search moves to the number typed and returns its document.
     int found = 0;
@@ -75,10 +75,10 @@ TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
         k->kereso()->setText(QStringLiteral("sn-2"));
         k->findChild<QAction*>(QStringLiteral("aUgrik"))->trigger();
     });
-    found = GyszamKeres();
+    found = gyszamKeres();
     EXPECT_EQ(found, draft);
     onModal<Tfrm_GariKeres>([](Tfrm_GariKeres* k) { k->reject(); });
-    EXPECT_EQ(GyszamKeres(), -1);
+    EXPECT_EQ(gyszamKeres(), -1);
 }
 
 TEST_F(GariTest, LinesWithAllTheirNumbersAreLightRedAndColumnsKeepTheirShares) {

@@ -269,10 +269,10 @@ protected:
         Beall = TBeall{};
         sqlExec("UPDATE beallit SET belepjelszo = 'I'");
         sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
-                JelszoHash("k1") + "', 1)");
+                jelszoHash("k1") + "', 1)");
         sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
                 "VALUES ('fonok', '" +
-                JelszoHash("f1") + "', 1, 'I')");
+                jelszoHash("f1") + "', 1, 'I')");
     }
     void TearDown() override {
         Beall = TBeall{};
@@ -299,15 +299,15 @@ TEST_F(ConsoleRight, NobodyWithoutTheAdministratorRightReachesTheConsole) {
         openMainConnection(params);
         Beall = TBeall{};
         if (c.login != nullptr) {
-            ASSERT_TRUE(LoginEllenoriz(c.login, c.login[0] == 'k' ? "k1" : "f1")) << c.what;
+            ASSERT_TRUE(loginEllenoriz(c.login, c.login[0] == 'k' ? "k1" : "f1")) << c.what;
         }
         if (c.flag)
             Beall.Rendszergazda = true;
-        EXPECT_EQ(SqlKonzolJog(), c.allowed) << c.what;
+        EXPECT_EQ(sqlKonzolJog(), c.allowed) << c.what;
         if (c.allowed)
             continue;
         sink.shown.clear();
-        SqlLekerdezes();
+        sqlLekerdezes();
         ASSERT_EQ(sink.shown.size(), 1) << c.what;
         EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.") << c.what;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.what;
@@ -315,8 +315,8 @@ TEST_F(ConsoleRight, NobodyWithoutTheAdministratorRightReachesTheConsole) {
 }
 
 TEST_F(ConsoleRight, AnOpenConsoleSendsNothingOnceTheRightIsGone) {
-    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
-    ASSERT_TRUE(SqlKonzolJog());
+    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_TRUE(sqlKonzolJog());
     Tfrm_SQL frm;
     frm.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));

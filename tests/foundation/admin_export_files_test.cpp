@@ -103,7 +103,7 @@ TEST_F(ExportFiles, DelimitedTextIsWindows1250WithTheChosenSeparatorAndQualifier
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath("ki.csv");
         auto src = sqlExportSource(sql);
-        EXPECT_EQ(HataroltWriteDelimited(*src, path, c.o), 2);
+        EXPECT_EQ(hataroltWriteDelimited(*src, path, c.o), 2);
         EXPECT_EQ(readAll(path), c.expected);
     }
 }
@@ -111,7 +111,7 @@ TEST_F(ExportFiles, DelimitedTextIsWindows1250WithTheChosenSeparatorAndQualifier
 TEST_F(ExportFiles, StopKeepsTheRowsDoneAndAnErrorLeavesTheOldFile) {
     const QString path = dir.filePath("ki.txt");
     auto src = sqlExportSource(sql);
-    EXPECT_EQ(HataroltWriteDelimited(*src, path, THataroltOptions{},
+    EXPECT_EQ(hataroltWriteDelimited(*src, path, THataroltOptions{},
                                      [](qint64 done) { return done < 1; }),
               1);
     EXPECT_EQ(readAll(path),
@@ -122,21 +122,21 @@ TEST_F(ExportFiles, StopKeepsTheRowsDoneAndAnErrorLeavesTheOldFile) {
     EXPECT_THROW(sqlExportSource("SELECT nincs_ilyen FROM exp_t"), SqlError);
     // A folder that does not exist.
     auto again = sqlExportSource(sql);
-    EXPECT_ANY_THROW(HataroltWriteDelimited(*again, dir.filePath("nincs/ki.csv"), {}));
+    EXPECT_ANY_THROW(hataroltWriteDelimited(*again, dir.filePath("nincs/ki.csv"), {}));
     EXPECT_EQ(readAll(path).count('\n'), 2);
 }
 
 TEST_F(ExportFiles, ExcelWorkbookHoldsTheTickedColumnsAndReadsBack) {
-    EXPECT_EQ(HataroltFormatOf("a.Xls"), THataroltFormat::Excel);
-    EXPECT_EQ(HataroltFormatOf("a.XLSX"), THataroltFormat::Excel);
-    EXPECT_EQ(HataroltFormatOf("a.Xml"), THataroltFormat::Xml);
-    EXPECT_EQ(HataroltFormatOf("a.txt"), THataroltFormat::Delimited);
-    const QString path = HataroltTargetName(dir.filePath("lista.xls"));
+    EXPECT_EQ(hataroltFormatOf("a.Xls"), THataroltFormat::Excel);
+    EXPECT_EQ(hataroltFormatOf("a.XLSX"), THataroltFormat::Excel);
+    EXPECT_EQ(hataroltFormatOf("a.Xml"), THataroltFormat::Xml);
+    EXPECT_EQ(hataroltFormatOf("a.txt"), THataroltFormat::Delimited);
+    const QString path = hataroltTargetName(dir.filePath("lista.xls"));
     EXPECT_EQ(path, dir.filePath("lista.xlsx"));
     THataroltOptions o;
     o.ticked = {true, true, true, false, false, true};
     auto src = sqlExportSource(sql);
-    EXPECT_EQ(HataroltWriteExcel(*src, path, o), 2);
+    EXPECT_EQ(hataroltWriteExcel(*src, path, o), 2);
     const QString sheet = QString::fromUtf8(zipMember(path, "xl/worksheets/sheet1.xml"));
     QXmlStreamReader x(sheet);
     QStringList cells; // "A1=text" in document order
@@ -160,7 +160,7 @@ TEST_F(ExportFiles, ExcelWorkbookHoldsTheTickedColumnsAndReadsBack) {
 TEST_F(ExportFiles, XmlHoldsEveryFieldTickedOrNot) {
     const QString path = dir.filePath("lista.xml");
     auto src = sqlExportSource(sql);
-    EXPECT_EQ(HataroltWriteXml(*src, path), 2);
+    EXPECT_EQ(hataroltWriteXml(*src, path), 2);
     QXmlStreamReader x(readAll(path));
     QStringList fields, values;
     int rows = 0;
@@ -192,7 +192,7 @@ TEST_F(ExportFiles, ClipboardCopyIsTabSeparatedWithoutQualifier) {
     QSqlQueryModel model;
     model.setQuery("SELECT id, nev FROM exp_t ORDER BY id", mainDb());
     QApplication::clipboard()->clear();
-    HataroltExport(&model, QString(), true);
+    hataroltExport(&model, QString(), true);
     EXPECT_EQ(QApplication::clipboard()->text(), "id\tnev\r\n1\tÁrvíztűrő; \"fúró\"\r\n2\t\r\n");
     EXPECT_EQ(sink.lastText(), "Adatok vágólapra másolása kész.");
 }
@@ -221,8 +221,8 @@ TEST_F(ExportFiles, WritersReplaceTheSeparatorInValuesAndKeepTheHeaderOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8 ? "utf8" : "cp1250");
         TCsvLines lines;
-        SqlToCsvLines(q, lines, true, c.sep, c.utf8);
-        SqlToCsvLines(q, lines, true, c.sep, c.utf8);
+        sqlToCsvLines(q, lines, true, c.sep, c.utf8);
+        sqlToCsvLines(q, lines, true, c.sep, c.utf8);
         EXPECT_EQ(lines, c.expected);
     }
 
@@ -255,5 +255,5 @@ TEST(ExportModel, ALineBreakBecomesBackslashN) {
     const QList<QPair<QString, QString>> cases = {
         {"a\r\nb", "a\\nb"}, {"a\nb", "a\\nb"}, {"a\\b", "a\\\\b"}, {"a\rb", "a\\nb"}, {"", ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(HataroltOneLine(c.first), c.second) << c.first.toStdString();
+        EXPECT_EQ(hataroltOneLine(c.first), c.second) << c.first.toStdString();
 }

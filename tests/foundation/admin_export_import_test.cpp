@@ -165,7 +165,7 @@ TEST(MailHandOff, DataNeverBecomesAnOption) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(MapiMailArgs(c.subject, c.body, c.attachment, c.name, c.address), c.expected);
+        EXPECT_EQ(mapiMailArgs(c.subject, c.body, c.attachment, c.name, c.address), c.expected);
     }
 }
 
@@ -185,12 +185,12 @@ TEST(MailHandOff, ResultCodes) {
     const QList<QPair<int, int>> cases = {{0, 0}, {3, 1}, {2, 11}, {4, 2}, {-1, -1}};
     for (const auto& c : cases) {
         exitCode = c.first;
-        EXPECT_EQ(MapiMailSend("t", "b", pdf, "", "", "", "a@b.hu"), c.second) << c.first;
+        EXPECT_EQ(mapiMailSend("t", "b", pdf, "", "", "", "a@b.hu"), c.second) << c.first;
     }
     EXPECT_EQ(programs.size(), cases.size());
     EXPECT_EQ(programs.first(), "/opt/levelezo/xdg-email");
     // A missing attachment is reported without starting anything.
-    EXPECT_EQ(MapiMailSend("t", "b", dir.filePath("nincs.pdf"), "", "", "", "a@b.hu"), 11);
+    EXPECT_EQ(mapiMailSend("t", "b", dir.filePath("nincs.pdf"), "", "", "", "a@b.hu"), 11);
     EXPECT_EQ(programs.size(), cases.size());
     // A real program: a stand-in that exits with 3 (no mail program found).
     const QString fake = dir.filePath("xdg-email");
@@ -201,8 +201,8 @@ TEST(MailHandOff, ResultCodes) {
     s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     setMailRunner(nullptr);
     setMailProgram(fake);
-    EXPECT_EQ(MapiMailSend("t", "b", "", "", "", "", "a@b.hu"), 1);
+    EXPECT_EQ(mapiMailSend("t", "b", "", "", "", "", "a@b.hu"), 1);
     setMailProgram(dir.filePath("nincs-ilyen"));
-    EXPECT_EQ(MapiMailSend("t", "b", "", "", "", "", "a@b.hu"), -1);
+    EXPECT_EQ(mapiMailSend("t", "b", "", "", "", "", "a@b.hu"), -1);
     setMailProgram(QString());
 }

@@ -43,10 +43,10 @@ protected:
         Beall = TBeall{};
         sqlExec("UPDATE beallit SET belepjelszo = 'I'");
         sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
-                JelszoHash("k1") + "', 1)");
+                jelszoHash("k1") + "', 1)");
         sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
                 "VALUES ('fonok', '" +
-                JelszoHash("f1") + "', 1, 'I')");
+                jelszoHash("f1") + "', 1, 'I')");
         account = testdb::programAccount(params, QStringLiteral("ps_")).user;
         ASSERT_FALSE(HasFailure());
         root = openNamedConnection("root_" + account, params);
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(SettingsOnProgramAccount, AdministratorSavesEveryKindOfColumn) {
-    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
+    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
     {
         Tfrm_Beallit f;
         f.betolt();
@@ -119,7 +119,7 @@ TEST_F(SettingsOnProgramAccount, AdministratorSavesEveryKindOfColumn) {
 }
 
 TEST_F(SettingsOnProgramAccount, ClerkGetsNoSecretAndNoSave) {
-    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
     Tfrm_Beallit settings;
     EXPECT_THROW(settings.betolt(), SqlError);
     // Even with the window filled some other way, the routines refuse.

@@ -24,7 +24,7 @@ void expectCases(const std::function<QString(const QString&)>& check,
 TEST(AdminSettingsChecks, TaxNumberByItsCheckDigit) {
     // 1*9 + 2*7 + 3*3 + 4*1 + 5*9 + 6*7 + 7*3 = 144: the check digit is 6.
     // 1*9 + 0*7 + 7*3 + 7*1 + 3*9 + 3*7 + 8*3 = 109: the check digit is 1.
-    expectCases(AdoszamHiba,
+    expectCases(adoszamHiba,
                 {{"12345676-2-41", ""},
                  {"10773381-2-44", ""},
                  {"12345676241", ""},
@@ -38,7 +38,7 @@ TEST(AdminSettingsChecks, TaxNumberByItsCheckDigit) {
 }
 
 TEST(AdminSettingsChecks, CommunityTaxNumberFollowsTheTaxNumber) {
-    const auto withOwn = [](const QString& k) { return KozadoszamHiba(k, "12345676-2-41"); };
+    const auto withOwn = [](const QString& k) { return kozadoszamHiba(k, "12345676-2-41"); };
     expectCases(withOwn,
                 {{"HU12345676", ""},
                  {"hu12345676", ""},
@@ -50,14 +50,14 @@ TEST(AdminSettingsChecks, CommunityTaxNumberFollowsTheTaxNumber) {
                  {"D1", "A közösségi adószám két betűs országkód és legfeljebb 13 betű vagy "
                         "számjegy."}});
     // Without a tax number only its own check digit counts.
-    EXPECT_EQ(KozadoszamHiba("HU10773381", QString()), QString());
+    EXPECT_EQ(kozadoszamHiba("HU10773381", QString()), QString());
 }
 
 TEST(AdminSettingsChecks, BankAccountByTheCheckDigitsOfItsBlocks) {
     // First block 1*9 + 1*7 + 7*3 + 7*1 + 3*9 + 0*7 + 1*3 + 6*1 = 80; the
     // rest 1*9 + 2*7 + 3*3 + 4*1 + 5*9 + 6*7 + 7*3 + 6*1 = 150, and for the
     // 24-digit number 1234567812345674 the sum is 300.
-    expectCases(BankszamlaHiba,
+    expectCases(bankszamlaHiba,
                 {{"11773016-12345676", ""},
                  {"11773016-12345678-12345674", ""},
                  {"11773016 12345678 12345674", ""},
@@ -117,10 +117,10 @@ TEST(AdminSettingsChecks, TypedValuesAgainstTheirColumns) {
 
 TEST(AdminSettingsChecks, PasswordDigestIsTheServicesSha512) {
     // SHA-512 of "abc" (FIPS 180-2 example), upper case as the service wants it.
-    EXPECT_EQ(tulajdonos::JelszoKivonat("abc"),
+    EXPECT_EQ(tulajdonos::jelszoKivonat("abc"),
               "DDAF35A193617ABACC417349AE20413112E6FA4E89A97EA20A9EEEE64B55D39A"
               "2192992A274FC1A836BA3C23A3FEEBBD454D4423643CE80E2A9AC94FA54CA49F");
-    EXPECT_TRUE(tulajdonos::KivonatAlaku(tulajdonos::JelszoKivonat("Jelszó-123")));
-    EXPECT_FALSE(tulajdonos::KivonatAlaku("Jelszó-123"));
-    EXPECT_FALSE(tulajdonos::KivonatAlaku(QString(127, QLatin1Char('A'))));
+    EXPECT_TRUE(tulajdonos::kivonatAlaku(tulajdonos::jelszoKivonat("Jelszó-123")));
+    EXPECT_FALSE(tulajdonos::kivonatAlaku("Jelszó-123"));
+    EXPECT_FALSE(tulajdonos::kivonatAlaku(QString(127, QLatin1Char('A'))));
 }

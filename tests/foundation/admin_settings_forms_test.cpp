@@ -427,7 +427,7 @@ TEST_F(SettingsForms, TechnicalPasswordIsKeptOnlyAsItsDigest) {
 
     // The next start reads the digest; the settings file written at close
     // holds neither the password nor the digest nor a key.
-    PirelTitkokBetolt(Beall);
+    pirelTitkokBetolt(Beall);
     EXPECT_EQ(Beall.Pirel_pwd, digest);
     IniFile ini(IniPath);
     TIniCatalog().kiir(ini, Beall, TSzurMod{}, QRect(10, 10, 800, 600));

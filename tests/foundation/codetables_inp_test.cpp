@@ -89,7 +89,7 @@ TEST(PeriodDialog, OkReturnsBoundsCancelKeepsThem) {
         f->applyQuick(QuickPeriod::ThisMonth, {2024, 2, 14});
         f->okButton()->click();
     });
-    ASSERT_TRUE(InpPeriod(from, to, QStringLiteral("Lista időszaka")));
+    ASSERT_TRUE(inpPeriod(from, to, QStringLiteral("Lista időszaka")));
     EXPECT_EQ(from, QDate(2024, 2, 1));
     EXPECT_EQ(to, QDate(2024, 2, 29));
 
@@ -97,7 +97,7 @@ TEST(PeriodDialog, OkReturnsBoundsCancelKeepsThem) {
         f->applyQuick(QuickPeriod::LastYear);
         f->reject();
     });
-    EXPECT_FALSE(InpPeriod(from, to));
+    EXPECT_FALSE(inpPeriod(from, to));
     EXPECT_EQ(from, QDate(2024, 2, 1));
     EXPECT_EQ(to, QDate(2024, 2, 29));
 
@@ -107,7 +107,7 @@ TEST(PeriodDialog, OkReturnsBoundsCancelKeepsThem) {
         f->setByIssueDate(false);
         f->okButton()->click();
     });
-    ASSERT_TRUE(InpPeriodTelj(from, to, byIssue));
+    ASSERT_TRUE(inpPeriodTelj(from, to, byIssue));
     EXPECT_FALSE(byIssue);
 }
 
@@ -122,7 +122,7 @@ TEST(DateDialog, OkReturnsDateAndTimeCancelKeepsThem) {
         f->setDate({2024, 4, 6});
         f->reject();
     });
-    EXPECT_FALSE(InpDate(d));
+    EXPECT_FALSE(inpDate(d));
     EXPECT_EQ(d, QDate(2024, 3, 5));
 
     QTime t(10, 30);
@@ -133,7 +133,7 @@ TEST(DateDialog, OkReturnsDateAndTimeCancelKeepsThem) {
         f->setTime({14, 15});
         f->okButton()->click();
     });
-    ASSERT_TRUE(InpDateTime(d, t, QStringLiteral("Kezdés")));
+    ASSERT_TRUE(inpDateTime(d, t, QStringLiteral("Kezdés")));
     EXPECT_EQ(d, QDate(2024, 4, 6));
     EXPECT_EQ(t, QTime(14, 15));
 }
@@ -155,7 +155,7 @@ TEST(TextDialog, UpperCasesTypingAndRefusesShortText) {
         QTest::keyClicks(f->field(), QStringLiteral("c"));
         f->okClick();
     });
-    ASSERT_TRUE(InpString(QStringLiteral("Kód"), QStringLiteral("Új kód:"), text, false, 10, 3));
+    ASSERT_TRUE(inpString(QStringLiteral("Kód"), QStringLiteral("Új kód:"), text, false, 10, 3));
     EXPECT_EQ(text, "ABC");
 }
 
@@ -166,7 +166,7 @@ TEST(TextDialog, KeepsCaseAndCancelLeavesText) {
         f->field()->setText(QStringLiteral("más"));
         f->reject();
     });
-    EXPECT_FALSE(InpString(QStringLiteral("Név"), QString(), text, true, 5, 0));
+    EXPECT_FALSE(inpString(QStringLiteral("Név"), QString(), text, true, 5, 0));
     EXPECT_EQ(text, "eredeti");
 
     onModal<Tfrm_InpStr>([](Tfrm_InpStr* f) {
@@ -174,7 +174,7 @@ TEST(TextDialog, KeepsCaseAndCancelLeavesText) {
         QTest::keyClicks(f->field(), QStringLiteral("Kis"));
         f->okClick();
     });
-    ASSERT_TRUE(InpString(QStringLiteral("Név"), QString(), text, true));
+    ASSERT_TRUE(inpString(QStringLiteral("Név"), QString(), text, true));
     EXPECT_EQ(text, "Kis");
 }
 
@@ -216,7 +216,7 @@ TEST_F(NumberDialog, IntegerOnlyRefusesFraction) {
         f->field()->setText(QStringLiteral("3"));
         f->okClick();
     });
-    ASSERT_TRUE(InpQty(QStringLiteral("Mennyiség"), QStringLiteral("db:"), qty, true));
+    ASSERT_TRUE(inpQty(QStringLiteral("Mennyiség"), QStringLiteral("db:"), qty, true));
     EXPECT_EQ(qty, Decimal(3));
 
     onModal<Tfrm_Inp>([](Tfrm_Inp* f) {
@@ -224,7 +224,7 @@ TEST_F(NumberDialog, IntegerOnlyRefusesFraction) {
         f->field()->setText(QStringLiteral("2,5"));
         f->okClick();
     });
-    ASSERT_TRUE(InpQty(QStringLiteral("Mennyiség"), QStringLiteral("kg:"), qty, false));
+    ASSERT_TRUE(inpQty(QStringLiteral("Mennyiség"), QStringLiteral("kg:"), qty, false));
     EXPECT_EQ(qty, *Decimal::parse("2.5"));
 }
 
@@ -235,7 +235,7 @@ TEST_F(NumberDialog, PresetsReadingAndCancel) {
         EXPECT_EQ(f->field()->text(), "1 234.567");
         f->okClick();
     });
-    ASSERT_TRUE(InpFloat(QStringLiteral("Ár"), QStringLiteral("Nettó:"), money));
+    ASSERT_TRUE(inpFloat(QStringLiteral("Ár"), QStringLiteral("Nettó:"), money));
     EXPECT_EQ(money, *Decimal::parse("1234.567"));
 
     int n = 7;
@@ -243,27 +243,27 @@ TEST_F(NumberDialog, PresetsReadingAndCancel) {
         f->field()->setText(QStringLiteral("12 000"));
         f->okClick();
     });
-    ASSERT_TRUE(InpInt(QStringLiteral("Darab"), QString(), n));
+    ASSERT_TRUE(inpInt(QStringLiteral("Darab"), QString(), n));
     EXPECT_EQ(n, 12000);
     onModal<Tfrm_Inp>([](Tfrm_Inp* f) {
         f->field()->setText(QStringLiteral("5"));
         f->reject();
     });
-    EXPECT_FALSE(InpInt(QStringLiteral("Darab"), QString(), n));
+    EXPECT_FALSE(inpInt(QStringLiteral("Darab"), QString(), n));
     EXPECT_EQ(n, 12000);
     // An unreadable field reads as 0.
     onModal<Tfrm_Inp>([](Tfrm_Inp* f) {
         f->field()->setText(QStringLiteral("-"));
         f->okClick();
     });
-    ASSERT_TRUE(InpFloat(QStringLiteral("Ár"), QString(), money));
+    ASSERT_TRUE(inpFloat(QStringLiteral("Ár"), QString(), money));
     EXPECT_EQ(money, Decimal(0));
 }
 
 // Typed by keys into the price and quantity dialogs: the number is kept to
 // its last decimal.
 struct TypedNumberCase {
-    bool quantity; // InpQty, else InpFloat
+    bool quantity; // inpQty, else inpFloat
     const char* preset;
     const char* shown; // the preset as the field shows it
     const char* keys;  // typed over the selected preset; "" confirms it
@@ -291,8 +291,8 @@ TEST_F(NumberDialog, TypedNumbersKeepEveryDecimal) {
             QTest::keyClick(f->field(), Qt::Key_Return);
         });
         const bool ok =
-            c.quantity ? InpQty(QStringLiteral("Mennyiség"), QStringLiteral("kg:"), value, false)
-                       : InpFloat(QStringLiteral("Ár"), QStringLiteral("Nettó:"), value);
+            c.quantity ? inpQty(QStringLiteral("Mennyiség"), QStringLiteral("kg:"), value, false)
+                       : inpFloat(QStringLiteral("Ár"), QStringLiteral("Nettó:"), value);
         ASSERT_TRUE(ok);
         EXPECT_EQ(shown, QString::fromLatin1(c.shown));
         EXPECT_EQ(value.toString(), QString::fromLatin1(c.stored));
@@ -319,7 +319,7 @@ TEST(ChoiceDialog, ItemsFromTextAndResult) {
         f->setChosen(2);
         f->okButton()->click();
     });
-    EXPECT_EQ(InpRadioText(0, QStringLiteral("A;B;;C"), QStringLiteral("Válasszon"), chosen), 2);
+    EXPECT_EQ(inpRadioText(0, QStringLiteral("A;B;;C"), QStringLiteral("Válasszon"), chosen), 2);
     EXPECT_EQ(chosen, "C");
 
     onModal<Tfrm_Radio>([](Tfrm_Radio* f) {
@@ -328,7 +328,7 @@ TEST(ChoiceDialog, ItemsFromTextAndResult) {
         f->setChosen(3);
         f->reject();
     });
-    EXPECT_EQ(InpRadioListText(1, {"a", "b", "c", "d"}, QStringLiteral("Lista"), chosen, 2), -1);
+    EXPECT_EQ(inpRadioListText(1, {"a", "b", "c", "d"}, QStringLiteral("Lista"), chosen, 2), -1);
     EXPECT_EQ(chosen, "C");
 }
 
@@ -396,7 +396,7 @@ TEST_F(DocSearchDialog, TypesFromTableAndNumberRules) {
         d->setChosen(1);
         d->reject();
     });
-    EXPECT_EQ(BizKeresValaszt(type), -1);
+    EXPECT_EQ(bizKeresValaszt(type), -1);
     EXPECT_EQ(type, "P");
 
     // An empty number still sets the type.
@@ -405,7 +405,7 @@ TEST_F(DocSearchDialog, TypesFromTableAndNumberRules) {
         d->setNumberText(QString());
         d->okButton()->click();
     });
-    EXPECT_EQ(BizKeresValaszt(type), -1);
+    EXPECT_EQ(bizKeresValaszt(type), -1);
     EXPECT_EQ(type, items.first().section(QLatin1Char(':'), 0, 0));
 }
 

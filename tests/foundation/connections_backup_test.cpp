@@ -196,7 +196,7 @@ TEST_F(BackupTest, FullDumpPassesThePasswordOutsideTheCommandLine) {
                      .arg(user, params.database));
     const QString prof =
         QStringLiteral("%1;%2;0;%3;%4;Teszt").arg(params.database, params.host, user, password);
-    const QStringList args = TeljesMentesArgs(prof, "x.sql");
+    const QStringList args = fullBackupArgs(prof, "x.sql");
     EXPECT_FALSE(args.join(' ').contains("Jel")) << args.join(' ').toStdString();
     EXPECT_TRUE(args.contains("--databases"));
     EXPECT_TRUE(args.contains("--user=" + user));
@@ -206,7 +206,7 @@ TEST_F(BackupTest, FullDumpPassesThePasswordOutsideTheCommandLine) {
                     QStringList{"--port=3310", "--host=n1.example.hu"}},
           std::pair{QStringLiteral("/tmp/n1.sock,n2.example.hu:3310"),
                     QStringList{"--socket=/tmp/n1.sock"}}}) {
-        const QStringList several = TeljesMentesArgs(
+        const QStringList several = fullBackupArgs(
             QStringLiteral("%1;%2;3307;%3;;Fürt").arg(params.database, host, user), "x.sql");
         for (const QString& arg : expected)
             EXPECT_TRUE(several.contains(arg)) << several.join(' ').toStdString();
@@ -215,20 +215,20 @@ TEST_F(BackupTest, FullDumpPassesThePasswordOutsideTheCommandLine) {
 
     QString err;
     const QString zipName = dir.filePath("teljes.zip");
-    ASSERT_TRUE(TeljesMentes(dumpProgram(QString()), prof, zipName, err)) << err.toStdString();
+    ASSERT_TRUE(fullBackup(dumpProgram(QString()), prof, zipName, err)) << err.toStdString();
     EXPECT_EQ(zipMembers(zipName), QStringList{"teljes.sql"});
     EXPECT_FALSE(QFile::exists(dir.filePath("teljes.sql")));
 
     // A wrong password is a failure, reported as one.
     const QString wrong =
         QStringLiteral("%1;%2;0;%3;rossz;Teszt").arg(params.database, params.host, user);
-    EXPECT_FALSE(TeljesMentes(dumpProgram(QString()), wrong, dir.filePath("rossz.sql"), err));
+    EXPECT_FALSE(fullBackup(dumpProgram(QString()), wrong, dir.filePath("rossz.sql"), err));
     EXPECT_FALSE(err.isEmpty());
     EXPECT_FALSE(err.contains("rossz;")) << err.toStdString();
     testdb::runSqlScript("mysql", QStringLiteral("DROP USER '%1'@'localhost';").arg(user));
 
-    EXPECT_FALSE(TeljesMentes(dir.filePath("nincs-ilyen-program"), profile(params.database),
-                              dir.filePath("x.sql"), err));
+    EXPECT_FALSE(fullBackup(dir.filePath("nincs-ilyen-program"), profile(params.database),
+                            dir.filePath("x.sql"), err));
     EXPECT_TRUE(err.startsWith("A mentő program nem indítható")) << err.toStdString();
 }
 
@@ -309,7 +309,7 @@ TEST_F(BackupTest, SeveralServersAreShownAndTypedAsOneField) {
 TEST_F(BackupTest, NonAdministratorCannotOpenTheList) {
     Beall.Rendszergazda = false;
     QString chosen = "x";
-    AdatbazisLista(true, false, chosen);
+    adatbazisLista(true, false, chosen);
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     EXPECT_EQ(chosen, "");
 }

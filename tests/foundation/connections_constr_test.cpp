@@ -155,11 +155,11 @@ TEST_F(ProfileStore, PasswordNeverInTheSettingsFile) {
     EXPECT_TRUE(text.contains("konyvelo"));
 
     // The private file holds it, readable by the user alone.
-    EXPECT_EQ(JelszotarHely(), JelszoFajl());
+    EXPECT_EQ(jelszotarHely(), jelszoFajl());
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(JelszoFajl()).constData(), &st), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(jelszoFajl()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(JelszoFajl()).absolutePath()).constData(), &st),
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(jelszoFajl()).absolutePath()).constData(), &st),
               0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
@@ -231,8 +231,8 @@ TEST_F(ProfileStore, DeletingOneOfSixtyLeavesFiftyNine) {
     EXPECT_TRUE(ini.valueExists("Adatbazis", "ConStr59"));
     EXPECT_FALSE(ini.valueExists("Adatbazis", "ConStr60"));
     // The removed account's password left the store; the others stay.
-    EXPECT_EQ(JelszoKeres({"h", 1, "u60", "db60"}), QString());
-    EXPECT_EQ(JelszoKeres({"h", 1, "u59", "db59"}), "p59");
+    EXPECT_EQ(jelszoKeres({"h", 1, "u60", "db60"}), QString());
+    EXPECT_EQ(jelszoKeres({"h", 1, "u59", "db59"}), "p59");
 }
 
 TEST_F(ProfileStore, OldScrambledValuesAreReadAndMigrated) {

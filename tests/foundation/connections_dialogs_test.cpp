@@ -156,12 +156,12 @@ void onFirstConnectionDialog(std::function<void(Tfrm_Init*)> body) {
 } // namespace
 
 TEST_F(ConnDialogTest, EmptyProfileListAsksForTheFirstConnection) {
-    SegedInitFor(dir.filePath("prog"));
+    segedInitFor(dir.filePath("prog"));
     QString profile;
     int index = -1;
     // Cancelling gives no profile: the start-up ends.
     onFirstConnectionDialog([](Tfrm_Init* d) { d->reject(); });
-    EXPECT_FALSE(ConStrValaszt(profile, index));
+    EXPECT_FALSE(conStrValaszt(profile, index));
     EXPECT_TRUE(conStrReadAll(IniFile(IniPath)).isEmpty());
 
     onFirstConnectionDialog([this](Tfrm_Init* d) {
@@ -173,10 +173,10 @@ TEST_F(ConnDialogTest, EmptyProfileListAsksForTheFirstConnection) {
         ASSERT_TRUE(d->teszt());
         d->btRendben()->click();
     });
-    ASSERT_TRUE(ConStrValaszt(profile, index));
+    ASSERT_TRUE(conStrValaszt(profile, index));
     EXPECT_EQ(index, 1);
     EXPECT_EQ(profile, QStringLiteral("%1;%2;0;root;;Első").arg(params.database, params.host));
     IniFile ini(IniPath);
     EXPECT_EQ(conStrReadAll(ini).at(0).profile, profile);
-    SegedDone();
+    segedDone();
 }

@@ -55,7 +55,7 @@ TEST_F(UserListRows, DeleteTakesTheClickedUser) {
         f->reject();
     });
     // What the "Felhasználók" menu command runs.
-    FelhasznaloLista(nullptr);
+    felhasznaloLista(nullptr);
     ASSERT_TRUE(ran);
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(felhasznalo ORDER BY felhasznalo) FROM "
                                     "felhasznalo WHERE felhasznalo IN ('bela', 'cili');"),

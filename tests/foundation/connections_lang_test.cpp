@@ -26,7 +26,7 @@ protected:
         return "'" + q + "'";
     }
     QString translate(const QString& text, int lang) {
-        NyelvTablaBetolt(table);
+        nyelvTablaBetolt(table);
         QString out = "unchanged";
         langTranslateTo(table, text, lang, out);
         return out;
@@ -149,6 +149,6 @@ TEST_F(EditorTest, ImportTreatsEveryTextAsData) {
 
 TEST_F(EditorTest, NonAdministratorCannotOpenIt) {
     Beall.Rendszergazda = false;
-    ForditasSzerkeszt();
+    forditasSzerkeszt();
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
 }

@@ -40,7 +40,7 @@ protected:
     }
     void addUser(const QString& name, const QString& password, const QString& flags) {
         sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, " +
-                flags.section('|', 0, 0) + ") VALUES ('" + name + "', '" + JelszoHash(password) +
+                flags.section('|', 0, 0) + ") VALUES ('" + name + "', '" + jelszoHash(password) +
                 "', 2, " + flags.section('|', 1, 1) + ")");
     }
     TestMsgSink sink;
@@ -49,28 +49,28 @@ protected:
 } // namespace
 
 TEST(JelszoDigest, SaltedSlowAndChecked) {
-    const QString a = JelszoHash("Titok 1");
-    const QString b = JelszoHash("Titok 1");
+    const QString a = jelszoHash("Titok 1");
+    const QString b = jelszoHash("Titok 1");
     EXPECT_TRUE(a.startsWith("$pbkdf2-sha256$600000$")) << a.toStdString();
     EXPECT_NE(a, b); // salted
     EXPECT_LE(a.size(), 255);
     EXPECT_FALSE(a.contains("Titok"));
     bool upgrade = true;
-    EXPECT_TRUE(JelszoEgyezik("Titok 1", a, &upgrade));
+    EXPECT_TRUE(jelszoEgyezik("Titok 1", a, &upgrade));
     EXPECT_FALSE(upgrade);
-    EXPECT_FALSE(JelszoEgyezik("titok 1", a));
-    EXPECT_FALSE(JelszoEgyezik("Titok 1 ", a));
-    EXPECT_FALSE(JelszoEgyezik("", a));
+    EXPECT_FALSE(jelszoEgyezik("titok 1", a));
+    EXPECT_FALSE(jelszoEgyezik("Titok 1 ", a));
+    EXPECT_FALSE(jelszoEgyezik("", a));
     // Damaged or foreign digests never match.
     for (const char* bad :
          {"", "kulpera", "$pbkdf2-sha256$0$AAAA$BBBB", "$md5$1$x$y", "$pbkdf2-sha256$600000$$"})
-        EXPECT_FALSE(JelszoEgyezik("kulpera", QString::fromLatin1(bad))) << bad;
+        EXPECT_FALSE(jelszoEgyezik("kulpera", QString::fromLatin1(bad))) << bad;
     // An old MD5 digest (either letter case) matches once and asks for an upgrade.
     const QString md5 = md5Hex("kulpera");
-    EXPECT_TRUE(JelszoRegiMd5(md5));
-    EXPECT_TRUE(JelszoEgyezik("kulpera", md5.toUpper(), &upgrade));
+    EXPECT_TRUE(jelszoRegiMd5(md5));
+    EXPECT_TRUE(jelszoEgyezik("kulpera", md5.toUpper(), &upgrade));
     EXPECT_TRUE(upgrade);
-    EXPECT_FALSE(JelszoEgyezik("Kulpera", md5, &upgrade));
+    EXPECT_FALSE(jelszoEgyezik("Kulpera", md5, &upgrade));
     EXPECT_FALSE(upgrade);
 }
 
@@ -89,7 +89,7 @@ TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {
     EXPECT_TRUE(digest.startsWith("$pbkdf2-sha256-k$")) << digest.toStdString();
     EXPECT_NE(digest, md5Hex("kulpera"));
     // The new digest lets the same password in.
-    EXPECT_TRUE(LoginEllenoriz("rendszergazda", "kulpera"));
+    EXPECT_TRUE(loginEllenoriz("rendszergazda", "kulpera"));
     EXPECT_EQ(digestOf("rendszergazda"), digest);
     // The server logs every check: the window's and the one above.
     EXPECT_EQ(logRows("rendszergazda", "I"), 2);
@@ -134,7 +134,7 @@ TEST_F(LoginTest, RightsSiteAndViewFlagsReachTheSettingsRecord) {
         "adoszmodosithat, globalnezet, csaksajat, bejovotlathat"
         "|'I','N','I','N','I','N','N','I','I','I','I','N'");
     sqlExec("INSERT INTO adoszam (adoszam, adoszam_nev, torolve) VALUES ('11111111-1-11','A','N')");
-    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
     EXPECT_FALSE(Beall.Rendszergazda);
     EXPECT_TRUE(Beall.Iras);
     EXPECT_FALSE(Beall.Cikkszerkeszt);
@@ -153,14 +153,14 @@ TEST_F(LoginTest, RightsSiteAndViewFlagsReachTheSettingsRecord) {
     const int active = sqlInt("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N'", 0);
     EXPECT_EQ(Beall.Adoszmodosithat, active > 1);
     sqlExec("INSERT INTO adoszam (adoszam, adoszam_nev, torolve) VALUES ('22222222-2-22','B','N')");
-    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
     EXPECT_TRUE(Beall.Adoszmodosithat);
 }
 
 TEST_F(LoginTest, AdministratorHasEveryRightButThreeFlags) {
     addUser("fonok", "f1", "rendszergazda, bejovotlathat|'I','N'");
     sqlExec("UPDATE felhasznalo SET telephely = NULL WHERE felhasznalo = 'fonok'");
-    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
+    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
     for (bool right : {Beall.Rendszergazda, Beall.Iras, Beall.Cikkszerkeszt, Beall.Nyomtathat,
                        Beall.Visszanezhet, Beall.Szamlazhat, Beall.Proformazhat, Beall.Excelbe,
                        Beall.Szb, Beall.Bejovotlathat})
@@ -172,7 +172,7 @@ TEST_F(LoginTest, AdministratorHasEveryRightButThreeFlags) {
 }
 
 TEST_F(LoginTest, StartWithoutLogin) {
-    LoginNelkul(Beall);
+    loginNelkul(Beall);
     EXPECT_TRUE(Beall.Rendszergazda);
     EXPECT_TRUE(Beall.Globalnezet);
     EXPECT_FALSE(Beall.Csaksajat);
@@ -192,15 +192,15 @@ TEST_F(LoginTest, OwnPasswordChange) {
     dlg.edJelszo()->setText("kulpera");
     EXPECT_FALSE(dlg.ujJelszo("uj jelszó", "uj jelszo"));
     EXPECT_EQ(sink.lastText(), "A megadott jelszavak nem egyezőek");
-    EXPECT_TRUE(LoginEllenoriz("rendszergazda", "kulpera"));
+    EXPECT_TRUE(loginEllenoriz("rendszergazda", "kulpera"));
 
     EXPECT_TRUE(dlg.ujJelszo("uj jelszó", "uj jelszó"));
     EXPECT_EQ(sink.lastText(), "Jelszó változtatás kész.");
     EXPECT_EQ(sink.lastCaption(), "Üzenet");
     EXPECT_NE(dlg.result(), QDialog::Accepted); // the window stays open
-    EXPECT_TRUE(LoginEllenoriz("rendszergazda", "uj jelszó"));
+    EXPECT_TRUE(loginEllenoriz("rendszergazda", "uj jelszó"));
     sink.shown.clear();
-    EXPECT_FALSE(LoginEllenoriz("rendszergazda", "kulpera"));
+    EXPECT_FALSE(loginEllenoriz("rendszergazda", "kulpera"));
     // The whole password, not two letters a random salt may happen to hold.
     EXPECT_FALSE(digestOf("rendszergazda").contains("uj jelszó"));
     // Failed checks of the current password are logged like failed logins:
@@ -209,7 +209,7 @@ TEST_F(LoginTest, OwnPasswordChange) {
 }
 
 TEST_F(LoginTest, NewUserGetsTheDefaultPasswordSetting) {
-    EXPECT_EQ(AlapJelszo(), "kulpera");
+    EXPECT_EQ(alapJelszo(), "kulpera");
     Beall.Rendszergazda = true;
     QSqlRecord row = Tfrm_Felhasznalo::ujSor();
     EXPECT_EQ(row.value("bejovotlathat").toString(), "I");
@@ -225,17 +225,17 @@ TEST_F(LoginTest, NewUserGetsTheDefaultPasswordSetting) {
     ed.check("szamlazhat")->setChecked(true);
     ASSERT_TRUE(ed.ment());
     // The default password lets the new user in only to change it.
-    EXPECT_EQ(LoginBelep("uj", "kulpera"), LoginEredmeny::JelszoCsere);
-    ASSERT_TRUE(JelszoCsere("uj", "kulpera", "Saját-jelszó1", "Saját-jelszó1"));
-    EXPECT_TRUE(LoginEllenoriz("uj", "Saját-jelszó1"));
+    EXPECT_EQ(loginBelep("uj", "kulpera"), LoginEredmeny::JelszoCsere);
+    ASSERT_TRUE(jelszoCsere("uj", "kulpera", "Saját-jelszó1", "Saját-jelszó1"));
+    EXPECT_TRUE(loginEllenoriz("uj", "Saját-jelszó1"));
     EXPECT_TRUE(Beall.Szamlazhat);
     EXPECT_FALSE(Beall.Iras);
 
     // An installation with its own default password.
     sqlExec("UPDATE beallit SET alapjelszo = 'Tavasz2024'");
-    EXPECT_EQ(AlapJelszo(), "Tavasz2024");
+    EXPECT_EQ(alapJelszo(), "Tavasz2024");
     QSqlRecord row2 = Tfrm_Felhasznalo::ujSor();
-    EXPECT_TRUE(JelszoEgyezik("Tavasz2024", row2.value("jelszomd5").toString()));
+    EXPECT_TRUE(jelszoEgyezik("Tavasz2024", row2.value("jelszomd5").toString()));
 }
 
 TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
@@ -251,7 +251,7 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
         ed.setRow(list.currentRow(), false);
         ed.jelszoVisszaallit();
     }
-    EXPECT_TRUE(LoginEllenoriz("bela", "b1"));
+    EXPECT_TRUE(loginEllenoriz("bela", "b1"));
 
     Tfrm_FelhasznaloSzerkeszt ed;
     ed.setRow(list.currentRow(), false);
@@ -260,9 +260,9 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
     EXPECT_EQ(ed.telephelyText(), "Raktár");
     ed.jelszoVisszaallit();
     ASSERT_TRUE(ed.ment());
-    EXPECT_EQ(LoginBelep("bela", "kulpera"), LoginEredmeny::JelszoCsere);
-    ASSERT_TRUE(JelszoCsere("bela", "kulpera", "b2", "b2"));
-    EXPECT_TRUE(LoginEllenoriz("bela", "b2"));
+    EXPECT_EQ(loginBelep("bela", "kulpera"), LoginEredmeny::JelszoCsere);
+    ASSERT_TRUE(jelszoCsere("bela", "kulpera", "b2", "b2"));
+    EXPECT_TRUE(loginEllenoriz("bela", "b2"));
     EXPECT_EQ(Beall.Telephely, 7);
 
     ed.telephelyTorol();
@@ -301,7 +301,7 @@ TEST_F(LoginTest, UserListDeletesOnlyAfterYes) {
 
 TEST_F(LoginTest, NonAdministratorCannotOpenTheUserList) {
     Beall.Rendszergazda = false;
-    FelhasznaloLista();
+    felhasznaloLista();
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     EXPECT_EQ(sink.lastCaption(), "Hiba");

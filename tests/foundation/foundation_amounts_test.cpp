@@ -13,7 +13,7 @@ Decimal dec(const char* text) {
 // ---------------------------------------------------------------------------
 // Five-forint rounding
 
-TEST(KerekitesOtre, CorrectionByLastDigit) {
+TEST(kerekitesOtre, CorrectionByLastDigit) {
     const std::pair<const char*, int> cases[] = {
         {"1230", 0},
         {"1231", -1},
@@ -39,13 +39,13 @@ TEST(KerekitesOtre, CorrectionByLastDigit) {
         {"-1232.4995", -2},
     };
     for (const auto& [x, expected] : cases) {
-        EXPECT_EQ(KerekitesOtre(dec(x)), expected) << "X = " << x;
+        EXPECT_EQ(kerekitesOtre(dec(x)), expected) << "X = " << x;
     }
 }
 
-TEST(KerekitesOtre, AlwaysReachesTheNearestMultipleOfFive) {
+TEST(kerekitesOtre, AlwaysReachesTheNearestMultipleOfFive) {
     for (int n = -2000; n <= 2000; ++n) {
-        const int correction = KerekitesOtre(n);
+        const int correction = kerekitesOtre(n);
         EXPECT_EQ((n + correction) % 5, 0) << n;
         EXPECT_LE(std::abs(correction), 2) << n;
     }
@@ -64,7 +64,7 @@ TEST(numDisplayFormat, DecimalsAfterThePoint) {
 // ---------------------------------------------------------------------------
 // Amount in words
 
-TEST(SzamBetuvel, WordsOfAmounts) {
+TEST(szamBetuvel, WordsOfAmounts) {
     const std::pair<const char*, const char*> cases[] = {
         {"0.4", "nulla"},
         {"-0.4", "nulla"},
@@ -104,11 +104,11 @@ TEST(SzamBetuvel, WordsOfAmounts) {
         {"-1000", "mínusz egyezer "},
     };
     for (const auto& [x, expected] : cases) {
-        EXPECT_EQ(SzamBetuvel(dec(x)), QString::fromUtf8(expected)) << "X = " << x;
+        EXPECT_EQ(szamBetuvel(dec(x)), QString::fromUtf8(expected)) << "X = " << x;
     }
 }
 
-TEST(SzamBetuvel, AmountsBeyondTheOldThirtyTwoBitLimit) {
+TEST(szamBetuvel, AmountsBeyondTheOldThirtyTwoBitLimit) {
     const std::pair<const char*, const char*> cases[] = {
         {"2147483648.0", "kettőmilliárdegyszáznegyvenhétmillió négyszáznyolcvanháromezer "
                          "hatszáznegyvennyolc"},
@@ -130,11 +130,11 @@ TEST(SzamBetuvel, AmountsBeyondTheOldThirtyTwoBitLimit) {
         {"-3000000000000000000", "mínusz 3000000000000000000"},
     };
     for (const auto& [x, expected] : cases) {
-        EXPECT_EQ(SzamBetuvel(dec(x)), QString::fromUtf8(expected)) << "X = " << x;
+        EXPECT_EQ(szamBetuvel(dec(x)), QString::fromUtf8(expected)) << "X = " << x;
     }
 }
 
-TEST(SzamBetuvel, HalvesRoundAwayFromZeroForBothSigns) {
+TEST(szamBetuvel, HalvesRoundAwayFromZeroForBothSigns) {
     const std::pair<const char*, const char*> cases[] = {
         {"0.5", "egy"},
         {"-0.5", "mínusz egy"},
@@ -145,7 +145,7 @@ TEST(SzamBetuvel, HalvesRoundAwayFromZeroForBothSigns) {
         {"-1234.5", "mínusz egyezer kettőszázharmincöt"},
     };
     for (const auto& [x, expected] : cases) {
-        EXPECT_EQ(SzamBetuvel(dec(x)), QString::fromUtf8(expected)) << "X = " << x;
+        EXPECT_EQ(szamBetuvel(dec(x)), QString::fromUtf8(expected)) << "X = " << x;
     }
 }
 

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         writeIni("");
-        SegedInitFor(dir.path());
+        segedInitFor(dir.path());
         ASSERT_EQ(DataDir, dir.path());
         LastAction.clear();
     }

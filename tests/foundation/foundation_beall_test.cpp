@@ -23,7 +23,7 @@ protected:
         DbTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         writeIni("");
-        SegedInitFor(dir.path());
+        segedInitFor(dir.path());
         Beall = TBeall();
         StartFailed = false;
     }
@@ -52,7 +52,7 @@ TEST(BeallRecord, StartsEmptyAndWithoutLoginGrantsEveryRight) {
     EXPECT_EQ(b.FontSize, 0);
     EXPECT_TRUE(b.Szlabetu.isEmpty());
     b.Csaksajat = true;
-    BeallNoLogin(b);
+    beallNoLogin(b);
     for (bool right :
          {b.Rendszergazda, b.Iras, b.Cikkszerkeszt, b.Nyomtathat, b.Visszanezhet, b.Szamlazhat,
           b.Proformazhat, b.Excelbe, b.Szb, b.Bejovotlathat, b.Globalnezet})
@@ -61,17 +61,17 @@ TEST(BeallRecord, StartsEmptyAndWithoutLoginGrantsEveryRight) {
     EXPECT_EQ(b.Felhasznalo, "rendszergazda");
     EXPECT_EQ(b.Telephely, 1);
 
-    EXPECT_TRUE(BeallFlag(QVariant("I")));
+    EXPECT_TRUE(beallFlag(QVariant("I")));
     for (const QVariant& v : {QVariant("N"), QVariant(""), QVariant("i"), QVariant(),
                               QVariant(QMetaType::fromType<QString>())})
-        EXPECT_FALSE(BeallFlag(v));
-    EXPECT_EQ(LetoltesLink("https://x.example.org/{EV}/pennar{ev}.zip?v={Ev}"),
+        EXPECT_FALSE(beallFlag(v));
+    EXPECT_EQ(letoltesLink("https://x.example.org/{EV}/pennar{ev}.zip?v={Ev}"),
               "https://x.example.org/2024/pennar2024.zip?v=2024");
 }
 
 TEST_F(BeallitTest, NewDatabaseRowLoads) {
     TestMsgSink sink;
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_FALSE(StartFailed);
     EXPECT_TRUE(sink.shown.isEmpty());
     EXPECT_EQ(Beall.Alapfiztip, 1);
@@ -91,7 +91,7 @@ TEST_F(BeallitTest, NewDatabaseRowLoads) {
 TEST_F(BeallitTest, FlagsAreTrueOnlyForI) {
     sqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'N', vanfa = '', vangari = 'i', "
             "teljkiad = 'I', mobilbolt = 'I', adomentes = 'X'");
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_TRUE(Beall.Vanszb);
     EXPECT_FALSE(Beall.Vancmr);
     EXPECT_FALSE(Beall.Vanfa);
@@ -105,7 +105,7 @@ TEST_F(BeallitTest, TextDefaultsForNullAndEmpty) {
     sqlExec("UPDATE beallit SET alapvat = NULL, garjegystr = NULL, garjegystr2 = NULL, "
             "szlabetu = '', amtm = '', garimegjegyzes = NULL, "
             "letolteslink = 'https://x.example.org/{EV}/p'");
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_EQ(Beall.Alapvat, "HUF");
     EXPECT_EQ(Beall.Garjegystr, "Garanciajegy");
     EXPECT_EQ(Beall.Garjegystr2, "Gar.jegy");
@@ -115,7 +115,7 @@ TEST_F(BeallitTest, TextDefaultsForNullAndEmpty) {
     EXPECT_EQ(Beall.Letolteslink, "https://x.example.org/2024/p");
 
     sqlExec("UPDATE beallit SET alapvat = '', garjegystr = ''");
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_EQ(Beall.Alapvat, "");
     EXPECT_EQ(Beall.Garjegystr, "");
 }
@@ -127,7 +127,7 @@ TEST_F(BeallitTest, EmptyTableGivesTheDefaultsWithoutError) {
     Beall.Formatft = "régi";
     Beall.FontSize = 10; // not a settings-table field
     TestMsgSink sink;
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_FALSE(StartFailed);
     EXPECT_TRUE(sink.shown.isEmpty());
     EXPECT_FALSE(Beall.Vanszb);
@@ -146,7 +146,7 @@ TEST_F(BeallitTest, SpecialItemCodesThatNameNoItemAreEmptied) {
             "('URES', '')");
     sqlExec("UPDATE beallit SET szalldijcikk = 'SZALL', utanvetcikk = 'NINCS', "
             "kedvcikk = 'URES'");
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_FALSE(StartFailed);
     EXPECT_EQ(Beall.Szalldijcikk, "SZALL");
     EXPECT_EQ(Beall.Utanvetcikk, "");
@@ -154,7 +154,7 @@ TEST_F(BeallitTest, SpecialItemCodesThatNameNoItemAreEmptied) {
 
     // A code ending in a backslash does not break the lookup or the start.
     sqlExec("UPDATE beallit SET szalldijcikk = 'A''B\\\\'");
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_FALSE(StartFailed);
     EXPECT_EQ(Beall.Szalldijcikk, "");
 }
@@ -162,13 +162,13 @@ TEST_F(BeallitTest, SpecialItemCodesThatNameNoItemAreEmptied) {
 TEST_F(BeallitTest, MissingMobileShopColumnIsAddedAndReadNextTime) {
     sqlExec("ALTER TABLE beallit DROP COLUMN mobilbolt");
     Beall.Mobilbolt = true;
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_FALSE(StartFailed);
     EXPECT_FALSE(Beall.Mobilbolt);
     EXPECT_EQ(Beall.Szlabetu, "SA"); // the rest is read in the same run
     EXPECT_EQ(sqlStr("SELECT mobilbolt FROM beallit", "?"), "N");
     sqlExec("UPDATE beallit SET mobilbolt = 'I'");
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_TRUE(Beall.Mobilbolt);
 }
 
@@ -177,7 +177,7 @@ TEST_F(BeallitTest, MissingColumnStopsTheStartWithTheLoggedError) {
     sqlExec("UPDATE beallit SET vanszb = 'I', vansuly = 'I'");
     Beall.Vansuly = false;
     TestMsgSink sink;
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_TRUE(StartFailed);
     EXPECT_TRUE(Beall.Vanszb);   // read before the failure
     EXPECT_FALSE(Beall.Vansuly); // not read any more
@@ -189,19 +189,19 @@ TEST_F(BeallitTest, MissingColumnStopsTheStartWithTheLoggedError) {
 
 TEST_F(BeallitTest, SettingsFileMayForceTheDefaultPaymentType) {
     writeIni("[fiztip]\nupdate=1\nfiztip=2\n");
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_EQ(Beall.Alapfiztip, 2);
     EXPECT_EQ(Beall.Alapfizhat, 8);
 
     writeIni("[fiztip]\nupdate=0\nfiztip=2\n");
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_EQ(Beall.Alapfiztip, 1);
 }
 
 TEST_F(BeallitTest, MissingLinkedFolderIsReportedAndSwitchedOff) {
     sqlExec("UPDATE beallit SET vanevado = 'I', evautvonal = " + sqlQuote(dir.filePath("nincs")));
     TestMsgSink sink;
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_FALSE(StartFailed);
     EXPECT_FALSE(Beall.Vanevado);
     ASSERT_EQ(sink.shown.size(), 1);
@@ -209,7 +209,7 @@ TEST_F(BeallitTest, MissingLinkedFolderIsReportedAndSwitchedOff) {
     EXPECT_TRUE(sink.lastText().contains(dir.filePath("nincs")));
 
     sqlExec("UPDATE beallit SET evautvonal = " + sqlQuote(dir.path()));
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_TRUE(Beall.Vanevado);
     EXPECT_EQ(sink.shown.size(), 1);
 }

@@ -90,9 +90,9 @@ TEST(CodeText, upperAscii) {
         EXPECT_EQ(upperAscii(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
-TEST(CodeText, AsciiAlnum) {
-    EXPECT_EQ(AsciiAlnum(kLetters), QStringLiteral("AEIOOOUUUaeiooouuu"));
-    EXPECT_EQ(AsciiAlnum(QStringLiteral("Épület-bontás 2024!")),
+TEST(CodeText, asciiAlnum) {
+    EXPECT_EQ(asciiAlnum(kLetters), QStringLiteral("AEIOOOUUUaeiooouuu"));
+    EXPECT_EQ(asciiAlnum(QStringLiteral("Épület-bontás 2024!")),
               QStringLiteral("Epuletbontas2024"));
-    EXPECT_EQ(AsciiAlnum(QStringLiteral("ä ß")), QString());
+    EXPECT_EQ(asciiAlnum(QStringLiteral("ä ß")), QString());
 }

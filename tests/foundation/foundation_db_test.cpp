@@ -47,7 +47,7 @@ TEST_F(KozosDbTest, SqlStrDefaultsAndTheServerDate) {
     EXPECT_EQ(sqlStr("SELECT DATE('2024-03-05')", ""), "2024-03-05");
     EXPECT_EQ(sqlStr("SELECT TIMESTAMP('2024-03-05 10:11:12')", ""), "2024-03-05 10:11:12");
 
-    const QDate server = ServerDate();
+    const QDate server = serverDate();
     ASSERT_TRUE(server.isValid());
     EXPECT_LE(qAbs(server.daysTo(QDate::currentDate())), 1);
 }

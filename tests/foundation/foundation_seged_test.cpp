@@ -62,27 +62,26 @@ TEST(SegedMsg, YesNoCancelReturnsTheButtonNumbers) {
 // ---- Null-safe conversions -------------------------------------------------------
 
 TEST(SegedConv, NullGivesTheDefaultAndEmptyTextIsAValue) {
-    EXPECT_EQ(VarStrDef(kNull, QStringLiteral("x")), QStringLiteral("x"));
-    EXPECT_EQ(VarStrDef(QVariant(), QStringLiteral("x")), QStringLiteral("x"));
-    EXPECT_EQ(VarStrDef(QVariant(QString()), QStringLiteral("x")), QString());
-    EXPECT_EQ(VarStrDef(QVariant(42), QStringLiteral("x")), QStringLiteral("42"));
-    EXPECT_EQ(VarStrDef(QVariant(0.1 + 0.2), QString()), QStringLiteral("0.3"));
-    EXPECT_EQ(VarStrDef(QVariant(1234.5), QString()), QStringLiteral("1234.5"));
-    EXPECT_EQ(VarIntDef(kNull, -1), -1);
-    EXPECT_EQ(VarIntDef(QVariant(QStringLiteral(" 12 ")), -1), 12);
-    EXPECT_EQ(VarIntDef(QVariant(qlonglong(7)), -1), 7);
-    EXPECT_EQ(VarIntDef(QVariant(2.0), -1), 2);
+    EXPECT_EQ(varStrDef(kNull, QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(varStrDef(QVariant(), QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(varStrDef(QVariant(QString()), QStringLiteral("x")), QString());
+    EXPECT_EQ(varStrDef(QVariant(42), QStringLiteral("x")), QStringLiteral("42"));
+    EXPECT_EQ(varStrDef(QVariant(0.1 + 0.2), QString()), QStringLiteral("0.3"));
+    EXPECT_EQ(varStrDef(QVariant(1234.5), QString()), QStringLiteral("1234.5"));
+    EXPECT_EQ(varIntDef(kNull, -1), -1);
+    EXPECT_EQ(varIntDef(QVariant(QStringLiteral(" 12 ")), -1), 12);
+    EXPECT_EQ(varIntDef(QVariant(qlonglong(7)), -1), 7);
+    EXPECT_EQ(varIntDef(QVariant(2.0), -1), 2);
 }
 
 TEST(SegedConv, NonNumbersRaiseAnInputError) {
-    EXPECT_THROW(VarIntDef(QVariant(QStringLiteral("abc")), 0), ConvertError);
-    EXPECT_THROW(VarIntDef(QVariant(QStringLiteral("1.2.3")), 0), ConvertError);
+    EXPECT_THROW(varIntDef(QVariant(QStringLiteral("abc")), 0), ConvertError);
+    EXPECT_THROW(varIntDef(QVariant(QStringLiteral("1.2.3")), 0), ConvertError);
     try {
-        VarIntDef(QVariant(QStringLiteral("x")), 0);
+        varIntDef(QVariant(QStringLiteral("x")), 0);
         FAIL();
     } catch (const ConvertError& e) {
-        EXPECT_NE(std::string(e.what()).find("not a valid integer value"),
-                  std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("not a valid integer value"), std::string::npos);
     }
 }
 
@@ -140,7 +139,7 @@ TEST(SegedDates, CalendarHelpers) {
     EXPECT_EQ(monthFirstDay(d), QDate(2024, 2, 1));
     EXPECT_EQ(monthLastDay(d), QDate(2024, 2, 29));
     EXPECT_EQ(monthLastDay(QDate(2023, 2, 3)), QDate(2023, 2, 28));
-    EXPECT_EQ(PeriodText(QDate(2024, 1, 1), QDate(2024, 3, 31)),
+    EXPECT_EQ(periodText(QDate(2024, 1, 1), QDate(2024, 3, 31)),
               QStringLiteral("2024.01.01 - 2024.03.31"));
 }
 
@@ -203,7 +202,7 @@ TEST(SegedFolders, DataFolderIsTheProgramFolderWhenTheSettingsFileLiesThere) {
     const QString progDir = prog.path() + QStringLiteral("/Pennar Program");
     ASSERT_TRUE(QDir().mkpath(progDir));
 
-    SegedInitFor(progDir + QStringLiteral("/"));
+    segedInitFor(progDir + QStringLiteral("/"));
     EXPECT_EQ(ProgDir, progDir) << "letter case is kept, the trailing separator dropped";
     EXPECT_EQ(DataDir, config.path() + QStringLiteral("/Pennar"));
     EXPECT_EQ(IniPath, config.path() + QStringLiteral("/Pennar/Pennar.ini"));
@@ -212,20 +211,20 @@ TEST(SegedFolders, DataFolderIsTheProgramFolderWhenTheSettingsFileLiesThere) {
     QFile ini(progDir + QStringLiteral("/Pennar.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.close();
-    SegedInitFor(progDir);
+    segedInitFor(progDir);
     EXPECT_EQ(DataDir, progDir);
     EXPECT_EQ(IniPath, progDir + QStringLiteral("/Pennar.ini"));
     EXPECT_EQ(SelColor, QColor(0xFF, 0xFF, 0xB9));
     EXPECT_FALSE(WorkArea.isEmpty());
-    EXPECT_EQ(CommonAppDataDir(), config.path());
+    EXPECT_EQ(commonAppDataDir(), config.path());
     EXPECT_EQ(specialFolderPath(35), config.path());
     EXPECT_EQ(specialFolderPath(12345), QString());
     qunsetenv("XDG_CONFIG_HOME");
 
-    SegedInit();
+    segedInit();
     EXPECT_EQ(ProgDir, QCoreApplication::applicationDirPath());
-    EXPECT_EQ(GetProgDir(), ProgDir);
-    SegedDone();
+    EXPECT_EQ(getProgDir(), ProgDir);
+    segedDone();
     EXPECT_TRUE(ProgDir.isEmpty());
     EXPECT_TRUE(IniPath.isEmpty());
 }

@@ -34,11 +34,11 @@ TEST(SqlTextLiterals, Quote) {
 }
 
 TEST(SqlTextLiterals, UnescapeGivesLineBreaksBack) {
-    EXPECT_EQ(SqlUnescape(sqlEscape(QStringLiteral("a\r\nb"))), QStringLiteral("a\r\nb"));
-    EXPECT_EQ(SqlUnescape(QStringLiteral("a\\\\r\\\\nb")), QStringLiteral("a\r\nb"));
-    EXPECT_EQ(SqlUnescape(QStringLiteral("a\\R\\Nb")), QStringLiteral("a\r\nb"));
-    EXPECT_EQ(SqlUnescape(QStringLiteral("a\\nb")), QStringLiteral("a\\nb"));
-    EXPECT_EQ(SqlUnescape(kNull), QString());
+    EXPECT_EQ(sqlUnescape(sqlEscape(QStringLiteral("a\r\nb"))), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(sqlUnescape(QStringLiteral("a\\\\r\\\\nb")), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(sqlUnescape(QStringLiteral("a\\R\\Nb")), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(sqlUnescape(QStringLiteral("a\\nb")), QStringLiteral("a\\nb"));
+    EXPECT_EQ(sqlUnescape(kNull), QString());
 }
 
 TEST(SqlTextLiterals, DatesAndNumbers) {

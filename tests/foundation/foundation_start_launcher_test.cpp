@@ -74,9 +74,9 @@ TEST_F(LauncherTest, AddressesAndDocumentsOpenProgramsOnlyFromTrustedPlaces) {
         {other.filePath("nincs.pdf"), ExePlan::Refused},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ExeInditPlan(c.path, {}).kind, c.kind) << c.path.toStdString();
+        EXPECT_EQ(exeInditPlan(c.path, {}).kind, c.kind) << c.path.toStdString();
 
-    const ExePlan docPlan = ExeInditPlan(doc, {});
+    const ExePlan docPlan = exeInditPlan(doc, {});
     EXPECT_EQ(docPlan.url, QUrl::fromLocalFile(doc));
 }
 
@@ -84,7 +84,7 @@ TEST_F(LauncherTest, ConfiguredProgramsStartWithAnArgumentListInTheirFolder) {
     const QString foreign = makeFile(other, "bin/mentes", true);
     exeAllowProgram(foreign);
     RecordingLauncher launcher;
-    ExeIndit(foreign, false, "con=1 felh=\"Kis Pál\" ; rm -rf /");
+    exeIndit(foreign, false, "con=1 felh=\"Kis Pál\" ; rm -rf /");
     ASSERT_EQ(launcher.plans.size(), 1);
     const ExePlan& p = launcher.plans[0];
     EXPECT_EQ(p.kind, ExePlan::StartProgram);
@@ -93,16 +93,16 @@ TEST_F(LauncherTest, ConfiguredProgramsStartWithAnArgumentListInTheirFolder) {
     EXPECT_EQ(p.workDir, other.filePath("bin") + "/");
 
     exeAllowProgram("sh");
-    EXPECT_EQ(ExeInditPlan("sh", {"-c", "x"}).kind, ExePlan::StartProgram);
+    EXPECT_EQ(exeInditPlan("sh", {"-c", "x"}).kind, ExePlan::StartProgram);
 }
 
 TEST_F(LauncherTest, EmptyOrRefusedPathsLaunchNothing) {
     RecordingLauncher launcher;
-    ExeIndit("", true, QString());
-    ExeIndit("javascript:alert(1)", true, QString());
-    ExeIndit(makeFile(other, "x", true), true, QString());
+    exeIndit("", true, QString());
+    exeIndit("javascript:alert(1)", true, QString());
+    exeIndit(makeFile(other, "x", true), true, QString());
     EXPECT_TRUE(launcher.plans.isEmpty());
-    ExeIndit("https://example.org/", true, QString());
+    exeIndit("https://example.org/", true, QString());
     ASSERT_EQ(launcher.plans.size(), 1);
     EXPECT_EQ(launcher.plans[0].url, QUrl("https://example.org/"));
 }

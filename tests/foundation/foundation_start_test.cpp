@@ -145,7 +145,7 @@ TEST_F(StartDbTest, StartUpLoadsTheSettingsOfTheChosenDatabase) {
     EXPECT_TRUE(Beall.Vanszb);
     EXPECT_EQ(Beall.Felhasznalo, "rendszergazda");
     EXPECT_EQ(Beall.ConStr.section(';', 0, 0), params.database);
-    EXPECT_EQ(StartDate, ServerDate());
+    EXPECT_EQ(StartDate, serverDate());
     EXPECT_EQ(KozteruletLista, QStringList({"út", "utca"})); // Hungarian order
     Beall = TBeall();
 }

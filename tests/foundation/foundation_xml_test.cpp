@@ -13,7 +13,7 @@ const QString kAnswer = QStringLiteral(
 // ---------------------------------------------------------------------------
 // Reading values
 
-TEST(XmlTagValue, FindsTheFirstElementOrGivesTheDefault) {
+TEST(xmlTagValue, FindsTheFirstElementOrGivesTheDefault) {
     const struct {
         const char* tag;
         QString xml;
@@ -32,22 +32,22 @@ TEST(XmlTagValue, FindsTheFirstElementOrGivesTheDefault) {
         {"taxpayerName", QStringLiteral("<ns3:taxpayerName>X</ns3:taxpayerName>"), "def"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(XmlTagValue(QString::fromUtf8(c.tag), c.xml, QStringLiteral("def")),
+        EXPECT_EQ(xmlTagValue(QString::fromUtf8(c.tag), c.xml, QStringLiteral("def")),
                   QString::fromUtf8(c.expected))
             << c.tag << " in " << c.xml.toStdString();
     }
-    EXPECT_EQ(XmlTagValue(QStringLiteral("missing"), kAnswer), QString());
+    EXPECT_EQ(xmlTagValue(QStringLiteral("missing"), kAnswer), QString());
 }
 
-TEST(XmlTagValueNs, IgnoresNamespacePrefixesTwoToFive) {
+TEST(xmlTagValueNs, IgnoresNamespacePrefixesTwoToFive) {
     const QString xml =
         QStringLiteral("<ns2:QueryTaxpayerResponse><NS3:taxpayerName>Minta Kft</NS3:taxpayerName>"
                        "<ns5:countryCode>HU</ns5:countryCode><ns6:other>x</ns6:other>"
                        "</ns2:QueryTaxpayerResponse>");
-    EXPECT_EQ(XmlTagValueNs(QStringLiteral("taxpayerName"), xml), "Minta Kft");
-    EXPECT_EQ(XmlTagValueNs(QStringLiteral("countryCode"), xml), "HU");
-    EXPECT_EQ(XmlTagValueNs(QStringLiteral("other"), xml), QString());
-    EXPECT_EQ(XmlTagValueNs(QStringLiteral("missing"), xml), QString());
+    EXPECT_EQ(xmlTagValueNs(QStringLiteral("taxpayerName"), xml), "Minta Kft");
+    EXPECT_EQ(xmlTagValueNs(QStringLiteral("countryCode"), xml), "HU");
+    EXPECT_EQ(xmlTagValueNs(QStringLiteral("other"), xml), QString());
+    EXPECT_EQ(xmlTagValueNs(QStringLiteral("missing"), xml), QString());
 }
 
 TEST(XmlTagTyped, Flags) {
@@ -57,7 +57,7 @@ TEST(XmlTagTyped, Flags) {
         {"<f></f>", false},      {"<g>true</g>", false},
     };
     for (const auto& [xml, expected] : cases) {
-        EXPECT_EQ(XmlTagBool(QStringLiteral("f"), QString::fromUtf8(xml)), expected) << xml;
+        EXPECT_EQ(xmlTagBool(QStringLiteral("f"), QString::fromUtf8(xml)), expected) << xml;
     }
 }
 
@@ -108,11 +108,11 @@ TEST(xmlEscape, FiveEntitiesAmpersandFirst) {
     EXPECT_EQ(xmlEscape(QStringLiteral("&lt;")), "&amp;lt;");
 }
 
-TEST(XmlUnescape, EachEntityOnce) {
-    EXPECT_EQ(XmlUnescape(QStringLiteral("&amp;lt;")), "&lt;");
-    EXPECT_EQ(XmlUnescape(QStringLiteral("&amp;amp;")), "&amp;");
-    EXPECT_EQ(XmlUnescape(QStringLiteral("&lt;b&gt; &apos;&quot;")), "<b> '\"");
-    EXPECT_EQ(XmlUnescape(QStringLiteral("&nbsp;&")), "&nbsp;&");
+TEST(xmlUnescape, EachEntityOnce) {
+    EXPECT_EQ(xmlUnescape(QStringLiteral("&amp;lt;")), "&lt;");
+    EXPECT_EQ(xmlUnescape(QStringLiteral("&amp;amp;")), "&amp;");
+    EXPECT_EQ(xmlUnescape(QStringLiteral("&lt;b&gt; &apos;&quot;")), "<b> '\"");
+    EXPECT_EQ(xmlUnescape(QStringLiteral("&nbsp;&")), "&nbsp;&");
     const QString texts[] = {
         QStringLiteral("a&b<c"),
         QStringLiteral("&lt;"),
@@ -121,7 +121,7 @@ TEST(XmlUnescape, EachEntityOnce) {
         QStringLiteral("Kovács & Fia \"Bt\""),
     };
     for (const QString& text : texts) {
-        EXPECT_EQ(XmlUnescape(xmlEscape(text)), text) << text.toStdString();
+        EXPECT_EQ(xmlUnescape(xmlEscape(text)), text) << text.toStdString();
     }
 }
 

@@ -67,7 +67,7 @@ TEST_F(SettingsMoney, TypedRatesAndMinimumVatComeBackExactly) {
         EXPECT_EQ(column("pirelminafa"), QString::fromLatin1(c.storedMinimum));
         Beall.Alapafakulcs = Decimal(-1);
         Beall.Pirelminafa = Decimal(-1);
-        BeallitBetolt();
+        beallitBetolt();
         EXPECT_EQ(Beall.Alapafakulcs, dec(c.value));
         EXPECT_EQ(Beall.Pirelminafa, dec(c.minimumValue));
     }
@@ -76,7 +76,7 @@ TEST_F(SettingsMoney, TypedRatesAndMinimumVatComeBackExactly) {
 // The three rates of the table come into the record as stored.
 TEST_F(SettingsMoney, StoredRatesLoadExactly) {
     sqlExec(QStringLiteral("UPDATE beallit SET afa0 = 27, afa1 = 5.5, afa2 = 99.99"));
-    BeallitBetolt();
+    beallitBetolt();
     EXPECT_EQ(Beall.Afa0, Decimal(27));
     EXPECT_EQ(Beall.Afa1, dec("5.5"));
     EXPECT_EQ(Beall.Afa2, dec("99.99"));

@@ -35,7 +35,7 @@ TEST_F(AdminSettingsOnline, StoredDigestLogsInAndStaysOutOfTheExchangeLog) {
     NavDouble nav;
     nav.addUser(kUser);
     Beall = TBeall{};
-    BeallNoLogin(Beall);
+    beallNoLogin(Beall);
     {
         Tfrm_Reg f;
         f.betolt();
@@ -55,13 +55,13 @@ TEST_F(AdminSettingsOnline, StoredDigestLogsInAndStaysOutOfTheExchangeLog) {
     ASSERT_EQ(sqlStr("SELECT pirel_pwd FROM tulajdonos", "?"), digest);
 
     // What the start-up reads, the client sends.
-    PirelTitkokBetolt(Beall);
+    pirelTitkokBetolt(Beall);
     Beall.Adoszam8 = kUser.taxNumber;
-    PirelBeallitas b = PirelBeallitasAkt();
+    PirelBeallitas b = pirelBeallitasAkt();
     b.urlTemplate = nav.urlTemplate();
     b.timeoutMs = 20000;
     QString encoded;
-    ASSERT_TRUE(PirelTokenKer(b, -1, encoded)) << encoded.toStdString();
+    ASSERT_TRUE(pirelTokenKer(b, -1, encoded)) << encoded.toStdString();
     EXPECT_EQ(nav.issuedTokens().size(), 1);
     EXPECT_EQ(nav.exchanges().value(0).errorCode, "");
 

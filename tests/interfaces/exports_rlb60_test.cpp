@@ -79,7 +79,7 @@ TEST_F(Rlb60Test, TodaysInvoicesFillTheTableAndReadBack) {
         QStringLiteral("EUR"), "400");
     const QDate today = QDate::currentDate();
     int steps = 0, total = -1;
-    const int rows = Rlb60Export(today, today, dir.path(), [&](int done, int all) {
+    const int rows = rlb60Export(today, today, dir.path(), [&](int done, int all) {
         ++steps;
         total = all;
         EXPECT_EQ(done, steps);
@@ -172,7 +172,7 @@ TEST_F(Rlb60Test, OtherFieldsAndAStopLeaveTheTableAsItWas) {
     });
     const QByteArray before = exports::readFileBytes(path);
     try {
-        Rlb60Export(today, today, dir.path());
+        rlb60Export(today, today, dir.path());
         ADD_FAILURE() << "a table of other fields was filled";
     } catch (const std::runtime_error& e) {
         const QString m = QString::fromUtf8(e.what());
@@ -185,11 +185,11 @@ TEST_F(Rlb60Test, OtherFieldsAndAStopLeaveTheTableAsItWas) {
     QFile::remove(path);
     makeTable(path);
     const QByteArray good = exports::readFileBytes(path);
-    EXPECT_EQ(Rlb60Export(today, today, dir.path(), [](int, int) { return false; }), -1);
+    EXPECT_EQ(rlb60Export(today, today, dir.path(), [](int, int) { return false; }), -1);
     EXPECT_EQ(exports::readFileBytes(path), good);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kszlaket.dbf"});
 
     // No table in the folder at all.
     QFile::remove(path);
-    EXPECT_THROW(Rlb60Export(today, today, dir.path()), std::runtime_error);
+    EXPECT_THROW(rlb60Export(today, today, dir.path()), std::runtime_error);
 }

@@ -110,7 +110,7 @@ TEST_F(SzlaFajlTest, InterchangeFileIsByteExact) {
     const int key = draft(DocKind::Invoice, hostileCustomer());
     const QString path = dir.filePath("sz.szla");
     QString err;
-    ASSERT_TRUE(SzlaExportFajl(key, path, err)) << err.toStdString();
+    ASSERT_TRUE(szlaExportFajl(key, path, err)) << err.toStdString();
     QByteArray bytes = exports::readFileBytes(path);
     // The file's identity is a checksum; it is checked on its own.
     const QRegularExpression id(QStringLiteral("szlaimpid=([0-9]+)\r\n"));
@@ -164,8 +164,8 @@ TEST_F(SzlaFajlTest, EveryKindRoundTrips) {
         SCOPED_TRACE(key);
         const QString path = dir.filePath(QStringLiteral("%1.szla").arg(key));
         QString err;
-        ASSERT_TRUE(SzlaExportFajl(key, path, err)) << err.toStdString();
-        const TSzlaBetoltes r = SzlaFajlBetolt(path);
+        ASSERT_TRUE(szlaExportFajl(key, path, err)) << err.toStdString();
+        const TSzlaBetoltes r = szlaFajlBetolt(path);
         ASSERT_FALSE(r.failed) << r.messages.join('\n').toStdString();
         ASSERT_EQ(r.documents.size(), 1);
         const int copy = r.documents[0];
@@ -185,7 +185,7 @@ TEST_F(SzlaFajlTest, EveryKindRoundTrips) {
                 QStringLiteral("KULSO-1"));
         }
 
-        const TSzlaBetoltes again = SzlaFajlBetolt(path);
+        const TSzlaBetoltes again = szlaFajlBetolt(path);
         EXPECT_TRUE(again.failed);
         EXPECT_EQ(again.messages, QStringList{"Ez a file már be lett töltve."});
         EXPECT_TRUE(again.documents.isEmpty());
@@ -221,7 +221,7 @@ TEST_F(SzlaFajlTest, TextTheFormatCannotCarryIsRefused) {
                                          "1", "1", 1)});
         const QString path = dir.filePath(QStringLiteral("x.szla"));
         QString err;
-        EXPECT_FALSE(SzlaExportFajl(key, path, err));
+        EXPECT_FALSE(szlaExportFajl(key, path, err));
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
         EXPECT_FALSE(QFile::exists(path));
     }
@@ -253,7 +253,7 @@ TEST_F(SzlaFajlTest, TaxAuditXmlRoundTrips) {
         SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
         const QString path = dir.filePath(utf8 ? "u.xml" : "a.xml");
         ASSERT_TRUE(navxml::writeNavXmlFile(sel, utf8, path, QDate(2026, 12, 1)).written());
-        const TSzlaBetoltes r = SzlaXmlFajlBetolt(path, false);
+        const TSzlaBetoltes r = szlaXmlFajlBetolt(path, false);
         ASSERT_FALSE(r.failed) << r.messages.join('\n').toStdString();
         ASSERT_EQ(r.documents.size(), originals.size());
         for (int i = 0; i < originals.size(); ++i) {
@@ -273,7 +273,7 @@ TEST_F(SzlaFajlTest, TaxAuditXmlRoundTrips) {
     // Only the normal invoices.
     const QString path = dir.filePath("n.xml");
     ASSERT_TRUE(navxml::writeNavXmlFile(sel, true, path, QDate(2026, 12, 1)).written());
-    EXPECT_EQ(SzlaXmlFajlBetolt(path, true).documents.size(), originals.size() - 1);
+    EXPECT_EQ(szlaXmlFajlBetolt(path, true).documents.size(), originals.size() - 1);
 }
 
 // A file the schema refuses saves nothing and says why.
@@ -286,7 +286,7 @@ TEST_F(SzlaFajlTest, XmlTheSchemaRefusesSavesNothing) {
             "xmlns='http://schemas.nav.gov.hu/2013/szamla'><export_datuma>2026-12-01"
             "</export_datuma></szamlak>\r\n");
     f.close();
-    const TSzlaBetoltes r = SzlaXmlFajlBetolt(path, false);
+    const TSzlaBetoltes r = szlaXmlFajlBetolt(path, false);
     EXPECT_TRUE(r.failed);
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_TRUE(
@@ -303,7 +303,7 @@ TEST_F(SzlaFajlTest, ImportFolderMovesReadFilesAndLeavesUnreadableOnes) {
     ASSERT_TRUE(QDir().mkpath(folder + "/Ready"));
     QString err;
     const int a = draft(DocKind::Invoice, hostileCustomer());
-    ASSERT_TRUE(SzlaExportFajl(a, folder + "/a.szla", err));
+    ASSERT_TRUE(szlaExportFajl(a, folder + "/a.szla", err));
     navxml::Selection sel;
     sel.firstKey = sel.lastKey = 1;
     ASSERT_TRUE(
@@ -319,7 +319,7 @@ TEST_F(SzlaFajlTest, ImportFolderMovesReadFilesAndLeavesUnreadableOnes) {
         ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
         bad.write("not xml");
     }
-    const TImportFutas run = SzlaImportMappa(folder, false);
+    const TImportFutas run = szlaImportMappa(folder, false);
     EXPECT_EQ(run.documents.size(), 2);
     EXPECT_EQ(QDir(folder).entryList({"*.szla", "*.xml"}, QDir::Files | QDir::System),
               (QStringList{"c.szla", "d.xml"}));
@@ -340,9 +340,9 @@ TEST_F(SzlaFajlTest, ListPriceAndSecondRemarkRoundTrip) {
             {key});
     const QString path = dir.filePath("lista.szla");
     QString err;
-    ASSERT_TRUE(SzlaExportFajl(key, path, err)) << err.toStdString();
+    ASSERT_TRUE(szlaExportFajl(key, path, err)) << err.toStdString();
     EXPECT_TRUE(exports::readFileBytes(path).contains(";2100.500000;Rakt\xe1rb\xf3l, \"B\" polc;"));
-    const TSzlaBetoltes r = SzlaFajlBetolt(path);
+    const TSzlaBetoltes r = szlaFajlBetolt(path);
     ASSERT_FALSE(r.failed) << r.messages.join('\n').toStdString();
     ASSERT_EQ(r.documents.size(), 1);
     const QString lines = QStringLiteral(
@@ -359,7 +359,7 @@ TEST_F(SzlaFajlTest, TheFilesKindLetterIsKeptOrTheFileRefused) {
     const int key = draft(DocKind::Invoice, hostileCustomer());
     const QString path = dir.filePath("betu.szla");
     QString err;
-    ASSERT_TRUE(SzlaExportFajl(key, path, err)) << err.toStdString();
+    ASSERT_TRUE(szlaExportFajl(key, path, err)) << err.toStdString();
     const QByteArray bytes = exports::readFileBytes(path);
     ASSERT_TRUE(bytes.startsWith("szlatip=S\r\n"));
     const auto withLetter = [&](const char* letter) {
@@ -372,7 +372,7 @@ TEST_F(SzlaFajlTest, TheFilesKindLetterIsKeptOrTheFileRefused) {
     const auto documents = [] { return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0); };
 
     withLetter("V");
-    const TSzlaBetoltes v = SzlaFajlBetolt(path);
+    const TSzlaBetoltes v = szlaFajlBetolt(path);
     ASSERT_FALSE(v.failed) << v.messages.join('\n').toStdString();
     ASSERT_EQ(v.documents.size(), 1);
     const auto read = DocumentStore().read(v.documents[0]);
@@ -384,7 +384,7 @@ TEST_F(SzlaFajlTest, TheFilesKindLetterIsKeptOrTheFileRefused) {
 
     const int before = documents();
     withLetter("Q");
-    const TSzlaBetoltes q = SzlaFajlBetolt(path);
+    const TSzlaBetoltes q = szlaFajlBetolt(path);
     EXPECT_TRUE(q.failed);
     EXPECT_EQ(q.messages, QStringList{"Ismeretlen bizonylattípus a fájlban: Q"});
     EXPECT_TRUE(q.documents.isEmpty());
@@ -416,7 +416,7 @@ TEST_F(SzlaFajlTest, TaxAuditXmlImportDividesTheNetExactly) {
     const navxml::Result w = navxml::writeNavXmlFile(sel, true, path, QDate(2026, 12, 1));
     ASSERT_TRUE(w.written()) << (w.problems.isEmpty() ? std::string()
                                                       : w.problems[0].text.toStdString());
-    const TSzlaBetoltes r = SzlaXmlFajlBetolt(path, false);
+    const TSzlaBetoltes r = szlaXmlFajlBetolt(path, false);
     ASSERT_FALSE(r.failed) << r.messages.join('\n').toStdString();
     ASSERT_EQ(r.documents.size(), 1);
     const QList<docdata::DocumentLine> lines = store.lines(r.documents[0], false);

@@ -77,7 +77,7 @@ protected:
     }
     interfacesdata::BankBetoltes load(const QString& path, QString& message) {
         bool error = false;
-        return BankKivonatBetolt(path, message, error);
+        return bankKivonatBetolt(path, message, error);
     }
     QTemporaryDir dir;
     int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
@@ -103,7 +103,7 @@ TEST(BankSor, FieldsOfAStatementLine) {
         {"a;\"b\"\"c\";d;", "a|bc|d|"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BankSorMezok(QString::fromUtf8(c.line)).join(QLatin1Char('|')),
+        EXPECT_EQ(bankSorMezok(QString::fromUtf8(c.line)).join(QLatin1Char('|')),
                   QString::fromUtf8(c.fields))
             << c.line;
 }
@@ -127,7 +127,7 @@ TEST(BankSor, AmountsAndDatesOfCreditLines) {
     for (const Case& c : cases) {
         const QByteArray text = QByteArray("fejléc\r\n\"1\";\"J\";\"") + c.amount +
                                 "\";\"HUF\";\"" + c.date + "\";\"\";\"\";\"1-2\";\"Név\";\"M\"\r\n";
-        const BankKivonat k = BankKivonatOlvas(text, QStringLiteral("k.csv"));
+        const BankKivonat k = bankKivonatOlvas(text, QStringLiteral("k.csv"));
         QString got;
         if (k.sorok.size() == 1)
             got = k.sorok[0].tetel.osszeg.toString() + QLatin1Char('|') +
@@ -137,7 +137,7 @@ TEST(BankSor, AmountsAndDatesOfCreditLines) {
         EXPECT_EQ(got, QString::fromUtf8(c.read)) << c.amount;
     }
     // Too few fields on a credit line is refused; a debit line never read.
-    const BankKivonat k = BankKivonatOlvas("\"1\";\"J\";\"100\"\n\"1\";\"T\";\"xx\"\n", QString());
+    const BankKivonat k = bankKivonatOlvas("\"1\";\"J\";\"100\"\n\"1\";\"T\";\"xx\"\n", QString());
     ASSERT_EQ(k.hibak.size(), 1);
     EXPECT_EQ(k.hibak[0].sor, 1);
     EXPECT_EQ(k.hibak[0].ok, QStringLiteral("kevés mező (3), legalább 9 kell"));
@@ -311,7 +311,7 @@ TEST(BankSor, CurrencyOfCreditLines) {
     for (const Case& c : cases) {
         const QByteArray text = QByteArray("fejléc\r\n\"1\";\"J\";\"100\";\"") + c.field +
                                 "\";\"20261201\";\"\";\"\";\"1-2\";\"Név\";\"M\"\r\n";
-        const BankKivonat k = BankKivonatOlvas(text, QStringLiteral("k.csv"));
+        const BankKivonat k = bankKivonatOlvas(text, QStringLiteral("k.csv"));
         QString got;
         if (k.sorok.size() == 1)
             got = k.sorok[0].tetel.deviza;

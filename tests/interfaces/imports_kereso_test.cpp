@@ -53,11 +53,11 @@ protected:
         return text.toUtf8();
     }
     static TorzsEredmeny import() {
-        const TorzsCsv csv = TorzsCsvFeldolgoz(TorzsSzoveg(file(), true));
+        const TorzsCsv csv = torzsCsvFeldolgoz(torzsSzoveg(file(), true));
         QStringList all;
         for (const TorzsOszlop& o : csv.oszlopok)
             all << o.nev;
-        return TorzsImport(TorzsCel::Cikk, csv, all, TorzsModszer::BetoltModosit);
+        return torzsImport(TorzsCel::Cikk, csv, all, TorzsModszer::BetoltModosit);
     }
     // The same rows through the item store, one save each (the triggers).
     static void saveOneByOne() {

@@ -42,11 +42,11 @@ protected:
     static int items() { return sqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam"), -1); }
     static TorzsEredmeny run(const QByteArray& bytes, bool utf8, TorzsModszer m,
                              TorzsCel cel = TorzsCel::Cikk) {
-        const TorzsCsv csv = TorzsCsvFeldolgoz(TorzsSzoveg(bytes, utf8));
+        const TorzsCsv csv = torzsCsvFeldolgoz(torzsSzoveg(bytes, utf8));
         QStringList all;
         for (const TorzsOszlop& o : csv.oszlopok)
             all << o.nev;
-        return TorzsImport(cel, csv, all, m);
+        return torzsImport(cel, csv, all, m);
     }
     static QString refused(const TorzsEredmeny& e) {
         QStringList out;
@@ -207,7 +207,7 @@ TEST_F(TorzsImportTest, RefusalsNameTheLineAndTheReason) {
               QStringLiteral("2:[netto] nem szám: „abc”\n"
                              "3:[cikkszam_nev] túl hosszú: 51 karakter, legfeljebb 50 fér el\n"
                              "4:hiányzik a kulcs [cikkszam]"));
-    const QStringList text = TorzsEredmenySzoveg(TorzsCel::Cikk, e);
+    const QStringList text = torzsEredmenySzoveg(TorzsCel::Cikk, e);
     EXPECT_TRUE(text.contains(QStringLiteral("Hibás, be nem töltött sorok száma: 3")));
     EXPECT_TRUE(text.contains(QStringLiteral("3. sor: [cikkszam_nev] túl hosszú: 51 karakter, "
                                              "legfeljebb 50 fér el")));
@@ -230,7 +230,7 @@ TEST_F(TorzsImportTest, HeaderOfMoreThanFiftyFieldsNamesOnlyFifty) {
     for (int i = 1; i <= 49; ++i)
         names << QStringLiteral("x%1").arg(i);
     names << QStringLiteral("cikkszam") << QStringLiteral("cikkszam_nev");
-    const TorzsCsv csv = TorzsCsvFeldolgoz(names.join(QLatin1Char(';')) + QStringLiteral("\n"));
+    const TorzsCsv csv = torzsCsvFeldolgoz(names.join(QLatin1Char(';')) + QStringLiteral("\n"));
     ASSERT_EQ(csv.oszlopok.size(), 50);
     EXPECT_EQ(csv.oszlopok.last().nev, QStringLiteral("cikkszam"));
     EXPECT_EQ(csv.oszlopok.last().mezo, 49);
@@ -241,9 +241,9 @@ TEST_F(TorzsImportTest, StopBetweenRowsLeavesWholeRowsOnly) {
     for (int i = 0; i < 1200; ++i)
         bytes += "S" + QByteArray::number(i) + ";N\xe9v " + QByteArray::number(i) + ";" +
                  QByteArray::number(i) + ",25\n";
-    const TorzsCsv csv = TorzsCsvFeldolgoz(TorzsSzoveg(bytes, false));
+    const TorzsCsv csv = torzsCsvFeldolgoz(torzsSzoveg(bytes, false));
     int calls = 0;
-    const TorzsEredmeny e = TorzsImport(
+    const TorzsEredmeny e = torzsImport(
         TorzsCel::Cikk, csv,
         {QStringLiteral("cikkszam"), QStringLiteral("cikkszam_nev"), QStringLiteral("netto")},
         TorzsModszer::BetoltModosit, [&](int done, int total) {

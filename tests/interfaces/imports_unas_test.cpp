@@ -79,9 +79,9 @@ TEST_F(UnasTest, MixedRatesInvoicedWithTheirOwnNetPrices) {
         line("\"R-1\"", "\"UJ-1\"", "\"O'Brien \\\\ \"\"k\xc3\xa9k\"\"\"", "1", "2540", "1270") +
         line("\"R-2\"", "\"T27\"", "\"Toll\"", "3", "1270", ""));
     QString err;
-    ASSERT_EQ(UnasBetolt(path, err), 4) << err.toStdString();
+    ASSERT_EQ(unasBetolt(path, err), 4) << err.toStdString();
     // The same export again adds nothing.
-    EXPECT_EQ(UnasBetolt(path, err), 0);
+    EXPECT_EQ(unasBetolt(path, err), 0);
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM unas"), 0), 4);
     // Hostile text stays as it stood, the variant in its own place.
     EXPECT_EQ(
@@ -94,19 +94,19 @@ TEST_F(UnasTest, MixedRatesInvoicedWithTheirOwnNetPrices) {
     // currency, VAT-liable, the payment method, Hungary and the billing address.
     const auto first = sqlRowsExact(QStringLiteral("SELECT * FROM unas ORDER BY unas LIMIT 1"));
     ASSERT_EQ(first.size(), 1);
-    const QStringList prefill = UnasUgyfelElotoltes(first.constFirst()).split(QLatin1Char('\t'));
+    const QStringList prefill = unasUgyfelElotoltes(first.constFirst()).split(QLatin1Char('\t'));
     ASSERT_EQ(prefill.size(), 27);
     EXPECT_EQ(prefill.mid(0, 5).join(QLatin1Char('|')),
               QStringLiteral("Kiss Péter|0|HUF|I|Utánvét"));
     EXPECT_EQ(prefill.mid(10, 5).join(QLatin1Char('|')),
               QStringLiteral("HU|1011|Budapest||Fő utca 1."));
 
-    EXPECT_EQ(UnasSzamlaz(QStringLiteral("R-1"), err), -1);
+    EXPECT_EQ(unasSzamlaz(QStringLiteral("R-1"), err), -1);
     EXPECT_EQ(err, QStringLiteral("Nincs megadva ügyfél"));
     sqlExec(QStringLiteral("UPDATE unas SET ugyfel = ? WHERE rendelesszam = 'R-1'"), {customer});
-    const int key = UnasSzamlaz(QStringLiteral("R-1"), err);
+    const int key = unasSzamlaz(QStringLiteral("R-1"), err);
     ASSERT_GT(key, 0) << err.toStdString();
-    EXPECT_EQ(UnasSzamlaz(QStringLiteral("R-1"), err), -1);
+    EXPECT_EQ(unasSzamlaz(QStringLiteral("R-1"), err), -1);
     EXPECT_EQ(err, QStringLiteral("Ez már számlázva lett."));
 
     docdata::DocumentStore store;
@@ -141,11 +141,11 @@ TEST_F(UnasTest, ABrokenLineLoadsNothing) {
     QByteArray bytes = header() + line("\"R-9\"", "\"T27\"", "\"Toll\"", "1", "1270", "");
     bytes += line("\"R-9\"", "\"K5\"", "\"K\"", "1,5x", "1050", "");
     QString err;
-    EXPECT_EQ(UnasBetolt(write(bytes), err), -1);
+    EXPECT_EQ(unasBetolt(write(bytes), err), -1);
     EXPECT_EQ(err, QStringLiteral("3. sor, [mennyiseg]: „1,5x” nem szám. Semmi nem került "
                                   "betöltésre."));
     const QByteArray shortLine = header() + "\"R-8\"\t\"T27\"\r\n";
-    EXPECT_EQ(UnasBetolt(write(shortLine), err), -1);
+    EXPECT_EQ(unasBetolt(write(shortLine), err), -1);
     EXPECT_TRUE(err.startsWith(QStringLiteral("2. sor: 2 oszlop van benne, 43 kell.")))
         << err.toStdString();
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM unas"), -1), 0);

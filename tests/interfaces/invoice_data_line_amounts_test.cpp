@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         DemoDbTest::SetUp();
         saved_ = Beall;
-        BeallNoLogin(Beall);
+        beallNoLogin(Beall);
         Beall.Felhasznalo = QStringLiteral("teszt");
         Beall.OrszagHU = true;
         Beall.Alapvat = QStringLiteral("HUF");
@@ -84,7 +84,7 @@ TEST_F(InvoiceDataLines, LineAmountsAreTheStoredLinesAndAddUp) {
                 .arg(booked ? QStringLiteral("vw_sorosszeg") : QStringLiteral("vw_sorosszeg1"))
                 .arg(k)));
         PirelSzlaAdat adat;
-        ASSERT_TRUE(PirelSzlaAdatBetolt(k, booked, adat));
+        ASSERT_TRUE(pirelSzlaAdatBetolt(k, booked, adat));
         ASSERT_EQ(adat.lines.size(), 3);
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i + 1);
@@ -103,7 +103,7 @@ TEST_F(InvoiceDataLines, LineAmountsAreTheStoredLinesAndAddUp) {
         }
         TXml xml;
         sink.shown.clear();
-        PirelSzlaXml(adat, xml, nullptr);
+        pirelSzlaXml(adat, xml, nullptr);
         for (const QString& t : sink.texts())
             EXPECT_FALSE(t.startsWith(QStringLiteral("Hibás"))) << t.toStdString();
         const QString x = xml.GetXml(false);

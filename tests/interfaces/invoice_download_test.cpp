@@ -51,7 +51,7 @@ std::string toStdText(const QString& s) {
 }
 
 QByteArray sampleFile(const QString& name) {
-    QFile f(NavSchemasDir() + QStringLiteral("/data-samples/") + name);
+    QFile f(navSchemasDir() + QStringLiteral("/data-samples/") + name);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << toStdText(name);
     return f.readAll();
 }
@@ -91,9 +91,9 @@ TEST(DISABLED_InvoiceDownloadWorkstation, Letolt) {
     ConnParams p = testdb::serverConnParams();
     p.database = QString::fromUtf8(db);
     openMainConnection(p);
-    Beallit();
+    demoIssuerSettings();
     TestMsgSink sink;
-    const PirelAblakEredmeny r = PirelBejovoAblak(Beallitas(), ServerDate());
+    const PirelAblakEredmeny r = pirelBejovoAblak(clientSettings(), serverDate());
     EXPECT_TRUE(r.ok) << toStdText(r.msg);
     closeMainConnection();
 }
@@ -102,10 +102,10 @@ class InvoiceDownloadTest : public DemoDbTest {
 protected:
     void SetUp() override {
         DemoDbTest::SetUp();
-        Alapadatok(nav);
+        alapadatok(nav);
     }
     void TearDown() override {
-        ValasztokAlap();
+        valasztokAlap();
         DemoDbTest::TearDown();
     }
     int requests(const QString& service) {
@@ -138,7 +138,7 @@ protected:
 // stops, the stored day stays, and the next run resumes and imports the
 // rest, each invoice once.
 TEST_F(InvoiceDownloadTest, DigestPagesAndResumeAfterAnError) {
-    const QDate today = ServerDate();
+    const QDate today = serverDate();
     sqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ?"), {today.addDays(-10)});
     nav.setDigestPageSize(2);
     for (int i = 1; i <= 5; ++i)
@@ -149,7 +149,7 @@ TEST_F(InvoiceDownloadTest, DigestPagesAndResumeAfterAnError) {
     nav.setFault(NavDouble::Fault::ErrorCode, 0, 500, QStringLiteral("OPERATION_FAILED"),
                  QStringLiteral("queryInvoiceData"), 1);
 
-    PirelAblakEredmeny r = PirelBejovoAblak(Beallitas(), today);
+    PirelAblakEredmeny r = pirelBejovoAblak(clientSettings(), today);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.from, today.addDays(-11));
     EXPECT_EQ(r.to, today);
@@ -160,7 +160,7 @@ TEST_F(InvoiceDownloadTest, DigestPagesAndResumeAfterAnError) {
     EXPECT_EQ(receivedRows("BE-1"), 0);
     EXPECT_EQ(receivedRows("BE-2"), 1);
 
-    r = PirelBejovoAblak(Beallitas(), today);
+    r = pirelBejovoAblak(clientSettings(), today);
     EXPECT_TRUE(r.ok) << toStdText(r.msg);
     EXPECT_EQ(r.imported, 4);
     EXPECT_EQ(r.skipped, 1);
@@ -171,7 +171,7 @@ TEST_F(InvoiceDownloadTest, DigestPagesAndResumeAfterAnError) {
     EXPECT_EQ(sqlDate(QStringLiteral("SELECT szlabetoltve FROM beallit"), QDate()), today);
     // A third run over the same days fetches no invoice again.
     const int fetches = requests("queryInvoiceData");
-    r = PirelBejovoAblak(Beallitas(), today);
+    r = pirelBejovoAblak(clientSettings(), today);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.imported, 0);
     EXPECT_EQ(requests("queryInvoiceData"), fetches);
@@ -192,7 +192,7 @@ TEST_F(InvoiceDownloadTest, DigestPagesAndResumeAfterAnError) {
 // stored one, with the question between them; a period shorter than 30
 // days is done in one pass without a question.
 TEST_F(InvoiceDownloadTest, ThirtyDayWindowsAndTheQuestion) {
-    const QDate today = ServerDate();
+    const QDate today = serverDate();
     struct Case {
         int storedDaysAgo;
         QList<int> answers; // to the question "Folytatod?"
@@ -214,7 +214,7 @@ TEST_F(InvoiceDownloadTest, ThirtyDayWindowsAndTheQuestion) {
         sink.shown.clear();
         sink.answers = c.answers;
         int refreshes = 0;
-        PirelBejovoParancs(nullptr, {}, [&] { ++refreshes; });
+        pirelBejovoParancs(nullptr, {}, [&] { ++refreshes; });
         EXPECT_EQ(sink.shown.size(), c.questions) << toStdText(sink.texts().join(" | "));
         if (c.questions > 0) {
             EXPECT_EQ(sink.shown.first().caption, "Folytatás");
@@ -233,7 +233,7 @@ TEST_F(InvoiceDownloadTest, ThirtyDayWindowsAndTheQuestion) {
 
 // Compressed (gzip) and plain invoice data give the same document.
 TEST_F(InvoiceDownloadTest, CompressedAndPlainInvoiceData) {
-    const QDate day = ServerDate().addDays(-2);
+    const QDate day = serverDate().addDays(-2);
     nav.addInboundInvoice(sampleInvoice(QStringLiteral("GZ-1"), day, QStringLiteral("11111111")),
                           true);
     nav.addInboundInvoice(sampleInvoice(QStringLiteral("PL-1"), day, QStringLiteral("22222222")),
@@ -244,7 +244,7 @@ TEST_F(InvoiceDownloadTest, CompressedAndPlainInvoiceData) {
             QLatin1String(number) == QLatin1String("GZ-1") ? "11111111" : "22222222";
         QString msg;
         int szla = 0;
-        ASSERT_TRUE(PirelSzlaLetolt(Beallitas(), number, tax, true, false, msg, &szla))
+        ASSERT_TRUE(pirelSzlaLetolt(clientSettings(), number, tax, true, false, msg, &szla))
             << toStdText(msg);
         ASSERT_GT(szla, 0);
         const docdata::Totals t = docdata::DocumentStore().totals(szla, false);
@@ -252,7 +252,7 @@ TEST_F(InvoiceDownloadTest, CompressedAndPlainInvoiceData) {
         EXPECT_EQ(t.gross.toString(2), "6157040.00");
         EXPECT_EQ(t.gross, t.net + t.vat);
         // Asked again: found, nothing made.
-        ASSERT_TRUE(PirelSzlaLetolt(Beallitas(), number, tax, true, false, msg, &szla))
+        ASSERT_TRUE(pirelSzlaLetolt(clientSettings(), number, tax, true, false, msg, &szla))
             << toStdText(msg);
         EXPECT_EQ(szla, 0);
         EXPECT_EQ(receivedRows(number), 1);
@@ -260,7 +260,7 @@ TEST_F(InvoiceDownloadTest, CompressedAndPlainInvoiceData) {
     // A compressed stream that is cut off is refused, not imported half.
     QByteArray xml;
     QString err;
-    EXPECT_FALSE(PirelSzlaAdatKibont(QString::fromLatin1(QByteArray("H4sIAAAAAAAAA").toBase64()),
+    EXPECT_FALSE(pirelSzlaAdatKibont(QString::fromLatin1(QByteArray("H4sIAAAAAAAAA").toBase64()),
                                      true, xml, err));
     EXPECT_FALSE(err.isEmpty());
     expectNoRefusedRequest();
@@ -269,7 +269,7 @@ TEST_F(InvoiceDownloadTest, CompressedAndPlainInvoiceData) {
 // Two workstations download the same window at once: every invoice is
 // imported once.
 TEST_F(InvoiceDownloadTest, TwoWorkstationsImportEachInvoiceOnce) {
-    const QDate today = ServerDate();
+    const QDate today = serverDate();
     sqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ?"), {today.addDays(-5)});
     nav.setDigestPageSize(3);
     for (int i = 1; i <= 12; ++i)
@@ -313,15 +313,15 @@ TEST_F(InvoiceDownloadTest, TwoWorkstationsImportEachInvoiceOnce) {
 // invoice; a number that exists already is refused.
 TEST_F(InvoiceDownloadTest, OwnInvoiceDownload) {
     QString x = QString::fromUtf8(
-        sampleInvoice(QStringLiteral("SAJAT-7"), ServerDate(), QStringLiteral("12345676")));
+        sampleInvoice(QStringLiteral("SAJAT-7"), serverDate(), QStringLiteral("12345676")));
     nav.addHeldInvoice(x.toUtf8());
     QStringList asked;
-    Valasztok().szoveg = [&](const QString& caption, const QString&, QString& text, bool, int) {
+    valasztok().szoveg = [&](const QString& caption, const QString&, QString& text, bool, int) {
         asked << caption;
         text = QStringLiteral("SAJAT-7");
         return true;
     };
-    const int k = PirelSajatSzamlaParancs(nullptr);
+    const int k = pirelSajatSzamlaParancs(nullptr);
     ASSERT_GT(k, 0) << toStdText(sink.texts().join(" | "));
     EXPECT_EQ(asked, QStringList{"Számlaszám"});
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlatip FROM szla WHERE szla = ?"), {k}, ""), "K");
@@ -336,7 +336,7 @@ TEST_F(InvoiceDownloadTest, OwnInvoiceDownload) {
             request = ex.request;
     EXPECT_EQ(firstElementText(request, "invoiceDirection"), "OUTBOUND");
     EXPECT_FALSE(request.contains("supplierTaxNumber"));
-    EXPECT_EQ(PirelSajatSzamlaParancs(nullptr), 0);
+    EXPECT_EQ(pirelSajatSzamlaParancs(nullptr), 0);
     EXPECT_EQ(sink.lastText(), "Számla már létezik a rendszerben.");
     expectNoRefusedRequest();
 }
@@ -364,7 +364,7 @@ const QHash<QString, QStringList> kOwnSum = {
 };
 
 TEST_F(InvoiceDownloadTest, PublishedSamplesImportWithTheirTotals) {
-    const QStringList files = QDir(NavSchemasDir() + QStringLiteral("/data-samples"))
+    const QStringList files = QDir(navSchemasDir() + QStringLiteral("/data-samples"))
                                   .entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 30);
     int imported = 0;
@@ -374,7 +374,7 @@ TEST_F(InvoiceDownloadTest, PublishedSamplesImportWithTheirTotals) {
         // Several samples share a number: each one is a first import here.
         sqlExec(QStringLiteral("DELETE FROM pirel_letoltes"));
         const int before = countRows("SELECT COUNT(*) FROM szla");
-        const SzlaXmlEredmeny r = SzlaXmlBetolt(xml, true, false);
+        const SzlaXmlEredmeny r = szlaXmlBetolt(xml, true, false);
         if (xml.contains("<batchInvoice>")) {
             EXPECT_EQ(r.szla, 0);
             EXPECT_FALSE(r.hiba.isEmpty());
@@ -416,7 +416,7 @@ TEST_F(InvoiceDownloadTest, MissingPaymentMethodAndDueDate) {
     QString x = QString::fromUtf8(sampleInvoice(QStringLiteral("FIZ-1"), QDate(2024, 3, 4)));
     x.remove(QRegularExpression(QStringLiteral("<paymentMethod>[^<]*</paymentMethod>")));
     x.remove(QRegularExpression(QStringLiteral("<paymentDate>[^<]*</paymentDate>")));
-    const SzlaXmlEredmeny plain = SzlaXmlBetolt(x.toUtf8(), true, false);
+    const SzlaXmlEredmeny plain = szlaXmlBetolt(x.toUtf8(), true, false);
     ASSERT_GT(plain.szla, 0) << toStdText(plain.hiba);
     EXPECT_EQ(sqlDate(QStringLiteral("SELECT dat_fizhat FROM szla WHERE szla = ?"), {plain.szla},
                       QDate()),
@@ -426,7 +426,7 @@ TEST_F(InvoiceDownloadTest, MissingPaymentMethodAndDueDate) {
     const int other = sqlInt(QStringLiteral("SELECT MAX(fiztip) FROM fiztip"), 0);
     ASSERT_GT(other, 0);
     int pickerCalls = 0;
-    Valasztok().fiztip = [&](int, bool, bool, TFiztip& rec) {
+    valasztok().fiztip = [&](int, bool, bool, TFiztip& rec) {
         ++pickerCalls;
         rec.Fiztip = other;
         return other;
@@ -444,7 +444,7 @@ TEST_F(InvoiceDownloadTest, MissingPaymentMethodAndDueDate) {
     });
     dialog.start();
     x.replace(QStringLiteral("FIZ-1"), QStringLiteral("FIZ-2"));
-    const SzlaXmlEredmeny asked = SzlaXmlBetolt(x.toUtf8(), true, true);
+    const SzlaXmlEredmeny asked = szlaXmlBetolt(x.toUtf8(), true, true);
     ASSERT_GT(asked.szla, 0) << toStdText(asked.hiba);
     EXPECT_EQ(pickerCalls, 1);
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT fiztip FROM szla WHERE szla = ?"), {asked.szla}, -1),

@@ -27,10 +27,10 @@ std::string toStdText(const QString& s) {
 }
 
 QString xsdPath() {
-    return NavSchemasDir() + QStringLiteral("/invoiceData.xsd");
+    return navSchemasDir() + QStringLiteral("/invoiceData.xsd");
 }
 
-QList<int> Hivatkozasok(const QString& xml) {
+QList<int> hivatkozasok(const QString& xml) {
     QList<int> out;
     static const QRegularExpression re(
         QStringLiteral("<lineNumberReference>(\\d+)</lineNumberReference>"));
@@ -40,7 +40,7 @@ QList<int> Hivatkozasok(const QString& xml) {
     return out;
 }
 
-QString Ertek(const QString& xml, const QString& element) {
+QString xmlElementText(const QString& xml, const QString& element) {
     const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(element));
     return re.match(xml).captured(1);
 }
@@ -51,7 +51,7 @@ class OnlineModositasTest : public DemoDbTest {
 protected:
     void SetUp() override {
         DemoDbTest::SetUp();
-        Alapadatok(nav);
+        alapadatok(nav);
     }
     QList<double> Mennyisegek(int szla) {
         QList<double> out;
@@ -71,21 +71,21 @@ protected:
 // those of the modifications booked before it; a later modification starts
 // from the chain's state, so the chain never goes below zero.
 TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
-    const int s = Konyvelt(
+    const int s = konyvelt(
         "S", 1, {{"A4-80", 2, 1890, 1}, {"TOLL-KEK", 10, 120, 1}, {"TUZOGEP", 1, 2490, 1}});
-    const int j1 = SzlaMasol(s, "J", -1);
+    const int j1 = szlaMasol(s, "J", -1);
     ASSERT_GT(j1, 0);
     EXPECT_EQ(Mennyisegek(j1), (QList<double>{-2, -10, -1}));
     // The first modification credits one of the two reams only.
     sqlExec(QStringLiteral("DELETE FROM szla_sor1 WHERE szla = %1 AND sor > 1").arg(j1));
     sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = -1 WHERE szla = %1").arg(j1));
     sqlExec(QStringLiteral("CALL sp_szlaosszar(%1)").arg(j1));
-    ASSERT_TRUE(SpKonyveles(j1));
+    ASSERT_TRUE(spKonyveles(j1));
 
     // The second one starts from the original and the first modification.
-    const int j2 = SzlaMasol(s, "J", -1);
+    const int j2 = szlaMasol(s, "J", -1);
     EXPECT_EQ(Mennyisegek(j2), (QList<double>{-2, -10, -1, 1}));
-    ASSERT_TRUE(SpKonyveles(j2));
+    ASSERT_TRUE(spKonyveles(j2));
     // Original, first and second modification together hold nothing.
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM (SELECT cikkszam FROM szla_sor WHERE "
                                     "szla IN (%1, %2, %3) GROUP BY cikkszam HAVING SUM(db) <> 0) x")
@@ -96,15 +96,15 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
               0);
 
     // A third one starts from nothing left and may not credit more.
-    const int j3 = SzlaMasol(s, "J", -1);
+    const int j3 = szlaMasol(s, "J", -1);
     EXPECT_EQ(Mennyisegek(j3).size(), 8);
     EXPECT_LT(sqlInt(QStringLiteral("CALL sp_pirelell(%1)").arg(j3), 0), 0);
     sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = db - 1 WHERE szla = %1 AND sor = 1").arg(j3));
     EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_pirelell(%1)").arg(j3), 0), 28);
 
-    const int s2 = Konyvelt("S", 2, {{"A4-80", 1, 1890, 1}, {"TOLL-KEK", 3, 120, 1}});
-    const int w = SzlaMasol(s2, "W", -1);
-    ASSERT_TRUE(SpKonyveles(w));
+    const int s2 = konyvelt("S", 2, {{"A4-80", 1, 1890, 1}, {"TOLL-KEK", 3, 120, 1}});
+    const int w = szlaMasol(s2, "W", -1);
+    ASSERT_TRUE(spKonyveles(w));
 
     struct Case {
         const char* what;
@@ -121,13 +121,14 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bool ok = false;
-        const QString xml = SzlaXml(c.szla, &ok);
+        const QString xml = szlaXml(c.szla, &ok);
         EXPECT_TRUE(ok) << toStdText(sink.texts().join(" | "));
         EXPECT_EQ(toStdText(navXsdErrors(xml.toUtf8(), xsdPath())), "") << toStdText(xml);
-        EXPECT_EQ(Ertek(xml, "modificationIndex"), c.index);
-        EXPECT_EQ(Ertek(xml, "originalInvoiceNumber"), Oszlop(c.original, "szlastr"));
-        EXPECT_EQ(Ertek(xml, "modifyWithoutMaster"), "false");
-        EXPECT_EQ(Hivatkozasok(xml), c.references) << toStdText(xml);
+        EXPECT_EQ(xmlElementText(xml, "modificationIndex"), c.index);
+        EXPECT_EQ(xmlElementText(xml, "originalInvoiceNumber"),
+                  invoiceColumn(c.original, "szlastr"));
+        EXPECT_EQ(xmlElementText(xml, "modifyWithoutMaster"), "false");
+        EXPECT_EQ(hivatkozasok(xml), c.references) << toStdText(xml);
         EXPECT_EQ(xml.count("<lineNatureIndicator>PRODUCT</lineNatureIndicator>"),
                   c.references.size());
     }
@@ -136,11 +137,11 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
 // Two workstations booking modifications of one invoice at once never give
 // two of them the same index.
 TEST_F(OnlineModositasTest, ModificationIndexUniqueUnderTwoWorkstations) {
-    const int s = Konyvelt("S", 1, {{"A4-80", 24, 1890, 1}});
+    const int s = konyvelt("S", 1, {{"A4-80", 24, 1890, 1}});
     std::vector<int> drafts;
     // Each credits 2 of the 24, so all twelve fit the invoice.
     for (int i = 0; i < 12; ++i) {
-        drafts.push_back(SzlaMasol(s, "J", -1));
+        drafts.push_back(szlaMasol(s, "J", -1));
         sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = -2 WHERE szla = %1").arg(drafts.back()));
     }
     std::vector<QString> errors(2);
@@ -164,8 +165,8 @@ TEST_F(OnlineModositasTest, ModificationIndexUniqueUnderTwoWorkstations) {
     EXPECT_EQ(toStdText(errors[0] + errors[1]), "");
     QList<int> indexes;
     for (int k : drafts) {
-        EXPECT_EQ(Oszlop(k, "konyvelve"), "I");
-        indexes << Oszlop(k, "modositdb").toInt();
+        EXPECT_EQ(invoiceColumn(k, "konyvelve"), "I");
+        indexes << invoiceColumn(k, "modositdb").toInt();
     }
     std::sort(indexes.begin(), indexes.end());
     QList<int> expected;
@@ -178,7 +179,7 @@ TEST_F(OnlineModositasTest, ModificationIndexUniqueUnderTwoWorkstations) {
 // without the original's number is not booked (it could never be reported).
 TEST_F(OnlineModositasTest, ModificationsWithoutOriginalCountPerNumber) {
     auto kezi = [](const QString& eredeti) {
-        const int k = Piszkozat("J", 1, {{"A4-80", -1, 1890, 1}});
+        const int k = piszkozat("J", 1, {{"A4-80", -1, 1890, 1}});
         sqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', modositdb = 1, eredetistr = "
                                "'%1' WHERE szla = %2")
                     .arg(eredeti)
@@ -189,20 +190,20 @@ TEST_F(OnlineModositasTest, ModificationsWithoutOriginalCountPerNumber) {
     const int b1 = kezi("KEZI-0002");
     const int a2 = kezi("KEZI-0001");
     for (int k : {a1, b1, a2})
-        ASSERT_TRUE(SpKonyveles(k));
-    EXPECT_EQ(Oszlop(a1, "modositdb"), "1");
-    EXPECT_EQ(Oszlop(b1, "modositdb"), "1");
-    EXPECT_EQ(Oszlop(a2, "modositdb"), "2");
+        ASSERT_TRUE(spKonyveles(k));
+    EXPECT_EQ(invoiceColumn(a1, "modositdb"), "1");
+    EXPECT_EQ(invoiceColumn(b1, "modositdb"), "1");
+    EXPECT_EQ(invoiceColumn(a2, "modositdb"), "2");
     bool ok = false;
-    const QString xml = SzlaXml(a2, &ok);
+    const QString xml = szlaXml(a2, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(toStdText(navXsdErrors(xml.toUtf8(), xsdPath())), "") << toStdText(xml);
-    EXPECT_EQ(Ertek(xml, "modifyWithoutMaster"), "true");
-    EXPECT_EQ(Hivatkozasok(xml), QList<int>{2});
+    EXPECT_EQ(xmlElementText(xml, "modifyWithoutMaster"), "true");
+    EXPECT_EQ(hivatkozasok(xml), QList<int>{2});
 
     const int nincs = kezi("");
-    EXPECT_ANY_THROW(SpKonyveles(nincs));
-    EXPECT_EQ(Oszlop(nincs, "konyvelve"), "N");
+    EXPECT_ANY_THROW(spKonyveles(nincs));
+    EXPECT_EQ(invoiceColumn(nincs, "konyvelve"), "N");
 }
 
 // What the service and the law ask of an invoice's data, case by case,
@@ -216,28 +217,28 @@ TEST_F(OnlineModositasTest, InvoiceDataOfEuForeignCurrencyAndServiceInvoices) {
     const Case cases[] = {
         {"intra-community supply",
          [] {
-             return Konyvelt("S", 11, {{"A4-80", 10, 4.5, 8}});
+             return konyvelt("S", 11, {{"A4-80", 10, 4.5, 8}});
          },
          {"<communityVatNumber>HU12345676</communityVatNumber>",
           "<communityVatNumber>DE123456789</communityVatNumber>", "<case>KBAET</case>",
           "<lineNatureIndicator>PRODUCT</lineNatureIndicator>"}},
         {"foreign currency, rate with six decimals",
          [] {
-             const int k = Piszkozat("S", 1, {{"A4-80", 2, 10, 1}});
+             const int k = piszkozat("S", 1, {{"A4-80", 2, 10, 1}});
              sqlExec(QStringLiteral(
                          "UPDATE szla SET vat = 'EUR', vatszorzo = 395.123456 WHERE szla = %1")
                          .arg(k));
-             EXPECT_TRUE(SpKonyveles(k));
+             EXPECT_TRUE(spKonyveles(k));
              return k;
          },
          {"<currencyCode>EUR</currencyCode>", "<exchangeRate>395.123456</exchangeRate>"}},
         {"service line",
          [] {
-             const int k = Piszkozat("S", 1, {{"TOLL-KEK", 1, 5000, 1}});
+             const int k = piszkozat("S", 1, {{"TOLL-KEK", 1, 5000, 1}});
              sqlExec(QStringLiteral(
                          "UPDATE szla_sor1 SET kodtipus = 'SZJ', vtsz = '7112' WHERE szla = %1")
                          .arg(k));
-             EXPECT_TRUE(SpKonyveles(k));
+             EXPECT_TRUE(spKonyveles(k));
              return k;
          },
          {"<lineNatureIndicator>SERVICE</lineNatureIndicator>"}},
@@ -246,7 +247,7 @@ TEST_F(OnlineModositasTest, InvoiceDataOfEuForeignCurrencyAndServiceInvoices) {
         SCOPED_TRACE(c.what);
         const int k = c.make();
         bool ok = false;
-        const QString xml = SzlaXml(k, &ok);
+        const QString xml = szlaXml(k, &ok);
         EXPECT_TRUE(ok) << toStdText(sink.texts().join(" | "));
         EXPECT_EQ(toStdText(navXsdErrors(xml.toUtf8(), xsdPath())), "") << toStdText(xml);
         for (const QString& part : c.mustContain)
@@ -257,21 +258,21 @@ TEST_F(OnlineModositasTest, InvoiceDataOfEuForeignCurrencyAndServiceInvoices) {
 
 // The deduction line of a final invoice dates the advance by its payment.
 TEST_F(OnlineModositasTest, AdvancePaymentDateIsTheDayTheAdvanceWasPaid) {
-    const int eloleg = Piszkozat("E", 1, {{"ELOLEG", 1, 100000, 1}});
+    const int eloleg = piszkozat("E", 1, {{"ELOLEG", 1, 100000, 1}});
     sqlExec(QStringLiteral("UPDATE szla SET fizetve = 'I', dat_fizetve = '2026-01-02' WHERE "
                            "szla = %1")
                 .arg(eloleg));
-    ASSERT_TRUE(SpKonyveles(eloleg));
-    ASSERT_NE(Oszlop(eloleg, "dat_kiadva"), "2026-01-02");
-    const int k = Piszkozat("S", 1, {{"TUZOGEP", 50, 2490, 1}, {"ELOLEG", -1, 100000, 1}});
+    ASSERT_TRUE(spKonyveles(eloleg));
+    ASSERT_NE(invoiceColumn(eloleg, "dat_kiadva"), "2026-01-02");
+    const int k = piszkozat("S", 1, {{"TUZOGEP", 50, 2490, 1}, {"ELOLEG", -1, 100000, 1}});
     sqlExec(QStringLiteral("UPDATE szla_sor1 SET elolegszla = %1 WHERE szla = %2 AND cikkszam = "
                            "'ELOLEG'")
                 .arg(eloleg)
                 .arg(k));
-    ASSERT_TRUE(SpKonyveles(k));
+    ASSERT_TRUE(spKonyveles(k));
     bool ok = false;
-    const QString xml = SzlaXml(k, &ok);
+    const QString xml = szlaXml(k, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(toStdText(navXsdErrors(xml.toUtf8(), xsdPath())), "") << toStdText(xml);
-    EXPECT_EQ(Ertek(xml, "advancePaymentDate"), "2026-01-02");
+    EXPECT_EQ(xmlElementText(xml, "advancePaymentDate"), "2026-01-02");
 }

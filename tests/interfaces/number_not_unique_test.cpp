@@ -22,8 +22,8 @@ std::string toStdText(const QString& s) {
 
 // A published sample invoice carrying Number: another invoice under our
 // number (other date, parties and amounts).
-QByteArray MasikSzamla(const QString& number) {
-    QFile f(NavSchemasDir() + QStringLiteral("/data-samples/Belfoldi_termekertekesites.xml"));
+QByteArray masikSzamla(const QString& number) {
+    QFile f(navSchemasDir() + QStringLiteral("/data-samples/Belfoldi_termekertekesites.xml"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     QString xml = QString::fromUtf8(f.readAll());
     xml.replace(QRegularExpression(QStringLiteral("<invoiceNumber>[^<]*</invoiceNumber>")),
@@ -37,14 +37,14 @@ class OnlineNavTest : public DemoDbTest {
 protected:
     void SetUp() override {
         DemoDbTest::SetUp();
-        Alapadatok(nav);
+        alapadatok(nav);
     }
     void TearDown() override { DemoDbTest::TearDown(); }
     int Jelentett() {
-        const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+        const int k = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
         QString msg;
-        EXPECT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << toStdText(msg);
-        EXPECT_EQ(Oszlop(k, "nav1"), "OK");
+        EXPECT_TRUE(pirelSzlaFeltolt(clientSettings(), k, msg)) << toStdText(msg);
+        EXPECT_EQ(invoiceColumn(k, "nav1"), "OK");
         return k;
     }
     int Naplo(int szla, int tipus) {
@@ -75,14 +75,14 @@ protected:
 // reads the service's code and text and what differs, and it is neither
 // shown as reported nor awaited any more.
 TEST_F(OnlineNavTest, NumberHeldByAnotherInvoiceIsAnError) {
-    const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
-    nav.addHeldInvoice(MasikSzamla(Oszlop(k, "szlastr")));
+    const int k = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+    nav.addHeldInvoice(masikSzamla(invoiceColumn(k, "szlastr")));
     QString msg;
-    ASSERT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << toStdText(msg);
+    ASSERT_TRUE(pirelSzlaFeltolt(clientSettings(), k, msg)) << toStdText(msg);
     EXPECT_TRUE(Var(k));
 
-    PirelStatuszParancs(k, nullptr);
-    EXPECT_EQ(Oszlop(k, "nav2"), "ERROR");
+    pirelStatuszParancs(k, nullptr);
+    EXPECT_EQ(invoiceColumn(k, "nav2"), "ERROR");
     EXPECT_FALSE(Var(k));
     const QString shown = sink.lastText();
     EXPECT_TRUE(shown.contains("INVOICE_NUMBER_NOT_UNIQUE")) << toStdText(shown);
@@ -102,7 +102,7 @@ TEST_F(OnlineNavTest, NumberHeldByAnotherInvoiceIsAnError) {
     EXPECT_EQ(toStdText(q.first().errorCode), "");
     EXPECT_TRUE(q.first().request.contains("<invoiceDirection>OUTBOUND</invoiceDirection>"));
     EXPECT_FALSE(q.first().request.contains("supplierTaxNumber"));
-    EXPECT_EQ(toStdText(navXsdErrors(q.first().answer, NavSchemasDir() + "/invoiceApi.xsd")), "");
+    EXPECT_EQ(toStdText(navXsdErrors(q.first().answer, navSchemasDir() + "/invoiceApi.xsd")), "");
     EXPECT_TRUE(q.first().answer.contains("<invoiceDataResult>"));
 }
 
@@ -111,14 +111,14 @@ TEST_F(OnlineNavTest, NumberHeldByAnotherInvoiceIsAnError) {
 TEST_F(OnlineNavTest, NumberHeldByThisInvoiceIsDone) {
     const int k = Jelentett();
     sink.answers = {IdYes}; // "A számla egyszer már küldve lett. Megpróbálod újraküldeni?"
-    PirelFeltoltParancs(k, nullptr);
+    pirelFeltoltParancs(k, nullptr);
     const auto tr = nav.transactions();
     ASSERT_EQ(tr.size(), 2);
     ASSERT_EQ(tr[1].outcome, NavDouble::Outcome::NumberNotUnique);
-    EXPECT_EQ(Oszlop(k, "trid"), tr[1].id);
+    EXPECT_EQ(invoiceColumn(k, "trid"), tr[1].id);
 
-    EXPECT_EQ(PirelTimerTick(120000), 60000);
-    EXPECT_EQ(Oszlop(k, "nav2"), "DONE");
+    EXPECT_EQ(pirelTimerTick(120000), 60000);
+    EXPECT_EQ(invoiceColumn(k, "nav2"), "DONE");
     EXPECT_FALSE(Var(k));
     EXPECT_EQ(Naplo(k, PirelElteres), 0);
     EXPECT_EQ(Lekerdezesek().size(), 1);
@@ -131,18 +131,18 @@ TEST_F(OnlineNavTest, NumberHeldByThisInvoiceIsDone) {
 // While the service cannot be asked for the invoice it holds, nothing is
 // decided and the poll asks again.
 TEST_F(OnlineNavTest, NumberCheckWithoutAnswerDecidesNothing) {
-    const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
-    nav.addHeldInvoice(MasikSzamla(Oszlop(k, "szlastr")));
+    const int k = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+    nav.addHeldInvoice(masikSzamla(invoiceColumn(k, "szlastr")));
     QString msg;
-    ASSERT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << toStdText(msg);
+    ASSERT_TRUE(pirelSzlaFeltolt(clientSettings(), k, msg)) << toStdText(msg);
     nav.setFault(NavDouble::Fault::Html503, 0, 503, {}, "queryInvoiceData");
-    PirelTimerTick(120000);
-    EXPECT_EQ(Oszlop(k, "nav2"), "");
+    pirelTimerTick(120000);
+    EXPECT_EQ(invoiceColumn(k, "nav2"), "");
     EXPECT_TRUE(Var(k));
     EXPECT_EQ(Naplo(k, PirelElteres), 0);
 
     nav.setFault(NavDouble::Fault::None);
-    PirelTimerTick(60000);
-    EXPECT_EQ(Oszlop(k, "nav2"), "ERROR");
+    pirelTimerTick(60000);
+    EXPECT_EQ(invoiceColumn(k, "nav2"), "ERROR");
     EXPECT_EQ(Naplo(k, PirelElteres), 1);
 }

@@ -66,10 +66,10 @@ TEST(OnlineAnswer, StatusKeptForAStatusAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const PirelValasz v = PirelValaszElemez(statusAnswer(c.results));
+        const PirelValasz v = pirelValaszElemez(statusAnswer(c.results));
         ASSERT_TRUE(v.valid) << toStdText(v.parseError);
         EXPECT_TRUE(v.ok());
-        EXPECT_EQ(toStdText(PirelStatuszKod(v)), c.status);
+        EXPECT_EQ(toStdText(pirelStatuszKod(v)), c.status);
     }
 }
 
@@ -88,7 +88,7 @@ TEST(OnlineAnswer, ValuesAreFoundWhateverThePrefix) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const PirelValasz v = PirelValaszElemez(c.xml);
+        const PirelValasz v = pirelValaszElemez(c.xml);
         ASSERT_TRUE(v.valid);
         EXPECT_FALSE(v.ok());
         EXPECT_EQ(toStdText(v.funcCode), "ERROR");
@@ -101,36 +101,36 @@ TEST(OnlineAnswer, ValuesAreFoundWhateverThePrefix) {
 TEST(OnlineAnswer, BrokenAnswersAreNotAnswers) {
     const QByteArray whole =
         R"(<R xmlns:ns2="urn:c"><ns2:result><ns2:funcCode>OK</ns2:funcCode></ns2:result><transactionId>T1</transactionId></R>)";
-    EXPECT_TRUE(PirelValaszElemez(whole).valid);
+    EXPECT_TRUE(pirelValaszElemez(whole).valid);
     // Cut after the function code: it must not count as an OK answer.
     for (qsizetype cut : {qsizetype(10), whole.indexOf("</ns2:result>"), whole.size() - 3}) {
         SCOPED_TRACE(cut);
-        const PirelValasz v = PirelValaszElemez(whole.left(cut));
+        const PirelValasz v = pirelValaszElemez(whole.left(cut));
         EXPECT_FALSE(v.valid);
         EXPECT_FALSE(v.ok());
     }
-    EXPECT_FALSE(PirelValaszElemez("<html><body>503</body>").valid);
-    EXPECT_FALSE(PirelValaszElemez("").valid);
-    EXPECT_FALSE(PirelValaszElemez("Service Unavailable").valid);
+    EXPECT_FALSE(pirelValaszElemez("<html><body>503</body>").valid);
+    EXPECT_FALSE(pirelValaszElemez("").valid);
+    EXPECT_FALSE(pirelValaszElemez("Service Unavailable").valid);
 }
 
 TEST(OnlineAnswer, LoggedTextLosesOnlyTheServicePrefixes) {
     EXPECT_EQ(
-        toStdText(PirelValaszSzoveg("<ns2:a><NS3:b/><ns4:c/><ns5:d/><ns6:e/><base:f/></ns2:a>")),
+        toStdText(pirelValaszSzoveg("<ns2:a><NS3:b/><ns4:c/><ns5:d/><ns6:e/><base:f/></ns2:a>")),
         "<a><b/><c/><d/><ns6:e/><base:f/></a>");
 }
 
 TEST(OnlineAnswer, ErrorAnswerMessages) {
     const QByteArray xml =
         R"(<GeneralErrorResponse xmlns="http://schemas.nav.gov.hu/OSA/3.0/api" xmlns:ns2="http://schemas.nav.gov.hu/NTCA/1.0/common"><ns2:result><ns2:funcCode>ERROR</ns2:funcCode><ns2:errorCode>INVALID_REQUEST</ns2:errorCode></ns2:result><technicalValidationMessages><ns2:validationResultCode>ERROR</ns2:validationResultCode><ns2:validationErrorCode>SCHEMA_VIOLATION</ns2:validationErrorCode><ns2:message>taxNumber</ns2:message></technicalValidationMessages></GeneralErrorResponse>)";
-    const PirelValasz v = PirelValaszElemez(xml);
-    const auto messages = PirelHibaUzenetek(v);
+    const PirelValasz v = pirelValaszElemez(xml);
+    const auto messages = pirelHibaUzenetek(v);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(toStdText(messages[0].resultCode), "ERROR");
     EXPECT_EQ(toStdText(messages[0].errorCode), "SCHEMA_VIOLATION");
     EXPECT_EQ(toStdText(messages[0].message), "taxNumber");
     // An error answer holds no processing result: no status to keep.
-    EXPECT_EQ(PirelStatuszKod(v), "");
+    EXPECT_EQ(pirelStatuszKod(v), "");
 }
 
 TEST(OnlineAnswer, TaxpayerSeatIsTheHeadquarters) {
@@ -153,7 +153,7 @@ TEST(OnlineAnswer, TaxpayerSeatIsTheHeadquarters) {
 // nothing: its answers validate against the published schema, and it refuses
 // what the service refuses.
 TEST(OnlineDouble, AnswersValidateAndBadRequestsAreRefused) {
-    const QString dir = NavSchemasDir();
+    const QString dir = navSchemasDir();
     ASSERT_FALSE(dir.isEmpty()) << "published schemas not found in interfaces/schemas";
     NavDouble nav;
     nav.addUser({"pennarteszt1", "jelszo12", "ab-cd12-3456789ef0gh1ABCDEFGHIJK", "abcdef0123456789",
@@ -177,48 +177,48 @@ TEST(OnlineDouble, AnswersValidateAndBadRequestsAreRefused) {
     b.taxNumber8 = "12345678";
     b.urlTemplate = nav.urlTemplate();
     auto post = [&](const char* service, const QByteArray& body) {
-        return PirelPost(PirelUrl(b, service), body, 5000, 20000);
+        return pirelPost(pirelUrl(b, service), body, 5000, 20000);
     };
 
-    const auto token = post("tokenExchange", PirelTokenKeres(b, PirelKozosMost()));
+    const auto token = post("tokenExchange", pirelTokenKeres(b, pirelKozosMost()));
     ASSERT_TRUE(token.complete);
     const QString plain = nav.issuedTokens().value(0);
     const auto upload = post("manageInvoice",
-                             PirelManageInvoiceKeres(b, PirelKozosMost(), plain, "CREATE", "QQ=="));
-    const QString trid = PirelValaszElemez(upload.body).value("transactionId");
+                             pirelManageInvoiceKeres(b, pirelKozosMost(), plain, "CREATE", "QQ=="));
+    const QString trid = pirelValaszElemez(upload.body).value("transactionId");
     ASSERT_FALSE(trid.isEmpty());
-    post("queryTransactionStatus", PirelStatuszKeres(b, PirelKozosMost(), trid));
+    post("queryTransactionStatus", pirelStatuszKeres(b, pirelKozosMost(), trid));
     nav.setOutcome(NavDouble::Outcome::NumberNotUnique);
     const auto second = post("manageInvoice",
-                             PirelManageInvoiceKeres(b, PirelKozosMost(), plain, "CREATE", "QQ=="));
+                             pirelManageInvoiceKeres(b, pirelKozosMost(), plain, "CREATE", "QQ=="));
     post("queryTransactionStatus",
-         PirelStatuszKeres(b, PirelKozosMost(),
-                           PirelValaszElemez(second.body).value("transactionId")));
-    post("queryTaxpayer", PirelAdoszamKeres(b, PirelKozosMost(), "87654321"));
-    post("queryTaxpayer", PirelAdoszamKeres(b, PirelKozosMost(), "11111111"));
+         pirelStatuszKeres(b, pirelKozosMost(),
+                           pirelValaszElemez(second.body).value("transactionId")));
+    post("queryTaxpayer", pirelAdoszamKeres(b, pirelKozosMost(), "87654321"));
+    post("queryTaxpayer", pirelAdoszamKeres(b, pirelKozosMost(), "11111111"));
     const QDateTime now = QDateTime::currentDateTimeUtc();
     post("queryTransactionList",
-         PirelTranzakcioListaKeres(b, PirelKozosMost(), 1, now.addSecs(-60), now.addSecs(60)));
+         pirelTranzakcioListaKeres(b, pirelKozosMost(), 1, now.addSecs(-60), now.addSecs(60)));
 
     // Refusals, each for its own reason.
-    QByteArray wrongRoot = PirelTokenKeres(b, PirelKozosMost());
+    QByteArray wrongRoot = pirelTokenKeres(b, pirelKozosMost());
     const auto r1 = post("queryTaxpayer", wrongRoot);
-    QByteArray badCrypto = PirelTokenKeres(b, PirelKozosMost());
+    QByteArray badCrypto = pirelTokenKeres(b, pirelKozosMost());
     badCrypto.replace("cryptoType=\"SHA-512\"", "cryptoType=\"MD5\"");
     const auto r2 = post("tokenExchange", badCrypto);
-    QByteArray invalid = PirelTokenKeres(b, PirelKozosMost());
+    QByteArray invalid = pirelTokenKeres(b, pirelKozosMost());
     invalid.replace("<common:taxNumber>12345678", "<common:taxNumber>1234567X");
     const auto r3 = post("tokenExchange", invalid);
     const auto r4 =
-        PirelPost(QString("http://127.0.0.1:%1/invoiceService/v2/tokenExchange").arg(nav.port()),
-                  PirelTokenKeres(b, PirelKozosMost()), 5000, 20000);
+        pirelPost(QString("http://127.0.0.1:%1/invoiceService/v2/tokenExchange").arg(nav.port()),
+                  pirelTokenKeres(b, pirelKozosMost()), 5000, 20000);
     EXPECT_EQ(r1.status, 400);
     EXPECT_EQ(r2.status, 400);
     EXPECT_EQ(r3.status, 400);
     EXPECT_EQ(r4.status, 404);
-    EXPECT_EQ(toStdText(PirelValaszElemez(r1.body).errorCode), "INVALID_REQUEST");
-    EXPECT_EQ(toStdText(PirelValaszElemez(r2.body).errorCode), "INVALID_PASSWORD_HASH_CRYPTO");
-    EXPECT_EQ(toStdText(PirelHibaUzenetek(PirelValaszElemez(r3.body)).value(0).errorCode),
+    EXPECT_EQ(toStdText(pirelValaszElemez(r1.body).errorCode), "INVALID_REQUEST");
+    EXPECT_EQ(toStdText(pirelValaszElemez(r2.body).errorCode), "INVALID_PASSWORD_HASH_CRYPTO");
+    EXPECT_EQ(toStdText(pirelHibaUzenetek(pirelValaszElemez(r3.body)).value(0).errorCode),
               "SCHEMA_VIOLATION");
 
     const auto exchanges = nav.exchanges();

@@ -36,8 +36,8 @@ class OnlineE2eTest : public MainwinDemoTest {
 protected:
     void TearDown() override {
         win.reset();
-        SetBizExec(nullptr);
-        ValasztokAlap();
+        setBizExec(nullptr);
+        valasztokAlap();
         setDocumentOutput(nullptr);
         MainwinDemoTest::TearDown();
     }
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     // The owner's online invoice credentials as the start-up reads them.
-    const NavDouble::User u = Felhasznalo();
+    const NavDouble::User u = navUser();
     nav.addUser(u);
     nav.setOutcome(NavDouble::Outcome::Done, 1);
     sqlExec("UPDATE tulajdonos SET pirel_login = " + sqlQuote(u.login) +
@@ -67,24 +67,24 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     Beall.Pirelserver = false;
     Beall.Adoszam8 = onlyDigits(sqlStr("SELECT adoszam FROM tulajdonos", "")).left(8);
     ASSERT_EQ(Beall.Adoszam8, u.taxNumber);
-    ASSERT_TRUE(PirelCurlEllenoriz());
+    ASSERT_TRUE(pirelCurlEllenoriz());
 
     // A new invoice for demo customer 1, two lines from the item picker.
-    const int szla = SzlaLetrehoz("S", 1, false);
+    const int szla = szlaLetrehoz("S", 1, false);
     ASSERT_GT(szla, 0);
     Tfrm_Mozgas ed("S", szla);
     ed.betolt();
     QStringList codes = {"A4-80", "TOLL-KEK"};
-    Valasztok().cikk = [&codes](const QString&, TCikk& c, int, const QString&, QString& chosen) {
+    valasztok().cikk = [&codes](const QString&, TCikk& c, int, const QString&, QString& chosen) {
         if (codes.isEmpty()) {
             chosen.clear();
             return -1;
         }
         chosen = codes.takeFirst();
-        CikkBetolt(chosen, c);
+        cikkBetolt(chosen, c);
         return 1;
     };
-    SetBizExec([](QDialog& d) {
+    setBizExec([](QDialog& d) {
         auto* q = dynamic_cast<Tfrm_InpSzamSzoveg*>(&d);
         if (!q)
             return int(QDialog::Rejected);
@@ -98,23 +98,23 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     // Booking from the editor: the pre-send check, the booking, the report.
     ed.konyvel();
     EXPECT_EQ(ed.allapot(), DocState::Booked) << sink.texts().join(" | ").toStdString();
-    EXPECT_EQ(Oszlop(szla, "nav1"), "OK");
+    EXPECT_EQ(invoiceColumn(szla, "nav1"), "OK");
     ASSERT_EQ(nav.transactions().size(), 1);
     EXPECT_EQ(nav.transactions().first().schemaErrors, "");
-    EXPECT_EQ(nav.transactions().first().invoiceNumber, Oszlop(szla, "szlastr"));
+    EXPECT_EQ(nav.transactions().first().invoiceNumber, invoiceColumn(szla, "szlastr"));
 
     // The PDF copy of the booked invoice.
     QString msg;
-    const QString pdf = SzlaPdfUtvonal(szla, msg);
+    const QString pdf = szlaPdfUtvonal(szla, msg);
     EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << " " << msg.toStdString();
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_pdf WHERE szla = " + QString::number(szla), -1), 1);
 
     // The main window's poll asks until the service has finished.
     w.statusPollTimer()->setInterval(120000);
     w.PirelTick();
-    EXPECT_EQ(Oszlop(szla, "nav2"), "PROCESSING");
+    EXPECT_EQ(invoiceColumn(szla, "nav2"), "PROCESSING");
     w.PirelTick();
-    EXPECT_EQ(Oszlop(szla, "nav2"), "DONE");
+    EXPECT_EQ(invoiceColumn(szla, "nav2"), "DONE");
     w.statusPollTimer()->stop();
     EXPECT_EQ(nav.transactions().size(), 1);
 }

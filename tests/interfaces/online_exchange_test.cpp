@@ -67,13 +67,13 @@ protected:
     // Token exchange and upload of a small invoice; the transaction id.
     QString upload(bool* ok = nullptr) {
         QString encoded;
-        EXPECT_TRUE(PirelTokenKer(b, szla, encoded));
-        const QString token = PirelTokenVisszafejt(b, encoded);
+        EXPECT_TRUE(pirelTokenKer(b, szla, encoded));
+        const QString token = pirelTokenVisszafejt(b, encoded);
         const QString invoice = base64Encode(QStringLiteral("<InvoiceData>Példa</InvoiceData>"));
         QString reply;
-        const bool sent = PirelKuld(
+        const bool sent = pirelKuld(
             b, PirelFeltoltes, szla, PirelService::ManageInvoice,
-            PirelManageInvoiceKeres(b, PirelKozosMost(), token, "CREATE", invoice), reply);
+            pirelManageInvoiceKeres(b, pirelKozosMost(), token, "CREATE", invoice), reply);
         if (ok)
             *ok = sent;
         return columnOf("trid");
@@ -88,9 +88,9 @@ protected:
 
 TEST_F(OnlineExchangeTest, TokenExchangeGivesATokenTheExchangeKeyOpens) {
     QString encoded;
-    ASSERT_TRUE(PirelTokenKer(b, szla, encoded));
+    ASSERT_TRUE(pirelTokenKer(b, szla, encoded));
     ASSERT_FALSE(encoded.isEmpty());
-    const QString token = PirelTokenVisszafejt(b, encoded);
+    const QString token = pirelTokenVisszafejt(b, encoded);
     EXPECT_EQ(nav.issuedTokens(), QStringList{token});
     // Request and answer are logged under the document with kind 1.
     const auto log = exchangeLog();
@@ -116,7 +116,7 @@ TEST_F(OnlineExchangeTest, UploadStoresTheTransactionAndStatusRunsToDone) {
               QByteArray("<InvoiceData>Példa</InvoiceData>"));
 
     QString msg = "x";
-    EXPECT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, false));
+    EXPECT_TRUE(pirelStatuszLekerdez(b, szla, trid, msg, false));
     EXPECT_EQ(msg, "");
     EXPECT_EQ(columnOf("nav2"), "PROCESSING");
     EXPECT_NE(columnOf("pirelido"), "");
@@ -124,11 +124,11 @@ TEST_F(OnlineExchangeTest, UploadStoresTheTransactionAndStatusRunsToDone) {
         sqlStr("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " + QString::number(ugyfel),
                "?")
             .isEmpty());
-    EXPECT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
+    EXPECT_TRUE(pirelStatuszLekerdez(b, szla, trid, msg, true));
     EXPECT_EQ(columnOf("nav2"), "DONE");
     EXPECT_EQ(testdb::queryDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " +
                                 QString::number(ugyfel)),
-              ServerDate());
+              serverDate());
     EXPECT_EQ(mainWindow.refreshDelays, QList<int>({3000, 3000}));
     const auto log = exchangeLog();
     ASSERT_EQ(log.size(), 8); // token, upload, two status queries: request and answer each
@@ -154,7 +154,7 @@ TEST_F(OnlineExchangeTest, StatusKeptInTheDocumentPerOutcome) {
         nav.setOutcome(c.outcome);
         const QString trid = upload();
         QString msg;
-        EXPECT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
+        EXPECT_TRUE(pirelStatuszLekerdez(b, szla, trid, msg, true));
         EXPECT_EQ(toStdText(columnOf("nav2")), c.nav2);
     }
 }
@@ -162,13 +162,13 @@ TEST_F(OnlineExchangeTest, StatusKeptInTheDocumentPerOutcome) {
 TEST_F(OnlineExchangeTest, ExchangeLogHoldsNoCredentialOrToken) {
     const QString trid = upload();
     QString msg;
-    PirelStatuszLekerdez(b, szla, trid, msg, true);
+    pirelStatuszLekerdez(b, szla, trid, msg, true);
     const QStringList secrets = {b.password, sha2Hex(b.password), b.signKey, b.exchangeKey,
                                  nav.issuedTokens().value(0)};
     QString encodedToken;
     for (const auto& ex : nav.exchanges())
         if (ex.service == "tokenExchange")
-            encodedToken = PirelValaszElemez(ex.answer).value("encodedExchangeToken");
+            encodedToken = pirelValaszElemez(ex.answer).value("encodedExchangeToken");
     const auto log = exchangeLog();
     ASSERT_EQ(log.size(), 6);
     for (const LogRow& row : log) {
@@ -220,9 +220,9 @@ TEST_F(OnlineExchangeTest, ErrorAnswersAreReadAndRefuseTheUpload) {
         sqlExec("UPDATE szla SET nav1 = '', trid = '' WHERE szla = " + QString::number(szla));
         QString reply = "x";
         PirelEredmeny e;
-        const bool ok = PirelKuld(
+        const bool ok = pirelKuld(
             x, PirelFeltoltes, szla, PirelService::ManageInvoice,
-            PirelManageInvoiceKeres(x, PirelKozosMost(), "token", "CREATE", "QQ=="), reply, &e);
+            pirelManageInvoiceKeres(x, pirelKozosMost(), "token", "CREATE", "QQ=="), reply, &e);
         EXPECT_FALSE(ok);
         EXPECT_TRUE(e.answered);
         EXPECT_EQ(e.httpStatus, c.httpStatus);
@@ -239,30 +239,30 @@ TEST_F(OnlineExchangeTest, ErrorAnswersAreReadAndRefuseTheUpload) {
 
 TEST_F(OnlineExchangeTest, TokenAndRequestIdRules) {
     QString encoded;
-    ASSERT_TRUE(PirelTokenKer(b, szla, encoded));
+    ASSERT_TRUE(pirelTokenKer(b, szla, encoded));
     nav.expireTokens();
     PirelEredmeny e;
     QString reply;
     EXPECT_FALSE(
-        PirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
-                  PirelManageInvoiceKeres(b, PirelKozosMost(), PirelTokenVisszafejt(b, encoded),
+        pirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
+                  pirelManageInvoiceKeres(b, pirelKozosMost(), pirelTokenVisszafejt(b, encoded),
                                           "CREATE", "QQ=="),
                   reply, &e));
     EXPECT_EQ(toStdText(e.valasz.errorCode), "INVALID_EXCHANGE_TOKEN");
 
-    const QByteArray again = PirelTokenKeres(b, PirelKozosMost());
-    EXPECT_TRUE(PirelKuld(b, PirelToken, szla, PirelService::TokenExchange, again, reply));
-    EXPECT_FALSE(PirelKuld(b, PirelToken, szla, PirelService::TokenExchange, again, reply, &e));
+    const QByteArray again = pirelTokenKeres(b, pirelKozosMost());
+    EXPECT_TRUE(pirelKuld(b, PirelToken, szla, PirelService::TokenExchange, again, reply));
+    EXPECT_FALSE(pirelKuld(b, PirelToken, szla, PirelService::TokenExchange, again, reply, &e));
     EXPECT_EQ(toStdText(e.valasz.errorCode), "REQUEST_ID_NOT_UNIQUE");
 }
 
 TEST_F(OnlineExchangeTest, RefusedStatusQueryKeepsTheStatus) {
     const QString trid = upload();
     QString msg;
-    ASSERT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
+    ASSERT_TRUE(pirelStatuszLekerdez(b, szla, trid, msg, true));
     ASSERT_EQ(columnOf("nav2"), "DONE");
     nav.setFault(NavDouble::Fault::ErrorCode, 0, 400, "INVALID_REQUEST");
-    EXPECT_FALSE(PirelStatuszLekerdez(b, szla, trid, msg, true));
+    EXPECT_FALSE(pirelStatuszLekerdez(b, szla, trid, msg, true));
     EXPECT_EQ(columnOf("nav2"), "DONE");
 }
 
@@ -276,10 +276,10 @@ TEST_F(OnlineExchangeTest, NoUsableAnswerIsAFailure) {
         bool logged;
     };
     const Case cases[] = {
-        {NavDouble::Fault::Late, PirelNincsValaszUzenet(), false},
-        {NavDouble::Fault::CutConnection, PirelNincsValaszUzenet(), false},
-        {NavDouble::Fault::CutXml, PirelHibasValaszUzenet(), true},
-        {NavDouble::Fault::Html503, PirelHibasValaszUzenet(), true},
+        {NavDouble::Fault::Late, pirelNincsValaszUzenet(), false},
+        {NavDouble::Fault::CutConnection, pirelNincsValaszUzenet(), false},
+        {NavDouble::Fault::CutXml, pirelHibasValaszUzenet(), true},
+        {NavDouble::Fault::Html503, pirelHibasValaszUzenet(), true},
     };
     qsizetype expectedRows = logged;
     for (const Case& c : cases) {
@@ -294,8 +294,8 @@ TEST_F(OnlineExchangeTest, NoUsableAnswerIsAFailure) {
         x.timeoutMs = x.uploadTimeoutMs = c.fault == NavDouble::Fault::Late ? 700 : 20000;
         QString reply;
         PirelEredmeny e;
-        EXPECT_FALSE(PirelKuld(x, PirelFeltoltes, szla, PirelService::ManageInvoice,
-                               PirelManageInvoiceKeres(x, PirelKozosMost(), "t", "CREATE", "QQ=="),
+        EXPECT_FALSE(pirelKuld(x, PirelFeltoltes, szla, PirelService::ManageInvoice,
+                               pirelManageInvoiceKeres(x, pirelKozosMost(), "t", "CREATE", "QQ=="),
                                reply, &e));
         EXPECT_EQ(reply, c.reply);
         EXPECT_TRUE(reply.contains("NAV Online szerver nem"));
@@ -315,7 +315,7 @@ TEST_F(OnlineExchangeTest, NoUsableAnswerIsAFailure) {
     PirelBeallitas x = b;
     x.urlTemplate = QString("http://127.0.0.1:%1/invoiceService/v3/%SERVICE%").arg(closedPort);
     QString reply;
-    EXPECT_FALSE(PirelTokenKer(x, 77, reply));
+    EXPECT_FALSE(pirelTokenKer(x, 77, reply));
     // The document key is no error code: the message does not show it.
     EXPECT_EQ(toStdText(reply),
               "Hiba: NAV Online szerver nem válaszol (nincs hálózati kapcsolat, vagy a "
@@ -345,7 +345,7 @@ TEST_F(OnlineExchangeTest, TaxpayerQueryGivesTheRegisteredSeat) {
 
     PirelAdozo a;
     QString msg = "x";
-    ASSERT_TRUE(PirelAdozoLekerdez(b, "87654321", a, msg));
+    ASSERT_TRUE(pirelAdozoLekerdez(b, "87654321", a, msg));
     EXPECT_EQ(msg, "");
     EXPECT_EQ(a.name, t.name);
     EXPECT_EQ(a.taxpayerId, "87654321");
@@ -361,7 +361,7 @@ TEST_F(OnlineExchangeTest, TaxpayerQueryGivesTheRegisteredSeat) {
 
     PirelAdozo unknown;
     unknown.name = "marad";
-    EXPECT_FALSE(PirelAdozoLekerdez(b, "11111111", unknown, msg));
+    EXPECT_FALSE(pirelAdozoLekerdez(b, "11111111", unknown, msg));
     EXPECT_EQ(msg, "");
     EXPECT_EQ(unknown.name, "marad");
 }
@@ -371,7 +371,7 @@ TEST_F(OnlineExchangeTest, TransactionListFindsTheUpload) {
     PirelTranzakcioLista list;
     QString msg;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    ASSERT_TRUE(PirelTranzakcioListaLekerdez(b, 1, now.addSecs(-3600), now.addSecs(60), list, msg));
+    ASSERT_TRUE(pirelTranzakcioListaLekerdez(b, 1, now.addSecs(-3600), now.addSecs(60), list, msg));
     EXPECT_EQ(list.availablePage, 1);
     ASSERT_EQ(list.items.size(), 1);
     EXPECT_EQ(list.items.first().transactionId, trid);
@@ -381,7 +381,7 @@ TEST_F(OnlineExchangeTest, TransactionListFindsTheUpload) {
 TEST_F(OnlineExchangeTest, ServerModeAsksNothingUnlessForced) {
     b.server = true;
     QString msg = "x";
-    EXPECT_TRUE(PirelStatuszLekerdez(b, szla, "TRID", msg, false));
+    EXPECT_TRUE(pirelStatuszLekerdez(b, szla, "TRID", msg, false));
     EXPECT_EQ(msg, "");
     EXPECT_TRUE(nav.exchanges().isEmpty());
     EXPECT_EQ(columnOf("pirelido"), "");
@@ -397,20 +397,20 @@ TEST_F(OnlineExchangeTest, SettingsComeFromTheSettingsRecordAndTable) {
     Beall.Adoszam8 = "12345678";
     Beall.Pirelteszt = true;
     sqlExec("UPDATE beallit SET curlindit = ''");
-    PirelBeallitas s = PirelBeallitasAkt();
+    PirelBeallitas s = pirelBeallitasAkt();
     EXPECT_EQ(s.login, "pennarteszt1");
     EXPECT_TRUE(s.test);
     EXPECT_EQ(s.urlTemplate, kPirelDefaultUrl);
     sqlExec("UPDATE beallit SET curlindit = " +
             sqlQuote("curl -d @x \"" + nav.urlTemplate() + "\" -o y"));
-    s = PirelBeallitasAkt();
+    s = pirelBeallitasAkt();
     EXPECT_EQ(s.urlTemplate, nav.urlTemplate());
     // The calls without settings take them from the same place.
     QString token;
-    EXPECT_TRUE(PirelTokenKer(szla, token));
-    EXPECT_EQ(nav.issuedTokens(), QStringList{PirelTokenVisszafejt(s, token)});
+    EXPECT_TRUE(pirelTokenKer(szla, token));
+    EXPECT_EQ(nav.issuedTokens(), QStringList{pirelTokenVisszafejt(s, token)});
     QString msg;
-    EXPECT_TRUE(PirelStatuszLekerdez(szla, "NINCS", msg, true));
+    EXPECT_TRUE(pirelStatuszLekerdez(szla, "NINCS", msg, true));
     EXPECT_EQ(nav.exchanges().size(), 2);
     Beall = saved;
 }
@@ -418,7 +418,7 @@ TEST_F(OnlineExchangeTest, SettingsComeFromTheSettingsRecordAndTable) {
 TEST_F(OnlineExchangeTest, AnswersOutsideTheServiceRulesChangeNothing) {
     const QString trid = upload();
     QString msg;
-    ASSERT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
+    ASSERT_TRUE(pirelStatuszLekerdez(b, szla, trid, msg, true));
     ASSERT_EQ(columnOf("nav2"), "DONE");
     struct Case {
         const char* what;
@@ -440,16 +440,16 @@ TEST_F(OnlineExchangeTest, AnswersOutsideTheServiceRulesChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         nav.setCustomAnswer(c.body);
-        EXPECT_NO_THROW(PirelStatuszLekerdez(b, szla, trid, msg, true));
-        EXPECT_EQ(msg, c.hibas ? PirelHibasValaszUzenet() : QString());
+        EXPECT_NO_THROW(pirelStatuszLekerdez(b, szla, trid, msg, true));
+        EXPECT_EQ(msg, c.hibas ? pirelHibasValaszUzenet() : QString());
         EXPECT_EQ(columnOf("nav2"), "DONE");
     }
     // An upload answer with an impossible transaction id stores none.
     nav.setCustomAnswer(head +
                         "OK</ns2:funcCode></ns2:result><transactionId>a b'c</transactionId></R>");
     QString reply;
-    EXPECT_TRUE(PirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
-                          PirelManageInvoiceKeres(b, PirelKozosMost(), "t", "CREATE", "QQ=="),
+    EXPECT_TRUE(pirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
+                          pirelManageInvoiceKeres(b, pirelKozosMost(), "t", "CREATE", "QQ=="),
                           reply));
     EXPECT_EQ(columnOf("nav1"), "OK");
     EXPECT_EQ(columnOf("trid"), "");

@@ -34,14 +34,14 @@ class OnlineFeltoltTest : public DemoDbTest {
 protected:
     void SetUp() override {
         DemoDbTest::SetUp();
-        Alapadatok(nav);
+        alapadatok(nav);
         installProgramDocumentOutput();
     }
     void TearDown() override {
         setDocumentOutput(nullptr);
         DemoDbTest::TearDown();
     }
-    QString columnOf(int szla, const char* column) { return Oszlop(szla, column); }
+    QString columnOf(int szla, const char* column) { return invoiceColumn(szla, column); }
     int uploads() {
         int n = 0;
         for (const auto& ex : nav.exchanges())
@@ -58,8 +58,8 @@ protected:
     }
     // A booked invoice that was not reported.
     int KonyveltNemJelentett() {
-        const int k = Piszkozat("S", 1, {{"A4-80", 2, 1890, 0}});
-        EXPECT_TRUE(SpKonyveles(k));
+        const int k = piszkozat("S", 1, {{"A4-80", 2, 1890, 0}});
+        EXPECT_TRUE(spKonyveles(k));
         return k;
     }
 
@@ -71,10 +71,10 @@ protected:
 // the poll follows it until the service has finished with it.
 TEST_F(OnlineFeltoltTest, BookingReportsAndThePollReachesDone) {
     nav.setOutcome(NavDouble::Outcome::Done, 1);
-    const int k = Piszkozat("S", 1, {{"A4-80", 2, 1890, 0}, {"TOLL-KEK", 10, 120, 0}});
+    const int k = piszkozat("S", 1, {{"A4-80", 2, 1890, 0}, {"TOLL-KEK", 10, 120, 0}});
     QString msg;
     EXPECT_LT(documentOutput().PirelEllenoriz(k, msg), 0) << toStdText(msg);
-    ASSERT_TRUE(SzlaKonyvel(k, false)) << toStdText(sink.texts().join(" | "));
+    ASSERT_TRUE(szlaKonyvel(k, false)) << toStdText(sink.texts().join(" | "));
     EXPECT_EQ(columnOf(k, "konyvelve"), "I");
     EXPECT_EQ(columnOf(k, "nav1"), "OK");
     ASSERT_EQ(nav.transactions().size(), 1);
@@ -83,15 +83,15 @@ TEST_F(OnlineFeltoltTest, BookingReportsAndThePollReachesDone) {
     EXPECT_EQ(nav.transactions().first().invoiceNumber, columnOf(k, "szlastr"));
     EXPECT_EQ(logRows(k, -1), 1);
     EXPECT_NE(columnOf(k, "pirelido"), "");
-    EXPECT_EQ(PirelVanMeg(), sqlInt("SELECT fn_vanmegpirel()", -1));
+    EXPECT_EQ(pirelVanMeg(), sqlInt("SELECT fn_vanmegpirel()", -1));
 
     // One waiting report: the poll asks every minute.
-    EXPECT_EQ(PirelTimerTick(120000), 60000);
+    EXPECT_EQ(pirelTimerTick(120000), 60000);
     EXPECT_EQ(columnOf(k, "nav2"), "PROCESSING");
-    EXPECT_EQ(PirelTimerTick(60000), 60000);
+    EXPECT_EQ(pirelTimerTick(60000), 60000);
     EXPECT_EQ(columnOf(k, "nav2"), "DONE");
     // None waits any more: the interval stays as it was.
-    EXPECT_EQ(PirelTimerTick(60000), 60000);
+    EXPECT_EQ(pirelTimerTick(60000), 60000);
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM vw_pirelstatusz", -1), 0);
     EXPECT_EQ(uploads(), 1);
 }
@@ -101,22 +101,22 @@ TEST_F(OnlineFeltoltTest, PollIntervalFollowsTheWaitingReports) {
     for (int i = 0; i < 3; ++i) {
         const int k = KonyveltNemJelentett();
         QString msg;
-        ASSERT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << toStdText(msg);
+        ASSERT_TRUE(pirelSzlaFeltolt(clientSettings(), k, msg)) << toStdText(msg);
     }
-    EXPECT_EQ(PirelTimerTick(120000), 5000);
+    EXPECT_EQ(pirelTimerTick(120000), 5000);
     // In server mode nothing is asked.
     const int asked = nav.exchanges().size();
     Beall.Pirelserver = true;
-    EXPECT_EQ(PirelTimerTick(5000), 5000);
+    EXPECT_EQ(pirelTimerTick(5000), 5000);
     EXPECT_EQ(nav.exchanges().size(), asked);
 }
 
 // A document that modifies an unreported one reports that one first.
 TEST_F(OnlineFeltoltTest, ModifiedDocumentIsReportedFirst) {
     const int s = KonyveltNemJelentett();
-    const int w = SzlaMasol(s, "W", -1);
+    const int w = szlaMasol(s, "W", -1);
     ASSERT_GT(w, 0);
-    ASSERT_TRUE(SzlaKonyvel(w, false)) << toStdText(sink.texts().join(" | "));
+    ASSERT_TRUE(szlaKonyvel(w, false)) << toStdText(sink.texts().join(" | "));
     const auto tr = nav.transactions();
     ASSERT_EQ(tr.size(), 2);
     EXPECT_EQ(tr[0].invoiceNumber, columnOf(s, "szlastr"));
@@ -132,15 +132,15 @@ TEST_F(OnlineFeltoltTest, ModifiedDocumentIsReportedFirst) {
 // sent again, the document takes the service's transaction and ends DONE.
 TEST_F(OnlineFeltoltTest, LostAnswerIsRecoveredWithoutSendingAgain) {
     nav.setFault(NavDouble::Fault::CutConnection, 0, 400, {}, "manageInvoice", 1);
-    const int k = Piszkozat("S", 1, {{"A4-80", 2, 1890, 0}});
-    EXPECT_FALSE(SzlaKonyvel(k, false));
+    const int k = piszkozat("S", 1, {{"A4-80", 2, 1890, 0}});
+    EXPECT_FALSE(szlaKonyvel(k, false));
     EXPECT_TRUE(sink.lastText().contains("NAV Online szerver nem")) << toStdText(sink.lastText());
     EXPECT_EQ(columnOf(k, "konyvelve"), "I");
     EXPECT_EQ(columnOf(k, "nav1"), kPirelBizonytalan);
     ASSERT_EQ(nav.transactions().size(), 1);
 
     // The user repeats the report.
-    PirelFeltoltParancs(k, nullptr);
+    pirelFeltoltParancs(k, nullptr);
     EXPECT_EQ(uploads(), 1);
     EXPECT_EQ(nav.transactions().size(), 1);
     EXPECT_EQ(columnOf(k, "nav1"), "OK");
@@ -153,7 +153,7 @@ TEST_F(OnlineFeltoltTest, LostAnswerOfAnUploadTheServiceNeverGotIsSent) {
     sqlExec(
         QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
     QString msg;
-    EXPECT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << toStdText(msg);
+    EXPECT_TRUE(pirelSzlaFeltolt(clientSettings(), k, msg)) << toStdText(msg);
     EXPECT_EQ(uploads(), 1);
     EXPECT_EQ(columnOf(k, "nav1"), "OK");
 }
@@ -164,7 +164,7 @@ TEST_F(OnlineFeltoltTest, LostAnswerAndAServiceThatCannotTellSendsNothing) {
         QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
     nav.setFault(NavDouble::Fault::Html503, 0, 503, {}, "queryTransactionList");
     QString msg;
-    EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
+    EXPECT_FALSE(pirelSzlaFeltolt(clientSettings(), k, msg));
     EXPECT_FALSE(msg.isEmpty());
     EXPECT_EQ(uploads(), 0);
     EXPECT_EQ(columnOf(k, "nav1"), kPirelBizonytalan);
@@ -215,7 +215,7 @@ TEST_F(OnlineFeltoltTest, UploadFailures) {
         const int k = KonyveltNemJelentett();
         c.arrange(nav);
         QString msg;
-        EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
+        EXPECT_FALSE(pirelSzlaFeltolt(clientSettings(), k, msg));
         EXPECT_TRUE(msg.contains(QString::fromUtf8(c.msgContains))) << toStdText(msg);
         EXPECT_EQ(toStdText(columnOf(k, "nav1")), c.nav1);
         EXPECT_EQ(columnOf(k, "trid"), "");
@@ -226,17 +226,17 @@ TEST_F(OnlineFeltoltTest, UploadFailures) {
 TEST_F(OnlineFeltoltTest, KindsNeverReportedAndAFailedCheckSendNothing) {
     for (const char* tip : {"A", "P"}) {
         SCOPED_TRACE(tip);
-        const int k = Piszkozat(tip, 1, {{"A4-80", 1, 1890, 0}});
+        const int k = piszkozat(tip, 1, {{"A4-80", 1, 1890, 0}});
         QString msg = "marad";
-        EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
+        EXPECT_FALSE(pirelSzlaFeltolt(clientSettings(), k, msg));
         EXPECT_EQ(msg, "marad");
     }
     // A booked document is final: the faulty address was there at booking.
-    const int k = Piszkozat("S", 1, {{"A4-80", 2, 1890, 0}});
+    const int k = piszkozat("S", 1, {{"A4-80", 2, 1890, 0}});
     sqlExec(QStringLiteral("UPDATE szla SET szla_varos = '' WHERE szla = %1").arg(k));
-    EXPECT_TRUE(SpKonyveles(k));
+    EXPECT_TRUE(spKonyveles(k));
     QString msg = "marad";
-    EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
+    EXPECT_FALSE(pirelSzlaFeltolt(clientSettings(), k, msg));
     EXPECT_EQ(msg, "marad");
     EXPECT_EQ(sink.lastText(), "Nem megfelelő település a címben");
     EXPECT_TRUE(nav.exchanges().isEmpty());
@@ -248,10 +248,10 @@ TEST_F(OnlineFeltoltTest, ServerModeAsksTheReportingScript) {
     Beall.Pirelserver_lnk = QStringLiteral("http://127.0.0.1:%1").arg(nav.port());
     Beall.Pirelserver_id = QStringLiteral("ceg 1&2");
     const int s = KonyveltNemJelentett();
-    const int w = SzlaMasol(s, "W", -1);
-    SpKonyveles(w);
+    const int w = szlaMasol(s, "W", -1);
+    spKonyveles(w);
     QString msg;
-    ASSERT_TRUE(PirelSzlaFeltolt(PirelBeallitasAkt(), w, msg)) << toStdText(msg);
+    ASSERT_TRUE(pirelSzlaFeltolt(pirelBeallitasAkt(), w, msg)) << toStdText(msg);
     const QString path = QString::fromUtf8(nav.exchanges().last().request);
     EXPECT_TRUE(path.startsWith(QStringLiteral("/manageinvoice.php?szla=%1&id=ceg%201%262&"
                                                "timestamp=")
@@ -262,10 +262,10 @@ TEST_F(OnlineFeltoltTest, ServerModeAsksTheReportingScript) {
 
     // An error page of the script is no report.
     Beall.Pirelserver_lnk += QStringLiteral("/nincs");
-    EXPECT_FALSE(PirelSzlaFeltolt(PirelBeallitasAkt(), s, msg));
+    EXPECT_FALSE(pirelSzlaFeltolt(pirelBeallitasAkt(), s, msg));
     EXPECT_FALSE(msg.isEmpty());
     // The status query is skipped unless forced.
-    EXPECT_TRUE(PirelStatuszLekerdez(PirelBeallitasAkt(), s, "X", msg, false));
+    EXPECT_TRUE(pirelStatuszLekerdez(pirelBeallitasAkt(), s, "X", msg, false));
 }
 
 TEST_F(OnlineFeltoltTest, PreSendCheckCodes) {
@@ -285,7 +285,7 @@ TEST_F(OnlineFeltoltTest, PreSendCheckCodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int k = Piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
+        const int k = piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
         sqlExec(QString::fromUtf8(c.sql).arg(k));
         QString msg;
         EXPECT_EQ(documentOutput().PirelEllenoriz(k, msg), c.code);
@@ -299,29 +299,29 @@ TEST_F(OnlineFeltoltTest, PreSendCheckCodes) {
 TEST_F(OnlineFeltoltTest, ReportCommandRules) {
     nav.setOutcome(NavDouble::Outcome::Done);
     const int k = KonyveltNemJelentett();
-    PirelFeltoltParancs(k, nullptr);
+    pirelFeltoltParancs(k, nullptr);
     EXPECT_EQ(columnOf(k, "nav1"), "OK");
     // Accepted, not processed yet: a repeat is asked first; No sends nothing.
-    PirelFeltoltParancs(k, nullptr);
+    pirelFeltoltParancs(k, nullptr);
     EXPECT_EQ(sink.lastText(), "A számla egyszer már küldve lett. Megpróbálod újraküldeni?");
     EXPECT_EQ(uploads(), 1);
-    PirelStatuszParancs(k, nullptr);
+    pirelStatuszParancs(k, nullptr);
     EXPECT_EQ(columnOf(k, "nav2"), "DONE");
-    PirelFeltoltParancs(k, nullptr);
+    pirelFeltoltParancs(k, nullptr);
     EXPECT_EQ(sink.lastText(), "A számla már fel lett töltve, be lett fogadva.");
-    PirelStatuszParancs(k, nullptr);
+    pirelStatuszParancs(k, nullptr);
     EXPECT_EQ(sink.lastText(), "Ez a számla már fel lett dolgozva.");
 
-    const int draft = Piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
-    PirelStatuszParancs(draft, nullptr);
+    const int draft = piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
+    pirelStatuszParancs(draft, nullptr);
     EXPECT_EQ(sink.lastText(), "Ez a számla még nincs feltöltve.");
     sink.answers = {IdYes};
-    PirelFeltoltParancs(draft, nullptr);
+    pirelFeltoltParancs(draft, nullptr);
     EXPECT_EQ(columnOf(draft, "konyvelve"), "I");
     EXPECT_EQ(columnOf(draft, "nav1"), "OK");
 
     Beall.Rendszergazda = false;
-    PirelFeltoltParancs(k, nullptr);
+    pirelFeltoltParancs(k, nullptr);
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     EXPECT_EQ(uploads(), 2);
 }
@@ -337,7 +337,7 @@ TEST_F(OnlineFeltoltTest, TaxNumberCommandTakesTheRegisteredAddress) {
     hq.number = "10";
     tp.addresses = {hq};
     nav.addTaxpayer("23456787", tp);
-    ASSERT_TRUE(PirelAdoszamParancs(1, nullptr));
+    ASSERT_TRUE(pirelAdoszamParancs(1, nullptr));
     EXPECT_EQ(sink.lastText(), "Adószám rendben.");
     const auto col = [](const char* c) {
         return sqlStr(QStringLiteral("SELECT %1 FROM ugyfel WHERE ugyfel = 1").arg(c), "?");
@@ -348,17 +348,17 @@ TEST_F(OnlineFeltoltTest, TaxNumberCommandTakesTheRegisteredAddress) {
     EXPECT_EQ(col("szla_kozterulet"), "utca");
     EXPECT_EQ(col("ugyfel_nev"), "Alfa Irodatechnika Kft."); // the name is not written
     EXPECT_EQ(testdb::queryDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = 1"),
-              ServerDate());
+              serverDate());
 
     // A group member (ninth digit 5) is confirmed, its address kept.
     sqlExec("UPDATE ugyfel SET adoszam = '23456787-5-41', szla_irsz = '9999' WHERE ugyfel = 1");
-    EXPECT_FALSE(PirelAdoszamParancs(1, nullptr));
+    EXPECT_FALSE(pirelAdoszamParancs(1, nullptr));
     EXPECT_EQ(sink.lastText(), "Adószám rendben.");
     EXPECT_EQ(col("szla_irsz"), "9999");
 
     // An unknown number changes nothing.
     sqlExec("UPDATE ugyfel SET adoszam = '11111111-2-41' WHERE ugyfel = 1");
-    EXPECT_FALSE(PirelAdoszamParancs(1, nullptr));
+    EXPECT_FALSE(pirelAdoszamParancs(1, nullptr));
     EXPECT_TRUE(sink.lastText().startsWith("Hibás adószám, vagy hiba a lekérdezés közben."));
     EXPECT_EQ(col("szla_irsz"), "9999");
 }
@@ -370,21 +370,21 @@ TEST_F(OnlineFeltoltTest, TheProgramKeepsRunningDuringAnExchange) {
     nav.setOutcome(NavDouble::Outcome::Done, 100);
     const int k = KonyveltNemJelentett();
     QString msg;
-    ASSERT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << toStdText(msg);
+    ASSERT_TRUE(pirelSzlaFeltolt(clientSettings(), k, msg)) << toStdText(msg);
     const qsizetype before = nav.exchanges().size();
     nav.setFault(NavDouble::Fault::Late, 800, 400, {}, "tokenExchange", 1);
     bool ran = false;
     bool busy = false;
     QTimer::singleShot(100, [&] {
         ran = true;
-        busy = PirelKuldFolyamatban();
-        PirelStatuszEgy();
+        busy = pirelKuldFolyamatban();
+        pirelStatuszEgy();
     });
     QString token;
-    EXPECT_TRUE(PirelTokenKer(Beallitas(), -1, token));
+    EXPECT_TRUE(pirelTokenKer(clientSettings(), -1, token));
     EXPECT_TRUE(ran);
     EXPECT_TRUE(busy);
-    EXPECT_FALSE(PirelKuldFolyamatban());
+    EXPECT_FALSE(pirelKuldFolyamatban());
     EXPECT_EQ(nav.exchanges().size(), before + 1); // the token exchange only
 }
 
@@ -403,9 +403,9 @@ TEST_F(OnlineFeltoltTest, NewCustomerTakesTheTaxpayerData) {
     nav.addTaxpayer("24680132", tp);
     // The customer forms ask the main window's services for the query.
     MainwinFakeServices services;
-    services.taxpayerQuery = UgyfelAdoszamLekerdez;
+    services.taxpayerQuery = ugyfelAdoszamLekerdez;
     masterdata::Ugyfel m;
-    ASSERT_TRUE(UgyfelAlapBeallit(m, 0, "24680132-1-06", "HU"));
+    ASSERT_TRUE(ugyfelAlapBeallit(m, 0, "24680132-1-06", "HU"));
     EXPECT_EQ(m.ugyfel_nev, "Példa Bt");
     EXPECT_EQ(m.szla_irsz, "6720");
     EXPECT_EQ(m.szla_varos, "Szeged");
@@ -414,7 +414,7 @@ TEST_F(OnlineFeltoltTest, NewCustomerTakesTheTaxpayerData) {
     nav.setFault(NavDouble::Fault::CutConnection, 0, 400, {}, "queryTaxpayer");
     masterdata::Ugyfel n;
     sink.shown.clear();
-    ASSERT_TRUE(UgyfelAlapBeallit(n, 0, "24680132-1-06", "HU"));
+    ASSERT_TRUE(ugyfelAlapBeallit(n, 0, "24680132-1-06", "HU"));
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_TRUE(sink.lastText().startsWith("NAV Online szerver nem válaszol"))
         << toStdText(sink.lastText());

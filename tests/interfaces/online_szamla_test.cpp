@@ -20,7 +20,7 @@ std::string toStdText(const QString& s) {
 }
 
 QString xsdPath() {
-    return NavSchemasDir() + QStringLiteral("/invoiceData.xsd");
+    return navSchemasDir() + QStringLiteral("/invoiceData.xsd");
 }
 
 } // namespace
@@ -29,21 +29,21 @@ class OnlineSzamlaTest : public DemoDbTest {
 protected:
     void SetUp() override {
         DemoDbTest::SetUp();
-        Alapadatok(nav);
+        alapadatok(nav);
     }
     // The document as reported: built from the views of its state.
     QString invoiceXml(int szla, bool* ok = nullptr) {
         PirelSzlaAdat adat;
-        EXPECT_TRUE(PirelSzlaAdatBetolt(szla, SzlaKonyvelt(szla), adat));
+        EXPECT_TRUE(pirelSzlaAdatBetolt(szla, szlaKonyvelt(szla), adat));
         TXml xml;
-        const bool built = PirelSzlaXml(adat, xml, nullptr);
+        const bool built = pirelSzlaXml(adat, xml, nullptr);
         if (ok)
             *ok = built;
         return xml.GetXml(false);
     }
-    int Konyvelt(const QString& tip, int ugyfel, const std::vector<Sor>& sorok, bool fa = false) {
-        const int k = Piszkozat(tip, ugyfel, sorok, fa);
-        EXPECT_TRUE(SpKonyveles(k));
+    int konyvelt(const QString& tip, int ugyfel, const std::vector<Sor>& sorok, bool fa = false) {
+        const int k = piszkozat(tip, ugyfel, sorok, fa);
+        EXPECT_TRUE(spKonyveles(k));
         return k;
     }
 
@@ -54,7 +54,7 @@ protected:
 // Every kind of document the program reports gives a document the service's
 // invoice data schema accepts, with the parts that make the kind.
 TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
-    ASSERT_FALSE(NavSchemasDir().isEmpty());
+    ASSERT_FALSE(navSchemasDir().isEmpty());
     struct Case {
         const char* what;
         std::function<int()> make;
@@ -63,7 +63,7 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
     const std::vector<Case> cases = {
         {"domestic, booked",
          [&] {
-             return Konyvelt("S", 1, {{"A4-80", 2, 1890, 0}, {"TOLL-KEK", 10, 120, 0}});
+             return konyvelt("S", 1, {{"A4-80", 2, 1890, 0}, {"TOLL-KEK", 10, 120, 0}});
          },
          {"<customerVatStatus>DOMESTIC</customerVatStatus>", "<base:taxpayerId>23456787<",
           "<vatPercentage>0.27</vatPercentage>", "<lineNetAmount>3780.00</lineNetAmount>",
@@ -72,71 +72,71 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
           "<supplierBankAccountNumber>11700024-20112233-00000000<"}},
         {"domestic draft with its number",
          [&] {
-             const int k = Piszkozat("S", 3, {{"TUZOGEP", 1, 2490, 0}});
+             const int k = piszkozat("S", 3, {{"TUZOGEP", 1, 2490, 0}});
              sqlExec("UPDATE szla SET szlastr = 'PR-2026/1' WHERE szla = " + QString::number(k));
              return k;
          },
          {"<invoiceNetAmount>2490.00</invoiceNetAmount>"}},
         {"EU buyer, intra-community supply",
          [&] {
-             return Konyvelt("S", 11, {{"A4-80", 100, 5, 8}});
+             return konyvelt("S", 11, {{"A4-80", 100, 5, 8}});
          },
          {"<customerVatStatus>OTHER</customerVatStatus>",
           "<communityVatNumber>DE123456789</communityVatNumber>", "<case>KBAET</case>",
           "<currencyCode>EUR</currencyCode>"}},
         {"non-EU buyer, export",
          [&] {
-             return Konyvelt("S", 12, {{"A3-80", 10, 12.5, 10}});
+             return konyvelt("S", 12, {{"A3-80", 10, 12.5, 10}});
          },
          {"<vatExemption>", "<case>EAM</case>", "<base:countryCode>CH</base:countryCode>"}},
         {"foreign currency",
          [&] {
-             const int k = Piszkozat("S", 1, {{"A4-80", 3, 4.5, 0}});
+             const int k = piszkozat("S", 1, {{"A4-80", 3, 4.5, 0}});
              sqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 395.5 WHERE szla = " +
                      QString::number(k));
-             EXPECT_TRUE(SpKonyveles(k));
+             EXPECT_TRUE(spKonyveles(k));
              return k;
          },
          {"<exchangeRate>395.500000</exchangeRate>", "<lineNetAmount>13.50</lineNetAmount>",
           "<lineNetAmountHUF>5339.25</lineNetAmountHUF>"}},
         {"domestic reverse charge",
          [&] {
-             return Konyvelt("S", 1, {{"A4-80", 5, 1890, 21}}, true);
+             return konyvelt("S", 1, {{"A4-80", 5, 1890, 21}}, true);
          },
          {"<vatDomesticReverseCharge>true</vatDomesticReverseCharge>"}},
         {"out of the VAT act's scope",
          [&] {
-             return Konyvelt("S", 1, {{"TOLL-KEK", 1, 100, 7}});
+             return konyvelt("S", 1, {{"TOLL-KEK", 1, 100, 7}});
          },
          {"<vatOutOfScope>", "<case>ATK</case>"}},
         {"private person",
          [&] {
-             return Konyvelt("S", 9, {{"TOLL-KEK", 1, 120, 0}});
+             return konyvelt("S", 9, {{"TOLL-KEK", 1, 120, 0}});
          },
          {"<customerVatStatus>PRIVATE_PERSON</customerVatStatus>"}},
         {"advance invoice",
          [&] {
-             return Konyvelt("E", 1, {{"ELOLEG", 1, 100000, 0}});
+             return konyvelt("E", 1, {{"ELOLEG", 1, 100000, 0}});
          },
          {"<advanceIndicator>true</advanceIndicator>"}},
         {"final invoice",
          [&] {
-             const int eloleg = Konyvelt("E", 1, {{"ELOLEG", 1, 100000, 0}});
-             const int k = Piszkozat("S", 1, {{"TUZOGEP", 50, 2490, 0}, {"ELOLEG", -1, 100000, 0}});
+             const int eloleg = konyvelt("E", 1, {{"ELOLEG", 1, 100000, 0}});
+             const int k = piszkozat("S", 1, {{"TUZOGEP", 50, 2490, 0}, {"ELOLEG", -1, 100000, 0}});
              sqlExec(QStringLiteral("UPDATE szla_sor1 SET elolegszla = %1 WHERE szla = %2 AND "
                                     "cikkszam = 'ELOLEG'")
                          .arg(eloleg)
                          .arg(k));
-             EXPECT_TRUE(SpKonyveles(k));
+             EXPECT_TRUE(spKonyveles(k));
              return k;
          },
          {"<advancePaymentData>", "<advanceExchangeRate>1</advanceExchangeRate>",
           "<lineNetAmount>-100000.00</lineNetAmount>"}},
         {"cancelling",
          [&] {
-             const int s = Konyvelt("S", 1, {{"A4-80", 2, 1890, 0}});
-             const int w = SzlaMasol(s, "W", -1);
-             EXPECT_TRUE(SpKonyveles(w));
+             const int s = konyvelt("S", 1, {{"A4-80", 2, 1890, 0}});
+             const int w = szlaMasol(s, "W", -1);
+             EXPECT_TRUE(spKonyveles(w));
              return w;
          },
          {"<originalInvoiceNumber>", "<modifyWithoutMaster>false</modifyWithoutMaster>",
@@ -144,10 +144,10 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
           "<quantity>-2.0000</quantity>"}},
         {"modifying",
          [&] {
-             const int s = Konyvelt("S", 1, {{"A4-80", 2, 1890, 0}});
-             const int j = SzlaMasol(s, "J", -1);
-             SzlaSorHozza(j, 0, "A4-80", QString(), "N", 3, 1890, 0, QString());
-             EXPECT_TRUE(SpKonyveles(j));
+             const int s = konyvelt("S", 1, {{"A4-80", 2, 1890, 0}});
+             const int j = szlaMasol(s, "J", -1);
+             szlaSorHozza(j, 0, "A4-80", QString(), "N", 3, 1890, 0, QString());
+             EXPECT_TRUE(spKonyveles(j));
              return j;
          },
          {"<invoiceReference>", "<lineNumberReference>"}},
@@ -200,7 +200,7 @@ TEST_F(OnlineSzamlaTest, FieldChecksShowTheirMessages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sink.shown.clear();
-        const int k = Piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
+        const int k = piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
         sqlExec(QString::fromUtf8(c.sql).arg(k));
         bool ok = true;
         invoiceXml(k, &ok);
@@ -221,7 +221,7 @@ TEST(OnlineSzamlaSeged, BankAccountFormat) {
         {"hu42117000242011223300000001", "HU42117000242011223300000001"},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(toStdText(BankszamlaFormaz(QString::fromUtf8(in))), out) << in;
+        EXPECT_EQ(toStdText(bankszamlaFormaz(QString::fromUtf8(in))), out) << in;
 }
 
 TEST(OnlineSzamlaSeged, ProductCodeCleaning) {
@@ -244,7 +244,7 @@ TEST(OnlineSzamlaSeged, ProductCodeCleaning) {
     for (const Case& c : cases) {
         QString cat = QString::fromUtf8(c.cat);
         QString val = QString::fromUtf8(c.val);
-        TermekkodTisztit(cat, val);
+        termekkodTisztit(cat, val);
         EXPECT_EQ(toStdText(cat), c.catOut) << c.cat << " " << c.val;
         EXPECT_EQ(toStdText(val), c.valOut) << c.cat << " " << c.val;
     }
@@ -264,5 +264,5 @@ TEST(OnlineSzamlaSeged, ZeroRateExpressedByTheCodesCase) {
         {4, "", PirelAfaMod::Szazalek}, // a plain 0 % rate
     };
     for (const auto& [kod, eset, mod] : cases)
-        EXPECT_EQ(PirelAfaModja(kod, QString::fromUtf8(eset)), mod) << kod << " " << eset;
+        EXPECT_EQ(pirelAfaModja(kod, QString::fromUtf8(eset)), mod) << kod << " " << eset;
 }

@@ -34,7 +34,7 @@ protected:
     QStringList askedNumbers() {
         QStringList out;
         for (const auto& ex : nav.exchanges())
-            out << PirelValaszElemez(ex.request).root.children.last().text;
+            out << pirelValaszElemez(ex.request).root.children.last().text;
         return out;
     }
     NavDouble nav;
@@ -62,7 +62,7 @@ TEST_F(OnlineTaxpayerTest, OnlyElevenDigitsAreAsked) {
         const int asked = askedNumbers().size();
         TAdoszam a;
         QString msg = "marad";
-        EXPECT_FALSE(PirelAdoszamLekerdez(b, c.input, a, msg, nullptr)); // nobody is registered
+        EXPECT_FALSE(pirelAdoszamLekerdez(b, c.input, a, msg, nullptr)); // nobody is registered
         EXPECT_EQ(askedNumbers().size(), asked + (c.asked ? 1 : 0));
         if (c.asked) {
             EXPECT_EQ(toStdText(askedNumbers().last()), "12345678");
@@ -114,7 +114,7 @@ TEST_F(OnlineTaxpayerTest, RecordShapedForTheCustomer) {
         nav.addTaxpayer(base, t);
         TAdoszam a;
         QString msg = "x";
-        ASSERT_TRUE(PirelAdoszamLekerdez(b, base + "-2-41", a, msg, nullptr));
+        ASSERT_TRUE(pirelAdoszamLekerdez(b, base + "-2-41", a, msg, nullptr));
         EXPECT_EQ(msg, "");
         EXPECT_EQ(toStdText(a.nev), toStdText(c.shaped));
         EXPECT_EQ(toStdText(a.orszag), "HU");
@@ -135,20 +135,20 @@ TEST_F(OnlineTaxpayerTest, FailuresLeaveTheRecord) {
     a.nev = "Eredeti";
     QString msg = "x";
     // Not valid at the service: false, empty message.
-    EXPECT_FALSE(PirelAdoszamLekerdez(b, "99999999-1-11", a, msg, nullptr));
+    EXPECT_FALSE(pirelAdoszamLekerdez(b, "99999999-1-11", a, msg, nullptr));
     EXPECT_EQ(msg, "");
     EXPECT_EQ(a.nev, "Eredeti");
     // Refused request (wrong password): false, empty message.
     PirelBeallitas wrong = b;
     wrong.password = "rossz";
     msg = "x";
-    EXPECT_FALSE(PirelAdoszamLekerdez(wrong, "99999999-1-11", a, msg, nullptr));
+    EXPECT_FALSE(pirelAdoszamLekerdez(wrong, "99999999-1-11", a, msg, nullptr));
     EXPECT_EQ(msg, "");
     // No answer: the transport's message, which callers recognise.
     nav.setFault(NavDouble::Fault::Late, 3000);
     b.timeoutMs = 500;
-    EXPECT_FALSE(PirelAdoszamLekerdez(b, "99999999-1-11", a, msg, nullptr));
-    EXPECT_EQ(msg, PirelNincsValaszUzenet());
+    EXPECT_FALSE(pirelAdoszamLekerdez(b, "99999999-1-11", a, msg, nullptr));
+    EXPECT_EQ(msg, pirelNincsValaszUzenet());
     EXPECT_TRUE(msg.contains("NAV Online szerver nem válaszol"));
     EXPECT_EQ(a.nev, "Eredeti");
     EXPECT_TRUE(sink.shown.isEmpty());

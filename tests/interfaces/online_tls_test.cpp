@@ -46,7 +46,7 @@ TEST(OnlineTls, UnverifiedServerGetsNoRequest) {
     ASSERT_TRUE(up) << "openssl s_server did not start";
 
     const PirelHttpValasz r =
-        PirelPost(QString("https://127.0.0.1:%1/invoiceService/v3/tokenExchange").arg(port), "<x/>",
+        pirelPost(QString("https://127.0.0.1:%1/invoiceService/v3/tokenExchange").arg(port), "<x/>",
                   5000, 10000);
     EXPECT_FALSE(r.complete);
     EXPECT_TRUE(r.body.isEmpty());
@@ -58,7 +58,7 @@ TEST(OnlineTls, UnverifiedServerGetsNoRequest) {
 }
 
 TEST(OnlineTls, OnlyHttpAndHttpsAreSpoken) {
-    const PirelHttpValasz r = PirelPost("file:///etc/passwd", "<x/>", 1000, 1000);
+    const PirelHttpValasz r = pirelPost("file:///etc/passwd", "<x/>", 1000, 1000);
     EXPECT_FALSE(r.complete);
     EXPECT_TRUE(r.body.isEmpty());
 }

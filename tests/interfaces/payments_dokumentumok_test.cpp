@@ -24,7 +24,7 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-QString Ertek(const QString& xml, const QString& element) {
+QString xmlElementText(const QString& xml, const QString& element) {
     const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(element));
     return re.match(xml).captured(1);
 }
@@ -33,7 +33,7 @@ class PaymentsDokumentumok : public DemoDbTest {
 protected:
     void SetUp() override {
         DemoDbTest::SetUp();
-        Alapadatok(nav);
+        alapadatok(nav);
     }
     static QString lines(int szla, const QString& table) {
         return sqlStr(
@@ -47,12 +47,12 @@ protected:
 };
 
 TEST_F(PaymentsDokumentumok, AProformaFulfilledFromFourWorkstationsAtOnceMakesOneInvoice) {
-    const int p = Konyvelt("P", 1, {{"A4-80", 2, 1890, 1}, {"TOLL-KEK", 10, 120, 1}});
+    const int p = konyvelt("P", 1, {{"A4-80", 2, 1890, 1}, {"TOLL-KEK", 10, 120, 1}});
     ASSERT_GT(p, 0);
     const int before = sqlInt("SELECT COUNT(*) FROM szla", 0);
     std::atomic<int> made{0};
     const QStringList errors =
-        numbering::Parhuzamosan(params, 4, [&](int, QSqlDatabase& db, QStringList& out) {
+        numbering::parhuzamosan(params, 4, [&](int, QSqlDatabase& db, QStringList& out) {
             try {
                 if (docdata::DocumentStore(db).fulfil(p, "S", false, "teszt") > 0)
                     ++made;
@@ -64,12 +64,12 @@ TEST_F(PaymentsDokumentumok, AProformaFulfilledFromFourWorkstationsAtOnceMakesOn
     EXPECT_EQ(made.load(), 1);
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla", 0), before + 1);
     const int s = sqlInt("SELECT MAX(szla) FROM szla", 0);
-    EXPECT_EQ(Oszlop(s, "szlatip"), "S");
-    EXPECT_EQ(Oszlop(s, "konyvelve"), "N");
-    EXPECT_EQ(Oszlop(p, "teljesult"), "I");
+    EXPECT_EQ(invoiceColumn(s, "szlatip"), "S");
+    EXPECT_EQ(invoiceColumn(s, "konyvelve"), "N");
+    EXPECT_EQ(invoiceColumn(p, "teljesult"), "I");
     EXPECT_EQ(lines(s, "szla_sor1"), "A4-80 2,TOLL-KEK 10");
     // The header is the sum of its lines, and gross = net + VAT.
-    EXPECT_EQ(Oszlop(s, "brutto"), Oszlop(p, "brutto"));
+    EXPECT_EQ(invoiceColumn(s, "brutto"), invoiceColumn(p, "brutto"));
     EXPECT_EQ(sqlStr("SELECT CONCAT(h.netto = o.netto, h.afa = o.afa, h.brutto = h.netto + h.afa) "
                      "FROM szla h JOIN vw_szlaosszeg1 o ON (o.szla = h.szla) WHERE h.szla = ?",
                      {s}, ""),
@@ -79,22 +79,22 @@ TEST_F(PaymentsDokumentumok, AProformaFulfilledFromFourWorkstationsAtOnceMakesOn
     EXPECT_EQ(store.fulfil(p, "S", false, "teszt"), 0);
     EXPECT_GT(store.fulfil(p, "E", true, "teszt"), s);
     // A draft is not fulfilled: it is booked first by the command.
-    const int draft = Piszkozat("A", 1, {{"A4-80", 1, 1890, 1}});
+    const int draft = piszkozat("A", 1, {{"A4-80", 1, 1890, 1}});
     EXPECT_THROW(store.fulfil(draft, "S", false, "teszt"), SqlError);
-    EXPECT_EQ(Oszlop(draft, "teljesult"), "N");
+    EXPECT_EQ(invoiceColumn(draft, "teljesult"), "N");
 }
 
 TEST_F(PaymentsDokumentumok, TheModifyingDocumentRecordsItsCorrectionAndReportsAsAModification) {
-    const int s = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+    const int s = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
     docdata::DocumentStore store;
     const int x = store.makeDataCorrection(s, "teszt");
     ASSERT_GT(x, s);
-    EXPECT_EQ(Oszlop(x, "szlatip"), "X");
-    EXPECT_EQ(Oszlop(x, "eredeti"), QString::number(s));
+    EXPECT_EQ(invoiceColumn(x, "szlatip"), "X");
+    EXPECT_EQ(invoiceColumn(x, "eredeti"), QString::number(s));
     // Its lines are the invoice's with no quantity: every amount is 0.
     EXPECT_EQ(lines(x, "szla_sor1"), "A4-80 0");
-    EXPECT_TRUE(Decimal::fromVariant(Oszlop(x, "brutto")).isZero())
-        << Oszlop(x, "brutto").toStdString();
+    EXPECT_TRUE(Decimal::fromVariant(invoiceColumn(x, "brutto")).isZero())
+        << invoiceColumn(x, "brutto").toStdString();
     // The name, then the tax number: both columns change, the record is the
     // last one's; a correct value is kept to 99 characters.
     ASSERT_TRUE(store.recordCorrection(x, 1, "Vevő neve", QString("Új Név Kft."),
@@ -102,10 +102,10 @@ TEST_F(PaymentsDokumentumok, TheModifyingDocumentRecordsItsCorrectionAndReportsA
     const QString longValue = QString(120, QLatin1Char('7'));
     ASSERT_TRUE(store.recordCorrection(x, 2, "Vevő adószáma", longValue,
                                        {{"adoszam", QString("87654321-2-42")}}));
-    EXPECT_EQ(Oszlop(x, "ugyfel_nev"), "Új Név Kft.");
-    EXPECT_EQ(Oszlop(x, "adoszam"), "87654321-2-42");
-    EXPECT_EQ(Oszlop(x, "szlamodadat"), "2");
-    EXPECT_EQ(Oszlop(x, "helyesertek"), longValue.left(99));
+    EXPECT_EQ(invoiceColumn(x, "ugyfel_nev"), "Új Név Kft.");
+    EXPECT_EQ(invoiceColumn(x, "adoszam"), "87654321-2-42");
+    EXPECT_EQ(invoiceColumn(x, "szlamodadat"), "2");
+    EXPECT_EQ(invoiceColumn(x, "helyesertek"), longValue.left(99));
     // The address: the correct value is the text the new parts give.
     ASSERT_TRUE(store.recordCorrection(x, 4, "Vevő címe", std::nullopt,
                                        {{"szla_irsz", QString("6720")},
@@ -113,19 +113,19 @@ TEST_F(PaymentsDokumentumok, TheModifyingDocumentRecordsItsCorrectionAndReportsA
                                         {"szla_cim", QString("Kárász")},
                                         {"szla_kozterulet", QString("utca")},
                                         {"szla_hazszam", QString("5")}}));
-    EXPECT_EQ(Oszlop(x, "helyesertek"), store.buyerAddress(x));
-    EXPECT_TRUE(Oszlop(x, "helyesertek").contains("Szeged"))
-        << Oszlop(x, "helyesertek").toStdString();
+    EXPECT_EQ(invoiceColumn(x, "helyesertek"), store.buyerAddress(x));
+    EXPECT_TRUE(invoiceColumn(x, "helyesertek").contains("Szeged"))
+        << invoiceColumn(x, "helyesertek").toStdString();
 
-    ASSERT_TRUE(SpKonyveles(x));
-    EXPECT_EQ(Oszlop(x, "modositdb"), "1");
+    ASSERT_TRUE(spKonyveles(x));
+    EXPECT_EQ(invoiceColumn(x, "modositdb"), "1");
     bool ok = false;
-    const QString xml = SzlaXml(x, &ok);
+    const QString xml = szlaXml(x, &ok);
     EXPECT_TRUE(ok) << sink.texts().join(" | ").toStdString();
-    EXPECT_EQ(navXsdErrors(xml.toUtf8(), NavSchemasDir() + "/invoiceData.xsd").toStdString(), "")
+    EXPECT_EQ(navXsdErrors(xml.toUtf8(), navSchemasDir() + "/invoiceData.xsd").toStdString(), "")
         << xml.toStdString();
-    EXPECT_EQ(Ertek(xml, "originalInvoiceNumber"), Oszlop(s, "szlastr"));
-    EXPECT_EQ(Ertek(xml, "modificationIndex"), "1");
+    EXPECT_EQ(xmlElementText(xml, "originalInvoiceNumber"), invoiceColumn(s, "szlastr"));
+    EXPECT_EQ(xmlElementText(xml, "modificationIndex"), "1");
     // Booked: no more corrections.
     EXPECT_FALSE(store.recordCorrection(x, 8, "Megjegyzés", QString("x"), {}));
     // Only an original, booked, not cancelled invoice gets one.
@@ -133,7 +133,7 @@ TEST_F(PaymentsDokumentumok, TheModifyingDocumentRecordsItsCorrectionAndReportsA
 }
 
 TEST_F(PaymentsDokumentumok, ModifyingDocumentsBookedFromTwoWorkstationsGetDistinctIndexes) {
-    const int s = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+    const int s = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
     docdata::DocumentStore store;
     QList<int> xs;
     for (int i = 0; i < 6; ++i) {
@@ -142,14 +142,14 @@ TEST_F(PaymentsDokumentumok, ModifyingDocumentsBookedFromTwoWorkstationsGetDisti
                                            {{"megjegyzes", QString("m%1").arg(i)}}));
     }
     const QStringList errors =
-        numbering::Parhuzamosan(params, 2, [&](int n, QSqlDatabase& db, QStringList& out) {
+        numbering::parhuzamosan(params, 2, [&](int n, QSqlDatabase& db, QStringList& out) {
             for (int i = n; i < xs.size(); i += 2)
-                numbering::Hivas(db, QStringLiteral("CALL sp_konyveles(%1)").arg(xs[i]), out);
+                numbering::hivas(db, QStringLiteral("CALL sp_konyveles(%1)").arg(xs[i]), out);
         });
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     QStringList indexes;
     for (int x : xs)
-        indexes << Oszlop(x, "modositdb");
+        indexes << invoiceColumn(x, "modositdb");
     std::sort(indexes.begin(), indexes.end());
     EXPECT_EQ(indexes, QStringList({"1", "2", "3", "4", "5", "6"}));
 }

@@ -32,12 +32,12 @@ public:
     void SetUp() override {
         DemoDbTest::SetUp();
         saved_ = Beall;
-        Alapadatok(nav);
+        alapadatok(nav);
         installProgramDocumentOutput();
-        SetBizExec([](QDialog&) { return 0; });
+        setBizExec([](QDialog&) { return 0; });
     }
     void TearDown() override {
-        SetBizExec(nullptr);
+        setBizExec(nullptr);
         setDocumentOutput(nullptr);
         Beall = saved_;
         DemoDbTest::TearDown();
@@ -98,15 +98,15 @@ TEST_F(UnreportedBookingMessage, BookedWithoutCredentialsOfflineOrRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // The credentials of the settings again; the network case comes last.
-        navseged::Beallit();
+        navseged::demoIssuerSettings();
         nav.setFault(NavDouble::Fault::None);
         sink.shown.clear();
         c.arrange(*this);
         const qsizetype before = nav.exchanges().size();
-        const int k = Piszkozat("S", 1, {{"A4-80", 1, 1890, 1}});
-        EXPECT_FALSE(SzlaKonyvel(k, false));
-        EXPECT_EQ(Oszlop(k, "konyvelve"), "I");
-        const QString szam = Oszlop(k, "szlastr");
+        const int k = piszkozat("S", 1, {{"A4-80", 1, 1890, 1}});
+        EXPECT_FALSE(szlaKonyvel(k, false));
+        EXPECT_EQ(invoiceColumn(k, "konyvelve"), "I");
+        const QString szam = invoiceColumn(k, "szlastr");
         ASSERT_FALSE(szam.isEmpty());
         ASSERT_EQ(sink.shown.size(), 1) << toStdText(sink.texts().join(" | "));
         const QString text = sink.lastText();
@@ -124,17 +124,17 @@ TEST_F(UnreportedBookingMessage, BookedWithoutCredentialsOfflineOrRefused) {
 // Cancelling an invoice never reported while the network is down: both
 // documents are booked and both wait for sending, and the message says so.
 TEST_F(UnreportedBookingMessage, OfflineCancelSaysBothAreBookedAndWait) {
-    const int s = Konyvelt("S", 1, {{"A4-80", 1, 1890, 1}});
+    const int s = konyvelt("S", 1, {{"A4-80", 1, 1890, 1}});
     sqlExec(QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = %1").arg(s));
     offline();
-    const int w = SzlaSztornoz(s);
+    const int w = szlaSztornoz(s);
     ASSERT_GT(w, 0) << toStdText(sink.texts().join(" | "));
-    EXPECT_EQ(Oszlop(w, "konyvelve"), "I");
-    EXPECT_EQ(Oszlop(s, "storno"), "I");
+    EXPECT_EQ(invoiceColumn(w, "konyvelve"), "I");
+    EXPECT_EQ(invoiceColumn(s, "storno"), "I");
     ASSERT_EQ(sink.shown.size(), 1) << toStdText(sink.texts().join(" | "));
     const QString text = sink.lastText();
-    EXPECT_TRUE(text.startsWith("Mindkét bizonylat könyvelve: " + Oszlop(w, "szlastr") +
-                                " és az eredeti számla " + Oszlop(s, "szlastr") + "."))
+    EXPECT_TRUE(text.startsWith("Mindkét bizonylat könyvelve: " + invoiceColumn(w, "szlastr") +
+                                " és az eredeti számla " + invoiceColumn(s, "szlastr") + "."))
         << toStdText(text);
     EXPECT_TRUE(text.contains("NAV Online szerver nem válaszol")) << toStdText(text);
     EXPECT_TRUE(text.contains("Mindkettő a beküldendők között vár")) << toStdText(text);

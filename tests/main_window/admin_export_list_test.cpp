@@ -49,7 +49,7 @@ protected:
     // The document numbers the export statement of the list reads, sorted.
     static QStringList exportedNumbers(const TListDataset& list) {
         QSqlQuery q(mainDb());
-        EXPECT_TRUE(q.exec(ListaExportSql(list))) << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec(listaExportSql(list))) << q.lastError().text().toStdString();
         QStringList numbers;
         while (q.next())
             numbers << q.value("szlastr").toString();
@@ -83,7 +83,7 @@ TEST_F(ExportList, EveryRowOfTheSearchIsExportedNotOnlyTheLoadedPage) {
     const QString path = dir.filePath("szla.csv");
     exportWith(w, [&](Tfrm_Hatarolt* f) {
         EXPECT_EQ(f->findChild<QLineEdit*>("edFile")->text(),
-                  QDir(MyDocumentsDir()).filePath("szla.csv"));
+                  QDir(myDocumentsDir()).filePath("szla.csv"));
         f->findChild<QLineEdit*>("edFile")->setText(path);
         // Only the number and the customer.
         QTest::mouseClick(f->findChild<QPushButton*>("bEgyikSem"), Qt::LeftButton);
@@ -124,11 +124,11 @@ TEST_F(ExportList, CountAndRightAndTheVoucherList) {
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     w.lists().selectView(ViewSzla);
     const TListDataset& list = *w.lists().dataset(ViewSzla);
-    EXPECT_EQ(sqlInt(ListaExportCountSql(list), -1), 3);
+    EXPECT_EQ(sqlInt(listaExportCountSql(list), -1), 3);
     // The statement reads the rows of the list's filter and search.
     EXPECT_EQ(exportedNumbers(list), QStringList({"S-0", "S-1", "S-2"}));
     w.lists().searchBox(ViewSzla)->setText("S-1");
-    EXPECT_EQ(sqlInt(ListaExportCountSql(list), -1), 1);
+    EXPECT_EQ(sqlInt(listaExportCountSql(list), -1), 1);
     EXPECT_EQ(exportedNumbers(list), QStringList({"S-1"}));
     w.lists().searchBox(ViewSzla)->clear();
 

@@ -76,7 +76,7 @@ protected:
                                "('Gyors Fuvar Kft.', '2000 Szentendre, Fő tér 3.', 'HU')"));
     }
     void TearDown() override {
-        ValasztokAlap();
+        valasztokAlap();
         frm_Main = nullptr;
         MainwinDemoTest::TearDown();
     }
@@ -407,7 +407,7 @@ TEST_F(CmrRecordsTest, InterchangeFileGoesWhereTheUserChose) {
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("tmp"))));
 }
 
-// "Figyelmeztet" of the window's tool bar sets and clears the warning text
+// "figyelmeztet" of the window's tool bar sets and clears the warning text
 // of the selected customer and document (text stored as typed); Ctrl+F
 // finds a document by kind and number in the invoice list.
 TEST_F(CmrRecordsTest, WarningTextAndDocumentSearch) {
@@ -560,11 +560,11 @@ TEST_F(CmrRecordsTest, ModifyingInvoiceAsksItsKindFirst) {
 
     // No reverse-charge question: the customer's invoices are normal ones.
     Beall.Vanfa = false;
-    Valasztok().ugyfel = [this](int, QString& nev) {
+    valasztok().ugyfel = [this](int, QString& nev) {
         nev = QStringLiteral("Átvevő Bt.");
         return vevoHuf;
     };
-    Valasztok().szoveg = [](const QString&, const QString&, QString& text, bool, int) {
+    valasztok().szoveg = [](const QString&, const QString&, QString& text, bool, int) {
         text = QStringLiteral("kt-2023/77");
         return true;
     };

@@ -25,11 +25,11 @@ class CombinedInvoiceList : public PaymentsMainwinBase {
 protected:
     void SetUp() override {
         PaymentsMainwinBase::SetUp();
-        numbering::Alapadatok();
-        SetMunkaallomasNev(kGep);
+        numbering::alapadatok();
+        setMunkaallomasNev(kGep);
     }
     void TearDown() override {
-        SetMunkaallomasNev(QString());
+        setMunkaallomasNev(QString());
         PaymentsMainwinBase::TearDown();
     }
     static int booked(DocKind kind, int customer, int qty, int price) {
@@ -199,7 +199,7 @@ TEST_F(CombinedInvoiceList, TheAdvanceChoiceShowsABoundedNumberOfRows) {
     int rows = 0, found = 0, chosen = 0;
     bool cutFirst = false, cutAfter = true;
     QString hint;
-    SetBizExec([&](QDialog& d) {
+    setBizExec([&](QDialog& d) {
         auto& w = dynamic_cast<Tfrm_ElolegKeres&>(d);
         w.show();
         rows = w.rowCount();
@@ -215,8 +215,8 @@ TEST_F(CombinedInvoiceList, TheAdvanceChoiceShowsABoundedNumberOfRows) {
         chosen = w.currentSzla();
         return w.rendben() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
-    EXPECT_TRUE(ElolegSzlaValaszt(s));
-    SetBizExec(nullptr);
+    EXPECT_TRUE(elolegSzlaValaszt(s));
+    setBizExec(nullptr);
     EXPECT_EQ(rows, 200);
     EXPECT_TRUE(cutFirst);
     EXPECT_EQ(hint, "Csak az első 200 sor látszik, a keresés szűkíti a listát.");

@@ -72,7 +72,7 @@ QSet<QString> placedCommands(const Tfrm_Main& w, QStringList& foreign) {
 
 class ActionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SzolgaltatasokRegisztral(); }
+    void SetUp() override { szolgaltatasokRegisztral(); }
     void TearDown() override { clearRegisteredCommands(); }
 };
 
@@ -132,7 +132,7 @@ TEST_F(ActionsTest, EveryCommandHasItsHandlerOrIsLeftOutWithItsReason) {
         const QString name = QString::fromLatin1(def.name);
         QAction* a = w.action(name);
         ASSERT_NE(a, nullptr) << def.name;
-        const QString reason = KimaradasOka(name);
+        const QString reason = kimaradasOka(name);
         if (a->isEnabled())
             continue;
         // Disabled: left out, and the entry says why.
@@ -154,7 +154,7 @@ TEST(ActionsTableTest, NamesAreUniqueAndEveryIdHasItsEntry) {
         seen.insert(name);
     }
     // Every left-out command is a command of the table.
-    for (const TKimaradtParancs& k : KimaradtParancsok())
+    for (const TKimaradtParancs& k : kimaradtParancsok())
         EXPECT_NE(findActionDef(QString::fromLatin1(k.action)), nullptr) << k.action;
 }
 

@@ -29,9 +29,9 @@ class IniCatalogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        SegedInitFor(dir.filePath("prog"));
+        segedInitFor(dir.filePath("prog"));
     }
-    void TearDown() override { SegedDone(); }
+    void TearDown() override { segedDone(); }
     QTemporaryDir dir;
 };
 
@@ -112,10 +112,10 @@ TEST_F(IniCatalogTest, GoldenRoundTripKeepsForeignKeys) {
 }
 
 TEST_F(IniCatalogTest, ShMezoPadding) {
-    EXPECT_EQ(SHMezoPad(""), "NNNNNNNNN");
-    EXPECT_EQ(SHMezoPad("IIIII"), "IIIIINNNN");
-    EXPECT_EQ(SHMezoPad("INININI NI"), "INININI NI");
-    EXPECT_EQ(SHMezoPad("IIIIIIIII"), "IIIIIIIII");
+    EXPECT_EQ(shMezoPad(""), "NNNNNNNNN");
+    EXPECT_EQ(shMezoPad("IIIII"), "IIIIINNNN");
+    EXPECT_EQ(shMezoPad("INININI NI"), "INININI NI");
+    EXPECT_EQ(shMezoPad("IIIIIIIII"), "IIIIIIIII");
 }
 
 TEST_F(IniCatalogTest, MissingFolderReadsEmptyButTheSettingIsKept) {

@@ -34,7 +34,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         StartFailed = false;
-        SegedDone();
+        segedDone();
         DbTest::TearDown();
     }
     // A program folder whose Pennar.ini holds the given profile under key 2.
@@ -46,7 +46,7 @@ protected:
         ini.writeString("Defaults", "FontSize", "10");
         ini.writeString("Saját", "Kulcs", "marad");
         ASSERT_TRUE(ini.save());
-        SegedInitFor(prog);
+        segedInitFor(prog);
     }
     QTemporaryDir dir;
     QByteArray oldConfig;
@@ -74,7 +74,7 @@ TEST_F(StartupTest, SingleWorkingProfileOpensWithoutAQuestion) {
     EXPECT_EQ(Beall.Felhasznalo, "rendszergazda");
     EXPECT_EQ(Beall.Telephely, 1);
     QString caption;
-    langTranslateTo(TblNyelv(), "kelt", 4, caption);
+    langTranslateTo(tblNyelv(), "kelt", 4, caption);
     EXPECT_EQ(caption, "Data");
 
     // Closing writes the window's keys and keeps every other one.
@@ -100,11 +100,11 @@ TEST_F(StartupTest, ProfileThatCannotOpenShowsOnlyTheDriverMessage) {
 TEST_F(StartupTest, SiteAfterTheLogin) {
     TBeall b;
     b.Telephely = 3;
-    EXPECT_TRUE(TelephelyBelepeskor(b));
+    EXPECT_TRUE(telephelyBelepeskor(b));
     EXPECT_EQ(b.Telephely, 3);
 
     b.Telephely = 0; // one active site: that one, no question
-    EXPECT_TRUE(TelephelyBelepeskor(b));
+    EXPECT_TRUE(telephelyBelepeskor(b));
     EXPECT_EQ(b.Telephely, 1);
 
     sqlExec("INSERT INTO telephely (telephely, telephely_nev) VALUES (7, 'Raktár')");
@@ -116,11 +116,11 @@ TEST_F(StartupTest, SiteAfterTheLogin) {
         return 7;
     });
     b.Telephely = -1;
-    EXPECT_TRUE(TelephelyBelepeskor(b));
+    EXPECT_TRUE(telephelyBelepeskor(b));
     EXPECT_EQ(b.Telephely, 7);
     EXPECT_EQ(asked, 1);
 
     services.sitePick = ([](int, bool) { return -1; });
     b.Telephely = 0;
-    EXPECT_FALSE(TelephelyBelepeskor(b));
+    EXPECT_FALSE(telephelyBelepeskor(b));
 }

@@ -43,7 +43,7 @@ protected:
         DemoDbTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         settings.emplace(dir);
-        SzolgaltatasokRegisztral();
+        szolgaltatasokRegisztral();
     }
     void TearDown() override {
         clearRegisteredCommands();
@@ -89,7 +89,7 @@ TEST(FirstStartAddress, UsableServiceAddresses) {
         {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PirelCimErvenyes(QString::fromUtf8(c.address)), c.usable) << c.address;
+        EXPECT_EQ(pirelCimErvenyes(QString::fromUtf8(c.address)), c.usable) << c.address;
 }
 
 TEST_F(FirstStartTest, DemoDatabaseOpensWithNoMessageBox) {

@@ -57,13 +57,13 @@ TEST(DISABLED_DocumentStoreWorkstation, Kuld) {
     ConnParams p = testdb::serverConnParams();
     p.database = QString::fromUtf8(db);
     openMainConnection(p);
-    navseged::Beallit();
+    navseged::demoIssuerSettings();
     Beall.PdfPath = QString::fromUtf8(qgetenv(kPdfVar));
     TestMsgSink sink;
     VestoraFuttatas f;
     f.nyomtat = false;
     f.pdfVarMs = 0;
-    const VestoraEredmeny r = VestoraKuldes(VestoraNapiSorok(ServerDate()), f);
+    const VestoraEredmeny r = vestoraKuldes(vestoraNapiSorok(serverDate()), f);
     // A send that failed here (the FTP double can be slow to answer on a
     // loaded machine) is kept for the next run; the test runs that one.
     if (!r.hibak.isEmpty())
@@ -91,11 +91,11 @@ protected:
     // customer 1 are sent; an unbooked invoice of customer 1 and a booked
     // one of customer 2 are not.
     QList<int> documentsOf() {
-        const int a = navseged::Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
-        const int b = navseged::Konyvelt("S", 1, {{"A4-80", 1, 1000, 1}});
-        const int c = navseged::Piszkozat("P", 1, {{"A4-80", 3, 500, 1}});
-        navseged::Piszkozat("S", 1, {{"A4-80", 1, 700, 1}});
-        navseged::Konyvelt("S", 2, {{"A4-80", 1, 900, 1}});
+        const int a = navseged::konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+        const int b = navseged::konyvelt("S", 1, {{"A4-80", 1, 1000, 1}});
+        const int c = navseged::piszkozat("P", 1, {{"A4-80", 3, 500, 1}});
+        navseged::piszkozat("S", 1, {{"A4-80", 1, 700, 1}});
+        navseged::konyvelt("S", 2, {{"A4-80", 1, 900, 1}});
         return {a, b, c};
     }
     QString storedPath(const QString& name) { return ftp.root() + "/bejovo/" + name; }
@@ -148,7 +148,7 @@ TEST_F(DocumentStoreDailyTest, TheDaysThreeDocumentsAreSentOnceAndLogged) {
         auto* date = qobject_cast<Tfrm_Datumbe*>(d);
         ASSERT_NE(date, nullptr) << d->metaObject()->className();
         seen.dateCaption = date->windowTitle();
-        date->setDate(ServerDate());
+        date->setDate(serverDate());
         onNextModal(
             [&](QWidget* dlg) {
                 auto* v = qobject_cast<Tfrm_Vestora*>(dlg);
@@ -219,12 +219,12 @@ TEST_F(DocumentStoreDailyTest, TheDaysThreeDocumentsAreSentOnceAndLogged) {
 TEST_F(DocumentStoreDailyTest, FailureInTheMiddleIsKeptForTheNextRun) {
     const QList<int> docs = documentsOf();
     usePdfFolder();
-    const QDate today = ServerDate();
+    const QDate today = serverDate();
     const QString middle = pdfName(docs[1]);
     // A folder of that name on the server: the store refuses the file.
     ASSERT_TRUE(QDir(ftp.root() + "/bejovo").mkdir(middle));
 
-    VestoraEredmeny r = VestoraKuldes(VestoraNapiSorok(today), VestoraFuttatas{});
+    VestoraEredmeny r = vestoraKuldes(vestoraNapiSorok(today), VestoraFuttatas{});
     EXPECT_EQ(r.kuldve, 2);
     ASSERT_EQ(r.hibak.size(), 1);
     const QString number = sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {docs[1]}, "");
@@ -239,7 +239,7 @@ TEST_F(DocumentStoreDailyTest, FailureInTheMiddleIsKeptForTheNextRun) {
 
     // The next run, with the server's folder gone: only that one goes.
     ASSERT_TRUE(QDir(ftp.root() + "/bejovo").rmdir(middle));
-    r = VestoraKuldes(VestoraNapiSorok(today), VestoraFuttatas{});
+    r = vestoraKuldes(vestoraNapiSorok(today), VestoraFuttatas{});
     EXPECT_EQ(r.kuldve, 1);
     EXPECT_EQ(r.kihagyva, 2);
     EXPECT_TRUE(r.hibak.isEmpty()) << toStdText(r.hibak.join(" | "));
@@ -254,7 +254,7 @@ TEST_F(DocumentStoreDailyTest, FailureInTheMiddleIsKeptForTheNextRun) {
     sqlExec("DELETE FROM dokumentum");
     sqlExec("DELETE FROM mozgas_kuldve");
     setVestoraSettings(ftp.host(), "Rossz-Titok-55", scripts());
-    r = VestoraKuldes(VestoraNapiSorok(today), VestoraFuttatas{});
+    r = vestoraKuldes(vestoraNapiSorok(today), VestoraFuttatas{});
     EXPECT_EQ(r.kuldve, 0);
     ASSERT_EQ(r.hibak.size(), 3);
     for (const QString& h : r.hibak) {
@@ -270,12 +270,12 @@ TEST_F(DocumentStoreDailyTest, FailureInTheMiddleIsKeptForTheNextRun) {
     VestoraFuttatas f;
     int asked = 0;
     f.leall = [&] { return ++asked > 1; };
-    r = VestoraKuldes(VestoraNapiSorok(today), f);
+    r = vestoraKuldes(vestoraNapiSorok(today), f);
     EXPECT_TRUE(r.leallitva);
     EXPECT_EQ(r.kuldve, 1);
     EXPECT_EQ(countRows("SELECT COUNT(*) FROM dokumentum"), 1);
     EXPECT_EQ(countRows("SELECT COUNT(*) FROM vestora_kuldes WHERE jel IS NOT NULL"), 0);
-    r = VestoraKuldes(VestoraNapiSorok(today), VestoraFuttatas{});
+    r = vestoraKuldes(vestoraNapiSorok(today), VestoraFuttatas{});
     EXPECT_EQ(r.kuldve, 2);
     EXPECT_EQ(countRows("SELECT COUNT(*) FROM dokumentum"), 3);
 }
@@ -291,7 +291,7 @@ TEST_F(DocumentStoreDailyTest, NewWayThroughTheWebScriptLogsEachOnce) {
     VestoraFuttatas f;
     f.mod = VestoraMod::Web;
     f.levelSzoveg = 5;
-    VestoraEredmeny r = VestoraKuldes(VestoraNapiSorok(ServerDate()), f);
+    VestoraEredmeny r = vestoraKuldes(vestoraNapiSorok(serverDate()), f);
     EXPECT_EQ(r.kuldve, 3);
     EXPECT_TRUE(r.hibak.isEmpty()) << toStdText(r.hibak.join(" | "));
     const QStringList calls = scriptCalls();
@@ -307,7 +307,7 @@ TEST_F(DocumentStoreDailyTest, NewWayThroughTheWebScriptLogsEachOnce) {
         EXPECT_EQ(logged(docs[i]), 1);
         EXPECT_TRUE(sent(docs[i]));
     }
-    r = VestoraKuldes(VestoraNapiSorok(ServerDate()), f);
+    r = vestoraKuldes(vestoraNapiSorok(serverDate()), f);
     EXPECT_EQ(r.kuldve, 0);
     EXPECT_EQ(r.kihagyva, 3);
     EXPECT_EQ(scriptCalls().size(), 3);
@@ -320,7 +320,7 @@ TEST_F(DocumentStoreDailyTest, TwoWorkstationsSendEachDocumentOnce) {
     usePdfFolder();
     QList<int> docs;
     for (int i = 0; i < 10; ++i)
-        docs << navseged::Konyvelt("S", 1, {{"A4-80", 1.0 + i, 1000, 1}});
+        docs << navseged::konyvelt("S", 1, {{"A4-80", 1.0 + i, 1000, 1}});
     for (int k : docs)
         storewin::writeWholeFile(pdf.filePath(pdfName(k)), QByteArray(20000 + k, 'P'));
     std::vector<std::unique_ptr<QProcess>> procs;
@@ -349,7 +349,7 @@ TEST_F(DocumentStoreDailyTest, TwoWorkstationsSendEachDocumentOnce) {
     VestoraFuttatas next;
     next.nyomtat = false;
     next.pdfVarMs = 0;
-    const VestoraEredmeny rest = VestoraKuldes(VestoraNapiSorok(ServerDate()), next);
+    const VestoraEredmeny rest = vestoraKuldes(vestoraNapiSorok(serverDate()), next);
     EXPECT_TRUE(rest.hibak.isEmpty()) << toStdText(rest.hibak.join(" | "));
     EXPECT_EQ(rest.kuldve + rest.kihagyva, 10);
     for (int k : docs) {
@@ -375,7 +375,7 @@ TEST_F(DocumentStoreDailyTest, LettersOfTheOldWayAnnounceEachRowOnce) {
             "(2, 1, 'Számla', 'SA-2.pdf', 'SA-2.pdf', 'I'), "
             "(3, 1, 'Szerződés', 'SZ-3.pdf', 'SZ-3.pdf', 'N'), "
             "(4, 1, 'Számla', 'SA-4.pdf', 'SA-4.pdf', 'N')");
-    VestoraEredmeny r = VestoraLevelek();
+    VestoraEredmeny r = vestoraLevelek();
     EXPECT_EQ(r.kuldve, 2);
     EXPECT_TRUE(r.hibak.isEmpty()) << toStdText(r.hibak.join(" | "));
     const QStringList calls = scriptCalls();
@@ -391,7 +391,7 @@ TEST_F(DocumentStoreDailyTest, LettersOfTheOldWayAnnounceEachRowOnce) {
                      "dokumentum",
                      ""),
               "IIII");
-    EXPECT_EQ(VestoraLevelek().kuldve, 0);
+    EXPECT_EQ(vestoraLevelek().kuldve, 0);
     EXPECT_EQ(scriptCalls().size(), 2);
 
     // The store's script does not answer: the row waits, listed.
@@ -399,7 +399,7 @@ TEST_F(DocumentStoreDailyTest, LettersOfTheOldWayAnnounceEachRowOnce) {
             "feldolgozva) VALUES (5, 1, 'Számla', 'SA-5.pdf', 'SA-5.pdf', 'N')");
     setVestoraSettings(ftp.host(), kPassword,
                        QStringLiteral("http://127.0.0.1:%1/Betoltes.php").arg(1));
-    r = VestoraLevelek();
+    r = vestoraLevelek();
     EXPECT_EQ(r.kuldve, 0);
     ASSERT_EQ(r.hibak.size(), 1);
     EXPECT_TRUE(r.hibak.first().startsWith("0000005: ")) << toStdText(r.hibak.first());

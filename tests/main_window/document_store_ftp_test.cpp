@@ -82,7 +82,7 @@ TEST(DocumentStoreUrl, NotificationAddress) {
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(VestoraErtesitoUrl(QString::fromUtf8(c.betoltphp), 42, 7),
+        EXPECT_EQ(vestoraErtesitoUrl(QString::fromUtf8(c.betoltphp), 42, 7),
                   QString::fromUtf8(c.expected))
             << c.betoltphp;
 }
@@ -95,7 +95,7 @@ TEST_F(DocumentStoreFtpTest, UploadWritesTheRowAfterTheFileAndNotifies) {
     const QByteArray first(3000, 'A');
     storewin::writeWholeFile(local.filePath("SA-0001.pdf"), first);
     QString err;
-    const int k1 = VestoraFeltolt(Fajl("SA-0001.pdf"), true, err);
+    const int k1 = vestoraFeltolt(Fajl("SA-0001.pdf"), true, err);
     ASSERT_GT(k1, 0) << toStdText(err);
     EXPECT_EQ(readFileBytes(ftp.root() + "/bejovo/SA-0001.pdf"), first);
     EXPECT_EQ(documentColumn(k1, "eredetifilenev"), "SA-0001.pdf");
@@ -135,11 +135,11 @@ TEST_F(DocumentStoreFtpTest, UploadWritesTheRowAfterTheFileAndNotifies) {
     // Written by the PDF printer a moment after OK.
     QTimer::singleShot(700,
                        [&] { storewin::writeWholeFile(local.filePath("SA-0002.pdf"), "late"); });
-    const int k3 = VestoraFeltolt(Fajl("SA-0002.pdf"), false, err, 3000);
+    const int k3 = vestoraFeltolt(Fajl("SA-0002.pdf"), false, err, 3000);
     EXPECT_GT(k3, 0) << toStdText(err);
     EXPECT_EQ(readFileBytes(ftp.root() + "/bejovo/SA-0002.pdf"), "late");
 
-    EXPECT_EQ(VestoraFeltolt(Fajl("NINCS.pdf"), true, err, 200), 0);
+    EXPECT_EQ(vestoraFeltolt(Fajl("NINCS.pdf"), true, err, 200), 0);
     EXPECT_EQ(err, "File nem létezik: \r\n" + local.filePath("NINCS.pdf"));
     EXPECT_EQ(rowsOf(), 3);
 }
@@ -151,7 +151,7 @@ TEST_F(DocumentStoreFtpTest, RefusedLoginAndVanishingServerRecordNothing) {
     storewin::writeWholeFile(local.filePath("SA-0003.pdf"), QByteArray(2000, 'C'));
     setVestoraSettings(ftp.host(), "rossz-jelszo", scripts());
     QString err;
-    EXPECT_EQ(VestoraFeltolt(Fajl("SA-0003.pdf"), true, err), 0);
+    EXPECT_EQ(vestoraFeltolt(Fajl("SA-0003.pdf"), true, err), 0);
     EXPECT_TRUE(err.contains("elutasította")) << toStdText(err);
     EXPECT_FALSE(err.contains("rossz-jelszo"));
     EXPECT_FALSE(err.contains(ftp.host())) << toStdText(err);
@@ -175,7 +175,7 @@ TEST_F(DocumentStoreFtpTest, RefusedLoginAndVanishingServerRecordNothing) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    const int k = VestoraFeltolt(Fajl("SA-0004.pdf"), true, err);
+    const int k = vestoraFeltolt(Fajl("SA-0004.pdf"), true, err);
     killed = true;
     killer.join();
     EXPECT_EQ(k, 0);

@@ -158,8 +158,8 @@ TEST_F(OptiTest, SearchBoxNarrowsTheListAndWhatIsLoaded) {
     EXPECT_EQ(state("r1.xml"), QStringLiteral("N"));
 }
 
-TEST(OptiRendelesOlvas, AttributesByTheXmlParser) {
-    const OptiRendeles r = OptiRendelesOlvas(
+TEST(optiRendelesOlvas, AttributesByTheXmlParser) {
+    const OptiRendeles r = optiRendelesOlvas(
         "<order><ord cusKey2=\"'12 34'\"/>"
         "<ordp type=\"A&amp;B\" name=\"K&#233;k &quot;x&quot;\" value=\"abc\" qty=\"1.5\" "
         "side=\" 1 \"/></order>");
@@ -170,5 +170,5 @@ TEST(OptiRendelesOlvas, AttributesByTheXmlParser) {
     EXPECT_EQ(r.tetelek[0].nev, QStringLiteral("Kék \"x\" (Jobb)"));
     EXPECT_EQ(r.tetelek[0].ar.toString(2), QStringLiteral("0.00"));
     EXPECT_EQ(r.tetelek[0].db.toString(2), QStringLiteral("1.50"));
-    EXPECT_FALSE(OptiRendelesOlvas("<order><ord cusKey2=\"1\">").hiba.isEmpty());
+    EXPECT_FALSE(optiRendelesOlvas("<order><ord cusKey2=\"1\">").hiba.isEmpty());
 }

@@ -112,9 +112,9 @@ TEST_F(ItemFormFigures, ItemTextFieldsTakeTheirColumnsLength) {
 // The document line's name and remark are typed into dialogs limited to the
 // line table's columns (F2 on the line opens the name's).
 TEST_F(ItemFormFigures, DocumentLineNameStopsAtItsColumn) {
-    const int k = SzlaLetrehoz("S", 1, false);
+    const int k = szlaLetrehoz("S", 1, false);
     ASSERT_GT(k, 0);
-    SzlaSorHozza(k, 0, sqlStr("SELECT MIN(cikkszam) FROM cikkszam", ""), "Tétel", QString(),
+    szlaSorHozza(k, 0, sqlStr("SELECT MIN(cikkszam) FROM cikkszam", ""), "Tétel", QString(),
                  Decimal(1), Decimal(100), 0, QString());
     Tfrm_Main& w = start();
     w.lists().selectView(ViewSzla);

@@ -172,13 +172,13 @@ TEST_F(NumberHeadTest, EveryHeadBoundsTheNewestKeyThatBoreIt) {
 // keep their heads all the same: the booked documents are found by the start
 // of their numbers.
 TEST_F(NumberHeadTest, BookedNumbersKeepTheirHeads) {
-    numbering::Alapadatok();
-    const int first = numbering::Piszkozat("S");
-    const int second = numbering::Piszkozat("S");
+    numbering::alapadatok();
+    const int first = numbering::piszkozat("S");
+    const int second = numbering::piszkozat("S");
     // The later draft is booked first and gets the first number.
     ASSERT_EQ(sqlInt("CALL sp_konyveles(" + QString::number(second) + ")", 0), 1);
     ASSERT_EQ(sqlInt("CALL sp_konyveles(" + QString::number(first) + ")", 0), 1);
-    const QString series = "SA-S-" + QString::number(numbering::Ev()) + "/";
+    const QString series = "SA-S-" + QString::number(numbering::yearNow()) + "/";
     EXPECT_EQ(firstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej"),
               QStringList({series + "00=" + QString::number(second + 50)}));
     Tfrm_Main& w = invoices();

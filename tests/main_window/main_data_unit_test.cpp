@@ -52,7 +52,7 @@ int addNotice(const QString& text, const QString& link, const QString& once,
 class MainDataTest : public DbTest {};
 
 TEST_F(MainDataTest, NoticesComeBackInKeyOrderWithTheirTextUnchanged) {
-    EXPECT_FALSE(maindata::ElsoOlvasatlanUzenet().has_value());
+    EXPECT_FALSE(maindata::elsoOlvasatlanUzenet().has_value());
     const int read =
         addNotice(QStringLiteral("régi"), QString(), QStringLiteral("N"), QStringLiteral("I"));
     const int first =
@@ -61,7 +61,7 @@ TEST_F(MainDataTest, NoticesComeBackInKeyOrderWithTheirTextUnchanged) {
     ASSERT_LT(read, first);
     ASSERT_LT(first, second);
 
-    auto u = maindata::ElsoOlvasatlanUzenet();
+    auto u = maindata::elsoOlvasatlanUzenet();
     ASSERT_TRUE(u.has_value());
     EXPECT_EQ(u->id, first);
     EXPECT_EQ(u->szoveg, kHostile);
@@ -69,20 +69,20 @@ TEST_F(MainDataTest, NoticesComeBackInKeyOrderWithTheirTextUnchanged) {
     EXPECT_FALSE(u->csakEgyszer);
 
     // "Rendben" stamps it and it stays the first unread one.
-    maindata::UzenetNyugtaz(first, false);
+    maindata::uzenetNyugtaz(first, false);
     EXPECT_EQ(
         readOne(QStringLiteral("SELECT olvasva FROM uzenet WHERE uzenet = ?"), {first}).toString(),
         "N");
     EXPECT_FALSE(readOne(QStringLiteral("SELECT dat_olvasva FROM uzenet WHERE uzenet = ?"), {first})
                      .isNull());
-    EXPECT_EQ(maindata::ElsoOlvasatlanUzenet()->id, first);
+    EXPECT_EQ(maindata::elsoOlvasatlanUzenet()->id, first);
 
     // Read for good: the next one comes, shown once.
-    maindata::UzenetNyugtaz(first, true);
+    maindata::uzenetNyugtaz(first, true);
     EXPECT_EQ(
         readOne(QStringLiteral("SELECT olvasva FROM uzenet WHERE uzenet = ?"), {first}).toString(),
         "I");
-    u = maindata::ElsoOlvasatlanUzenet();
+    u = maindata::elsoOlvasatlanUzenet();
     ASSERT_TRUE(u.has_value());
     EXPECT_EQ(u->id, second);
     EXPECT_TRUE(u->csakEgyszer);
@@ -100,7 +100,7 @@ TEST_F(MainDataTest, OnceFlagOfANoticeReadsAsTheWindowShowsIt) {
     for (const auto& c : cases) {
         sqlExec(QStringLiteral("DELETE FROM uzenet;"));
         addNotice(QStringLiteral("szöveg"), QString(), QString::fromLatin1(c.flag));
-        const auto u = maindata::ElsoOlvasatlanUzenet();
+        const auto u = maindata::elsoOlvasatlanUzenet();
         ASSERT_TRUE(u.has_value()) << c.flag;
         EXPECT_EQ(u->csakEgyszer, c.once) << c.flag;
     }
@@ -109,10 +109,10 @@ TEST_F(MainDataTest, OnceFlagOfANoticeReadsAsTheWindowShowsIt) {
 TEST_F(MainDataTest, DefaultPaymentTypeIsStoredForEveryWorkstation) {
     const int top = readOne(QStringLiteral("SELECT MAX(fiztip) FROM fiztip"), {}).toInt();
     ASSERT_GT(top, 0);
-    EXPECT_TRUE(maindata::FiztipLetezik(top));
-    EXPECT_FALSE(maindata::FiztipLetezik(top + 1));
-    EXPECT_FALSE(maindata::FiztipLetezik(-1));
-    maindata::AlapFiztipMent(top);
+    EXPECT_TRUE(maindata::fiztipLetezik(top));
+    EXPECT_FALSE(maindata::fiztipLetezik(top + 1));
+    EXPECT_FALSE(maindata::fiztipLetezik(-1));
+    maindata::alapFiztipMent(top);
     EXPECT_EQ(readOne(QStringLiteral("SELECT alapfiztip FROM beallit"), {}).toInt(), top);
 }
 
@@ -120,7 +120,7 @@ class MainDataDocsTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        numbering::Alapadatok();
+        numbering::alapadatok();
     }
     void issued(int szla, const QDate& d) {
         QSqlQuery q(mainDb());
@@ -130,19 +130,19 @@ protected:
 
 TEST_F(MainDataDocsTest, StaleOffersAndProformasAreCancelledWithTheirLinesMoved) {
     const QDate cutoff(2026, 3, 1);
-    const int oldOffer = numbering::Piszkozat(QStringLiteral("A"));
-    const int oldProforma = numbering::Piszkozat(QStringLiteral("P"));
-    const int newOffer = numbering::Piszkozat(QStringLiteral("A"));
-    const int cutoffDay = numbering::Piszkozat(QStringLiteral("P"));
-    const int oldInvoice = numbering::Piszkozat(QStringLiteral("S"));
+    const int oldOffer = numbering::piszkozat(QStringLiteral("A"));
+    const int oldProforma = numbering::piszkozat(QStringLiteral("P"));
+    const int newOffer = numbering::piszkozat(QStringLiteral("A"));
+    const int cutoffDay = numbering::piszkozat(QStringLiteral("P"));
+    const int oldInvoice = numbering::piszkozat(QStringLiteral("S"));
     issued(oldOffer, QDate(2026, 2, 28));
     issued(oldProforma, QDate(2025, 12, 31));
     issued(newOffer, QDate(2026, 3, 2));
     issued(cutoffDay, cutoff);
     issued(oldInvoice, QDate(2026, 1, 15));
 
-    EXPECT_EQ(maindata::LejartAjanlatok(cutoff), QList<int>({oldOffer, oldProforma}));
-    EXPECT_EQ(AjanlatLejarat(cutoff), 2);
+    EXPECT_EQ(maindata::lejartAjanlatok(cutoff), QList<int>({oldOffer, oldProforma}));
+    EXPECT_EQ(ajanlatLejarat(cutoff), 2);
 
     // Expected per document: stays a draft with its line, or cancelled and
     // booked with its line in the booked table.
@@ -162,13 +162,13 @@ TEST_F(MainDataDocsTest, StaleOffersAndProformasAreCancelledWithTheirLinesMoved)
         EXPECT_EQ(lineCount("szla_sor", c.szla), c.cancelled ? 1 : 0) << c.szla;
     }
     // A second run finds nothing more.
-    EXPECT_EQ(AjanlatLejarat(cutoff), 0);
+    EXPECT_EQ(ajanlatLejarat(cutoff), 0);
 }
 
 TEST_F(MainDataDocsTest, AFailingLineMoveLeavesTheOfferUntouched) {
-    const int offer = numbering::Piszkozat(QStringLiteral("A"), QStringLiteral("HIBA"));
+    const int offer = numbering::piszkozat(QStringLiteral("A"), QStringLiteral("HIBA"));
     issued(offer, QDate(2026, 1, 10));
-    EXPECT_THROW(maindata::AjanlatLezar(offer), SqlError);
+    EXPECT_THROW(maindata::ajanlatLezar(offer), SqlError);
     EXPECT_EQ(szlaFlag(offer, "storno"), "N");
     EXPECT_EQ(szlaFlag(offer, "konyvelve"), "N");
     EXPECT_EQ(lineCount("szla_sor1", offer), 1);
@@ -176,21 +176,21 @@ TEST_F(MainDataDocsTest, AFailingLineMoveLeavesTheOfferUntouched) {
 }
 
 TEST_F(MainDataDocsTest, AnOfferBookedMeanwhileIsLeftAlone) {
-    const int offer = numbering::Piszkozat(QStringLiteral("A"));
+    const int offer = numbering::piszkozat(QStringLiteral("A"));
     issued(offer, QDate(2026, 1, 10));
     sqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = %1;").arg(offer));
-    EXPECT_FALSE(maindata::AjanlatLezar(offer));
+    EXPECT_FALSE(maindata::ajanlatLezar(offer));
     EXPECT_EQ(szlaFlag(offer, "storno"), "N");
     EXPECT_EQ(lineCount("szla_sor1", offer), 1);
 }
 
 TEST_F(MainDataDocsTest, ExitCountsAndTheNewestInvoice) {
-    EXPECT_EQ(maindata::LegujabbSzamla(), 0);
-    numbering::Piszkozat(QStringLiteral("S"));
-    numbering::Piszkozat(QStringLiteral("E"));
-    const int oldInvoice = numbering::Piszkozat(QStringLiteral("S"));
-    numbering::Piszkozat(QStringLiteral("A"));
-    const int booked = numbering::Piszkozat(QStringLiteral("S"));
+    EXPECT_EQ(maindata::legujabbSzamla(), 0);
+    numbering::piszkozat(QStringLiteral("S"));
+    numbering::piszkozat(QStringLiteral("E"));
+    const int oldInvoice = numbering::piszkozat(QStringLiteral("S"));
+    numbering::piszkozat(QStringLiteral("A"));
+    const int booked = numbering::piszkozat(QStringLiteral("S"));
     issued(oldInvoice, QDate::currentDate().addDays(-45));
     sqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I', kellpirel = 'I', nav1 = '' "
                            "WHERE szla = %1;")
@@ -198,20 +198,20 @@ TEST_F(MainDataDocsTest, ExitCountsAndTheNewestInvoice) {
     // Unbooked of the last 30 days among the invoice kinds: the invoice and
     // the advance (the old one is outside the window, the offer is no
     // invoice, the last is booked).
-    EXPECT_EQ(maindata::FrissKonyveletlenSzamlak(), 2);
-    EXPECT_EQ(maindata::FeltoltetlenSzamlak(), 1);
+    EXPECT_EQ(maindata::frissKonyveletlenSzamlak(), 2);
+    EXPECT_EQ(maindata::feltoltetlenSzamlak(), 1);
     sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = %1;").arg(booked));
-    EXPECT_EQ(maindata::FeltoltetlenSzamlak(), 0);
-    EXPECT_EQ(maindata::LegujabbSzamla(), booked);
+    EXPECT_EQ(maindata::feltoltetlenSzamlak(), 0);
+    EXPECT_EQ(maindata::legujabbSzamla(), booked);
 }
 
 TEST_F(MainDataDocsTest, ItemAndCustomerDeletionMarkOnlyTheNamedRow) {
     sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
                            "VALUES ('O''B-1', 'Idéző', 1, 27, 5), ('O', 'Másik', 1, 27, 5);"));
     sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (2, 'Béta');"));
-    maindata::CikkTorol(QStringLiteral("O'B-1"));
-    maindata::CikkTorol(QStringLiteral("' OR '1'='1"));
-    maindata::UgyfelTorol(2);
+    maindata::cikkTorol(QStringLiteral("O'B-1"));
+    maindata::cikkTorol(QStringLiteral("' OR '1'='1"));
+    maindata::ugyfelTorol(2);
     const struct {
         const char* sql;
         QVariant key;

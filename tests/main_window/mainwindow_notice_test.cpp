@@ -31,12 +31,12 @@ TEST(MainWindowNotice, VersionAndNewsAnswers) {
                                      {"24.0.1.1390", "24.0.1.1000", true},
                                      {"24.0.1.1380", "24.0.1.1000", false},
                                      {"valami", "24.0.1.1000", false}})
-        EXPECT_EQ(VerzioUjabb(c.offered, c.accepted, "24.0.1.1388"), c.show) << c.offered;
+        EXPECT_EQ(verzioUjabb(c.offered, c.accepted, "24.0.1.1388"), c.show) << c.offered;
     EXPECT_EQ(buildNumber("24.0.1.1388"), 1388);
 
-    EXPECT_EQ(HirValaszParse("0").id, 0);
-    EXPECT_EQ(HirValaszParse("").id, 0);
-    const THirValasz h = HirValaszParse(" 12 | Új funkció |Részletes leírás ");
+    EXPECT_EQ(hirValaszParse("0").id, 0);
+    EXPECT_EQ(hirValaszParse("").id, 0);
+    const THirValasz h = hirValaszParse(" 12 | Új funkció |Részletes leírás ");
     EXPECT_EQ(h.id, 12);
     EXPECT_EQ(h.title, "Új funkció");
     EXPECT_EQ(h.body, "Részletes leírás");
@@ -77,13 +77,13 @@ TEST_F(NoticeDbTest, AcceptingANoticeStoresItsValue) {
 
 TEST_F(NoticeDbTest, OfflineChecksEndQuietly) {
     // No host set: nothing is fetched.
-    VerzioKovet();
-    HirfolyamMutat();
+    verzioKovet();
+    hirfolyamMutat();
     // A host that does not answer.
     iniWriteStr("Web", "Host", "http://127.0.0.1:9");
-    VerzioKovet();
-    HirfolyamMutat();
-    ASSERT_TRUE(QTest::qWaitFor([] { return HatterLetoltesek() == 0; }, 30000));
+    verzioKovet();
+    hirfolyamMutat();
+    ASSERT_TRUE(QTest::qWaitFor([] { return hatterLetoltesek() == 0; }, 30000));
     EXPECT_TRUE(sink.shown.isEmpty());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w->objectName().startsWith("frm_"))
@@ -110,7 +110,7 @@ TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
     });
     watch.start(5);
     bool fail = true;
-    registerMainCommand(ActionId::SzlaImportFile, [&] {
+    registerMainCommand(ActionId::szlaImportFile, [&] {
         if (!fail)
             sqlExec(
                 "INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-2', CURDATE())");

@@ -104,37 +104,37 @@ TEST_F(MainWindowRows, EveryInvoiceFilter) {
         TSzlaWhereCtx x = ctx();
         x.invoiceFilter = c.f;
         x.periodSite = 3;
-        EXPECT_EQ(rows(SzlaWhere(ViewSzla, -1, x)), c.rows) << int(c.f);
+        EXPECT_EQ(rows(szlaWhere(ViewSzla, -1, x)), c.rows) << int(c.f);
     }
 }
 
 TEST_F(MainWindowRows, TheOtherViews) {
     TSzlaWhereCtx x = ctx();
-    EXPECT_EQ(rows(SzlaWhere(ViewBejovo, -1, x)), "B1");
+    EXPECT_EQ(rows(szlaWhere(ViewBejovo, -1, x)), "B1");
     x.receivedFilter = DocFilter::BOsszes;
-    EXPECT_EQ(rows(SzlaWhere(ViewBejovo, -1, x)), "B1,B2");
-    EXPECT_EQ(rows(SzlaWhere(ViewProforma, -1, x)), "P1");
-    EXPECT_EQ(rows(SzlaWhere(ViewArajanlat, -1, x)), "A1");
-    EXPECT_EQ(rows(SzlaWhere(ViewSzallev, -1, x)), "N1");
-    EXPECT_EQ(rows(SzlaWhere(ViewSzB, -1, x)), "D1,D2,D3");
+    EXPECT_EQ(rows(szlaWhere(ViewBejovo, -1, x)), "B1,B2");
+    EXPECT_EQ(rows(szlaWhere(ViewProforma, -1, x)), "P1");
+    EXPECT_EQ(rows(szlaWhere(ViewArajanlat, -1, x)), "A1");
+    EXPECT_EQ(rows(szlaWhere(ViewSzallev, -1, x)), "N1");
+    EXPECT_EQ(rows(szlaWhere(ViewSzB, -1, x)), "D1,D2,D3");
     // A user who sees only the own site's vouchers of the last month.
     x.globalView = false;
     x.userSite = 2;
     x.lookBack = false;
-    EXPECT_EQ(rows(SzlaWhere(ViewSzB, -1, x)), "D1");
+    EXPECT_EQ(rows(szlaWhere(ViewSzB, -1, x)), "D1");
 }
 
 TEST_F(MainWindowRows, KindFilterIsBoundAndOnlyForInvoices) {
     TSzlaWhereCtx x = ctx();
     x.invoiceFilter = DocFilter::Osszes;
     x.kindFilter = "E' OR 1=1 -- ";
-    EXPECT_EQ(rows(SzlaWhere(ViewSzla, -1, x)), "");
+    EXPECT_EQ(rows(szlaWhere(ViewSzla, -1, x)), "");
     x.kindFilter = "E";
-    EXPECT_EQ(rows(SzlaWhere(ViewSzla, -1, x)), "E1,E2");
-    EXPECT_EQ(rows(SzlaWhere(ViewProforma, -1, x)), "P1");
+    EXPECT_EQ(rows(szlaWhere(ViewSzla, -1, x)), "E1,E2");
+    EXPECT_EQ(rows(szlaWhere(ViewProforma, -1, x)), "P1");
     // No invoice kind at all: no row, rather than a broken statement.
     x.invoiceKinds.clear();
-    EXPECT_EQ(rows(SzlaWhere(ViewSzla, -1, x)), "");
+    EXPECT_EQ(rows(szlaWhere(ViewSzla, -1, x)), "");
 }
 
 TEST(MainWindowSql, MonthBackClampsTheDay) {
@@ -230,7 +230,7 @@ TEST_F(MainWindowRows, DocumentSearchFindsNamesNumbersAndDays) {
     };
     for (const Case& c : cases) {
         const SqlCond cond = documentSearchCondition(c.view, c.text);
-        const SqlCond kind = SzlaWhere(c.view, -1, allOf());
+        const SqlCond kind = szlaWhere(c.view, -1, allOf());
         EXPECT_EQ(keys("szlastr", "szla",
                        {kind.text + " AND (" + cond.text + ")", kind.values + cond.values}),
                   c.rows)
@@ -312,8 +312,8 @@ TEST_F(MainWindowRows, OrderOfATitleClick) {
                           .arg(QLatin1String(key), QLatin1String(table), order, where),
                       QStringLiteral("<nincs sor>"));
     };
-    const SqlCond invoices = SzlaWhere(ViewSzla, -1, allOf());
-    const SqlCond vouchers = SzlaWhere(ViewSzB, -1, allOf());
+    const SqlCond invoices = szlaWhere(ViewSzla, -1, allOf());
+    const SqlCond vouchers = szlaWhere(ViewSzB, -1, allOf());
     const auto numbers = [&](const SqlCond& where, const QString& order) {
         return sqlStr(
             QStringLiteral("SELECT COALESCE(GROUP_CONCAT(szlastr ORDER BY %1), '') FROM szla "

@@ -52,7 +52,7 @@ TEST_F(NewUserWindow, ShowOnceNoticeIsGoneAfterItsButtonAndARestart) {
               "I");
     win.reset();
     clearRegisteredCommands();
-    SzolgaltatasokRegisztral();
+    szolgaltatasokRegisztral();
     Tfrm_Main& again = start();
     EXPECT_FALSE(again.noticePanel()->isVisible());
     EXPECT_NE(again.noticeId(), id);
@@ -61,13 +61,13 @@ TEST_F(NewUserWindow, ShowOnceNoticeIsGoneAfterItsButtonAndARestart) {
 // A cash invoice of 1 397 rounded to 1 395: "Fizetett" shows the 1 395 the
 // customer paid, and nothing is left to pay.
 TEST_F(NewUserWindow, PaidColumnShowsWhatWasPaidAfterCashRounding) {
-    const int k = SzlaLetrehoz("S", 1, false);
+    const int k = szlaLetrehoz("S", 1, false);
     // 1 100 net at 27 %: 297 VAT, 1 397 gross.
-    SzlaSorHozza(k, 1, "A4-80", QString(), "N", 1, 1100, 0, QString());
+    szlaSorHozza(k, 1, "A4-80", QString(), "N", 1, 1100, 0, QString());
     sqlExec(QStringLiteral("UPDATE szla SET fiztip = 1, fiztip_nev = 'Készpénz', fizetve = 'I', "
                            "dat_fizetve = CURDATE() WHERE szla = %1")
                 .arg(k));
-    ASSERT_TRUE(SpKonyveles(k));
+    ASSERT_TRUE(spKonyveles(k));
     ASSERT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(ROUND(brutto), '/', ROUND(kerek)) FROM szla "
                                     "WHERE szla = %1")
                          .arg(k),

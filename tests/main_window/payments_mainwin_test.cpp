@@ -266,7 +266,7 @@ TEST_F(PaymentsMainwin, PaymentBehaviourOpensForTheSelectedCustomerAndSorts) {
 }
 
 TEST_F(PaymentsMainwin, FulfillingAnOfferMakesTheChosenKindOnceAndOpensIt) {
-    numbering::Alapadatok();
+    numbering::alapadatok();
     docdata::DocumentStore store;
     docdata::NewDocument head = numbering::newDocument(DocKind::Offer, 11);
     const int offer = store.createAndBook(head, {numbering::bookingLine("A1", 3, 1000)});

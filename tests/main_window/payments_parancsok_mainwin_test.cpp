@@ -24,11 +24,11 @@ class ParancsokMainwin : public PaymentsMainwinBase {
 protected:
     void SetUp() override {
         PaymentsMainwinBase::SetUp();
-        numbering::Alapadatok();
-        SetNyomValasztAblak([this](QString&, bool) { return choice; });
+        numbering::alapadatok();
+        setNyomValasztAblak([this](QString&, bool) { return choice; });
     }
     void TearDown() override {
-        SetNyomValasztAblak(nullptr);
+        setNyomValasztAblak(nullptr);
         PaymentsMainwinBase::TearDown();
     }
     // A booked document of customer 1 with lines of item A1 (27 %).

@@ -62,7 +62,7 @@ TEST_F(MainwinDemoTest, QuickInvoiceFromItsCommand) {
     const int before = sqlInt(QStringLiteral("SELECT COALESCE(MAX(szla), 0) FROM szla"), 0);
     const QString item = sqlStr(
         QStringLiteral("SELECT cikkszam FROM cikkszam WHERE torolve = 'N' ORDER BY 1 LIMIT 1"), "");
-    Valasztok().ugyfel = [](int, QString& nev) {
+    valasztok().ugyfel = [](int, QString& nev) {
         nev = QStringLiteral("teszt");
         return 1;
     };
@@ -85,7 +85,7 @@ TEST_F(MainwinDemoTest, QuickInvoiceFromItsCommand) {
     ASSERT_NE(a, nullptr) << "no drop-down holds the command";
     ASSERT_TRUE(a->isEnabled());
     a->trigger();
-    ValasztokAlap();
+    valasztokAlap();
     EXPECT_EQ(editor, QStringLiteral("Tfrm_Mozgas"));
     const int key = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
     ASSERT_GT(key, before);
@@ -137,11 +137,11 @@ TEST_F(RecurringQuickMenus, SellOneOfTheCurrentItemWithF3) {
     const int before = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
     // Delta Papír (customer 4) gets 10 %: 3 packs of A4-80 at 1 890 net are
     // 3 x 1 701.
-    Valasztok().ugyfelKedvezmeny = [](int, Decimal& d) {
+    valasztok().ugyfelKedvezmeny = [](int, Decimal& d) {
         d = Decimal(10);
         return 4;
     };
-    Valasztok().szam = [](const QString&, const QString& prompt, Decimal& v) {
+    valasztok().szam = [](const QString&, const QString& prompt, Decimal& v) {
         EXPECT_EQ(v, prompt.contains(QStringLiteral("teljes")) ? Decimal(0) : Decimal(1));
         v = prompt.contains(QStringLiteral("teljes")) ? Decimal::fromUnits(20475, 1) : Decimal(3);
         return true;
@@ -162,10 +162,10 @@ TEST_F(RecurringQuickMenus, SellOneOfTheCurrentItemWithF3) {
     EXPECT_EQ(newLine(total), QStringLiteral("TEJ-1L/5.000/390.000000/4/S"));
 
     // A cancelled picker makes nothing.
-    Valasztok().ugyfelKedvezmeny = [](int, Decimal&) { return -1; };
+    valasztok().ugyfelKedvezmeny = [](int, Decimal&) { return -1; };
     EXPECT_EQ(sellOne(QStringLiteral("A4-80")), QString());
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0), total);
-    ValasztokAlap();
+    valasztokAlap();
 }
 
 TEST_F(RecurringQuickMenus, PrintAllUnprintedInvoicesWithCtrlF8) {

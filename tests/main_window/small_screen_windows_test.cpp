@@ -79,7 +79,7 @@ TEST_F(SmallScreenWindows, EveryWindowFitsTheScreenShowsItsContentAndKeepsItsSiz
     EXPECT_EQ(open("aBeallit").geometry, chosen);
     win.reset();
     clearRegisteredCommands();
-    SzolgaltatasokRegisztral();
+    szolgaltatasokRegisztral();
     start();
     Beall.Rendszergazda = true;
     EXPECT_EQ(open("aBeallit").geometry, chosen);

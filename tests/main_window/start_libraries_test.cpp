@@ -178,5 +178,5 @@ TEST(SharedLibraryTest, PlainHttpIsAllowedOnlyToALoopbackAddress) {
         {"https://10.0.0.1/v3/%SERVICE%", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PirelCimErvenyes(QString::fromUtf8(c.address)), c.usable) << c.address;
+        EXPECT_EQ(pirelCimErvenyes(QString::fromUtf8(c.address)), c.usable) << c.address;
 }

@@ -39,7 +39,7 @@ void typeDate(QDateEdit* e, const DateCase& c) {
 using TypedInputs = MainwinDemoTest;
 
 TEST_F(TypedInputs, ImpossibleDatesInTheInvoiceEditorAreRefusedAloud) {
-    const int k = SzlaLetrehoz("S", 1, false);
+    const int k = szlaLetrehoz("S", 1, false);
     Tfrm_Main& w = start();
     w.lists().selectView(ViewSzla);
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);

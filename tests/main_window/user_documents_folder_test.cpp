@@ -38,7 +38,7 @@ protected:
         dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumentumok\"\n");
         dirs.close();
         documents_ = home_ + "/Dokumentumok";
-        ASSERT_EQ(MyDocumentsDir(), documents_);
+        ASSERT_EQ(myDocumentsDir(), documents_);
         ASSERT_FALSE(QFileInfo::exists(documents_));
     }
     void TearDown() override {
@@ -64,9 +64,9 @@ protected:
 } // namespace
 
 TEST_F(UserDocumentsFolder, PdfCopyGoesToTheDocumentsFolderAndTheMessageSaysWhere) {
-    const int k = SzlaLetrehoz("S", 1, false);
-    SzlaSorHozza(k, 1, "A4-80", QString(), "N", 2, 1890, 0, QString());
-    ASSERT_TRUE(SpKonyveles(k));
+    const int k = szlaLetrehoz("S", 1, false);
+    szlaSorHozza(k, 1, "A4-80", QString(), "N", 2, 1890, 0, QString());
+    ASSERT_TRUE(spKonyveles(k));
     // The workstation has xdg-email but no mail program behind it.
     setMailProgram("/usr/bin/xdg-email");
     setMailRunner([](const QString&, const QStringList&) { return 3; });
@@ -79,7 +79,7 @@ TEST_F(UserDocumentsFolder, PdfCopyGoesToTheDocumentsFolderAndTheMessageSaysWher
     EXPECT_EQ(copy->text(), "Elektronikus másolat (pdf)");
     sink.shown.clear();
     copy->trigger();
-    const QString pdf = documents_ + "/" + SzlaPdfNev(k, true) + ".pdf";
+    const QString pdf = documents_ + "/" + szlaPdfNev(k, true) + ".pdf";
     EXPECT_TRUE(QFileInfo(pdf).isFile()) << pdf.toStdString();
     ASSERT_EQ(sink.shown.size(), 1) << sink.texts().join(" | ").toStdString();
     EXPECT_EQ(sink.lastText(), "A PDF fájl itt van: " + pdf +

@@ -429,12 +429,12 @@ TEST_F(BulkRenumber, TheServerRoutineRefusesWithoutChangingAnything) {
 
 TEST_F(BulkRenumber, ResetAtOpeningEmptiesTheEnteredCodesOnlyWhenAsked) {
     sqlExec("UPDATE cikkszam SET ujcikkszam = 'X' WHERE cikkszam = 'A1'");
-    cikkkarb::UjCikkszamAlaphelyzet();
+    cikkkarb::ujCikkszamAlaphelyzet();
     EXPECT_EQ(count("SELECT COUNT(*) FROM cikkszam WHERE ujcikkszam <> ''"), 0);
     // Codes equal to the item's own are never passed to the routine.
     sqlExec("UPDATE cikkszam SET ujcikkszam = 'a1' WHERE cikkszam = 'A1'");
     sqlExec("UPDATE cikkszam SET ujcikkszam = 'B3' WHERE cikkszam = 'B2'");
-    const QList<cikkkarb::Atszamozas> list = cikkkarb::Atszamozandok();
+    const QList<cikkkarb::Atszamozas> list = cikkkarb::atszamozandok();
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].regi, "B2");
     EXPECT_EQ(list[0].uj, "B3");

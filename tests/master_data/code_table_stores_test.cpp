@@ -251,7 +251,7 @@ TEST_F(CodeStores, KeyListIsInKeyOrder) {
         Orszag o{QString::fromLatin1(code), QStringLiteral("próba"), false};
         store.insert(o);
     }
-    const QStringList keys = keyList(OrszagTable());
+    const QStringList keys = keyList(orszagTable());
     const qsizetype a = keys.indexOf(QStringLiteral("ZZA"));
     const qsizetype b = keys.indexOf(QStringLiteral("ZZB"));
     ASSERT_GE(a, 0);

@@ -31,10 +31,10 @@ TEST_F(CodeTableLengths, NewCountryKeepsOnlyWhatItsColumnsHold) {
     f.open();
     QString code, name;
     onModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* d) {
-        editorteszt::Gepel(lineOf(d, "orszag"), QStringLiteral("xyzw"));
-        editorteszt::Gepel(lineOf(d, "orszag_nev"),
-                           QStringLiteral("HosszúnevűHosszúnevűHosszúnevűHosszúnevűHosszúnevű"
-                                          "Hosszúnevű"));
+        editorteszt::typeOnFocus(lineOf(d, "orszag"), QStringLiteral("xyzw"));
+        editorteszt::typeOnFocus(lineOf(d, "orszag_nev"),
+                                 QStringLiteral("HosszúnevűHosszúnevűHosszúnevűHosszúnevűHosszúnevű"
+                                                "Hosszúnevű"));
         code = lineOf(d, "orszag")->text();
         name = lineOf(d, "orszag_nev")->text();
         d->okClick();
@@ -57,20 +57,20 @@ TEST_F(CodeTableLengths, FieldsStopAtTheirColumnsWidth) {
     };
     const Case cases[] = {
         // zaradek.zaradek VARCHAR(30)
-        {&ZaradekSzerkesztDef, "zaradek", QStringLiteral("Abcdefghij0123456789abcdefghijKLMNO"),
+        {&zaradekSzerkesztDef, "zaradek", QStringLiteral("Abcdefghij0123456789abcdefghijKLMNO"),
          QStringLiteral("Abcdefghij0123456789abcdefghij")},
         // vtsz.vtsz VARCHAR(25), typed in upper case
-        {&VtszSzerkesztDef, "vtsz", QStringLiteral("1234567890abcdefghij12345678"),
+        {&vtszSzerkesztDef, "vtsz", QStringLiteral("1234567890abcdefghij12345678"),
          QStringLiteral("1234567890ABCDEFGHIJ12345")},
         // vtsz.vtsz_mert VARCHAR(8)
-        {&VtszSzerkesztDef, "vtsz_mert", QStringLiteral("darabszám"), QStringLiteral("darabszá")},
+        {&vtszSzerkesztDef, "vtsz_mert", QStringLiteral("darabszám"), QStringLiteral("darabszá")},
         // szj.szj_tipus VARCHAR(5)
-        {&SzjSzerkesztDef, "szj_tipus", QStringLiteral("ABCDEFG"), QStringLiteral("ABCDE")},
+        {&szjSzerkesztDef, "szj_tipus", QStringLiteral("ABCDEFG"), QStringLiteral("ABCDE")},
         // fiztip.fiztip_nev VARCHAR(25), described as 15
-        {&FiztipSzerkesztDef, "fiztip_nev", QStringLiteral("Készpénz utánvéttel"),
+        {&fiztipSzerkesztDef, "fiztip_nev", QStringLiteral("Készpénz utánvéttel"),
          QStringLiteral("Készpénz utánvé")},
         // levelszoveg.targysor VARCHAR(255), described as 50
-        {&LevelSzovegSzerkesztDef, "targysor",
+        {&levelSzovegSzerkesztDef, "targysor",
          QStringLiteral("Tárgy: a megrendelt áruk szállítása és a számla kiegyenlítése"),
          QStringLiteral("Tárgy: a megrendelt áruk szállítása és a számla ki")},
     };
@@ -80,7 +80,7 @@ TEST_F(CodeTableLengths, FieldsStopAtTheirColumnsWidth) {
         ASSERT_TRUE(d.load(QVariant()));
         QLineEdit* e = lineOf(&d, c.column);
         ASSERT_NE(e, nullptr);
-        editorteszt::Gepel(e, c.typed);
+        editorteszt::typeOnFocus(e, c.typed);
         EXPECT_EQ(e->text(), c.kept);
     }
 }

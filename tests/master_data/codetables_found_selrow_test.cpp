@@ -38,7 +38,7 @@ TEST_F(CodeTableRows, DeleteTakesTheClickedRow) {
         f->reject();
     });
     // What the "Csoport" menu command runs.
-    TorzsadatValasztId(0, false, QStringLiteral("csoport"), QStringLiteral("Csoport"));
+    torzsadatValasztId(0, false, QStringLiteral("csoport"), QStringLiteral("Csoport"));
     ASSERT_TRUE(ran);
     EXPECT_EQ(sink.shown.size(), 1) << sink.lastText().toStdString();
     // The rows still listed: all but the clicked one.

@@ -24,10 +24,10 @@ TEST_F(CodeTableList, PickReturnsKeyCancelReturnsEmpty) {
         EXPECT_EQ(f->panel()->currentKey().toString(), "DE");
         f->aElfogadExecute();
     });
-    EXPECT_EQ(OrszagValaszt(QStringLiteral("de"), true), "DE");
+    EXPECT_EQ(orszagValaszt(QStringLiteral("de"), true), "DE");
 
     onModal<Tfrm_TorzsOrszag>([](Tfrm_TorzsOrszag* f) { f->aBezarExecute(); });
-    EXPECT_EQ(OrszagValaszt(QStringLiteral("DE"), true), "");
+    EXPECT_EQ(orszagValaszt(QStringLiteral("DE"), true), "");
 
     // Integer keys: the chosen id, -1 on cancel; an unknown key opens on the first row.
     sqlExec(QStringLiteral("INSERT INTO cmr_fuvaros (cmr_fuvaros_nev, cim, orszag) VALUES "
@@ -40,10 +40,10 @@ TEST_F(CodeTableList, PickReturnsKeyCancelReturnsEmpty) {
         f->panel()->setCurrentRow(1);
         f->aElfogadExecute();
     });
-    EXPECT_EQ(FuvarosValaszt(12345, true, name), beta);
+    EXPECT_EQ(fuvarosValaszt(12345, true, name), beta);
     EXPECT_EQ(name, "Béta Kft");
     onModal<Tfrm_TorzsFuvaros>([](Tfrm_TorzsFuvaros* f) { f->reject(); });
-    EXPECT_EQ(FuvarosValaszt(beta, true, name), -1);
+    EXPECT_EQ(fuvarosValaszt(beta, true, name), -1);
     EXPECT_EQ(name, "Béta Kft");
 }
 
@@ -208,7 +208,7 @@ TEST_F(CodeTableList, NewThroughDialogIsLocatedCancelLeavesNothing) {
 }
 
 TEST_F(CodeTableList, DuplicateCodeKeepsDialogOpenAndChangesNothing) {
-    Tfrm_TorzsSzerkeszt d(OrszagSzerkesztDef());
+    Tfrm_TorzsSzerkeszt d(orszagSzerkesztDef());
     ASSERT_TRUE(d.load(QVariant()));
     EXPECT_EQ(d.text("unios"), "I");
     d.setValue("orszag", QStringLiteral("DE"));
@@ -228,7 +228,7 @@ TEST_F(CodeTableList, DuplicateCodeKeepsDialogOpenAndChangesNothing) {
 }
 
 TEST_F(CodeTableList, EmptyCodeIsRefused) {
-    Tfrm_TorzsSzerkeszt d(MeSzerkesztDef());
+    Tfrm_TorzsSzerkeszt d(meSzerkesztDef());
     ASSERT_TRUE(d.load(QVariant()));
     d.okClick();
     EXPECT_EQ(sink.lastText(), "Hiányos, vagy hibás adatmegadás\r\nA kód megadása kötelező.");
@@ -269,7 +269,7 @@ TEST_F(CodeTableList, ListAndEditFormsRender) {
     Tfrm_TorzsOrszag f(true);
     f.open();
     EXPECT_TRUE(hasContent(renderForm(&f, QStringLiteral("frm_TorzsOrszag"))));
-    Tfrm_TorzsSzerkeszt d(OrszagSzerkesztDef());
+    Tfrm_TorzsSzerkeszt d(orszagSzerkesztDef());
     ASSERT_TRUE(d.load(QStringLiteral("DE")));
     EXPECT_TRUE(hasContent(renderForm(&d, QStringLiteral("frm_TorzsOrszag_Szerkeszt"))));
     Tfrm_TorzsVtsz v(false);

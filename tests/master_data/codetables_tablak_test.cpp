@@ -55,23 +55,23 @@ TEST_F(CodeTables, PaymentTypePickFillsRecordCancelKeepsIt) {
         EXPECT_EQ(f->panel()->currentKey().toInt(), 2);
         f->aElfogadExecute();
     });
-    EXPECT_EQ(FiztipValaszt(2, true, false, rec), 2);
+    EXPECT_EQ(fiztipValaszt(2, true, false, rec), 2);
     EXPECT_EQ(rec.Fiztip_nev, "Átutalás");
     EXPECT_EQ(rec.Fizhat, 8);
     EXPECT_FALSE(rec.Fizetve);
 
     onModal<Tfrm_TorzsFiztip>([](Tfrm_TorzsFiztip* f) { f->reject(); });
-    EXPECT_EQ(FiztipValaszt(1, true, false, rec), -1);
+    EXPECT_EQ(fiztipValaszt(1, true, false, rec), -1);
     EXPECT_EQ(rec.Fiztip_nev, "Átutalás");
 
     QString name = QStringLiteral("előző");
     onModal<Tfrm_TorzsFiztip>([](Tfrm_TorzsFiztip* f) { f->reject(); });
-    EXPECT_EQ(FiztipValasztNev(1, true, false, name), -1);
+    EXPECT_EQ(fiztipValasztNev(1, true, false, name), -1);
     EXPECT_EQ(name, "");
 }
 
 TEST_F(CodeTables, PaymentTypeDialogChecks) {
-    Tfrm_TorzsSzerkeszt d(FiztipSzerkesztDef());
+    Tfrm_TorzsSzerkeszt d(fiztipSzerkesztDef());
     ASSERT_TRUE(d.load(QVariant()));
     d.setValue("fiztip_nev", QStringLiteral("Csekk"));
     d.setValue("fizetve", QStringLiteral("I"));
@@ -91,7 +91,7 @@ TEST_F(CodeTables, PaymentTypeDialogChecks) {
                      {}),
               "INNOTHER");
     // A day count that is not a number is refused.
-    Tfrm_TorzsSzerkeszt e(FiztipSzerkesztDef());
+    Tfrm_TorzsSzerkeszt e(fiztipSzerkesztDef());
     ASSERT_TRUE(e.load(2));
     e.setValue("fizhat", QStringLiteral("nyolc"));
     e.okClick();
@@ -134,7 +134,7 @@ TEST_F(CodeTables, CurrencyDialogRefusals) {
         {"CHF", "1177301611111111", "négy", "Hibás szám: Szorzó"},
     };
     for (const auto& c : cases) {
-        Tfrm_TorzsSzerkeszt d(DevizaSzerkesztDef());
+        Tfrm_TorzsSzerkeszt d(devizaSzerkesztDef());
         ASSERT_TRUE(d.load(QVariant()));
         d.setValue("vat", QString::fromUtf8(c.code));
         d.setValue("bankszamlaszam", QString::fromUtf8(c.account));
@@ -147,7 +147,7 @@ TEST_F(CodeTables, CurrencyDialogRefusals) {
 }
 
 TEST_F(CodeTables, CurrencySavedWithNameFromReferenceList) {
-    Tfrm_TorzsSzerkeszt d(DevizaSzerkesztDef());
+    Tfrm_TorzsSzerkeszt d(devizaSzerkesztDef());
     ASSERT_TRUE(d.load(QVariant()));
     auto* code = qobject_cast<QLineEdit*>(d.field("vat"));
     code->setText(QStringLiteral("chf"));
@@ -171,14 +171,14 @@ TEST_F(CodeTables, CurrencyPickReturnsAccountCancelLeavesIt) {
                        "iban = 'HU42117730162222222200000000' WHERE vat = 'EUR';"));
     QString swift = QStringLiteral("s"), iban = QStringLiteral("i"), account = QStringLiteral("a");
     onModal<Tfrm_TorzsVat>([](Tfrm_TorzsVat* f) { f->reject(); });
-    EXPECT_EQ(DevizaValaszt(QStringLiteral("EUR"), true, swift, iban, account), "");
+    EXPECT_EQ(devizaValaszt(QStringLiteral("EUR"), true, swift, iban, account), "");
     EXPECT_EQ(swift + iban + account, "sia");
     QString code;
     onModal<Tfrm_TorzsVat>([](Tfrm_TorzsVat* f) {
         EXPECT_TRUE(f->aUj->isVisible());
         f->aElfogadExecute();
     });
-    DevizaValaszt(QStringLiteral("eu"), true, swift, iban, account, false, code);
+    devizaValaszt(QStringLiteral("eu"), true, swift, iban, account, false, code);
     EXPECT_EQ(code, "EUR");
     EXPECT_EQ(swift, "OTPVHUHB");
     EXPECT_EQ(account, "1177301622222222");
@@ -186,7 +186,7 @@ TEST_F(CodeTables, CurrencyPickReturnsAccountCancelLeavesIt) {
         EXPECT_FALSE(f->aUj->isVisible());
         f->aElfogadExecute();
     });
-    EXPECT_EQ(DevizaValasztKod(QStringLiteral("USD"), true, true), "USD");
+    EXPECT_EQ(devizaValasztKod(QStringLiteral("USD"), true, true), "USD");
 }
 
 // ---- sites ------------------------------------------------------------------------
@@ -194,12 +194,12 @@ TEST_F(CodeTables, CurrencyPickReturnsAccountCancelLeavesIt) {
 TEST_F(CodeTables, SitePickShortcut) {
     QString name;
     // One active site: no window, that site.
-    EXPECT_EQ(TelephelyValaszt(7, true, name), 1);
+    EXPECT_EQ(telephelyValaszt(7, true, name), 1);
     EXPECT_EQ(name, "Központ");
     // No active site: 1 and "Nincs megadva".
     sqlExec(QStringLiteral("UPDATE telephely SET torolve = 'I';"));
     sqlExec(QStringLiteral("DELETE FROM telephely;"));
-    EXPECT_EQ(TelephelyValaszt(-1, true, name), 1);
+    EXPECT_EQ(telephelyValaszt(-1, true, name), 1);
     EXPECT_EQ(name, "Nincs megadva");
     // Two active sites: the window opens.
     sqlExec(QStringLiteral("INSERT INTO telephely (telephely, telephely_nev) VALUES "
@@ -208,10 +208,10 @@ TEST_F(CodeTables, SitePickShortcut) {
         EXPECT_EQ(f->panel()->currentKey().toInt(), 2);
         f->aElfogadExecute();
     });
-    EXPECT_EQ(TelephelyValaszt(2, true, name), 2);
+    EXPECT_EQ(telephelyValaszt(2, true, name), 2);
     EXPECT_EQ(name, "Debrecen");
     onModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) { f->reject(); });
-    EXPECT_EQ(TelephelyValaszt(2, true, name), -1);
+    EXPECT_EQ(telephelyValaszt(2, true, name), -1);
     EXPECT_EQ(name, "Debrecen");
 }
 
@@ -248,15 +248,15 @@ TEST_F(CodeTables, UserTiedToSite) {
     // offers only his site.
     Beall.Telephely = 3;
     Beall.Globalnezet = false;
-    EXPECT_EQ(TelephelySzures().text, " AND (telephely = ?)");
-    EXPECT_EQ(TelephelySzures().values, QVariantList{3});
-    EXPECT_EQ(TelephelySzures(QStringLiteral("szla.telephely")).text, " AND (szla.telephely = ?)");
+    EXPECT_EQ(telephelySzures().text, " AND (telephely = ?)");
+    EXPECT_EQ(telephelySzures().values, QVariantList{3});
+    EXPECT_EQ(telephelySzures(QStringLiteral("szla.telephely")).text, " AND (szla.telephely = ?)");
     Tfrm_TorzsTelephely pick(true);
     pick.open();
     EXPECT_EQ(pick.panel()->rowCount(), 1);
     EXPECT_EQ(pick.panel()->currentKey().toInt(), 3);
     Beall.Globalnezet = true;
-    EXPECT_TRUE(TelephelySzures().isEmpty());
+    EXPECT_TRUE(telephelySzures().isEmpty());
 }
 
 // ---- VAT codes ----------------------------------------------------------------------
@@ -281,7 +281,7 @@ TEST_F(CodeTables, VatCodePickerOffersOnlyChoosableCodes) {
         f->panel()->locateKey(3);
         f->aElfogadExecute();
     });
-    EXPECT_EQ(AfakodValaszt(2, true, tm, name, rate), 3);
+    EXPECT_EQ(afakodValaszt(2, true, tm, name, rate), 3);
     EXPECT_EQ(tm, "N");
     EXPECT_EQ(name, "5%");
     EXPECT_EQ(rate, Decimal(5));
@@ -309,7 +309,7 @@ TEST_F(CodeTables, VatCodeEditWarnsAndChangesOnlyOutsideCodes) {
 
     // A withdrawn code is not opened for editing.
     sqlExec(QStringLiteral("UPDATE afakod SET torolve = 'I' WHERE afakod = 2;"));
-    EXPECT_EQ(AfakodSzerkeszt(2), -1);
+    EXPECT_EQ(afakodSzerkeszt(2), -1);
     EXPECT_EQ(sink.lastText(), "Visszavont áfa kód nem szerkeszthető.");
 }
 
@@ -336,18 +336,18 @@ TEST_F(CodeTables, LetterTextNewAndPick) {
         d->setValue("szoveg", QStringLiteral("<p>Tisztelt Partnerünk!</p>"));
         d->okClick();
     });
-    const int id = LevelSzovegSzerkeszt(-1);
+    const int id = levelSzovegSzerkeszt(-1);
     ASSERT_GT(id, 0);
     QString title, subject, body = QStringLiteral("marad");
     onModal<Tfrm_TorzsLevelSzoveg>([](Tfrm_TorzsLevelSzoveg* f) { f->reject(); });
-    EXPECT_EQ(LevelSzovegValaszt(id, true, title, subject, body), -1);
+    EXPECT_EQ(levelSzovegValaszt(id, true, title, subject, body), -1);
     EXPECT_EQ(body, "marad");
     onModal<Tfrm_TorzsLevelSzoveg>([](Tfrm_TorzsLevelSzoveg* f) {
         f->setSearchText(QStringLiteral("tisztelt"));
         EXPECT_EQ(f->panel()->rowCount(), 1);
         f->aElfogadExecute();
     });
-    EXPECT_EQ(LevelSzovegValaszt(-1, true, title, subject, body), id);
+    EXPECT_EQ(levelSzovegValaszt(-1, true, title, subject, body), id);
     EXPECT_EQ(title, "Számla küldés");
     EXPECT_EQ(subject, "Számlája elkészült");
     EXPECT_EQ(body, "<p>Tisztelt Partnerünk!</p>");
@@ -366,12 +366,12 @@ TEST_F(CodeTables, CarrierSearchTakesWholeTextAndEditKeepsKey) {
     f.setSearchText(QStringLiteral("alfa trans"));
     EXPECT_EQ(f.panel()->rowCount(), 1);
     const int key = f.panel()->currentKey().toInt();
-    EXPECT_EQ(FuvarosSzerkeszt(9999), -1); // no such carrier: nothing opens
+    EXPECT_EQ(fuvarosSzerkeszt(9999), -1); // no such carrier: nothing opens
     onModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
         d->setValue("cim", QStringLiteral("Sopron"));
         d->okClick();
     });
-    EXPECT_EQ(FuvarosSzerkeszt(key), key);
+    EXPECT_EQ(fuvarosSzerkeszt(key), key);
     EXPECT_EQ(
         sqlStr(QStringLiteral("SELECT cim FROM cmr_fuvaros WHERE cmr_fuvaros = %1;").arg(key), {}),
         "Sopron");
@@ -380,7 +380,7 @@ TEST_F(CodeTables, CarrierSearchTakesWholeTextAndEditKeepsKey) {
 // ---- units, VTSZ / SZJ ------------------------------------------------------------------
 
 TEST_F(CodeTables, NewUnitDefaultsAndPick) {
-    Tfrm_TorzsSzerkeszt d(MeSzerkesztDef());
+    Tfrm_TorzsSzerkeszt d(meSzerkesztDef());
     ASSERT_TRUE(d.load(QVariant()));
     d.setValue("mert", QStringLiteral("tekercs"));
     d.okClick();
@@ -404,10 +404,10 @@ TEST_F(CodeTables, NewUnitDefaultsAndPick) {
         f->panel()->locateKey(QStringLiteral("kg"));
         f->aElfogadExecute();
     });
-    MeValaszt(QStringLiteral("kg"), true, unit);
+    meValaszt(QStringLiteral("kg"), true, unit);
     EXPECT_EQ(unit, "kg");
     onModal<Tfrm_TorzsMe>([](Tfrm_TorzsMe* f) { f->reject(); });
-    MeValaszt(QStringLiteral("kg"), true, unit);
+    meValaszt(QStringLiteral("kg"), true, unit);
     EXPECT_EQ(unit, "");
 }
 
@@ -436,7 +436,7 @@ TEST_F(CodeTables, VtszAndSzjLocateRules) {
         f->panel(1)->locateKey(QStringLiteral("71.12.1"));
         f->aElfogadExecute();
     });
-    VtszValaszt(QStringLiteral("12345678"), true, code);
+    vtszValaszt(QStringLiteral("12345678"), true, code);
     EXPECT_EQ(code, "71.12.1");
 }
 
@@ -453,10 +453,10 @@ TEST_F(CodeTables, RemarkPickerReturnsText) {
         EXPECT_EQ(f->panel()->rowCount(), 1);
         f->aElfogadExecute();
     });
-    SzlaMegjValaszt(true, text);
+    szlaMegjValaszt(true, text);
     EXPECT_EQ(text, "Az áru a fuvarozónak átadva.");
     onModal<Tfrm_TorzsSzlaMegj>([](Tfrm_TorzsSzlaMegj* f) { f->reject(); });
-    SzlaMegjValaszt(true, text);
+    szlaMegjValaszt(true, text);
     EXPECT_EQ(text, "");
 
     // Edit and delete on an empty list are silent; accept says why it refuses.
@@ -477,7 +477,7 @@ TEST_F(CodeTables, ClausePickAndDocumentKinds) {
         EXPECT_EQ(f->panel()->currentKey().toString(), "penzforgelsz");
         f->aElfogadExecute();
     });
-    ZaradekValaszt(QStringLiteral("PENZ"), true, clause);
+    zaradekValaszt(QStringLiteral("PENZ"), true, clause);
     EXPECT_EQ(clause, "penzforgelsz");
 
     Tfrm_TorzsSzlaTip kinds(true);
@@ -486,7 +486,7 @@ TEST_F(CodeTables, ClausePickAndDocumentKinds) {
     EXPECT_FALSE(kinds.aTorol->isVisible());
     EXPECT_TRUE(kinds.aSzerkeszt->isVisible());
     // The dialog changes the names, never the letter.
-    Tfrm_TorzsSzerkeszt d(SzlaTipSzerkesztDef());
+    Tfrm_TorzsSzerkeszt d(szlaTipSzerkesztDef());
     ASSERT_TRUE(d.load(QStringLiteral("A")));
     d.setValue("szlatip", QStringLiteral("Q"));
     d.setValue("szlatip_nev1", QStringLiteral("Offer"));
@@ -500,17 +500,17 @@ TEST_F(CodeTables, ClausePickAndDocumentKinds) {
         f->setSearchText(QStringLiteral("p"));
         f->aElfogadExecute();
     });
-    SzlaTipValaszt(QString(), true, letter);
+    szlaTipValaszt(QString(), true, letter);
     EXPECT_EQ(letter, "P");
 }
 
 TEST_F(CodeTables, SalesmanKeyCommissionAndEmptyList) {
     QString name = QStringLiteral("x");
     onModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->aElfogadExecute(); });
-    EXPECT_EQ(UzletkotoValaszt(-1, true, name), 0); // empty list: no row, not -1
+    EXPECT_EQ(uzletkotoValaszt(-1, true, name), 0); // empty list: no row, not -1
     EXPECT_EQ(name, "");
 
-    Tfrm_TorzsSzerkeszt d(UzletkotoSzerkesztDef());
+    Tfrm_TorzsSzerkeszt d(uzletkotoSzerkesztDef());
     ASSERT_TRUE(d.load(QVariant()));
     d.setValue("uzletkoto_nev", QStringLiteral("Kiss Péter"));
     d.setValue("jutalek", QStringLiteral("öt"));
@@ -523,11 +523,11 @@ TEST_F(CodeTables, SalesmanKeyCommissionAndEmptyList) {
     const int id = d.savedKey().toInt();
     EXPECT_GT(id, 0);
     onModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->aElfogadExecute(); });
-    EXPECT_EQ(UzletkotoValaszt(id, true, name), id);
+    EXPECT_EQ(uzletkotoValaszt(id, true, name), id);
     EXPECT_EQ(name, "Kiss Péter");
     EXPECT_EQ(testdb::queryNumber(QStringLiteral("SELECT jutalek FROM uzletkoto;"), 0), 2.5);
     onModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->reject(); });
-    EXPECT_EQ(UzletkotoValaszt(id, true, name), -1);
+    EXPECT_EQ(uzletkotoValaszt(id, true, name), -1);
     EXPECT_EQ(name, "");
 }
 
@@ -558,7 +558,7 @@ TEST_F(CodeTables, TextKeyedGenericTable) {
               0);
     // A duplicate code keeps the dialog open with the database's reason.
     Tfrm_TorzsSzerkeszt d(
-        TorzsadatStrSzerkesztDef(QStringLiteral("kategoria"), QStringLiteral("Termék kategória")));
+        torzsadatStrSzerkesztDef(QStringLiteral("kategoria"), QStringLiteral("Termék kategória")));
     ASSERT_TRUE(d.load(QVariant()));
     d.setValue("kategoria", QStringLiteral("ELEK"));
     d.okClick();
@@ -570,12 +570,12 @@ TEST_F(CodeTables, TextKeyedGenericTable) {
         f->setSearchText(QStringLiteral("elektr"));
         f->aElfogadExecute();
     });
-    TorzsadatStrValaszt(QString(), true, QStringLiteral("kategoria"),
+    torzsadatStrValaszt(QString(), true, QStringLiteral("kategoria"),
                         QStringLiteral("Termék kategória"), name, false, false, key);
     EXPECT_EQ(key, "ELEK");
     EXPECT_EQ(name, "Elektronika");
     onModal<Tfrm_TorzsadatStr>([](Tfrm_TorzsadatStr* f) { f->reject(); });
-    TorzsadatStrValaszt(QStringLiteral("ELEK"), true, QStringLiteral("kategoria"),
+    torzsadatStrValaszt(QStringLiteral("ELEK"), true, QStringLiteral("kategoria"),
                         QStringLiteral("Termék kategória"), name, false, false, key);
     EXPECT_EQ(key, "");
     EXPECT_EQ(name, "Elektronika");
@@ -619,13 +619,13 @@ TEST_F(CodeTables, IntegerKeyedGenericTable) {
 
     QString name;
     onModal<Tfrm_Torzsadat>([](Tfrm_Torzsadat* g) { g->aElfogadExecute(); });
-    EXPECT_EQ(TorzsadatValaszt(id, true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás"),
+    EXPECT_EQ(torzsadatValaszt(id, true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás"),
                                name),
               id);
     EXPECT_EQ(name, "Raklap");
     onModal<Tfrm_Torzsadat>([](Tfrm_Torzsadat* g) { g->reject(); });
     EXPECT_EQ(
-        TorzsadatValasztId(id, true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás")),
+        torzsadatValasztId(id, true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás")),
         -1);
 }
 
@@ -655,25 +655,25 @@ TEST_F(CodeTables, TaxNumbersAdminOnlySoftDeleteAndRecord) {
 
     TAdoszamRec rec;
     onModal<Tfrm_TorzsAdoszam>([](Tfrm_TorzsAdoszam* f) { f->aElfogadExecute(); });
-    EXPECT_EQ(AdoszamValaszt(QStringLiteral("1234"), true, rec), "12345678-2-42");
+    EXPECT_EQ(adoszamValaszt(QStringLiteral("1234"), true, rec), "12345678-2-42");
     EXPECT_EQ(rec.Varos, "Budapest");
     EXPECT_EQ(rec.Irsz, "1134");
     EXPECT_EQ(rec.Bankszamla, "1177301611111111");
     QString code = QStringLiteral("x");
     onModal<Tfrm_TorzsAdoszam>([](Tfrm_TorzsAdoszam* f) { f->reject(); });
-    AdoszamValasztKod(QString(), true, code);
+    adoszamValasztKod(QString(), true, code);
     EXPECT_EQ(code, "");
 
     // Accepting from an empty list gives empty texts.
     sqlExec(QStringLiteral("DELETE FROM adoszam;"));
     onModal<Tfrm_TorzsAdoszam>([](Tfrm_TorzsAdoszam* f) { f->aElfogadExecute(); });
-    EXPECT_EQ(AdoszamValaszt(QString(), true, rec), "");
+    EXPECT_EQ(adoszamValaszt(QString(), true, rec), "");
     EXPECT_EQ(rec.Varos, "");
 }
 
 TEST_F(CodeTables, TaxNumberThroughMaskWithoutLiterals) {
     Beall.Adoszammaszk = QStringLiteral("99999999-9-99;0;_");
-    Tfrm_TorzsSzerkeszt d(AdoszamSzerkesztDef());
+    Tfrm_TorzsSzerkeszt d(adoszamSzerkesztDef());
     ASSERT_TRUE(d.load(QVariant()));
     auto* e = qobject_cast<QLineEdit*>(d.field("adoszam"));
     ASSERT_NE(e, nullptr);
@@ -688,7 +688,7 @@ TEST_F(CodeTables, TaxNumberThroughMaskWithoutLiterals) {
 }
 
 TEST_F(CodeTables, BankAccountsCurrencyCheckAndRecord) {
-    Tfrm_TorzsSzerkeszt d(BankSzerkesztDef());
+    Tfrm_TorzsSzerkeszt d(bankSzerkesztDef());
     ASSERT_TRUE(d.load(QVariant()));
     d.setValue("bank_nev", QStringLiteral("OTP"));
     d.setValue("vat", QStringLiteral("QQQ"));
@@ -704,10 +704,10 @@ TEST_F(CodeTables, BankAccountsCurrencyCheckAndRecord) {
     TBank rec;
     rec.Swift = QStringLiteral("marad");
     onModal<Tfrm_TorzsBank>([](Tfrm_TorzsBank* f) { f->reject(); });
-    EXPECT_EQ(BankValaszt(true, rec), -1);
+    EXPECT_EQ(bankValaszt(true, rec), -1);
     EXPECT_EQ(rec.Swift, "marad");
     onModal<Tfrm_TorzsBank>([](Tfrm_TorzsBank* f) { f->aElfogadExecute(); });
-    EXPECT_EQ(BankValaszt(true, rec), d.savedKey().toInt());
+    EXPECT_EQ(bankValaszt(true, rec), d.savedKey().toInt());
     EXPECT_EQ(rec.Vat, "EUR");
     EXPECT_EQ(rec.Bankszamlaszam, "123");
     EXPECT_EQ(rec.Iban, "HU42117730162222222200000000");
@@ -739,11 +739,11 @@ TEST_F(CodeTables, EveryTableFormRenders) {
             << l->objectName().toStdString();
     }
     const TorzsSzerkesztDef defs[] = {
-        FiztipSzerkesztDef(),      DevizaSzerkesztDef(),  TelephelySzerkesztDef(),
-        AfakodSzerkesztDef(),      MeSzerkesztDef(),      SzlaMegjSzerkesztDef(),
-        ZaradekSzerkesztDef(),     SzlaTipSzerkesztDef(), UzletkotoSzerkesztDef(),
-        LevelSzovegSzerkesztDef(), AdoszamSzerkesztDef(), BankSzerkesztDef(),
-        FuvarosSzerkesztDef(),     VtszSzerkesztDef(),    SzjSzerkesztDef()};
+        fiztipSzerkesztDef(),      devizaSzerkesztDef(),  telephelySzerkesztDef(),
+        afakodSzerkesztDef(),      meSzerkesztDef(),      szlaMegjSzerkesztDef(),
+        zaradekSzerkesztDef(),     szlaTipSzerkesztDef(), uzletkotoSzerkesztDef(),
+        levelSzovegSzerkesztDef(), adoszamSzerkesztDef(), bankSzerkesztDef(),
+        fuvarosSzerkesztDef(),     vtszSzerkesztDef(),    szjSzerkesztDef()};
     for (const auto& def : defs) {
         Tfrm_TorzsSzerkeszt d(def);
         ASSERT_TRUE(d.load(QVariant()));

@@ -32,7 +32,7 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall();
-        BeallitBetolt();
+        beallitBetolt();
         Beall.Ugyfeltorzslatszik = true;
     }
     void TearDown() override {

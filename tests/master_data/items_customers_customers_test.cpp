@@ -29,7 +29,7 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall();
-        BeallitBetolt();
+        beallitBetolt();
         Beall.Ugyfeltorzslatszik = true;
     }
     void TearDown() override {
@@ -95,7 +95,7 @@ TEST_F(CustomerDb, NewCustomerDefaultsByType) {
         masterdata::Ugyfel m;
         m.torolve = true;
         m.kellvestora = true;
-        ASSERT_TRUE(UgyfelAlapBeallit(m, c.tipus, QString(), c.orszag));
+        ASSERT_TRUE(ugyfelAlapBeallit(m, c.tipus, QString(), c.orszag));
         EXPECT_EQ(m.maganszemely, c.magan == QLatin1String("I")) << c.tipus;
         EXPECT_EQ(m.szla_orsz, c.orszagKi);
         EXPECT_EQ(m.cim_orsz, c.orszagKi);
@@ -114,13 +114,13 @@ TEST_F(CustomerDb, NewCustomerDefaultsByType) {
 
 TEST_F(CustomerDb, WebPasswordComesFromTheSettingAsItsDigest) {
     masterdata::Ugyfel m;
-    ASSERT_TRUE(UgyfelAlapBeallit(m, 1, QString(), QString()));
+    ASSERT_TRUE(ugyfelAlapBeallit(m, 1, QString(), QString()));
     EXPECT_EQ(m.webpwd, cell(QStringLiteral("SELECT MD5('kulpera');")));
     sqlExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = 'M4sik!';"));
-    ASSERT_TRUE(UgyfelAlapBeallit(m, 1, QString(), QString()));
+    ASSERT_TRUE(ugyfelAlapBeallit(m, 1, QString(), QString()));
     EXPECT_EQ(m.webpwd, cell(QStringLiteral("SELECT MD5('M4sik!');")));
     sqlExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = '';"));
-    ASSERT_TRUE(UgyfelAlapBeallit(m, 1, QString(), QString()));
+    ASSERT_TRUE(ugyfelAlapBeallit(m, 1, QString(), QString()));
     EXPECT_EQ(m.webpwd, "");
 }
 
@@ -128,7 +128,7 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
     TestMsgSink sink;
     // Without the online client the user is told and types the data.
     masterdata::Ugyfel m;
-    ASSERT_TRUE(UgyfelAlapBeallit(m, 0, QStringLiteral("10773381-2-44"), QStringLiteral("HU")));
+    ASSERT_TRUE(ugyfelAlapBeallit(m, 0, QStringLiteral("10773381-2-44"), QStringLiteral("HU")));
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_TRUE(sink.lastText().contains(QStringLiteral("nem érhető el")));
     EXPECT_EQ(m.adoszam, "10773381-2-44");
@@ -145,7 +145,7 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
     Beall.Adoszammaszk = QStringLiteral("99999999-9-99;0;_");
     sink.shown.clear();
     masterdata::Ugyfel ok;
-    ASSERT_TRUE(UgyfelAlapBeallit(ok, 0, QStringLiteral("10773381-2-44"), QStringLiteral("HU")));
+    ASSERT_TRUE(ugyfelAlapBeallit(ok, 0, QStringLiteral("10773381-2-44"), QStringLiteral("HU")));
     EXPECT_TRUE(sink.shown.isEmpty());
     EXPECT_EQ(asked, "10773381-2-44");
     EXPECT_EQ(ok.adoszam, "10773381244");
@@ -159,7 +159,7 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
             return false;
         });
     masterdata::Ugyfel silent;
-    ASSERT_TRUE(UgyfelAlapBeallit(silent, 0, QStringLiteral("10773381-2-44"), QString()));
+    ASSERT_TRUE(ugyfelAlapBeallit(silent, 0, QStringLiteral("10773381-2-44"), QString()));
     EXPECT_EQ(sink.lastText(), QStringLiteral("NAV Online szerver nem válaszol, adatlekérés "
                                               "sikertelen.\r\nRögzítsd az ügyfél adatait."));
     EXPECT_EQ(sink.lastCaption(), QStringLiteral("Figyelmeztetés"));
@@ -171,7 +171,7 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
         });
     masterdata::Ugyfel bad;
     bad.vat = QStringLiteral("előtte");
-    EXPECT_FALSE(UgyfelAlapBeallit(bad, 0, QStringLiteral("10773381-2-44"), QString()));
+    EXPECT_FALSE(ugyfelAlapBeallit(bad, 0, QStringLiteral("10773381-2-44"), QString()));
     EXPECT_EQ(sink.lastText(), QStringLiteral("Hibás adószám, vagy hiba a lekérdezés "
                                               "közben.\r\nÉrvénytelen adószám"));
     // The record is left as it was, without the defaults.
@@ -218,17 +218,17 @@ TEST_F(CustomerDb, StartDialog) {
 TEST_F(CustomerDb, ExistingTaxpayerIsReturnedButNeverADeletedOne) {
     TestMsgSink sink;
     addCustomer(QStringLiteral("Törölt Kft"), QStringLiteral("10773381-2-44"), QStringLiteral("I"));
-    EXPECT_EQ(UgyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), -1);
+    EXPECT_EQ(ugyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), -1);
     EXPECT_TRUE(sink.shown.isEmpty());
     const int live = addCustomer(QStringLiteral("Élő Kft"), QStringLiteral("10773381-2-41"));
-    EXPECT_EQ(UgyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), live);
+    EXPECT_EQ(ugyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), live);
     EXPECT_EQ(sink.lastText(), QStringLiteral("Már létező ügyfél: Élő Kft"));
     // A second branch of the same taxpayer: the name shown and the key
     // returned still belong to one customer, the first.
     addCustomer(QStringLiteral("Ábel Kft"), QStringLiteral("10773381-2-13"));
-    EXPECT_EQ(UgyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), live);
+    EXPECT_EQ(ugyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), live);
     EXPECT_EQ(sink.lastText(), QStringLiteral("Már létező ügyfél: Élő Kft"));
-    EXPECT_EQ(UgyfelLetezoAdoszam(QStringLiteral("1' OR '1'='1")), -1);
+    EXPECT_EQ(ugyfelLetezoAdoszam(QStringLiteral("1' OR '1'='1")), -1);
 }
 
 TEST_F(CustomerDb, EditorRefusesBadInputAndSavesNothing) {
@@ -263,9 +263,9 @@ TEST_F(CustomerDb, EditorRefusesBadInputAndSavesNothing) {
         type(dlg.kotes(), QStringLiteral("szla_varos"), QStringLiteral("Eger"));
         for (auto it = c.values.begin(); it != c.values.end(); ++it) {
             if (it.key() == QLatin1String("fiztip")) {
-                dlg.kotes().storeAll(masterdata::UgyfelTable(), dlg.rec());
+                dlg.kotes().storeAll(masterdata::ugyfelTable(), dlg.rec());
                 dlg.rec().fiztip = it.value().toInt();
-                dlg.kotes().showAll(masterdata::UgyfelTable(), dlg.rec());
+                dlg.kotes().showAll(masterdata::ugyfelTable(), dlg.rec());
             } else {
                 type(dlg.kotes(), it.key(), it.value());
             }
@@ -463,12 +463,12 @@ TEST_F(CustomerDb, PickerChecksAndReturnsTheCustomerWithItsOwnData) {
     EXPECT_EQ(sink.lastText(), QStringLiteral("Nincs sor kiválasztva."));
 
     UgyfelValasztott a;
-    ASSERT_TRUE(UgyfelValasztottAdatok(jo, a));
+    ASSERT_TRUE(ugyfelValasztottAdatok(jo, a));
     EXPECT_EQ(a.nev, "Alfa Kft");
     EXPECT_EQ(a.vat, "EUR");
     EXPECT_EQ(a.afas, "I");
     EXPECT_EQ(a.kedvezmeny, *Decimal::parse("7.5"));
-    EXPECT_FALSE(UgyfelValasztottAdatok(torolt, a));
+    EXPECT_FALSE(ugyfelValasztottAdatok(torolt, a));
     EXPECT_EQ(sink.lastText(), QStringLiteral("Törölt ügyfél nem választható."));
 }
 

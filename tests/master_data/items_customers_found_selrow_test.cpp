@@ -31,18 +31,18 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall();
-        BeallitBetolt();
-        BeallNoLogin(Beall);
+        beallitBetolt();
+        beallNoLogin(Beall);
         Beall.Alapvat = QStringLiteral("HUF");
         Beall.Ugyfeltorzslatszik = true;
         sqlExec(QStringLiteral(
             "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, vat, maganszemely, fiztip) "
             "VALUES (1, 'Alfa Kft', 'HU', 'HUF', 'N', 1), (2, 'Béta Kft', 'HU', 'HUF', 'N', 1), "
             "(3, 'Gamma Kft', 'HU', 'HUF', 'N', 1);"));
-        ValasztokAlap();
+        valasztokAlap();
     }
     void TearDown() override {
-        ValasztokAlap();
+        valasztokAlap();
         Beall = TBeall();
         DbTest::TearDown();
     }
@@ -73,7 +73,7 @@ void clickTool(QDialog* d, const char* action) {
 
 TEST_F(PickerRows, CommandsAndEnterTakeTheClickedRow) {
     TestMsgSink sink;
-    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     Tfrm_Mozgas editor(QStringLiteral("S"), szla);
     editor.betolt();

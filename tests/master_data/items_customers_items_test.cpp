@@ -30,7 +30,7 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall();
-        BeallitBetolt();
+        beallitBetolt();
         Beall.Cikktorzslatszik = true;
     }
     void TearDown() override {
@@ -66,7 +66,7 @@ TEST_F(ItemDb, NewItemDefaultsFromTheSettings) {
     m.netto3 = Decimal(55);
     m.torolve = m.tm = m.eprdijas = true;
     m.kulonb_szer_szab = 4;
-    CikkAlapBeallit(m);
+    cikkAlapBeallit(m);
     EXPECT_EQ(m.cikkszam, "");
     EXPECT_EQ(m.afakod, 3);
     EXPECT_EQ(m.afakulcs, Decimal(5));
@@ -81,7 +81,7 @@ TEST_F(ItemDb, NewItemDefaultsFromTheSettings) {
     EXPECT_EQ(m.kulonb_szer_szab, 0);
 
     Beall.Alapafakod = 99; // no such code: rate 0
-    CikkAlapBeallit(m);
+    cikkAlapBeallit(m);
     EXPECT_EQ(m.afakulcs, Decimal(0));
 }
 
@@ -89,18 +89,18 @@ TEST_F(ItemDb, AutomaticCodesCountOnlyNumericCodesOfTheSetLength) {
     TestMsgSink sink;
     Beall.Autocikkszam = true;
     Beall.Autocikkszamhossz = 6;
-    EXPECT_EQ(AutoCikkszam(), "000001");
+    EXPECT_EQ(autoCikkszam(), "000001");
     addItem(QStringLiteral("000123"), QStringLiteral("Első"), 1);
     addItem(QStringLiteral("ABCDEF"), QStringLiteral("Betűs"), 1);
     addItem(QStringLiteral("9999999"), QStringLiteral("Hosszabb"), 1);
     addItem(QStringLiteral("99"), QStringLiteral("Rövidebb"), 1);
     masterdata::Cikk m;
-    CikkAlapBeallit(m);
+    cikkAlapBeallit(m);
     EXPECT_EQ(m.cikkszam, "000124");
     EXPECT_TRUE(sink.shown.isEmpty());
 
     addItem(QStringLiteral("999999"), QStringLiteral("Utolsó"), 1);
-    EXPECT_EQ(AutoCikkszam(), "");
+    EXPECT_EQ(autoCikkszam(), "");
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_TRUE(sink.lastText().contains(QStringLiteral("automatikus cikkszám")));
 }
@@ -108,14 +108,14 @@ TEST_F(ItemDb, AutomaticCodesCountOnlyNumericCodesOfTheSetLength) {
 TEST_F(ItemDb, CurrencyMultiplierAndPaymentTypeName) {
     sqlExec(QStringLiteral("UPDATE vat SET vatszorzo = 2 WHERE vat = 'HUF';"));
     sqlExec(QStringLiteral("INSERT INTO vat (vat, vatszorzo) VALUES ('CHF', 0);"));
-    EXPECT_EQ(DevizaSzorzo(QStringLiteral("HUF")), Decimal(1));
-    EXPECT_EQ(DevizaSzorzo(QStringLiteral("EUR")), Decimal(400));
-    EXPECT_EQ(DevizaSzorzo(QStringLiteral("huf")), Decimal(2)); // only "HUF" itself is fixed
-    EXPECT_EQ(DevizaSzorzo(QStringLiteral("XYZ")), Decimal(1));
-    EXPECT_EQ(DevizaSzorzo(QStringLiteral("CHF")), Decimal(1));
-    EXPECT_EQ(DevizaSzorzo(QStringLiteral("x' OR '1'='1")), Decimal(1));
-    EXPECT_EQ(FiztipNev(2), QStringLiteral("Átutalás"));
-    EXPECT_EQ(FiztipNev(77), QString());
+    EXPECT_EQ(devizaSzorzo(QStringLiteral("HUF")), Decimal(1));
+    EXPECT_EQ(devizaSzorzo(QStringLiteral("EUR")), Decimal(400));
+    EXPECT_EQ(devizaSzorzo(QStringLiteral("huf")), Decimal(2)); // only "HUF" itself is fixed
+    EXPECT_EQ(devizaSzorzo(QStringLiteral("XYZ")), Decimal(1));
+    EXPECT_EQ(devizaSzorzo(QStringLiteral("CHF")), Decimal(1));
+    EXPECT_EQ(devizaSzorzo(QStringLiteral("x' OR '1'='1")), Decimal(1));
+    EXPECT_EQ(fiztipNev(2), QStringLiteral("Átutalás"));
+    EXPECT_EQ(fiztipNev(77), QString());
 }
 
 TEST_F(ItemDb, LoadAndInsertItems) {
@@ -124,9 +124,9 @@ TEST_F(ItemDb, LoadAndInsertItems) {
                            "cikkszam = 'T1';"));
     TCikk c;
     c.Cikkszam_nev = QStringLiteral("marad");
-    EXPECT_FALSE(CikkBetolt(QStringLiteral("NINCS"), c));
+    EXPECT_FALSE(cikkBetolt(QStringLiteral("NINCS"), c));
     EXPECT_EQ(c.Cikkszam_nev, "marad");
-    ASSERT_TRUE(CikkBetolt(QStringLiteral("t1"), c));
+    ASSERT_TRUE(cikkBetolt(QStringLiteral("t1"), c));
     EXPECT_EQ(c.Cikkszam, "T1");
     EXPECT_EQ(c.Cikkszam_nev, QStringLiteral("Törölt cikk"));
     EXPECT_EQ(c.Netto, Decimal(100));
@@ -147,13 +147,13 @@ TEST_F(ItemDb, LoadAndInsertItems) {
     n.Afa = *Decimal::parse("2.835");
     n.Brutto = *Decimal::parse("13.335");
     TestMsgSink sink;
-    EXPECT_TRUE(CikkFelvesz(n));
+    EXPECT_TRUE(cikkFelvesz(n));
     EXPECT_EQ(cell(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'N''1';")),
               QStringLiteral("Új \\ cikk"));
     EXPECT_EQ(cell(QStringLiteral("SELECT torolve FROM cikkszam WHERE cikkszam = 'N''1';")), "N");
     EXPECT_EQ(cell(QStringLiteral("SELECT brutto FROM cikkszam WHERE cikkszam = 'N''1';")),
               "13.335");
-    EXPECT_FALSE(CikkFelvesz(n));
+    EXPECT_FALSE(cikkFelvesz(n));
     EXPECT_TRUE(sink.shown.isEmpty());
 }
 

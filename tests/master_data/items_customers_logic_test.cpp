@@ -34,7 +34,7 @@ TEST_F(ItemPriceLevels, NetMasterGivesVatAndGrossOfOneUnitOnEveryLevel) {
         CikkArak arak;
         for (int i = 0; i < 5; ++i)
             arak[i].Netto = decimalFrom(c.netto);
-        NettoBol(arak, decimalFrom(c.kulcs));
+        pricesFromNet(arak, decimalFrom(c.kulcs));
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(arak[i].Afa, decimalFrom(c.afa)) << "level " << i;
             EXPECT_EQ(arak[i].Brutto, decimalFrom(c.brutto)) << "level " << i;
@@ -56,7 +56,7 @@ TEST_F(ItemPriceLevels, GrossMasterGivesNetAndVatOfOneUnitOnEveryLevel) {
         CikkArak arak;
         for (int i = 0; i < 5; ++i)
             arak[i].Brutto = decimalFrom(c.brutto);
-        BruttoBol(arak, decimalFrom(c.kulcs));
+        pricesFromGross(arak, decimalFrom(c.kulcs));
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(arak[i].Netto, decimalFrom(c.netto)) << "level " << i;
             EXPECT_EQ(arak[i].Afa, decimalFrom(c.afa)) << "level " << i;
@@ -69,19 +69,19 @@ TEST_F(ItemPriceLevels, LevelsAreIndependent) {
     CikkArak arak;
     arak[0].Netto = Decimal(100);
     arak[3].Netto = Decimal(40);
-    NettoBol(arak, Decimal(27));
+    pricesFromNet(arak, Decimal(27));
     EXPECT_EQ(arak[3].Brutto, Decimal(51));
     EXPECT_EQ(arak[1].Brutto, Decimal(0));
     EXPECT_EQ(arak[0].Brutto, Decimal(127));
 }
 
 TEST(ItemPriceLevelColumns, Names) {
-    EXPECT_EQ(CikkNettoMezo(0), "netto");
-    EXPECT_EQ(CikkAfaMezo(0), "afa");
-    EXPECT_EQ(CikkBruttoMezo(0), "brutto");
-    EXPECT_EQ(CikkNettoMezo(4), "netto4");
-    EXPECT_EQ(CikkAfaMezo(2), "afa2");
-    EXPECT_EQ(CikkBruttoMezo(1), "brutto1");
+    EXPECT_EQ(cikkNettoMezo(0), "netto");
+    EXPECT_EQ(cikkAfaMezo(0), "afa");
+    EXPECT_EQ(cikkBruttoMezo(0), "brutto");
+    EXPECT_EQ(cikkNettoMezo(4), "netto4");
+    EXPECT_EQ(cikkAfaMezo(2), "afa2");
+    EXPECT_EQ(cikkBruttoMezo(1), "brutto1");
 }
 
 TEST(ItemAutomaticCode, PaddingAndOverflow) {
@@ -97,7 +97,7 @@ TEST(ItemAutomaticCode, PaddingAndOverflow) {
     };
     for (const Case& c : cases) {
         QString code = QStringLiteral("unchanged");
-        EXPECT_EQ(KovetkezoCikkszam(c.max, c.length, code), c.ok) << c.max << "/" << c.length;
+        EXPECT_EQ(kovetkezoCikkszam(c.max, c.length, code), c.ok) << c.max << "/" << c.length;
         if (c.ok)
             EXPECT_EQ(code, QString::fromLatin1(c.code));
         else
@@ -124,15 +124,15 @@ TEST(CustomerTaxNumber, CheckDigit) {
         {"01773381-2-44", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AdoszamCdvOk(QString::fromUtf8(c.number)), c.ok) << c.number;
+        EXPECT_EQ(adoszamCdvOk(QString::fromUtf8(c.number)), c.ok) << c.number;
 }
 
 TEST(CustomerTaxNumber, GroupIdentifierIsTheNinthDigitFive) {
-    EXPECT_TRUE(AdoszamCsoportAzonosito("17781774-5-44"));
-    EXPECT_TRUE(AdoszamCsoportAzonosito("177817745"));
-    EXPECT_FALSE(AdoszamCsoportAzonosito("10773381-2-44"));
-    EXPECT_FALSE(AdoszamCsoportAzonosito("12345"));
-    EXPECT_FALSE(AdoszamCsoportAzonosito(""));
+    EXPECT_TRUE(adoszamCsoportAzonosito("17781774-5-44"));
+    EXPECT_TRUE(adoszamCsoportAzonosito("177817745"));
+    EXPECT_FALSE(adoszamCsoportAzonosito("10773381-2-44"));
+    EXPECT_FALSE(adoszamCsoportAzonosito("12345"));
+    EXPECT_FALSE(adoszamCsoportAzonosito(""));
 }
 
 TEST(CustomerEuVatNumber, Shape) {
@@ -154,7 +154,7 @@ TEST(CustomerEuVatNumber, Shape) {
         {"DE12345678901234", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KozadoszamAlakOk(QString::fromUtf8(c.number)), c.ok) << c.number;
+        EXPECT_EQ(kozadoszamAlakOk(QString::fromUtf8(c.number)), c.ok) << c.number;
 }
 
 TEST(CustomerStartDialog, RulesInOrder) {
@@ -184,7 +184,7 @@ TEST(CustomerStartDialog, RulesInOrder) {
     };
     for (const Case& c : cases) {
         bool adoszamHiba = !c.adoszamHiba;
-        EXPECT_EQ(UjUgyfelHiba(c.tipus, QString::fromUtf8(c.adoszam), QString::fromUtf8(c.orszag),
+        EXPECT_EQ(ujUgyfelHiba(c.tipus, QString::fromUtf8(c.adoszam), QString::fromUtf8(c.orszag),
                                c.letezik, &adoszamHiba),
                   c.hiba)
             << c.tipus << " " << c.adoszam << " " << c.orszag;
@@ -193,7 +193,7 @@ TEST(CustomerStartDialog, RulesInOrder) {
 }
 
 TEST(CustomerClipboardLine, SplitsAtEveryDelimiterIntoTwentyEightTrimmedFields) {
-    const QStringList semi = UgyfelSorMezok(QStringLiteral(" Kovács Kft ;12;EUR; ;Átutalás"));
+    const QStringList semi = ugyfelSorMezok(QStringLiteral(" Kovács Kft ;12;EUR; ;Átutalás"));
     ASSERT_EQ(semi.size(), UgyfelSorMezoSzam);
     EXPECT_EQ(semi[0], QStringLiteral("Kovács Kft"));
     EXPECT_EQ(semi[1], "12");
@@ -203,27 +203,27 @@ TEST(CustomerClipboardLine, SplitsAtEveryDelimiterIntoTwentyEightTrimmedFields) 
     for (int i = 5; i < UgyfelSorMezoSzam; ++i)
         EXPECT_TRUE(semi[i].isEmpty()) << i;
 
-    EXPECT_EQ(UgyfelSorMezok(QStringLiteral(" Kovács Kft |12|EUR| |Átutalás")), semi);
-    EXPECT_EQ(UgyfelSorMezok(QStringLiteral(" Kovács Kft \t12\tEUR\t \tÁtutalás")), semi);
-    EXPECT_EQ(UgyfelSorMezok(QStringLiteral(" Kovács Kft ;12|EUR\t |Átutalás")), semi);
+    EXPECT_EQ(ugyfelSorMezok(QStringLiteral(" Kovács Kft |12|EUR| |Átutalás")), semi);
+    EXPECT_EQ(ugyfelSorMezok(QStringLiteral(" Kovács Kft \t12\tEUR\t \tÁtutalás")), semi);
+    EXPECT_EQ(ugyfelSorMezok(QStringLiteral(" Kovács Kft ;12|EUR\t |Átutalás")), semi);
 }
 
 TEST(CustomerClipboardLine, EmptyFieldsExtraFieldsAndLineBreaks) {
     QStringList full;
     for (int i = 1; i <= 30; ++i)
         full << QString::number(i);
-    const QStringList f = UgyfelSorMezok(full.join(QLatin1Char(';')));
+    const QStringList f = ugyfelSorMezok(full.join(QLatin1Char(';')));
     ASSERT_EQ(f.size(), UgyfelSorMezoSzam);
     EXPECT_EQ(f[27], "28");
 
-    const QStringList gaps = UgyfelSorMezok(QStringLiteral("Név;;;;;tel"));
+    const QStringList gaps = ugyfelSorMezok(QStringLiteral("Név;;;;;tel"));
     EXPECT_EQ(gaps[0], QStringLiteral("Név"));
     EXPECT_EQ(gaps[1], "");
     EXPECT_EQ(gaps[5], "tel");
 
-    const QStringList lines = UgyfelSorMezok(QStringLiteral("Első\r\nMásodik;kód"));
+    const QStringList lines = ugyfelSorMezok(QStringLiteral("Első\r\nMásodik;kód"));
     EXPECT_EQ(lines[0], QStringLiteral("Első\r\nMásodik"));
     EXPECT_EQ(lines[1], QStringLiteral("kód"));
 
-    EXPECT_EQ(UgyfelSorMezok(QString()).size(), UgyfelSorMezoSzam);
+    EXPECT_EQ(ugyfelSorMezok(QString()).size(), UgyfelSorMezoSzam);
 }

@@ -10,18 +10,18 @@
 #include <gtest/gtest.h>
 
 TEST(CustomerTaxpayerQuery, ConnectedQueryChecksTheNumberBeforeSending) {
-    ASSERT_FALSE(AdoszamLekerdezElerheto());
+    ASSERT_FALSE(adoszamLekerdezElerheto());
     UgyfelAdozo a;
     QString msg;
-    EXPECT_FALSE(AdoszamLekerdez(QStringLiteral("10773381-2-44"), a, msg, nullptr));
+    EXPECT_FALSE(adoszamLekerdez(QStringLiteral("10773381-2-44"), a, msg, nullptr));
     EXPECT_TRUE(msg.contains(QStringLiteral("nem érhető el")));
 
     MainwinFakeServices services;
-    services.taxpayerQuery = UgyfelAdoszamLekerdez;
-    EXPECT_TRUE(AdoszamLekerdezElerheto());
+    services.taxpayerQuery = ugyfelAdoszamLekerdez;
+    EXPECT_TRUE(adoszamLekerdezElerheto());
     TestMsgSink sink;
     msg.clear();
-    EXPECT_FALSE(AdoszamLekerdez(QStringLiteral("1077338-2-44"), a, msg, nullptr));
+    EXPECT_FALSE(adoszamLekerdez(QStringLiteral("1077338-2-44"), a, msg, nullptr));
     EXPECT_EQ(sink.lastText(), QStringLiteral("Hibás adószám formátum."));
     EXPECT_TRUE(a.Nev.isEmpty());
 }

@@ -76,7 +76,7 @@ TEST_F(MasterUnits, CustomerRoundTripKeepsTextNullsAndDecimals) {
 
     auto back = store.read(u.ugyfel);
     ASSERT_TRUE(back.has_value());
-    expectSame(UgyfelTable(), u, *back);
+    expectSame(ugyfelTable(), u, *back);
     EXPECT_FALSE(back->adoszamellenorizve.has_value());
     // Stored as typed, and the NULL date is a NULL in the row.
     const QString where = QStringLiteral(" FROM ugyfel WHERE ugyfel = %1;").arg(u.ugyfel);
@@ -94,7 +94,7 @@ TEST_F(MasterUnits, CustomerRoundTripKeepsTextNullsAndDecimals) {
     EXPECT_TRUE(store.update(changed));
     back = store.read(u.ugyfel);
     ASSERT_TRUE(back.has_value());
-    expectSame(UgyfelTable(), changed, *back);
+    expectSame(ugyfelTable(), changed, *back);
     EXPECT_EQ(back->adoszamellenorizve, QDate(2026, 2, 28));
     EXPECT_EQ(cell(QStringLiteral("SELECT kedvezmeny = -0.01") + where), "1");
 
@@ -128,7 +128,7 @@ TEST_F(MasterUnits, ItemRoundTripKeepsSixDecimalsAndMovesItsCode) {
 
     auto back = store.read(c.cikkszam);
     ASSERT_TRUE(back.has_value());
-    expectSame(CikkTable(), c, *back);
+    expectSame(cikkTable(), c, *back);
     EXPECT_EQ(back->netto.toString(6), "123456789012.345678");
     EXPECT_EQ(back->netto4.toString(6), "0.000001");
     EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(cikkszam, '|', brutto = 156790122045.679011) "
@@ -143,7 +143,7 @@ TEST_F(MasterUnits, ItemRoundTripKeepsSixDecimalsAndMovesItsCode) {
     EXPECT_FALSE(store.read(c.cikkszam).has_value());
     back = store.read(moved.cikkszam);
     ASSERT_TRUE(back.has_value());
-    expectSame(CikkTable(), moved, *back);
+    expectSame(cikkTable(), moved, *back);
     EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM cikkszam;")), "1");
 
     // The stock columns are no field of the record: saving leaves them.
@@ -165,7 +165,7 @@ TEST_F(MasterUnits, CodeTableRecordsRoundTrip) {
     ASSERT_GT(f.fiztip, 0);
     auto fb = fiztipStore.read(f.fiztip);
     ASSERT_TRUE(fb.has_value());
-    expectSame(FiztipTable(), f, *fb);
+    expectSame(fiztipTable(), f, *fb);
     EXPECT_FALSE(fb->megjegyzes.has_value());
     fb->megjegyzes = QString();
     EXPECT_TRUE(fiztipStore.update(*fb));
@@ -187,7 +187,7 @@ TEST_F(MasterUnits, CodeTableRecordsRoundTrip) {
     afakodStore.insert(a);
     auto ab = afakodStore.read(77);
     ASSERT_TRUE(ab.has_value());
-    expectSame(AfakodTable(), a, *ab);
+    expectSame(afakodTable(), a, *ab);
     EXPECT_EQ(ab->afakulcs.toString(2), "7.25");
 
     // Currency: text key, multiplier of six decimals.
@@ -202,7 +202,7 @@ TEST_F(MasterUnits, CodeTableRecordsRoundTrip) {
     devizaStore.insert(d);
     auto db = devizaStore.read(QStringLiteral("X'Y"));
     ASSERT_TRUE(db.has_value());
-    expectSame(DevizaTable(), d, *db);
+    expectSame(devizaTable(), d, *db);
     EXPECT_EQ(db->vatszorzo.toString(6), "392.123456");
     // The seeded currencies are read as they were written.
     auto eur = devizaStore.read(QStringLiteral("EUR"));
@@ -219,7 +219,7 @@ TEST_F(MasterUnits, CodeTableRecordsRoundTrip) {
     ASSERT_GT(t.telephely, 1);
     auto tb = telephelyStore.read(t.telephely);
     ASSERT_TRUE(tb.has_value());
-    expectSame(TelephelyTable(), t, *tb);
+    expectSame(telephelyTable(), t, *tb);
     const QString before = cell(QStringLiteral("SELECT COUNT(*) FROM telephely;"));
     EXPECT_TRUE(telephelyStore.remove(t.telephely));
     EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM telephely;")),

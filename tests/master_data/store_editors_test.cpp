@@ -33,7 +33,7 @@ protected:
             return;
         saved_ = Beall;
         Beall = TBeall();
-        BeallitBetolt();
+        beallitBetolt();
         Beall.Iras = true;
     }
     void TearDown() override {
@@ -67,7 +67,7 @@ void typeInto(QWidget* w, const QString& text) {
 TEST_F(MasterEditors, CodeTableDialogSavesHostileTextAndExactMultiplier) {
     const QString name = QStringLiteral("Svájci 'frank'; \\ DROP");
     {
-        Tfrm_TorzsSzerkeszt d(DevizaSzerkesztDef());
+        Tfrm_TorzsSzerkeszt d(devizaSzerkesztDef());
         ASSERT_TRUE(d.load(QVariant()));
         typeInto(d.field("vat"), QStringLiteral("CHF"));
         typeInto(d.field("vat_nev"), name);
@@ -86,7 +86,7 @@ TEST_F(MasterEditors, CodeTableDialogSavesHostileTextAndExactMultiplier) {
 
     // Editing the row: the multiplier changes, the untouched name stays.
     {
-        Tfrm_TorzsSzerkeszt d(DevizaSzerkesztDef());
+        Tfrm_TorzsSzerkeszt d(devizaSzerkesztDef());
         ASSERT_TRUE(d.load(QStringLiteral("CHF")));
         EXPECT_EQ(d.text("vatszorzo"), "392,123456");
         typeInto(d.field("vatszorzo"), QStringLiteral("1,5"));

@@ -68,7 +68,7 @@ TEST(AmountWords, CaseTableWorkedByHand) {
         {dec("9999999999999999.99"), "tízbilliárd   "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SzamBetuvel(c.amount), QString::fromUtf8(c.words))
+        EXPECT_EQ(szamBetuvel(c.amount), QString::fromUtf8(c.words))
             << c.amount.toString().toStdString();
 }
 
@@ -102,7 +102,7 @@ TEST(CashRounding, FiveForintRuleOnForintTotals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gross);
-        const SzlaVegosszeg v = SzlaVegosszegSzamol({}, dec(c.gross), QStringLiteral("HUF"), true);
+        const SzlaVegosszeg v = szlaVegosszegSzamol({}, dec(c.gross), QStringLiteral("HUF"), true);
         EXPECT_TRUE(v.kerekit);
         EXPECT_EQ(v.kerekites, c.correction);
         EXPECT_EQ(v.fizetendo, dec(c.payable));
@@ -111,12 +111,12 @@ TEST(CashRounding, FiveForintRuleOnForintTotals) {
     }
     // Without cash rounding, and in another currency, nothing is rounded to five.
     const SzlaVegosszeg transfer =
-        SzlaVegosszegSzamol({{QStringLiteral("27%"), dec("971"), dec("262"), dec("1233")}},
+        szlaVegosszegSzamol({{QStringLiteral("27%"), dec("971"), dec("262"), dec("1233")}},
                             dec("1233"), QStringLiteral("HUF"), false);
     EXPECT_FALSE(transfer.kerekit);
     EXPECT_EQ(transfer.fizetendoText, QStringLiteral("1 233.-"));
     EXPECT_EQ(transfer.betuvel, QStringLiteral("azaz egyezer kettőszázharminchárom forint"));
-    const SzlaVegosszeg euro = SzlaVegosszegSzamol({}, dec("1234.56"), QStringLiteral("EUR"), true);
+    const SzlaVegosszeg euro = szlaVegosszegSzamol({}, dec("1234.56"), QStringLiteral("EUR"), true);
     EXPECT_FALSE(euro.kerekit);
     EXPECT_EQ(euro.fizetendoText, QStringLiteral("1 234.56.- EUR"));
     EXPECT_EQ(euro.betuvel, QString());
@@ -187,7 +187,7 @@ protected:
         SzlaLayoutRun run;
         run.id = id;
         run.draft = true;
-        auto r = BuildSzlaLayout(layout, ReadSzlaPrintData(id, false), run);
+        auto r = buildSzlaLayout(layout, readSzlaPrintData(id, false), run);
         EXPECT_TRUE(r);
         if (!r)
             return {};

@@ -89,7 +89,7 @@ TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
 
 TEST_F(CmrTest, AboveSeventeenLinesPrintsTheSummedView) {
     RecordingPrintOutput out;
-    CmrNyomtat(2, false);
+    cmrNyomtat(2, false);
     ASSERT_EQ(out.docs.size(), 1u);
     const QString pdf = out.lastPdfText();
     // 18 lines in two tariff numbers: 9 lines of 2 packages and 10 kg each.

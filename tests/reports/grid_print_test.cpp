@@ -45,7 +45,7 @@ TEST_F(GridPrintTest, FiveHundredRowsBreakOverPagesWithTheSumOnTheLast) {
     opt.title = QStringLiteral("Próba lista");
     opt.subtitle = QStringLiteral("Alcím");
     opt.sumField = QStringLiteral("osszeg");
-    GridNyomtat(&grid, false, opt);
+    gridNyomtat(&grid, false, opt);
     ASSERT_EQ(out.docs.size(), 1u);
     const QStringList pages = pdfPages(out);
     ASSERT_GE(pages.size(), 3) << "500 rows do not fit on two pages";

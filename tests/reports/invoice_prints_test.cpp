@@ -68,7 +68,7 @@ protected:
     // copies the customer's and the issuer's data), with the lines given.
     int draftDocument(int ugyfel, bool fa, const std::vector<PrintsLine>& lines,
                       const QString& kind = QStringLiteral("S")) {
-        const int k = SzlaLetrehoz(kind, ugyfel, fa);
+        const int k = szlaLetrehoz(kind, ugyfel, fa);
         EXPECT_GT(k, 0);
         for (const PrintsLine& l : lines)
             sqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'A4-80', '%2', %3, %4, 'I', %5, '');")
@@ -145,8 +145,8 @@ TEST_F(InvoicePrints, VatCaseInvoicesPrintTheirMarkersNumbersAndStatements) {
             sqlExec(QStringLiteral("UPDATE szla SET %1 WHERE szla = %2;")
                         .arg(QString::fromUtf8(c.header))
                         .arg(k));
-        ASSERT_TRUE(SpKonyveles(k));
-        const QString path = SzlaPdfKeszit(k);
+        ASSERT_TRUE(spKonyveles(k));
+        const QString path = szlaPdfKeszit(k);
         ASSERT_FALSE(path.isEmpty()) << sink_.lastText().toStdString();
         const QString text = pdfToText(path);
         ASSERT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
@@ -156,7 +156,7 @@ TEST_F(InvoicePrints, VatCaseInvoicesPrintTheirMarkersNumbersAndStatements) {
             EXPECT_FALSE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 
         // The rate column of the lines, as laid out.
-        auto r = BuildSzlaReport(k, {});
+        auto r = buildSzlaReport(k, {});
         const rpt::Document doc = rpt::layoutReport(*r);
         const QStringList items = doc.texts(0);
         for (const char* m : c.markers)
@@ -170,7 +170,7 @@ TEST_F(InvoicePrints, SuppliersCommunityNumberOnAnIntraCommunitySupplyEvenWhenTh
     sqlExec(
         QStringLiteral("UPDATE szla SET tkozadoszam = '' WHERE szla IN (%1, %2);").arg(eu).arg(hu));
     auto texts = [](int k) {
-        auto r = BuildSzlaReport(k, {});
+        auto r = buildSzlaReport(k, {});
         return rpt::layoutReport(*r).texts(0).join(QLatin1Char('\n'));
     };
     EXPECT_TRUE(texts(eu).contains(QStringLiteral("12345676-2-41, HU12345676")));
@@ -194,7 +194,7 @@ TEST(PrintsStatements, EachOnceAndNotWhatTheTotalsAlreadyCarry) {
          {"TAM: a", "Pénzforgalmi elszámolás"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SzlaZaradekSorok(c.in, c.printed), c.out) << c.in.join('|').toStdString();
+        EXPECT_EQ(szlaZaradekSorok(c.in, c.printed), c.out) << c.in.join('|').toStdString();
 }
 
 // ---- the warranty card never goes to paper with a PDF copy -----------------------------
@@ -204,20 +204,20 @@ TEST_F(InvoicePrints, PdfCopyOfADocumentWithWarrantyLinesSendsNothingToPaper) {
     Beall.Autogarjegy = true;
     Beall.Pdfszla = true;
     const int k = draftDocument(1, false, {{1, "Nyomtató", 1, 90000}});
-    ASSERT_TRUE(SpKonyveles(k));
+    ASSERT_TRUE(spKonyveles(k));
     sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (%1, 1, "
                            "'SN-123');")
                 .arg(k));
 
-    const QString path = SzlaPdfKeszit(k);
+    const QString path = szlaPdfKeszit(k);
     EXPECT_FALSE(path.isEmpty());
-    EXPECT_TRUE(SzlaPdfMasolatTarol(k)) << "the archived copy";
+    EXPECT_TRUE(szlaPdfMasolatTarol(k)) << "the archived copy";
     EXPECT_TRUE(out.prints.empty()) << "a PDF copy sent a job to a printer";
     EXPECT_TRUE(out.previews.empty());
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT nyomtatva FROM szla WHERE szla = %1;").arg(k), -1), 0);
 
     // A paper print still brings its card.
-    SzlaNyomtat(k, true, false);
+    szlaNyomtat(k, true, false);
     ASSERT_EQ(out.prints.size(), 2u);
     EXPECT_EQ(out.prints[1].title, QStringLiteral("Gar%1").arg(k));
 }
@@ -314,7 +314,7 @@ TEST_F(InvoicePrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCode
                 << msg.toStdString();
             // Booking shows the same text and leaves the draft as it was.
             sink_.shown.clear();
-            EXPECT_FALSE(BizKonyvel(k, 2));
+            EXPECT_FALSE(bizKonyvel(k, 2));
             EXPECT_EQ(sink_.lastText(), msg);
             EXPECT_EQ(
                 sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = %1;").arg(k), ""),

@@ -155,7 +155,7 @@ protected:
     }
 
     rpt::Document layOut(const QString& layout, int id) {
-        auto r = BuildSzlaLayout(layout, ReadSzlaPrintData(id, false), runLayout(id));
+        auto r = buildSzlaLayout(layout, readSzlaPrintData(id, false), runLayout(id));
         EXPECT_TRUE(r) << layout.toStdString();
         return r ? rpt::layoutReport(*r) : rpt::Document();
     }
@@ -255,7 +255,7 @@ TEST_F(Layouts, CaptionsInTheCustomersLanguage) {
     SzlaLayoutRun run = runLayout(1);
     run.lang = 1;
     auto text = [&](const char* layout) {
-        auto r = BuildSzlaLayout(layout, ReadSzlaPrintData(1, false), run);
+        auto r = buildSzlaLayout(layout, readSzlaPrintData(1, false), run);
         return rpt::layoutReport(*r).texts(0);
     };
     EXPECT_TRUE(text("1").contains("Description")); // caption file
@@ -317,7 +317,7 @@ TEST_F(Layouts, PaperPrintsReachTheQueueWithCopiesAndPaper) {
     // (the report paints its copies itself, page after page).
     Beall.Szlaforma = 3;
     sqlExec("UPDATE szla SET nyomtatva = 0 WHERE szla = 2;");
-    SzlaFormaNyomtat(2, true, false);
+    szlaFormaNyomtat(2, true, false);
     ASSERT_TRUE(cups.waitForJobs(1)) << sink_.lastText().toStdString();
     auto jobs = cups.jobs();
     EXPECT_EQ(jobs[0].queue, QStringLiteral("Szamlak"));
@@ -335,7 +335,7 @@ TEST_F(Layouts, PaperPrintsReachTheQueueWithCopiesAndPaper) {
     Beall.Szlaforma = 2;
     Beall.Alappld = 3;
     sqlExec("UPDATE szla SET nyomtatva = 0 WHERE szla = 3;");
-    SzlaFormaNyomtat(3, true, false);
+    szlaFormaNyomtat(3, true, false);
     ASSERT_TRUE(cups.waitForJobs(4));
     jobs = cups.jobs();
     for (int i = 1; i < 4; ++i) {
@@ -360,28 +360,28 @@ TEST_F(Layouts, DeliveryNotesPrintPricesOnlyWhenAskedAndTakeTheNextNumber) {
     // Demo invoice 1: three lines, 52 700 net, 66 929 gross.
     for (bool roll : {false, true}) {
         Beall.Szallevnyomar = true;
-        const QString priced = allText(rpt::layoutReport(*BuildSzallevReport(1, roll)));
+        const QString priced = allText(rpt::layoutReport(*buildSzallevReport(1, roll)));
         for (const char* s : {"Szállítólevél", "Másolópapír A4 80g 500 lap", "Golyóstoll kék",
                               "Alfa Irodatechnika Kft.", "52 700", "66 929", "48 006"})
             EXPECT_TRUE(priced.contains(QString::fromUtf8(s))) << roll << " " << s << "\n"
                                                                << priced.toStdString();
         Beall.Szallevnyomar = false;
-        const QString bare = allText(rpt::layoutReport(*BuildSzallevReport(1, roll)));
+        const QString bare = allText(rpt::layoutReport(*buildSzallevReport(1, roll)));
         EXPECT_TRUE(bare.contains("Golyóstoll kék") && bare.contains("50")) << roll;
         for (const char* s : {"52 700", "66 929", "48 006", "1 890", "Bruttó"})
             EXPECT_FALSE(bare.contains(QString::fromUtf8(s))) << roll << " " << s;
     }
-    EXPECT_EQ(BuildSzallevReport(1, false)->title, QStringLiteral("szall0000001"));
-    EXPECT_EQ(BuildSzallevReport(1, true)->pageSize.width(), 75);
+    EXPECT_EQ(buildSzallevReport(1, false)->title, QStringLiteral("szall0000001"));
+    EXPECT_EQ(buildSzallevReport(1, true)->pageSize.width(), 75);
 
     RecordingPrintOutput out;
     Beall.PrnSzallLev = QStringLiteral("Raktár");
     const int before = sqlInt("SELECT COALESCE(MAX(szallev), 0) FROM szla;", 0);
     ASSERT_EQ(sqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1), 0);
-    SzallevNyomtat(3, true);
+    szallevNyomtat(3, true);
     const int number = sqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1);
     EXPECT_EQ(number, before + 1);
-    SzallevNyomtat(3, false); // keeps its number
+    szallevNyomtat(3, false); // keeps its number
     EXPECT_EQ(sqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1), number);
     ASSERT_EQ(out.docs.size(), 2u);
     EXPECT_EQ(out.printers, (QStringList{"Raktár", "Raktár"}));
@@ -394,7 +394,7 @@ TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {
     // those, and never the net unit price.
     Beall.Szallevnyomar = true;
     const QString path = dir_.filePath(QStringLiteral("roll.pdf"));
-    ASSERT_EQ(rpt::writePdf(rpt::layoutReport(*BuildSzallevReport(1, true)), path), QString());
+    ASSERT_EQ(rpt::writePdf(rpt::layoutReport(*buildSzallevReport(1, true)), path), QString());
     const QString roll = ::pdfToText(path);
     for (const char* s : {"2 400.3", "152.4", "1 130.3", "48 006", "66 929"})
         EXPECT_TRUE(roll.contains(QString::fromUtf8(s))) << s << "\n" << roll.toStdString();
@@ -419,7 +419,7 @@ TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {
     auto pdfIn = [&](const char* layout, int lang) {
         SzlaLayoutRun run = runLayout(1);
         run.lang = lang;
-        auto r = BuildSzlaLayout(layout, ReadSzlaPrintData(1, false), run);
+        auto r = buildSzlaLayout(layout, readSzlaPrintData(1, false), run);
         const QString file = dir_.filePath(QStringLiteral("f%1-%2.pdf").arg(layout).arg(lang));
         EXPECT_EQ(rpt::writePdf(rpt::layoutReport(*r), file), QString());
         return ::pdfToText(file);
@@ -463,7 +463,7 @@ TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
             "(7, 2, 'B', 'Kettő', 3, 50, 50, 13.5, 63.5, 1, 27, 'db', '4802'), "
             "(7, 3, 'C', 'Három', 1.5, 10, 10, 2.7, 12.7, 1, 27, 'kg', '4802');");
     std::shared_ptr<rpt::Table> rows;
-    auto r = BuildSzlaMellekletReport(7, 0, rows);
+    auto r = buildSzlaMellekletReport(7, 0, rows);
     ASSERT_EQ(rows->rowCount(), 2); // 4802 db and 4802 kg
     EXPECT_DOUBLE_EQ(rows->value(0, "db").toDouble(), 5);
     EXPECT_DOUBLE_EQ(rows->value(0, "netto").toDouble(), 350);
@@ -474,7 +474,7 @@ TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
 
     // Demo invoice 2: two monitors (99 800), two cables (3 980), one delivery
     // fee without a code (2 500).
-    auto booked = BuildSzlaMellekletReport(2, 0, rows);
+    auto booked = buildSzlaMellekletReport(2, 0, rows);
     ASSERT_EQ(rows->rowCount(), 3);
     const QString t2 = allText(rpt::layoutReport(*booked));
     for (const char* s : {"85285210", "99 800", "3 980", "2 500", "106 280"})
@@ -489,9 +489,9 @@ TEST_F(Layouts, EnvelopeShiftsToTheMiddleAndCouponAddressesTheCustomer) {
         return -1.0;
     };
     sqlExec("UPDATE beallit SET boritekkozepre = 'N';");
-    const rpt::Document plain = rpt::layoutReport(*BuildBoritekokReport(QList<int>{1}, false));
+    const rpt::Document plain = rpt::layoutReport(*buildBoritekokReport(QList<int>{1}, false));
     sqlExec("UPDATE beallit SET boritekkozepre = 'I';");
-    const rpt::Document centred = rpt::layoutReport(*BuildBoritekokReport(QList<int>{1}, true));
+    const rpt::Document centred = rpt::layoutReport(*buildBoritekokReport(QList<int>{1}, true));
     const QString issuer = sqlStr("SELECT tulajdonos FROM tulajdonos LIMIT 1;", "");
     for (const QString& t :
          {QStringLiteral("Alfa Irodatechnika Kft."), QStringLiteral("1051"), issuer}) {
@@ -501,7 +501,7 @@ TEST_F(Layouts, EnvelopeShiftsToTheMiddleAndCouponAddressesTheCustomer) {
     EXPECT_FALSE(allText(plain).contains("A küldemény számlát tartalmaz"));
     EXPECT_TRUE(allText(centred).contains("A küldemény számlát tartalmaz"));
 
-    const QString coupon = allText(rpt::layoutReport(*BuildAjanlottReport(1)));
+    const QString coupon = allText(rpt::layoutReport(*buildAjanlottReport(1)));
     for (const QString& t :
          {QStringLiteral("Alfa Irodatechnika Kft."), QStringLiteral("1051 Budapest"),
           QStringLiteral("Nádor utca 21."), issuer})

@@ -80,7 +80,7 @@ TEST_F(PackagingReports, RowsAgreeWithTheSumsOfTheLines) {
         const char* kg;
         const char* fee;
     };
-    const rpt::Table sales = CsomagolasSorok(false, false, kFrom, kTo);
+    const rpt::Table sales = csomagolasSorok(false, false, kFrom, kTo);
     const Row expect[] = {{"Műanyag csomagolás", "0.6000", "34.2000"},
                           {"Papír csomagolás", "2.3000", "43.7000"}};
     ASSERT_EQ(sales.rowCount(), 2);
@@ -92,7 +92,7 @@ TEST_F(PackagingReports, RowsAgreeWithTheSumsOfTheLines) {
         EXPECT_EQ(dec(sales, i, "mindossz"), "77.9000");
     }
 
-    const rpt::Table items = CsomagolasCikkSorok(false, false, QString(), kFrom, kTo);
+    const rpt::Table items = csomagolasCikkSorok(false, false, QString(), kFrom, kTo);
     ASSERT_EQ(items.rowCount(), 3);
     EXPECT_EQ(items.value(0, "cikkszam").toString(), "A4-80");
     EXPECT_EQ(dec(items, 0, "cikkmennyiseg"), "10.0000");
@@ -102,27 +102,27 @@ TEST_F(PackagingReports, RowsAgreeWithTheSumsOfTheLines) {
     EXPECT_EQ(dec(items, 2, "cikkmennyiseg"), "3.0000");
     EXPECT_EQ(dec(items, 2, "mindossz"), "77.9000");
 
-    const rpt::Table docs = CsomagolasBizSorok(false, false, QString(), kFrom, kTo, -1);
+    const rpt::Table docs = csomagolasBizSorok(false, false, QString(), kFrom, kTo, -1);
     ASSERT_EQ(docs.rowCount(), 5);
     EXPECT_EQ(dec(docs, 0, "bizossz"), "55.1000");
     EXPECT_EQ(dec(docs, 1, "cikkossz"), "45.6000");
     EXPECT_EQ(dec(docs, 4, "bizossz"), "22.8000");
     EXPECT_EQ(dec(docs, 4, "mindossz"), "77.9000");
     // One document: its item and document totals are the grand total.
-    const rpt::Table one = CsomagolasBizSorok(false, false, QString(), kFrom, kTo, 9102);
+    const rpt::Table one = csomagolasBizSorok(false, false, QString(), kFrom, kTo, 9102);
     ASSERT_EQ(one.rowCount(), 2);
     EXPECT_EQ(dec(one, 0, "cikkossz"), "22.8000");
     EXPECT_EQ(dec(one, 0, "bizossz"), "22.8000");
     EXPECT_EQ(dec(one, 0, "mindossz"), "22.8000");
 
-    const rpt::Table epr = CsomagolasSorok(true, false, kFrom, kTo);
+    const rpt::Table epr = csomagolasSorok(true, false, kFrom, kTo);
     ASSERT_EQ(epr.rowCount(), 1);
     EXPECT_EQ(dec(epr, 0, "mennyiseg"), "0.4000");
     EXPECT_EQ(dec(epr, 0, "mindossz"), "48.0000");
 
     // Purchases: booked, not cancelled receipts; the EPR choice is ignored.
     for (bool e : {false, true}) {
-        const rpt::Table buy = CsomagolasSorok(e, true, kFrom, kTo);
+        const rpt::Table buy = csomagolasSorok(e, true, kFrom, kTo);
         ASSERT_EQ(buy.rowCount(), 1);
         EXPECT_EQ(dec(buy, 0, "mindossz"), "19.0000");
     }

@@ -67,14 +67,14 @@ protected:
     int n_ = 0;
 };
 
-TEST(PenztarbizOsszeg, RoundsToFiveForintsAsCashIs) {
+TEST(penztarbizOsszeg, RoundsToFiveForintsAsCashIs) {
     const std::pair<const char*, const char*> cases[] = {
         {"12502", "12500"},    {"12503", "12505"}, {"12505", "12505"}, {"12504", "12505"},
         {"12501", "12500"},    {"-1002", "-1000"}, {"-1003", "-1005"}, {"12502.40", "12500"},
         {"12502.50", "12505"}, {"0", "0"},
     };
     for (const auto& [gross, shown] : cases)
-        EXPECT_EQ(PenztarbizOsszeg(*Decimal::parse(gross)).toString(0), QString(shown)) << gross;
+        EXPECT_EQ(penztarbizOsszeg(*Decimal::parse(gross)).toString(0), QString(shown)) << gross;
 }
 
 TEST_F(PenztarFolyo, VoucherNumbersAreGivenOnceFromTheCounterAndOnlyToPaidDocuments) {
@@ -101,7 +101,7 @@ TEST_F(PenztarFolyo, FourWorkstationsNumberingVouchersAtOnceGetUniqueGaplessNumb
         keys << doc(1, QStringLiteral("P-%1").arg(i), "S", "100", "100");
     // Each workstation numbers every document, in its own order.
     const QStringList hibak =
-        numbering::Parhuzamosan(params, 4, [&](int w, QSqlDatabase& db, QStringList& out) {
+        numbering::parhuzamosan(params, 4, [&](int w, QSqlDatabase& db, QStringList& out) {
             docdata::DocumentStore store(db);
             for (int i = 0; i < keys.size(); ++i) {
                 try {
@@ -119,7 +119,7 @@ TEST_F(PenztarFolyo, FourWorkstationsNumberingVouchersAtOnceGetUniqueGaplessNumb
 TEST_F(PenztarFolyo, TheVoucherPrintsTwoCopiesWithTheRoundedAmountInFiguresAndWords) {
     const int a = doc(1, "SZ-2026/12", "S", "12502", "12502");
     docdata::DocumentStore().voucherNumber(a);
-    auto r = BuildPenztarbizReport(a);
+    auto r = buildPenztarbizReport(a);
     ASSERT_TRUE(r);
     const QString text = pdfText(*r);
     EXPECT_EQ(text.count("Bevételi pénztárbizonylat"), 2) << text.toStdString();
@@ -160,7 +160,7 @@ TEST_F(PenztarFolyo, StatementRowsAndBalanceOfACustomerWorkedByHand) {
     EXPECT_EQ(docdata::DocumentStore().settlePaidFlags(1), 1);
     EXPECT_EQ(flag(sz4), "I");
     EXPECT_EQ(flag(sz6), "N") << "another customer's document is left alone";
-    auto rows = FolyoszamlaSorok(1);
+    auto rows = folyoszamlaSorok(1);
     QStringList got;
     for (int r = 0; r < rows->rowCount(); ++r)
         got << rows->value(r, "szlastr").toString() + " " + rows->value(r, "vat").toString() + " " +
@@ -173,7 +173,7 @@ TEST_F(PenztarFolyo, StatementRowsAndBalanceOfACustomerWorkedByHand) {
     (void)j1;
 
     // The printed statement: its sums and the balance.
-    auto report = ListaRiport(FolyoszamlaLeiras(), rows);
+    auto report = listaRiport(folyoszamlaLeiras(), rows);
     const QString text = pdfText(*report);
     EXPECT_TRUE(text.contains("Ügyfél folyószámla")) << text.toStdString();
     EXPECT_TRUE(text.contains("Nem teljesült kifizetések"));
@@ -187,7 +187,7 @@ TEST_F(PenztarFolyo, StatementRowsAndBalanceOfACustomerWorkedByHand) {
     EXPECT_EQ(docdata::DocumentStore().settlePaidFlags(-1), 1);
     EXPECT_EQ(flag(sz6), "I");
     EXPECT_EQ(flag(e1), "N");
-    auto all = FolyoszamlaSorok(-1);
+    auto all = folyoszamlaSorok(-1);
     QStringList open;
     for (int r = 0; r < all->rowCount(); ++r)
         open << all->value(r, "vat").toString() + ":" + money(all->value(r, "hatralek"));

@@ -90,7 +90,7 @@ TEST_F(PrintStoreTest, PrintCountAndPaymentType) {
 
     // The customer's newest document is the one just made.
     EXPECT_EQ(store.newestDocumentOf(1), doc_);
-    const int later = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int later = szlaLetrehoz(QStringLiteral("S"), 1, false);
     EXPECT_EQ(store.newestDocumentOf(1), later);
     EXPECT_EQ(store.newestDocumentOf(987654), 0);
 }

@@ -31,7 +31,7 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
     Beall.PrnEgyeb = "Lista nyomtató";
     int answer = 1;
     QStringList proposed;
-    SetNyomValasztAblak([&](QString& name, bool html) {
+    setNyomValasztAblak([&](QString& name, bool html) {
         EXPECT_FALSE(html);
         proposed << name;
         name = "Másik";
@@ -69,7 +69,7 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
     for (const char* s :
          {"Próba lista", "Példa Kereskedelmi Kft.", "Első", "Pennar", "oldal: 1", "qrProba"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
-    SetNyomValasztAblak(nullptr);
+    setNyomValasztAblak(nullptr);
     setListExport(nullptr);
 }
 

@@ -56,7 +56,7 @@ TEST(PrintingTotals, PayableAmountAndCashRounding) {
     };
     for (const PayCase& c : cases) {
         const SzlaVegosszeg v =
-            SzlaVegosszegSzamol({{"27%", Decimal(), Decimal(), decimalFrom(c.gross)}},
+            szlaVegosszegSzamol({{"27%", Decimal(), Decimal(), decimalFrom(c.gross)}},
                                 decimalFrom(c.gross), c.vat, c.rounding);
         EXPECT_EQ(v.kerekit, QString(c.kerekites) != "") << c.gross;
         EXPECT_EQ(v.kerekitesText, QString::fromUtf8(c.kerekites)) << c.gross;
@@ -65,21 +65,21 @@ TEST(PrintingTotals, PayableAmountAndCashRounding) {
 }
 
 TEST(PrintingTotals, WordsFollowThePrintedFigureAndOnlyForForints) {
-    EXPECT_EQ(SzlaVegosszegSzamol({{"27%", 0, 0, 1002}}, 1002, "HUF", true).betuvel,
+    EXPECT_EQ(szlaVegosszegSzamol({{"27%", 0, 0, 1002}}, 1002, "HUF", true).betuvel,
               QStringLiteral("azaz egyezer forint"));
     // 12 340.6 prints as 12 341: the words say the same amount.
-    const SzlaVegosszeg v = SzlaVegosszegSzamol({{"27%", 0, 0, decimalFrom("12340.6")}},
+    const SzlaVegosszeg v = szlaVegosszegSzamol({{"27%", 0, 0, decimalFrom("12340.6")}},
                                                 decimalFrom("12340.6"), "HUF", false);
     EXPECT_EQ(v.fizetendoText, QStringLiteral("12 341.-"));
     EXPECT_TRUE(v.betuvel.contains(QStringLiteral("negyvenegy"))) << v.betuvel.toStdString();
-    EXPECT_TRUE(SzlaVegosszegSzamol({{"27%", 0, 0, 100}}, 100, "EUR", false).betuvel.isEmpty());
+    EXPECT_TRUE(szlaVegosszegSzamol({{"27%", 0, 0, 100}}, 100, "EUR", false).betuvel.isEmpty());
 }
 
 TEST(PrintingTotals, TotalsSumEveryVatRow) {
     std::vector<SzlaAfaSor> rows;
     for (int i = 0; i < 6; ++i)
         rows.push_back({QString::number(i), 100 * (i + 1), 10 * (i + 1), 110 * (i + 1)});
-    const SzlaVegosszeg v = SzlaVegosszegSzamol(rows, 2310, "HUF", false);
+    const SzlaVegosszeg v = szlaVegosszegSzamol(rows, 2310, "HUF", false);
     EXPECT_EQ(v.netto, Decimal(2100));
     EXPECT_EQ(v.afa, Decimal(210));
     EXPECT_EQ(v.brutto, Decimal(2310));
@@ -98,15 +98,15 @@ TEST(PrintingLayoutChoice, KindChequeAndSetting) {
         {"P", false, false, 0, "0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SzlaLayoutValaszt(c.kind, c.csekk, c.pdf, c.forma), QString(c.layout))
+        EXPECT_EQ(szlaLayoutValaszt(c.kind, c.csekk, c.pdf, c.forma), QString(c.layout))
             << c.kind << " " << c.forma;
 }
 
 TEST(PrintingPrinters, LookupIgnoresCaseAndFallsBackToDefault) {
     const QStringList installed{"Irodai HP", "PDF"};
-    EXPECT_EQ(NyomtatoKeres("irodai hp", installed), QStringLiteral("Irodai HP"));
-    EXPECT_EQ(NyomtatoKeres("Irodai", installed), QString());
-    EXPECT_EQ(NyomtatoKeres("", installed), QString());
+    EXPECT_EQ(nyomtatoKeres("irodai hp", installed), QStringLiteral("Irodai HP"));
+    EXPECT_EQ(nyomtatoKeres("Irodai", installed), QString());
+    EXPECT_EQ(nyomtatoKeres("", installed), QString());
 }
 
 TEST(PrintingMasks, DisplayMaskAddsLiteralsOnlyToBareValues) {
@@ -197,7 +197,7 @@ protected:
     }
 
     QString pdfOf(int id) {
-        const QString path = SzlaPdfKeszit(id);
+        const QString path = szlaPdfKeszit(id);
         EXPECT_FALSE(path.isEmpty()) << sink_.lastText().toStdString();
         const QStringList pages = pdfPages(path);
         EXPECT_FALSE(pages.isEmpty()) << "pdftotext missing or PDF unreadable";
@@ -232,13 +232,13 @@ TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) 
                           "Sor megjegyzés"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     // The PDF copy is named after the number, "/" as "-".
-    EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNev(id, true) + ".pdf")));
-    EXPECT_TRUE(SzlaPdfNev(id, true).startsWith("TS-2026-"));
+    EXPECT_TRUE(QFile::exists(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
+    EXPECT_TRUE(szlaPdfNev(id, true).startsWith("TS-2026-"));
     // A PDF is not a paper print.
-    EXPECT_EQ(SzlaNyomtatva(id), 0);
+    EXPECT_EQ(szlaNyomtatva(id), 0);
 
     // The page kept for review.
-    auto r = BuildSzlaReport(id, {});
+    auto r = buildSzlaReport(id, {});
     const QImage png = rpt::renderPage(rpt::layoutReport(*r), 0, 100);
     EXPECT_TRUE(png.save(QStringLiteral(PENNAR_BINARY_DIR "/printing_default_invoice.png")));
 }
@@ -249,7 +249,7 @@ TEST_F(PrintingDocs, EveryVatRateGetsItsRow) {
                                "(%1, 'Kulcs%1', %1);")
                     .arg(code + 40));
     const int id = makeDoc("S", true, 6, {1, 2, 3, 44, 45, 46});
-    auto r = BuildSzlaReport(id, {});
+    auto r = buildSzlaReport(id, {});
     const QString text = allText(rpt::layoutReport(*r));
     for (const char* s : {"27%", "18%", "5%", "Kulcs44", "Kulcs45", "Kulcs46"})
         EXPECT_TRUE(text.contains(s)) << s;
@@ -274,23 +274,23 @@ TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
     RecordingPrintOutput out;
     Beall.PrnSzla = "nincs ilyen nyomtató";
     const int id = makeDoc("S", true, 2);
-    SzlaFormaNyomtat(id, true, false);
+    szlaFormaNyomtat(id, true, false);
     ASSERT_EQ(out.prints.size(), 1u);
     EXPECT_EQ(out.prints[0].copies, 2);
     EXPECT_TRUE(allText(out.prints[0], 0).contains("Eredeti példány"));
     EXPECT_TRUE(allText(out.prints[0], 1).contains("Másolat"));
     EXPECT_EQ(out.printers[0], Beall.PrnSzla);
-    EXPECT_EQ(SzlaNyomtatva(id), 1);
+    EXPECT_EQ(szlaNyomtatva(id), 1);
 
-    SzlaFormaNyomtat(id, true, false);
+    szlaFormaNyomtat(id, true, false);
     ASSERT_EQ(out.prints.size(), 2u);
     EXPECT_EQ(out.prints[1].copies, 1);
     EXPECT_FALSE(allText(out.prints[1], 0).contains("Eredeti példány"));
-    EXPECT_EQ(SzlaNyomtatva(id), 2);
+    EXPECT_EQ(szlaNyomtatva(id), 2);
 
-    SzlaFormaNyomtat(id, false, false);
+    szlaFormaNyomtat(id, false, false);
     EXPECT_EQ(out.previews.size(), 1u);
-    EXPECT_EQ(SzlaNyomtatva(id), 2);
+    EXPECT_EQ(szlaNyomtatva(id), 2);
 }
 
 TEST_F(PrintingDocs, MarksAndProformaPrinter) {
@@ -303,7 +303,7 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
     const int cancelled =
         makeDoc("S", true, 1, {1}, 2, "HUF", 1000, {"UPDATE szla SET storno='I' WHERE szla=%1;"});
     for (int id : {draft, offer, cancelled})
-        SzlaFormaNyomtat(id, false, false);
+        szlaFormaNyomtat(id, false, false);
     ASSERT_EQ(out.previews.size(), 3u);
     EXPECT_TRUE(allText(out.previews[0]).contains("Könyveletlen bizonylat"));
     EXPECT_TRUE(allText(out.previews[0]).contains("Tétel 1 neve")) << "draft lines";
@@ -316,7 +316,7 @@ TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
     const int id = makeDoc("S", true, 2, {1}, 2, "HUF", 1000,
                            {"UPDATE szla SET brutto = 99999 WHERE szla=%1;"});
     RecordingPrintOutput out;
-    SzlaFormaNyomtat(id, true, false);
+    szlaFormaNyomtat(id, true, false);
     EXPECT_DOUBLE_EQ(
         testdb::queryNumber(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1;").arg(id), 0),
         99999);
@@ -326,7 +326,7 @@ TEST_F(PrintingDocs, ReverseChargeAndEuro) {
     const int fa =
         makeDoc("S", true, 2, {1}, 2, "HUF", 1000, {"UPDATE szla SET fa='I' WHERE szla=%1;"});
     Beall.Faszoveg = "Fordított adózás";
-    auto r1 = BuildSzlaReport(fa, {});
+    auto r1 = buildSzlaReport(fa, {});
     const QString t1 = allText(rpt::layoutReport(*r1));
     EXPECT_TRUE(t1.contains("Fordított adózás"));
     EXPECT_GE(t1.count("FA"), 3);
@@ -334,7 +334,7 @@ TEST_F(PrintingDocs, ReverseChargeAndEuro) {
 
     const int eur = makeDoc("S", true, 1, {1}, 2, "EUR", 100.5,
                             {"UPDATE szla SET vatszorzo=400 WHERE szla=%1;"});
-    auto r2 = BuildSzlaReport(eur, {});
+    auto r2 = buildSzlaReport(eur, {});
     const QString t2 = allText(rpt::layoutReport(*r2));
     EXPECT_TRUE(t2.contains("127.64.- EUR")) << t2.toStdString();
     EXPECT_TRUE(t2.contains("Áthárított ÁFA Forintban"));
@@ -367,7 +367,7 @@ TEST_F(PrintingDocs, CaptionFileOverridesLabelsByName) {
     f.write("[lang]\nQRLabel8=Bezeichnung\nQRLabel9=\nQRLabel36=nem\n");
     f.close();
     const int id = makeDoc("S", true, 1);
-    auto r = BuildSzlaReport(id, {});
+    auto r = buildSzlaReport(id, {});
     loadCaptionFile(*r, 2);
     EXPECT_EQ(r->find("QRLabel8")->text, QStringLiteral("Bezeichnung"));
     EXPECT_EQ(r->find("QRLabel9")->text, QString());
@@ -377,14 +377,14 @@ TEST_F(PrintingDocs, CaptionFileOverridesLabelsByName) {
 
 TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
     const int id = makeDoc("S", true, 1);
-    const QString path = dir_.filePath(SzlaPdfNev(id, true) + ".pdf");
+    const QString path = dir_.filePath(szlaPdfNev(id, true) + ".pdf");
     {
         QFile stale(path);
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("régi");
     }
-    EXPECT_TRUE(SzlaPdfMasolatTarol(id));
-    EXPECT_TRUE(SzlaPdfMasolatTarol(id));
+    EXPECT_TRUE(szlaPdfMasolatTarol(id));
+    EXPECT_TRUE(szlaPdfMasolatTarol(id));
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla=%1;").arg(id), 0), 1);
     EXPECT_EQ(
         sqlStr(QStringLiteral("SELECT LEFT(pdf, 4) FROM szla_pdf WHERE szla=%1;").arg(id), ""),
@@ -394,7 +394,7 @@ TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
     EXPECT_TRUE(f.read(4) == "%PDF");
 
     Beall.Pdfszla = false;
-    EXPECT_FALSE(SzlaPdfMasolatTarol(id));
+    EXPECT_FALSE(szlaPdfMasolatTarol(id));
 }
 
 TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
@@ -402,10 +402,10 @@ TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
     // the documents folder).
     Beall.PdfPath = "/proc/pennar-nincs/pdf";
     const int id = makeDoc("S", true, 1);
-    EXPECT_TRUE(SzlaPdfKeszit(id).isEmpty());
+    EXPECT_TRUE(szlaPdfKeszit(id).isEmpty());
     EXPECT_TRUE(sink_.lastText().contains("PDF mappa")) << sink_.lastText().toStdString();
     sink_.shown.clear();
-    EXPECT_FALSE(PdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0));
+    EXPECT_FALSE(pdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0));
     EXPECT_EQ(sink_.texts().last(), QStringLiteral("Hiba a PDF file létrehozásakor."));
 }
 
@@ -417,21 +417,21 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
         return 0;
     });
     const int draft = makeDoc("S", false, 1);
-    EXPECT_FALSE(PdfMasolatKeszit(draft, kSzamlaNezet, "N", "N", 0));
+    EXPECT_FALSE(pdfMasolatKeszit(draft, kSzamlaNezet, "N", "N", 0));
     EXPECT_TRUE(sink_.texts().contains("Bizonylat még nincs könyvelve"));
 
     const int id = makeDoc("S", true, 1);
-    ASSERT_TRUE(PdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0));
-    ASSERT_TRUE(PdfMasolatKuld(id));
+    ASSERT_TRUE(pdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0));
+    ASSERT_TRUE(pdfMasolatKuld(id));
     ASSERT_EQ(calls.size(), 1);
     const QStringList args = calls[0];
-    EXPECT_TRUE(args.contains(dir_.filePath(SzlaPdfNev(id, true) + ".pdf")));
+    EXPECT_TRUE(args.contains(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
     const QString subject = QUrl::toPercentEncoding("Elektronikus másolat küldés");
     EXPECT_EQ(args.last(), "mailto:beszerzes@alfairoda.hu?subject=" + subject + "&body=" + subject);
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla=%1;").arg(id), ""), "I");
 
     sqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1;");
-    EXPECT_FALSE(PdfMasolatKuld(id));
+    EXPECT_FALSE(pdfMasolatKuld(id));
     EXPECT_EQ(calls.size(), 1);
     setMailRunner(nullptr);
     setMailProgram(QString());
@@ -440,7 +440,7 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
 TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
     RecordingPrintOutput out;
     const int id = makeDoc("B", false, 2, {1}, 1);
-    SzlaFormaNyomtat(id, false, false);
+    szlaFormaNyomtat(id, false, false);
     ASSERT_EQ(out.previews.size(), 1u);
     const rpt::Document& doc = out.previews[0];
     const QStringList lines = doc.texts(0);
@@ -459,20 +459,20 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
     const int id = makeDoc("X", true, 0, {1}, 2, "HUF", 1000,
                            {"UPDATE szla SET eredetistr='TS-2026/1', szlamodadat_nev='Vevő címe', "
                             "helyesertek='1051 Budapest,\\r\\nNádor utca 23.' WHERE szla=%1;"});
-    documentOutput().SzlaModositNyomtat(id, true, false);
+    documentOutput().szlaModositNyomtat(id, true, false);
     EXPECT_TRUE(out.prints.empty()) << "nothing prints until the program's output is installed";
     installProgramDocumentOutput();
-    documentOutput().SzlaModositNyomtat(id, true, false);
+    documentOutput().szlaModositNyomtat(id, true, false);
     ASSERT_EQ(out.prints.size(), 1u);
     EXPECT_EQ(out.prints[0].copies, 2);
-    EXPECT_EQ(SzlaNyomtatva(id), 2);
+    EXPECT_EQ(szlaNyomtatva(id), 2);
     const QString text = allText(out.prints[0]);
     for (const char* s : {"Okirat kelte", "Módosított számla száma", "TS-2026/1", "Vevő címe",
                           "Nádor utca 23.", "Helyes adat", "qrSzlaModosit"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
-    SzlaFormaNyomtat(id, true, true);
-    EXPECT_EQ(SzlaNyomtatva(id), 2) << "a PDF is no paper print";
-    EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNev(id, true) + ".pdf")));
+    szlaFormaNyomtat(id, true, true);
+    EXPECT_EQ(szlaNyomtatva(id), 2) << "a PDF is no paper print";
+    EXPECT_TRUE(QFile::exists(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
 }
 
 TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
@@ -481,7 +481,7 @@ TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
     sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES "
                            "(%1, 1, 'GY-001'), (%1, 1, 'GY-002');")
                 .arg(id));
-    auto r = BuildGariReport(id, 0);
+    auto r = buildGariReport(id, 0);
     EXPECT_EQ(r->title, QStringLiteral("Gar%1").arg(id));
     const QString text = allText(rpt::layoutReport(*r));
     EXPECT_TRUE(text.contains("GY-001, GY-002"));
@@ -489,9 +489,9 @@ TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
     EXPECT_TRUE(text.contains("Garancia / Jótállás"));
 
     Beall.Autogarjegy = true;
-    SzlaNyomtat(id, false, false);
+    szlaNyomtat(id, false, false);
     EXPECT_TRUE(out.prints.empty()) << "a preview prints no card";
-    SzlaNyomtat(id, true, false);
+    szlaNyomtat(id, true, false);
     ASSERT_EQ(out.prints.size(), 2u);
     EXPECT_EQ(out.prints[1].title, QStringLiteral("Gar%1").arg(id));
 }
@@ -502,42 +502,42 @@ TEST_F(PrintingDocs, ArrearsOnlyOnTheCustomersNewestDocument) {
     const int newest = makeDoc("S", true, 2);
     const QString olderNumber =
         sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(older), "");
-    auto r = BuildSzlaReport(newest, {});
+    auto r = buildSzlaReport(newest, {});
     const QString text = allText(rpt::layoutReport(*r));
     EXPECT_TRUE(text.contains("Hátralék"));
     EXPECT_TRUE(text.contains(olderNumber)) << text.toStdString();
-    auto r2 = BuildSzlaReport(older, {});
+    auto r2 = buildSzlaReport(older, {});
     EXPECT_FALSE(allText(rpt::layoutReport(*r2)).contains("Hátralék"));
     Beall.Hatralekaszamlan = false;
-    auto r3 = BuildSzlaReport(newest, {});
+    auto r3 = buildSzlaReport(newest, {});
     EXPECT_FALSE(allText(rpt::layoutReport(*r3)).contains("Hátralék"));
 }
 
 TEST_F(PrintingDocs, RegisteredLayoutRunsThroughTheSharedFrame) {
     RecordingPrintOutput out;
     QList<SzlaLayoutRun> runs;
-    SetSzlaLayout("2", [&](int id, const QString& storno, bool direct, bool pdf, int lang) {
+    setSzlaLayout("2", [&](int id, const QString& storno, bool direct, bool pdf, int lang) {
         SzlaLayoutFrame frame;
         frame.separateCopies = true;
-        SzlaLayoutFuttat(id, storno, direct, pdf, lang, frame, [&](const SzlaLayoutRun& run) {
+        szlaLayoutFuttat(id, storno, direct, pdf, lang, frame, [&](const SzlaLayoutRun& run) {
             runs << run;
-            return BuildSzlaReport(run.id, {});
+            return buildSzlaReport(run.id, {});
         });
     });
     Beall.Szlaforma = 2;
     const int id = makeDoc("S", false, 1);
-    SzlaFormaNyomtat(id, true, false);
+    szlaFormaNyomtat(id, true, false);
     ASSERT_EQ(runs.size(), 1);
     EXPECT_TRUE(runs[0].draft);
     EXPECT_EQ(runs[0].copies, 2);
     EXPECT_EQ(out.prints.size(), 2u) << "one job per copy";
     EXPECT_EQ(out.prints[0].copies, 1);
-    EXPECT_EQ(SzlaNyomtatva(id), 2);
+    EXPECT_EQ(szlaNyomtatva(id), 2);
     // A PDF of setting 2 goes to the default layout.
-    SzlaFormaNyomtat(id, true, true);
+    szlaFormaNyomtat(id, true, true);
     EXPECT_EQ(runs.size(), 1);
-    EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNev(id, true) + ".pdf")));
-    SetSzlaLayout("2", nullptr);
+    EXPECT_TRUE(QFile::exists(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
+    setSzlaLayout("2", nullptr);
 }
 
 TEST_F(PrintingDocs, QuickSendMailJobFile) {
@@ -546,7 +546,7 @@ TEST_F(PrintingDocs, QuickSendMailJobFile) {
     const int id = makeDoc("S", true, 1);
     const QString number =
         sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
-    QuickSendSzlaKuld(id, "vevo@pelda.hu", number);
+    quickSendSzlaKuld(id, "vevo@pelda.hu", number);
     QString name = number;
     name.replace('/', '-');
     QFile f(jobs.filePath("S" + name + ".txt"));
@@ -562,14 +562,14 @@ TEST_F(PrintingDocs, QuickSendMailJobFile) {
 
     // A PDF folder that cannot be made.
     Beall.PdfPath = "/proc/pennar-nincs/pdf";
-    QuickSendSzlaKuld(id, "vevo@pelda.hu", "00012");
+    quickSendSzlaKuld(id, "vevo@pelda.hu", "00012");
     EXPECT_FALSE(QFile::exists(jobs.filePath("S00012.txt")));
     EXPECT_TRUE(sink_.lastText().contains("PDF mappa"));
 }
 
 TEST_F(PrintingDocs, DocumentWithoutLinesPrintsItsFrame) {
     const int id = makeDoc("S", false, 0);
-    auto r = BuildSzlaReport(id, {});
+    auto r = buildSzlaReport(id, {});
     const rpt::Document doc = rpt::layoutReport(*r);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString text = allText(doc);
@@ -582,7 +582,7 @@ TEST_F(PrintingDocs, ModifyingDocumentInTheCustomersLanguage) {
     sqlExec("UPDATE ugyfel SET nyelv = 2 WHERE ugyfel = 1;");
     sqlExec("INSERT INTO nyelv (nyelv, nyelv2) VALUES ('Helyes adat', 'Richtige Angabe');");
     const int id = makeDoc("X", true, 0);
-    auto r = BuildSzlaModositReport(id, 2);
+    auto r = buildSzlaModositReport(id, 2);
     const QString text = allText(rpt::layoutReport(*r));
     EXPECT_TRUE(text.contains("Richtige Angabe"));
     EXPECT_TRUE(text.contains("Okirat kelte")) << "no translation yet: Hungarian";

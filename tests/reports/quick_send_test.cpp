@@ -23,7 +23,7 @@ class QuickSendTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        numbering::Alapadatok();
+        numbering::alapadatok();
         saved_ = Beall;
         Beall.PdfPath = dir_.filePath(QStringLiteral("pdf"));
         Beall.QuickSendEmil = dir_.filePath(QStringLiteral("jobs"));
@@ -61,7 +61,7 @@ TEST_F(QuickSendTest, JobFilesForInvoicesWithAnAddress) {
             e->okClick();
         });
     });
-    ASSERT_TRUE(QuickSendTartomany(tol, ig));
+    ASSERT_TRUE(quickSendTartomany(tol, ig));
     EXPECT_EQ(tol, 1);
     EXPECT_EQ(ig, nb);
     Tfrm_QuickSend w(na, na);

@@ -101,8 +101,8 @@ TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
 
 TEST_F(ReportsAfaOssz, FulfilmentDateAndEmptyPeriod) {
     const int a =
-        RepSzamla(1, {{1, 1000, 1}}, QStringLiteral("dat_szallhat = CURDATE() - INTERVAL 3 DAY"));
-    const int b = RepSzamla(1, {{1, 2000, 1}});
+        repSzamla(1, {{1, 1000, 1}}, QStringLiteral("dat_szallhat = CURDATE() - INTERVAL 3 DAY"));
+    const int b = repSzamla(1, {{1, 2000, 1}});
     Tfrm_SzlaAfaOssz win(today, today);
     win.refresh();
     EXPECT_EQ(win.list()->rowCount(), 2);
@@ -127,13 +127,13 @@ TEST_F(ReportsAfaOssz, ColumnsComeFromTheListedDocumentsOfThePeriod) {
     // Today: the 5 % lines of one invoice cancel out (net 0 on the document), the
     // subject-exempt code is used only by a draft and a proforma, and one invoice has a
     // line on code 30, which has no column.
-    const int x = RepSzamla(1, {{1, 1000, 1}, {1, 100, 3}, {-1, 100, 3}});
-    RepSzamla(1, {{1, 500, 6}}, {}, QStringLiteral("S"), false);
-    RepSzamla(1, {{1, 500, 6}}, {}, QStringLiteral("P"), false);
-    const int z = RepSzamla(2, {{1, 200, 1}, {1, 700, 30}});
+    const int x = repSzamla(1, {{1, 1000, 1}, {1, 100, 3}, {-1, 100, 3}});
+    repSzamla(1, {{1, 500, 6}}, {}, QStringLiteral("S"), false);
+    repSzamla(1, {{1, 500, 6}}, {}, QStringLiteral("P"), false);
+    const int z = repSzamla(2, {{1, 200, 1}, {1, 700, 30}});
     // Fulfilled yesterday: the subject-exempt code on a booked invoice.
     const int y =
-        RepSzamla(1, {{2, 300, 6}}, QStringLiteral("dat_szallhat = CURDATE() - INTERVAL 1 DAY"));
+        repSzamla(1, {{2, 300, 6}}, QStringLiteral("dat_szallhat = CURDATE() - INTERVAL 1 DAY"));
 
     Tfrm_SzlaAfaOssz win(today, today);
     win.setByFulfilment(true);

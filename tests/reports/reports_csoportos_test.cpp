@@ -14,7 +14,7 @@ namespace {
 class ReportsCsoportos : public ReportsTest {
 protected:
     void TearDown() override {
-        printdata::SetMunkaallomasNev(QString());
+        printdata::setMunkaallomasNev(QString());
         ReportsTest::TearDown();
     }
     static QList<int> marked(Tfrm_SzlaLista& w) {
@@ -27,13 +27,13 @@ protected:
 };
 
 TEST_F(ReportsCsoportos, TwoWorkstationsKeepTheirOwnMarks) {
-    const int a = RepSzamla(1, {{1, 100, 1}});
-    const int b = RepSzamla(2, {{1, 200, 1}});
-    const int c = RepSzamla(1, {{1, 300, 1}});
+    const int a = repSzamla(1, {{1, 100, 1}});
+    const int b = repSzamla(2, {{1, 200, 1}});
+    const int c = repSzamla(1, {{1, 300, 1}});
     // A mark of the combined invoice is not group printing's.
     sqlExec("UPDATE szla SET jelolve = 'I' WHERE szla = ?;", {b});
 
-    printdata::SetMunkaallomasNev("gep-A");
+    printdata::setMunkaallomasNev("gep-A");
     Tfrm_SzlaLista wa(true, today, today);
     EXPECT_EQ(wa.heading(), "Kiadás időszak: " + today.toString("yyyy.MM.dd") + " - " +
                                 today.toString("yyyy.MM.dd") + "  ");
@@ -42,7 +42,7 @@ TEST_F(ReportsCsoportos, TwoWorkstationsKeepTheirOwnMarks) {
     EXPECT_EQ(marked(wa), QList<int>({a, b, c}));
 
     // Workstation B opens group printing: only its own marks are cleared.
-    printdata::SetMunkaallomasNev("gep-B");
+    printdata::setMunkaallomasNev("gep-B");
     printdata::SzlaJelolStore("gep-B").clearAll();
     Tfrm_SzlaLista wb(true, today, today);
     EXPECT_TRUE(marked(wb).isEmpty());
@@ -69,10 +69,10 @@ TEST_F(ReportsCsoportos, TwoWorkstationsKeepTheirOwnMarks) {
 }
 
 TEST_F(ReportsCsoportos, ImportAndPrintInListOrder) {
-    const int a = RepSzamla(2, {{1, 100, 1}});
-    const int b = RepSzamla(1, {{1, 200, 1}});
-    const int old = RepSzamla(1, {{1, 300, 1}}, "dat_szallhat = CURDATE() - INTERVAL 40 DAY");
-    printdata::SetMunkaallomasNev("gep-C");
+    const int a = repSzamla(2, {{1, 100, 1}});
+    const int b = repSzamla(1, {{1, 200, 1}});
+    const int old = repSzamla(1, {{1, 300, 1}}, "dat_szallhat = CURDATE() - INTERVAL 40 DAY");
+    printdata::setMunkaallomasNev("gep-C");
     // By fulfilment date: the older document lies outside the period.
     Tfrm_SzlaLista w(false, today, today);
     // A line that is no number marks nothing; a key outside the period is marked but

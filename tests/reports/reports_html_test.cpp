@@ -53,7 +53,7 @@ TEST(ReportsHtml, PageBytesEscapedAndInTheDeclaredCodePage) {
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
     auto rows = modelExportSource(m.get());
-    HtmlLapIr(buf, page, *rows);
+    htmlLapIr(buf, page, *rows);
 
     const QByteArray expected =
         "<!DOCTYPE html><html lang=\"hu-HU\"><head>"
@@ -94,7 +94,7 @@ TEST(ReportsHtml, EmptyListGivesTheHeaderRowAndNoRows) {
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
     auto rows = modelExportSource(m.get());
-    HtmlLapIr(buf, smallPage(), *rows);
+    htmlLapIr(buf, smallPage(), *rows);
     const QString page = decodeCp1250(buf.data());
     EXPECT_TRUE(page.contains("<th width=\"50%\" bgcolor=\"#C0C0C0\" >Név</th>"));
     EXPECT_FALSE(page.contains("<td"));
@@ -110,7 +110,7 @@ TEST(ReportsHtml, ColumnSharesOfTheGridWidthAndDefaultName) {
     grid.setColumnWidth(1, 330);
     grid.setColumnWidth(2, 200);
     auto rows = modelExportSource(m.get());
-    const QList<THtmlOszlop> cols = GridHtmlOszlopok(&grid, *rows);
+    const QList<THtmlOszlop> cols = gridHtmlOszlopok(&grid, *rows);
     ASSERT_EQ(cols.size(), 3);
     EXPECT_EQ(cols[0].percent, 15);
     EXPECT_EQ(cols[1].percent, 41);

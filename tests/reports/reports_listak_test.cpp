@@ -17,7 +17,7 @@ class ReportsListak : public ReportsTest {};
 
 TEST_F(ReportsListak, PriceListsOfACategoryRange) {
     // Books and paper only (KONYV to PAPIR), with the categories' headers.
-    QString text = run([] { ArlistaNyomtat("KONYV", "PAPIR"); });
+    QString text = run([] { arlistaNyomtat("KONYV", "PAPIR"); });
     for (const char* s :
          {"Árlista", "KONYV - PAPIR", "Könyv", "Papíráru", "Adózási zsebkönyv",
           "Másolópapír A4 80g 500 lap", "1 890.00", "2 400.30", "Mért.egys.", "QrArlista"})
@@ -26,40 +26,40 @@ TEST_F(ReportsListak, PriceListsOfACategoryRange) {
     EXPECT_FALSE(text.contains("Informatika"));
 
     // Without the headers each item shows its category's name under it.
-    text = run([] { ArlistaNevNyomtat("KONYV", "PAPIR"); });
+    text = run([] { arlistaNevNyomtat("KONYV", "PAPIR"); });
     EXPECT_TRUE(text.contains("ár (bruttó)"));
     EXPECT_GE(text.count("Papíráru"), 4) << text.toStdString();
 
     // Gross prices under "bruttó" in two page columns.
-    text = run([] { Arlista2NevNyomtat("PAPIR", "PAPIR", false); });
+    text = run([] { arlista2NevNyomtat("PAPIR", "PAPIR", false); });
     EXPECT_TRUE(text.contains("bruttó"));
     EXPECT_TRUE(text.contains("5 067.30"));
     EXPECT_FALSE(text.contains("3 990.00"));
     EXPECT_EQ(lastPageSize, QSizeF(210, 297));
 
     // The compact list: landscape, four columns, by name without captions.
-    text = run([] { Arlista3Nyomtat("BUTOR", "SZOLG", false); });
+    text = run([] { arlista3Nyomtat("BUTOR", "SZOLG", false); });
     EXPECT_EQ(lastPageSize, QSizeF(297, 210));
     EXPECT_FALSE(text.contains("Megnevezés"));
     EXPECT_TRUE(text.contains("Szaktanácsadás"));
 
     // A range that sorts backwards, or a text with an apostrophe, lists nothing and fails
     // nothing.
-    text = run([] { ArlistaNyomtat("PAPIR", "KONYV"); });
+    text = run([] { arlistaNyomtat("PAPIR", "KONYV"); });
     EXPECT_FALSE(text.contains("Másolópapír"));
-    text = run([] { ArlistaNyomtat("O'Brien", "Z'"); });
+    text = run([] { arlistaNyomtat("O'Brien", "Z'"); });
     EXPECT_TRUE(text.contains("Papíráru"));
     EXPECT_TRUE(sink.shown.isEmpty());
 }
 
 TEST_F(ReportsListak, ItemAndCustomerLists) {
-    QString text = run([] { CikkListaNyomtat(); });
+    QString text = run([] { cikkListaNyomtat(); });
     for (const char* s :
          {"Cikktörzs", "BUTOR", "Íróasztal 160x80", "59 900.00", "Raktári készletek"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 
     RecordingPrintOutput out;
-    UgyfelListaNyomtat(true, false);
+    ugyfelListaNyomtat(true, false);
     ASSERT_EQ(out.docs.size(), 1u);
     text = out.lastPdfText();
     for (const char* s : {"Ügyféltörzs", "Vevők", "Alfa Irodatechnika Kft.", "Adószám",
@@ -84,7 +84,7 @@ TEST_F(ReportsListak, PriceListWindowRunsTheTabsReport) {
         w->findChild<QPushButton*>("btnOK2")->click();
         qobject_cast<QDialog*>(w)->reject();
     });
-    ArlistaAblak();
+    arlistaAblak();
     EXPECT_EQ(tabs, QStringList({"Részletes", "Csak kisker (2 oszlop)", "Tömör (4 oszlop)"}));
     ASSERT_EQ(out.docs.size(), 1u);
     EXPECT_EQ(out.docs[0].pageSize, QSizeF(297, 210));

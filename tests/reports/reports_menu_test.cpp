@@ -107,7 +107,7 @@ TEST_F(ReportsMenu, HtmlExportOfTheShownList) {
     const QString page = decodeCp1250(f.readAll());
     const TListDataset* shown = win->lists().dataset(win->lists().currentView());
     ASSERT_NE(shown, nullptr);
-    const int items = sqlInt(ListaExportCountSql(*shown), -1);
+    const int items = sqlInt(listaExportCountSql(*shown), -1);
     EXPECT_GT(items, 0);
     EXPECT_TRUE(page.contains(QStringLiteral("Összesen %1 sor.").arg(items))) << items;
     EXPECT_TRUE(page.contains("charset=windows-1250"));

@@ -186,10 +186,10 @@ class ReportsProgressiveDb : public ReportsTest {};
 TEST_F(ReportsProgressiveDb, SummaryPreviewOpensOnItsFirstPageAndMatchesThePrint) {
     // 120 forint invoices of one line each: 1 000 x 27 % makes 1 270 gross, 127 000 in all.
     for (int i = 0; i < 120; ++i)
-        RepSzamla(1, {{1, 1000, 1}});
+        repSzamla(1, {{1, 1000, 1}});
     RepChoice preview(0);
     FirstPageOutput out;
-    SzlaOsszesitoNyomtat(QStringLiteral("S"), true, today, today);
+    szlaOsszesitoNyomtat(QStringLiteral("S"), true, today, today);
     EXPECT_EQ(out.ready, 1);
     EXPECT_TRUE(out.unfinished);
     EXPECT_TRUE(out.firstPage.contains("Kiadott számlák időszakra"));
@@ -201,7 +201,7 @@ TEST_F(ReportsProgressiveDb, SummaryPreviewOpensOnItsFirstPageAndMatchesThePrint
                      0),
               120);
     out.finishIt = true;
-    SzlaOsszesitoNyomtat(QStringLiteral("S"), true, today, today);
+    szlaOsszesitoNyomtat(QStringLiteral("S"), true, today, today);
     ASSERT_EQ(out.docs.size(), 1u);
     const Document& doc = out.docs.back();
     ASSERT_GE(doc.pageCount(), 2);
@@ -224,20 +224,20 @@ TEST_F(ReportsProgressiveDb, ByVatTypeReadsPagesThatJoinUpAcrossGroups) {
     // 70 domestic forint invoices and 40 to a German buyer, 1 000 x 27 % each (1 270
     // gross), and 5 euro invoices of 10.00 x 27 % at 400 Ft.
     for (int i = 0; i < 70; ++i)
-        RepSzamla(1, {{1, 1000, 1}});
+        repSzamla(1, {{1, 1000, 1}});
     for (int i = 0; i < 40; ++i)
-        RepSzamla(1, {{1, 1000, 1}}, QStringLiteral("szla_orsz = 'DE'"));
+        repSzamla(1, {{1, 1000, 1}}, QStringLiteral("szla_orsz = 'DE'"));
     for (int i = 0; i < 5; ++i)
-        RepSzamla(1, {{1, 10, 1}}, QStringLiteral("vat = 'EUR', vatszorzo = 400"));
+        repSzamla(1, {{1, 10, 1}}, QStringLiteral("vat = 'EUR', vatszorzo = 400"));
     RepChoice preview(0);
     FirstPageOutput out;
-    AfatipusNyomtat(-1, true, today, today);
+    afatipusNyomtat(-1, true, today, today);
     EXPECT_EQ(out.ready, 1);
     EXPECT_TRUE(out.unfinished);
     EXPECT_TRUE(out.firstPage.contains("Kiadott számlák devizában"));
 
     out.finishIt = true;
-    AfatipusNyomtat(-1, true, today, today);
+    afatipusNyomtat(-1, true, today, today);
     ASSERT_EQ(out.docs.size(), 1u);
     QString text = out.lastPdfText();
     // In the documents' currency: the euro group 5 x 10.00 / 2.70 / 12.70; the forint
@@ -248,7 +248,7 @@ TEST_F(ReportsProgressiveDb, ByVatTypeReadsPagesThatJoinUpAcrossGroups) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 
     // In forints the euro group is 5 x 4 000 / 1 080 / 5 080.
-    AfatipusFtNyomtat(-1, true, today, today);
+    afatipusFtNyomtat(-1, true, today, today);
     ASSERT_EQ(out.docs.size(), 2u);
     text = out.lastPdfText();
     for (const char* s : {"Kiadott számlák Forintban", "20 000.00", "5 400.00", "25 400.00",

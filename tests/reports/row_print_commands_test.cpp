@@ -114,7 +114,7 @@ TEST_F(MainwinDemoTest, PdfCopyByMailActsOnTheClickedDocument) {
     ASSERT_NE(send, nullptr);
     send->trigger();
     ASSERT_EQ(mailed.size(), 1) << sink.lastText().toStdString();
-    EXPECT_TRUE(mailed.first().contains(SzlaPdfNev(chosen, true) + QStringLiteral(".pdf")))
+    EXPECT_TRUE(mailed.first().contains(szlaPdfNev(chosen, true) + QStringLiteral(".pdf")))
         << mailed.first().toStdString();
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(szla) FROM szla WHERE kuldve = 'I'"), {},
                      QString()),

@@ -6,7 +6,7 @@
 void DocumentSettingsTest::SetUp() {
     DemoDbTest::SetUp();
     saved_ = Beall;
-    BeallNoLogin(Beall);
+    beallNoLogin(Beall);
     Beall.Felhasznalo = QStringLiteral("teszt");
     Beall.OrszagHU = true;
     Beall.Alapvat = QStringLiteral("HUF");
@@ -25,6 +25,6 @@ void DraftInvoiceTest::SetUp() {
     DocumentSettingsTest::SetUp();
     if (HasFatalFailure())
         return;
-    doc_ = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    doc_ = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(doc_, 0);
 }

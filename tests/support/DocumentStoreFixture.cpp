@@ -40,7 +40,7 @@ void writeWholeFile(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
-void VestoraBeallit(const QString& host, const QString& user, const QString& password,
+void vestoraBeallit(const QString& host, const QString& user, const QString& password,
                     const QString& scripts) {
     sqlExec("INSERT IGNORE INTO vx_beallit (egysor) VALUES (1)");
     sqlExec("UPDATE vx_beallit SET ftp_host = ?, ftp_username = ?, ftp_mappa = 'bejovo', "
@@ -55,7 +55,7 @@ void DocumentStoreServerTest::SetUp() {
     MainwinDemoTest::SetUp();
     if (HasFatalFailure())
         return;
-    navseged::Alapadatok(nav);
+    navseged::alapadatok(nav);
     ASSERT_TRUE(ftp.ready());
     ASSERT_TRUE(QDir(ftp.root()).mkdir("bejovo"));
     setVestoraSettings(ftp.host(), QString::fromLatin1(storewin::kPassword), scripts());
@@ -75,5 +75,5 @@ QStringList DocumentStoreServerTest::scriptCalls() const {
 
 void DocumentStoreServerTest::setVestoraSettings(const QString& host, const QString& password,
                                                  const QString& scripts) {
-    storewin::VestoraBeallit(host, QString::fromLatin1(storewin::kUser), password, scripts);
+    storewin::vestoraBeallit(host, QString::fromLatin1(storewin::kUser), password, scripts);
 }

@@ -37,7 +37,7 @@ void writeWholeFile(const QString& path, const QByteArray& data);
 
 // The document store's settings: the FTP server with its folder "bejovo"
 // and the login, the address of the store's web script.
-void VestoraBeallit(const QString& host, const QString& user, const QString& password,
+void vestoraBeallit(const QString& host, const QString& user, const QString& password,
                     const QString& scripts);
 
 } // namespace storewin

@@ -6,9 +6,9 @@
 
 namespace doctest {
 
-void AlapBeallitasok() {
+void alapBeallitasok() {
     Beall = TBeall();
-    BeallNoLogin(Beall);
+    beallNoLogin(Beall);
     Beall.Felhasznalo = QStringLiteral("teszt");
     Beall.OrszagHU = true;
     Beall.Alapvat = QStringLiteral("HUF");
@@ -21,8 +21,8 @@ void AlapBeallitasok() {
     Beall.Telephely = 1;
 }
 
-void Alapadatok() {
-    AlapBeallitasok();
+void alapadatok() {
+    alapBeallitasok();
     sqlExec(QStringLiteral(
         "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, adoszam, maganszemely, "
         "fiztip, kedvezmeny) VALUES (1, 'Alfa Kft', 'HU', 'Budapest', '12345678-2-41', 'N', 2, 0),"
@@ -40,11 +40,11 @@ void Alapadatok() {
         "('SZD', 'Szállítási díj', 'futár', 1, 27, 1500, 'N', 'N');"));
 }
 
-int Piszkozat(const QString& tip, int ugyfel,
+int piszkozat(const QString& tip, int ugyfel,
               const std::vector<std::tuple<QString, double, double>>& sorok) {
-    const int k = SzlaLetrehoz(tip, ugyfel, false);
+    const int k = szlaLetrehoz(tip, ugyfel, false);
     for (const auto& [kod, db, ar] : sorok)
-        SzlaSorHozza(k, 0, kod, QString(), QStringLiteral("N"), testDec(db), testDec(ar), 0,
+        szlaSorHozza(k, 0, kod, QString(), QStringLiteral("N"), testDec(db), testDec(ar), 0,
                      QString());
     return k;
 }
@@ -61,8 +61,8 @@ double queryDouble(const QString& sql) {
 
 Forgatokonyv::Forgatokonyv() = default;
 Forgatokonyv::~Forgatokonyv() {
-    SetBizExec(nullptr);
-    ValasztokAlap();
+    setBizExec(nullptr);
+    valasztokAlap();
 }
 
 } // namespace doctest

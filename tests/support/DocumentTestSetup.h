@@ -18,12 +18,12 @@ namespace doctest {
 // (administrator), plus customers 1 (Hungarian company), 2 (private person),
 // 3 (German company) and items A1 (27 %), B2 (5 %), T1 (sold by total, 200
 // net, 25 %... code 1 rate is 27, so T1 uses a 25 % code made here).
-void Alapadatok();
+void alapadatok();
 // Only the settings (for a database that has its own data).
-void AlapBeallitasok();
+void alapBeallitasok();
 
 // A draft of the kind with lines (code, quantity, price); returns its key.
-int Piszkozat(const QString& tip, int ugyfel,
+int piszkozat(const QString& tip, int ugyfel,
               const std::vector<std::tuple<QString, double, double>>& sorok);
 
 int queryInt(const QString& sql);

@@ -65,24 +65,24 @@ void ModalLepesek::figyel() {
     }
 }
 
-QWidget* Fokusz() {
+QWidget* focusedWidget() {
     return QApplication::focusWidget();
 }
 
-QString FokuszNev() {
-    QWidget* f = Fokusz();
+QString focusedName() {
+    QWidget* f = focusedWidget();
     return f ? f->objectName() : QStringLiteral("<nincs>");
 }
 
-void Gomb(Qt::Key key, Qt::KeyboardModifiers mod) {
-    QTest::keyClick(Fokusz(), key, mod);
+void pressKeyOnFocus(Qt::Key key, Qt::KeyboardModifiers mod) {
+    QTest::keyClick(focusedWidget(), key, mod);
 }
 
-void Gepel(const QString& text) {
-    Gepel(Fokusz(), text);
+void typeOnFocus(const QString& text) {
+    typeOnFocus(focusedWidget(), text);
 }
 
-void Gepel(QWidget* target, const QString& text) {
+void typeOnFocus(QWidget* target, const QString& text) {
     // Letters outside ASCII have no key code of their own: they come as text.
     for (const QChar c : text) {
         if (c.unicode() < 128)
@@ -92,10 +92,10 @@ void Gepel(QWidget* target, const QString& text) {
     }
 }
 
-void Beallitasok() {
+void beallitasok() {
     Beall = TBeall();
-    BeallitBetolt();
-    BeallNoLogin(Beall);
+    beallitBetolt();
+    beallNoLogin(Beall);
     Beall.Formatft = QStringLiteral("### ### ##0");
     Beall.Formatdb = QStringLiteral("### ### ##0.###");
     Beall.Adoszammaszk = QStringLiteral("99999999-9-99;1;_");
@@ -106,8 +106,8 @@ void Beallitasok() {
     Beall.Vanfa = false;
 }
 
-void Alapadatok() {
-    Beallitasok();
+void alapadatok() {
+    beallitasok();
     sqlExec(QStringLiteral(
         "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, adoszam, maganszemely, "
         "fiztip, kedvezmeny) VALUES (1, 'Alfa Kft', 'HU', 'Budapest', '12345678-2-41', 'N', 1, "
@@ -121,7 +121,7 @@ void EditorDbTest::SetUp() {
     DbTest::SetUp();
     if (HasFailure())
         return;
-    Alapadatok();
+    alapadatok();
 }
 
 void EditorDbTest::TearDown() {

@@ -40,20 +40,20 @@ private:
 };
 
 // The widget with the keyboard focus, and keys sent to it.
-QWidget* Fokusz();
-QString FokuszNev();
-void Gomb(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier);
-void Gepel(const QString& text);
+QWidget* focusedWidget();
+QString focusedName();
+void pressKeyOnFocus(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier);
+void typeOnFocus(const QString& text);
 // The same into Target.
-void Gepel(QWidget* target, const QString& text);
+void typeOnFocus(QWidget* target, const QString& text);
 
 // Settings of a Hungarian issuer: money "### ### ##0", quantity
 // "### ### ##0.###", the seeded tax-number and bank-account masks, net
 // prices asked for every new line.
-void Beallitasok();
+void beallitasok();
 // Those settings, customer 1 (Alfa Kft, tax number 12345678-2-41) and item
 // A1 (Alma / piros, 1000 net at 27 %).
-void Alapadatok();
+void alapadatok();
 
 // A test of the editor on a fresh database with those data; the settings
 // are reset afterwards.

@@ -38,7 +38,7 @@ protected:
         Base::SetUp();
         ASSERT_TRUE(dir.isValid());
         settings.emplace(dir);
-        SzolgaltatasokRegisztral();
+        szolgaltatasokRegisztral();
     }
     void TearDown() override {
         win.reset();

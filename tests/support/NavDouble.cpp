@@ -116,7 +116,7 @@ QString xmlEscaped(const QString& s) {
     return o;
 }
 
-QString El(const QString& name, const QString& text) {
+QString el(const QString& name, const QString& text) {
     return QStringLiteral("<%1>%2</%1>").arg(name, xmlEscaped(text));
 }
 
@@ -130,14 +130,14 @@ QString softwareEcho(const QList<Node>& req) {
         "softwareDevName", "softwareDevContact", "softwareDevCountryCode", "softwareDevTaxNumber"};
     QString out = QStringLiteral("<software>");
     if (!firstNode(req, QStringLiteral("software"))) {
-        out += El("softwareId", "HU00000000DOUBLE-1") + El("softwareName", "double") +
-               El("softwareOperation", "ONLINE_SERVICE") + El("softwareMainVersion", "1") +
-               El("softwareDevName", "double") + El("softwareDevContact", "double");
+        out += el("softwareId", "HU00000000DOUBLE-1") + el("softwareName", "double") +
+               el("softwareOperation", "ONLINE_SERVICE") + el("softwareMainVersion", "1") +
+               el("softwareDevName", "double") + el("softwareDevContact", "double");
     } else {
         for (const char* f : fields) {
             const Node* n = firstNode(req, QString::fromLatin1(f), QStringLiteral("software"));
             if (n)
-                out += El(QString::fromLatin1(f), n->text.trimmed());
+                out += el(QString::fromLatin1(f), n->text.trimmed());
         }
     }
     return out + QStringLiteral("</software>");
@@ -154,14 +154,14 @@ QString doubleAnswer(const QString& root, const QList<Node>& req, const QDateTim
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
                        "<%1 xmlns=\"%2\" xmlns:ns2=\"%3\" xmlns:ns3=\"%4\">")
             .arg(root, QLatin1String(kApiNs), QLatin1String(kCommonNs), QLatin1String(kBaseNs));
-    out += QStringLiteral("<ns2:header>") + El("ns2:requestId", requestId) +
-           El("ns2:timestamp", timestampText(now)) + El("ns2:requestVersion", "3.0") +
-           El("ns2:headerVersion", "1.0") + QStringLiteral("</ns2:header>");
-    out += QStringLiteral("<ns2:result>") + El("ns2:funcCode", funcCode);
+    out += QStringLiteral("<ns2:header>") + el("ns2:requestId", requestId) +
+           el("ns2:timestamp", timestampText(now)) + el("ns2:requestVersion", "3.0") +
+           el("ns2:headerVersion", "1.0") + QStringLiteral("</ns2:header>");
+    out += QStringLiteral("<ns2:result>") + el("ns2:funcCode", funcCode);
     if (!errorCode.isEmpty())
-        out += El("ns2:errorCode", errorCode);
+        out += el("ns2:errorCode", errorCode);
     if (!message.isEmpty())
-        out += El("ns2:message", message);
+        out += el("ns2:message", message);
     out += QStringLiteral("</ns2:result>");
     out += softwareEcho(req) + body + QStringLiteral("</%1>").arg(root);
     return out;
@@ -169,14 +169,14 @@ QString doubleAnswer(const QString& root, const QList<Node>& req, const QDateTim
 
 QString technicalMessage(const QString& result, const QString& code, const QString& message) {
     return QStringLiteral("<technicalValidationMessages>") +
-           El("ns2:validationResultCode", result) + El("ns2:validationErrorCode", code) +
-           El("ns2:message", message.simplified().left(1000)) +
+           el("ns2:validationResultCode", result) + el("ns2:validationErrorCode", code) +
+           el("ns2:message", message.simplified().left(1000)) +
            QStringLiteral("</technicalValidationMessages>");
 }
 
 QString businessMessage(const QString& result, const QString& code, const QString& message) {
-    return QStringLiteral("<businessValidationMessages>") + El("validationResultCode", result) +
-           El("validationErrorCode", code) + El("message", message) +
+    return QStringLiteral("<businessValidationMessages>") + el("validationResultCode", result) +
+           el("validationErrorCode", code) + el("message", message) +
            QStringLiteral("</businessValidationMessages>");
 }
 
@@ -212,7 +212,7 @@ const QMap<QString, QString>& namespaceRoots() {
 
 // ---- schema helpers -------------------------------------------------------------
 
-QString NavSchemasDir() {
+QString navSchemasDir() {
     const QString dir = QStringLiteral(PENNAR_SOURCE_DIR "/interfaces/schemas");
     return QFileInfo::exists(dir + QStringLiteral("/invoiceApi.xsd")) ? QDir::cleanPath(dir)
                                                                       : QString();
@@ -522,7 +522,7 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                     QStringLiteral("root element %1 expected").arg(root),
                     technicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
                                      req.first().name));
-    const QString schemas = NavSchemasDir();
+    const QString schemas = navSchemasDir();
     const QString xsdErrors = schemas.isEmpty()
                                   ? QStringLiteral("schemas not found")
                                   : navXsdErrors(body, schemas + QStringLiteral("/invoiceApi.xsd"));
@@ -606,10 +606,10 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         Token t{QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("TOK"),
                 taxNumber, now.addSecs(300)};
         tokens_.append(t);
-        return ok(El("encodedExchangeToken", QString::fromLatin1(aesEncryptB64(
+        return ok(el("encodedExchangeToken", QString::fromLatin1(aesEncryptB64(
                                                  t.value.toUtf8(), user->exchangeKey.toUtf8()))) +
-                  El("tokenValidityFrom", timestampText(now)) +
-                  El("tokenValidityTo", timestampText(t.validTo)));
+                  el("tokenValidityFrom", timestampText(now)) +
+                  el("tokenValidityTo", timestampText(t.validTo)));
     }
     if (service == QLatin1String("manageInvoice")) {
         const QString token = firstElementText(req, QStringLiteral("exchangeToken"));
@@ -650,7 +650,7 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         }
         tr.insDate = now;
         transactions_.append(tr);
-        return ok(El("transactionId", tr.id));
+        return ok(el("transactionId", tr.id));
     }
     if (service == QLatin1String("queryTransactionStatus")) {
         const QString id = firstElementText(req, QStringLiteral("transactionId"));
@@ -684,22 +684,22 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                                            QStringLiteral("INVOICE_NUMBER_NOT_UNIQUE"),
                                            QStringLiteral("stored already"));
             }
-            return ok(QStringLiteral("<processingResults><processingResult>") + El("index", "1") +
-                      El("invoiceStatus", status) + messages +
-                      El("compressedContentIndicator", "false") +
+            return ok(QStringLiteral("<processingResults><processingResult>") + el("index", "1") +
+                      el("invoiceStatus", status) + messages +
+                      el("compressedContentIndicator", "false") +
                       (firstElementText(req, QStringLiteral("returnOriginalRequest")) ==
                                QLatin1String("true")
-                           ? El("originalRequest", QString::fromLatin1(tr.invoiceData.toBase64()))
+                           ? el("originalRequest", QString::fromLatin1(tr.invoiceData.toBase64()))
                            : QString()) +
-                      QStringLiteral("</processingResult>") + El("originalRequestVersion", "3.0") +
+                      QStringLiteral("</processingResult>") + el("originalRequestVersion", "3.0") +
                       QStringLiteral("</processingResults>"));
         }
         return ok({});
     }
     if (service == QLatin1String("queryInvoiceDigest")) {
         if (firstElementText(req, QStringLiteral("invoiceDirection")) != QLatin1String("INBOUND"))
-            return ok(QStringLiteral("<invoiceDigestResult>") + El("currentPage", "1") +
-                      El("availablePage", "1") + QStringLiteral("</invoiceDigestResult>"));
+            return ok(QStringLiteral("<invoiceDigestResult>") + el("currentPage", "1") +
+                      el("availablePage", "1") + QStringLiteral("</invoiceDigestResult>"));
         const QString from = firstElementText(req, QStringLiteral("dateFrom"));
         const QString to = firstElementText(req, QStringLiteral("dateTo"));
         QList<const Inbound*> found;
@@ -713,15 +713,15 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         QString items;
         for (qsizetype i = qsizetype(page - 1) * digestPageSize_;
              i < found.size() && i < qsizetype(page) * digestPageSize_; ++i)
-            items += QStringLiteral("<invoiceDigest>") + El("invoiceNumber", found[i]->number) +
-                     El("invoiceOperation", "CREATE") + El("invoiceCategory", "NORMAL") +
-                     El("invoiceIssueDate", found[i]->issueDate) +
-                     El("supplierTaxNumber", found[i]->supplierTax) +
-                     El("supplierName", found[i]->supplierName) +
-                     El("insDate", timestampText(now)) + QStringLiteral("</invoiceDigest>");
+            items += QStringLiteral("<invoiceDigest>") + el("invoiceNumber", found[i]->number) +
+                     el("invoiceOperation", "CREATE") + el("invoiceCategory", "NORMAL") +
+                     el("invoiceIssueDate", found[i]->issueDate) +
+                     el("supplierTaxNumber", found[i]->supplierTax) +
+                     el("supplierName", found[i]->supplierName) +
+                     el("insDate", timestampText(now)) + QStringLiteral("</invoiceDigest>");
         return ok(QStringLiteral("<invoiceDigestResult>") +
-                  El("currentPage", QString::number(page)) +
-                  El("availablePage", QString::number(pages)) + items +
+                  el("currentPage", QString::number(page)) +
+                  el("availablePage", QString::number(pages)) + items +
                   QStringLiteral("</invoiceDigestResult>"));
     }
     if (service == QLatin1String("queryInvoiceData") &&
@@ -733,12 +733,12 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                 continue;
             const QByteArray data = in.compressed ? gzipCompress(in.data) : in.data;
             return ok(QStringLiteral("<invoiceDataResult>") +
-                      El("invoiceData", QString::fromLatin1(data.toBase64())) +
-                      QStringLiteral("<auditData>") + El("insdate", timestampText(now)) +
-                      El("insCusUser", "supplier") + El("source", "XML") +
-                      El("transactionId", "SUPPLIER1") + El("index", "1") +
-                      El("originalRequestVersion", "3.0") + QStringLiteral("</auditData>") +
-                      El("compressedContentIndicator", in.compressed ? "true" : "false") +
+                      el("invoiceData", QString::fromLatin1(data.toBase64())) +
+                      QStringLiteral("<auditData>") + el("insdate", timestampText(now)) +
+                      el("insCusUser", "supplier") + el("source", "XML") +
+                      el("transactionId", "SUPPLIER1") + el("index", "1") +
+                      el("originalRequestVersion", "3.0") + QStringLiteral("</auditData>") +
+                      el("compressedContentIndicator", in.compressed ? "true" : "false") +
                       QStringLiteral("</invoiceDataResult>"));
         }
         return ok({});
@@ -753,11 +753,11 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                 tr.operation != QLatin1String("CREATE"))
                 continue;
             return ok(QStringLiteral("<invoiceDataResult>") +
-                      El("invoiceData", QString::fromLatin1(tr.invoiceData.toBase64())) +
-                      QStringLiteral("<auditData>") + El("insdate", timestampText(tr.insDate)) +
-                      El("insCusUser", login) + El("source", "XML") + El("transactionId", tr.id) +
-                      El("index", "1") + El("originalRequestVersion", "3.0") +
-                      QStringLiteral("</auditData>") + El("compressedContentIndicator", "false") +
+                      el("invoiceData", QString::fromLatin1(tr.invoiceData.toBase64())) +
+                      QStringLiteral("<auditData>") + el("insdate", timestampText(tr.insDate)) +
+                      el("insCusUser", login) + el("source", "XML") + el("transactionId", tr.id) +
+                      el("index", "1") + el("originalRequestVersion", "3.0") +
+                      QStringLiteral("</auditData>") + el("compressedContentIndicator", "false") +
                       QStringLiteral("</invoiceDataResult>"));
         }
         return ok({});
@@ -765,23 +765,23 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
     if (service == QLatin1String("queryTaxpayer")) {
         const QString wanted = firstElementText(req, QStringLiteral("taxNumber"), root);
         const auto tp = taxpayers_.constFind(wanted);
-        QString content = El("infoDate", timestampText(now));
+        QString content = el("infoDate", timestampText(now));
         if (tp == taxpayers_.constEnd() || !tp->valid)
-            return ok(content + El("taxpayerValidity", "false"));
-        content += El("taxpayerValidity", "true") + QStringLiteral("<taxpayerData>") +
-                   El("taxpayerName", tp->name) + QStringLiteral("<taxNumberDetail>") +
-                   El("ns3:taxpayerId", wanted) + El("ns3:vatCode", tp->vatCode) +
-                   El("ns3:countyCode", tp->countyCode) + QStringLiteral("</taxNumberDetail>") +
-                   El("incorporation", "ORGANIZATION");
+            return ok(content + el("taxpayerValidity", "false"));
+        content += el("taxpayerValidity", "true") + QStringLiteral("<taxpayerData>") +
+                   el("taxpayerName", tp->name) + QStringLiteral("<taxNumberDetail>") +
+                   el("ns3:taxpayerId", wanted) + el("ns3:vatCode", tp->vatCode) +
+                   el("ns3:countyCode", tp->countyCode) + QStringLiteral("</taxNumberDetail>") +
+                   el("incorporation", "ORGANIZATION");
         if (!tp->addresses.isEmpty()) {
             content += QStringLiteral("<taxpayerAddressList>");
             for (const Address& a : tp->addresses) {
                 content += QStringLiteral("<taxpayerAddressItem>") +
-                           El("taxpayerAddressType", a.type) + QStringLiteral("<taxpayerAddress>") +
-                           El("ns3:countryCode", a.countryCode) +
-                           El("ns3:postalCode", a.postalCode) + El("ns3:city", a.city) +
-                           El("ns3:streetName", a.streetName) +
-                           El("ns3:publicPlaceCategory", a.publicPlaceCategory);
+                           el("taxpayerAddressType", a.type) + QStringLiteral("<taxpayerAddress>") +
+                           el("ns3:countryCode", a.countryCode) +
+                           el("ns3:postalCode", a.postalCode) + el("ns3:city", a.city) +
+                           el("ns3:streetName", a.streetName) +
+                           el("ns3:publicPlaceCategory", a.publicPlaceCategory);
                 const QList<QPair<const char*, QString>> optional = {{"ns3:number", a.number},
                                                                      {"ns3:building", a.building},
                                                                      {"ns3:staircase", a.staircase},
@@ -789,7 +789,7 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                                                                      {"ns3:door", a.door}};
                 for (const auto& [name, value] : optional)
                     if (!value.isEmpty())
-                        content += El(QString::fromLatin1(name), value);
+                        content += el(QString::fromLatin1(name), value);
                 content += QStringLiteral("</taxpayerAddress></taxpayerAddressItem>");
             }
             content += QStringLiteral("</taxpayerAddressList>");
@@ -807,12 +807,12 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
     for (const Transaction& tr : transactions_) {
         if (tr.insDate < from || tr.insDate > to)
             continue;
-        items += QStringLiteral("<transaction>") + El("insDate", timestampText(tr.insDate)) +
-                 El("insCusUser", login) + El("source", "XML") + El("transactionId", tr.id) +
-                 El("requestStatus", "FINISHED") + El("technicalAnnulment", "false") +
-                 El("originalRequestVersion", "3.0") + El("itemCount", "1") +
+        items += QStringLiteral("<transaction>") + el("insDate", timestampText(tr.insDate)) +
+                 el("insCusUser", login) + el("source", "XML") + el("transactionId", tr.id) +
+                 el("requestStatus", "FINISHED") + el("technicalAnnulment", "false") +
+                 el("originalRequestVersion", "3.0") + el("itemCount", "1") +
                  QStringLiteral("</transaction>");
     }
-    return ok(QStringLiteral("<transactionListResult>") + El("currentPage", "1") +
-              El("availablePage", "1") + items + QStringLiteral("</transactionListResult>"));
+    return ok(QStringLiteral("<transactionListResult>") + el("currentPage", "1") +
+              el("availablePage", "1") + items + QStringLiteral("</transactionListResult>"));
 }

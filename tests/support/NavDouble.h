@@ -28,7 +28,7 @@
 
 // The folder of the published schemas kept in the tree
 // (interfaces/schemas); empty when it holds no invoiceApi.xsd.
-QString NavSchemasDir();
+QString navSchemasDir();
 // Runs xmllint --noout --schema XSD on the bytes; empty when valid, else
 // xmllint's complaint.
 QString navXsdErrors(const QByteArray& xml, const QString& xsdFile);

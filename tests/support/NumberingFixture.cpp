@@ -31,7 +31,7 @@ docdata::NewDocument newDocument(DocKind kind, int customer) {
     return h;
 }
 
-void Alapadatok() {
+void alapadatok() {
     sqlExec(QStringLiteral(
         "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, "
         "adoszam, maganszemely, fiztip) VALUES (1, 'Alfa Kft', 'HU', '1011', 'Budapest', "
@@ -44,9 +44,9 @@ void Alapadatok() {
         "END IF; END"));
 }
 
-int Piszkozat(const QString& tip, const QString& cikkszam) {
-    const int k = SzlaLetrehoz(tip, 1, false);
-    SzlaSorHozza(k, 0, cikkszam, QString(), QStringLiteral("N"), 2, 1000, 0, QString());
+int piszkozat(const QString& tip, const QString& cikkszam) {
+    const int k = szlaLetrehoz(tip, 1, false);
+    szlaSorHozza(k, 0, cikkszam, QString(), QStringLiteral("N"), 2, 1000, 0, QString());
     // A modifying document names the invoice it modifies (here one kept
     // elsewhere, a different one for each).
     if (tip == QLatin1String("J") || tip == QLatin1String("W") || tip == QLatin1String("X"))
@@ -56,7 +56,7 @@ int Piszkozat(const QString& tip, const QString& cikkszam) {
     return k;
 }
 
-int Hivas(QSqlDatabase& db, const QString& sql, QStringList& hibak) {
+int hivas(QSqlDatabase& db, const QString& sql, QStringList& hibak) {
     QSqlQuery q(db);
     if (!q.exec(sql)) {
         hibak << q.lastError().nativeErrorCode() + QStringLiteral(" ") + q.lastError().text();
@@ -69,7 +69,7 @@ int Hivas(QSqlDatabase& db, const QString& sql, QStringList& hibak) {
     return v;
 }
 
-QStringList Parhuzamosan(const ConnParams& params, int n,
+QStringList parhuzamosan(const ConnParams& params, int n,
                          const std::function<void(int, QSqlDatabase&, QStringList&)>& munka) {
     std::mutex m;
     QStringList osszes;
@@ -104,14 +104,14 @@ QStringList Parhuzamosan(const ConnParams& params, int n,
     return osszes;
 }
 
-QStringList Szovegek(const QString& elotag, int first, int last, int width) {
+QStringList szovegek(const QString& elotag, int first, int last, int width) {
     QStringList out;
     for (int i = first; i <= last; ++i)
         out << elotag + QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0'));
     return out;
 }
 
-QStringList Szamok(const QString& where) {
+QStringList szamok(const QString& where) {
     QSqlQuery q(mainDb());
     EXPECT_TRUE(q.exec(QStringLiteral("SELECT szlastr FROM szla WHERE szlastr <> '' AND (") +
                        where + QStringLiteral(") ORDER BY szlastr")))
@@ -122,7 +122,7 @@ QStringList Szamok(const QString& where) {
     return out;
 }
 
-QStringList NemNovekvoSorozatok() {
+QStringList nemNovekvoSorozatok() {
     QSqlQuery q(mainDb());
     EXPECT_TRUE(q.exec(QStringLiteral(
         "SELECT szlastr, szlaszam, dat_kiadva FROM szla WHERE szlastr <> '' ORDER BY szla")));
@@ -145,7 +145,7 @@ QStringList NemNovekvoSorozatok() {
     return rossz;
 }
 
-int Ev() {
+int yearNow() {
     return sqlInt(QStringLiteral("SELECT YEAR(CURDATE());"), 0);
 }
 

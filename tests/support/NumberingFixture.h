@@ -24,33 +24,33 @@ docdata::NewDocument newDocument(DocKind kind = DocKind::Invoice, int customer =
 // Customer 1 (Hungarian company) and items "A1" (27 %) and "HIBA", whose
 // line fails when it is moved to the booked table (a test trigger), so a
 // booking of a draft holding it fails in its middle.
-void Alapadatok();
+void alapadatok();
 
 // A draft of the kind with one line of the item; its key. A modifying kind
 // names an original kept elsewhere.
-int Piszkozat(const QString& tip, const QString& cikkszam = QStringLiteral("A1"));
+int piszkozat(const QString& tip, const QString& cikkszam = QStringLiteral("A1"));
 
 // One workstation's call: the first column of the first row of a CALL on
 // its own connection; the server's error (number and text) goes to hibak.
-int Hivas(QSqlDatabase& db, const QString& sql, QStringList& hibak);
+int hivas(QSqlDatabase& db, const QString& sql, QStringList& hibak);
 
 // Runs munka(index, connection, errors) on n threads at once, each with a
 // connection of its own opened before any of them starts. Returns every
 // error the workstations met.
-QStringList Parhuzamosan(const ConnParams& params, int n,
+QStringList parhuzamosan(const ConnParams& params, int n,
                          const std::function<void(int, QSqlDatabase&, QStringList&)>& munka);
 
 // The number texts of a series, by the rule written out here: prefix
 // followed by the numbers first..last padded to width.
-QStringList Szovegek(const QString& elotag, int first, int last, int width = 6);
+QStringList szovegek(const QString& elotag, int first, int last, int width = 6);
 
 // The numbered documents' texts, sorted; and the series whose numbers and
 // issue dates do not ascend together (empty when all do), a series being
 // the text without its number.
-QStringList Szamok(const QString& where = QStringLiteral("1"));
-QStringList NemNovekvoSorozatok();
+QStringList szamok(const QString& where = QStringLiteral("1"));
+QStringList nemNovekvoSorozatok();
 
 // The server's current year.
-int Ev();
+int yearNow();
 
 } // namespace numbering

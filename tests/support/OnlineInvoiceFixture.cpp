@@ -14,16 +14,16 @@
 
 namespace navseged {
 
-NavDouble::User Felhasznalo() {
+NavDouble::User navUser() {
     return {QStringLiteral("pennarteszt1"), QStringLiteral("Jelszó-123"),
             QStringLiteral("ab-cd12-3456789ef0gh1ABCDEFGHIJK"), QStringLiteral("abcdef0123456789"),
             QStringLiteral("12345676")};
 }
 
-void Beallit() {
-    const NavDouble::User u = Felhasznalo();
+void demoIssuerSettings() {
+    const NavDouble::User u = navUser();
     Beall = TBeall();
-    BeallNoLogin(Beall);
+    beallNoLogin(Beall);
     Beall.Felhasznalo = QStringLiteral("teszt");
     Beall.Rendszergazda = true;
     Beall.OrszagHU = true;
@@ -37,9 +37,9 @@ void Beallit() {
     Beall.Pirelserver = false;
 }
 
-void Alapadatok(NavDouble& nav) {
-    nav.addUser(Felhasznalo());
-    Beallit();
+void alapadatok(NavDouble& nav) {
+    nav.addUser(navUser());
+    demoIssuerSettings();
     sqlExec(QStringLiteral("UPDATE beallit SET curlindit = ") + sqlQuote(nav.urlTemplate()) +
             QStringLiteral(";"));
     sqlExec(QStringLiteral(
@@ -47,38 +47,38 @@ void Alapadatok(NavDouble& nav) {
         "VALUES ('ELOLEG', 'Előleg', 'db', 1, 27, 0, 'I');"));
 }
 
-PirelBeallitas Beallitas() {
-    PirelBeallitas b = PirelBeallitasAkt();
+PirelBeallitas clientSettings() {
+    PirelBeallitas b = pirelBeallitasAkt();
     b.timeoutMs = 60000;
     b.uploadTimeoutMs = 60000;
     return b;
 }
 
-int Piszkozat(const QString& tip, int ugyfel, const std::vector<Sor>& sorok, bool fa) {
-    const int k = SzlaLetrehoz(tip, ugyfel, fa);
+int piszkozat(const QString& tip, int ugyfel, const std::vector<Sor>& sorok, bool fa) {
+    const int k = szlaLetrehoz(tip, ugyfel, fa);
     for (const auto& [kod, db, ar, afakod] : sorok)
-        SzlaSorHozza(k, afakod, kod, QString(), QStringLiteral("N"), testDec(db), testDec(ar), 0,
+        szlaSorHozza(k, afakod, kod, QString(), QStringLiteral("N"), testDec(db), testDec(ar), 0,
                      QString());
     return k;
 }
 
-int Konyvelt(const QString& tip, int ugyfel, const std::vector<Sor>& sorok) {
-    const int k = Piszkozat(tip, ugyfel, sorok);
-    EXPECT_TRUE(SpKonyveles(k));
+int konyvelt(const QString& tip, int ugyfel, const std::vector<Sor>& sorok) {
+    const int k = piszkozat(tip, ugyfel, sorok);
+    EXPECT_TRUE(spKonyveles(k));
     return k;
 }
 
-QString Oszlop(int szla, const QString& column) {
+QString invoiceColumn(int szla, const QString& column) {
     return sqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ") +
                       QString::number(szla),
                   QStringLiteral("<nincs>"));
 }
 
-QString SzlaXml(int szla, bool* ok) {
+QString szlaXml(int szla, bool* ok) {
     PirelSzlaAdat adat;
     TXml xml;
     const bool built =
-        PirelSzlaAdatBetolt(szla, SzlaKonyvelt(szla), adat) && PirelSzlaXml(adat, xml, nullptr);
+        pirelSzlaAdatBetolt(szla, szlaKonyvelt(szla), adat) && pirelSzlaXml(adat, xml, nullptr);
     if (ok)
         *ok = built;
     return xml.GetXml(false);

@@ -14,28 +14,28 @@
 namespace navseged {
 
 // The owner of the demo data reports under this user (tax number 12345676).
-NavDouble::User Felhasznalo();
+NavDouble::User navUser();
 
 // The settings record of the demo issuer logged in as "teszt"
 // (administrator), reporting in local mode with the double's user's credentials.
-void Beallit();
-// Beallit, the double's user, its address in beallit.curlindit, and the
+void demoIssuerSettings();
+// demoIssuerSettings, the double's user, its address in beallit.curlindit, and the
 // advance item "ELOLEG".
-void Alapadatok(NavDouble& nav);
+void alapadatok(NavDouble& nav);
 
 // The client's settings now, with generous time limits (the double checks
 // every request with the schema tool).
-PirelBeallitas Beallitas();
+PirelBeallitas clientSettings();
 
 using Sor = std::tuple<QString, double, double, int>; // item, quantity, net price, VAT code
-// A draft of the kind for the customer, with lines; its key (Fa as SzlaLetrehoz takes it).
-int Piszkozat(const QString& tip, int ugyfel, const std::vector<Sor>& sorok, bool fa = false);
+// A draft of the kind for the customer, with lines; its key (Fa as szlaLetrehoz takes it).
+int piszkozat(const QString& tip, int ugyfel, const std::vector<Sor>& sorok, bool fa = false);
 // A draft booked (numbered) without reporting it.
-int Konyvelt(const QString& tip, int ugyfel, const std::vector<Sor>& sorok);
+int konyvelt(const QString& tip, int ugyfel, const std::vector<Sor>& sorok);
 
-QString Oszlop(int szla, const QString& column);
+QString invoiceColumn(int szla, const QString& column);
 
 // The invoice data document a report of the document sends.
-QString SzlaXml(int szla, bool* ok = nullptr);
+QString szlaXml(int szla, bool* ok = nullptr);
 
 } // namespace navseged

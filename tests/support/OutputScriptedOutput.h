@@ -25,14 +25,14 @@ public:
     std::function<Feltoltes(int szla, QString& uzenet)> onPirelSzlaFeltoltes;
     std::function<int(int szla, QString& uzenet)> onPirelEllenoriz;
 
-    void SzlaNyomtat(int szla, bool printDirectly, bool pdf) override {
+    void szlaNyomtat(int szla, bool printDirectly, bool pdf) override {
         if (onSzlaNyomtat)
             onSzlaNyomtat(szla, printDirectly, pdf);
     }
     bool SzlaPdfMent(int szla) override {
         return onSzlaPdfMent ? onSzlaPdfMent(szla) : DocumentOutput::SzlaPdfMent(szla);
     }
-    void SzallevNyomtat(int szla, bool print) override {
+    void szallevNyomtat(int szla, bool print) override {
         if (onSzallevNyomtat)
             onSzallevNyomtat(szla, print);
     }
@@ -43,15 +43,15 @@ public:
     bool PirelKell(int szla) override {
         return onPirelKell ? onPirelKell(szla) : DocumentOutput::PirelKell(szla);
     }
-    Feltoltes PirelSzlaFeltolt(int szla, QString& uzenet) override {
+    Feltoltes pirelSzlaFeltolt(int szla, QString& uzenet) override {
         if (onPirelSzlaFeltoltes)
             return onPirelSzlaFeltoltes(szla, uzenet);
         if (onPirelSzlaFeltolt)
             return onPirelSzlaFeltolt(szla, uzenet) ? Feltoltes::Kesz : Feltoltes::Hiba;
-        return DocumentOutput::PirelSzlaFeltolt(szla, uzenet);
+        return DocumentOutput::pirelSzlaFeltolt(szla, uzenet);
     }
     int PirelEllenoriz(int szla, QString& uzenet) override {
         return onPirelEllenoriz ? onPirelEllenoriz(szla, uzenet)
-                              : DocumentOutput::PirelEllenoriz(szla, uzenet);
+                                : DocumentOutput::PirelEllenoriz(szla, uzenet);
     }
 };

@@ -16,7 +16,7 @@ namespace actionpdf {
 // The action named Name among Actions or the menus they open.
 QAction* findAction(const QList<QAction*>& actions, const QString& name);
 
-// Keeps what ExeIndit would open instead of opening it.
+// Keeps what exeIndit would open instead of opening it.
 class RecordingLauncher : public ExeLauncher {
 public:
     RecordingLauncher() { setExeLauncher(this); }

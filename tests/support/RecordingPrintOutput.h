@@ -43,9 +43,9 @@ public:
 class RepChoice {
 public:
     explicit RepChoice(int choice) {
-        SetNyomValasztAblak([choice](QString&, bool) { return choice; });
+        setNyomValasztAblak([choice](QString&, bool) { return choice; });
     }
-    ~RepChoice() { SetNyomValasztAblak(nullptr); }
+    ~RepChoice() { setNyomValasztAblak(nullptr); }
     RepChoice(const RepChoice&) = delete;
     RepChoice& operator=(const RepChoice&) = delete;
 };

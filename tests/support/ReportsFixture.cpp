@@ -3,7 +3,7 @@
 
 // A booked document of kind S for the customer; the header is changed by
 // Set (an SQL SET list) before booking when given.
-int RepSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set, const QString& kind,
+int repSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set, const QString& kind,
               bool book) {
     const int k = sqlInt(
         QStringLiteral("CALL sp_szlafej(%1, '%2', 'N', 'N', 'teszt', 1);").arg(ugyfel).arg(kind),
@@ -22,7 +22,7 @@ int RepSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set, 
 }
 
 // The corrective invoice of a booked one: its lines reversed plus the new ones, booked.
-int RepHelyesbito(int szla, const std::vector<RepSor>& sorok) {
+int repHelyesbito(int szla, const std::vector<RepSor>& sorok) {
     const int j = sqlInt(QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt');").arg(szla), 0);
     EXPECT_GT(j, 0);
     for (const RepSor& s : sorok)
@@ -34,7 +34,7 @@ int RepHelyesbito(int szla, const std::vector<RepSor>& sorok) {
 }
 
 // Cancels a booked invoice; the cancelling document's key.
-int RepSztorno(int szla) {
+int repSztorno(int szla) {
     return sqlInt(QStringLiteral("CALL sp_szlasztorno(%1, 'teszt');").arg(szla), 0);
 }
 
@@ -43,13 +43,13 @@ int RepSztorno(int szla) {
 // a euro invoice; a draft and a proforma that count nowhere.
 RepFixture repDocuments() {
     RepFixture f;
-    f.a = RepSzamla(1, {{2, 1000, 1}, {1, 500, 3}, {3, 100, 6}});
-    f.b = RepSzamla(2, {{1, 10000, 1}});
-    f.w = RepSztorno(f.b);
-    f.d = RepSzamla(1, {{4, 250, 1}});
-    f.j = RepHelyesbito(f.d, {{3, 250, 1}});
-    f.e = RepSzamla(1, {{3, 12.34, 1}}, QStringLiteral("vat = 'EUR', vatszorzo = 400"));
-    f.draft = RepSzamla(1, {{1, 99999, 1}}, {}, QStringLiteral("S"), false);
-    f.proforma = RepSzamla(1, {{1, 88888, 1}}, {}, QStringLiteral("P"), false);
+    f.a = repSzamla(1, {{2, 1000, 1}, {1, 500, 3}, {3, 100, 6}});
+    f.b = repSzamla(2, {{1, 10000, 1}});
+    f.w = repSztorno(f.b);
+    f.d = repSzamla(1, {{4, 250, 1}});
+    f.j = repHelyesbito(f.d, {{3, 250, 1}});
+    f.e = repSzamla(1, {{3, 12.34, 1}}, QStringLiteral("vat = 'EUR', vatszorzo = 400"));
+    f.draft = repSzamla(1, {{1, 99999, 1}}, {}, QStringLiteral("S"), false);
+    f.proforma = repSzamla(1, {{1, 88888, 1}}, {}, QStringLiteral("P"), false);
     return f;
 }

@@ -29,14 +29,14 @@ struct RepSor {
 
 // A booked document of kind S for the customer; the header is changed by
 // Set (an SQL SET list) before booking when given.
-int RepSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set = {},
+int repSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set = {},
               const QString& kind = QStringLiteral("S"), bool book = true);
 
 // The corrective invoice of a booked one: its lines reversed plus the new ones, booked.
-int RepHelyesbito(int szla, const std::vector<RepSor>& sorok);
+int repHelyesbito(int szla, const std::vector<RepSor>& sorok);
 
 // Cancels a booked invoice; the cancelling document's key.
-int RepSztorno(int szla);
+int repSztorno(int szla);
 
 struct RepFixture {
     int a = 0, b = 0, w = 0, d = 0, j = 0, e = 0, draft = 0, proforma = 0;

@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         settings.emplace(dir);
         QDir().mkpath(DataDir);
-        BeallNoLogin(Beall);
+        beallNoLogin(Beall);
         Beall.PdfDelay = 200;
         Beall.AktivFul = 2;
         Beall.BizonylatSzures = 1;

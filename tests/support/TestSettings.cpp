@@ -7,7 +7,7 @@
 
 TestSettings::TestSettings(const QTemporaryDir& dir) : oldConfig_(qgetenv("XDG_CONFIG_HOME")) {
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    SegedInitFor(dir.filePath(QStringLiteral("prog")));
+    segedInitFor(dir.filePath(QStringLiteral("prog")));
     Beall = TBeall{};
     StartFailed = false;
 }
@@ -16,6 +16,6 @@ TestSettings::~TestSettings() {
     Beall = TBeall{};
     StartFailed = false;
     LastAction.clear();
-    SegedDone();
+    segedDone();
     qputenv("XDG_CONFIG_HOME", oldConfig_);
 }

@@ -164,7 +164,7 @@ TEST_F(ProgramAccountBackup, TheListSaysWhatWasLeftOutAndTheFullDumpWhatAccountI
     // not read: no half-made file, and the message says what is needed.
     QString err;
     const QString full = dir.filePath("teljes.sql");
-    EXPECT_FALSE(TeljesMentes(dumpProgram(QString()), profile(), full, err));
+    EXPECT_FALSE(fullBackup(dumpProgram(QString()), profile(), full, err));
     EXPECT_TRUE(err.startsWith("A teljes mentéshez olyan adatbázis-fiók kell"))
         << err.toStdString();
     EXPECT_FALSE(QFile::exists(full));

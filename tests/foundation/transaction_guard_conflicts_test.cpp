@@ -403,7 +403,7 @@ protected:
     ScopedPolicy tries{countedTries()};
     void SetUp() override {
         DemoDbTest::SetUp();
-        BeallNoLogin(Beall);
+        beallNoLogin(Beall);
         Beall.OrszagHU = false;
         Beall.Pdfszla = false;
         Beall.Felhasznalo = QStringLiteral("teszt");
@@ -419,9 +419,9 @@ protected:
                 signalSql(1213) + ";\n  END IF;\nEND //\n");
     }
     int draft() {
-        const int szla = SzlaLetrehoz("S", 1, false);
-        SzlaSorHozza(szla, 0, "A4-80", QString(), "N", 2, 1890, 0, QString());
-        SzlaSorHozza(szla, 0, "A3-80", QString(), "N", 1, 3990, 0, QString());
+        const int szla = szlaLetrehoz("S", 1, false);
+        szlaSorHozza(szla, 0, "A4-80", QString(), "N", 2, 1890, 0, QString());
+        szlaSorHozza(szla, 0, "A3-80", QString(), "N", 1, 3990, 0, QString());
         return szla;
     }
 };
@@ -432,13 +432,13 @@ TEST_F(GuardBooking, ConflictsDuringBookingAreRetriedOnce) {
     const int counterBefore = queryInt("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam");
     sqlExec("SET @utkozes = 3");
     TestMsgSink sink;
-    EXPECT_TRUE(SzlaKonyvel(szla, false));
+    EXPECT_TRUE(szlaKonyvel(szla, false));
     EXPECT_EQ(queryInt("SELECT @utkozes"), 0);
     EXPECT_EQ(sqlStr("SELECT konyvelve FROM szla WHERE szla = " + k(szla), ""), "I");
     // One number, taken once: the counters moved by one, not by four, and
     // no other document carries it.
     EXPECT_EQ(queryInt("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam"), counterBefore + 1);
-    const QString szam = SzlaSzamSzoveg(szla);
+    const QString szam = szlaSzamSzoveg(szla);
     EXPECT_FALSE(szam.isEmpty());
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla WHERE szlastr = " + sqlQuote(szam)), 1);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla = " + k(szla)), 2);
@@ -453,7 +453,7 @@ TEST_F(GuardBooking, GivingUpNamesTheDocumentAndSavesNothing) {
     sqlExec("SET @utkozes = 100");
     QString message;
     try {
-        SzlaKonyvel(szla, false);
+        szlaKonyvel(szla, false);
         ADD_FAILURE() << "booking did not give up";
     } catch (const db::GivenUp& e) {
         message = e.message();

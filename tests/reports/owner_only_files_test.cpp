@@ -85,26 +85,26 @@ TEST_F(FileModes, EveryWrittenFileIsTheUsersOnly) {
         std::function<QString()> write;
     };
     const Writer writers[] = {
-        {"the PDF copy of an invoice", [] { return SzlaPdfKeszit(1); }},
+        {"the PDF copy of an invoice", [] { return szlaPdfKeszit(1); }},
         {"a delimited export",
          [&] {
              const QString path = dir.filePath("export.csv");
              auto src = modelExportSource(&model);
-             HataroltWriteDelimited(*src, path, THataroltOptions{});
+             hataroltWriteDelimited(*src, path, THataroltOptions{});
              return path;
          }},
         {"an Excel export",
          [&] {
              const QString path = dir.filePath("export.xlsx");
              auto src = modelExportSource(&model);
-             HataroltWriteExcel(*src, path, THataroltOptions{});
+             hataroltWriteExcel(*src, path, THataroltOptions{});
              return path;
          }},
         {"an XML export",
          [&] {
              const QString path = dir.filePath("export.xml");
              auto src = modelExportSource(&model);
-             HataroltWriteXml(*src, path);
+             hataroltWriteXml(*src, path);
              return path;
          }},
         {"a query to CSV",

@@ -62,11 +62,11 @@ protected:
             ASSERT_EQ(errorOf(root, QString::fromLatin1(sql)), 0) << sql;
         ASSERT_EQ(errorOf(root, "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) "
                                 "VALUES ('kata', '" +
-                                    JelszoHash("k1") + "', 1)"),
+                                    jelszoHash("k1") + "', 1)"),
                   0);
         ASSERT_EQ(errorOf(root, "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
                                 "rendszergazda) VALUES ('fonok', '" +
-                                    JelszoHash("f1") + "', 1, 'I')"),
+                                    jelszoHash("f1") + "', 1, 'I')"),
                   0);
         ASSERT_EQ(errorOf(root, QStringLiteral("INSERT INTO szla_pdf (szla, pdf) VALUES "
                                                "(%1, 'az eredeti másolat')")
@@ -260,10 +260,10 @@ TEST_F(ProgramDb, AStoredPasswordValueDoesNotLogIn) {
     EXPECT_EQ(errorOf(mainDb(), "CALL sp_felhasznalo_ment('kata', 'kata', '', 1, "
                                 "'IIIIIIIIIIIIIII', '')"),
               1142);
-    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
+    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
     EXPECT_TRUE(Beall.Rendszergazda);
     // The administrator reads and sets the default password of new users.
-    EXPECT_EQ(AlapJelszo(), "Titkos-Alap-1");
+    EXPECT_EQ(alapJelszo(), "Titkos-Alap-1");
     EXPECT_EQ(errorOf(mainDb(), "CALL sp_curlindit_allit('https://api.example/%SERVICE%')"), 0);
     EXPECT_EQ(rootText("SELECT curlindit FROM beallit"), "https://api.example/%SERVICE%");
 }
@@ -271,13 +271,13 @@ TEST_F(ProgramDb, AStoredPasswordValueDoesNotLogIn) {
 // A user given a password by the administrator changes it only for
 // himself: a connection logged in as someone else cannot.
 TEST_F(ProgramDb, AnotherUsersPasswordIsNotChangedFromALoggedInConnection) {
-    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
     const QString before =
         rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'");
-    EXPECT_EQ(errorOf(mainDb(), "CALL sp_jelszo_csere('fonok', 'x', ?)", {JelszoHash("atvett")}),
+    EXPECT_EQ(errorOf(mainDb(), "CALL sp_jelszo_csere('fonok', 'x', ?)", {jelszoHash("atvett")}),
               1142);
     EXPECT_EQ(rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'"), before);
-    EXPECT_NE(AlapJelszo(), "Titkos-Alap-1") << "the clerk never sees the installation's default";
+    EXPECT_NE(alapJelszo(), "Titkos-Alap-1") << "the clerk never sees the installation's default";
 }
 
 // A session timestamp set by the client moves neither the waits after
@@ -312,7 +312,7 @@ TEST_F(ProgramDb, TheLoginUsesTheServersClock) {
 // Cancelling an ordinary invoice through the other kinds' routine still
 // makes its cancelling document in the same transaction.
 TEST_F(ProgramDb, ACancelAlwaysMakesItsCancellingDocument) {
-    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
+    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
     EXPECT_EQ(errorOf(mainDb(), QStringLiteral("CALL sp_bizsztorno(%1)").arg(booked)), 0);
     EXPECT_EQ(rootText(doc("SELECT storno FROM szla WHERE szla = %1", booked)), "I");
     EXPECT_EQ(rootText(doc("SELECT CONCAT(COUNT(*), MIN(szlatip), MIN(konyvelve), "
@@ -330,7 +330,7 @@ TEST_F(ProgramDb, ACancelAlwaysMakesItsCancellingDocument) {
 // A credit note that would take its invoice below zero is not booked, by
 // the booking routine itself; the one that fits is.
 TEST_F(ProgramDb, ACreditBeyondItsInvoiceIsRefusedByTheBooking) {
-    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
+    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
     const int credit =
         textOf(mainDb(), QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt')").arg(booked))
             .toInt();
@@ -372,7 +372,7 @@ TEST_F(ProgramDb, ACreditBeyondItsInvoiceIsRefusedByTheBooking) {
 // A line too large for the amount columns is refused, alone or with
 // others, booked at once or kept as a draft; nothing is cut.
 TEST_F(ProgramDb, AmountsThatDoNotFitAreRefused) {
-    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
+    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
     const QString documents = rootText("SELECT COUNT(*) FROM szla");
     const QString counters = rootText("SELECT SUM(utolso) FROM szlasorszam");
     // 100 000 x 500 000 000 000 = 5 * 10^16 net, over 10^16.
@@ -398,7 +398,7 @@ TEST_F(ProgramDb, AmountsThatDoNotFitAreRefused) {
 // books, copies, pays, fulfils nor cancels an invoice through a plain
 // client, and nothing changes; given the right, the same calls go through.
 TEST_F(ProgramDb, DocumentRoutinesAskForTheRightOfTheUser) {
-    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
     const QString lines = "[" + line("A4-80", "1", "100") + "]";
     const QString before = fingerprint();
     const QString payments = rootText("SELECT COUNT(*) FROM kifizetes");
@@ -442,7 +442,7 @@ TEST_F(ProgramDb, DocumentRoutinesAskForTheRightOfTheUser) {
 // program's account, and they write nothing; the old work-table routine is
 // gone for it too.
 TEST_F(ProgramDb, TheVatSummaryRoutinesOnlyReadForAPlainClient) {
-    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
     const QString before = fingerprint();
     EXPECT_EQ(messageOf(mainDb(), "CALL sp_szlaafa_oszlopok('2000-01-01', '2100-12-31', 'N')"),
               QString());
@@ -490,7 +490,7 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
     };
     for (const char* sql : older)
         ASSERT_EQ(errorOf(root, QString::fromLatin1(sql)), 0) << sql;
-    const QString digest = JelszoHash("Régi-Jelszó-1");
+    const QString digest = jelszoHash("Régi-Jelszó-1");
     ASSERT_EQ(errorOf(root, "UPDATE felhasznalo SET jelszomd5 = '" + digest +
                                 "', jelszocsere = 'N' WHERE felhasznalo = 'fonok'"),
               0);
@@ -536,8 +536,8 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
     EXPECT_EQ(textOf(mainDb(),
                      "CALL sp_belepes('fonok', '" + stored.section(QLatin1Char('$'), -1) + "')"),
               "N");
-    EXPECT_TRUE(LoginEllenoriz("fonok", "Régi-Jelszó-1"));
-    EXPECT_TRUE(LoginEllenoriz("kata", "k2"));
+    EXPECT_TRUE(loginEllenoriz("fonok", "Régi-Jelszó-1"));
+    EXPECT_TRUE(loginEllenoriz("kata", "k2"));
     EXPECT_TRUE(rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'kata'")
                     .startsWith("$pbkdf2-sha256-k$"));
 }

@@ -60,10 +60,10 @@ protected:
         Beall = TBeall{};
         sqlExec("UPDATE beallit SET belepjelszo = 'I'");
         sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
-                JelszoHash("k1") + "', 1)");
+                jelszoHash("k1") + "', 1)");
         sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
                 "VALUES ('fonok', '" +
-                JelszoHash("f1") + "', 1, 'I')");
+                jelszoHash("f1") + "', 1, 'I')");
         sqlExec(
             "UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = 'szolgaltatas-jelszo', "
             "pirel_xmlsign = 'alairo-kulcs', pirel_exchange = 'csere-kulcs'");
@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(Rights, ClerkOnTheProgramAccountIsRefusedEverywhere) {
-    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
     EXPECT_FALSE(Beall.Rendszergazda);
     const int logBefore = rootStr("SELECT COUNT(*) FROM naplo").toInt();
     const char* attacks[] = {
@@ -154,21 +154,21 @@ TEST_F(Rights, ClerkOnTheProgramAccountIsRefusedEverywhere) {
     // The next start asks for a login again and gives the clerk no more.
     closeMainConnection();
     openMainConnection(program);
-    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
     EXPECT_FALSE(Beall.Rendszergazda);
 }
 
 TEST_F(Rights, TheLoggedInUserOfTheConnectionDecides) {
     // Before any login the account may do nothing guarded.
     EXPECT_EQ(errorOf(mainDb(), "CALL sp_belepjelszo_allit('N')"), 1142);
-    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
+    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
     EXPECT_TRUE(Beall.Rendszergazda);
-    PirelTitkokBetolt(Beall);
+    pirelTitkokBetolt(Beall);
     EXPECT_EQ(Beall.Pirel_xmlsign, "alairo-kulcs");
     EXPECT_EQ(Beall.Pirel_exchange, "csere-kulcs");
     EXPECT_EQ(Beall.Pirel_pwd, "szolgaltatas-jelszo");
-    EXPECT_TRUE(JogVan("iras"));
-    EXPECT_FALSE(JogVan("csaksajat"));
+    EXPECT_TRUE(jogVan("iras"));
+    EXPECT_FALSE(jogVan("csaksajat"));
 
     // A second connection of the same account has no login of its own.
     QSqlDatabase other = openNamedConnection("masik_" + account, program);
@@ -183,7 +183,7 @@ TEST_F(Rights, TheLoggedInUserOfTheConnectionDecides) {
     closeMainConnection();
     openMainConnection(program);
     EXPECT_EQ(errorOf(mainDb(), "CALL sp_felhasznalo_torol('kata')"), 1142);
-    EXPECT_TRUE(MunkamenetFolytat());
+    EXPECT_TRUE(munkamenetFolytat());
     EXPECT_EQ(rootStr("SELECT COUNT(*) FROM munkamenet"), "1");
 
     // The administrator's own connection may.
@@ -245,8 +245,8 @@ TEST_F(Rights, DefaultPasswordMustBeChangedInTheLoginWindow) {
     EXPECT_EQ(rootStr("SELECT jelszocsere FROM felhasznalo WHERE felhasznalo = 'rendszergazda'"),
               "N");
     sink.shown.clear();
-    EXPECT_FALSE(LoginEllenoriz("rendszergazda", "kulpera"));
-    EXPECT_TRUE(LoginEllenoriz("rendszergazda", "Tavasz-2026"));
+    EXPECT_FALSE(loginEllenoriz("rendszergazda", "kulpera"));
+    EXPECT_TRUE(loginEllenoriz("rendszergazda", "Tavasz-2026"));
 }
 
 // Cancelling the change leaves the user outside: no session, no rights.
@@ -266,9 +266,9 @@ TEST_F(Rights, CancelledChangeLeavesTheUserOut) {
 // them each further attempt of the name waits longer; an unknown name gets
 // a salt like a known one's, the same each time.
 TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
-    EXPECT_FALSE(LoginEllenoriz("kata", "rossz1"));
-    EXPECT_FALSE(LoginEllenoriz("kata", "rossz2"));
-    EXPECT_FALSE(JelszoCsere("kata", "rossz3", "uj-jelszo", "uj-jelszo"));
+    EXPECT_FALSE(loginEllenoriz("kata", "rossz1"));
+    EXPECT_FALSE(loginEllenoriz("kata", "rossz2"));
+    EXPECT_FALSE(jelszoCsere("kata", "rossz3", "uj-jelszo", "uj-jelszo"));
     EXPECT_EQ(rootStr("SELECT COUNT(*) FROM naplo WHERE felhasznalo = 'kata' AND sikeres = 'N'"),
               "3");
     // The fourth attempt waits a second, the fifth two, the sixth four even
@@ -290,7 +290,7 @@ TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
     };
     EXPECT_EQ(waited(serverAttempt), "1 1");
     EXPECT_EQ(waited(serverAttempt), "2 1");
-    EXPECT_EQ(waited([] { EXPECT_TRUE(LoginEllenoriz("kata", "k1")); }), "4 1");
+    EXPECT_EQ(waited([] { EXPECT_TRUE(loginEllenoriz("kata", "k1")); }), "4 1");
     EXPECT_EQ(waited(serverAttempt), "0 1");
     EXPECT_EQ(rootStr("SELECT GROUP_CONCAT(CONCAT(sikeres, varakozas) ORDER BY naplo) FROM naplo "
                       "WHERE felhasznalo = 'kata'"),
@@ -309,7 +309,7 @@ TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
     EXPECT_EQ(unknown.value(2).size(), known.value(2).size());
     EXPECT_EQ(salt("senki"), unknown);
     EXPECT_NE(unknown.value(2), known.value(2));
-    EXPECT_FALSE(LoginEllenoriz("senki", "k1"));
+    EXPECT_FALSE(loginEllenoriz("senki", "k1"));
     EXPECT_EQ(rootStr("SELECT COUNT(*) FROM naplo WHERE felhasznalo = 'senki' AND sikeres = 'N'"),
               "1");
 }

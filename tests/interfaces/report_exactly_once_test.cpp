@@ -31,7 +31,7 @@ const char* const kDbVar = "PENNAR_ONLINE_MUNKA_DB";
 const char* const kSzlaVar = "PENNAR_ONLINE_MUNKA_SZLAK";
 const char* const kEgyszerVar = "PENNAR_ONLINE_MUNKA_EGYSZER";
 
-QList<int> Kulcsok(const QByteArray& text) {
+QList<int> kulcsok(const QByteArray& text) {
     QList<int> out;
     for (const QByteArray& k : text.split(','))
         if (k.toInt() > 0)
@@ -39,9 +39,9 @@ QList<int> Kulcsok(const QByteArray& text) {
     return out;
 }
 
-bool MindKesz(const QList<int>& keys) {
+bool mindKesz(const QList<int>& keys) {
     for (int k : keys)
-        if (Oszlop(k, "nav2") != QLatin1String("DONE"))
+        if (invoiceColumn(k, "nav2") != QLatin1String("DONE"))
             return false;
     return true;
 }
@@ -58,28 +58,28 @@ TEST(DISABLED_OnlineMunkaallomas, Jelent) {
     ConnParams p = testdb::serverConnParams();
     p.database = QString::fromUtf8(db);
     openMainConnection(p);
-    Beallit();
+    demoIssuerSettings();
     TestMsgSink sink;
-    const QList<int> keys = Kulcsok(qgetenv(kSzlaVar));
+    const QList<int> keys = kulcsok(qgetenv(kSzlaVar));
     ASSERT_FALSE(keys.isEmpty());
     QString msg;
     if (qgetenv(kEgyszerVar) == "1") {
-        PirelSzlaFeltolt(Beallitas(), keys.first(), msg);
+        pirelSzlaFeltolt(clientSettings(), keys.first(), msg);
         return;
     }
     std::mt19937 rng(static_cast<unsigned>(QCoreApplication::applicationPid()));
     QList<int> order = keys;
     QDeadlineTimer deadline(200000);
-    while (!MindKesz(keys) && !deadline.hasExpired()) {
+    while (!mindKesz(keys) && !deadline.hasExpired()) {
         std::shuffle(order.begin(), order.end(), rng);
         for (int k : order) {
             // The report command sends what was not accepted yet.
-            if (Oszlop(k, "nav1") != QLatin1String("OK"))
-                PirelSzlaFeltolt(Beallitas(), k, msg);
-            PirelTimerTick(5000);
+            if (invoiceColumn(k, "nav1") != QLatin1String("OK"))
+                pirelSzlaFeltolt(clientSettings(), k, msg);
+            pirelTimerTick(5000);
         }
     }
-    EXPECT_TRUE(MindKesz(keys));
+    EXPECT_TRUE(mindKesz(keys));
     closeMainConnection();
 }
 
@@ -87,7 +87,7 @@ class OnlineEgyszerTest : public DemoDbTest {
 protected:
     void SetUp() override {
         DemoDbTest::SetUp();
-        Alapadatok(nav);
+        alapadatok(nav);
     }
     void TearDown() override { DemoDbTest::TearDown(); }
     std::unique_ptr<QProcess> Munkaallomas(const QList<int>& keys, bool egyszer) {
@@ -126,7 +126,7 @@ TEST_F(OnlineEgyszerTest, TwoProcessesReportFiftyInvoicesOnce) {
     nav.setOutcome(NavDouble::Outcome::Done, 1);
     QList<int> keys;
     for (int i = 0; i < 50; ++i)
-        keys << Konyvelt("S", 1 + i % 8, {{"A4-80", 1.0 + i % 3, 1890, 1}});
+        keys << konyvelt("S", 1 + i % 8, {{"A4-80", 1.0 + i % 3, 1890, 1}});
     auto a = Munkaallomas(keys, false);
     auto b = Munkaallomas(keys, false);
     for (QProcess* p : {a.get(), b.get()}) {
@@ -141,8 +141,8 @@ TEST_F(OnlineEgyszerTest, TwoProcessesReportFiftyInvoicesOnce) {
         numbers.insert(t.invoiceNumber);
     EXPECT_EQ(numbers.size(), 50);
     for (int k : keys) {
-        EXPECT_EQ(Oszlop(k, "nav1"), "OK") << k;
-        EXPECT_EQ(Oszlop(k, "nav2"), "DONE") << k;
+        EXPECT_EQ(invoiceColumn(k, "nav1"), "OK") << k;
+        EXPECT_EQ(invoiceColumn(k, "nav2"), "DONE") << k;
     }
     EXPECT_EQ(Foglalasok(), 0);
 }
@@ -151,32 +151,32 @@ TEST_F(OnlineEgyszerTest, TwoProcessesReportFiftyInvoicesOnce) {
 // the next one takes its claim over only after asking the service, which
 // holds the invoice, so nothing is sent twice.
 TEST_F(OnlineEgyszerTest, KilledBetweenSendingAndSavingSendsNoSecondReceipt) {
-    const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+    const int k = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
     nav.setFault(NavDouble::Fault::Late, 4000, 400, {}, "manageInvoice", 1);
     auto proc = Munkaallomas({k}, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return nav.transactions().size() == 1; }, 60000));
     proc->kill();
     ASSERT_TRUE(proc->waitForFinished(10000));
-    EXPECT_EQ(Oszlop(k, "nav1"), kPirelBizonytalan);
+    EXPECT_EQ(invoiceColumn(k, "nav1"), kPirelBizonytalan);
     EXPECT_EQ(Foglalasok(), 1);
 
     // This workstation's poll, until the dead one's connection is gone.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            PirelTimerTick(5000);
-            return Oszlop(k, "nav2") == QLatin1String("DONE");
+            pirelTimerTick(5000);
+            return invoiceColumn(k, "nav2") == QLatin1String("DONE");
         },
         60000));
-    EXPECT_EQ(Oszlop(k, "nav1"), "OK");
+    EXPECT_EQ(invoiceColumn(k, "nav1"), "OK");
     ASSERT_EQ(nav.transactions().size(), 1);
     EXPECT_EQ(Feltoltesek(), 1);
-    EXPECT_EQ(Oszlop(k, "trid"), nav.transactions().first().id);
+    EXPECT_EQ(invoiceColumn(k, "trid"), nav.transactions().first().id);
     EXPECT_EQ(Foglalasok(), 0);
 }
 
 // A live claim of another workstation is respected: nothing is sent.
 TEST_F(OnlineEgyszerTest, LiveClaimOfAnotherWorkstationIsNotSentAgain) {
-    const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+    const int k = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
     {
         QSqlDatabase other = openNamedConnection(QStringLiteral("masik"), params);
         QSqlQuery q(other);
@@ -186,19 +186,19 @@ TEST_F(OnlineEgyszerTest, LiveClaimOfAnotherWorkstationIsNotSentAgain) {
         EXPECT_EQ(q.value(0).toInt(), 1);
         q.finish();
         QString msg;
-        EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
+        EXPECT_FALSE(pirelSzlaFeltolt(clientSettings(), k, msg));
         EXPECT_FALSE(msg.isEmpty());
-        EXPECT_FALSE(PirelKuldendoEgy());
+        EXPECT_FALSE(pirelKuldendoEgy());
         EXPECT_EQ(Feltoltesek(), 0);
-        EXPECT_EQ(Oszlop(k, "nav1"), "");
+        EXPECT_EQ(invoiceColumn(k, "nav1"), "");
         other.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("masik"));
     // Its connection closed: the claim is taken over after asking the
     // service, which holds nothing, and the invoice is sent once.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return PirelKuldendoEgy(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pirelKuldendoEgy(); }, 30000));
     EXPECT_EQ(Feltoltesek(), 1);
-    EXPECT_EQ(Oszlop(k, "nav1"), "OK");
+    EXPECT_EQ(invoiceColumn(k, "nav1"), "OK");
     int queries = 0;
     for (const auto& ex : nav.exchanges())
         if (ex.service == QLatin1String("queryInvoiceData"))
@@ -222,7 +222,7 @@ TEST_F(OnlineEgyszerTest, LostAnswerIsNotSentAgainUnlessTheServiceHoldsNothing) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+        const int k = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
         sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1")
                     .arg(k));
         if (c.masikSzamla)
@@ -230,15 +230,15 @@ TEST_F(OnlineEgyszerTest, LostAnswerIsNotSentAgainUnlessTheServiceHoldsNothing) 
                                               "3.0/data\"><invoiceNumber>%1</invoiceNumber>"
                                               "<invoiceIssueDate>2020-01-01</invoiceIssueDate>"
                                               "</InvoiceData>")
-                                   .arg(Oszlop(k, "szlastr"))
+                                   .arg(invoiceColumn(k, "szlastr"))
                                    .toUtf8());
         nav.setFault(c.nincsValasz ? NavDouble::Fault::Html503 : NavDouble::Fault::None, 0, 503, {},
                      "queryInvoiceData");
         QString msg;
-        EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
+        EXPECT_FALSE(pirelSzlaFeltolt(clientSettings(), k, msg));
         EXPECT_FALSE(msg.isEmpty());
         EXPECT_EQ(Feltoltesek(), 0);
-        EXPECT_EQ(Oszlop(k, "nav1"), c.nav1);
+        EXPECT_EQ(invoiceColumn(k, "nav1"), c.nav1);
         EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
                                         "tipus = %2")
                              .arg(k)

@@ -26,7 +26,7 @@ class OnlineClaimTest : public DemoDbTest {
 protected:
     void SetUp() override {
         DemoDbTest::SetUp();
-        Alapadatok(nav);
+        alapadatok(nav);
         installProgramDocumentOutput();
     }
     void TearDown() override {
@@ -68,50 +68,50 @@ protected:
 
 TEST_F(OnlineClaimTest, TheLoserBooksAndIsToldWhatTheOtherWorkstationDoes) {
     // The booking of a draft whose report another workstation claimed first.
-    const int d = Piszkozat("S", 1, {{"A4-80", 2, 1890, 1}});
+    const int d = piszkozat("S", 1, {{"A4-80", 2, 1890, 1}});
     masikFoglal(d, QString());
-    EXPECT_TRUE(SzlaKonyvel(d, true));
-    EXPECT_EQ(Oszlop(d, "konyvelve"), "I");
-    EXPECT_FALSE(Oszlop(d, "szlastr").isEmpty());
+    EXPECT_TRUE(szlaKonyvel(d, true));
+    EXPECT_EQ(invoiceColumn(d, "konyvelve"), "I");
+    EXPECT_FALSE(invoiceColumn(d, "szlastr").isEmpty());
     ASSERT_FALSE(sink.shown.isEmpty());
     EXPECT_EQ(sink.lastText(), "A számlát egy másik munkaállomás jelenti éppen.");
     EXPECT_EQ(sink.shown.last().icon, MsgIcon::Information);
     // Nothing was sent from here, and the document is not marked failed:
     // the other workstation is on it.
     EXPECT_EQ(feltoltesek(), 0);
-    EXPECT_EQ(Oszlop(d, "nav1"), "");
+    EXPECT_EQ(invoiceColumn(d, "nav1"), "");
     masikLeall();
 
     // The other workstation has reported it and not yet let its claim go:
     // the report from the menu says so.
-    const int k = Konyvelt("S", 1, {{"A4-80", 1, 1890, 1}});
+    const int k = konyvelt("S", 1, {{"A4-80", 1, 1890, 1}});
     sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = %1").arg(k));
     masikFoglal(k, QStringLiteral("OK"));
     sink.shown.clear();
-    EXPECT_TRUE(SzlaKonyveltFeltolt(k));
+    EXPECT_TRUE(szlaKonyveltFeltolt(k));
     EXPECT_EQ(sink.lastText(), "A számlát egy másik munkaállomás már jelentette.");
     EXPECT_EQ(feltoltesek(), 0);
 }
 
 TEST_F(OnlineClaimTest, ACreditNoteMadeMeanwhileBooksAndIsReportedAfterItsOriginal) {
     nav.setOutcome(NavDouble::Outcome::Done);
-    const int s = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+    const int s = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
     masikFoglal(s, QString());
-    const int j = SzlaMasol(s, QStringLiteral("J"), -1);
+    const int j = szlaMasol(s, QStringLiteral("J"), -1);
     ASSERT_GT(j, 0);
-    EXPECT_TRUE(SzlaKonyvel(j, true));
-    EXPECT_EQ(Oszlop(j, "konyvelve"), "I");
+    EXPECT_TRUE(szlaKonyvel(j, true));
+    EXPECT_EQ(invoiceColumn(j, "konyvelve"), "I");
     EXPECT_EQ(sink.lastText(),
               QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
                              "bizonylat könyvelve; jelentése az eredeti számla után, "
                              "automatikusan történik.")
-                  .arg(Oszlop(s, "szlastr")));
+                  .arg(invoiceColumn(s, "szlastr")));
     EXPECT_EQ(feltoltesek(), 0);
 
     // While the original is with the other workstation, the poll sends
     // neither: the original is claimed, the credit note waits for it.
     for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(PirelKuldendoEgy());
+        EXPECT_FALSE(pirelKuldendoEgy());
     EXPECT_EQ(feltoltesek(), 0);
 
     // The other workstation goes away; this one's poll takes the original
@@ -119,14 +119,14 @@ TEST_F(OnlineClaimTest, ACreditNoteMadeMeanwhileBooksAndIsReportedAfterItsOrigin
     masikLeall();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            PirelKuldendoEgy();
-            return Oszlop(s, "nav1") == QLatin1String("OK") &&
-                   Oszlop(j, "nav1") == QLatin1String("OK");
+            pirelKuldendoEgy();
+            return invoiceColumn(s, "nav1") == QLatin1String("OK") &&
+                   invoiceColumn(j, "nav1") == QLatin1String("OK");
         },
         60000));
     const auto tr = nav.transactions();
     ASSERT_EQ(tr.size(), 2);
-    EXPECT_EQ(tr[0].invoiceNumber, Oszlop(s, "szlastr"));
-    EXPECT_EQ(tr[1].invoiceNumber, Oszlop(j, "szlastr"));
+    EXPECT_EQ(tr[0].invoiceNumber, invoiceColumn(s, "szlastr"));
+    EXPECT_EQ(tr[1].invoiceNumber, invoiceColumn(j, "szlastr"));
     EXPECT_EQ(feltoltesek(), 2);
 }

@@ -57,7 +57,7 @@ protected:
         sqlExec("UPDATE beallit SET belepjelszo = 'I'");
         sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, iras, szamlazhat) "
                 "VALUES ('kata', '" +
-                JelszoHash("k1") + "', 1, 'I', 'I')");
+                jelszoHash("k1") + "', 1, 'I', 'I')");
         testdb::runSqlScript(
             params.database,
             "DELIMITER //\n"
@@ -73,7 +73,7 @@ protected:
         ASSERT_FALSE(HasFailure());
         root = openNamedConnection("root_" + account.user, params);
         openMainConnection(account);
-        ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+        ASSERT_TRUE(loginEllenoriz("kata", "k1"));
     }
     void TearDown() override {
         root.close();

@@ -349,8 +349,8 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
         QTemporaryDir config;
         const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config.filePath("config").toUtf8());
-        SegedInitFor(config.filePath("prog"));
-        SzolgaltatasokRegisztral();
+        segedInitFor(config.filePath("prog"));
+        szolgaltatasokRegisztral();
         QProcessEnvironment env;
         env.insert("PENNAR_DB_NAME", "pennar");
         env.insert("PENNAR_DB_HOST", socket);
@@ -367,7 +367,7 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
             EXPECT_TRUE(w.statusPollTimer()->isActive());
         }
         closeMainConnection();
-        SegedDone();
+        segedDone();
         qputenv("XDG_CONFIG_HOME", oldConfig);
     }
 
@@ -508,7 +508,7 @@ TEST_F(BackupModeTest, BackupsAreReadableByTheUserOnly) {
             ';');
     for (const QString& name : {QStringLiteral("teljes.sql"), QStringLiteral("teljes.zip")}) {
         const QString file = dir.filePath(name);
-        ASSERT_TRUE(TeljesMentes(dumpProgram({}), profile, file, err)) << err.toStdString();
+        ASSERT_TRUE(fullBackup(dumpProgram({}), profile, file, err)) << err.toStdString();
         EXPECT_EQ(QFileInfo(file).permissions(), privateMode()) << name.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("teljes.sql.zip")));

@@ -39,7 +39,7 @@ protected:
         // Issues invoices and proformas, may not look back.
         sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, szamlazhat, "
                 "proformazhat, bejovotlathat, globalnezet) VALUES ('kata', '" +
-                JelszoHash("k1") + "', 1, 'I', 'I', 'I', 'I')");
+                jelszoHash("k1") + "', 1, 'I', 'I', 'I', 'I')");
         // The window runs on the program's restricted account.
         account = testdb::programAccount(params, QStringLiteral("pc_")).user;
         ASSERT_FALSE(HasFailure());

@@ -27,8 +27,8 @@ class SzamozasVerseny : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        Alapadatok();
-        ev = Ev();
+        alapadatok();
+        ev = yearNow();
     }
     static QString k(int n) { return QString::number(n); }
     int ev = 0;
@@ -117,23 +117,23 @@ TEST_F(SzamozasVerseny, EightWorkstationsOnSeriesWithoutCounters) {
                 for (int i = 0; i < tipusok.size(); ++i) {
                     const bool hibas = e.hibas > 0 && (i + 1) % e.hibas == 0;
                     vartHibak += hibas;
-                    piszkozatok[w] << Piszkozat(tipusok.mid(i, 1), hibas ? "HIBA" : "A1");
+                    piszkozatok[w] << piszkozat(tipusok.mid(i, 1), hibas ? "HIBA" : "A1");
                 }
         const QString ora = QStringLiteral("%1-01-02 09:00:00").arg(ev + 1);
         const QStringList hibak =
-            Parhuzamosan(params, 8, [&](int w, QSqlDatabase& db, QStringList& h) {
+            parhuzamosan(params, 8, [&](int w, QSqlDatabase& db, QStringList& h) {
                 if (e.jovoEv)
                     QSqlQuery(db).exec("SET timestamp = UNIX_TIMESTAMP('" + ora + "')");
                 if (e.letrehozas) {
                     for (const QChar t : tipusok)
-                        Hivas(
+                        hivas(
                             db,
                             QStringLiteral("CALL sp_szlafej(1, '%1', 'N', 'N', 'teszt', 1)").arg(t),
                             h);
                     return;
                 }
                 for (int szla : piszkozatok[w])
-                    Hivas(db, "CALL sp_konyveles(" + k(szla) + ")", h);
+                    hivas(db, "CALL sp_konyveles(" + k(szla) + ")", h);
             });
         // The failing bookings fail with their own error and nothing else does.
         EXPECT_EQ(hibak.size(), vartHibak) << hibak.join("\n").toStdString();
@@ -142,12 +142,12 @@ TEST_F(SzamozasVerseny, EightWorkstationsOnSeriesWithoutCounters) {
         QStringList vart;
         const QString evStr = QString::number(e.jovoEv ? ev + 1 : ev);
         for (const Sorozat& s : e.vart)
-            vart << Szovegek(QString::fromLatin1(s.elotag).replace("{ev}", evStr), 1, s.db,
+            vart << szovegek(QString::fromLatin1(s.elotag).replace("{ev}", evStr), 1, s.db,
                              s.szeles);
         vart.sort();
-        EXPECT_EQ(Szamok("szlabetu = '" + QString::fromLatin1(e.betu) + "'"), vart);
-        EXPECT_TRUE(NemNovekvoSorozatok().isEmpty())
-            << NemNovekvoSorozatok().join(",").toStdString();
+        EXPECT_EQ(szamok("szlabetu = '" + QString::fromLatin1(e.betu) + "'"), vart);
+        EXPECT_TRUE(nemNovekvoSorozatok().isEmpty())
+            << nemNovekvoSorozatok().join(",").toStdString();
         // A failed booking left its draft a draft without a number.
         EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla s WHERE (s.konyvelve = 'I' OR s.szlastr <> '') "
                          "AND EXISTS (SELECT 1 FROM szla_sor1 l WHERE l.szla = s.szla AND "
@@ -163,16 +163,16 @@ TEST_F(SzamozasVerseny, DeliveryNoteNumbersFromEightWorkstations) {
     QList<QList<int>> piszkozatok(8);
     for (int w = 0; w < 8; ++w)
         for (int i = 0; i < 5; ++i)
-            piszkozatok[w] << Piszkozat("S");
+            piszkozatok[w] << piszkozat("S");
     QList<int> kapott;
     std::mutex m;
-    const QStringList hibak = Parhuzamosan(params, 8, [&](int w, QSqlDatabase& db, QStringList& h) {
+    const QStringList hibak = parhuzamosan(params, 8, [&](int w, QSqlDatabase& db, QStringList& h) {
         QList<int> sajat;
         for (int szla : piszkozatok[w]) {
-            sajat << Hivas(db, "CALL sp_szallevujszam()", h);
-            sajat << Hivas(db, "CALL sp_szallevszam(" + k(szla) + ")", h);
+            sajat << hivas(db, "CALL sp_szallevujszam()", h);
+            sajat << hivas(db, "CALL sp_szallevszam(" + k(szla) + ")", h);
             // Asked again, the document keeps its number.
-            EXPECT_EQ(Hivas(db, "CALL sp_szallevszam(" + k(szla) + ")", h), sajat.last());
+            EXPECT_EQ(hivas(db, "CALL sp_szallevszam(" + k(szla) + ")", h), sajat.last());
         }
         std::lock_guard<std::mutex> l(m);
         kapott << sajat;
@@ -189,10 +189,10 @@ TEST_F(SzamozasVerseny, DeliveryNoteNumbersFromEightWorkstations) {
 // A booked document tried through plain SQL: what the document says is
 // refused and stays as booked; what may change after booking changes.
 TEST_F(SzamozasVerseny, BookedDocumentIsFinalForAnyClient) {
-    const int b = Piszkozat("S");
-    const int kk = Piszkozat("K");
-    const int c = Piszkozat("S");
-    const int d = Piszkozat("S");
+    const int b = piszkozat("S");
+    const int kk = piszkozat("K");
+    const int c = piszkozat("S");
+    const int d = piszkozat("S");
     for (int szla : {b, kk, c})
         ASSERT_EQ(sqlInt("CALL sp_konyveles(" + k(szla) + ")", 0), 1);
     ASSERT_GT(sqlInt("CALL sp_szlasztorno(" + k(c) + ", 'teszt')", 0), 0);
@@ -263,7 +263,7 @@ TEST_F(SzamozasVerseny, BookedDocumentIsFinalForAnyClient) {
 // nothing, says so, and keeps what the user typed.
 TEST_F(SzamozasVerseny, HeaderSaveOverAChangedStateIsRefused) {
     TestMsgSink sink;
-    const int szla = Piszkozat("S");
+    const int szla = piszkozat("S");
     Tfrm_Mozgas elso("S", szla);
     elso.betolt();
     Tfrm_Mozgas masodik("S", szla);
