@@ -225,7 +225,7 @@ PENNAR_ACTION_IDS(PENNAR_ACTION_ID)
 // action table: the start-up check of the online reporting settings, one
 // poll of the online service's answers, and loading the invoice file the
 // program was started with.
-#define PENNAR_EXTRA_COMMAND_IDS(X) X(pirelCurlEllenoriz) X(pirelStatuszLekerdez) X(szlaImportFile)
+#define PENNAR_EXTRA_COMMAND_IDS(X) X(PirelCurlEllenoriz) X(PirelStatuszLekerdez) X(SzlaImportFile)
 
 // The same commands as a distinct type, for the handlers other subsystems
 // register (registerMainCommand), then the commands without an entry.

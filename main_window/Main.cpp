@@ -440,8 +440,8 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     nyelvTablaBetolt(tblNyelv());
     kozteruletListaFeltolt();
     StartDate = serverDate();
-    if (registeredCommand(ActionId::pirelCurlEllenoriz))
-        registeredCommand(ActionId::pirelCurlEllenoriz)();
+    if (registeredCommand(ActionId::PirelCurlEllenoriz))
+        registeredCommand(ActionId::PirelCurlEllenoriz)();
     if (FileMode)
         Timer4->start();
     return true;
@@ -726,7 +726,7 @@ void Tfrm_Main::PirelTick() {
             PirelTimer->stop();
             PirelTimer->setInterval(pollInterval(n, PirelTimer->interval()));
             try {
-                const TCommandFn ask = registeredCommand(ActionId::pirelStatuszLekerdez);
+                const TCommandFn ask = registeredCommand(ActionId::PirelStatuszLekerdez);
                 if (ask)
                     ask();
             } catch (const std::exception&) {
@@ -741,7 +741,7 @@ void Tfrm_Main::PirelTick() {
 void Tfrm_Main::onImportTimer() {
     Timer4->stop();
     lists_->selectView(ViewSzla);
-    const TCommandFn import = registeredCommand(ActionId::szlaImportFile);
+    const TCommandFn import = registeredCommand(ActionId::SzlaImportFile);
     if (!import) {
         msgError(QStringLiteral("Az állomány betöltése ebben a változatban nem érhető el: ") +
                      ImportFile,

@@ -116,8 +116,8 @@ void vestoraOsszes() {
 }
 
 void registerOnlineCommands() {
-    registerMainCommand(ActionId::pirelCurlEllenoriz, [] { pirelCurlEllenoriz(); });
-    registerMainCommand(ActionId::pirelStatuszLekerdez, pirelStatuszEgy);
+    registerMainCommand(ActionId::PirelCurlEllenoriz, [] { pirelCurlEllenoriz(); });
+    registerMainCommand(ActionId::PirelStatuszLekerdez, pirelStatuszEgy);
     registerMainCommand(ActionId::aPirel, [] {
         if (const int szla = currentKeyIn(ViewSzla); szla > 0)
             pirelFeltoltParancs(szla, frm_Main);
@@ -205,7 +205,7 @@ void registerExchangeCommands() {
         frm_Main->lists().Frissit();
     });
     registerMainCommand(ActionId::aMentSzla, saveInterchangeFile);
-    registerMainCommand(ActionId::szlaImportFile,
+    registerMainCommand(ActionId::SzlaImportFile,
                         [] { szlaImportFile(frm_Main->importFile(), frm_Main); });
 }
 

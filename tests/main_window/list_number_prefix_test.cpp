@@ -220,12 +220,12 @@ TEST_F(NumberHeadLargeTest, LastYearsNumbersAreReadFromTheirNewestDocument) {
     // from the newest key would pass this year's 2,000 first, and reading
     // the number's index would read last year's 1,000. Their first ten
     // thousand (keys 1 to 499) from key 499 down, not past 500 to 1000.
-    // This year's start as before.
+    // This year's start as before. Each may read the kind table once.
     checkKeystrokes(box, d, mainDb(),
                     {
-                        {"SA-S-2025", "/", 260, 200},
-                        {"SA-S-2025/0", "0", 260, 200},
-                        {"SA-S-2026", "/", 260, 200},
+                        {"SA-S-2025", "/", 260 + kKindTableRows, 200},
+                        {"SA-S-2025/0", "0", 260 + kKindTableRows, 200},
+                        {"SA-S-2026", "/", 260 + kKindTableRows, 200},
                     });
 }
 

@@ -144,12 +144,12 @@ TEST_F(PrefixTest, ANumberStartReadsItsRowsNotTheTable) {
     // "S-0012": S-00120..S-00129, read from the number's index (10 entries
     // and their rows, where reading the table would be 600); "S-00600" alone
     // the same way. "Béta": two rows of every three, newest first, 300 read
-    // for the page of 200.
+    // for the page of 200. Each may read the kind table once beside them.
     checkKeystrokes(box, d, mainDb(),
                     {
-                        {"S-001", "2", 40, 10},
-                        {"S-0060", "0", 10, 1},
-                        {"Bét", "a", 320, 200},
+                        {"S-001", "2", 40 + kKindTableRows, 10},
+                        {"S-0060", "0", 10 + kKindTableRows, 1},
+                        {"Bét", "a", 320 + kKindTableRows, 200},
                     });
 }
 

@@ -110,7 +110,7 @@ TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
     });
     watch.start(5);
     bool fail = true;
-    registerMainCommand(ActionId::szlaImportFile, [&] {
+    registerMainCommand(ActionId::SzlaImportFile, [&] {
         if (!fail)
             sqlExec(
                 "INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-2', CURDATE())");

@@ -244,7 +244,7 @@ TEST_F(WindowTest, PollTimingAndClock) {
     sqlExec("UPDATE szla SET kellpirel = 'I', nav1 = 'OK', trid = 'T1', nav2 = '' WHERE szlastr "
             "LIKE 'N-%'");
     int asked = 0;
-    registerMainCommand(ActionId::pirelStatuszLekerdez, [&asked] { ++asked; });
+    registerMainCommand(ActionId::PirelStatuszLekerdez, [&asked] { ++asked; });
     Beall.Pirelserver = false;
     w.statusPollTimer()->setInterval(120000);
     w.PirelTick();

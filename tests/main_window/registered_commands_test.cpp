@@ -24,9 +24,9 @@ TEST_F(RegisteredCommandsTest, IdsAndNamesAgree) {
         {ActionId::aKifizet, "aKifizet"},
         {ActionId::aPirel, "aPirel"},
         {ActionId::aUzletkoto, "aUzletkoto"},
-        {ActionId::pirelCurlEllenoriz, "PirelCurlEllenoriz"},
-        {ActionId::pirelStatuszLekerdez, "PirelStatuszLekerdez"},
-        {ActionId::szlaImportFile, "SzlaImportFile"},
+        {ActionId::PirelCurlEllenoriz, "PirelCurlEllenoriz"},
+        {ActionId::PirelStatuszLekerdez, "PirelStatuszLekerdez"},
+        {ActionId::SzlaImportFile, "SzlaImportFile"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,10 +55,10 @@ TEST_F(RegisteredCommandsTest, HandlerRegisteredUnderAnIdIsFoundByItsName) {
     int kifizet = 0;
     int import = 0;
     registerMainCommand(ActionId::aKifizet, [&kifizet] { ++kifizet; });
-    registerMainCommand(ActionId::szlaImportFile, [&import] { ++import; });
+    registerMainCommand(ActionId::SzlaImportFile, [&import] { ++import; });
     ASSERT_TRUE(registeredCommandOf(QStringLiteral("aKifizet")));
     registeredCommandOf(QStringLiteral("aKifizet"))();
-    registeredCommand(ActionId::szlaImportFile)();
+    registeredCommand(ActionId::SzlaImportFile)();
     EXPECT_EQ(kifizet, 1);
     EXPECT_EQ(import, 1);
     EXPECT_FALSE(registeredCommand(ActionId::aKifizet2)) << "a neighbour stays unregistered";

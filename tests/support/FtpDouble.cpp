@@ -21,6 +21,16 @@ QString python() {
 
 } // namespace
 
+int startPortNamingServer(QProcess& proc, const QString& script, const QStringList& args) {
+    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc.start(python(), QStringList{QStringLiteral("-c"), script} + args);
+    proc.waitForStarted(10000);
+    QDeadlineTimer deadline(30000);
+    while (!proc.canReadLine() && !deadline.hasExpired() && proc.state() == QProcess::Running)
+        proc.waitForReadyRead(200);
+    return proc.canReadLine() ? proc.readLine().trimmed().toInt() : 0;
+}
+
 FtpDouble::FtpDouble(const QString& user, const QString& password, int bytesPerSec) {
     // A thread per session: the single-loop server now and then leaves one
     // of two sessions that log in at once without an answer to its password
@@ -43,19 +53,10 @@ FtpDouble::FtpDouble(const QString& user, const QString& password, int bytesPerS
                        "s = FTPServer(('127.0.0.1', 0), h)\n"
                        "print(s.address[1], flush=True)\n"
                        "s.serve_forever()\n");
-    proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The server takes a free port itself and names it on its first line:
-    // a port chosen here and handed over could be taken by another
-    // program's server in between.
-    proc_.start(python(), {QStringLiteral("-c"), script, dir_.path(), QStringLiteral("0"), user,
-                           password, QString::number(bytesPerSec)});
-    proc_.waitForStarted(10000);
+    port_ = startPortNamingServer(
+        proc_, script,
+        {dir_.path(), QStringLiteral("0"), user, password, QString::number(bytesPerSec)});
     pid_ = proc_.processId();
-    QDeadlineTimer deadline(30000);
-    while (!proc_.canReadLine() && !deadline.hasExpired() && proc_.state() == QProcess::Running)
-        proc_.waitForReadyRead(200);
-    if (proc_.canReadLine())
-        port_ = proc_.readLine().trimmed().toInt();
 }
 
 FtpDouble::~FtpDouble() {

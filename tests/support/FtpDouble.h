@@ -6,7 +6,14 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+// Starts Python on Script with Args in Proc; the script takes a free port
+// itself and names it on its first line (a port chosen here and handed over
+// could be taken by another program's server in between). Returns that
+// port, 0 when the server did not name one within 30 seconds.
+int startPortNamingServer(QProcess& proc, const QString& script, const QStringList& args);
 
 class FtpDouble {
 public:

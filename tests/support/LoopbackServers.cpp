@@ -1,5 +1,6 @@
 // The loopback web server of the import tests, and a click on a tool bar command.
 #include "tests/support/LoopbackServers.h"
+#include "tests/support/FtpDouble.h"
 
 #include <QDeadlineTimer>
 
@@ -13,14 +14,7 @@ WebServer::WebServer(const QString& root) {
                        "s = ThreadingHTTPServer(('127.0.0.1', 0), h)\n"
                        "print(s.server_address[1], flush=True)\n"
                        "s.serve_forever()\n");
-    proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc_.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, root});
-    proc_.waitForStarted(10000);
-    QDeadlineTimer deadline(30000);
-    while (!proc_.canReadLine() && !deadline.hasExpired() && proc_.state() == QProcess::Running)
-        proc_.waitForReadyRead(200);
-    if (proc_.canReadLine())
-        port_ = proc_.readLine().trimmed().toInt();
+    port_ = startPortNamingServer(proc_, script, {root});
 }
 
 WebServer::~WebServer() {

@@ -36,6 +36,10 @@ struct KeystrokeCase {
     qint64 maxRows;
     int shown;
 };
+// The invoice list's arrears column asks the kind table which kinds cancel:
+// a page of invoices may read that small table once beside its own rows.
+inline constexpr qint64 kKindTableRows = 12;
+
 // Runs the cases in turn on the search box of List: sets Before, waits for
 // the list's exact count, types Typed key by key and checks its cost on Db.
 void checkKeystrokes(QLineEdit* box, TListDataset* list, QSqlDatabase db,
