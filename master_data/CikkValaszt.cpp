@@ -386,18 +386,6 @@ int cikkValasztas(const QString& current, TCikk& item, int level, const QString&
     return chosen.isEmpty() ? -1 : 1;
 }
 
-int cikkValasztHuf(const QString& current, TCikk& item, int, const QString&, QString& chosen) {
-    return cikkValasztas(current, item, 0, QStringLiteral("HUF"), chosen);
-}
-
-int cikkValasztHuf(const QString& current, TCikk& item, bool, QString& chosen) {
-    return cikkValasztas(current, item, 0, QStringLiteral("HUF"), chosen);
-}
-
-int cikkValasztHuf2(const QString& current, int, TCikk& item, double, int, QString& chosen) {
-    return cikkValasztas(current, item, 0, QStringLiteral("HUF"), chosen);
-}
-
 int cikkValasztKod(const QString& current, int level, const QString& vat, QString& chosen) {
     TCikk own;
     return cikkValasztas(current, own, level, vat, chosen);

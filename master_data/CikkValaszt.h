@@ -110,14 +110,6 @@ private:
 // when an item was chosen, -1 when cancelled.
 int cikkValasztas(const QString& current, TCikk& item, int level, const QString& vat,
                   QString& chosen);
-// Level 0 in "HUF" whatever Level and Vat say.
-int cikkValasztHuf(const QString& current, TCikk& item, int level, const QString& vat,
-                   QString& chosen);
-// The same for callers that pass a flag in place of level and currency.
-int cikkValasztHuf(const QString& current, TCikk& item, bool unused, QString& chosen);
-// The same; the numbers are not used.
-int cikkValasztHuf2(const QString& current, int unused1, TCikk& item, double unused2, int unused3,
-                    QString& chosen);
 // Only the code comes back.
 int cikkValasztKod(const QString& current, int level, const QString& vat, QString& chosen);
 // The code, and the name of the row under the cursor (also after a cancel).

@@ -2,6 +2,7 @@
 // dataset are the widgets the user sees under their names, the document
 // views share one dataset, and a letter typed in a grid goes to its search.
 
+#include "foundation/money/Decimal.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QLineEdit>
@@ -92,12 +93,12 @@ TEST_F(ListsControllerTest, TheArrearsColumnFollowsTheCancellingKindsColumn) {
         const char* kind;
         bool cancelled;
         bool sztorno; // what the kind's column is switched to
-        double before;
-        double after;
+        const char* before;
+        const char* after;
     } cases[] = {
-        {"W", false, false, 0, 1070},
-        {"J", false, true, 1070, 0},
-        {"S", true, false, 0, 0},
+        {"W", false, false, "0.00", "1070.00"},
+        {"J", false, true, "1070.00", "0.00"},
+        {"S", true, false, "0.00", "0.00"},
     };
     QList<int> keys;
     for (const auto& c : cases)
@@ -108,16 +109,18 @@ TEST_F(ListsControllerTest, TheArrearsColumnFollowsTheCancellingKindsColumn) {
     TListDataset* list = w.lists().dataset(ViewSzla);
     const auto arrears = [&](int key) {
         EXPECT_TRUE(list->locateKey(key));
-        return list->value(QStringLiteral("hatralek")).toDouble();
+        return Decimal::fromVariant(list->value(QStringLiteral("hatralek")));
     };
     for (int i = 0; i < keys.size(); ++i)
-        EXPECT_EQ(arrears(keys[i]), cases[i].before) << cases[i].kind;
+        EXPECT_EQ(arrears(keys[i]), *Decimal::parse(QString::fromLatin1(cases[i].before)))
+            << cases[i].kind;
     for (const auto& c : cases)
         sqlExec(QStringLiteral("UPDATE szlatip SET sztorno = ? WHERE szlatip = ?"),
                 {c.sztorno ? "I" : "N", QString::fromLatin1(c.kind)});
     list->refresh();
     for (int i = 0; i < keys.size(); ++i)
-        EXPECT_EQ(arrears(keys[i]), cases[i].after) << cases[i].kind;
+        EXPECT_EQ(arrears(keys[i]), *Decimal::parse(QString::fromLatin1(cases[i].after)))
+            << cases[i].kind;
 }
 
 } // namespace
