@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QToolButton>
@@ -42,23 +41,13 @@ QString siteName(const QVariant& telephely) {
                   {varIntDef(telephely, 0)}, kNincs);
 }
 
-// The digests never leave the server; a row carries a password field only
-// for a new digest to store (a new user's, or a reset), empty otherwise.
-const QString kJelszo = QStringLiteral("jelszomd5");
-
-QSqlRecord withPasswordSlot(QSqlRecord rec) {
-    if (!rec.contains(kJelszo)) {
-        rec.append(QSqlField(kJelszo, QMetaType(QMetaType::QString)));
-        rec.setValue(kJelszo, QString());
-    }
-    return rec;
-}
-
+// The digests never leave the server: a row carries no password. A first
+// password typed or offered in the editor is sent as its digest.
 QSqlRecord emptyUserRecord() {
     QSqlRecord rec = mainDb().record(QStringLiteral("vw_felhasznalo"));
     if (rec.isEmpty())
         throw SqlError(QStringLiteral("A felhasználók nem olvashatók"), 0);
-    return withPasswordSlot(rec);
+    return rec;
 }
 
 // The flags in the order the saving routine takes them.
@@ -111,8 +100,11 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(QWidget* parent) : QDialog(
     connect(btPick, &QToolButton::clicked, this, [this] { telephelyValaszt(); });
     connect(btClear, &QToolButton::clicked, this, [this] { telephelyTorol(); });
 
-    const QString def = alapJelszo();
-    auto* btReset = new QPushButton(QStringLiteral("Jelszó visszaállítás: ") + def, this);
+    edJelszo_ = new QLineEdit(this);
+    edJelszo_->setObjectName(QStringLiteral("edElsoJelszo"));
+    edJelszo_->setMaxLength(50);
+    auto* btReset = new QPushButton(QStringLiteral("Jelszó visszaállítás"), this);
+    btReset->setObjectName(QStringLiteral("btJelszoVisszaallit"));
     btReset->setAutoDefault(false);
     connect(btReset, &QPushButton::clicked, this, [this] { jelszoVisszaallit(); });
 
@@ -125,9 +117,15 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(QWidget* parent) : QDialog(
     grid->addWidget(lbTelephely_, 2, 1);
     grid->addWidget(btPick, 2, 2);
     grid->addWidget(btClear, 2, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Alapértelmezett jelszó: ") + def, this), 3, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Első jelszó"), this), 3, 0);
+    grid->addWidget(edJelszo_, 3, 1);
     grid->addWidget(btReset, 3, 2, 1, 2);
-    int r = 4;
+    auto* hint = new QLabel(QStringLiteral("Az első belépéskor a felhasználó megváltoztatja. "
+                                           "Mentés után többé nem látható."),
+                            this);
+    hint->setWordWrap(true);
+    grid->addWidget(hint, 4, 0, 1, 4);
+    int r = 5;
     for (const FelhasznaloJog& j : kFelhasznaloJogok) {
         auto* cb = new QCheckBox(QString::fromUtf8(j.caption), this);
         cb->setObjectName(QString::fromLatin1(j.column));
@@ -169,6 +167,10 @@ void Tfrm_FelhasznaloSzerkeszt::setRow(const QSqlRecord& row, bool insert) {
     edNev_->setText(row.value(QStringLiteral("felhasznalo_nev")).toString());
     for (QCheckBox* cb : checks_)
         cb->setChecked(isYes(row.value(cb->objectName())));
+    // A new user is offered a random first password; an existing one keeps
+    // his own unless a new one is given.
+    edJelszo_->setText(insert ? elsoJelszo() : QString());
+    edJelszo_->setPlaceholderText(insert ? QString() : QStringLiteral("változatlan"));
     showSite();
     edKod_->setFocus();
 }
@@ -187,7 +189,7 @@ void Tfrm_FelhasznaloSzerkeszt::showSite() {
 }
 
 void Tfrm_FelhasznaloSzerkeszt::jelszoVisszaallit() {
-    row_.setValue(kJelszo, jelszoHash(alapJelszo()));
+    edJelszo_->setText(elsoJelszo());
 }
 
 void Tfrm_FelhasznaloSzerkeszt::telephelyValaszt() {
@@ -212,19 +214,33 @@ bool Tfrm_FelhasznaloSzerkeszt::ment() {
     for (const char* col : kMentettJogok)
         jogok += isYes(r.value(QString::fromLatin1(col))) ? QLatin1Char('I') : QLatin1Char('N');
     const QVariant telephely = r.value(QStringLiteral("telephely"));
-    const QString sql = QStringLiteral("CALL sp_felhasznalo_ment(?, ?, ?, ?, ?, ?);");
-    const QVariantList values = {
-        insert_ ? QString() : originalKey_,
-        r.value(QStringLiteral("felhasznalo")).toString(),
-        r.value(QStringLiteral("felhasznalo_nev")).toString(),
-        telephely.isNull() ? QVariant() : QVariant(telephely.toInt()),
-        jogok,
-        r.value(kJelszo).toString(),
-    };
-    if (r.value(QStringLiteral("felhasznalo")).toString().isEmpty()) {
+    const QString nev = r.value(QStringLiteral("felhasznalo")).toString();
+    if (nev.isEmpty()) {
         msgError(QStringLiteral("Hiányos adat megadás"), this);
         return false;
     }
+    const QString jelszo = edJelszo_->text();
+    if (insert_ && jelszo.isEmpty()) {
+        msgError(QStringLiteral("Az új felhasználónak első jelszót kell adni."), this);
+        edJelszo_->setFocus();
+        return false;
+    }
+    // Everybody may know the default password: it would let anyone choose
+    // the user's password before he does.
+    if (!jelszo.isEmpty() && (jelszo == alapJelszo() || jelszo == QLatin1String("kulpera"))) {
+        msgError(QStringLiteral("Az első jelszó nem lehet az alapértelmezett jelszó."), this);
+        edJelszo_->setFocus();
+        return false;
+    }
+    const QString sql = QStringLiteral("CALL sp_felhasznalo_ment(?, ?, ?, ?, ?, ?);");
+    const QVariantList values = {
+        insert_ ? QString() : originalKey_,
+        nev,
+        r.value(QStringLiteral("felhasznalo_nev")).toString(),
+        telephely.isNull() ? QVariant() : QVariant(telephely.toInt()),
+        jogok,
+        jelszo.isEmpty() ? QString() : jelszoHash(jelszo),
+    };
     try {
         sqlExec(sql, values);
     } catch (const SqlError& e) {
@@ -239,9 +255,16 @@ bool Tfrm_FelhasznaloSzerkeszt::ment() {
         return false;
     }
     row_ = r;
-    row_.setValue(kJelszo, QString());
     insert_ = false;
-    originalKey_ = r.value(QStringLiteral("felhasznalo")).toString();
+    originalKey_ = nev;
+    edJelszo_->clear();
+    edJelszo_->setPlaceholderText(QStringLiteral("változatlan"));
+    if (!jelszo.isEmpty())
+        msgInfo(QStringLiteral("A(z) „%1” felhasználó első jelszava: %2\r\nAdja át neki: az első "
+                               "belépéskor meg kell változtatnia. Ez a jelszó többé nem "
+                               "jeleníthető meg.")
+                    .arg(nev, jelszo),
+                this);
     return true;
 }
 
@@ -331,7 +354,7 @@ void Tfrm_Felhasznalo::reload() {
         QSqlRecord r = q.record();
         sites << r.value(QStringLiteral("telephely_nev_")).toString();
         r.remove(r.indexOf(QStringLiteral("telephely_nev_")));
-        rows_ << withPasswordSlot(r);
+        rows_ << r;
     }
     grid_->setRowCount(int(rows_.size()));
     for (int i = 0; i < rows_.size(); ++i) {
@@ -376,7 +399,6 @@ QSqlRecord Tfrm_Felhasznalo::ujSor() {
         r.setNull(i);
     r.setValue(QStringLiteral("felhasznalo"), QString());
     r.setValue(QStringLiteral("felhasznalo_nev"), QString());
-    r.setValue(kJelszo, jelszoHash(alapJelszo()));
     for (const FelhasznaloJog& j : kFelhasznaloJogok)
         r.setValue(QString::fromLatin1(j.column), QStringLiteral("N"));
     if (r.contains(QStringLiteral("olvasas")))

@@ -30,10 +30,14 @@ public:
 
     QLineEdit* edKod() const { return edKod_; }
     QLineEdit* edNev() const { return edNev_; }
+    // "Első jelszó": the first password the row is saved with (a new user
+    // is offered a random one); empty keeps an existing user's password.
+    QLineEdit* edJelszo() const { return edJelszo_; }
     QCheckBox* check(const QString& column) const;
     QString telephelyText() const;
 
-    // "Jelszó visszaállítás": the default password, saved with the row.
+    // "Jelszó visszaállítás": a new random first password in "Első
+    // jelszó", saved with the row.
     void jelszoVisszaallit();
     // The site picker; a chosen site is stored and its name shown.
     void telephelyValaszt();
@@ -41,6 +45,8 @@ public:
     // The clear button: no site.
     void telephelyTorol();
     // "OK": saves the row; "Hiányos adat megadás" when the table refuses it.
+    // A first password given with it is shown once more in a message box,
+    // to hand over; the user must change it at his first login.
     bool ment();
 
 protected:
@@ -54,6 +60,7 @@ private:
     QString originalKey_;
     QLineEdit* edKod_;
     QLineEdit* edNev_;
+    QLineEdit* edJelszo_;
     QLabel* lbTelephely_;
     QList<QCheckBox*> checks_;
 };
@@ -70,8 +77,8 @@ public:
     QSqlRecord currentRow() const;
     bool locate(const QString& felhasznalo);
 
-    // The row "Új Felhasználó" starts with: default password, every flag
-    // "N" except bejovotlathat, no site.
+    // The row "Új Felhasználó" starts with: every flag "N" except
+    // bejovotlathat, no site (the editor offers the first password).
     static QSqlRecord ujSor();
     // "Töröl" after the question "Valóban töröljem a sort?".
     bool torol();

@@ -42,7 +42,14 @@ void pirelFeltoltParancs(int szla, QWidget* owner) {
     }
     if (!isDraft(szlaStr(szla, "konyvelve"))) {
         QString msg;
-        if (!pirelSzlaFeltolt(pirelBeallitasAkt(), szla, msg, owner))
+        bool masik = false;
+        if (pirelSzlaFeltolt(pirelBeallitasAkt(), szla, msg, owner, false, &masik))
+            return;
+        // Another workstation holds the report: nothing failed, the user is
+        // told what that workstation does with it.
+        if (masik)
+            msgInfo(msg, owner);
+        else
             msgError(QStringLiteral("Hiba a feltöltés közben:\r\n") + msg, owner);
         return;
     }

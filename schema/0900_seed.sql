@@ -241,9 +241,9 @@ INSERT INTO irsz (irsz, varos) VALUES
 -- The owner: the user fills in the real data on the owner form.
 INSERT INTO tulajdonos (tulajdonos, orszag) VALUES ('Saját cég', 'HU');
 
--- The administrator. The password is the default that new users get
--- ("kulpera", stored as the program's salted digest); it must be changed
--- at the first login.
+-- The administrator. The password is "kulpera" (stored as the program's
+-- salted digest), which the README gives; it must be changed at the first
+-- login. Every other user gets a first password of his own.
 INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszomd5, telephely,
   rendszergazda, iras, olvasas, cikkszerkeszt, nyomtathat, visszanezhet, szamlazhat,
   proformazhat, szb, excelbe, adoszmodosithat, globalnezet, csaksajat, bejovotlathat, tuvo)

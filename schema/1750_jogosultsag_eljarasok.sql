@@ -59,11 +59,11 @@ CREATE OR REPLACE FUNCTION fn_jog(pjog VARCHAR(20)) RETURNS TINYINT
   NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE v_nev VARCHAR(15);
-  IF NOT fn_belepes_kell() THEN
+  IF NOT COALESCE(fn_belepes_kell(), 1) THEN
     RETURN 1;
   END IF;
   SET v_nev = fn_munkamenet_felhasznalo();
-  IF v_nev = '' THEN
+  IF pjog IS NULL OR v_nev IS NULL OR v_nev = '' THEN
     RETURN 0;
   END IF;
   RETURN COALESCE((SELECT CASE
@@ -87,7 +87,7 @@ END //
 CREATE OR REPLACE PROCEDURE jog_kell(IN pjog VARCHAR(20))
   READS SQL DATA
 BEGIN
-  IF NOT fn_jog(pjog) THEN
+  IF NOT COALESCE(fn_jog(pjog), 0) THEN
     SIGNAL SQLSTATE '42000' SET MYSQL_ERRNO = 1142,
       MESSAGE_TEXT = 'Nincs jogosultság a művelethez.';
   END IF;
@@ -108,7 +108,7 @@ BEGIN
   IF fn_belepes_kell() THEN
     IF fn_szlatip_jel(ptip, 'szamlalista') = 'I' THEN
       CALL jog_kell('szamlazhat');
-    ELSEIF NOT (fn_jog('proformazhat') OR (ptip = 'D' AND fn_jog('szb'))) THEN
+    ELSEIF NOT COALESCE(fn_jog('proformazhat') OR (ptip <=> 'D' AND fn_jog('szb')), 0) THEN
       CALL jog_kell('proformazhat');
     END IF;
   END IF;
@@ -152,18 +152,44 @@ BEGIN
 END //
 
 -- Whether Proof (what the program computed from the typed password)
--- matches the stored verifier.
+-- matches the stored verifier: 1 or 0, never NULL. Only a proof of the
+-- program's form counts (the Base64 PBKDF2 digest, 43 characters, or an
+-- old 32-digit MD5 digest), and only against a verifier whose digest is
+-- whole; a missing, empty or malformed proof or verifier matches nothing.
 CREATE OR REPLACE FUNCTION fn_jelszo_egyezik(ptarolt VARCHAR(255), pproba VARCHAR(255))
   RETURNS TINYINT DETERMINISTIC NO SQL
 BEGIN
+  DECLARE v_tarolt VARBINARY(255);
+  IF ptarolt IS NULL OR pproba IS NULL THEN
+    RETURN 0;
+  END IF;
+  SET v_tarolt = CAST(SUBSTRING_INDEX(ptarolt, '$', -1) AS BINARY);
+  IF CAST(v_tarolt AS BINARY) NOT REGEXP '^[0-9a-f]{64}$' THEN
+    RETURN 0;
+  END IF;
   IF ptarolt LIKE '$pbkdf2-sha256-k$%' THEN
-    RETURN pproba <> '' AND CAST(SUBSTRING_INDEX(ptarolt, '$', -1) AS BINARY) =
-                            CAST(SHA2(TRIM(TRAILING '=' FROM pproba), 256) AS BINARY);
+    RETURN COALESCE(CAST(pproba AS BINARY) REGEXP '^[A-Za-z0-9+/]{43}=?$'
+                    AND v_tarolt = CAST(SHA2(TRIM(TRAILING '=' FROM pproba), 256) AS BINARY), 0);
   ELSEIF ptarolt LIKE '$md5-k$%' THEN
-    RETURN CHAR_LENGTH(pproba) = 32 AND CAST(SUBSTRING_INDEX(ptarolt, '$', -1) AS BINARY) =
-                                        CAST(SHA2(LOWER(pproba), 256) AS BINARY);
+    RETURN COALESCE(CAST(pproba AS BINARY) REGEXP '^[0-9A-Fa-f]{32}$'
+                    AND v_tarolt = CAST(SHA2(LOWER(pproba), 256) AS BINARY), 0);
   END IF;
   RETURN 0;
+END //
+
+-- Whether P has the form of a new password digest as the program makes it
+-- ("$pbkdf2-sha256$iterations$salt$digest": at least 100,000 and at most
+-- 6,000,000 iterations, a salt of Base64 letters, a 43-letter digest).
+-- Anything else, NULL and '' too, is no password to store.
+CREATE OR REPLACE FUNCTION fn_jelszo_uj_ervenyes(p VARCHAR(255)) RETURNS TINYINT
+  DETERMINISTIC NO SQL
+BEGIN
+  IF p IS NULL OR CAST(p AS BINARY) NOT REGEXP
+      '^\\$pbkdf2-sha256\\$[0-9]{6,7}\\$[A-Za-z0-9+/]{16,86}\\$[A-Za-z0-9+/]{43}$' THEN
+    RETURN 0;
+  END IF;
+  RETURN CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(p, '$', 3), '$', -1) AS UNSIGNED)
+         BETWEEN 100000 AND 6000000;
 END //
 
 -- Logs one attempt of a name after the wait its recent failures earned,
@@ -175,6 +201,7 @@ BEGIN
   DECLARE v_hibak INT DEFAULT 0;
   DECLARE v_var INT DEFAULT 0;
   DECLARE v_most DATETIME DEFAULT SYSDATE();
+  SET pnev = COALESCE(pnev, '');
   SELECT COUNT(*) INTO v_hibak FROM naplo
     WHERE felhasznalo = pnev AND sikeres = 'N'
       AND rogzitve BETWEEN v_most - INTERVAL 15 MINUTE AND v_most
@@ -184,9 +211,11 @@ BEGIN
     SET v_var = LEAST(POW(2, v_hibak - 3), 30);
     DO SLEEP(v_var);
   END IF;
-  SET pok = fn_jelszo_egyezik(fn_jelszo_tarolt(pnev), pproba);
+  -- No name, no proof or a proof of no known form is a failure like any
+  -- other (logged, and counted against the name).
+  SET pok = IF(pnev = '', 0, COALESCE(fn_jelszo_egyezik(fn_jelszo_tarolt(pnev), pproba), 0));
   INSERT INTO naplo (felhasznalo, datum, sikeres, rogzitve, varakozas) VALUES (LEFT(pnev, 100),
-    DATE(SYSDATE()), IF(pok, 'I', 'N'), SYSDATE(), v_var);
+    DATE(SYSDATE()), IF(pok = 1, 'I', 'N'), SYSDATE(), v_var);
 END //
 
 -- Scheme, iterations and salt that the program digests the typed password
@@ -218,11 +247,12 @@ BEGIN
   DECLARE v_hash CHAR(64);
   CALL belepes_probal(pnev, pproba, v_ok);
   DELETE FROM munkamenet WHERE kapcsolat = CONNECTION_ID() AND csomopont = fn_csomopont();
-  IF NOT v_ok THEN
+  IF NOT COALESCE(v_ok = 1, FALSE) THEN
     SELECT 'N' AS sikeres;
   ELSE
     SET v_csere = (SELECT jelszocsere FROM felhasznalo WHERE felhasznalo = pnev);
-    IF v_csere = 'I' THEN
+    -- Only a password that is known to be the user's own opens a session.
+    IF NOT COALESCE(v_csere = 'N', FALSE) THEN
       SELECT 'C' AS sikeres;
     ELSE
       -- Rows of connections gone from this node for a day (a program that
@@ -251,12 +281,16 @@ CREATE OR REPLACE PROCEDURE sp_munkamenet_folytat(IN ptoken CHAR(64))
 BEGIN
   DECLARE v_db INT DEFAULT 0;
   DECLARE v_hash CHAR(64);
-  IF CHAR_LENGTH(ptoken) = 64 THEN
+  -- Only a token of the form the login hands out (64 lower-case
+  -- hexadecimal digits) is looked up, and its digest compared byte for
+  -- byte with a stored one that is not empty.
+  IF ptoken IS NOT NULL AND CAST(ptoken AS BINARY) REGEXP '^[0-9a-f]{64}$' THEN
     SET v_hash = SHA2(ptoken, 256);
     DELETE FROM munkamenet WHERE kapcsolat = CONNECTION_ID() AND csomopont = fn_csomopont();
     UPDATE munkamenet SET kapcsolat = CONNECTION_ID(), csomopont = fn_csomopont(),
         letrehozva = SYSDATE()
-      WHERE token = v_hash;
+      WHERE token = v_hash AND token <> ''
+        AND CAST(token AS BINARY) = CAST(v_hash AS BINARY);
     SET v_db = ROW_COUNT();
   END IF;
   SELECT IF(v_db > 0, 'I', 'N') AS sikeres;
@@ -271,14 +305,18 @@ CREATE OR REPLACE PROCEDURE sp_jelszo_csere(IN pnev VARCHAR(100), IN pproba VARC
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE v_ok TINYINT DEFAULT 0;
-  IF puj NOT LIKE '$pbkdf2-sha256$%$%$%' OR CHAR_LENGTH(puj) < 60 THEN
+  IF NOT fn_jelszo_uj_ervenyes(puj) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Érvénytelen új jelszó.';
   END IF;
-  IF fn_munkamenet_felhasznalo() NOT IN ('', pnev) THEN
+  IF pnev IS NULL OR pnev = '' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Hiányos adat megadás';
+  END IF;
+  IF NOT COALESCE(fn_munkamenet_felhasznalo() IN ('', pnev), FALSE) THEN
     SIGNAL SQLSTATE '42000' SET MYSQL_ERRNO = 1142,
       MESSAGE_TEXT = 'Más felhasználó jelszava nem változtatható meg.';
   END IF;
   CALL belepes_probal(pnev, pproba, v_ok);
+  SET v_ok = COALESCE(v_ok = 1, FALSE);
   IF v_ok THEN
     UPDATE felhasznalo SET jelszomd5 = puj, jelszocsere = 'N' WHERE felhasznalo = pnev;
   END IF;
@@ -292,7 +330,7 @@ CREATE OR REPLACE PROCEDURE sp_jelszo_frissit(IN pproba VARCHAR(255), IN puj VAR
 BEGIN
   DECLARE v_nev VARCHAR(15);
   SET v_nev = fn_munkamenet_felhasznalo();
-  IF v_nev <> '' AND puj LIKE '$pbkdf2-sha256$%$%$%' AND CHAR_LENGTH(puj) >= 60 THEN
+  IF COALESCE(v_nev <> '', FALSE) AND fn_jelszo_uj_ervenyes(puj) THEN
     UPDATE felhasznalo SET jelszomd5 = puj
       WHERE felhasznalo = v_nev AND jelszomd5 LIKE '$md5-k$%'
         AND fn_jelszo_egyezik(jelszomd5, pproba);
@@ -309,16 +347,20 @@ FROM felhasznalo
 WHERE fn_jog('rendszergazda') OR felhasznalo = fn_munkamenet_felhasznalo() //
 
 -- Saves a user (administrators only). An empty Original inserts. A given
--- digest (a new user's, or a reset to the default password) must be
--- changed by the user at the next login.
+-- digest (a new user's first password, or a new one the administrator
+-- gives) must have the program's form and be changed by the user at the
+-- next login; a new user must get one.
 CREATE OR REPLACE PROCEDURE sp_felhasznalo_ment(IN peredeti VARCHAR(15), IN pnev VARCHAR(15),
     IN pteljes VARCHAR(50), IN ptelephely INT, IN pjogok VARCHAR(15), IN pjelszo VARCHAR(255))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE v_j VARCHAR(15);
   CALL jog_kell('rendszergazda');
-  IF TRIM(pnev) = '' OR pnev IS NULL OR CHAR_LENGTH(pjogok) <> 15 OR pjogok REGEXP '[^IN]'
-     OR (peredeti = '' AND COALESCE(pjelszo, '') = '') THEN
+  SET peredeti = COALESCE(peredeti, '');
+  IF pnev IS NULL OR TRIM(pnev) = '' OR pjogok IS NULL OR CHAR_LENGTH(pjogok) <> 15
+     OR CAST(pjogok AS BINARY) REGEXP '[^IN]'
+     OR (peredeti = '' AND NOT fn_jelszo_uj_ervenyes(pjelszo))
+     OR (COALESCE(pjelszo, '') <> '' AND NOT fn_jelszo_uj_ervenyes(pjelszo)) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Hiányos adat megadás';
   END IF;
   SET v_j = pjogok;

@@ -102,6 +102,23 @@ QString alapJelszo() {
     return value.isEmpty() ? QStringLiteral("kulpera") : value;
 }
 
+QString elsoJelszo() {
+    static const QLatin1StringView letters(
+        "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789");
+    // The largest multiple of the alphabet below 256: bytes above it are
+    // drawn again, so every letter is equally likely.
+    const int limit = 256 - 256 % int(letters.size());
+    QString out;
+    while (out.size() < 12) {
+        unsigned char b = 0;
+        if (RAND_bytes(&b, 1) != 1)
+            throw std::runtime_error("RAND_bytes failed");
+        if (b < limit)
+            out += QLatin1Char(letters.at(b % letters.size()));
+    }
+    return out;
+}
+
 void loginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b) {
     const bool admin = flag(row, "rendszergazda");
     b.Rendszergazda = admin;

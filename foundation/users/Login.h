@@ -19,10 +19,14 @@ bool jelszoEgyezik(const QString& password, const QString& stored, bool* needsUp
 // True for the old unsalted MD5 form.
 bool jelszoRegiMd5(const QString& stored);
 
-// The password of new users and of a reset: the setting beallit.alapjelszo
-// (read through sp_alapjelszo, administrators only), "kulpera" when the
-// setting is empty or cannot be read.
+// The default password of the settings (beallit.alapjelszo, read through
+// sp_alapjelszo, administrators only; "kulpera" when the setting is empty
+// or cannot be read). Everybody may know it, so no one gets it as a first
+// password and no one may choose it as his own.
 QString alapJelszo();
+// A first password for a new user or a reset: twelve random letters and
+// digits, without the ones easily mistaken for each other (0 O o, 1 l I).
+QString elsoJelszo();
 
 // ---- rights ----
 

@@ -208,10 +208,11 @@ TEST_F(LoginTest, OwnPasswordChange) {
     EXPECT_EQ(logRows("rendszergazda", "N"), 2);
 }
 
-TEST_F(LoginTest, NewUserGetsTheDefaultPasswordSetting) {
+TEST_F(LoginTest, NewUserGetsAFirstPasswordOfHisOwn) {
     EXPECT_EQ(alapJelszo(), "kulpera");
     Beall.Rendszergazda = true;
     QSqlRecord row = Tfrm_Felhasznalo::ujSor();
+    EXPECT_FALSE(row.contains("jelszomd5"));
     EXPECT_EQ(row.value("bejovotlathat").toString(), "I");
     EXPECT_EQ(row.value("rendszergazda").toString(), "N");
     EXPECT_EQ(row.value("szamlazhat").toString(), "N");
@@ -220,22 +221,34 @@ TEST_F(LoginTest, NewUserGetsTheDefaultPasswordSetting) {
     Tfrm_FelhasznaloSzerkeszt ed;
     ed.setRow(row, true);
     EXPECT_EQ(ed.telephelyText(), "Nincs megadva");
+    // The editor offers a random first password.
+    const QString first = ed.edJelszo()->text();
+    EXPECT_EQ(first.size(), 12);
     ed.edKod()->setText("uj");
     ed.edNev()->setText("Új Ember");
     ed.check("szamlazhat")->setChecked(true);
     ASSERT_TRUE(ed.ment());
-    // The default password lets the new user in only to change it.
-    EXPECT_EQ(loginBelep("uj", "kulpera"), LoginEredmeny::JelszoCsere);
-    ASSERT_TRUE(jelszoCsere("uj", "kulpera", "Saját-jelszó1", "Saját-jelszó1"));
+    // The first password lets the new user in only to change it; the
+    // default password does not.
+    EXPECT_EQ(loginBelep("uj", "kulpera"), LoginEredmeny::Hibas);
+    EXPECT_EQ(loginBelep("uj", first), LoginEredmeny::JelszoCsere);
+    ASSERT_TRUE(jelszoCsere("uj", first, "Saját-jelszó1", "Saját-jelszó1"));
     EXPECT_TRUE(loginEllenoriz("uj", "Saját-jelszó1"));
     EXPECT_TRUE(Beall.Szamlazhat);
     EXPECT_FALSE(Beall.Iras);
 
-    // An installation with its own default password.
+    // An installation with its own default password: no one may choose it.
     sqlExec("UPDATE beallit SET alapjelszo = 'Tavasz2024'");
     EXPECT_EQ(alapJelszo(), "Tavasz2024");
-    QSqlRecord row2 = Tfrm_Felhasznalo::ujSor();
-    EXPECT_TRUE(jelszoEgyezik("Tavasz2024", row2.value("jelszomd5").toString()));
+    Tfrm_FelhasznaloSzerkeszt ed2;
+    ed2.setRow(Tfrm_Felhasznalo::ujSor(), true);
+    EXPECT_NE(ed2.edJelszo()->text(), first);
+    ed2.edKod()->setText("uj2");
+    ed2.edJelszo()->setText("Tavasz2024");
+    EXPECT_FALSE(ed2.ment());
+    EXPECT_EQ(sink.lastText(), "Az első jelszó nem lehet az alapértelmezett jelszó.");
+    EXPECT_EQ(jelszoCsereHiba("x", "Tavasz2024", "Tavasz2024"),
+              "Az új jelszó nem lehet a régi, sem az alapértelmezett jelszó.");
 }
 
 TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
@@ -259,9 +272,11 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
     ed.telephelyValasztva(7);
     EXPECT_EQ(ed.telephelyText(), "Raktár");
     ed.jelszoVisszaallit();
+    const QString given = ed.edJelszo()->text();
     ASSERT_TRUE(ed.ment());
-    EXPECT_EQ(loginBelep("bela", "kulpera"), LoginEredmeny::JelszoCsere);
-    ASSERT_TRUE(jelszoCsere("bela", "kulpera", "b2", "b2"));
+    EXPECT_EQ(loginBelep("bela", "kulpera"), LoginEredmeny::Hibas);
+    EXPECT_EQ(loginBelep("bela", given), LoginEredmeny::JelszoCsere);
+    ASSERT_TRUE(jelszoCsere("bela", given, "b2", "b2"));
     EXPECT_TRUE(loginEllenoriz("bela", "b2"));
     EXPECT_EQ(Beall.Telephely, 7);
 

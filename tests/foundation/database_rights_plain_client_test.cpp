@@ -262,7 +262,7 @@ TEST_F(ProgramDb, AStoredPasswordValueDoesNotLogIn) {
               1142);
     ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
     EXPECT_TRUE(Beall.Rendszergazda);
-    // The administrator reads and sets the default password of new users.
+    // The administrator reads the default password (which no one may choose).
     EXPECT_EQ(alapJelszo(), "Titkos-Alap-1");
     EXPECT_EQ(errorOf(mainDb(), "CALL sp_curlindit_allit('https://api.example/%SERVICE%')"), 0);
     EXPECT_EQ(rootText("SELECT curlindit FROM beallit"), "https://api.example/%SERVICE%");
