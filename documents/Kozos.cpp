@@ -5,6 +5,7 @@
 #include "documents/data/BoundQuery.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/NavState.h"
 #include "foundation/codes/YesNo.h"
@@ -278,9 +279,27 @@ QString szamOf(int szla) {
     return d && !d->numberText.isEmpty() ? d->numberText : QStringLiteral("(számozatlan)");
 }
 
-const QString kUjraKuldi = QStringLiteral(
-    "A beküldendők között marad: a program magától újra beküldi, amint a NAV elérhető és a "
-    "beállítások rendben vannak (kézzel: „NAV Online feltöltés”).");
+// The command that sends a waiting invoice, as the user finds it.
+const QString kKeziKuldes =
+    QStringLiteral("a Számlák listáján rajta állva a „Számlázás” menü „NAV Online feltöltés” "
+                   "parancsával (Ctrl+Alt+F5, rendszergazdai joggal), amint a NAV elérhető és a "
+                   "beállítások rendben vannak");
+const QString kFigyeloNelkul =
+    QStringLiteral("(A „Pirel Figyelő indítása” beállítással a program magától küldi be a "
+                   "várakozókat.)");
+
+// What becomes of a booked invoice whose report failed. The window sends
+// the waiting ones by itself only while its poll does so ("Pirel Figyelő
+// indítása"); otherwise the user is told how to send it.
+QString ujraKuldes() {
+    if (windowServices().sendsWaitingReports())
+        return QStringLiteral("A beküldendők között marad: a program magától újra beküldi, amint "
+                              "a NAV elérhető és a beállítások rendben vannak (kézzel: „NAV "
+                              "Online feltöltés”).");
+    return QStringLiteral("A beküldendők között marad, a program magától nem küldi be. Küldje be "
+                          "kézzel: ") +
+           kKeziKuldes + QStringLiteral(".\r\n") + kFigyeloNelkul;
+}
 
 // What became of the invoice a reportable document modifies.
 enum class Eredeti {
@@ -318,17 +337,23 @@ Eredeti eredetiFeltolt(int modositott, int sajat, QWidget* owner) {
     const QString eredetiSzam = szamOf(modositott);
     if (szlaKonyvelt(sajat))
         msgWarning(QStringLiteral("Mindkét bizonylat könyvelve: %1 és az eredeti számla %2.\r\n"
-                                  "A NAV-nak egyiket sem sikerült beküldeni. Oka: %3\r\n"
-                                  "Mindkettő a beküldendők között vár: a program magától újra "
-                                  "beküldi őket, amint a NAV elérhető és a beállítások rendben "
-                                  "vannak (kézzel: „NAV Online feltöltés”).")
-                       .arg(szamOf(sajat), eredetiSzam, uzenet),
+                                  "A NAV-nak egyiket sem sikerült beküldeni. Oka: %3\r\n")
+                           .arg(szamOf(sajat), eredetiSzam, uzenet) +
+                       (windowServices().sendsWaitingReports()
+                            ? QStringLiteral("Mindkettő a beküldendők között vár: a program "
+                                             "magától újra beküldi őket, amint a NAV elérhető és "
+                                             "a beállítások rendben vannak (kézzel: „NAV Online "
+                                             "feltöltés”).")
+                            : QStringLiteral("Mindkettő a beküldendők között vár, a program "
+                                             "magától nem küldi be őket. Küldje be kézzel előbb "
+                                             "az eredeti számlát, aztán ezt, ") +
+                                  kKeziKuldes + QStringLiteral(".\r\n") + kFigyeloNelkul),
                    owner);
     else
         msgError(QStringLiteral("Az eredeti számla (%1) még nincs beküldve a NAV-nak, és most sem "
                                 "sikerült. Oka: %2\r\nEzért ez a bizonylat nincs könyvelve. ")
                          .arg(eredetiSzam, uzenet) +
-                     kUjraKuldi,
+                     ujraKuldes(),
                  owner);
     return Eredeti::Hiba;
 }
@@ -352,20 +377,29 @@ bool sajatFeltolt(int szla, QWidget* owner) {
     msgWarning(QStringLiteral("A bizonylat könyvelve, száma: %1.\r\nA NAV-nak nem sikerült "
                               "beküldeni. Oka: %2\r\n")
                        .arg(szamOf(szla), uzenet) +
-                   kUjraKuldi,
+                   ujraKuldes(),
                owner);
     return false;
 }
 
 // The modification is booked while another workstation reports its
-// original; the status poll reports it once the original is in.
+// original; with "Pirel Figyelő indítása" the poll reports it once the
+// original is in, otherwise the user sends it.
 void eredetiUtanJelentik(int eredeti, QWidget* owner) {
     const QString szam = szlaSzamSzoveg(eredeti);
-    msgInfo(QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
-                           "bizonylat könyvelve; jelentése az eredeti számla után, automatikusan "
-                           "történik.")
-                .arg(szam),
-            owner);
+    if (windowServices().sendsWaitingReports())
+        msgInfo(QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
+                               "bizonylat könyvelve; jelentése az eredeti számla után, "
+                               "automatikusan történik.")
+                    .arg(szam),
+                owner);
+    else
+        msgInfo(QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
+                               "bizonylat könyvelve, a program magától nem küldi be. Az eredeti "
+                               "számla után küldje be kézzel: ")
+                        .arg(szam) +
+                    kKeziKuldes + QStringLiteral(".\r\n") + kFigyeloNelkul,
+                owner);
 }
 
 // A reportable document of a Hungarian issuer: the document it modifies is

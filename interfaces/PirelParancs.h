@@ -20,7 +20,8 @@ void pirelStatuszEgy();
 // One booked document that must be reported and whose report never reached
 // the service (or whose answer was lost), chosen at random, is reported
 // (through the claim, so two workstations never both send it). True when
-// it was reported now.
+// it was reported now. The main window's poll runs it at each tick while
+// "Pirel Figyelő indítása" is on; nothing is shown to the user.
 bool pirelKuldendoEgy();
 
 // One tick of the status poll: reports one document still to report (see

@@ -223,9 +223,11 @@ PENNAR_ACTION_IDS(PENNAR_ACTION_ID)
 
 // X(name) for the commands other subsystems run that have no entry in the
 // action table: the start-up check of the online reporting settings, one
-// poll of the online service's answers, and loading the invoice file the
-// program was started with.
-#define PENNAR_EXTRA_COMMAND_IDS(X) X(PirelCurlEllenoriz) X(PirelStatuszLekerdez) X(SzlaImportFile)
+// poll of the online service's answers, one send of a booked invoice still
+// waiting for its report, and loading the invoice file the program was
+// started with.
+#define PENNAR_EXTRA_COMMAND_IDS(X)                                                                \
+    X(PirelCurlEllenoriz) X(PirelStatuszLekerdez) X(PirelKuldendoKuld) X(SzlaImportFile)
 
 // The same commands as a distinct type, for the handlers other subsystems
 // register (registerMainCommand), then the commands without an entry.

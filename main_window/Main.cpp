@@ -21,7 +21,6 @@
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/IniFile.h"
-#include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "foundation/users/Login.h"
@@ -40,12 +39,10 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -290,11 +287,13 @@ public:
     void refreshDocumentList() override { w_->lists().dataset(ViewSzla)->refresh(); }
     void startListRefresh(int ms) override { w_->TimerSec->start(ms); }
     void enableStatusPoll(bool on) override {
+        w_->statusPollOn_ = on;
         if (on)
             w_->PirelTimer->start();
         else
             w_->PirelTimer->stop();
     }
+    bool sendsWaitingReports() const override { return w_->sendsWaitingReports(); }
     bool hasSitePicker() const override { return true; }
     int pickSite(int current, bool pick) override { return telephelyValasztId(current, pick); }
     int pickPaymentType(int current, bool pick) override {
@@ -590,12 +589,6 @@ void Tfrm_Main::FormShow() {
         lists_->selectView(startView);
     else
         lists_->OszlopSzelesseg();
-    if (Beall.KellPirelFigyelo && !Beall.Pirelserver) {
-        WatcherInstance = int(QRandomGenerator::global()->bounded(2147483647));
-        exeIndit(QDir(getProgDir()).filePath(QStringLiteral("PirelFigyelo")), true,
-                 QStringList{QString::number(Beall.ConStrIndex) + QLatin1Char('-') +
-                             QString::number(WatcherInstance)});
-    }
     if (Beall.Autochat) {
         if (Beall.Belepjelszo)
             exeIndit(QDir(getProgDir()).filePath(QStringLiteral("PennarChat")), true,
@@ -657,11 +650,6 @@ void Tfrm_Main::FormClose() {
     } catch (const std::exception& e) {
         mainOnException(e);
     }
-    if (Beall.KellPirelFigyelo && !Beall.Pirelserver) {
-        QFile stop(QDir(DataDir).filePath(QString::number(WatcherInstance) + ".txt"));
-        if (openPrivate(stop, QIODevice::WriteOnly))
-            stop.write("\r\n");
-    }
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent* event) {
@@ -717,20 +705,38 @@ void Tfrm_Main::refreshSzlaUnlessBusy() {
         d->refresh();
 }
 
+bool Tfrm_Main::sendsWaitingReports() const {
+    return Beall.KellPirelFigyelo && !Beall.Pirelserver && statusPollOn_;
+}
+
 void Tfrm_Main::PirelTick() {
     if (StartFailed)
         return;
     if (!Beall.Pirelserver) {
-        const int n = sqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_pirelstatusz"), 0);
+        // With "Pirel Figyelő indítása" the window itself sends the booked
+        // invoices whose report is still waiting (a failed upload, a lost
+        // answer); each goes out through the claim on the server, so two
+        // workstations never both send it.
+        const bool kuld = Beall.KellPirelFigyelo;
+        const int n =
+            sqlInt(kuld ? QStringLiteral("SELECT (SELECT COUNT(*) FROM vw_pirelstatusz) + "
+                                         "(SELECT COUNT(*) FROM vw_pirelkuldendo)")
+                        : QStringLiteral("SELECT COUNT(*) FROM vw_pirelstatusz"),
+                   0);
         if (n > 0) {
             PirelTimer->stop();
             PirelTimer->setInterval(pollInterval(n, PirelTimer->interval()));
-            try {
-                const TCommandFn ask = registeredCommand(ActionId::PirelStatuszLekerdez);
-                if (ask)
-                    ask();
-            } catch (const std::exception&) {
-                // A failed status question is asked again at the next tick.
+            QList<ActionId> steps;
+            if (kuld)
+                steps << ActionId::PirelKuldendoKuld;
+            steps << ActionId::PirelStatuszLekerdez;
+            for (const ActionId id : steps) {
+                try {
+                    if (const TCommandFn step = registeredCommand(id))
+                        step();
+                } catch (const std::exception&) {
+                    // Tried again at the next tick.
+                }
             }
             PirelTimer->start();
         }

@@ -133,7 +133,13 @@ public:
 
     // ---- timers and notices ----
     void clockTick();
+    // One tick of the online status poll: asks the status of one waiting
+    // report and, with "Pirel Figyelő indítása" on, first sends one booked
+    // invoice whose report is still waiting.
     void PirelTick();
+    // Whether the poll sends the waiting reports by itself: the setting is
+    // on, reporting is not the server's, and the poll runs.
+    bool sendsWaitingReports() const;
     // Re-opens the connection after it was lost and re-sends the character
     // set; true when it is usable again.
     bool reconnect();
@@ -221,14 +227,15 @@ private:
     bool UpdateRequested = false;
     bool FileMode = false;
     QString ImportFile;
-    int WatcherInstance = 0;
     // The settings file held the window's placement (else it opens large).
     bool PlacementSaved = false;
     bool NoSplash = false;
 
     QTimer* Timer2 = nullptr;     // clock
     QTimer* PirelTimer = nullptr; // status poll
-    QTimer* TimerSec = nullptr;   // one-shot refresh
+    // The start-up's check of the online settings switched the poll on.
+    bool statusPollOn_ = false;
+    QTimer* TimerSec = nullptr; // one-shot refresh
     QTimer* TimerVerzio = nullptr;
     QTimer* TimerHirek = nullptr;
     QTimer* Timer4 = nullptr; // file import

@@ -118,6 +118,7 @@ void vestoraOsszes() {
 void registerOnlineCommands() {
     registerMainCommand(ActionId::PirelCurlEllenoriz, [] { pirelCurlEllenoriz(); });
     registerMainCommand(ActionId::PirelStatuszLekerdez, pirelStatuszEgy);
+    registerMainCommand(ActionId::PirelKuldendoKuld, [] { pirelKuldendoEgy(); });
     registerMainCommand(ActionId::aPirel, [] {
         if (const int szla = currentKeyIn(ViewSzla); szla > 0)
             pirelFeltoltParancs(szla, frm_Main);

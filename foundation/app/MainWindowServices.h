@@ -38,6 +38,9 @@ public:
     virtual void startListRefresh(int ms) = 0;
     // Switches the poll of the online status answers on or off.
     virtual void enableStatusPoll(bool on) = 0;
+    // Whether the window sends the booked invoices whose report is still
+    // waiting by itself (none does without a main window).
+    virtual bool sendsWaitingReports() const { return false; }
 
     // The pickers answer what was chosen: a key, or -1 when cancelled; a
     // code, or the empty text when cancelled.

@@ -161,9 +161,13 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
     EXPECT_EQ(kuldott, QList<int>{w});
     EXPECT_EQ(sink.lastText(), "A bizonylat könyvelve, száma: SA-W-" + ev +
                                    "/000001.\r\nA NAV-nak nem sikerült beküldeni. Oka: Nincs "
-                                   "kapcsolat a szolgáltatással.\r\nA beküldendők között marad: a "
-                                   "program magától újra beküldi, amint a NAV elérhető és a "
-                                   "beállítások rendben vannak (kézzel: „NAV Online feltöltés”).");
+                                   "kapcsolat a szolgáltatással.\r\nA beküldendők között marad, "
+                                   "a program magától nem küldi be. Küldje be kézzel: a Számlák "
+                                   "listáján rajta állva a „Számlázás” menü „NAV Online "
+                                   "feltöltés” parancsával (Ctrl+Alt+F5, rendszergazdai joggal), "
+                                   "amint a NAV elérhető és a beállítások rendben vannak.\r\n(A "
+                                   "„Pirel Figyelő indítása” beállítással a program magától küldi "
+                                   "be a várakozókat.)");
     EXPECT_EQ(sqlInt("SELECT szla FROM vw_pirelkuldendo", 0), w);
     EXPECT_EQ(ablakok, QStringList{"frm_Mozgas"});
 

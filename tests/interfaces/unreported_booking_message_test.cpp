@@ -1,5 +1,5 @@
 // What the user reads when an invoice is booked but cannot be reported: its
-// number, that it is booked, why it was not sent and that it will be, never
+// number, that it is booked, why it was not sent and how it will be, never
 // a document key in place of an error code.
 #include "documents/BizExec.h"
 #include "documents/BizParancs.h"
@@ -113,7 +113,11 @@ TEST_F(UnreportedBookingMessage, BookedWithoutCredentialsOfflineOrRefused) {
         EXPECT_TRUE(text.startsWith("A bizonylat könyvelve, száma: " + szam + ".\r\n"))
             << toStdText(text);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << toStdText(text);
-        EXPECT_TRUE(text.contains("a program magától újra beküldi")) << toStdText(text);
+        // No window sends it by itself here: the message names the command.
+        EXPECT_TRUE(text.contains("a program magától nem küldi be")) << toStdText(text);
+        EXPECT_TRUE(text.contains("„Számlázás” menü „NAV Online feltöltés” parancsával"))
+            << toStdText(text);
+        EXPECT_FALSE(text.contains("magától újra beküldi")) << toStdText(text);
         // The key is not shown as if it were an error code.
         EXPECT_FALSE(text.contains("(" + QString::number(k) + ")")) << toStdText(text);
         EXPECT_TRUE(waiting().contains(QString::number(k)));

@@ -259,6 +259,49 @@ TEST_F(WindowTest, PollTimingAndClock) {
     w.statusPollTimer()->stop();
 }
 
+// With "Pirel Figyelő indítása" on, a tick first sends a booked invoice whose
+// report is still waiting, then asks a status; the waiting invoices count for
+// the next interval. Off, the waiting invoice is neither sent nor counted.
+TEST_F(WindowTest, WatcherSettingSendsTheWaitingInvoicesOnTheTick) {
+    Tfrm_Main w;
+    ASSERT_TRUE(runStart(w));
+    sqlExec("UPDATE szla SET kellpirel = 'N'");
+    insertDoc("S", 0, "V-1", "I");
+    insertDoc("S", 0, "V-2", "I");
+    sqlExec("UPDATE szla SET kellpirel = 'I', nav1 = '', trid = '', nav2 = '' WHERE szlastr = "
+            "'V-1'");
+    sqlExec("UPDATE szla SET kellpirel = 'I', nav1 = 'OK', trid = 'T2', nav2 = '' WHERE szlastr "
+            "= 'V-2'");
+    QStringList steps;
+    registerMainCommand(ActionId::PirelKuldendoKuld, [&steps] { steps << "kuld"; });
+    registerMainCommand(ActionId::PirelStatuszLekerdez, [&steps] { steps << "statusz"; });
+    Beall.Pirelserver = false;
+    struct Case {
+        bool figyelo;
+        QStringList steps;
+        int interval; // one waiting status alone: a minute; with the waiting send: 5 s
+    };
+    const Case cases[] = {
+        {false, {"statusz"}, 60000},
+        {true, {"kuld", "statusz"}, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figyelo);
+        Beall.KellPirelFigyelo = c.figyelo;
+        steps.clear();
+        w.statusPollTimer()->setInterval(120000);
+        w.PirelTick();
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(w.statusPollTimer()->interval(), c.interval);
+    }
+    // In server mode the maker's server reports: the window sends nothing.
+    Beall.Pirelserver = true;
+    steps.clear();
+    w.PirelTick();
+    EXPECT_TRUE(steps.isEmpty());
+    w.statusPollTimer()->stop();
+}
+
 TEST_F(WindowTest, ReconnectResendsTheCharacterSet) {
     Tfrm_Main w;
     ASSERT_TRUE(runStart(w));

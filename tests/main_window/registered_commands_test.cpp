@@ -26,6 +26,7 @@ TEST_F(RegisteredCommandsTest, IdsAndNamesAgree) {
         {ActionId::aUzletkoto, "aUzletkoto"},
         {ActionId::PirelCurlEllenoriz, "PirelCurlEllenoriz"},
         {ActionId::PirelStatuszLekerdez, "PirelStatuszLekerdez"},
+        {ActionId::PirelKuldendoKuld, "PirelKuldendoKuld"},
         {ActionId::SzlaImportFile, "SzlaImportFile"},
     };
     for (const Case& c : cases) {
@@ -47,7 +48,8 @@ TEST_F(RegisteredCommandsTest, EveryTableEntryHasItsId) {
         EXPECT_EQ(actionIdName(*id), name);
     }
     // The commands without an entry stay out of the table.
-    for (const char* name : {"PirelCurlEllenoriz", "PirelStatuszLekerdez", "SzlaImportFile"})
+    for (const char* name :
+         {"PirelCurlEllenoriz", "PirelStatuszLekerdez", "PirelKuldendoKuld", "SzlaImportFile"})
         EXPECT_EQ(findActionDef(QString::fromLatin1(name)), nullptr) << name;
 }
 
