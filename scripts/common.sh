@@ -459,7 +459,8 @@ pennar_private_db_release() {
   local dir=$1
   rm -f "$dir/run/marad"
   [ -d "$dir/run" ] || return 0
-  if (exec 8>&- 9>&-; exec 7>>"$dir/run/hasznalat"; flock -n -x 7 &&
+  # A watcher busy for a moment holds the lock too: it is waited for briefly.
+  if (umask 077; exec 8>&- 9>&-; exec 7>>"$dir/run/hasznalat"; flock -w 2 -x 7 &&
       pennar_private_db_stop "$dir"); then
     return 0
   fi

@@ -4,6 +4,7 @@
 // administrator logged in on the connection, through the server's routines,
 // and from the connection list window, which puts a new account with its
 // password into this workstation's own profile.
+#include "PennarPaths.h"
 #include "admin/Adatbazis.h"
 #include "admin/Munkaallomas.h"
 #include "foundation/db/ConStr.h"
@@ -54,8 +55,7 @@ public:
         proc_.setProcessEnvironment(env);
         proc_.start(QStringLiteral("mariadb"),
                     {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + account.host,
-                     QStringLiteral("-u") + account.user, account.database,
-                     QStringLiteral("-e"),
+                     QStringLiteral("-u") + account.user, account.database, QStringLiteral("-e"),
                      QStringLiteral("SELECT '%1' AS jel, SLEEP(120)").arg(marker)});
     }
     ~LongStatement() {
@@ -165,7 +165,8 @@ TEST_F(Workstations, TwoWorkstationAccountsRunAtOnceEachBlindToTheOther) {
     // The role holds no right to see or end other accounts' connections.
     const QString grants = textOf(root, "SHOW GRANTS FOR pennar_felhasznalo");
     for (const char* right : {"PROCESS", "SUPER", "CONNECTION ADMIN", "ALL PRIVILEGES"})
-        EXPECT_FALSE(grants.contains(QLatin1String(right))) << right << ": " << grants.toStdString();
+        EXPECT_FALSE(grants.contains(QLatin1String(right)))
+            << right << ": " << grants.toStdString();
     EXPECT_EQ(textOf(connect(secondAccount), "SELECT CURRENT_ROLE()"), "pennar_felhasznalo");
 
     struct Case {
@@ -188,9 +189,9 @@ TEST_F(Workstations, TwoWorkstationAccountsRunAtOnceEachBlindToTheOther) {
 
         QSqlDatabase other = connect(c.watches);
         EXPECT_EQ(seenRunning(other, marker).toStdString(), "");
-        EXPECT_EQ(textOf(other, "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " +
-                                    id),
-                  "0");
+        EXPECT_EQ(
+            textOf(other, "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + id),
+            "0");
         EXPECT_FALSE(fullProcessList(other).contains(marker));
         EXPECT_EQ(errorOf(other, "KILL QUERY " + id), 1095);
         EXPECT_EQ(errorOf(other, "KILL " + id), 1095);
@@ -407,15 +408,61 @@ TEST_F(Workstations, TheConnectionListMakesListsAndRemovesThisWorkstationsAccoun
         QTest::mouseClick(button(w, "aBezar"), Qt::LeftButton);
     });
     QTest::mouseClick(accounts, Qt::LeftButton);
-    EXPECT_TRUE(sink.texts().contains(QStringLiteral(
-        "Ezen a fiókon fut a program: a saját munkaállomás fiókja nem törölhető.")))
+    EXPECT_TRUE(sink.texts().contains(
+        QStringLiteral("Ezen a fiókon fut a program: a saját munkaállomás fiókja nem törölhető.")))
         << sink.texts().join(" | ").toStdString();
     EXPECT_EQ(textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = '" + name + "'"),
               "0");
-    EXPECT_EQ(textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = '" +
-                               program.user + "'"),
-              "1");
+    EXPECT_EQ(
+        textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = '" + program.user + "'"),
+        "1");
 
     segedDone();
     qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// The same from the server's side: scripts/program-account lists the
+// workstation accounts and removes one whose only grant is the role.
+TEST_F(Workstations, TheAccountScriptListsAndRemovesWorkstationAccounts) {
+    auto script = [](const QStringList& args, QString* out) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/program-account"), args);
+        p.waitForFinished(120000);
+        *out = QString::fromUtf8(p.readAll());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    const QString wider = accountName(QStringLiteral("w3s_"));
+    ASSERT_EQ(errorOf(root, "CREATE USER '" + wider + "'@'localhost'"), 0);
+    ASSERT_EQ(errorOf(root, "GRANT pennar_felhasznalo TO '" + wider + "'@'localhost'"), 0);
+    ASSERT_EQ(errorOf(root, "GRANT PROCESS ON *.* TO '" + wider + "'@'localhost'"), 0);
+    QString out;
+    ASSERT_EQ(script({QStringLiteral("--list")}, &out), 0) << out.toStdString();
+    const QStringList listed = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(listed.contains(program.user + "@localhost")) << out.toStdString();
+    EXPECT_TRUE(listed.contains(wider + "@localhost")) << out.toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("root@localhost"))) << out.toStdString();
+
+    const struct {
+        QString user;
+        int code;
+    } cases[] = {
+        {wider, 1},                  // holds more than the role
+        {QStringLiteral("root"), 1}, // not a workstation's
+        {QStringLiteral("x'y"), 2},  // not a name
+        {QStringLiteral("nincs_") + tag, 1},
+        {program.user, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(script({QStringLiteral("--remove"), c.user}, &out), c.code)
+            << c.user.toStdString() << ": " << out.toStdString();
+    }
+    EXPECT_EQ(textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE (User, Host) IN (('" +
+                               wider + "', 'localhost'), ('root', 'localhost'))"),
+              "2");
+    EXPECT_EQ(
+        textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = '" + program.user + "'"),
+        "0");
+    ASSERT_EQ(script({QStringLiteral("--list")}, &out), 0);
+    EXPECT_FALSE(out.contains(program.user)) << out.toStdString();
 }
