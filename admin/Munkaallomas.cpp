@@ -1,4 +1,4 @@
-// The workstation accounts window "Munkaállomás fiókok" and the calls of the server's routines for it.
+// The workstation accounts window "Munkaállomás fiókok" and the server routines behind it.
 #include "admin/Munkaallomas.h"
 
 #include "foundation/app/MainShared.h"
@@ -102,8 +102,7 @@ Tfrm_Munkaallomas::Tfrm_Munkaallomas(Created created, QWidget* parent)
         const char* action;
     };
     const Cmd cmds[] = {
-        {"Új fiók ennek a munkaállomásnak", QKeySequence(Qt::Key_Insert), [this] { uj(); },
-         "aUj"},
+        {"Új fiók ennek a munkaállomásnak", QKeySequence(Qt::Key_Insert), [this] { uj(); }, "aUj"},
         {"Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); }, "aTorol"},
         {"Bezár", QKeySequence(Qt::Key_Escape), [this] { reject(); }, "aBezar"},
     };

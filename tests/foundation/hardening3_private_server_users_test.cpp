@@ -144,7 +144,8 @@ protected:
         env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/local/bin:/usr/bin:/bin"));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("bash"), {QStringLiteral(PENNAR_SOURCE_DIR "/scripts/private-db"), cmd});
+        p.start(QStringLiteral("bash"),
+                {QStringLiteral(PENNAR_SOURCE_DIR "/scripts/private-db"), cmd});
         p.waitForFinished(60000);
         *out = QString::fromUtf8(p.readAll());
         return p.exitStatus();
