@@ -405,9 +405,11 @@ pennar_private_db_stop() {
 # ---- who uses the private server ----
 #
 # Every program started by the run command holds a shared lock on
-# run/hasznalat for as long as it runs: the lock belongs to the open file,
-# which the program inherits from the script, so it is let go when the last
-# of the two ends, however it ends (closed, killed, crashed). A watcher
+# run/hasznalat for as long as it runs: the script holds one, and flock(1)
+# holds another for the program it runs (but keeps it from the program, so
+# nothing the program starts holds it). A lock goes with the process that
+# holds it, so the use ends when the last of them ends, however it ends
+# (closed, killed, crashed). A watcher
 # started with the first user waits for the lock alone; it gets it once the
 # last user is gone and stops the server, unless "private-db start" asked to
 # keep it running (the mark run/marad). Starts take run/indul one at a time,

@@ -21,9 +21,13 @@
 
 namespace {
 
-// The stand-in: names its process, then answers "q" with the account it
-// reached the database as, and ends at "vege".
+// The stand-in: starts a program of its own that outlives it (as a browser
+// or a PDF viewer the program opens does), names both processes, then
+// answers "q" with the account it reached the database as, and ends at
+// "vege".
 const char* const kStandIn = R"sh(#!/bin/sh
+sleep 600 </dev/null >/dev/null 2>&1 &
+echo "gyerek $!"
 echo "program $$"
 while read cmd; do
   case "$cmd" in
@@ -63,6 +67,8 @@ public:
             crash();
             proc_.waitForFinished(10000);
         }
+        if (const qint64 child = numberAfter(QStringLiteral("gyerek ")); child > 0)
+            ::kill(pid_t(child), SIGKILL);
     }
     Start(const Start&) = delete;
     Start& operator=(const Start&) = delete;
@@ -72,10 +78,12 @@ public:
         return out_;
     }
     // The stand-in's process, once it runs.
-    qint64 program() {
+    qint64 program() { return numberAfter(QStringLiteral("program ")); }
+    // The number on the output line that starts with Prefix; 0 when none.
+    qint64 numberAfter(const QString& prefix) {
         for (const QString& line : output().split(QLatin1Char('\n')))
-            if (line.startsWith(QLatin1String("program ")))
-                return line.mid(8).trimmed().toLongLong();
+            if (line.startsWith(prefix))
+                return line.mid(prefix.size()).trimmed().toLongLong();
         return 0;
     }
     bool running() { return program() > 0 && proc_.state() == QProcess::Running; }
@@ -134,7 +142,7 @@ protected:
         const qint64 server = serverPid();
         if (alive(server))
             ::kill(pid_t(server), SIGTERM);
-        QTRY_VERIFY_WITH_TIMEOUT(!alive(server), 30000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !alive(server); }, 30000));
     }
     qint64 serverPid() const { return pidFrom(dbdir + QStringLiteral("/run/mysqld.pid")); }
     QProcess::ExitStatus privateDb(const QString& cmd, QString* out) const {
@@ -162,13 +170,13 @@ const QString kAnswer = QStringLiteral("valasz pennar_program@localhost");
 TEST_F(PrivateServerUsers, TheServerStopsWithTheLastProgramWhicheverWayItEnds) {
     // The first start makes the database; the two next ones join its server.
     Start first(home, standIn);
-    QTRY_VERIFY_WITH_TIMEOUT(first.running(), 240000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.running(); }, 240000));
     const qint64 server = serverPid();
     ASSERT_TRUE(alive(server)) << first.output().toStdString();
     EXPECT_EQ(first.ask().toStdString(), kAnswer.toStdString());
     Start second(home, standIn);
     Start third(home, standIn);
-    QTRY_VERIFY_WITH_TIMEOUT(second.running() && third.running(), 120000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.running() && third.running(); }, 120000));
     EXPECT_EQ(serverPid(), server) << "a second server was started";
     EXPECT_EQ(second.ask().toStdString(), kAnswer.toStdString());
     EXPECT_EQ(third.ask().toStdString(), kAnswer.toStdString());
@@ -183,15 +191,17 @@ TEST_F(PrivateServerUsers, TheServerStopsWithTheLastProgramWhicheverWayItEnds) {
     EXPECT_EQ(third.ask().toStdString(), kAnswer.toStdString());
     EXPECT_TRUE(alive(server));
 
-    // The last one crashes: nothing is left to use the server, it stops.
+    // The last one crashes: nothing is left to use the server, it stops,
+    // although what the programs started still runs.
     third.crash();
-    QTRY_VERIFY_WITH_TIMEOUT(!alive(server), 60000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alive(server); }, 60000));
     EXPECT_FALSE(QFile::exists(dbdir + QStringLiteral("/run/mysqld.sock")));
+    EXPECT_TRUE(alive(third.numberAfter(QStringLiteral("gyerek "))));
 
     // A start after it starts the server again; a stop asked meanwhile
     // waits for the program, whose closing then stops the server.
     Start again(home, standIn);
-    QTRY_VERIFY_WITH_TIMEOUT(again.running(), 240000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.running(); }, 240000));
     const qint64 restarted = serverPid();
     ASSERT_TRUE(alive(restarted)) << again.output().toStdString();
     EXPECT_EQ(again.ask().toStdString(), kAnswer.toStdString());
@@ -200,7 +210,8 @@ TEST_F(PrivateServerUsers, TheServerStopsWithTheLastProgramWhicheverWayItEnds) {
     EXPECT_TRUE(said.contains(QStringLiteral("még program használja"))) << said.toStdString();
     EXPECT_EQ(again.ask().toStdString(), kAnswer.toStdString());
     EXPECT_EQ(again.close(), 0) << again.output().toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(!alive(restarted), 60000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alive(restarted); }, 60000));
+    EXPECT_TRUE(alive(again.numberAfter(QStringLiteral("gyerek "))));
 }
 
 // A server started by itself for other workstations stays up when a
@@ -212,17 +223,17 @@ TEST_F(PrivateServerUsers, AServerStartedByItselfOutlivesTheProgramsUntilStopped
     ASSERT_TRUE(alive(server)) << said.toStdString();
     {
         Start program(home, standIn);
-        QTRY_VERIFY_WITH_TIMEOUT(program.running(), 120000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.running(); }, 120000));
         EXPECT_EQ(program.ask().toStdString(), kAnswer.toStdString());
         EXPECT_EQ(program.close(), 0) << program.output().toStdString();
     }
     {
         Start crashing(home, standIn);
-        QTRY_VERIFY_WITH_TIMEOUT(crashing.running(), 120000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return crashing.running(); }, 120000));
         crashing.crash();
     }
     Start later(home, standIn);
-    QTRY_VERIFY_WITH_TIMEOUT(later.running(), 120000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.running(); }, 120000));
     EXPECT_EQ(later.ask().toStdString(), kAnswer.toStdString());
     EXPECT_EQ(serverPid(), server) << "the server was stopped and started again";
     EXPECT_EQ(later.close(), 0);

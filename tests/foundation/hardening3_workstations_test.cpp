@@ -182,7 +182,7 @@ TEST_F(Workstations, TwoWorkstationAccountsRunAtOnceEachBlindToTheOther) {
         SCOPED_TRACE(c.name);
         const QString marker = QStringLiteral("titok_%1_%2").arg(c.runs.user, tag);
         LongStatement statement(c.runs, marker);
-        QTRY_VERIFY_WITH_TIMEOUT(!seenRunning(root, marker).isEmpty(), 30000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !seenRunning(root, marker).isEmpty(); }, 30000));
         const QString id = seenRunning(root, marker);
         // A plain client on the same account sees it: the view itself works.
         EXPECT_EQ(seenRunning(connect(c.runs), marker).toStdString(), id.toStdString());
