@@ -1,6 +1,7 @@
 // The connection list "Tárhelyek", its edit dialog and the backups of a database.
 #include "admin/Adatbazis.h"
 
+#include "admin/Munkaallomas.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/ServerList.h"
 #include "foundation/db/SqlBuilder.h"
@@ -660,6 +661,8 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool mayEdit, bool mayChoose, QWidget* parent)
     addAction(a2);
     save->setMenu(menu);
     bar->addWidget(save);
+    add(QStringLiteral("Munkaállomás fiókok"), QKeySequence(Qt::CTRL | Qt::Key_M),
+        logged("aMunkaallomas", [this] { munkaallomasok(); }), mayEdit);
     add(QStringLiteral("Választ"), QKeySequence(Qt::CTRL | Qt::Key_Return),
         logged("aValaszt", [this] { valaszt(); }), mayChoose);
     add(QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape),
@@ -922,6 +925,58 @@ void Tfrm_Adatbazis::valaszt() {
         return;
     chosen_ = rowText(rows_.at(cur).p);
     accept();
+}
+
+void Tfrm_Adatbazis::munkaallomasok() {
+    Tfrm_Munkaallomas dlg(
+        [this](const QString& fiok, const QString& password) { return sajatFiok(fiok, password); },
+        this);
+    execPlaced(&dlg, true);
+}
+
+bool Tfrm_Adatbazis::sajatFiok(const QString& fiok, const QString& password) {
+    const TConStr use = conStrParse(Beall.ConStr);
+    const QList<Row> before = rows_;
+    int row = -1;
+    for (int i = 0; i < rows_.size() && row < 0; ++i) {
+        const TConStr& p = rows_.at(i).p;
+        if (p.adatbazis == use.adatbazis && p.kiszolgalo == use.kiszolgalo &&
+            textToInt(p.port) == textToInt(use.port) && p.felhasznalo == use.felhasznalo)
+            row = i;
+    }
+    TConStr p = row >= 0 ? rows_.at(row).p : use;
+    p.felhasznalo = fiok;
+    p.jelszo = password;
+    if (row >= 0) {
+        rows_[row].p = p;
+    } else {
+        p.port = QString::number(textToInt(p.port));
+        if (p.nev.isEmpty())
+            p.nev = p.adatbazis;
+        rows_.append({p, QString()});
+    }
+    auto write = [this] {
+        IniFile ini(IniPath);
+        QStringList texts;
+        for (const Row& r : rows_)
+            texts << rowText(r.p);
+        const bool kept = conStrRewriteAll(ini, texts);
+        return ini.save() && kept;
+    };
+    if (!write()) {
+        rows_ = before;
+        write();
+        refresh();
+        msgError(QStringLiteral("A fiók jelszavát nem sikerült biztonságosan tárolni ezen a "
+                                "munkaállomáson, ezért a fiók nem készült el."),
+                 this);
+        return false;
+    }
+    refresh();
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rows_.at(i).p.felhasznalo == fiok)
+            setCurrent(i);
+    return true;
 }
 
 void Tfrm_Adatbazis::uj() {

@@ -106,6 +106,12 @@ public:
     bool teljesMentes(const QString& fileName);
     void valaszt();
     QString chosen() const { return chosen_; }
+    // "Munkaállomás fiókok": the workstation accounts of the database in use.
+    void munkaallomasok();
+    // Puts a new account of this workstation into the profile the program
+    // runs on (a new row when the list has none), and writes the list at
+    // once; false (nothing changed) when the password could not be stored.
+    bool sajatFiok(const QString& fiok, const QString& password);
     QString dumpPath() const;
     void setDumpPath(const QString& path);
 

@@ -333,7 +333,7 @@ pennar_private_db_start() {
       --innodb-buffer-pool-size=512M --innodb-flush-log-at-trx-commit=1 \
       --innodb-doublewrite=1 --log-bin="$dir/data/binlog" --sync-binlog=1 \
       --binlog-expire-logs-seconds=2592000 --server-id=1 --max-connections=500 \
-      --log-bin-trust-function-creators=1 >/dev/null 2>&1 &
+      --log-bin-trust-function-creators=1 >/dev/null 2>&1 8>&- 9>&- &
     local server=$! i
     for i in $(seq 1 600); do
       kill -0 "$server" 2>/dev/null || break
@@ -397,7 +397,97 @@ pennar_private_db_prepare() {
   pennar_private_account "$dir"
 }
 
-# pennar_private_db_stop DIR
+# pennar_private_db_stop DIR: stops DIR's server now.
 pennar_private_db_stop() {
   pennar_pidfile_stop "$1/run/mysqld.pid"
+}
+
+# ---- who uses the private server ----
+#
+# Every program started by the run command holds a shared lock on
+# run/hasznalat for as long as it runs: the script holds one, and flock(1)
+# holds another for the program it runs (but keeps it from the program, so
+# nothing the program starts holds it). A lock goes with the process that
+# holds it, so the use ends when the last of them ends, however it ends
+# (closed, killed, crashed). A watcher
+# started with the first user waits for the lock alone; it gets it once the
+# last user is gone and stops the server, unless "private-db start" asked to
+# keep it running (the mark run/marad). Starts take run/indul one at a time,
+# so only the first one starts the server and prepares its database; the
+# others join the running server as it is. One watcher lives at a time (it
+# holds run/figyelo). File descriptors 8 (the use) and 9 (the start) are
+# kept from every other process, the server first.
+
+# pennar_private_db_use DIR: starts DIR's server when no one runs it and
+# holds a share of it until this shell and its children end. Sets
+# PENNAR_DB_SOCKET and PENNAR_DB_PASSWORD_FILE.
+pennar_private_db_use() {
+  local dir=$1
+  umask 077
+  mkdir -p "$dir/run"
+  dir=$(cd "$dir" && pwd)
+  chmod 700 "$dir" "$dir/run"
+  exec 8>>"$dir/run/hasznalat"
+  # Waits while a watcher stops the server the last user left.
+  flock -s 8
+  exec 9>>"$dir/run/indul"
+  flock -x 9
+  pennar_private_watch "$dir"
+  local rc=0
+  if pennar_private_up "$dir"; then
+    # Someone else started and prepared it: the schema and the program's
+    # account are not touched under the programs using it.
+    PENNAR_DB_SOCKET="$dir/run/mysqld.sock"
+    PENNAR_DB_PASSWORD_FILE="$dir/program-jelszo"
+    export PENNAR_DB_SOCKET PENNAR_DB_PASSWORD_FILE
+    [ -s "$PENNAR_DB_PASSWORD_FILE" ] ||
+      { echo "A program jelszava hiányzik: $PENNAR_DB_PASSWORD_FILE" >&2; rc=1; }
+  else
+    pennar_private_db_prepare "$dir" || rc=$?
+  fi
+  exec 9>&-
+  return $rc
+}
+
+# pennar_private_db_keep DIR: DIR's server stays up when its last program
+# closes, until pennar_private_db_release.
+pennar_private_db_keep() {
+  : >"$1/run/marad"
+}
+
+# pennar_private_db_release DIR: lets DIR's server stop: now when no program
+# uses it (true), else when the last one closes (false, the watcher does it).
+pennar_private_db_release() {
+  local dir=$1
+  rm -f "$dir/run/marad"
+  [ -d "$dir/run" ] || return 0
+  # A watcher busy for a moment holds the lock too: it is waited for briefly.
+  if (umask 077; exec 8>&- 9>&-; exec 7>>"$dir/run/hasznalat"; flock -w 2 -x 7 &&
+      pennar_private_db_stop "$dir"); then
+    return 0
+  fi
+  pennar_private_watch "$dir"
+  return 1
+}
+
+# Starts DIR's watcher when none runs: in a session of its own, so a closed
+# terminal or Ctrl+C ends the programs but not the watcher.
+pennar_private_watch() {
+  local dir=$1
+  setsid -f bash -c 'source "$1"; pennar_private_watcher "$2"' pennar-figyelo \
+    "$PENNAR_ROOT/scripts/common.sh" "$dir" 8>&- 9>&- </dev/null >/dev/null 2>&1
+}
+
+# The watcher's body (see above).
+pennar_private_watcher() {
+  local dir=$1
+  exec 7>>"$dir/run/figyelo"
+  flock -n -x 7 || return 0
+  exec 6>>"$dir/run/hasznalat"
+  flock -x 6
+  [ -f "$dir/run/marad" ] || pennar_private_db_stop "$dir"
+  # The watcher's own lock goes first: a program that starts the server
+  # again as soon as the use is free must be able to start its watcher.
+  exec 7>&-
+  exec 6>&-
 }

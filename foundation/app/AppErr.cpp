@@ -38,6 +38,11 @@ const QList<Rule>& rules() {
          "gombot, vagy javítsa."},
         {{QStringLiteral("Access violation at address")},
          "Szoftver probléma: lehet, hogy újra kell indítani a programot."},
+        // The server on this machine's socket is not running (it comes
+        // before the lost connection, which a retry on a dead socket follows).
+        {{QStringLiteral("(2002)")},
+         "A gépen futó adatbázis-szerver nem érhető el: leállt, vagy nem indult el. Indítsa újra "
+         "a programot (a saját adatbázissal a scripts/run parancs a szervert is elindítja)."},
         {{QStringLiteral("(2003)"), QStringLiteral("(2005)"), QStringLiteral("(2006)"),
           QStringLiteral("(2013)")},
          "Internet kapcsolat megszakadt. Ellenőrizze, majd a program újraindítása szükséges."},
