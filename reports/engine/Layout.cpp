@@ -384,6 +384,10 @@ void Layouter::renderText(const Element& e, const Context& ctx, BandImage& img, 
     const bool multi = e.wordWrap || text.contains(QLatin1Char('\n'));
     if (!multi) {
         frameItem(g.height());
+        // Kept within the element: never over the next column.
+        if (e.shortened)
+            text = fonts_[static_cast<size_t>(font)].metrics.elidedText(text, Qt::ElideRight,
+                                                                        g.width() * kUnitsPerMm);
         if (!text.isEmpty()) {
             it.text = text;
             img.items.push_back(std::move(it));

@@ -94,7 +94,8 @@ struct Element {
     unsigned frame = NoFrame;
     double frameWidth = 0.2; // mm; also the pen of lines
     bool wordWrap = false;
-    bool stretch = false; // grows (and grows its band) to hold all its text
+    bool stretch = false;   // grows (and grows its band) to hold all its text
+    bool shortened = false; // a one-line text wider than the element ends in "…"
     bool visible = true;
     Predicate printWhen; // evaluated per band instance; empty: always
 
@@ -126,6 +127,7 @@ struct Element {
     Element& setFill(const QColor& c) { return fill = c, *this; }
     Element& setColor(const QColor& c) { return color = c, *this; }
     Element& wrap(bool w = true) { return wordWrap = w, *this; }
+    Element& shorten(bool s = true) { return shortened = s, *this; }
     Element& autoStretch(bool s = true) { return stretch = s, wordWrap = wordWrap || s, *this; }
     Element& when(Predicate p) { return printWhen = std::move(p), *this; }
     Element& show(bool v) { return visible = v, *this; }
