@@ -30,8 +30,8 @@ protected:
         const QFontMetrics fm(g->font());
         int widest = 0;
         for (int r = 0; r < qMin(30, g->model()->rowCount()); ++r)
-            widest = qMax(widest,
-                          fm.horizontalAdvance(g->model()->index(r, column).data().toString()));
+            widest =
+                qMax(widest, fm.horizontalAdvance(g->model()->index(r, column).data().toString()));
         EXPECT_GT(widest, fm.horizontalAdvance("SA-2026/0001"));
         // The cell's margins on both sides.
         EXPECT_GE(g->columnWidth(column), widest + 6) << widest;

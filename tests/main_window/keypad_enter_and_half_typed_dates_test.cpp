@@ -117,9 +117,8 @@ TEST_F(KeypadEnterAndDates, AnImpossibleDateLeavesTheFieldAsItWasBeforeTheTyping
                 if (c.refused) {
                     ASSERT_EQ(sink.shown.size(), 1) << sink.texts().join(" | ").toStdString();
                     EXPECT_TRUE(sink.lastText().startsWith("Nincs ilyen dátum: "));
-                    EXPECT_TRUE(sink.lastText().endsWith(
-                        "A mező a korábbi dátumot tartja meg (" + c.before.toString("yyyy.MM.dd") +
-                        ")."))
+                    EXPECT_TRUE(sink.lastText().endsWith("A mező a korábbi dátumot tartja meg (" +
+                                                         c.before.toString("yyyy.MM.dd") + ")."))
                         << sink.lastText().toStdString();
                 } else {
                     EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();

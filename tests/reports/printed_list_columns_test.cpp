@@ -45,7 +45,8 @@ TEST_F(PrintedListColumns, LongNamesAndHeadingsStayWithinTheirColumns) {
         << text.toStdString();
     // The long heading is shortened; the next heading stands apart.
     EXPECT_FALSE(text.contains("Devizanem megnevezése")) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression("Deviza[^\\s]*…\\s+Bruttó"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Deviza[^\\s]*…\\s+Bruttó")))
+        << text.toStdString();
     closeMainConnection();
     testdb::dropAccount(account);
 }

@@ -89,10 +89,9 @@ protected:
             {"Boríték nyomtatás számlaszám tartományra",
              [](PrintingWithoutPrinter& t) {
                  t.onInvoice(t.paid_);
-                 const QString number =
-                     ::sqlStr(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = %1")
-                                  .arg(t.paid_),
-                              QString());
+                 const QString number = ::sqlStr(
+                     QStringLiteral("SELECT szlaszam FROM szla WHERE szla = %1").arg(t.paid_),
+                     QString());
                  onModal<Tfrm_Inp>([number](Tfrm_Inp* d) {
                      d->field()->setText(number);
                      d->okClick();
