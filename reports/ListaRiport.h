@@ -47,7 +47,7 @@ struct TRiportCsoport {
 
 struct TRiportLeiras {
     QString title;        // the heading and the print job's title
-    QString jobTitle;     // a print job's title other than the heading
+    QString jobTitle;     // a print job's title other than the heading, in the footer too
     QString name;         // the report's own name ("qrSzamlaOssz"), never printed
     QStringList captions; // lines under the heading (period, filters)
     bool landscape = false;

@@ -448,7 +448,7 @@ TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
     ASSERT_GE(issuer, 0);
     const QString text = lines.join('\n');
     EXPECT_TRUE(text.contains("Könyveletlen bizonylat"));
-    EXPECT_TRUE(text.contains("qrBejovo"));
+    EXPECT_FALSE(text.contains("qrBejovo"));
     EXPECT_TRUE(text.contains("Kerekítés"));
     EXPECT_LT(text.indexOf("Alfa Irodatechnika Kft."), text.indexOf("Példa Kereskedelmi Kft."));
 }
