@@ -1,5 +1,6 @@
 // The connection list "Tárhelyek", its edit dialog and the backups of a database.
 #include "admin/Adatbazis.h"
+#include "foundation/i18n/QtForditas.h"
 
 #include "admin/Munkaallomas.h"
 #include "foundation/app/MainShared.h"
@@ -686,7 +687,7 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool mayEdit, bool mayChoose, QWidget* parent)
     browse->setText(QStringLiteral("..."));
     connect(browse, &QToolButton::clicked, this, [this] {
         const QString f = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Adatbázis visszaállítás"), QString(),
+            this, QStringLiteral("Adatbázis visszaállítás"), fajlDialogusFajl(edDump_->text()),
             QStringLiteral("mariadb-dump, mysqldump (mariadb-dump mysqldump)"));
         if (!f.isEmpty())
             edDump_->setText(f);
@@ -1008,7 +1009,7 @@ static QString presetName(const TConStr& p) {
 static QString askBackupName(QWidget* owner, const QString& caption, const TConStr& p) {
     QString filter = QStringLiteral("SQL file (*.sql)");
     const QString f = QFileDialog::getSaveFileName(
-        owner, caption, presetName(p) + QStringLiteral(".sql"),
+        owner, caption, fajlDialogusFajl(presetName(p) + QStringLiteral(".sql")),
         QStringLiteral("SQL file (*.sql);;Tömörített SQL file (*.zip)"), &filter);
     if (f.isEmpty() || !QFileInfo(f).suffix().isEmpty())
         return f;

@@ -1,5 +1,6 @@
 // The settings window: its pages, pickers, checks and the one save of OK.
 #include "admin/BeallitForm.h"
+#include "foundation/i18n/QtForditas.h"
 
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainWindowServices.h"
@@ -439,7 +440,7 @@ void Tfrm_Beallit::buildPictures() {
     newPage(QStringLiteral("Kép a bizonylatokon"), page);
     QFormLayout* g = group(page, QString());
     const auto browsePicture = [this](QLineEdit* e) {
-        QFileDialog dlg(this, QString(), QFileInfo(e->text()).path(),
+        QFileDialog dlg(this, QString(), fajlDialogusMappa(e->text()),
                         QStringLiteral("Bitmap képek (*.bmp)"));
         dlg.setDefaultSuffix(QStringLiteral("bmp"));
         dlg.setFileMode(QFileDialog::ExistingFile);
@@ -473,7 +474,8 @@ void Tfrm_Beallit::buildPrinters() {
         g->addRow(QString::fromUtf8(caption), c);
     }
     const auto browseFolder = [this](QLineEdit* e) {
-        const QString dir = QFileDialog::getExistingDirectory(this, QString(), e->text());
+        const QString dir =
+            QFileDialog::getExistingDirectory(this, QString(), fajlDialogusMappa(e->text()));
         if (!dir.isEmpty())
             e->setText(dir);
     };
@@ -496,15 +498,16 @@ void Tfrm_Beallit::buildOnline() {
     QLineEdit* dir = browseField(g, QStringLiteral("pirelutvonal"),
                                  QStringLiteral("Curl export mappája"), [this](QLineEdit* e) {
                                      const QString d = QFileDialog::getExistingDirectory(
-                                         this, QString(), e->text());
+                                         this, QString(), fajlDialogusMappa(e->text()));
                                      if (!d.isEmpty())
                                          e->setText(d);
                                  });
     bind(beallit::beallitTabla(), "pirelutvonal", QStringLiteral("Curl export mappája"), dir);
     QLineEdit* exe = browseField(
         g, QStringLiteral("pirelexe"), QStringLiteral("Curl.exe indítás"), [this](QLineEdit* e) {
-            const QString f = QFileDialog::getOpenFileName(
-                this, QString(), e->text(), QStringLiteral("Indítható állományok (*.exe)"));
+            const QString f =
+                QFileDialog::getOpenFileName(this, QString(), fajlDialogusFajl(e->text()),
+                                             QStringLiteral("Indítható állományok (*.exe)"));
             if (!f.isEmpty())
                 e->setText(f);
         });

@@ -1,5 +1,6 @@
 // The translation editor "Fordítás".
 #include "admin/Forditas.h"
+#include "foundation/i18n/QtForditas.h"
 
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
@@ -207,7 +208,7 @@ int Tfrm_Forditas::import(const QString& fileName) {
 
 void Tfrm_Forditas::askImport() {
     const QString f = QFileDialog::getOpenFileName(
-        this, QString(), QString(),
+        this, QString(), fajlDialogusMappa(),
         QStringLiteral("Szöveges file-ok (*.txt *.csv);;Minden file (*)"));
     if (!f.isEmpty())
         import(f);

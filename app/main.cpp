@@ -3,6 +3,7 @@
 // the program without showing the window.
 #include "main_window/Main.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/i18n/QtForditas.h"
 #include "foundation/text/Seged.h"
 #include "main_window/Szolgaltatasok.h"
 
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     ::umask(077);
     TPennarApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennar"));
+    // Qt's own dialogs (print, file, the buttons of message boxes) speak the
+    // program's language, and numbers are shown with its decimal mark.
+    programNyelvBeallit();
     segedInit();
     szolgaltatasokRegisztral();
     try {

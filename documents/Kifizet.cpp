@@ -23,7 +23,7 @@
 namespace {
 
 QString money(const Decimal& d) {
-    return formatFloatWidened(Beall.Formatft, d);
+    return shownNumberWidened(Beall.Formatft, d);
 }
 
 QLineEdit* readOnlyField(QWidget* parent, const QString& name) {

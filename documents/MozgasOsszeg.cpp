@@ -26,11 +26,11 @@ QString Tfrm_Mozgas::penzFormat() const {
 }
 
 QString Tfrm_Mozgas::nettoText() const {
-    return formatFloatDelphi(penzFormat(), doc_.net);
+    return shownNumber(penzFormat(), doc_.net);
 }
 
 QString Tfrm_Mozgas::bruttoText() const {
-    return formatFloatDelphi(penzFormat(), doc_.gross);
+    return shownNumber(penzFormat(), doc_.gross);
 }
 
 QString Tfrm_Mozgas::vatLabel() const {

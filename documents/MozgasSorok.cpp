@@ -80,8 +80,14 @@ QVariant SorModel::data(const QModelIndex& index, int role) const {
         shown_.resize(lines_.size() * numeric);
     QString& text = shown_[index.row() * numeric + col - 2];
     if (text.isNull())
-        text = col == 2 ? formatFloatDelphi(QStringLiteral("0.##"), x)
-                        : formatFloatDelphi(col == 4 ? mennyiseg_ : penz_, x);
+        // A stored unit price and a quantity show every decimal they have
+        // (1 234,5 under a whole-forint pattern); the amounts, and a gross
+        // unit price worked out from the net one, keep the currency's
+        // pattern.
+        text = col == 2                    ? shownNumber(QStringLiteral("0.##"), x)
+               : col == 3 && !grossPrices_ ? shownNumberWidened(penz_, x)
+               : col == 4                  ? shownNumberWidened(mennyiseg_, x)
+                                           : shownNumber(penz_, x);
     return text;
 }
 

@@ -24,6 +24,7 @@
 #include <QSqlRecord>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,7 +45,7 @@ DocKind kindOf(int view) {
 }
 
 QString money(const Decimal& d) {
-    return formatFloatWidened(Beall.Formatft, d);
+    return shownNumberWidened(Beall.Formatft, d);
 }
 
 } // namespace
@@ -99,6 +100,8 @@ Tfrm_OsszevontSzamla::Tfrm_OsszevontSzamla(int kind, int ugyfel, const QString& 
         return {};
     };
     grid_->setModel(list_);
+    connect(list_, &TListDataset::opened, this,
+            [this] { QTimer::singleShot(0, this, [this] { fitColumns(); }); });
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -295,4 +298,18 @@ int osszevontSzlaKeszit(int kind, int ugyfel, const QString& name) {
     const int r = bizExec(w);
     dialogPosSave(&w);
     return r == QDialog::Accepted ? w.result() : -1;
+}
+
+void Tfrm_OsszevontSzamla::fitColumns() {
+    fitListColumns(grid_, list_->columns(), grid_->viewport()->width(), list_->reserved());
+}
+
+void Tfrm_OsszevontSzamla::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitColumns();
+}
+
+void Tfrm_OsszevontSzamla::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] { fitColumns(); });
 }

@@ -50,7 +50,13 @@ public:
     // The list shown: pages of the customer's documents read by key.
     TListDataset* list() const { return list_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The columns share the grid's width; the document number is never cut.
+    void fitColumns();
     void reopen();
     void refreshTotals();
     void showCount();

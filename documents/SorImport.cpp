@@ -1,5 +1,6 @@
 // Line import into a draft (file, clipboard or typed text) and the quick-lines window.
 #include "documents/SorImport.h"
+#include "foundation/i18n/QtForditas.h"
 
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
@@ -335,7 +336,7 @@ Tfrm_SorHozzaImport::Tfrm_SorHozzaImport(QWidget* parent) : QDialog(parent) {
 
     connect(open, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Import betöltés"), QString(),
+            this, QStringLiteral("Import betöltés"), fajlDialogusMappa(),
             QStringLiteral("Text állományok (*.txt *.csv);;Minden file (*)"));
         if (!path.isEmpty())
             megnyit(path);
@@ -343,7 +344,7 @@ Tfrm_SorHozzaImport::Tfrm_SorHozzaImport(QWidget* parent) : QDialog(parent) {
     connect(paste, &QPushButton::clicked, this, [this] { text_->paste(); });
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString d = QFileDialog::getExistingDirectory(this, QStringLiteral("Archív útvonala"),
-                                                            folder_->text());
+                                                            fajlDialogusMappa(folder_->text()));
         if (!d.isEmpty())
             folder_->setText(d);
     });

@@ -1,6 +1,7 @@
 // The export window "Határolt szöveg export" and its writers: delimited text,
 // Excel worksheet (libxlsxwriter), XML of all fields and the clipboard.
 #include "exports/Hatarolt.h"
+#include "foundation/i18n/QtForditas.h"
 
 #include "foundation/app/MainShared.h"
 #include "foundation/load/XlsxApi.h"
@@ -476,7 +477,7 @@ bool Tfrm_Hatarolt::step(qint64 done) {
 
 void Tfrm_Hatarolt::Tallozas() {
     const QString chosen = QFileDialog::getSaveFileName(
-        this, QString(), edFile->text(),
+        this, QString(), fajlDialogusFajl(edFile->text()),
         QStringLiteral("Excel munkalap (*.xlsx);;CSV állományok (*.csv);;Text állományok "
                        "(*.txt);;XML (*.xml);;Minden állomány (*)"));
     if (chosen.isEmpty())

@@ -1,5 +1,6 @@
 // The save and open dialogs shared by the exchange windows.
 #include "interfaces/FajlValaszt.h"
+#include "foundation/i18n/QtForditas.h"
 
 #include <QFileDialog>
 
@@ -7,12 +8,13 @@ QString fajlMentesNev(QWidget* parent, const QString& title, const QString& prop
                       const QString& suffix, const QStringList& filters) {
     QFileDialog dlg(parent, title);
     dlg.setObjectName(QStringLiteral("SaveDialog1"));
+    dlg.setDirectory(fajlDialogusMappa());
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setDefaultSuffix(suffix);
     dlg.setNameFilters(filters);
     if (!proposed.isEmpty())
-        dlg.selectFile(proposed);
+        dlg.selectFile(fajlDialogusFajl(proposed));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().constFirst();
@@ -21,6 +23,7 @@ QString fajlMentesNev(QWidget* parent, const QString& title, const QString& prop
 QString fajlMegnyitasNev(QWidget* parent, const QStringList& filters) {
     QFileDialog dlg(parent);
     dlg.setObjectName(QStringLiteral("OpenDialog1"));
+    dlg.setDirectory(fajlDialogusMappa());
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setNameFilters(filters);

@@ -1,5 +1,6 @@
 // The Rlb60 export: the booked invoices of a period into the accounting program's dBase table.
 #include "interfaces/Rlb60.h"
+#include "foundation/i18n/QtForditas.h"
 
 #include "interfaces/Konyveles.h"
 
@@ -297,7 +298,7 @@ Tfrm_Rlb60::Tfrm_Rlb60(QWidget* parent) : QDialog(parent) {
     browse->setObjectName(QStringLiteral("bUtvonal"));
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString d = QFileDialog::getExistingDirectory(this, QStringLiteral("Export mappa"),
-                                                            edUtvonal->text());
+                                                            fajlDialogusMappa(edUtvonal->text()));
         if (!d.isEmpty())
             edUtvonal->setText(d);
     });

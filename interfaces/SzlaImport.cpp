@@ -1,6 +1,7 @@
 // The invoice import folder: the folder run over interchange files and tax-audit XML files,
 // the move of each read file into "Ready", the dialog and the command-line file.
 #include "interfaces/SzlaImport.h"
+#include "foundation/i18n/QtForditas.h"
 
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
@@ -157,7 +158,8 @@ Tfrm_SzlaImport::Tfrm_SzlaImport(QWidget* parent) : QDialog(parent) {
 }
 
 void Tfrm_SzlaImport::Tallozas() {
-    QFileDialog dlg(this, QStringLiteral("Számla interface file-ok"), edMappa->text());
+    QFileDialog dlg(this, QStringLiteral("Számla interface file-ok"),
+                    fajlDialogusMappa(edMappa->text()));
     dlg.setObjectName(QStringLiteral("FolderDialog1"));
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);

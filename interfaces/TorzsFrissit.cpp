@@ -1,6 +1,7 @@
 // The item and customer update windows: text loaded from a file, a web address or the clipboard,
 // columns ticked, the import run with progress and a stop, its result shown.
 #include "interfaces/TorzsFrissit.h"
+#include "foundation/i18n/QtForditas.h"
 
 #include "foundation/app/MainShared.h"
 #include "foundation/db/KozosDB.h"
@@ -187,6 +188,7 @@ void Tfrm_TorzsFrissit::megnyit() {
     QFileDialog dlg(this, cel_ == TorzsCel::Cikk ? QStringLiteral("Cikktörzs import")
                                                  : QStringLiteral("Ügyféltörzs import"));
     dlg.setObjectName(QStringLiteral("OpenDialog1"));
+    dlg.setDirectory(fajlDialogusMappa());
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setNameFilters({cel_ == TorzsCel::Cikk

@@ -7,6 +7,7 @@
 #include "foundation/dialogs/Inp.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/dialogs/InpStr.h"
+#include "foundation/i18n/QtForditas.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "foundation/transfer/CsvTransfer.h"
@@ -132,7 +133,11 @@ void openDocumentation() {
         msgError(msg, frm_Main);
         return;
     }
-    exeIndit(path, true, QString());
+    if (!exeMegnyit(path))
+        msgInfo(QStringLiteral("A felhasználói útmutató elkészült, de ezen a gépen nincs "
+                               "PDF-megjelenítő, amely megnyitná. A PDF itt van: %1")
+                    .arg(QDir::toNativeSeparators(path)),
+                frm_Main);
 }
 
 void openHelp() {
@@ -191,6 +196,7 @@ void openWebInterface(bool copyId) {
 QString chooseTextFile() {
     QFileDialog dlg(frm_Main);
     dlg.setObjectName(QStringLiteral("OpenDialog1"));
+    dlg.setDirectory(fajlDialogusMappa());
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setNameFilters({QStringLiteral("Szöveges állományok (*.txt *.csv *.tsv)"),

@@ -38,6 +38,7 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -398,6 +399,12 @@ TListController::TListController(QWidget* parent, ActionLookup actionOf)
             if (dataset(currentView()) == d)
                 emit statusText(0, d->countText());
         });
+        // The columns are fitted again once the rows are shown: a document
+        // number read after the first fit is never cut short.
+        connect(d, &TListDataset::opened, this, [this, d] {
+            if (dataset(currentView()) == d)
+                QTimer::singleShot(0, this, [this] { OszlopSzelesseg(); });
+        });
     }
 }
 
@@ -568,8 +575,9 @@ bool TListController::eventFilter(QObject* obj, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     for (int v = 0; v < ViewCount; ++v) {
         if (obj == grids_[v] && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
-            // Enter on a row does what a double click does.
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // Enter on a row does what a double click does (the keypad's
+            // Enter carries the keypad modifier).
             const QModelIndex current = grids_[v]->currentIndex();
             if (current.isValid())
                 emit grids_[v]->doubleClicked(current);

@@ -1,5 +1,6 @@
 // Export definitions: list, editor, and the run to a file, the clipboard or an FTP server.
 #include "master_data/TorzsCsvExp.h"
+#include "foundation/i18n/QtForditas.h"
 
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
@@ -304,7 +305,7 @@ Tfrm_TorzsCsvExp_Szerkeszt::Tfrm_TorzsCsvExp_Szerkeszt(QWidget* parent) : QDialo
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, [this, file] {
         const QString chosen = QFileDialog::getSaveFileName(
-            this, QString(), file->text(),
+            this, QString(), fajlDialogusFajl(file->text()),
             QStringLiteral("CSV dokumentumok (*.csv);;Minden file (*)"));
         if (!chosen.isEmpty())
             file->setText(chosen);
@@ -373,7 +374,7 @@ Tfrm_TorzsCsvExp_Szerkeszt::Tfrm_TorzsCsvExp_Szerkeszt(QWidget* parent) : QDialo
                   if (pages_->currentIndex() != 2)
                       return;
                   const QString f =
-                      QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+                      QFileDialog::getOpenFileName(this, QString(), fajlDialogusMappa(), filter);
                   QFile in(f);
                   if (f.isEmpty() || !in.open(QIODevice::ReadOnly))
                       return;
@@ -385,7 +386,7 @@ Tfrm_TorzsCsvExp_Szerkeszt::Tfrm_TorzsCsvExp_Szerkeszt(QWidget* parent) : QDialo
                   if (pages_->currentIndex() != 2)
                       return;
                   const QString f =
-                      QFileDialog::getSaveFileName(this, QString(), QString(), filter);
+                      QFileDialog::getSaveFileName(this, QString(), fajlDialogusMappa(), filter);
                   QSaveFile out(f);
                   if (f.isEmpty() || !out.open(QIODevice::WriteOnly))
                       return;

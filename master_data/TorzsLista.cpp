@@ -35,15 +35,40 @@ bool torzsIras() {
 
 // ---- panel ------------------------------------------------------------------
 
+namespace {
+
+// What a list reads of its table: a stored table the columns its
+// description names, when they hold everything the list shows and searches
+// (a secret column the program's account may not read, which even "*"
+// would ask for, stays out); a view all its columns.
+QString listSelect(const TorzsTabla& t) {
+    if (!t.view.isEmpty())
+        return QStringLiteral("*");
+    QStringList names;
+    for (const auto& c : t.stored->columns())
+        names << c.name;
+    QStringList needed = t.searchColumns;
+    for (const TListColumn& c : t.columns)
+        needed << c.field;
+    needed << t.order;
+    for (const QString& n : needed)
+        if (!n.isEmpty() && !names.contains(n, Qt::CaseInsensitive))
+            return QStringLiteral("*");
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent) : QWidget(parent), tabla_(tabla) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     grid_ = new QTableView(this);
-    model_ = new TListDataset(tabla_.table(),
-                              {QStringLiteral("SELECT * FROM ") + tabla_.table(),
-                               QStringLiteral("WHERE ") + tabla_.baseCondition,
-                               QStringLiteral("ORDER BY ") + tabla_.order + QLatin1Char(';')},
-                              tabla_.keyColumn(), QString(), this);
+    model_ = new TListDataset(
+        tabla_.table(),
+        {QStringLiteral("SELECT ") + listSelect(tabla_) + QStringLiteral(" FROM ") + tabla_.table(),
+         QStringLiteral("WHERE ") + tabla_.baseCondition,
+         QStringLiteral("ORDER BY ") + tabla_.order + QLatin1Char(';')},
+        tabla_.keyColumn(), QString(), this);
     model_->setWhere({tabla_.baseCondition, tabla_.baseValues});
     model_->setColumns(tabla_.columns, tabla_.widthMargin);
     model_->setMarkedColumn(0);
@@ -582,7 +607,7 @@ bool Tfrm_TorzsLista::eventFilter(QObject* o, QEvent* e) {
         return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    if (enter && k->modifiers() == Qt::NoModifier) {
+    if (enter && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (pickMode_)
             aElfogadExecute();
         else if (o == search_ && currentPanel())

@@ -1,5 +1,6 @@
 // Job numbers: list, picker, edit dialog, closing, status and attached files.
 #include "master_data/TorzsMunkaszam.h"
+#include "foundation/i18n/QtForditas.h"
 
 #include "foundation/app/MainShared.h"
 #include "foundation/db/KozosDB.h"
@@ -162,7 +163,7 @@ Tfrm_MSzamDok::Tfrm_MSzamDok(const QString& job, QWidget* parent)
     setWindowTitle(QStringLiteral("Munkaszámhoz csatolt dokumentumok - ") + job);
     aUj->setText(QStringLiteral("Új dokumentum"));
     panel()->tabla().edit = [this](QWidget*, const QVariant&) -> QVariant {
-        QFileDialog dlg(this, QStringLiteral("Dokumentum csatolás"));
+        QFileDialog dlg(this, QStringLiteral("Dokumentum csatolás"), fajlDialogusMappa());
         dlg.setObjectName(QStringLiteral("OpenDialog1"));
         dlg.setFileMode(QFileDialog::ExistingFile);
         dlg.setNameFilter(QStringLiteral("Minden file (*)"));

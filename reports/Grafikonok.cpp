@@ -2,6 +2,9 @@
 // export.
 #include "reports/Grafikonok.h"
 
+#include "foundation/i18n/QtForditas.h"
+#include "foundation/money/Amounts.h"
+
 #include "exports/Hatarolt.h"
 #include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
@@ -22,6 +25,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -43,13 +47,22 @@ TGrafikonAblak::TGrafikonAblak(const QString& objectName, const QString& caption
     view_->setObjectName(QStringLiteral("Chart1"));
     view_->setRenderHint(QPainter::Antialiasing);
     view_->chart()->setAnimationOptions(QChart::NoAnimation);
+    // Labels and axes write numbers as the rest of the program shows them:
+    // the shown decimal mark, digits grouped by three with a space.
+    QLocale numbers(shownDecimalMark() == QLatin1Char(',')
+                        ? QLocale(QLocale::Hungarian, QLocale::Hungary)
+                        : QLocale::c());
+    if (numbers.language() == QLocale::C)
+        numbers.setNumberOptions(QLocale::DefaultNumberOptions);
+    view_->chart()->setLocale(numbers);
+    view_->chart()->setLocalizeNumbers(true);
     layout->addWidget(view_, 1);
     buttons_ = new QVBoxLayout;
     layout->addLayout(buttons_);
     connect(addButton("btnNyomtat", QStringLiteral("Nyomtat")), &QPushButton::clicked, this,
             &TGrafikonAblak::print);
     connect(addButton("btnMentes", QStringLiteral("Mentés")), &QPushButton::clicked, this, [this] {
-        QFileDialog dlg(this, QString(), QString(),
+        QFileDialog dlg(this, QString(), fajlDialogusMappa(),
                         QStringLiteral("PNG képek (*.png);;Bitmap file-ok (*.bmp)"));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("png"));
@@ -152,7 +165,11 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* 
         data_->appendRow({new QStandardItem(cat),
                           new QStandardItem(Decimal::fromVariant(r.value(1)).toString(2))});
         const double pct = total != 0 ? 100.0 * v / total : 0;
-        QPieSlice* s = pie->append(QStringLiteral("%1% %2").arg(pct, 0, 'f', 1).arg(cat), v);
+        QPieSlice* s = pie->append(
+            QStringLiteral("%1% %2")
+                .arg(QString::number(pct, 'f', 1).replace(QLatin1Char('.'), shownDecimalMark()))
+                .arg(cat),
+            v);
         s->setLabelVisible(true);
     }
     view_->chart()->addSeries(pie);
@@ -203,6 +220,8 @@ Tfrm_chArbevetel::Tfrm_chArbevetel(bool net, const QDate& from, const QDate& to,
     auto* bars = new QBarSeries;
     bars->append(set);
     bars->setLabelsVisible(true);
+    // Whole amounts, never in exponent form ("1.0286e+06").
+    bars->setLabelsPrecision(15);
     auto* avg = new QLineSeries;
     avg->setName(net ? QStringLiteral("Nettó átlag") : QStringLiteral("Bruttó átlag"));
     avg->setColor(net ? Qt::red : Qt::blue);
@@ -216,6 +235,7 @@ Tfrm_chArbevetel::Tfrm_chArbevetel(bool net, const QDate& from, const QDate& to,
     auto* x = new QBarCategoryAxis;
     x->append(months);
     auto* y = new QValueAxis;
+    y->setLabelFormat(QStringLiteral("%.0f"));
     double top = 0;
     for (int i = 0; i < set->count(); ++i)
         top = std::max(top, set->at(i));

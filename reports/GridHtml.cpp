@@ -1,5 +1,6 @@
 // HTML export of list grids: the page writer and the export dialog.
 #include "reports/GridHtml.h"
+#include "foundation/i18n/QtForditas.h"
 
 #include "foundation/app/MainShared.h"
 #include "foundation/db/ListDataset.h"
@@ -281,7 +282,7 @@ Tfrm_Grid2Html::Tfrm_Grid2Html(const THtmlLap& page,
     path_->setText(QDir(folder).filePath(webFileName(page_.title + QStringLiteral(".htm"))));
 
     connect(browse, &QPushButton::clicked, this, [this] {
-        QFileDialog dlg(this, QString(), path_->text(),
+        QFileDialog dlg(this, QString(), fajlDialogusFajl(path_->text()),
                         QStringLiteral("HTML dokumentum (*.htm *.html)"));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("htm"));

@@ -71,7 +71,7 @@ std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
     const double captionRows = anyCaption ? (twoLines ? 2 : 1) * kCaptionLine + 1.5 : 0;
     const double headerHeight =
         paged ? kCaptionTop + kCaptionLine * under.size() : captionsTop + captionRows;
-    listReportFurniture(*r, d.title, d.name, headerHeight);
+    listReportFurniture(*r, d.title, headerHeight);
     if (!d.jobTitle.isEmpty()) {
         r->title = d.jobTitle;
         if (Element* f2 = r->pageFooter.find(QStringLiteral("F2")))
@@ -91,7 +91,8 @@ std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
             h.add(labelElement(QStringLiteral("lbl_") + c.field, c.caption,
                                {c.x, captionsTop + c.line * kCaptionLine, c.width, kCaptionLine}))
                 .setFont(Font(arial, 7, false, true))
-                .align(alignOf(c.format));
+                .align(alignOf(c.format))
+                .shorten();
     if (anyCaption)
         h.add(lineElement(0, captionsTop + captionRows - 0.5, w, captionsTop + captionRows - 0.5,
                           0.1));
@@ -126,6 +127,9 @@ std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
                          .setFont(arial, 8, c.bold)
                          .align(alignOf(f))
                          .formatWith([f](const QVariant& v) { return riportText(f, v); });
+        // A long name ends within its column; a number is never shortened.
+        if (f == TRiportFormat::Text)
+            e.shorten();
         if (c.conditional && d.conditionalWhen)
             e.when(d.conditionalWhen);
     }

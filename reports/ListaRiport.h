@@ -50,8 +50,8 @@ struct TRiportCsoport {
 
 struct TRiportLeiras {
     QString title;        // the heading and the print job's title
-    QString jobTitle;     // a print job's title other than the heading
-    QString name;         // the report's name in the page footer ("qrSzamlaOssz")
+    QString jobTitle;     // a print job's title other than the heading, in the footer too
+    QString name;         // the report's own name ("qrSzamlaOssz"), never printed
     QStringList captions; // lines under the heading (period, filters)
     bool landscape = false;
     int pageColumns = 1;    // the data flows down this many columns of the page

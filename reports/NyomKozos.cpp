@@ -21,6 +21,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -55,12 +56,40 @@ void choosePrinter(QPrinter& printer, const QString& name) {
         printer.setPrinterName(found);
 }
 
+// What the printing system's own tool answers (lpstat of CUPS, untranslated
+// so that it can be read here too), cut to its first lines; empty when the
+// tool is missing or does not answer within a moment.
+QString lpstatAnswer(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("lpstat"), args);
+    if (!p.waitForStarted(2000))
+        return {};
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return {};
+    }
+    QStringList lines = QString::fromLocal8Bit(p.readAll()).split(QLatin1Char('\n'));
+    for (QString& l : lines)
+        l = l.simplified();
+    lines.removeAll(QString());
+    return lines.mid(0, 3).join(QLatin1Char(' '));
+}
+
+// The preview's section of the settings file, where its size and place are kept.
+const char kPreviewName[] = "frm_NyomtatasiKep";
+
 class DesktopOutput : public PrintOutput {
 public:
     void preview(const Document& doc, const QString& printerName) override {
         QPrinter printer(QPrinter::HighResolution);
         choosePrinter(printer, printerName);
         QPrintPreviewDialog dlg(&printer);
+        dlg.setObjectName(QString::fromLatin1(kPreviewName));
         dlg.setWindowTitle(doc.title);
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested,
                          [&doc](QPrinter* p) { paintDocument(doc, *p); });
@@ -74,6 +103,7 @@ public:
         QPrinter printer(QPrinter::HighResolution);
         choosePrinter(printer, printerName);
         QPrintPreviewDialog dlg(&printer);
+        dlg.setObjectName(QString::fromLatin1(kPreviewName));
         const QString title = run.document().title;
         dlg.setWindowTitle(run.finished() ? title
                                           : title + QStringLiteral(" (oldalak készülnek…)"));
@@ -120,7 +150,39 @@ public:
     bool print(const Document& doc, const QString& printerName) override {
         QPrinter printer(QPrinter::HighResolution);
         choosePrinter(printer, printerName);
+        // Without a printer Qt would quietly make a PDF file of no name.
+        if (printer.outputFormat() != QPrinter::NativeFormat)
+            return false;
         return paintDocument(doc, printer);
+    }
+    QString printerProblem(const QString& printerName) override {
+        const QStringList installed = installedPrinters();
+        QString target = nyomtatoKeres(printerName, installed);
+        if (target.isEmpty())
+            target = QPrinterInfo::defaultPrinterName();
+        if (installed.isEmpty() || target.isEmpty()) {
+            QString text = installed.isEmpty()
+                               ? QStringLiteral("Nincs nyomtató beállítva ezen a gépen.")
+                               : QStringLiteral("Nincs nyomtató beállítva: a(z) „%1” nyomtató "
+                                                "nincs a gépen, alapértelmezett nyomtató sincs.")
+                                     .arg(printerName.trimmed());
+            const QString scheduler = lpstatAnswer({QStringLiteral("-r")});
+            if (!scheduler.isEmpty())
+                text += QStringLiteral(" A nyomtatási szolgáltatás válasza: „%1”.").arg(scheduler);
+            return text;
+        }
+        const QPrinterInfo info = QPrinterInfo::printerInfo(target);
+        const QString accepting = lpstatAnswer({QStringLiteral("-a"), target});
+        if (accepting.contains(QStringLiteral("not accepting"), Qt::CaseInsensitive) ||
+            info.state() == QPrinter::Error) {
+            const QString answer = info.state() == QPrinter::Error
+                                       ? lpstatAnswer({QStringLiteral("-p"), target})
+                                       : accepting;
+            return QStringLiteral("A(z) „%1” nyomtató nem fogad nyomtatást. A nyomtató "
+                                  "válasza: „%2”.")
+                .arg(target, answer);
+        }
+        return {};
     }
 };
 
@@ -163,6 +225,54 @@ QString pdfMappa(QString& msg) {
     return QDir(path).absolutePath();
 }
 
+namespace {
+
+// A file name made of a report's title: letters the file systems refuse
+// become "_".
+QString pdfNameOf(const QString& title) {
+    QString name = title.trimmed();
+    static const QString bad = QStringLiteral("/\\:*?\"<>|");
+    for (QChar& c : name)
+        if (bad.contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name.prepend(QStringLiteral("nyomtatas"));
+    return name + QStringLiteral(".pdf");
+}
+
+// A job for paper that no printer took: the reason, then the preview (Yes)
+// or a PDF copy in the PDF folder (No) instead.
+void offerInstead(const Document& doc, const QString& printerName, const QString& problem) {
+    QString msg;
+    const QString folder = pdfMappa(msg);
+    if (folder.isEmpty()) {
+        if (msgYesNo(QStringLiteral("A nyomtatás nem sikerült. %1\n\nMegnyitja a nyomtatási "
+                                    "képet?\n\n(PDF másolat sem készíthető: %2)")
+                         .arg(problem, msg),
+                     QStringLiteral("Nyomtatás"), nullptr, MsgIcon::Warning))
+            currentPrintOutput().preview(doc, printerName);
+        return;
+    }
+    const QString path = QDir(folder).filePath(pdfNameOf(doc.title));
+    const int answer = msgYesNoCancel(
+        QStringLiteral("A nyomtatás nem sikerült. %1\n\nIgen: a nyomtatási kép megnyitása.\nNem: "
+                       "PDF másolat mentése ide: %2")
+            .arg(problem, QDir::toNativeSeparators(path)),
+        QStringLiteral("Nyomtatás"));
+    if (answer == IdYes) {
+        currentPrintOutput().preview(doc, printerName);
+    } else if (answer == IdNo) {
+        const QString err = writePdf(doc, path);
+        if (!err.isEmpty())
+            msgError(err);
+        else
+            msgInfo(
+                QStringLiteral("A PDF másolat elkészült: %1").arg(QDir::toNativeSeparators(path)));
+    }
+}
+
+} // namespace
+
 bool reportOutput(Report& report, bool printDirectly, bool pdf, const QString& printerName,
                   const QString& pdfFile) {
     if (!printDirectly) {
@@ -181,17 +291,20 @@ bool reportOutput(Report& report, bool printDirectly, bool pdf, const QString& p
         }
         return true;
     }
-    if (!currentPrintOutput().print(doc, printerName)) {
-        msgError(QStringLiteral("A nyomtatás nem sikerült."));
-        return false;
-    }
-    return true;
+    PrintOutput& out = currentPrintOutput();
+    QString problem = out.printerProblem(printerName);
+    if (problem.isEmpty() && !out.print(doc, printerName))
+        problem = QStringLiteral("A nyomtató nem vette át a nyomtatást.");
+    if (problem.isEmpty())
+        return true;
+    offerInstead(doc, printerName, problem);
+    return false;
 }
 
 // ---- texts --------------------------------------------------------------------
 
 QString formatWithPattern(const QString& pattern, const QString& fallback, const Decimal& value) {
-    return formatFloatDelphi(pattern.trimmed().isEmpty() ? fallback : pattern, value);
+    return shownNumber(pattern.trimmed().isEmpty() ? fallback : pattern, value);
 }
 
 QString formatFt(const Decimal& value) {
@@ -203,7 +316,7 @@ QString formatDb(const Decimal& value) {
 }
 
 QString formatAr(const Decimal& value) {
-    return formatFloatWidened(Beall.Formatft.trimmed().isEmpty() ? QStringLiteral("### ### ##0.##")
+    return shownNumberWidened(Beall.Formatft.trimmed().isEmpty() ? QStringLiteral("### ### ##0.##")
                                                                  : Beall.Formatft,
                               value);
 }

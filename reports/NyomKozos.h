@@ -44,6 +44,13 @@ public:
     }
     // False when the job could not be sent.
     virtual bool print(const rpt::Document& doc, const QString& printer) = 0;
+    // Why Printer (empty: the system's default) cannot take a job now, in
+    // the user's words (no printer, the scheduler's or the queue's own
+    // answer); empty when it can. Asked before every job on paper.
+    virtual QString printerProblem(const QString& printer) {
+        Q_UNUSED(printer);
+        return {};
+    }
 };
 PrintOutput& currentPrintOutput();
 // nullptr restores the desktop output. The caller keeps ownership.
@@ -59,7 +66,9 @@ QString pdfMappaHianyzik();
 
 // Lays the report out and sends it: to the PDF file PdfFile (with pdf and
 // printDirectly), to the printer (printDirectly), or to the preview. A
-// failure is shown as an error box; false then.
+// failure is shown as an error box; false then. A job for paper that no
+// printer can take says why and offers the preview or a PDF copy in the PDF
+// folder instead (false then too: nothing reached paper).
 bool reportOutput(rpt::Report& report, bool printDirectly, bool pdf, const QString& printerName,
                   const QString& pdfFile = QString());
 

@@ -135,8 +135,7 @@ int nyomValasztAblak(QString& printerName, bool offerHtml) {
     return dlg.choice();
 }
 
-void listReportFurniture(Report& r, const QString& title, const QString& name,
-                         double headerHeight) {
+void listReportFurniture(Report& r, const QString& title, double headerHeight) {
     const QString arial = QStringLiteral("Arial");
     const double w = r.bodyWidth();
     const auto owner = readTable(
@@ -178,7 +177,6 @@ void listReportFurniture(Report& r, const QString& title, const QString& name,
         .setTag(999);
     lbl(QStringLiteral("F3"), QString::fromUtf8(kWebAddress), {w / 3, 4, w / 3, 3},
         Qt::AlignHCenter);
-    lbl(QStringLiteral("F4"), name, {w * 2 / 3, 4, w / 3, 3}, Qt::AlignRight);
 }
 
 int listReportChoice(QString& printer) {

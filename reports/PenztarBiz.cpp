@@ -35,7 +35,7 @@ std::unique_ptr<Report> buildPenztarbizReport(int szla) {
         {"peldany1", QStringLiteral("2. példány")},
         {"tulajdonos", value("tulajdonos")},
         {"kelt", kelt.isValid() ? kelt.toString(QStringLiteral("yyyy.MM.dd")) : QString()},
-        {"osszeg", formatFloatWidened(Beall.Formatft, osszeg)},
+        {"osszeg", shownNumberWidened(Beall.Formatft, osszeg)},
         {"betuvel", szamBetuvel(osszeg).trimmed()},
         {"szoveg",
          value("szlastr").toString() + QStringLiteral(", ") + value("ugyfel_nev").toString()},

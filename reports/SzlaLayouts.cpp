@@ -62,12 +62,11 @@ FormatFn layoutFormat(const QString& name) {
         return [dec](const QVariant& v) { return v.isNull() ? QString() : formatDb(dec(v)); };
     if (name == QLatin1String("int"))
         return [dec](const QVariant& v) {
-            return v.isNull() ? QString()
-                              : formatFloatDelphi(QStringLiteral("### ### ##0"), dec(v));
+            return v.isNull() ? QString() : shownNumber(QStringLiteral("### ### ##0"), dec(v));
         };
     if (name == QLatin1String("pct"))
         return [dec](const QVariant& v) {
-            return v.isNull() ? QString() : formatFloatDelphi(QStringLiteral("##0.##"), dec(v));
+            return v.isNull() ? QString() : shownNumber(QStringLiteral("##0.##"), dec(v));
         };
     if (name == QLatin1String("00") || name == QLatin1String("00000"))
         return [name, dec](const QVariant& v) {
@@ -147,8 +146,7 @@ QImage imageFile(const QString& path) {
 // Every value a layout description can bind, computed once per print.
 class InvoiceValues {
 public:
-    InvoiceValues(const SzlaPrintData& data, const SzlaLayoutRun& run, const QString& layoutName)
-        : d_(data), run_(run) {
+    InvoiceValues(const SzlaPrintData& data, const SzlaLayoutRun& run) : d_(data), run_(run) {
         const TSzla& ctx = d_.ctx;
         const bool huf = isForint(ctx.vat);
         v_ = szlaVegosszegSzamol(d_.afa, d_.szlaBrutto, ctx.vat, h("kellkerek").toString() == "I");
@@ -177,13 +175,13 @@ public:
         set("szall", (isYes(kellSzall) || kellSzall.isEmpty()) && !s("ugyfcim").isEmpty());
         const Decimal kedvezmeny = Decimal::fromVariant(h("kedvezmeny"));
         set("kedv", !kedvezmeny.rounded(0).isZero());
-        set("kedvezmeny", formatFloatDelphi(QStringLiteral("##0.##"), kedvezmeny));
+        set("kedvezmeny", shownNumber(QStringLiteral("##0.##"), kedvezmeny));
         set("honap", Beall.Vanhonap);
         set("arf", !huf && Beall.Kellarfolyam);
         set("arf_any", Beall.Kellarfolyam);
         set("deviza", !huf);
         set("vatszorzo_t",
-            formatFloatDelphi(QStringLiteral("####0.00"), Decimal::fromVariant(h("vatszorzo"))));
+            shownNumber(QStringLiteral("####0.00"), Decimal::fromVariant(h("vatszorzo"))));
         set("idegen", !s("idegenadoszam").isEmpty());
         set("suly", Beall.Vansuly);
         set("cikkszam", Beall.Vanszlacikkszam);
@@ -273,7 +271,6 @@ public:
         set("regulation", QString::fromUtf8(kRegulation));
         set("printed", QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")));
         set("reporttitle", s("szlastr").replace(QLatin1Char('/'), QLatin1Char('-')));
-        set("layoutname", layoutName);
         set("first", run.printed == 0);
         set("hatralek", d_.hatralek != nullptr);
         if (d_.hatralek) {
@@ -281,9 +278,8 @@ public:
             set("hatralek_lista", q->value(0, QStringLiteral("szlastr")).toString());
             for (int r = 0; r < 2; ++r)
                 set(QStringLiteral("hatralek") + QString::number(r),
-                    formatFloatDelphi(
-                        QStringLiteral("### ### ##0"),
-                        Decimal::fromVariant(q->value(r, QStringLiteral("hatralek")))));
+                    shownNumber(QStringLiteral("### ### ##0"),
+                                Decimal::fromVariant(q->value(r, QStringLiteral("hatralek")))));
         }
     }
 
@@ -373,7 +369,7 @@ std::unique_ptr<Report> buildSzlaLayout(const QString& layout, const SzlaPrintDa
     SzlaLayoutRun r = run;
     if (def->captions == LayoutDef::None)
         r.lang = 0; // these layouts print Hungarian only
-    const InvoiceValues values(data, r, QString::fromLatin1(def->name));
+    const InvoiceValues values(data, r);
     const NyelvScope nyelv(def->captions == LayoutDef::Translation ? r.lang : 0);
     auto report = describedReport(QString::fromLatin1(def->description), values.bindings());
     report->title = values.value(QStringLiteral("reporttitle")).toString();
@@ -413,8 +409,7 @@ std::unique_ptr<Report> buildSzallevReport(const SzlaPrintData& data,
                                            std::shared_ptr<const Table> issuer, bool roll) {
     SzlaLayoutRun run;
     run.id = data.ctx.szla;
-    const InvoiceValues values(data, run,
-                               roll ? QStringLiteral("qrSzallev3") : QStringLiteral("qrSzallev"));
+    const InvoiceValues values(data, run);
     const QString number = QString::number(values.value(QStringLiteral("szallev")).toLongLong());
     const QString title =
         QStringLiteral("szall") +

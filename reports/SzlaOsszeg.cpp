@@ -4,7 +4,7 @@
 #include "foundation/money/Amounts.h"
 
 QString szlaOsszegText(const Decimal& value, int decimals) {
-    return formatFloatDelphi(numDisplayFormat(decimals), value);
+    return shownNumber(numDisplayFormat(decimals), value);
 }
 
 SzlaVegosszeg szlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Decimal& szlaBrutto,

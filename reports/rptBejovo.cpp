@@ -150,7 +150,6 @@ std::unique_ptr<Report> buildSzlaModositReport(int szla, int lang) {
     lbl(QStringLiteral("F4"), QString::fromUtf8(kRegulation), {40, 4, 110, 3}, Qt::AlignHCenter);
     lbl(QStringLiteral("F5"), r->title, {150, 4, 40, 3}, Qt::AlignRight);
     lbl(QStringLiteral("F6"), QString::fromUtf8(kWebAddress), {0, 6.8, 40, 3}, Qt::AlignLeft);
-    lbl(QStringLiteral("F7"), QStringLiteral("qrSzlaModosit"), {150, 6.8, 40, 3}, Qt::AlignRight);
     translateReport(*r, lang);
     return r;
 }

@@ -34,13 +34,12 @@ Bindings rowBindings(std::shared_ptr<const Table> header, QHash<QString, QVarian
     return b;
 }
 
-QHash<QString, QVariant> pageFurniture(const QString& title, const QString& name) {
+QHash<QString, QVariant> pageFurniture(const QString& title) {
     return {{"product", QString::fromUtf8(kProductName)},
             {"credit", QString::fromUtf8(kCreditLine)},
             {"web", QString::fromUtf8(kWebAddress)},
             {"printed", QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm"))},
-            {"reporttitle", title},
-            {"layoutname", name}};
+            {"reporttitle", title}};
 }
 
 } // namespace
@@ -63,9 +62,7 @@ std::unique_ptr<Report> buildSzlaMellekletReport(int szla, int lang, std::shared
         (header->rowCount() ? header->value(0, QStringLiteral("szlastr")).toString() : QString()) +
         QStringLiteral("-melleklet");
     const NyelvScope nyelv(lang);
-    auto r =
-        describedReport(QStringLiteral("szlamell"),
-                        rowBindings(header, pageFurniture(title, QStringLiteral("QrSzlaMell"))));
+    auto r = describedReport(QStringLiteral("szlamell"), rowBindings(header, pageFurniture(title)));
     r->title = title;
     r->setData(rows);
     translateReport(*r, lang);

@@ -154,7 +154,6 @@ std::unique_ptr<Report> buildGariReport(int szla, int lang) {
         .setFont(kArial, 6)
         .setTag(999);
     lbl(QStringLiteral("F3"), QString::fromUtf8(kWebAddress), {40, 4, 110, 3}, Qt::AlignHCenter);
-    lbl(QStringLiteral("F4"), QStringLiteral("qrGari"), {150, 4, 40, 3}, Qt::AlignRight);
     translateReport(*r, lang);
     return r;
 }

@@ -336,8 +336,7 @@ void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
         if (const Decimal kedvezmeny = decimalOf(h.v("kedvezmeny"));
             !kedvezmeny.rounded(0).isZero()) {
             captionAt(t, QStringLiteral("k1"), QStringLiteral("Kedv.%"), {160, 20, 15, 3.5});
-            valueCell(t, formatFloatDelphi(QStringLiteral("##0.##"), kedvezmeny),
-                      {175, 20, 15, 3.5})
+            valueCell(t, shownNumber(QStringLiteral("##0.##"), kedvezmeny), {175, 20, 15, 3.5})
                 .align(Qt::AlignRight);
         }
         valueCell(t, h.s("ugyfel_nev"), {98, 23.5, 92, 8}, 9, true).wrap();
@@ -394,7 +393,7 @@ void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
     valueCell(t, h.s("vat"), {120, y, 15, 3.5});
     if (Beall.Kellarfolyam || o.bejovo) {
         captionAt(t, QStringLiteral("Arf1"), QStringLiteral("Árfolyam"), {140, y, 20, 3.5});
-        valueCell(t, formatFloatDelphi(QStringLiteral("####0.00"), decimalOf(h.v("vatszorzo"))),
+        valueCell(t, shownNumber(QStringLiteral("####0.00"), decimalOf(h.v("vatszorzo"))),
                   {160, y, 30, 3.5});
     }
 
@@ -561,8 +560,8 @@ void buildArrears(Band& s, const SzlaPrintData& data, double& y) {
     const QString list = q->value(0, QStringLiteral("szlastr")).toString();
     const double listSize = list.size() > 50 ? 6 : list.size() > 30 ? 7 : 8;
     auto amount = [&](int row) {
-        return formatFloatDelphi(QStringLiteral("### ### ##0"),
-                                 decimalOf(q->value(row, QStringLiteral("hatralek"))));
+        return shownNumber(QStringLiteral("### ### ##0"),
+                           decimalOf(q->value(row, QStringLiteral("hatralek"))));
     };
     captionAt(s, QStringLiteral("Hatralek1"), QStringLiteral("Hátralék"), {0, y, 20, 3.5}, 8)
         .setBold();
@@ -653,12 +652,11 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         }
         captionAt(s, QStringLiteral("Afa1"), caption, {xc, y, 52, 3.5}, size).wrap();
         if (fxRow) {
-            valueCell(
-                s,
-                QStringLiteral("(") +
-                    formatFloatDelphi(QStringLiteral("####0.00"), decimalOf(h.v("vatszorzo"))) +
-                    QStringLiteral(")"),
-                {xa, y, w, 3.5})
+            valueCell(s,
+                      QStringLiteral("(") +
+                          shownNumber(QStringLiteral("####0.00"), decimalOf(h.v("vatszorzo"))) +
+                          QStringLiteral(")"),
+                      {xa, y, w, 3.5})
                 .align(Qt::AlignRight);
             valueCell(s, moneyText(tot.afaft, 0), {xb, y, w, 3.5}).align(Qt::AlignRight);
         }
@@ -739,7 +737,7 @@ void buildPageHeader(Report& r, const SzlaPrintOptions& o) {
         .setName(QStringLiteral("Peldany"));
 }
 
-void buildFooter(Report& r, const QString& layoutName) {
+void buildFooter(Report& r) {
     Band& f = r.pageFooter;
     f.height = 8;
     const QString printed =
@@ -765,7 +763,6 @@ void buildFooter(Report& r, const QString& layoutName) {
     lbl(QStringLiteral("QRLabel46"), r.title, {150, 4, 40, 3}, Qt::AlignRight);
     lbl(QStringLiteral("QRLabel18"), QString::fromUtf8(kWebAddress), {0, 6.8, 40, 3}, Qt::AlignLeft)
         .setSize(5);
-    lbl(QStringLiteral("QRLabel17"), layoutName, {150, 6.8, 40, 3}, Qt::AlignRight).setSize(5);
 }
 
 void defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang) {
@@ -853,7 +850,7 @@ std::unique_ptr<Report> buildSzlaReport(const SzlaPrintData& data, const SzlaPri
     buildColumnHeader(*r);
     buildDetail(*r, data.ctx.fa);
     buildSummary(*r, h, data, o.bejovo);
-    buildFooter(*r, o.bejovo ? QStringLiteral("qrBejovo") : QStringLiteral("qrSzla"));
+    buildFooter(*r);
     // Design captions only: the values filled in above are data.
     translateReport(*r, o.lang);
     return r;

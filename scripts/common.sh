@@ -14,6 +14,7 @@ PENNAR_PACKAGES=(
   xdg-utils fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libxml2-utils zip unzip clang-format
   galera-4 rsync jq libqscintilla2-qt6-dev python3-pyftpdlib cups-daemon cups-client
+  qt6-translations-l10n
 )
 
 # Installs the Debian packages that are missing; as a normal user prints the

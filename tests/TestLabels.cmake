@@ -58,6 +58,17 @@ set(PENNAR_TESTS_firsthour
     main_window/typed_inputs_test.cpp
     main_window/user_documents_folder_test.cpp
 )
+set(PENNAR_TESTS_firsthour2
+    foundation/qt_dialogs_hungarian_test.cpp
+    main_window/decimal_comma_test.cpp
+    main_window/document_number_column_test.cpp
+    main_window/guide_without_viewer_test.cpp
+    main_window/keypad_enter_and_half_typed_dates_test.cpp
+    reports/footers_without_internal_names_test.cpp
+    reports/preview_keeps_its_place_test.cpp
+    reports/printed_list_columns_test.cpp
+    reports/printing_without_printer_test.cpp
+)
 set(PENNAR_TESTS_hardening
     documents/concurrent_numbering_test.cpp
     foundation/clerk_rights_test.cpp

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -47,6 +48,14 @@ public:
         if (!started)
             appErrLogWrite(QStringLiteral("ExeIndit-Nem sikerült elindítani: ") +
                            (plan.kind == ExePlan::OpenUrl ? plan.url.toString() : plan.program));
+    }
+    bool canOpen(const ExePlan& plan) override {
+        if (plan.kind != ExePlan::OpenUrl || !plan.url.isLocalFile())
+            return true;
+        const QString path = plan.url.toLocalFile();
+        if (QFileInfo(path).isDir())
+            return true;
+        return desktopHasHandler(QMimeDatabase().mimeTypeForFile(path).name());
     }
 };
 
@@ -145,6 +154,31 @@ void exeIndit(const QString& path, bool show, const QStringList& params) {
         return;
     }
     (currentLauncher ? currentLauncher : &desktopLauncher)->run(plan);
+}
+
+bool desktopHasHandler(const QString& mimeType) {
+    QProcess p;
+    p.start(QStringLiteral("xdg-mime"),
+            {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    if (!p.waitForStarted(2000))
+        return false;
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    return p.exitCode() == 0 && !p.readAllStandardOutput().trimmed().isEmpty();
+}
+
+bool exeMegnyit(const QString& path) {
+    const ExePlan plan = exeInditPlan(path, {});
+    if (plan.kind != ExePlan::OpenUrl)
+        return false;
+    ExeLauncher* launcher = currentLauncher ? currentLauncher : &desktopLauncher;
+    if (!launcher->canOpen(plan))
+        return false;
+    launcher->run(plan);
+    return true;
 }
 
 void exeIndit(const QString& path, bool show, const QString& params) {

@@ -59,6 +59,15 @@ ExePlan exeInditPlan(const QString& path, const QStringList& params);
 void exeIndit(const QString& path, bool show, const QString& params);
 void exeIndit(const QString& path, bool show, const QStringList& params);
 
+// Opens the local document Path with the desktop's program for its kind;
+// false (and nothing started) when the desktop has none or the path is
+// refused, so that the caller can tell the user where the file is.
+bool exeMegnyit(const QString& path);
+
+// True when the desktop names a program for files of the MIME type (the
+// answer of xdg-mime); false too when xdg-mime is missing or does not answer.
+bool desktopHasHandler(const QString& mimeType);
+
 // Programs the user configured in his settings (a dump program, a sibling
 // program elsewhere): exeIndit may start them.
 void exeAllowProgram(const QString& path);
@@ -68,6 +77,13 @@ class ExeLauncher {
 public:
     virtual ~ExeLauncher() = default;
     virtual void run(const ExePlan& plan) = 0;
+    // False when the desktop has no program for the local file of Plan (a
+    // PDF on an account without a PDF viewer): running it would show
+    // nothing.
+    virtual bool canOpen(const ExePlan& plan) {
+        Q_UNUSED(plan);
+        return true;
+    }
 };
 // nullptr restores the desktop launcher. The caller keeps ownership.
 void setExeLauncher(ExeLauncher* launcher);

@@ -180,13 +180,13 @@ QString listNumberText(const QVariant& v, const QString& format, int widenTo) {
     }
     const int wanted = formatDecimals(format);
     if (carried <= wanted)
-        return formatFloatDelphi(format, *exact);
+        return shownNumber(format, *exact);
     // Widen the first section's decimals so nothing is rounded away.
     QString first = format.section(QLatin1Char(';'), 0, 0);
     if (!first.contains(QLatin1Char('.')))
         first += QLatin1Char('.');
     first += QString(qMax(carried, widenTo) - wanted, QLatin1Char('0'));
-    return formatFloatDelphi(first, *exact);
+    return shownNumber(first, *exact);
 }
 
 QString listColumnFormat(const QString& format, int scale, int widenTo) {

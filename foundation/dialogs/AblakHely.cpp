@@ -16,9 +16,12 @@ namespace {
 
 const char* const kPlaced = "pennarAblakHely";
 
-// Qt's own dialogs (message boxes, file and print dialogs) size themselves.
+// Qt's own dialogs (message boxes, file and print dialogs) size themselves;
+// the print preview is a window the user sizes and places like the
+// program's own.
 bool ownDialog(const QWidget* w) {
-    return !QString::fromLatin1(w->metaObject()->className()).startsWith(QLatin1Char('Q'));
+    const QString name = QString::fromLatin1(w->metaObject()->className());
+    return !name.startsWith(QLatin1Char('Q')) || name == QLatin1String("QPrintPreviewDialog");
 }
 
 QRect screenArea(const QWidget* w) {

@@ -7,11 +7,24 @@
 
 TDatumMezo::TDatumMezo(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    // A date set by the program (or picked from the calendar) starts the
+    // typing afresh from it.
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (!inKey_)
+            editing_ = false;
+    });
 }
 
 void TDatumMezo::focusInEvent(QFocusEvent* event) {
     digits_.clear();
+    editing_ = false;
     QDateEdit::focusInEvent(event);
+}
+
+void TDatumMezo::focusOutEvent(QFocusEvent* event) {
+    digits_.clear();
+    editing_ = false;
+    QDateEdit::focusOutEvent(event);
 }
 
 void TDatumMezo::mousePressEvent(QMouseEvent* event) {
@@ -20,10 +33,22 @@ void TDatumMezo::mousePressEvent(QMouseEvent* event) {
 }
 
 void TDatumMezo::keyPressEvent(QKeyEvent* event) {
+    inKey_ = true;
+    typedKey(event);
+    inKey_ = false;
+}
+
+void TDatumMezo::typedKey(QKeyEvent* event) {
     const Section section = currentSection();
     if (section != section_) {
         digits_.clear();
         section_ = section;
+    }
+    // The date the field held when the user began typing into it: a refused
+    // date goes back to it whole, never to a mix of typed and old sections.
+    if (!editing_) {
+        before_ = date();
+        editing_ = true;
     }
     const QString text = event->text();
     const bool digit = text.size() == 1 && text.at(0).isDigit() &&
@@ -33,8 +58,6 @@ void TDatumMezo::keyPressEvent(QKeyEvent* event) {
         QDateEdit::keyPressEvent(event);
         return;
     }
-    if (digits_.isEmpty())
-        before_ = date();
     digits_ += text;
     const int width = section == YearSection ? 4 : 2;
     if (digits_.size() >= width) {

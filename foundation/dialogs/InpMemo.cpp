@@ -1,5 +1,6 @@
 // The multi-line text input dialog.
 #include "foundation/dialogs/InpMemo.h"
+#include "foundation/i18n/QtForditas.h"
 
 #include "foundation/app/MainShared.h"
 #include "foundation/dialogs/InpCommon.h"
@@ -166,12 +167,12 @@ QAction* Tfrm_Memo::addCommand(const QString& name, const QString& caption,
         LastAction = objectName() + QLatin1Char('.') + name;
         if (name == QLatin1String("aMegnyit")) {
             const QString f = QFileDialog::getOpenFileName(
-                this, QString(), QString(),
+                this, QString(), fajlDialogusMappa(),
                 QStringLiteral("Szöveges file-ok (*.txt *.csv);;Minden file (*)"));
             if (!f.isEmpty())
                 loadFile(f);
         } else if (name == QLatin1String("aMentes")) {
-            QFileDialog dlg(this);
+            QFileDialog dlg(this, QString(), fajlDialogusMappa());
             dlg.setAcceptMode(QFileDialog::AcceptSave);
             dlg.setDefaultSuffix(QStringLiteral("txt"));
             if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())

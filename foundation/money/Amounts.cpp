@@ -301,8 +301,8 @@ struct DecimalDigits {
 
 class PatternWriter {
 public:
-    PatternWriter(const Pattern& pattern, const DecimalDigits& digits)
-        : p_(pattern), whole_(digits.whole), fraction_(digits.fraction) {
+    PatternWriter(const Pattern& pattern, const DecimalDigits& digits, QChar point)
+        : p_(pattern), whole_(digits.whole), fraction_(digits.fraction), point_(point) {
         while (fraction_.size() > static_cast<size_t>(p_.minDecDigits) && fraction_.back() == '0') {
             fraction_.pop_back();
         }
@@ -364,7 +364,7 @@ private:
         }
         afterPoint_ = true;
         if (!fraction_.empty()) {
-            out_ += QLatin1Char('.');
+            out_ += point_;
         }
     }
 
@@ -388,6 +388,7 @@ private:
     const Pattern& p_;
     std::string whole_;
     std::string fraction_;
+    QChar point_;
     QString out_;
     int intSeen_ = 0;
     size_t decSeen_ = 0;
@@ -407,33 +408,39 @@ DecimalDigits exactDigits(const Decimal& magnitude, int decimals) {
     return d;
 }
 
-QString formatSection(const QString& section, const Decimal& magnitude, bool withSign,
-                      bool* isZero) {
+QString formatSection(const QString& section, const Decimal& magnitude, bool withSign, bool* isZero,
+                      QChar point) {
     const Pattern pattern = parsePattern(section);
     const DecimalDigits digits = exactDigits(magnitude, pattern.decPlaces);
     *isZero = digits.isZero();
-    const QString body = PatternWriter(pattern, digits).write();
+    const QString body = PatternWriter(pattern, digits, point).write();
     return (withSign && !*isZero) ? QLatin1Char('-') + body : body;
 }
 
-} // namespace
+QChar g_shownDecimalMark = QLatin1Char('.');
 
-QString formatFloatDelphi(const QString& Format, const Decimal& Value) {
-    if (Format.isEmpty())
-        return Value.toShortString();
+// The pattern's text with Point as the decimal mark.
+QString formatWithPoint(const QString& Format, const Decimal& Value, QChar point) {
+    if (Format.isEmpty()) {
+        QString t = Value.toShortString();
+        if (point != QLatin1Char('.'))
+            t.replace(QLatin1Char('.'), point);
+        return t;
+    }
     const QStringList sections = splitSections(Format);
     const bool negative = Value.isNegative();
     const bool ownNegative = negative && sections.size() > 1 && !sections.at(1).isEmpty();
     bool isZero = false;
     const QString text = formatSection(sections.at(ownNegative ? 1 : 0), Value.abs(),
-                                       negative && !ownNegative, &isZero);
+                                       negative && !ownNegative, &isZero, point);
     if (isZero && sections.size() > 2 && !sections.at(2).isEmpty()) {
-        return formatSection(sections.at(2), Decimal(), false, &isZero);
+        return formatSection(sections.at(2), Decimal(), false, &isZero, point);
     }
     return text;
 }
 
-QString formatFloatWidened(const QString& Format, const Decimal& Value) {
+// The pattern widened to the decimals Value carries beyond it.
+QString widenedPattern(const QString& Format, const Decimal& Value) {
     // The decimals the value needs: its scale less the zeros at its end.
     int needed = Value.scale();
     for (Decimal::Units u = Value.units(); needed > 0 && u % 10 == 0; u /= 10)
@@ -449,5 +456,31 @@ QString formatFloatWidened(const QString& Format, const Decimal& Value) {
     if (needed > shown)
         pattern.insert(end, (point < 0 ? QStringLiteral(".") : QString()) +
                                 QString(needed - shown, QLatin1Char('#')));
-    return formatFloatDelphi(pattern, Value);
+    return pattern;
+}
+
+} // namespace
+
+QString formatFloatDelphi(const QString& Format, const Decimal& Value) {
+    return formatWithPoint(Format, Value, QLatin1Char('.'));
+}
+
+QString formatFloatWidened(const QString& Format, const Decimal& Value) {
+    return formatFloatDelphi(widenedPattern(Format, Value), Value);
+}
+
+QChar shownDecimalMark() {
+    return g_shownDecimalMark;
+}
+
+void setShownDecimalMark(QChar mark) {
+    g_shownDecimalMark = mark;
+}
+
+QString shownNumber(const QString& Format, const Decimal& Value) {
+    return formatWithPoint(Format, Value, g_shownDecimalMark);
+}
+
+QString shownNumberWidened(const QString& Format, const Decimal& Value) {
+    return shownNumber(widenedPattern(Format, Value), Value);
 }

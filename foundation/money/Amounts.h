@@ -3,6 +3,7 @@
 // display formats of amounts and the amount written out in Hungarian words.
 // Every one works on the exact decimal; no binary floating point between.
 
+#include <QChar>
 #include <QString>
 
 class Decimal;
@@ -46,3 +47,14 @@ QString formatFloatDelphi(const QString& Format, const Decimal& Value);
 // carries beyond them, so that nothing is rounded away: "1 234.5" for
 // 1234.5 under "### ### ##0", "1 235" for 1235.00.
 QString formatFloatWidened(const QString& Format, const Decimal& Value);
+
+// The decimal mark of the numbers the user reads (screens, prints, PDFs):
+// the program's language's ("," in Hungarian), set at start-up with the
+// language; "." until then. Files for other programs never use it: they go
+// through formatFloatDelphi.
+QChar shownDecimalMark();
+void setShownDecimalMark(QChar mark);
+// formatFloatDelphi and formatFloatWidened for the user's eyes: the same
+// digits, grouping and rounding, with the shown decimal mark.
+QString shownNumber(const QString& Format, const Decimal& Value);
+QString shownNumberWidened(const QString& Format, const Decimal& Value);

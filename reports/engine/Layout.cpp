@@ -406,6 +406,7 @@ void Layouter::renderText(const Element& e, const Context& ctx, BandImage& img, 
     }
     const bool multi = e.wordWrap || text.contains(QLatin1Char('\n'));
     if (!multi) {
+        // Kept within the element: never over the next column.
         if (e.elide)
             text = fonts_[static_cast<size_t>(font)].metrics.elidedText(text, Qt::ElideRight,
                                                                         g.width() * kUnitsPerMm);

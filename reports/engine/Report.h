@@ -129,6 +129,7 @@ struct Element {
     Element& setFill(const QColor& c) { return fill = c, *this; }
     Element& setColor(const QColor& c) { return color = c, *this; }
     Element& wrap(bool w = true) { return wordWrap = w, *this; }
+    Element& shorten(bool s = true) { return elide = s, *this; }
     Element& autoStretch(bool s = true) { return stretch = s, wordWrap = wordWrap || s, *this; }
     Element& when(Predicate p) { return printWhen = std::move(p), *this; }
     Element& show(bool v) { return visible = v, *this; }

@@ -113,7 +113,7 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
         const QString pdf = out.lastPdfText();
         EXPECT_TRUE(pdf.contains(QStringLiteral("Havi csomag")));
         EXPECT_TRUE(pdf.contains(QStringLiteral("Megnevezés")));
-        EXPECT_TRUE(pdf.contains(QStringLiteral("qrGridPrint")));
+        EXPECT_FALSE(pdf.contains(QStringLiteral("qrGridPrint")));
         // Editing the template stores its name in capitals.
         w.tabs()->setCurrentIndex(0);
         scriptPickers(QString(), {}, QStringLiteral("Havi csomag"));

@@ -146,10 +146,11 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
         QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         ASSERT_EQ(out.docs.size(), 1u);
         const QString text = out.text(0);
-        for (const char* s : {"Csomagolóanyag felhasználás",
-                              "Értékesítési időszak: 2001.03.01 - 2001.03.31", "SZ-9101", "SZ-9102",
-                              "Bizonylat összesen", "Cikk összesen", "Mindösszesen", "QrCikkCsom3"})
+        for (const char* s :
+             {"Csomagolóanyag felhasználás", "Értékesítési időszak: 2001.03.01 - 2001.03.31",
+              "SZ-9101", "SZ-9102", "Bizonylat összesen", "Cikk összesen", "Mindösszesen"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains("QrCikkCsom3")) << text.toStdString();
         d->eprButton()->setChecked(true);
         d->kinds()->button(0)->setChecked(true);
         QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);

@@ -43,7 +43,7 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
     rpt::Table rows(QStringList{"nev"});
     rows.addRow({"Első"});
     rpt::Report r;
-    listReportFurniture(r, "Próba lista", "qrProba");
+    listReportFurniture(r, "Próba lista");
     r.setData(std::make_shared<rpt::Table>(rows));
     r.detail().height = 5;
     r.detail().add(rpt::fieldElement("nev", {0, 0, 50, 4}));
@@ -67,8 +67,10 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
     EXPECT_EQ(Beall.PrnEgyeb, QStringLiteral("Lista nyomtató"));
     const QString text = out.docs[0].texts(0).join('\n');
     for (const char* s :
-         {"Próba lista", "Példa Kereskedelmi Kft.", "Első", "Pennar", "oldal: 1", "qrProba"})
+         {"Próba lista", "Példa Kereskedelmi Kft.", "Első", "Pennar", "oldal: 1", "www.pennar.hu"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // The paper names no part of the program.
+    EXPECT_FALSE(text.contains("qr", Qt::CaseInsensitive)) << text.toStdString();
     setNyomValasztAblak(nullptr);
     setListExport(nullptr);
 }

@@ -448,7 +448,7 @@ TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
     ASSERT_GE(issuer, 0);
     const QString text = lines.join('\n');
     EXPECT_TRUE(text.contains("Könyveletlen bizonylat"));
-    EXPECT_TRUE(text.contains("qrBejovo"));
+    EXPECT_FALSE(text.contains("qrBejovo"));
     EXPECT_TRUE(text.contains("Kerekítés"));
     EXPECT_LT(text.indexOf("Alfa Irodatechnika Kft."), text.indexOf("Példa Kereskedelmi Kft."));
 }
@@ -468,8 +468,9 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
     EXPECT_EQ(szlaNyomtatva(id), 2);
     const QString text = allText(out.prints[0]);
     for (const char* s : {"Okirat kelte", "Módosított számla száma", "TS-2026/1", "Vevő címe",
-                          "Nádor utca 23.", "Helyes adat", "qrSzlaModosit"})
+                          "Nádor utca 23.", "Helyes adat", "www.pennar.hu"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    EXPECT_FALSE(text.contains("qrSzlaModosit"));
     szlaFormaNyomtat(id, true, true);
     EXPECT_EQ(szlaNyomtatva(id), 2) << "a PDF is no paper print";
     EXPECT_TRUE(QFile::exists(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
@@ -586,7 +587,7 @@ TEST_F(PrintingDocs, ModifyingDocumentInTheCustomersLanguage) {
     const QString text = allText(rpt::layoutReport(*r));
     EXPECT_TRUE(text.contains("Richtige Angabe"));
     EXPECT_TRUE(text.contains("Okirat kelte")) << "no translation yet: Hungarian";
-    EXPECT_TRUE(text.contains("qrSzlaModosit"));
+    EXPECT_FALSE(text.contains("qrSzlaModosit"));
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv = 'Okirat kelte';", 0), 1);
 }
 

@@ -188,12 +188,13 @@ TEST_F(ReportsAfaOssz, PrintShowsTheColumnsGroupsAndTotals) {
     QString text = out.lastPdfText();
     ASSERT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
     for (const char* s : {"Áfa összesítés", "Nettó: 27%", "Bruttó: 27%", "Nettó: 5%", "Számlaszám",
-                          "Kiadva", "Teljesítés", "Mindösszesen", "qrSzlaAfaOssz", "-10 000.00",
-                          "2 540.00", "18 808.00", "Alfa Irodatechnika Kft."})
+                          "Kiadva", "Teljesítés", "Mindösszesen", "-10 000.00", "2 540.00",
+                          "18 808.00", "Alfa Irodatechnika Kft."})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     // The grand total of the 27 % net column, all in forints: 17 558.
     EXPECT_TRUE(text.contains("17 558.00")) << text.toStdString();
     EXPECT_FALSE(text.contains("Összesen "));
+    EXPECT_FALSE(text.contains("qrSzlaAfaOssz")) << text.toStdString();
 
     // Sorted by customer: a group per customer with its tax number and total; the second
     // line shows the payment method.

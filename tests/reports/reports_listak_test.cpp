@@ -18,10 +18,10 @@ class ReportsListak : public ReportsTest {};
 TEST_F(ReportsListak, PriceListsOfACategoryRange) {
     // Books and paper only (KONYV to PAPIR), with the categories' headers.
     QString text = run([] { arlistaNyomtat("KONYV", "PAPIR"); });
-    for (const char* s :
-         {"Árlista", "KONYV - PAPIR", "Könyv", "Papíráru", "Adózási zsebkönyv",
-          "Másolópapír A4 80g 500 lap", "1 890.00", "2 400.30", "Mért.egys.", "QrArlista"})
+    for (const char* s : {"Árlista", "KONYV - PAPIR", "Könyv", "Papíráru", "Adózási zsebkönyv",
+                          "Másolópapír A4 80g 500 lap", "1 890.00", "2 400.30", "Mért.egys."})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("QrArlista")) << text.toStdString();
     EXPECT_FALSE(text.contains("Íróasztal")) << text.toStdString();
     EXPECT_FALSE(text.contains("Informatika"));
 
