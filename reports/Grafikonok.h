@@ -2,7 +2,9 @@
 // The revenue charts: the net revenue of a period per item category as a
 // pie ("Bevételek megoszlása"), and the monthly net or gross revenue as bars
 // with their average line ("Árbevétel alakulása"). Each prints the chart on
-// a landscape page, saves it as an image and exports its data.
+// a landscape page, saves it as an image and exports its data. The figures
+// are queried here; the chart module (reports/ChartModule.h), opened with the
+// first chart, draws them.
 
 #include <QDate>
 #include <QDialog>
@@ -10,7 +12,9 @@
 
 #include <memory>
 
-class QChartView;
+namespace charts {
+class ChartPanel;
+}
 class QPushButton;
 class QStandardItemModel;
 
@@ -18,7 +22,9 @@ class TGrafikonAblak : public QDialog {
     Q_OBJECT
 public:
     ~TGrafikonAblak() override;
-    QChartView* chartView() const { return view_; }
+    // The drawn chart; null when the chart module could not be opened (the
+    // window then shows why).
+    charts::ChartPanel* chart() const { return chart_; }
     const QStandardItemModel* data() const { return data_.get(); }
     // The chart drawn on an image of the given size.
     QImage render(const QSize& size) const;
@@ -33,7 +39,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
-    QChartView* view_ = nullptr;
+    charts::ChartPanel* chart_ = nullptr;
     std::unique_ptr<QStandardItemModel> data_;
     QString exportName_;
     class QVBoxLayout* buttons_ = nullptr;
@@ -62,5 +68,7 @@ private:
     double average_ = 0;
 };
 
+// The windows opened from the menu; a missing chart module is told and no
+// window opens.
 void megoszlasGrafikon(const QDate& from, const QDate& to);
 void arbevetelGrafikon(bool net, const QDate& from, const QDate& to);
