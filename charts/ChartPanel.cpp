@@ -1,4 +1,5 @@
-// The chart module: the revenue charts drawn with Qt Charts from the figures the program hands over.
+// The chart module: the revenue charts drawn with Qt Charts from the figures the program hands
+// over.
 #include "charts/ChartPanel.h"
 
 #include <QBarCategoryAxis>
@@ -109,6 +110,15 @@ public:
                 for (QBarSet* set : b->barSets())
                     for (int i = 0; i < set->count(); ++i)
                         out << set->at(i);
+        return out;
+    }
+
+    QStringList sliceLabels() const override {
+        QStringList out;
+        for (QAbstractSeries* s : chart()->series())
+            if (auto* pie = qobject_cast<QPieSeries*>(s))
+                for (QPieSlice* slice : pie->slices())
+                    out << slice->label();
         return out;
     }
 };

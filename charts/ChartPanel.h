@@ -47,6 +47,8 @@ public:
     virtual QStringList seriesNames() const = 0;
     // The drawn bars' values in order.
     virtual QList<double> barValues() const = 0;
+    // The drawn slices' labels in order.
+    virtual QStringList sliceLabels() const = 0;
 
 protected:
     ~ChartPanel() = default;

@@ -35,9 +35,8 @@ charts::NewChartPanel chartModule(QString* error) {
     static std::once_flag once;
     static charts::NewChartPanel entry = nullptr;
     static QString message;
-    std::call_once(once, [] {
-        entry = openChartModule(QCoreApplication::applicationDirPath(), &message);
-    });
+    std::call_once(
+        once, [] { entry = openChartModule(QCoreApplication::applicationDirPath(), &message); });
     if (entry == nullptr && error != nullptr)
         *error = message;
     return entry;

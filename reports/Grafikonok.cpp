@@ -104,6 +104,15 @@ void TGrafikonAblak::done(int r) {
     QDialog::done(r);
 }
 
+namespace {
+
+// An exact amount as the chart draws it.
+double drawn(const Decimal& d) {
+    return d.toString().toDouble();
+}
+
+} // namespace
+
 // ---- category pie -------------------------------------------------------------------
 
 Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* parent)
@@ -128,18 +137,18 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* 
             .cond();
     const QList<QSqlRecord> rows = sqlRows(q.text, q.values);
     data_->setHorizontalHeaderLabels({QStringLiteral("kategoria"), QStringLiteral("osszar")});
+    // Shares and labels are worked out on the exact amounts; only a slice's
+    // size is a double, for the drawing.
     QList<charts::PieSlice> slices;
-    double total = 0;
+    Decimal total;
     for (const QSqlRecord& r : rows)
-        total += r.value(1).toDouble();
+        total += Decimal::fromVariant(r.value(1));
     for (const QSqlRecord& r : rows) {
         const QString cat = r.value(0).toString();
-        const double v = r.value(1).toDouble();
-        // The list shows the exact amount; only the slice's size is a double.
-        data_->appendRow({new QStandardItem(cat),
-                          new QStandardItem(Decimal::fromVariant(r.value(1)).toString(2))});
-        const double pct = total != 0 ? 100.0 * v / total : 0;
-        slices.append({QStringLiteral("%1% %2").arg(pct, 0, 'f', 1).arg(cat), v});
+        const Decimal v = Decimal::fromVariant(r.value(1));
+        data_->appendRow({new QStandardItem(cat), new QStandardItem(v.toString(2))});
+        const Decimal pct = (v * Decimal(100)).dividedBy(total, 1);
+        slices.append({QStringLiteral("%1% %2").arg(pct.toString(1), cat), drawn(v)});
     }
     if (chart_ != nullptr)
         chart_->drawPie(slices);
@@ -150,6 +159,10 @@ QList<QPair<QString, double>> Tfrm_chMegoszlas::slices() const {
     for (int r = 0; r < data_->rowCount(); ++r)
         out << qMakePair(data_->item(r, 0)->text(), data_->item(r, 1)->text().toDouble());
     return out;
+}
+
+QStringList Tfrm_chMegoszlas::sliceLabels() const {
+    return chart_ != nullptr ? chart_->sliceLabels() : QStringList();
 }
 
 // ---- monthly revenue ----------------------------------------------------------------
@@ -177,18 +190,20 @@ Tfrm_chArbevetel::Tfrm_chArbevetel(bool net, const QDate& from, const QDate& to,
     bars.color = net ? Qt::blue : Qt::red;
     bars.averageName = net ? QStringLiteral("Nettó átlag") : QStringLiteral("Bruttó átlag");
     bars.averageColor = net ? Qt::red : Qt::blue;
-    double sum = 0;
+    // The months' amounts are the server's exact sums, and so is their
+    // average; they become doubles only for the drawing.
+    Decimal sum;
     for (const QSqlRecord& r : rows) {
-        const double v = r.value(net ? 1 : 2).toDouble();
+        const Decimal v = Decimal::fromVariant(r.value(net ? 1 : 2));
         bars.periods << r.value(0).toString();
-        bars.values << v;
+        bars.values << drawn(v);
         sum += v;
         data_->appendRow({new QStandardItem(r.value(0).toString()),
                           new QStandardItem(r.value(1).toString()),
                           new QStandardItem(r.value(2).toString())});
     }
-    average_ = rows.isEmpty() ? 0 : sum / rows.size();
-    bars.average = average_;
+    average_ = sum.dividedBy(Decimal(int(rows.size())), 2);
+    bars.average = drawn(average_);
     if (chart_ != nullptr)
         chart_->drawBars(bars);
 }

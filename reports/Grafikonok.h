@@ -6,6 +6,8 @@
 // are queried here; the chart module (reports/ChartModule.h), opened with the
 // first chart, draws them.
 
+#include "foundation/money/Decimal.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QImage>
@@ -51,21 +53,25 @@ public:
     Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* parent = nullptr);
     // The slices: category and forint net revenue, in category order.
     QList<QPair<QString, double>> slices() const;
+    // The slices' labels as drawn: the share to a tenth of a percent and the
+    // category.
+    QStringList sliceLabels() const;
 };
 
 class Tfrm_chArbevetel : public TGrafikonAblak {
     Q_OBJECT
 public:
     Tfrm_chArbevetel(bool net, const QDate& from, const QDate& to, QWidget* parent = nullptr);
-    // The bars (month "yyyymm" and amount) and the average line's value.
+    // The bars (month "yyyymm" and amount as drawn) and the average line's
+    // exact value (to the fillér).
     QList<QPair<QString, double>> bars() const;
-    double average() const { return average_; }
+    Decimal average() const { return average_; }
     QStringList seriesNames() const;
     void list();
 
 private:
     QString fromMonth_, toMonth_;
-    double average_ = 0;
+    Decimal average_;
 };
 
 // The windows opened from the menu; a missing chart module is told and no

@@ -76,6 +76,38 @@ TEST_F(Speed3ChartMenu, TheMenuEntryOpensTheChartAfterStart) {
     EXPECT_TRUE(mapped("libQt6Charts"));
 }
 
+// A booked invoice of today with one line of Item.
+int invoiceOf(const char* item, double db, double ar, int afakod, const QString& set = {}) {
+    const int k = sqlInt("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1);", 0);
+    EXPECT_GT(k, 0);
+    sqlExec("CALL sp_sorhozza3(?, ?, 'Teszt', ?, ?, 'I', ?, '');", {k, item, db, ar, afakod});
+    if (!set.isEmpty())
+        sqlExec("UPDATE szla SET " + set + " WHERE szla = ?;", {k});
+    sqlExec("CALL sp_szlaosszbeall(?);", {k});
+    EXPECT_EQ(sqlInt(QString("CALL sp_konyveles(%1);").arg(k), 0), 1);
+    return k;
+}
+
+// Shares that fall on a half of a tenth of a percent: worked out as doubles they
+// round down (0.15 is a little less than 0.15 as a double), worked out exactly up.
+TEST_F(Speed3ChartModule, SharesAndSumsAreExact) {
+    // PAPIR: 30 forints at 27 %. IRODA: 3 x 12.34 euros at 400 forints (14 808) at 27 %,
+    // and 5 162 forints exempt: 19 970. Together 20 000: 0.15 % and 99.85 %.
+    invoiceOf("A4-80", 1, 30, 1);
+    invoiceOf("TOLL-KEK", 3, 12.34, 1, "vat = 'EUR', vatszorzo = 400");
+    invoiceOf("TOLL-KEK", 1, 5162, 5);
+    Tfrm_chMegoszlas pie(today, today);
+    EXPECT_EQ(pie.sliceLabels(), QStringList({"99.9% IRODA", "0.2% PAPIR"}));
+    ASSERT_EQ(pie.slices().size(), 2);
+    EXPECT_DOUBLE_EQ(pie.slices()[0].second, 19970);
+    EXPECT_DOUBLE_EQ(pie.slices()[1].second, 30);
+    // The month's net, and its average over the one month: 20 000.
+    Tfrm_chArbevetel net(true, today, today);
+    ASSERT_EQ(net.bars().size(), 1);
+    EXPECT_DOUBLE_EQ(net.bars()[0].second, 20000);
+    EXPECT_EQ(net.average(), Decimal(20000));
+}
+
 TEST(Speed3ChartModuleMissing, NamedInHungarian) {
     QTemporaryDir dir;
     QString error;
