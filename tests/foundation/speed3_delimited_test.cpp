@@ -83,8 +83,8 @@ TEST_F(Speed3Delimited, ALongFileIsWrittenWholeAcrossItsChunks) {
     sqlExec(insert);
     QByteArray expected = "id;nev;megj;ures;nap\r\n";
     for (int i = 1; i <= rows; ++i)
-        expected += QByteArray::number(i) +
-                    ";\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p;a,b;;\r\n";
+        expected +=
+            QByteArray::number(i) + ";\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p;a,b;;\r\n";
     const QString path = dir.filePath("hosszu.csv");
     auto src = sqlExportSource("SELECT id, nev, megj, ures, nap FROM exp_s ORDER BY id;");
     EXPECT_EQ(hataroltWriteDelimited(*src, path, THataroltOptions{}), rows);

@@ -47,10 +47,9 @@ TEST_F(Speed3Import, NewItemsStoreEveryColumnAsTheSingleInsertDoes) {
                             "U1;\xc3\x9ajalma;100;27;127;08081000\r\n"
                             "U2;K\xc3\xb6rte 'kem\xc3\xa9ny';10,5;2,835;13,335;\r\n";
     const TorzsCsv csv = torzsCsvFeldolgoz(torzsSzoveg(file, true));
-    const TorzsEredmeny e =
-        torzsImport(TorzsCel::Cikk, csv,
-                    {"cikkszam", "cikkszam_nev", "netto", "afa", "brutto", "vtsz"},
-                    TorzsModszer::BetoltModosit);
+    const TorzsEredmeny e = torzsImport(
+        TorzsCel::Cikk, csv, {"cikkszam", "cikkszam_nev", "netto", "afa", "brutto", "vtsz"},
+        TorzsModszer::BetoltModosit);
     ASSERT_TRUE(e.hiba.isEmpty()) << e.hiba.toStdString();
     ASSERT_EQ(e.uj, 2);
     ASSERT_TRUE(e.elutasitott.isEmpty());
@@ -58,17 +57,16 @@ TEST_F(Speed3Import, NewItemsStoreEveryColumnAsTheSingleInsertDoes) {
     // The first row by hand: the file's six columns, the unit and the VAT code (and its
     // rate, 27 %) of the settings, every other column the table's default.
     QMap<QString, QString> u1;
-    for (const char* zero : {"netto1", "afa1", "brutto1", "netto2", "afa2", "brutto2", "netto3",
-                             "afa3", "brutto3", "netto4", "afa4", "brutto4", "nyilv_ar",
-                             "kisker_ar", "suly"})
+    for (const char* zero :
+         {"netto1", "afa1", "brutto1", "netto2", "afa2", "brutto2", "netto3", "afa3", "brutto3",
+          "netto4", "afa4", "brutto4", "nyilv_ar", "kisker_ar", "suly"})
         u1.insert(zero, "0.000000");
-    for (const char* no : {"torolve", "eloleg", "osszarmegad", "tm", "fiktiv",
-                           "kozv_szolgaltatas", "neta", "csomszer_forg_hoz",
-                           "reszenkent_forg_hoz", "jovedeki", "termdijas", "eprdijas",
-                           "figyelmeztet"})
+    for (const char* no : {"torolve", "eloleg", "osszarmegad", "tm", "fiktiv", "kozv_szolgaltatas",
+                           "neta", "csomszer_forg_hoz", "reszenkent_forg_hoz", "jovedeki",
+                           "termdijas", "eprdijas", "figyelmeztet"})
         u1.insert(no, "N");
-    for (const char* empty : {"cikkszam_nev2", "termekszam", "kategoria", "szarmazas",
-                              "megjegyzes", "kodtipus", "gariido", "gariszoveg"})
+    for (const char* empty : {"cikkszam_nev2", "termekszam", "kategoria", "szarmazas", "megjegyzes",
+                              "kodtipus", "gariido", "gariszoveg"})
         u1.insert(empty, "");
     for (const char* none : {"ugyfel", "kulonb_szer_szab", "csomagolas"})
         u1.insert(none, "0");
