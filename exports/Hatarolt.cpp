@@ -42,18 +42,76 @@ bool isTicked(const THataroltOptions& o, int i) {
     return i >= o.ticked.size() || o.ticked[i];
 }
 
-QString cellText(const TExportSource& src, const TExportField& f, int i,
-                 const THataroltOptions& o) {
+// Appends S made one line (see hataroltOneLine) to Out.
+void appendOneLine(QString& out, const QString& s) {
+    const qsizetype n = s.size();
+    const QChar* c = s.constData();
+    qsizetype plain = 0; // the start of the run not yet appended
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u != u'\\' && u != u'\r' && u != u'\n')
+            continue;
+        out.append(c + plain, i - plain);
+        plain = i + 1;
+        if (u == u'\\')
+            out.append(QLatin1String("\\\\"));
+        else if (u == u'\r')
+            out.append(QLatin1String("\\n"));
+        else if (i == 0 || c[i - 1].unicode() != u'\r')
+            // A line break typed on this system is a bare LF: it must not
+            // glue the two lines together.
+            out.append(QLatin1String("\\n"));
+    }
+    out.append(c + plain, n - plain);
+}
+
+// Appends the field's text as the delimited file writes it (no qualifier).
+void appendCell(QString& out, const TExportSource& src, const TExportField& f, int i,
+                const THataroltOptions& o) {
     switch (f.kind) {
     case TExportKind::Blob:
-        return QStringLiteral("BLOB");
-    case TExportKind::Memo:
-        if (!o.memos)
-            return QStringLiteral("BLOB");
-        return hataroltOneLine(src.text(i)).replace(o.sep, QLatin1Char(','));
-    default:
-        return hataroltOneLine(src.text(i));
+        out.append(QLatin1String("BLOB"));
+        return;
+    case TExportKind::Memo: {
+        if (!o.memos) {
+            out.append(QLatin1String("BLOB"));
+            return;
+        }
+        // The separator inside a memo becomes a comma, in the text as made
+        // one line.
+        const qsizetype from = out.size();
+        appendOneLine(out, src.text(i));
+        QChar* d = out.data();
+        for (qsizetype k = from; k < out.size(); ++k)
+            if (d[k] == o.sep)
+                d[k] = QLatin1Char(',');
+        return;
     }
+    default:
+        appendOneLine(out, src.text(i));
+    }
+}
+
+QString cellText(const TExportSource& src, const TExportField& f, int i,
+                 const THataroltOptions& o) {
+    QString out;
+    appendCell(out, src, f, i, o);
+    return out;
+}
+
+// Appends the data line of the source's current row (no final separator).
+void appendLine(QString& out, const TExportSource& src, const THataroltOptions& o) {
+    const QList<TExportField>& fields = src.fields();
+    const qsizetype start = out.size();
+    for (int i = 0; i < fields.size(); ++i)
+        if (isTicked(o, i)) {
+            out.append(o.quote);
+            appendCell(out, src, fields[i], i, o);
+            out.append(o.quote);
+            out.append(o.sep);
+        }
+    if (out.size() > start)
+        out.chop(1);
 }
 
 // Opens the target for writing; commit() replaces the old file at once, so
@@ -95,21 +153,8 @@ QString hataroltOneLine(const QString& s) {
     if (plain)
         return s;
     QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == QLatin1Char('\\'))
-            out += QStringLiteral("\\\\");
-        else if (c == QLatin1Char('\r'))
-            out += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\n')) {
-            // A line break typed on this system is a bare LF: it must not
-            // glue the two lines together.
-            if (i == 0 || s[i - 1] != QLatin1Char('\r'))
-                out += QStringLiteral("\\n");
-        } else
-            out += c;
-    }
+    out.reserve(s.size() + 8);
+    appendOneLine(out, s);
     return out;
 }
 
@@ -128,11 +173,7 @@ QString hataroltHeader(const QList<TExportField>& fields, const THataroltOptions
 QString hataroltLine(const TExportSource& src, const THataroltOptions& o) {
     QString line;
     line.reserve(512);
-    const QList<TExportField>& fields = src.fields();
-    for (int i = 0; i < fields.size(); ++i)
-        if (isTicked(o, i))
-            line += o.quote + cellText(src, fields[i], i, o) + o.quote + o.sep;
-    line.chop(1);
+    appendLine(line, src, o);
     return line;
 }
 
@@ -156,15 +197,21 @@ qint64 hataroltWriteDelimited(TExportSource& src, const QString& path, const THa
                               const THataroltProgress& progress) {
     QSaveFile f(path);
     openTarget(f);
-    QString chunk = hataroltHeader(src.fields(), o) + QStringLiteral("\r\n");
+    // Lines are gathered into a chunk of about 64 kB and written out in the
+    // file's code page; the chunk keeps its room from one write to the next.
+    constexpr qsizetype chunkSize = 1 << 16;
+    QString chunk;
+    chunk.reserve(chunkSize + 4096);
+    chunk.append(hataroltHeader(src.fields(), o));
+    chunk.append(QLatin1String("\r\n"));
     qint64 rows = 0;
     while (src.next()) {
-        chunk += hataroltLine(src, o);
-        chunk += QStringLiteral("\r\n");
+        appendLine(chunk, src, o);
+        chunk.append(QLatin1String("\r\n"));
         ++rows;
-        if (chunk.size() > 1 << 16) {
+        if (chunk.size() > chunkSize) {
             f.write(encodeCp1250(chunk));
-            chunk.clear();
+            chunk.resize(0);
         }
         if (!report(progress, rows))
             break;

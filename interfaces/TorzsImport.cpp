@@ -294,6 +294,10 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
     BulkStore<R> store(t.table, t.what);
     if (!t.pieceColumns.isEmpty())
         store.keepSearchPieces(t.pieceList, t.pieceColumns);
+    // A new row is the fresh one with the file's columns: the rest need not
+    // be sent where the server's defaults give the same.
+    if (t.bulkInsert)
+        store.leaveServerDefaults(fresh, QStringList(names) << fileKeyColumn->name);
 
     // The rows of the unit being gathered.
     struct Insert {

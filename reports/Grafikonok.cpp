@@ -12,28 +12,20 @@
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
+#include "reports/ChartModule.h"
 #include "reports/Kimutatasok.h"
 #include "reports/NyomKozos.h"
 #include "reports/engine/Report.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QLineSeries>
+#include <QLabel>
 #include <QLocale>
-#include <QPainter>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 TGrafikonAblak::TGrafikonAblak(const QString& objectName, const QString& caption,
                                const QString& exportName, QWidget* parent)
@@ -43,20 +35,24 @@ TGrafikonAblak::TGrafikonAblak(const QString& objectName, const QString& caption
     setSizeGripEnabled(true);
     resize(900, 560);
     auto* layout = new QHBoxLayout(this);
-    view_ = new QChartView(new QChart, this);
-    view_->setObjectName(QStringLiteral("Chart1"));
-    view_->setRenderHint(QPainter::Antialiasing);
-    view_->chart()->setAnimationOptions(QChart::NoAnimation);
-    // Labels and axes write numbers as the rest of the program shows them:
-    // the shown decimal mark, digits grouped by three with a space.
-    QLocale numbers(shownDecimalMark() == QLatin1Char(',')
-                        ? QLocale(QLocale::Hungarian, QLocale::Hungary)
-                        : QLocale::c());
-    if (numbers.language() == QLocale::C)
-        numbers.setNumberOptions(QLocale::DefaultNumberOptions);
-    view_->chart()->setLocale(numbers);
-    view_->chart()->setLocalizeNumbers(true);
-    layout->addWidget(view_, 1);
+    QString missing;
+    if (const charts::NewChartPanel newPanel = chartModule(&missing)) {
+        chart_ = newPanel(this);
+        // Labels and axes write numbers as the rest of the program shows them:
+        // the shown decimal mark, digits grouped by three with a space.
+        QLocale numbers(shownDecimalMark() == QLatin1Char(',')
+                            ? QLocale(QLocale::Hungarian, QLocale::Hungary)
+                            : QLocale::c());
+        if (numbers.language() == QLocale::C)
+            numbers.setNumberOptions(QLocale::DefaultNumberOptions);
+        chart_->setNumberLocale(numbers);
+        layout->addWidget(chart_->widget(), 1);
+    } else {
+        auto* why = new QLabel(missing, this);
+        why->setObjectName(QStringLiteral("Chart1"));
+        why->setWordWrap(true);
+        layout->addWidget(why, 1);
+    }
     buttons_ = new QVBoxLayout;
     layout->addLayout(buttons_);
     connect(addButton("btnNyomtat", QStringLiteral("Nyomtat")), &QPushButton::clicked, this,
@@ -86,25 +82,15 @@ QPushButton* TGrafikonAblak::addButton(const char* name, const QString& text) {
 }
 
 QImage TGrafikonAblak::render(const QSize& size) const {
-    // The chart laid out at the asked size, drawn from its scene, then given
-    // back its place in the window.
+    if (chart_ != nullptr)
+        return chart_->render(size);
     QImage img(size, QImage::Format_ARGB32);
     img.fill(Qt::white);
-    QChart* c = view_->chart();
-    const QRectF old = c->geometry();
-    const QRectF target(QPointF(0, 0), QSizeF(size));
-    c->setGeometry(target);
-    {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        view_->scene()->render(&p, target, target);
-    }
-    c->setGeometry(old);
     return img;
 }
 
 bool TGrafikonAblak::save(const QString& path) const {
-    return render(QSize(1200, 800)).save(path);
+    return chart_ != nullptr && render(QSize(1200, 800)).save(path);
 }
 
 void TGrafikonAblak::print() {
@@ -130,6 +116,15 @@ void TGrafikonAblak::done(int r) {
     QDialog::done(r);
 }
 
+namespace {
+
+// An exact amount as the chart draws it.
+double drawn(const Decimal& d) {
+    return d.toString().toDouble();
+}
+
+} // namespace
+
 // ---- category pie -------------------------------------------------------------------
 
 Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* parent)
@@ -154,26 +149,23 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* 
             .cond();
     const QList<QSqlRecord> rows = sqlRows(q.text, q.values);
     data_->setHorizontalHeaderLabels({QStringLiteral("kategoria"), QStringLiteral("osszar")});
-    auto* pie = new QPieSeries;
-    double total = 0;
+    // Shares and labels are worked out on the exact amounts; only a slice's
+    // size is a double, for the drawing.
+    QList<charts::PieSlice> slices;
+    Decimal total;
     for (const QSqlRecord& r : rows)
-        total += r.value(1).toDouble();
+        total += Decimal::fromVariant(r.value(1));
     for (const QSqlRecord& r : rows) {
         const QString cat = r.value(0).toString();
-        const double v = r.value(1).toDouble();
-        // The list shows the exact amount; only the slice's size is a double.
-        data_->appendRow({new QStandardItem(cat),
-                          new QStandardItem(Decimal::fromVariant(r.value(1)).toString(2))});
-        const double pct = total != 0 ? 100.0 * v / total : 0;
-        QPieSlice* s = pie->append(
-            QStringLiteral("%1% %2")
-                .arg(QString::number(pct, 'f', 1).replace(QLatin1Char('.'), shownDecimalMark()))
-                .arg(cat),
-            v);
-        s->setLabelVisible(true);
+        const Decimal v = Decimal::fromVariant(r.value(1));
+        data_->appendRow({new QStandardItem(cat), new QStandardItem(v.toString(2))});
+        const Decimal pct = (v * Decimal(100)).dividedBy(total, 1);
+        slices.append({QStringLiteral("%1% %2").arg(
+                           pct.toString(1).replace(QLatin1Char('.'), shownDecimalMark()), cat),
+                       drawn(v)});
     }
-    view_->chart()->addSeries(pie);
-    view_->chart()->legend()->setAlignment(Qt::AlignRight);
+    if (chart_ != nullptr)
+        chart_->drawPie(slices);
 }
 
 QList<QPair<QString, double>> Tfrm_chMegoszlas::slices() const {
@@ -181,6 +173,10 @@ QList<QPair<QString, double>> Tfrm_chMegoszlas::slices() const {
     for (int r = 0; r < data_->rowCount(); ++r)
         out << qMakePair(data_->item(r, 0)->text(), data_->item(r, 1)->text().toDouble());
     return out;
+}
+
+QStringList Tfrm_chMegoszlas::sliceLabels() const {
+    return chart_ != nullptr ? chart_->sliceLabels() : QStringList();
 }
 
 // ---- monthly revenue ----------------------------------------------------------------
@@ -203,88 +199,69 @@ Tfrm_chArbevetel::Tfrm_chArbevetel(bool net, const QDate& from, const QDate& to,
                 {fromMonth_, toMonth_});
     data_->setHorizontalHeaderLabels(
         {QStringLiteral("idoszak"), QStringLiteral("netto"), QStringLiteral("brutto")});
-    auto* set = new QBarSet(net ? QStringLiteral("Nettó") : QStringLiteral("Bruttó"));
-    set->setColor(net ? Qt::blue : Qt::red);
-    QStringList months;
-    double sum = 0;
+    charts::AverageBars bars;
+    bars.name = net ? QStringLiteral("Nettó") : QStringLiteral("Bruttó");
+    bars.color = net ? Qt::blue : Qt::red;
+    bars.averageName = net ? QStringLiteral("Nettó átlag") : QStringLiteral("Bruttó átlag");
+    bars.averageColor = net ? Qt::red : Qt::blue;
+    // The months' amounts are the server's exact sums, and so is their
+    // average; they become doubles only for the drawing.
+    Decimal sum;
     for (const QSqlRecord& r : rows) {
-        const double v = r.value(net ? 1 : 2).toDouble();
-        months << r.value(0).toString();
-        *set << v;
+        const Decimal v = Decimal::fromVariant(r.value(net ? 1 : 2));
+        bars.periods << r.value(0).toString();
+        bars.values << drawn(v);
         sum += v;
         data_->appendRow({new QStandardItem(r.value(0).toString()),
                           new QStandardItem(r.value(1).toString()),
                           new QStandardItem(r.value(2).toString())});
     }
-    average_ = rows.isEmpty() ? 0 : sum / rows.size();
-    auto* bars = new QBarSeries;
-    bars->append(set);
-    bars->setLabelsVisible(true);
-    // Whole amounts, never in exponent form ("1.0286e+06").
-    bars->setLabelsPrecision(15);
-    auto* avg = new QLineSeries;
-    avg->setName(net ? QStringLiteral("Nettó átlag") : QStringLiteral("Bruttó átlag"));
-    avg->setColor(net ? Qt::red : Qt::blue);
-    if (!months.isEmpty()) {
-        avg->append(-0.5, average_);
-        avg->append(months.size() - 0.5, average_);
-    }
-    QChart* c = view_->chart();
-    c->addSeries(bars);
-    c->addSeries(avg);
-    auto* x = new QBarCategoryAxis;
-    x->append(months);
-    auto* y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    double top = 0;
-    for (int i = 0; i < set->count(); ++i)
-        top = std::max(top, set->at(i));
-    y->setRange(std::min(0.0, average_), std::max(1.0, top * 1.1));
-    c->addAxis(x, Qt::AlignBottom);
-    c->addAxis(y, Qt::AlignLeft);
-    bars->attachAxis(x);
-    bars->attachAxis(y);
-    auto* xl = new QValueAxis;
-    xl->setRange(-0.5, std::max<qsizetype>(1, months.size()) - 0.5);
-    xl->setVisible(false);
-    c->addAxis(xl, Qt::AlignTop);
-    avg->attachAxis(xl);
-    avg->attachAxis(y);
+    average_ = sum.dividedBy(Decimal(int(rows.size())), 2);
+    bars.average = drawn(average_);
+    if (chart_ != nullptr)
+        chart_->drawBars(bars);
 }
 
 QList<QPair<QString, double>> Tfrm_chArbevetel::bars() const {
     QList<QPair<QString, double>> out;
-    const auto series = view_->chart()->series();
-    for (QAbstractSeries* s : series)
-        if (auto* b = qobject_cast<QBarSeries*>(s))
-            for (QBarSet* set : b->barSets())
-                for (int i = 0; i < set->count(); ++i)
-                    out << qMakePair(data_->item(i, 0)->text(), set->at(i));
+    if (chart_ == nullptr)
+        return out;
+    const QList<double> drawn = chart_->barValues();
+    for (int i = 0; i < drawn.size(); ++i)
+        out << qMakePair(data_->item(i, 0)->text(), drawn[i]);
     return out;
 }
 
 QStringList Tfrm_chArbevetel::seriesNames() const {
-    QStringList out;
-    for (QAbstractSeries* s : view_->chart()->series()) {
-        if (auto* b = qobject_cast<QBarSeries*>(s))
-            for (QBarSet* set : b->barSets())
-                out << set->label();
-        else
-            out << s->name();
-    }
-    return out;
+    return chart_ != nullptr ? chart_->seriesNames() : QStringList();
 }
-
 void Tfrm_chArbevetel::list() {
     arbevetelNyomtat(fromMonth_, toMonth_);
 }
 
+namespace {
+
+// False, with the reason shown, when the chart module cannot be opened.
+bool chartModuleAtHand() {
+    QString missing;
+    if (chartModule(&missing) != nullptr)
+        return true;
+    msgError(missing, QApplication::activeWindow());
+    return false;
+}
+
+} // namespace
+
 void megoszlasGrafikon(const QDate& from, const QDate& to) {
+    if (!chartModuleAtHand())
+        return;
     Tfrm_chMegoszlas w(from, to, QApplication::activeWindow());
     w.exec();
 }
 
 void arbevetelGrafikon(bool net, const QDate& from, const QDate& to) {
+    if (!chartModuleAtHand())
+        return;
     Tfrm_chArbevetel w(net, from, to, QApplication::activeWindow());
     w.exec();
 }

@@ -2,7 +2,11 @@
 // The revenue charts: the net revenue of a period per item category as a
 // pie ("Bevételek megoszlása"), and the monthly net or gross revenue as bars
 // with their average line ("Árbevétel alakulása"). Each prints the chart on
-// a landscape page, saves it as an image and exports its data.
+// a landscape page, saves it as an image and exports its data. The figures
+// are queried here; the chart module (reports/ChartModule.h), opened with the
+// first chart, draws them.
+
+#include "foundation/money/Decimal.h"
 
 #include <QDate>
 #include <QDialog>
@@ -10,7 +14,9 @@
 
 #include <memory>
 
-class QChartView;
+namespace charts {
+class ChartPanel;
+}
 class QPushButton;
 class QStandardItemModel;
 
@@ -18,7 +24,9 @@ class TGrafikonAblak : public QDialog {
     Q_OBJECT
 public:
     ~TGrafikonAblak() override;
-    QChartView* chartView() const { return view_; }
+    // The drawn chart; null when the chart module could not be opened (the
+    // window then shows why).
+    charts::ChartPanel* chart() const { return chart_; }
     const QStandardItemModel* data() const { return data_.get(); }
     // The chart drawn on an image of the given size.
     QImage render(const QSize& size) const;
@@ -33,7 +41,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
-    QChartView* view_ = nullptr;
+    charts::ChartPanel* chart_ = nullptr;
     std::unique_ptr<QStandardItemModel> data_;
     QString exportName_;
     class QVBoxLayout* buttons_ = nullptr;
@@ -45,22 +53,28 @@ public:
     Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* parent = nullptr);
     // The slices: category and forint net revenue, in category order.
     QList<QPair<QString, double>> slices() const;
+    // The slices' labels as drawn: the share to a tenth of a percent and the
+    // category.
+    QStringList sliceLabels() const;
 };
 
 class Tfrm_chArbevetel : public TGrafikonAblak {
     Q_OBJECT
 public:
     Tfrm_chArbevetel(bool net, const QDate& from, const QDate& to, QWidget* parent = nullptr);
-    // The bars (month "yyyymm" and amount) and the average line's value.
+    // The bars (month "yyyymm" and amount as drawn) and the average line's
+    // exact value (to the fillér).
     QList<QPair<QString, double>> bars() const;
-    double average() const { return average_; }
+    Decimal average() const { return average_; }
     QStringList seriesNames() const;
     void list();
 
 private:
     QString fromMonth_, toMonth_;
-    double average_ = 0;
+    Decimal average_;
 };
 
+// The windows opened from the menu; a missing chart module is told and no
+// window opens.
 void megoszlasGrafikon(const QDate& from, const QDate& to);
 void arbevetelGrafikon(bool net, const QDate& from, const QDate& to);

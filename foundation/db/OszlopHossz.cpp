@@ -28,13 +28,13 @@ namespace {
 TableColumns readCatalogue(const QString& table, QSqlDatabase& db) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    execBound(
-        q,
-        QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, "
-                       "NUMERIC_PRECISION, NUMERIC_SCALE, EXTRA FROM information_schema.COLUMNS "
-                       "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY "
-                       "ORDINAL_POSITION"),
-        {table}, QStringLiteral("oszlophosszak: ") + table);
+    execBound(q,
+              QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, "
+                             "NUMERIC_PRECISION, NUMERIC_SCALE, EXTRA, COLUMN_DEFAULT FROM "
+                             "information_schema.COLUMNS "
+                             "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY "
+                             "ORDINAL_POSITION"),
+              {table}, QStringLiteral("oszlophosszak: ") + table);
     TableColumns out;
     const auto number = [](const QVariant& v, qint64 none) {
         return v.isNull() ? none : v.toLongLong();
@@ -48,6 +48,8 @@ TableColumns readCatalogue(const QString& table, QSqlDatabase& db) {
         c.scale = int(number(q.value(4), -1));
         c.invisible =
             q.value(5).toString().contains(QLatin1String("INVISIBLE"), Qt::CaseInsensitive);
+        if (!q.value(6).isNull())
+            c.defaultValue = q.value(6).toString();
         out.columns << c;
     }
     return out;

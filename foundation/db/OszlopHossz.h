@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace db {
 
 // One column as the catalogue describes it.
@@ -25,6 +27,9 @@ struct ColumnFact {
     int precision = -1;
     int scale = -1;
     bool invisible = false; // left out of "SELECT *"
+    // The default as the catalogue writes it: NULL, a quoted text, a number
+    // or an expression; none for a column without a default.
+    std::optional<QString> defaultValue;
 
     // An integer, decimal or floating-point column.
     bool isNumber() const;

@@ -4,9 +4,11 @@
 // transaction guard. Kept beside the store it extends, for the few callers
 // that write thousands of rows at a time.
 
+#include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SearchTrigrams.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Table.h"
+#include "foundation/money/Decimal.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,16 +53,36 @@ public:
         sentInner_.clear();
     }
 
+    // Leaves out of insertManyIn's statements the columns that every row
+    // takes from Fresh (all but Written) where Fresh holds just what the
+    // server puts in by the column's default: the rows stored are the same,
+    // and a statement binds only the columns the rows were given. A column
+    // whose default is an expression, or differs in the least, is still sent.
+    void leaveServerDefaults(const R& fresh, const QStringList& written) {
+        leftOut_.clear();
+        const TableColumns facts = tableColumns(this->table().name(), this->db());
+        for (const Column<R>& c : this->table().columns()) {
+            if (written.contains(c.name, Qt::CaseInsensitive) || c.key != KeyKind::None)
+                continue;
+            const ColumnFact* f = facts.find(c.name);
+            if (f != nullptr && isServerDefault(*f, toBindableValue(c.get(fresh))))
+                leftOut_.insert(&c);
+        }
+    }
+
     // Inserts every record with one statement per up to kBulkRows records;
     // a database-given key is not read back.
     void insertManyIn(const QList<R>& rows) const {
         const Table<R>& t = this->table();
         const Column<R>& k = t.key();
         const bool autoKey = k.key == KeyKind::Auto;
+        QList<const Column<R>*> sent;
         QStringList names;
         for (const Column<R>& c : t.columns())
-            if (!(autoKey && &c == &k))
+            if (!(autoKey && &c == &k) && !leftOut_.contains(&c)) {
+                sent << &c;
                 names << sqlIdentifier(c.name);
+            }
         const QString one = QLatin1Char('(') +
                             QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                             QLatin1Char(')');
@@ -70,9 +92,8 @@ public:
             values.reserve(n * names.size());
             QSet<TextTrigram> pieces, inner;
             for (qsizetype i = from; i < from + n; ++i) {
-                for (const Column<R>& c : t.columns())
-                    if (!(autoKey && &c == &k))
-                        values << c.get(rows.at(i));
+                for (const Column<R>* c : sent)
+                    values << c->get(rows.at(i));
                 for (const Column<R>* c : pieceColumns_)
                     addTextTrigrams(c->get(rows.at(i)).toString(), pieces, inner);
             }
@@ -152,6 +173,39 @@ public:
     }
 
 private:
+    // Whether Value (as bound) is what the server stores by the column's
+    // default when the column is not given.
+    static bool isServerDefault(const ColumnFact& f, const QVariant& value) {
+        if (!f.defaultValue)
+            return false;
+        const QString& d = *f.defaultValue;
+        if (d == QLatin1String("NULL"))
+            return value.isNull();
+        if (value.isNull())
+            return false;
+        if (d.size() >= 2 && d.startsWith(QLatin1Char('\'')) && d.endsWith(QLatin1Char('\''))) {
+            // A quoted text: '' stands for a quote; a backslash escape is not
+            // worked out here, so such a column is sent.
+            const QString text =
+                d.mid(1, d.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+            if (text.contains(QLatin1Char('\\')) || f.isNumber())
+                return false;
+            if (value.typeId() == QMetaType::QString)
+                return value.toString() == text;
+            if (value.typeId() == QMetaType::QDate)
+                return value.toDate().toString(Qt::ISODate) == text;
+            return false;
+        }
+        // A number, compared as an exact decimal in an exact column.
+        if (!f.isNumber() || f.type == QLatin1String("double") || f.type == QLatin1String("float"))
+            return false;
+        const auto want = Decimal::parse(d);
+        const auto have = Decimal::parse(value.toString());
+        return want && have && *want == *have;
+    }
+
+    QSet<const Column<R>*> leftOut_;
+
     // The triggers' pieces left to the store while one statement runs. The
     // mark is cleared however the statement ends; a connection lost with it
     // takes the mark along, and a new one starts without it.

@@ -4,6 +4,7 @@
 // patterns of the settings keep their meaning.
 #include "tests/support/ProgramAccountWindow.h"
 
+#include "charts/ChartPanel.h"
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
 #include "foundation/db/ListDataset.h"
@@ -14,11 +15,10 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/TestDecimal.h"
 
-#include <QChartView>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
-#include <QPieSeries>
+#include <QGraphicsView>
 #include <QRegularExpression>
 
 namespace {
@@ -105,7 +105,10 @@ TEST_F(DecimalComma, TheRevenueChartLabelsAreWrittenAsTheProgramWritesNumbers) {
     chart.show();
     QApplication::processEvents();
     QStringList labels;
-    for (QGraphicsItem* item : chart.chartView()->scene()->items()) {
+    ASSERT_NE(chart.chart(), nullptr);
+    auto* view = qobject_cast<QGraphicsView*>(chart.chart()->widget());
+    ASSERT_NE(view, nullptr);
+    for (QGraphicsItem* item : view->scene()->items()) {
         QString t;
         if (auto* s = dynamic_cast<QGraphicsSimpleTextItem*>(item))
             t = s->text();
@@ -131,11 +134,8 @@ TEST_F(DecimalComma, TheRevenueChartLabelsAreWrittenAsTheProgramWritesNumbers) {
 TEST_F(DecimalComma, TheCategoryChartsShareHasTheDecimalComma) {
     startOnProgramAccount();
     Tfrm_chMegoszlas chart(QDate(2019, 3, 1), QDate(2019, 3, 31));
-    QStringList slices;
-    for (QAbstractSeries* s : chart.chartView()->chart()->series())
-        if (auto* pie = qobject_cast<QPieSeries*>(s))
-            for (QPieSlice* slice : pie->slices())
-                slices << slice->label();
+    ASSERT_NE(chart.chart(), nullptr);
+    const QStringList slices = chart.chart()->sliceLabels();
     ASSERT_EQ(slices.size(), 1) << slices.join(" | ").toStdString();
     EXPECT_TRUE(slices[0].startsWith("100,0% ")) << slices[0].toStdString();
 }

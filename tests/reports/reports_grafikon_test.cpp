@@ -31,7 +31,7 @@ TEST_F(ReportsGrafikon, CategoryPieAndMonthlyBarsWithTheirAverage) {
     ASSERT_EQ(net.bars().size(), 1);
     EXPECT_EQ(net.bars()[0].first, today.toString("yyyyMM"));
     EXPECT_DOUBLE_EQ(net.bars()[0].second, 18358);
-    EXPECT_DOUBLE_EQ(net.average(), 18358);
+    EXPECT_EQ(net.average(), Decimal(18358));
     EXPECT_EQ(net.seriesNames(), QStringList({"Nettó", "Nettó átlag"}));
     Tfrm_chArbevetel gross(false, today, today);
     EXPECT_DOUBLE_EQ(gross.bars()[0].second, 23126);

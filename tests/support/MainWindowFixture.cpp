@@ -2,26 +2,30 @@
 #include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 void onNextModal(std::function<void(QWidget*)> action, QWidget* skip) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     auto* ticks = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, skip, ticks] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (++*ticks > 4000) {
-            timer->stop();
-            timer->deleteLater();
-            delete ticks;
-            return;
-        }
-        if (w == nullptr || w == skip || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete ticks;
-        action(w);
-    });
+    // Skip is watched: a window opened after it was deleted may take its
+    // address and must not be taken for it.
+    QObject::connect(timer, &QTimer::timeout,
+                     [timer, action, skip = QPointer<QWidget>(skip), ticks] {
+                         QWidget* w = QApplication::activeModalWidget();
+                         if (++*ticks > 4000) {
+                             timer->stop();
+                             timer->deleteLater();
+                             delete ticks;
+                             return;
+                         }
+                         if (w == nullptr || w == skip || !w->isVisible())
+                             return;
+                         timer->stop();
+                         timer->deleteLater();
+                         delete ticks;
+                         action(w);
+                     });
     timer->start();
 }

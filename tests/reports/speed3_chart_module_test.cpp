@@ -1,0 +1,130 @@
+// The charts' library loads with the first chart, not at start: before a chart the test
+// program (linked as the program is) has neither Qt Charts nor the chart module mapped;
+// a chart opened through its menu entry loads both and draws the figures worked by hand;
+// a missing or broken module is named in Hungarian.
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/MenuAction.h"
+#include "tests/support/ReportsFixture.h"
+
+#include "main_window/ActionIds.h"
+#include "reports/ChartModule.h"
+#include "reports/Grafikonok.h"
+
+#include <QFile>
+
+namespace {
+
+// Whether a shared object whose file name contains Name is mapped into this process.
+bool mapped(const char* name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains(name);
+}
+
+class Speed3ChartModule : public ReportsTest {};
+
+TEST_F(Speed3ChartModule, LoadedWithTheFirstChartAndDrawsTheFigures) {
+    repDocuments();
+    ASSERT_FALSE(mapped("libQt6Charts"));
+    ASSERT_FALSE(mapped("libpennar_charts"));
+    // The month's booked invoice-list documents: net 2 800 + 10 000 - 10 000 + 1 000 - 250
+    // + 14 808 = 18 358; gross 3 365 + 12 700 - 12 700 + 1 270 - 317 + 18 808 = 23 126.
+    Tfrm_chArbevetel net(true, today, today);
+    EXPECT_TRUE(mapped("libQt6Charts"));
+    EXPECT_TRUE(mapped("libpennar_charts"));
+    ASSERT_NE(net.chart(), nullptr);
+    EXPECT_TRUE(net.chart()->widget()->inherits("QChartView"));
+    ASSERT_EQ(net.bars().size(), 1);
+    EXPECT_EQ(net.bars()[0].first, today.toString("yyyyMM"));
+    EXPECT_DOUBLE_EQ(net.bars()[0].second, 18358);
+    EXPECT_EQ(net.seriesNames(), QStringList({"Nettó", "Nettó átlag"}));
+    Tfrm_chArbevetel gross(false, today, today);
+    ASSERT_EQ(gross.bars().size(), 1);
+    EXPECT_DOUBLE_EQ(gross.bars()[0].second, 23126);
+    // Booked invoices not cancelled, by category: 2 800 + 1 000 + 14 808.
+    Tfrm_chMegoszlas pie(today, today);
+    ASSERT_EQ(pie.slices().size(), 1);
+    EXPECT_DOUBLE_EQ(pie.slices()[0].second, 18608);
+    EXPECT_EQ(pie.chart()->seriesNames().size(), 1);
+}
+
+class Speed3ChartMenu : public MainwinDemoTest {};
+
+TEST_F(Speed3ChartMenu, TheMenuEntryOpensTheChartAfterStart) {
+    start();
+    Beall.Nyomtathat = true;
+    ASSERT_FALSE(mapped("libQt6Charts"));
+    QAction* a = outputMenuAction(win.get(), QString::fromLatin1(Act::aChArbev1));
+    ASSERT_NE(a, nullptr);
+    QString opened;
+    bool drawn = false;
+    onNextModal([&](QWidget* period) {
+        onNextModal(
+            [&](QWidget* w) {
+                opened = w->objectName();
+                auto* chart = w->findChild<QWidget*>(QStringLiteral("Chart1"));
+                drawn = chart != nullptr && chart->inherits("QChartView");
+                qobject_cast<QDialog*>(w)->reject();
+            },
+            period);
+        qobject_cast<QDialog*>(period)->accept();
+    });
+    a->trigger();
+    EXPECT_EQ(opened, "frm_chArbevetel");
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(mapped("libQt6Charts"));
+}
+
+// A booked invoice of today with one line of Item.
+int invoiceOf(const char* item, double db, double ar, int afakod, const QString& set = {}) {
+    const int k = sqlInt("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1);", 0);
+    EXPECT_GT(k, 0);
+    sqlExec("CALL sp_sorhozza3(?, ?, 'Teszt', ?, ?, 'I', ?, '');", {k, item, db, ar, afakod});
+    if (!set.isEmpty())
+        sqlExec("UPDATE szla SET " + set + " WHERE szla = ?;", {k});
+    sqlExec("CALL sp_szlaosszbeall(?);", {k});
+    EXPECT_EQ(sqlInt(QString("CALL sp_konyveles(%1);").arg(k), 0), 1);
+    return k;
+}
+
+// Shares that fall on a half of a tenth of a percent: worked out as doubles they
+// round down (0.15 is a little less than 0.15 as a double), worked out exactly up.
+TEST_F(Speed3ChartModule, SharesAndSumsAreExact) {
+    // PAPIR: 30 forints at 27 %. IRODA: 3 x 12.34 euros at 400 forints (14 808) at 27 %,
+    // and 5 162 forints exempt: 19 970. Together 20 000: 0.15 % and 99.85 %.
+    invoiceOf("A4-80", 1, 30, 1);
+    invoiceOf("TOLL-KEK", 3, 12.34, 1, "vat = 'EUR', vatszorzo = 400");
+    invoiceOf("TOLL-KEK", 1, 5162, 5);
+    Tfrm_chMegoszlas pie(today, today);
+    EXPECT_EQ(pie.sliceLabels(), QStringList({"99.9% IRODA", "0.2% PAPIR"}));
+    ASSERT_EQ(pie.slices().size(), 2);
+    EXPECT_DOUBLE_EQ(pie.slices()[0].second, 19970);
+    EXPECT_DOUBLE_EQ(pie.slices()[1].second, 30);
+    // The month's net, and its average over the one month: 20 000.
+    Tfrm_chArbevetel net(true, today, today);
+    ASSERT_EQ(net.bars().size(), 1);
+    EXPECT_DOUBLE_EQ(net.bars()[0].second, 20000);
+    EXPECT_EQ(net.average(), Decimal(20000));
+}
+
+TEST(Speed3ChartModuleMissing, NamedInHungarian) {
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_EQ(openChartModule(dir.path(), &error), nullptr);
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8("A grafikon nem jeleníthető meg: a grafikonok "
+                                                   "modulja (libpennar_charts.so) hiányzik a "
+                                                   "program mappájából")))
+        << error.toStdString();
+    // A file of that name that is no library.
+    QFile broken(dir.filePath("libpennar_charts.so"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("nem könyvtár");
+    broken.close();
+    error.clear();
+    EXPECT_EQ(openChartModule(dir.path(), &error), nullptr);
+    EXPECT_TRUE(error.contains(QString::fromUtf8("nem tölthető be"))) << error.toStdString();
+    EXPECT_FALSE(mapped("libQt6Charts"));
+}
+
+} // namespace
