@@ -147,6 +147,10 @@ TEST_F(NewUserWindow, ShortcutsWorkFromTheSearchBoxAndWithBothEnterKeys) {
             opened = QString::fromLatin1(dlg->metaObject()->className());
             static_cast<QDialog*>(dlg)->reject();
         });
+        // The main window is active again once the window before was closed,
+        // as on a desktop (the offscreen platform does not give it back).
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         search->setFocus();
         QTest::keyClick(search, c.key.key(), c.key.keyboardModifiers());
         QTRY_COMPARE_WITH_TIMEOUT(opened, QString::fromLatin1(c.window), 5000);

@@ -80,10 +80,11 @@ TEST_F(HostileForms, PickerSearchFindsTypedTextLiterally) {
         QList<int> expected;
     };
     // Worked out by hand over the five names above (the list is ordered by
-    // name; letter case and accents are ignored by the collation).
+    // name; the Hungarian collation ignores letter case, and ö, ő, ü and ű are
+    // letters of their own, not o and u).
     const std::vector<Case> cases = {
         {"O'Brien", {obrien}},     {"\"Kft\"", {obrien}}, {"r\\j", {slash}},
-        {"'; DROP TABLE", {drop}}, {"-- Zrt", {drop}},    {"arvizturo", {arviz}},
+        {"'; DROP TABLE", {drop}}, {"-- Zrt", {drop}},    {"árvíztűrő", {arviz}},
         {"kft o'b", {obrien}},     {"' OR '1'='1", {}},   {"x'); DELETE FROM ugyfel; --", {}},
     };
     for (const Case& c : cases) {

@@ -27,8 +27,9 @@
     do {                                                                                           \
         if (!QTest::qWaitFor([&]() { return static_cast<bool>((actual) == (expected)); },          \
                              (timeout))) {                                                         \
-            ADD_FAILURE() << "Timed out after " << (timeout) << " ms: " #actual " == " #expected;  \
-            return;                                                                                \
+            EXPECT_EQ(actual, expected) << "Timed out after " << (timeout) << " ms";               \
+            if (!static_cast<bool>((actual) == (expected)))                                        \
+                return;                                                                            \
         }                                                                                          \
     } while (false)
 
