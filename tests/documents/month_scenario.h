@@ -19,29 +19,29 @@ namespace month {
 
 // The documents of the month by their role; 0 where making one failed.
 struct Docs {
-    int alfaHuf = 0;       // D1  forint invoice, 27 % and 5 %
-    int alfaEur = 0;       // D2  euro invoice at 400
-    int betaEu = 0;        // D3  euro, EU reverse charge at 395.5
-    int kissCash = 0;      // D4  cash, rounded down by 2
-    int alfaExempt = 0;    // D5  tax-exempt (TAM) with the clause
-    int gammaFa = 0;       // D6  domestic reverse charge
-    int advance = 0;       // D7  advance invoice
-    int final_ = 0;        // D8  final invoice settling the advance
-    int cancelled = 0;     // D9  invoice later cancelled
-    int cancelling = 0;    // D10 its cancelling document
-    int modifying = 0;     // D11 modifying invoice of D1
-    int note1 = 0;         // D12 delivery note
-    int note2 = 0;         // D13 delivery note
-    int combined = 0;      // D14 invoice of both notes
-    int proforma = 0;      // D15 proforma, never booked
-    int quote = 0;         // D16 quote, never booked
-    int deltaBank = 0;     // D17 paid from the bank statement
-    int alfaPaid = 0;      // D18 paid in full by hand
-    int deltaPartial = 0;  // D19 paid in part by hand
-    int betaEur2 = 0;      // D20 euro, EU reverse charge at 400
-    int kissCash2 = 0;     // D21 cash, rounded up by 1
-    int alfaCard = 0;      // D22 paid by card
-    int deltaBank2 = 0;    // D23 paid from the bank statement
+    int alfaHuf = 0;      // D1  forint invoice, 27 % and 5 %
+    int alfaEur = 0;      // D2  euro invoice at 400
+    int betaEu = 0;       // D3  euro, EU reverse charge at 395.5
+    int kissCash = 0;     // D4  cash, rounded down by 2
+    int alfaExempt = 0;   // D5  tax-exempt (TAM) with the clause
+    int gammaFa = 0;      // D6  domestic reverse charge
+    int advance = 0;      // D7  advance invoice
+    int final_ = 0;       // D8  final invoice settling the advance
+    int cancelled = 0;    // D9  invoice later cancelled
+    int cancelling = 0;   // D10 its cancelling document
+    int modifying = 0;    // D11 modifying invoice of D1
+    int note1 = 0;        // D12 delivery note
+    int note2 = 0;        // D13 delivery note
+    int combined = 0;     // D14 invoice of both notes
+    int proforma = 0;     // D15 proforma, never booked
+    int quote = 0;        // D16 quote, never booked
+    int deltaBank = 0;    // D17 paid from the bank statement
+    int alfaPaid = 0;     // D18 paid in full by hand
+    int deltaPartial = 0; // D19 paid in part by hand
+    int betaEur2 = 0;     // D20 euro, EU reverse charge at 400
+    int kissCash2 = 0;    // D21 cash, rounded up by 1
+    int alfaCard = 0;     // D22 paid by card
+    int deltaBank2 = 0;   // D23 paid from the bank statement
 };
 
 struct Customers {

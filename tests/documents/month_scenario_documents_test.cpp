@@ -33,7 +33,8 @@ TEST_F(MonthDocuments, ImportsLoadTheGoodLinesAndNameTheBadOne) {
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE cikkszam = 'HIBAS'"), -1),
               0);
     EXPECT_EQ(m().customersLoaded, 5);
-    EXPECT_TRUE(m().customersRefused.isEmpty()) << str(m().customersRefused.join(QLatin1Char('\n')));
+    EXPECT_TRUE(m().customersRefused.isEmpty())
+        << str(m().customersRefused.join(QLatin1Char('\n')));
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(ugyfel_nev, '|', szla_varos, '|', fiztip, '|', "
                                     "vat, '|', cim_varos) FROM ugyfel WHERE ugyfel = ?"),
                      {m().c.delta}, QString()),
@@ -88,8 +89,8 @@ const DocFigures kDocs[] = {
     // 2 000 + 100, cancelled by its negative.
     {&month::Docs::cancelled, "S", "HUF", "2000.00", "100.00", "2100.00", "2000.00", "100.00",
      "2100.00", "0.00"},
-    {&month::Docs::cancelling, "W", "HUF", "-2000.00", "-100.00", "-2100.00", "-2000.00",
-     "-100.00", "-2100.00", "0.00"},
+    {&month::Docs::cancelling, "W", "HUF", "-2000.00", "-100.00", "-2100.00", "-2000.00", "-100.00",
+     "-2100.00", "0.00"},
     // D1 reversed (-26 000 - 5 700) plus 10 000 + 2 700 and 6 000 + 300.
     {&month::Docs::modifying, "J", "HUF", "-10000.00", "-2700.00", "-12700.00", "-10000.00",
      "-2700.00", "-12700.00", "0.00"},
@@ -168,9 +169,9 @@ TEST_F(MonthDocuments, InvariantsOfEveryBookedDocument) {
         "h.afa <> SUM(ROUND(ROUND(l.db * l.egysar, t.d) * l.afakulcs / 100, t.d))"));
     for (const QSqlRecord& r : bad)
         ADD_FAILURE() << "document " << r.value(0).toInt() << ": " << str(r.value(1).toString())
-                      << " + " << str(r.value(2).toString()) << " = "
-                      << str(r.value(3).toString()) << "; lines "
-                      << str(r.value(4).toString()) << " + " << str(r.value(5).toString());
+                      << " + " << str(r.value(2).toString()) << " = " << str(r.value(3).toString())
+                      << "; lines " << str(r.value(4).toString()) << " + "
+                      << str(r.value(5).toString());
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE konyvelve = 'I' AND "
                                     "szlatip IN ('S', 'E', 'J', 'W', 'N') AND NOT EXISTS "
                                     "(SELECT 1 FROM szla_sor l WHERE l.szla = szla.szla)"),
@@ -205,9 +206,9 @@ TEST_F(MonthDocuments, LinksBetweenDocuments) {
     // The cancelled invoice is marked, its cancelling document and the modifying invoice
     // point at their originals, the notes are fulfilled by the combined invoice, the final
     // invoice's deduction line names the advance invoice.
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT storno FROM szla WHERE szla = ?"), {d.cancelled},
-                     QString()),
-              QStringLiteral("I"));
+    EXPECT_EQ(
+        sqlStr(QStringLiteral("SELECT storno FROM szla WHERE szla = ?"), {d.cancelled}, QString()),
+        QStringLiteral("I"));
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT eredeti FROM szla WHERE szla = ?"), {d.cancelling}, 0),
               d.cancelled);
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT eredeti FROM szla WHERE szla = ?"), {d.modifying}, 0),
@@ -242,7 +243,8 @@ TEST_F(MonthDocuments, PaymentsByHandAndFromTheBank) {
     // number in their remark and booked whole; the euro line refused on a forint invoice,
     // nothing of it booked.
     EXPECT_EQ(m().bankLoaded, 3);
-    EXPECT_EQ(m().bankBooked, QStringLiteral("%1=50800.00,%2=4200.00").arg(d.deltaBank).arg(d.deltaBank2));
+    EXPECT_EQ(m().bankBooked,
+              QStringLiteral("%1=50800.00,%2=4200.00").arg(d.deltaBank).arg(d.deltaBank2));
     EXPECT_EQ(m().bankRefusedCurrency, QStringLiteral("HUF/0.00"));
     EXPECT_EQ(paid(d.deltaBank), QStringLiteral("50800.00/I"));
     EXPECT_EQ(paid(d.deltaBank2), QStringLiteral("4200.00/I"));

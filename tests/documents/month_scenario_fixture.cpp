@@ -82,8 +82,8 @@ struct Builder {
     }
     // A line as the editor adds it (VAT code 0: the item's own).
     void line(int k, const char* item, const char* qty, const char* price, int afakod = 0) {
-        szlaSorHozza(k, afakod, QString::fromLatin1(item), QString(), QStringLiteral("N"),
-                     dec(qty), dec(price), 0, QString());
+        szlaSorHozza(k, afakod, QString::fromLatin1(item), QString(), QStringLiteral("N"), dec(qty),
+                     dec(price), 0, QString());
     }
     void currency(int k, const char* rate) {
         store.setCurrency(k, QStringLiteral("EUR"), dec(rate));
@@ -96,11 +96,14 @@ struct Builder {
     void issuer() {
         Tfrm_Reg w;
         w.betolt();
-        const QList<QPair<const char*, const char*>> fields = {
-            {"tulajdonos", "Pennar Próba Kft."}, {"irsz", "6000"},
-            {"varos", "Kecskemét"},              {"cim", "Fő"},
-            {"kozterulet", "tér"},               {"hazszam", "1."},
-            {"adoszam", "24681353-2-03"},        {"kozadoszam", "HU24681353"}};
+        const QList<QPair<const char*, const char*>> fields = {{"tulajdonos", "Pennar Próba Kft."},
+                                                               {"irsz", "6000"},
+                                                               {"varos", "Kecskemét"},
+                                                               {"cim", "Fő"},
+                                                               {"kozterulet", "tér"},
+                                                               {"hazszam", "1."},
+                                                               {"adoszam", "24681353-2-03"},
+                                                               {"kozadoszam", "HU24681353"}};
         for (const auto& [name, value] : fields) {
             auto* e = w.findChild<QLineEdit*>(QString::fromLatin1(name));
             if (e == nullptr) {

@@ -48,7 +48,7 @@ protected:
             QString pattern = QRegularExpression::escape(QString::fromUtf8(w));
             pattern.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
             EXPECT_TRUE(text.contains(QRegularExpression(pattern))) << w << "\n"
-                                                                   << text.toStdString();
+                                                                    << text.toStdString();
         }
     }
     QString number(int month::Docs::*doc) const { return month::numberOf(m().d.*doc); }
@@ -84,14 +84,14 @@ TEST_F(MonthReports, VatSummaryWindowListsTheSalesWithTheirColumns) {
     };
     // Forint documents by hand (the VAT code's number names the column).
     const Row rows[] = {
-        {&month::Docs::alfaHuf, "n1", 20000},     {&month::Docs::alfaHuf, "b1", 25400},
-        {&month::Docs::alfaHuf, "n3", 6000},      {&month::Docs::alfaHuf, "b3", 6300},
-        {&month::Docs::kissCash, "b1", 1567},     {&month::Docs::alfaExempt, "n5", 50000},
-        {&month::Docs::gammaFa, "n21", 200000},   {&month::Docs::final_, "n1", 50000},
-        {&month::Docs::final_, "b1", 63500},      {&month::Docs::modifying, "n1", -10000},
-        {&month::Docs::modifying, "b1", -12700},  {&month::Docs::modifying, "n3", 0},
-        {&month::Docs::cancelling, "n3", -2000},  {&month::Docs::cancelling, "b3", -2100},
-        {&month::Docs::combined, "n1", 20000},    {&month::Docs::combined, "n3", 10000},
+        {&month::Docs::alfaHuf, "n1", 20000},    {&month::Docs::alfaHuf, "b1", 25400},
+        {&month::Docs::alfaHuf, "n3", 6000},     {&month::Docs::alfaHuf, "b3", 6300},
+        {&month::Docs::kissCash, "b1", 1567},    {&month::Docs::alfaExempt, "n5", 50000},
+        {&month::Docs::gammaFa, "n21", 200000},  {&month::Docs::final_, "n1", 50000},
+        {&month::Docs::final_, "b1", 63500},     {&month::Docs::modifying, "n1", -10000},
+        {&month::Docs::modifying, "b1", -12700}, {&month::Docs::modifying, "n3", 0},
+        {&month::Docs::cancelling, "n3", -2000}, {&month::Docs::cancelling, "b3", -2100},
+        {&month::Docs::combined, "n1", 20000},   {&month::Docs::combined, "n3", 10000},
         {&month::Docs::kissCash2, "b3", 1169},
     };
     for (const Row& r : rows) {
@@ -154,9 +154,9 @@ TEST_F(MonthReports, SummaryByVatTypeKeepsTheEuroDocumentsApart) {
                      "Deviza összesen 83 927.75 10 800.00 94 727.75"});
     const QString dev = run([&] { afatipusNyomtat(-1, true, today, today); });
     // In the documents' currency: euros 100.00 + 27.00 domestic, 60.50 + 50.00 EU.
-    expectLines(dev, {"Kiadott számlák devizában", "áfatípus összesen 100.00 27.00 127.00",
-                      "áfatípus összesen 110.50 0.00 110.50",
-                      "Deviza összesen 210.50 27.00 237.50"});
+    expectLines(dev,
+                {"Kiadott számlák devizában", "áfatípus összesen 100.00 27.00 127.00",
+                 "áfatípus összesen 110.50 0.00 110.50", "Deviza összesen 210.50 27.00 237.50"});
 }
 
 TEST_F(MonthReports, SummaryByPaymentMethodForCashAndCard) {
@@ -197,10 +197,8 @@ TEST_F(MonthReports, SalesBrowserSumsEachItemInForints) {
     // TANACS 2 + 1 hours: 60.50 x 395.5 + 50.00 x 400 = 43 927.75, no VAT.
     // ELOLEG 1 on the advance, -1 on the final invoice: nothing.
     const Item items[] = {
-        {"ELOLEG", "0.000", "0.00", "0.00"},
-        {"KONYV", "13.000", "27113.00", "28469.00"},
-        {"OKTAT", "1.000", "50000.00", "50000.00"},
-        {"SZEK", "23.000", "481234.00", "557167.00"},
+        {"ELOLEG", "0.000", "0.00", "0.00"},         {"KONYV", "13.000", "27113.00", "28469.00"},
+        {"OKTAT", "1.000", "50000.00", "50000.00"},  {"SZEK", "23.000", "481234.00", "557167.00"},
         {"TANACS", "3.000", "43927.75", "43927.75"},
     };
     ASSERT_EQ(w.list()->rowCount(), 5);
@@ -249,18 +247,16 @@ TEST_F(MonthReports, CustomerHistoryAndStatement) {
                    w.list()->value(r, "tartozas").toString();
     const month::Docs& d = m().d;
     auto row = [](int k, const char* cur, const char* owed) {
-        return QString::number(k) + QLatin1Char(' ') + QString::fromLatin1(cur) +
-               QLatin1Char(' ') + QString::fromLatin1(owed);
+        return QString::number(k) + QLatin1Char(' ') + QString::fromLatin1(cur) + QLatin1Char(' ') +
+               QString::fromLatin1(owed);
     };
-    EXPECT_EQ(got, QStringList({row(d.alfaHuf, "HUF", "31700.00"), row(d.alfaEur, "EUR", "127.00"),
-                                row(d.alfaExempt, "HUF", "50000.00"),
-                                row(d.advance, "HUF", "127000.00"),
-                                row(d.final_, "HUF", "63500.00"), row(d.cancelled, "HUF", "0.00"),
-                                row(d.cancelling, "HUF", "0.00"),
-                                row(d.modifying, "HUF", "-12700.00"),
-                                row(d.proforma, "HUF", "126987.00"),
-                                row(d.quote, "HUF", "98768.00"), row(d.alfaPaid, "HUF", "0.00"),
-                                row(d.alfaCard, "HUF", "0.00")}));
+    EXPECT_EQ(got,
+              QStringList({row(d.alfaHuf, "HUF", "31700.00"), row(d.alfaEur, "EUR", "127.00"),
+                           row(d.alfaExempt, "HUF", "50000.00"), row(d.advance, "HUF", "127000.00"),
+                           row(d.final_, "HUF", "63500.00"), row(d.cancelled, "HUF", "0.00"),
+                           row(d.cancelling, "HUF", "0.00"), row(d.modifying, "HUF", "-12700.00"),
+                           row(d.proforma, "HUF", "126987.00"), row(d.quote, "HUF", "98768.00"),
+                           row(d.alfaPaid, "HUF", "0.00"), row(d.alfaCard, "HUF", "0.00")}));
 
     // The statement: the open documents by currency, each currency summed apart.
     // EUR: 127.00. HUF: 31 700 + 50 000 + 127 000 + 63 500 - 12 700 = 259 500.
@@ -273,11 +269,11 @@ TEST_F(MonthReports, CustomerHistoryAndStatement) {
 
 TEST_F(MonthReports, PriceListOfTheImportedItems) {
     const QString text = run([] { arlistaNyomtat("BUTOR", "SZOLG"); });
-    expectLines(text, {"Árlista", "BUTOR - SZOLG", "BUTOR Bútor",
-                       "SZEK Irodaszék db 10 000.00 12 700.00", "KONYV Könyv",
-                       "KONYV Szakkönyv db 2 000.00 2 100.00", "SZOLG Szolgáltatás",
-                       "OKTAT Oktatás óra 50 000.00 50 000.00",
-                       "TANACS Tanácsadás óra 20 000.00 25 400.00"});
+    expectLines(text,
+                {"Árlista", "BUTOR - SZOLG", "BUTOR Bútor", "SZEK Irodaszék db 10 000.00 12 700.00",
+                 "KONYV Könyv", "KONYV Szakkönyv db 2 000.00 2 100.00", "SZOLG Szolgáltatás",
+                 "OKTAT Oktatás óra 50 000.00 50 000.00",
+                 "TANACS Tanácsadás óra 20 000.00 25 400.00"});
     // The refused line never became an item.
     EXPECT_FALSE(text.contains("HIBAS"));
 }
