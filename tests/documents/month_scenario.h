@@ -8,6 +8,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/money/Decimal.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -63,6 +64,12 @@ struct Scenario {
     int bankLoaded = 0;
     QString bankRefusedCurrency;
     QString bankBooked;
+    // The interchange files of D3 and D17 as written, the drafts their import made, its
+    // messages, and the files left in the folder and moved into "Ready".
+    QList<QByteArray> interchangeFiles;
+    QList<int> imported;
+    QStringList importMessages;
+    int importLeftInFolder = -1, importReady = -1;
     // Failures while building (an empty list when the month was built whole).
     QStringList problems;
 };

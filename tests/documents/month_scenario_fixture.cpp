@@ -16,14 +16,18 @@
 #include "foundation/dialogs/Inp.h"
 #include "foundation/settings/Beall.h"
 #include "interfaces/BankKivonat.h"
+#include "interfaces/SzlaFajl.h"
+#include "interfaces/SzlaImport.h"
 #include "interfaces/TorzsImport.h"
 #include "interfaces/data/BankTabla.h"
+#include "master_data/data/Fiztip.h"
 #include "master_data/data/Kategoria.h"
 #include "tests/support/DocumentTestSetup.h"
 #include "tests/support/ModalWindows.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -50,7 +54,7 @@ const QByteArray kItems =
     "ELOLEG;Előleg;db;0;0;1;27;I;\n";
 
 // The customers file: Alfa and Delta pay by transfer, Kiss Anna in cash, Beta in euros; Delta
-// has a delivery address of its own.
+// is billed in Budapest and takes its parcels at its store in Kecskemét.
 const QByteArray kCustomers =
     "ugyfelkod;ugyfel_nev;szla_orsz;szla_irsz;szla_varos;szla_cim;adoszam;kozadoszam;"
     "maganszemely;fiztip;vat;bankszamla;cim_nev;cim_orsz;cim_irsz;cim_varos;cim_cim\n"
@@ -58,7 +62,7 @@ const QByteArray kCustomers =
     "102;Kiss Anna;HU;6000;Kecskemét;Rákóczi út 2.;;;I;1;HUF;;;HU;;;\n"
     "103;Beta GmbH;DE;10115;Berlin;Hauptstraße 3;;DE123456789;N;2;EUR;;;DE;;;\n"
     "104;Gamma Építő Kft.;HU;6000;Kecskemét;Kossuth tér 4.;23456787-2-03;;N;2;HUF;;;HU;;;\n"
-    "105;Delta Bt.;HU;6000;Kecskemét;Petőfi utca 5.;34567898-2-03;;N;2;HUF;"
+    "105;Delta Bt.;HU;1061;Budapest;Andrássy út 5.;34567898-2-03;;N;2;HUF;"
     "10700000-22222222;Delta raktár;HU;6000;Kecskemét;Ipar utca 9.\n";
 
 struct Builder {
@@ -122,6 +126,18 @@ struct Builder {
         }
         if (!w.mentes())
             problem(QStringLiteral("issuer not saved: ") + sink.lastText());
+    }
+
+    // The settings the bookkeeper makes first: cash sales go on the PTGSZLAH form.
+    void settings() {
+        masterdata::FiztipStore types;
+        std::optional<masterdata::Fiztip> cash = types.read(1);
+        if (!cash) {
+            problem(QStringLiteral("no cash payment type"));
+            return;
+        }
+        cash->ptgszlah = true;
+        types.update(*cash);
     }
 
     void imports() {
@@ -355,6 +371,34 @@ struct Builder {
         }
         s.bankBooked = booked.join(QLatin1Char(','));
     }
+    // The interchange files of two booked invoices, written and read back from the import
+    // folder into new drafts.
+    void interchange() {
+        const Docs& d = s.d;
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath(QStringLiteral("be")));
+        const QList<QPair<int, QString>> files = {{d.betaEu, QStringLiteral("be/1.szla")},
+                                                  {d.deltaBank, QStringLiteral("be/2.szla")}};
+        for (const auto& [key, name] : files) {
+            QString err;
+            if (!szlaExportFajl(key, dir.filePath(name), err)) {
+                problem(QStringLiteral("interchange file of %1 not written: %2").arg(key).arg(err));
+                continue;
+            }
+            QFile f(dir.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                s.interchangeFiles << f.readAll();
+        }
+        const TImportFutas run = szlaImportMappa(dir.filePath(QStringLiteral("be")), false);
+        s.imported = run.documents;
+        s.importMessages = run.messages;
+        s.importLeftInFolder = QDir(dir.filePath(QStringLiteral("be")))
+                                   .entryList({QStringLiteral("*.szla")}, QDir::Files)
+                                   .size();
+        s.importReady = QDir(dir.filePath(QStringLiteral("be/Ready")))
+                            .entryList({QStringLiteral("*.szla")}, QDir::Files)
+                            .size();
+    }
 };
 
 Scenario* built = nullptr;
@@ -376,9 +420,11 @@ void build() {
     Builder b(s);
     try {
         b.issuer();
+        b.settings();
         b.imports();
         b.documents();
         b.payments();
+        b.interchange();
     } catch (const std::exception& e) {
         s.problems << QStringLiteral("stopped: ") + QString::fromUtf8(e.what());
     }

@@ -22,6 +22,11 @@
 #include <QTableView>
 #include <functional>
 
+// Readable texts in failure messages.
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 class MonthReports : public MonthScenario {
