@@ -3,7 +3,9 @@
 
 #include "documents/BizExec.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/OszlopHossz.h"
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
@@ -167,6 +169,14 @@ void Tfrm_InpSzamSzoveg::setup(const QString& caption, const QString& prompt, co
     setWindowTitle(caption);
     prompt_->setText(prompt);
     qty_->setText(localeNumber(bizMennyisegFormatum(), qty));
+    // The name and the remark stop where their line columns end.
+    if (mainConnectionOpen()) {
+        const QHash<QString, int> widths = columnWidths(QStringLiteral("szla_sor1"));
+        if (const int w = widths.value(QStringLiteral("cikkszam_nev"), -1); w > 0)
+            name_->setMaxLength(w);
+        if (const int w = widths.value(QStringLiteral("megjegyzes"), -1); w > 0)
+            remark_->setMaxLength(w);
+    }
     name_->setText(name);
     remark_->setText(remark);
     nameLabel_->setText(nameLabel);

@@ -273,10 +273,10 @@ void Tfrm_Rendszeres::general() {
         msgError(QStringLiteral("Érvénytelen időszak: ") + period, this);
         return;
     }
-    const int mode = inpRadio(0,
-                              QStringLiteral("Ügyfelenként egy számla több tétellel\n"
-                                             "Minden sor külön számla"),
-                              QStringLiteral("Generálás módja"));
+    const int mode = inpRadioList(0,
+                                  {QStringLiteral("Ügyfelenként egy számla több tétellel"),
+                                   QStringLiteral("Minden sor külön számla")},
+                                  QStringLiteral("Generálás módja"));
     if (mode < 0)
         return;
     QString kind;

@@ -39,6 +39,7 @@
 #include <QStandardItemModel>
 #include <QStringDecoder>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -513,7 +514,52 @@ Tfrm_MindHozza::Tfrm_MindHozza(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(0, mDb));
+    // A typed price or quantity that is no number is refused in its cell:
+    // the message comes once the edit has closed, then the cell is edited again.
+    connect(model_, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
+        if (!szamOszlop(item->column()) || szamRendben(item->text()))
+            return;
+        const QPersistentModelIndex index(item->index());
+        QTimer::singleShot(0, this, [this, index] {
+            // Not again when "Kész" has shown it and opened the cell already.
+            if (index.isValid() && !grid_->indexWidget(index) &&
+                !szamRendben(index.data().toString()))
+                hibasSzam(index);
+        });
+    });
     resize(760, 520);
+}
+
+bool Tfrm_MindHozza::szamOszlop(int column) {
+    return column == mBrutto || column == mNetto || column == mDb;
+}
+
+bool Tfrm_MindHozza::szamRendben(const QString& text) {
+    return text.trimmed().isEmpty() || szam(text).has_value();
+}
+
+void Tfrm_MindHozza::hibasSzam(const QModelIndex& index) {
+    msgError(QStringLiteral("Hibás szám: %1 (%2): %3")
+                 .arg(model_->horizontalHeaderItem(index.column())->text(),
+                      model_->item(index.row(), mCikkszam)->text(), index.data().toString()),
+             this);
+    grid_->setCurrentIndex(index);
+    grid_->setFocus();
+    grid_->edit(index);
+}
+
+void Tfrm_MindHozza::accept() {
+    // An edit still open is taken first; a cell that is no number keeps
+    // the window open.
+    if (QWidget* editor = grid_->indexWidget(grid_->currentIndex()))
+        editor->clearFocus();
+    for (int r = 0; r < model_->rowCount(); ++r)
+        for (int c : {int(mBrutto), int(mNetto), int(mDb)})
+            if (!grid_->isColumnHidden(c) && !szamRendben(model_->item(r, c)->text())) {
+                hibasSzam(model_->index(r, c));
+                return;
+            }
+    QDialog::accept();
 }
 
 QList<docdata::DocumentLine> Tfrm_MindHozza::sorok() const {

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QModelIndex;
 class QPlainTextEdit;
 class QTableView;
 class QStandardItemModel;
@@ -109,8 +110,13 @@ public:
     QStandardItemModel* model() const { return model_; }
     // The lines of the items given a quantity (net prices), in item order.
     QList<docdata::DocumentLine> sorok() const;
+    // "Kész": refused with a message while a price or quantity is no number.
+    void accept() override;
 
 private:
+    static bool szamOszlop(int column);
+    static bool szamRendben(const QString& text);
+    void hibasSzam(const QModelIndex& index);
     QTableView* grid_;
     QStandardItemModel* model_;
 };

@@ -78,7 +78,11 @@ TImportFutas szlaImportMappa(const QString& folder, bool onlyNormal,
                              const std::function<void(int, int)>& progress) {
     TImportFutas run;
     QDir dir(folder);
-    if (folder.trimmed().isEmpty() || !dir.exists()) {
+    if (folder.trimmed().isEmpty()) {
+        run.messages << QStringLiteral("Nincs megadva az import mappa.");
+        return run;
+    }
+    if (!dir.exists()) {
         run.messages << QStringLiteral("Az import mappa nem létezik: ") + folder;
         return run;
     }
@@ -93,6 +97,9 @@ TImportFutas szlaImportMappa(const QString& folder, bool onlyNormal,
         for (const QString& name : d.entryList())
             files << d.filePath(name);
     }
+    if (files.isEmpty())
+        run.messages << QStringLiteral("Az import mappában nincs számla file (*.szla, *.xml): ") +
+                            QDir::toNativeSeparators(dir.absolutePath());
     for (int i = 0; i < files.size(); ++i) {
         if (progress)
             progress(i, int(files.size()));
@@ -162,6 +169,9 @@ void Tfrm_SzlaImport::Tallozas() {
 }
 
 void Tfrm_SzlaImport::Betolt() {
+    // The folder as typed is the one read, and the one kept.
+    Beall.SzlaImpMappa = edMappa->text().trimmed();
+    edMappa->setText(Beall.SzlaImpMappa);
     const TImportFutas run =
         szlaImportMappa(Beall.SzlaImpMappa, cbNormal->isChecked(), [this](int done, int total) {
             progress->setMaximum(std::max(total, 1));

@@ -27,7 +27,9 @@
 #include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace rpt;
 
@@ -467,7 +469,10 @@ void buildDetail(Report& r, bool reverseCharge) {
     auto money = [](const QVariant& v) { return formatFt(decimalOf(v)); };
     auto qty = [](const QVariant& v) { return formatDb(decimalOf(v)); };
     d.add(fieldElement(QStringLiteral("sor"), columnRect(0, 0, 4)));
-    d.add(fieldElement(QStringLiteral("cikkszam_nev"), columnRect(1, 0, 4)));
+    // A name wider than its column wraps within it, never over the unit.
+    d.add(fieldElement(QStringLiteral("cikkszam_nev"), columnRect(1, 0, 4)))
+        .wrap()
+        .setName(QStringLiteral("cikkszam_nev"));
     d.add(fieldElement(QStringLiteral("mert"), columnRect(2, 0, 4)));
     d.add(fieldElement(QStringLiteral("db"), columnRect(3, 0, 4)))
         .align(Qt::AlignRight)
@@ -517,9 +522,25 @@ void buildDetail(Report& r, bool reverseCharge) {
         .setSize(7)
         .autoStretch()
         .setName(QStringLiteral("sormegj"));
-    d.beforePrint = [](Band& b, const Context& c) {
+    // What stands below the first row moves down by the name's extra lines.
+    std::vector<double> tops;
+    for (const Element& e : d.elements)
+        tops.push_back(e.geometry.top());
+    d.beforePrint = [tops](Band& b, const Context& c) {
         const bool remark = !c.value(QStringLiteral("sormegj")).toString().trimmed().isEmpty();
-        b.height = remark ? 12 : 8;
+        double extra = 0;
+        if (const Element* n = b.find(QStringLiteral("cikkszam_nev"))) {
+            const QFont font = makeQFont(n->font);
+            const QFontMetricsF metrics(font);
+            const qsizetype lines =
+                wrapParagraphs({c.value(QStringLiteral("cikkszam_nev")).toString()}, font, metrics,
+                               n->geometry.width())
+                    .size();
+            extra = double(std::max<qsizetype>(0, lines - 1)) * metrics.lineSpacing() / kUnitsPerMm;
+        }
+        for (size_t i = 0; i < b.elements.size() && i < tops.size(); ++i)
+            b.elements[i].geometry.moveTop(tops[i] + (tops[i] > 0 ? extra : 0));
+        b.height = (remark ? 12 : 8) + extra;
         if (Element* e = b.find(QStringLiteral("sormegj")))
             e->visible = remark;
     };

@@ -262,6 +262,11 @@ CREATE TABLE szla_sor1 (
   -- 'I': the price was entered gross; brutto is the gross unit price as
   -- typed, and the line's amounts start from it (1100_penz.sql).
   bruttoalap CHAR(1) NOT NULL DEFAULT 'N',
+  -- 'I': the line supplies a service (its item was marked "Szolgáltatás"
+  -- or a mediated service when the line was made). The online invoice
+  -- reports the line's nature from here, so a later change of the item
+  -- does not change what a booked document reports.
+  szolgaltatas CHAR(1) NOT NULL DEFAULT 'N',
   PRIMARY KEY (szla, sor),
   KEY szla_sor1_cikkszam (cikkszam)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;

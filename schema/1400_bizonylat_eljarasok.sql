@@ -133,6 +133,15 @@ BEGIN
   RETURN IF(psorozat = '*' AND v_uj = 'I', 0, YEAR(pdatum));
 END //
 
+-- A new line's nature from its item's flags: 'I' (a service) when the item
+-- is marked "Szolgáltatás" (fiktiv) or as a mediated service, else 'N'.
+-- The line keeps it from then on.
+CREATE OR REPLACE FUNCTION fn_sor_szolgaltatas(pfiktiv CHAR(1), pkozv CHAR(1)) RETURNS CHAR(1)
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(COALESCE(pfiktiv, 'N') = 'I' OR COALESCE(pkozv, 'N') = 'I', 'I', 'N');
+END //
+
 -- A number padded to a width, never cut (LPAD would cut a longer one).
 CREATE OR REPLACE FUNCTION fn_szampad(pszam INT, phossz INT) RETURNS VARCHAR(20)
   DETERMINISTIC
@@ -559,7 +568,9 @@ END //
 -- one array a line: item code, name, remark, quantity, unit price (both as
 -- text, read into DECIMAL columns exactly), VAT code, tariff number, date,
 -- data-erasure code, job number, 'I' when the unit price is a gross one,
--- then optionally the list price and the second remark. The item's data and the VAT rate are joined in here, and the
+-- then optionally the list price, the second remark and the line's nature
+-- ('I' a service, 'N' goods; missing: the item's flags decide, see
+-- fn_sor_szolgaltatas). The item's data and the VAT rate are joined in here, and the
 -- per-unit amounts follow from the price (fn_egysar_netto and its
 -- companions of 1100_penz.sql). An empty
 -- name takes the item's, VAT code 0 the item's code, a missing date today's.
@@ -570,7 +581,7 @@ BEGIN
   IF pkonyvelt = 'I' THEN
     INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
         afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
-        adattorlokod, munkaszam, bruttoalap, ajanlottar, megj2)
+        adattorlokod, munkaszam, bruttoalap, ajanlottar, megj2, szolgaltatas)
       SELECT pszla, pelso + x.n - 1, x.cikkszam,
           IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db,
           fn_egysar_netto(x.ar, x.bruttoalap, a.afakulcs),
@@ -581,21 +592,23 @@ BEGIN
           IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), COALESCE(c.kodtipus, ''),
           COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', COALESCE(x.datum, CURDATE()),
           COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka,
-          IF(x.bruttoalap = 'I', 'I', 'N'), COALESCE(x.listaar, 0), COALESCE(x.megj2, '')
+          IF(x.bruttoalap = 'I', 'I', 'N'), COALESCE(x.listaar, 0), COALESCE(x.megj2, ''),
+          COALESCE(x.szolg, fn_sor_szolgaltatas(c.fiktiv, c.kozv_szolgaltatas))
       FROM JSON_TABLE(psorok, '$[*]' COLUMNS (n FOR ORDINALITY,
           cikkszam VARCHAR(15) PATH '$[0]', nev VARCHAR(50) PATH '$[1]',
           megj VARCHAR(255) PATH '$[2]', db DECIMAL(15,3) PATH '$[3]',
           ar DECIMAL(18,6) PATH '$[4]', afakod INT PATH '$[5]', vtsz VARCHAR(25) PATH '$[6]',
           datum DATE PATH '$[7]', torlo VARCHAR(25) PATH '$[8]',
           munka VARCHAR(20) PATH '$[9]', bruttoalap CHAR(1) PATH '$[10]',
-          listaar DECIMAL(18,6) PATH '$[11]', megj2 VARCHAR(255) PATH '$[12]')) x
+          listaar DECIMAL(18,6) PATH '$[11]', megj2 VARCHAR(255) PATH '$[12]',
+          szolg CHAR(1) PATH '$[13]')) x
       LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
       LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod))
       ORDER BY x.n;
   ELSE
     INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
         afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
-        adattorlokod, munkaszam, bruttoalap, ajanlottar, megj2)
+        adattorlokod, munkaszam, bruttoalap, ajanlottar, megj2, szolgaltatas)
       SELECT pszla, pelso + x.n - 1, x.cikkszam,
           IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db,
           fn_egysar_netto(x.ar, x.bruttoalap, a.afakulcs),
@@ -606,14 +619,16 @@ BEGIN
           IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), COALESCE(c.kodtipus, ''),
           COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', COALESCE(x.datum, CURDATE()),
           COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka,
-          IF(x.bruttoalap = 'I', 'I', 'N'), COALESCE(x.listaar, 0), COALESCE(x.megj2, '')
+          IF(x.bruttoalap = 'I', 'I', 'N'), COALESCE(x.listaar, 0), COALESCE(x.megj2, ''),
+          COALESCE(x.szolg, fn_sor_szolgaltatas(c.fiktiv, c.kozv_szolgaltatas))
       FROM JSON_TABLE(psorok, '$[*]' COLUMNS (n FOR ORDINALITY,
           cikkszam VARCHAR(15) PATH '$[0]', nev VARCHAR(50) PATH '$[1]',
           megj VARCHAR(255) PATH '$[2]', db DECIMAL(15,3) PATH '$[3]',
           ar DECIMAL(18,6) PATH '$[4]', afakod INT PATH '$[5]', vtsz VARCHAR(25) PATH '$[6]',
           datum DATE PATH '$[7]', torlo VARCHAR(25) PATH '$[8]',
           munka VARCHAR(20) PATH '$[9]', bruttoalap CHAR(1) PATH '$[10]',
-          listaar DECIMAL(18,6) PATH '$[11]', megj2 VARCHAR(255) PATH '$[12]')) x
+          listaar DECIMAL(18,6) PATH '$[11]', megj2 VARCHAR(255) PATH '$[12]',
+          szolg CHAR(1) PATH '$[13]')) x
       LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
       LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod))
       ORDER BY x.n;
@@ -763,7 +778,8 @@ BEGIN
   SELECT afakulcs INTO v_kulcs FROM afakod WHERE afakod = v_afakod;
   SELECT COALESCE(MAX(sor), 0) + 1 INTO v_sor FROM szla_sor1 WHERE szla = pszla;
   INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto, afa,
-      brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg)
+      brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
+      szolgaltatas)
   SELECT pszla, v_sor, COALESCE(pcikkszam, ''),
       IF(COALESCE(pnev, '') = '', COALESCE(c.cikkszam_nev, ''), pnev), COALESCE(pmegj, ''),
       COALESCE(pdb, 0), COALESCE(par, 0), COALESCE(par, 0),
@@ -771,7 +787,8 @@ BEGIN
       COALESCE(par, 0) * (1 + COALESCE(v_kulcs, 0) / 100),
       COALESCE(v_afakod, 0), COALESCE(v_kulcs, 0), COALESCE(c.vtsz, ''),
       COALESCE(c.kodtipus, ''), COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', CURDATE(),
-      COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N')
+      COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'),
+      fn_sor_szolgaltatas(c.fiktiv, c.kozv_szolgaltatas)
     FROM (SELECT 1) x LEFT JOIN cikkszam c ON (c.cikkszam = pcikkszam);
 END //
 
@@ -1542,7 +1559,7 @@ BEGIN
       AND NEW.tipus <=> OLD.tipus AND NEW.datum <=> OLD.datum AND NEW.suly <=> OLD.suly
       AND NEW.eloleg <=> OLD.eloleg AND NEW.elolegszla <=> OLD.elolegszla
       AND NEW.adattorlokod <=> OLD.adattorlokod AND NEW.mozgaz <=> OLD.mozgaz
-      AND NEW.bruttoalap <=> OLD.bruttoalap)) THEN
+      AND NEW.bruttoalap <=> OLD.bruttoalap AND NEW.szolgaltatas <=> OLD.szolgaltatas)) THEN
     CALL szla_sor_ellenoriz(OLD.szla);
     IF NEW.szla <> OLD.szla THEN
       CALL szla_sor_ellenoriz(NEW.szla);

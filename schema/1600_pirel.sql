@@ -236,8 +236,7 @@ SELECT l.szla, l.sor AS lineNumber,
   COALESCE(NULLIF(TRIM(l.kodtipus), ''), IF(TRIM(l.vtsz) <> '', 'VTSZ', '')) AS productCodeCategory,
   l.vtsz AS productCodeValue,
   'I' AS lineExpressionIndicator,
-  fn_pirel_jelleg(l.kodtipus, l.vtsz, a.pirel,
-    IF(c.fiktiv = 'I' OR c.kozv_szolgaltatas = 'I', 'I', 'N')) AS lineNatureIndicator,
+  fn_pirel_jelleg(l.kodtipus, l.vtsz, a.pirel, l.szolgaltatas) AS lineNatureIndicator,
   TRIM(CONCAT_WS(' ', NULLIF(TRIM(l.cikkszam_nev), ''), NULLIF(TRIM(l.megjegyzes), '')))
     AS lineDescription,
   l.db AS quantity,
@@ -264,8 +263,7 @@ FROM szla_sor1 l
   JOIN vw_sorosszeg1 o ON (o.szla = l.szla AND o.sor = l.sor)
   LEFT JOIN szla el ON (el.szla = l.elolegszla AND l.elolegszla > 0)
   LEFT JOIN mert m ON (m.mert = l.mert)
-  LEFT JOIN afakod a ON (a.afakod = l.afakod)
-  LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam);
+  LEFT JOIN afakod a ON (a.afakod = l.afakod);
 
 CREATE OR REPLACE VIEW vw_pirel21 AS
 SELECT l.szla, l.sor AS lineNumber,
@@ -276,8 +274,7 @@ SELECT l.szla, l.sor AS lineNumber,
   COALESCE(NULLIF(TRIM(l.kodtipus), ''), IF(TRIM(l.vtsz) <> '', 'VTSZ', '')) AS productCodeCategory,
   l.vtsz AS productCodeValue,
   'I' AS lineExpressionIndicator,
-  fn_pirel_jelleg(l.kodtipus, l.vtsz, a.pirel,
-    IF(c.fiktiv = 'I' OR c.kozv_szolgaltatas = 'I', 'I', 'N')) AS lineNatureIndicator,
+  fn_pirel_jelleg(l.kodtipus, l.vtsz, a.pirel, l.szolgaltatas) AS lineNatureIndicator,
   TRIM(CONCAT_WS(' ', NULLIF(TRIM(l.cikkszam_nev), ''), NULLIF(TRIM(l.megjegyzes), '')))
     AS lineDescription,
   l.db AS quantity,
@@ -304,8 +301,7 @@ FROM szla_sor l
   JOIN vw_sorosszeg o ON (o.szla = l.szla AND o.sor = l.sor)
   LEFT JOIN szla el ON (el.szla = l.elolegszla AND l.elolegszla > 0)
   LEFT JOIN mert m ON (m.mert = l.mert)
-  LEFT JOIN afakod a ON (a.afakod = l.afakod)
-  LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam);
+  LEFT JOIN afakod a ON (a.afakod = l.afakod);
 
 -- One row per VAT code of a document: the sums of its lines.
 CREATE OR REPLACE VIEW vw_pirel3 AS

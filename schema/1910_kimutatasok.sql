@@ -129,13 +129,16 @@ SELECT 4, 'FA' UNION ALL
 SELECT 5, 'Teljes mentes';
 
 -- Per document for the customer history and group printing: the unpaid
--- part (tartozas) and the unpaid part past its due date (lejart).
+-- part (tartozas) and the unpaid part past its due date (lejart). Only a
+-- booked document is owed: a draft (a credit note not yet issued) is listed
+-- with no debt.
 CREATE OR REPLACE VIEW vw_vevotortenet AS
 SELECT h.szla, h.dat_kiadva, h.dat_szallhat, h.ugyfel, h.ugyfel_nev, h.szlatip, h.szlastr,
   t.szlatip_nev, h.szlaszam, h.netto, h.brutto, h.storno,
-  IF(h.fizetve = 'I' OR h.storno = 'I', 0, h.brutto - h.penzfizetve) AS tartozas,
-  IF(h.fizetve = 'I' OR h.storno = 'I' OR h.dat_fizhat IS NULL OR h.dat_fizhat >= CURDATE(), 0,
-     h.brutto - h.penzfizetve) AS lejart,
+  IF(h.konyvelve <> 'I' OR h.fizetve = 'I' OR h.storno = 'I', 0,
+     h.brutto - h.penzfizetve) AS tartozas,
+  IF(h.konyvelve <> 'I' OR h.fizetve = 'I' OR h.storno = 'I' OR h.dat_fizhat IS NULL OR
+     h.dat_fizhat >= CURDATE(), 0, h.brutto - h.penzfizetve) AS lejart,
   h.fiztip_nev, h.konyvelve, h.telephely, h.vat
 FROM szla h JOIN szlatip t ON (t.szlatip = h.szlatip);
 

@@ -139,6 +139,10 @@ struct DocumentLine {
     QDate date;                 // datum
     QString eraseCode;          // adattorlokod
     std::optional<QString> job; // munkaszam
+    // szolgaltatas: the line supplies a service (true) or goods (false), as
+    // kept on the line when it was made. Unset on a new line: it takes its
+    // item's flags ("Szolgáltatás" or a mediated service) then.
+    std::optional<bool> service;
 
     // Read with the line, never written: its totals as the money views
     // give them, and its item's category.

@@ -101,13 +101,15 @@ QString linesJson(const QList<DocumentLine>& lines, qsizetype from, qsizetype n)
     QJsonArray rows;
     for (qsizetype i = from; i < from + n; ++i) {
         const DocumentLine& l = lines[i];
-        rows.append(
-            QJsonArray{l.item.left(15), l.name.left(50), l.remark.left(255), l.quantity.toString(),
-                       l.unitPrice.toString(), l.vatCode, l.tariff.left(25),
-                       l.date.isValid() ? QJsonValue(l.date.toString(Qt::ISODate)) : QJsonValue(),
-                       l.eraseCode.left(25), l.job ? QJsonValue(l.job->left(20)) : QJsonValue(),
-                       l.grossPrice ? QStringLiteral("I") : QStringLiteral("N"),
-                       l.listPrice.toString(), l.remark2.left(255)});
+        rows.append(QJsonArray{
+            l.item.left(15), l.name.left(50), l.remark.left(255), l.quantity.toString(),
+            l.unitPrice.toString(), l.vatCode, l.tariff.left(25),
+            l.date.isValid() ? QJsonValue(l.date.toString(Qt::ISODate)) : QJsonValue(),
+            l.eraseCode.left(25), l.job ? QJsonValue(l.job->left(20)) : QJsonValue(),
+            l.grossPrice ? QStringLiteral("I") : QStringLiteral("N"), l.listPrice.toString(),
+            l.remark2.left(255),
+            l.service ? QJsonValue(*l.service ? QStringLiteral("I") : QStringLiteral("N"))
+                      : QJsonValue()});
     }
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
@@ -238,7 +240,7 @@ QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
                        "CAST(l.db AS CHAR), CAST(l.egysar AS CHAR), l.afakod, "
                        "CAST(l.afakulcs AS CHAR), CAST(l.netto AS CHAR), CAST(l.afa AS CHAR), "
                        "CAST(l.brutto AS CHAR), l.vtsz, l.mert, l.datum, l.adattorlokod, "
-                       "l.munkaszam, l.bruttoalap, CAST(o.sornetto AS CHAR), "
+                       "l.munkaszam, l.bruttoalap, l.szolgaltatas, CAST(o.sornetto AS CHAR), "
                        "CAST(o.sorafa AS CHAR), CAST(o.sorbrutto AS CHAR), c.kategoria "
                        "FROM %1 l JOIN %2 o ON (o.szla = l.szla AND o.sor = l.sor) LEFT JOIN "
                        "cikkszam c ON (c.cikkszam = l.cikkszam) WHERE l.szla = ? ORDER BY l.sor")
@@ -270,6 +272,7 @@ QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
         l.eraseCode = q.value(i++).toString();
         l.job = nullableText(q.value(i++));
         l.grossPrice = yes(q.value(i++));
+        l.service = yes(q.value(i++));
         l.lineNet = dec(q.value(i++));
         l.lineVat = dec(q.value(i++));
         l.lineGross = dec(q.value(i++));

@@ -25,6 +25,29 @@ QFont makeQFont(const Font& f) {
     return q;
 }
 
+QStringList wrapParagraphs(const QStringList& paragraphs, const QFont& font,
+                           const QFontMetricsF& metrics, double widthMm) {
+    const double width = widthMm * kUnitsPerMm;
+    QStringList out;
+    for (const QString& par : paragraphs) {
+        if (par.isEmpty() || metrics.horizontalAdvance(par) <= width) {
+            out << par;
+            continue;
+        }
+        QTextLayout layout(par, font);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            out << par.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
 namespace detail {
 
 constexpr double kEps = 1e-6;
@@ -426,26 +449,8 @@ QStringList Layouter::lines(const QString& text, int font, double widthMm, bool 
     const QStringList paragraphs = plain.split(QLatin1Char('\n'));
     if (!wrap)
         return paragraphs;
-    const FontEntry& fe = fonts_[static_cast<size_t>(font)];
-    const double width = widthMm * kUnitsPerMm;
-    QStringList out;
-    for (const QString& par : paragraphs) {
-        if (par.isEmpty() || fe.metrics.horizontalAdvance(par) <= width) {
-            out << par;
-            continue;
-        }
-        QTextLayout layout(par, doc_.fonts[static_cast<size_t>(font)]);
-        QTextOption opt;
-        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(opt);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            out << par.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-    }
-    return out;
+    return wrapParagraphs(paragraphs, doc_.fonts[static_cast<size_t>(font)],
+                          fonts_[static_cast<size_t>(font)].metrics, widthMm);
 }
 
 int Layouter::fontIndex(const Font& f) {

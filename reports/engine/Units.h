@@ -7,6 +7,8 @@
 #include "reports/engine/Report.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QStringList>
 
 namespace rpt {
 
@@ -14,5 +16,11 @@ inline constexpr double kUnitsPerInch = 720.0;
 inline constexpr double kUnitsPerMm = kUnitsPerInch / 25.4;
 
 QFont makeQFont(const Font& f);
+
+// Paragraphs as a wrapping text element lays them out in WidthMm: a
+// paragraph wider than that broken at word boundaries (inside a word when
+// one word is wider), each line trimmed.
+QStringList wrapParagraphs(const QStringList& paragraphs, const QFont& font,
+                           const QFontMetricsF& metrics, double widthMm);
 
 } // namespace rpt

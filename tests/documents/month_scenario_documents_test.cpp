@@ -15,21 +15,21 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-using MonthDocuments = MonthScenario;
+using MonthScenarioDocuments = MonthScenario;
 
 // Readable texts in failure messages.
 std::string str(const QString& s) {
     return s.toStdString();
 }
 
-TEST_F(MonthDocuments, TheMonthWasBuiltWhole) {
+TEST_F(MonthScenarioDocuments, TheMonthWasBuiltWhole) {
     EXPECT_TRUE(m().problems.isEmpty()) << str(m().problems.join(QLatin1Char('\n')));
     // Every booking and read ran on the program's own account.
     EXPECT_EQ(mainDb().userName(), m().program.user);
     EXPECT_NE(m().program.user, QStringLiteral("root"));
 }
 
-TEST_F(MonthDocuments, ImportsLoadTheGoodLinesAndNameTheBadOne) {
+TEST_F(MonthScenarioDocuments, ImportsLoadTheGoodLinesAndNameTheBadOne) {
     // Six item lines, the fifth of them (line 6 of the file, the header is line 1) has a
     // price that is no number; five customers, none refused.
     EXPECT_EQ(m().itemsLoaded, 5);
@@ -125,7 +125,7 @@ const DocFigures kDocs[] = {
      "4200.00", "0.00"},
 };
 
-TEST_F(MonthDocuments, EveryBookedDocumentCarriesItsHandWorkedFigures) {
+TEST_F(MonthScenarioDocuments, EveryBookedDocumentCarriesItsHandWorkedFigures) {
     for (const DocFigures& f : kDocs) {
         const int k = m().d.*(f.doc);
         SCOPED_TRACE(std::string(f.kind) + " " + std::to_string(k));
@@ -161,7 +161,7 @@ TEST_F(MonthDocuments, EveryBookedDocumentCarriesItsHandWorkedFigures) {
     }
 }
 
-TEST_F(MonthDocuments, InvariantsOfEveryBookedDocument) {
+TEST_F(MonthScenarioDocuments, InvariantsOfEveryBookedDocument) {
     // Header gross = net + VAT, and the header's totals = the sums of its booked lines,
     // summed here from the lines without the money views.
     const QList<QSqlRecord> bad = sqlRowsExact(QStringLiteral(
@@ -206,7 +206,7 @@ TEST_F(MonthDocuments, InvariantsOfEveryBookedDocument) {
               0);
 }
 
-TEST_F(MonthDocuments, LinksBetweenDocuments) {
+TEST_F(MonthScenarioDocuments, LinksBetweenDocuments) {
     const month::Docs& d = m().d;
     // The cancelled invoice is marked, its cancelling document and the modifying invoice
     // point at their originals, the notes are fulfilled by the combined invoice, the final
@@ -234,7 +234,7 @@ TEST_F(MonthDocuments, LinksBetweenDocuments) {
               QStringLiteral("I"));
 }
 
-TEST_F(MonthDocuments, PaymentsByHandAndFromTheBank) {
+TEST_F(MonthScenarioDocuments, PaymentsByHandAndFromTheBank) {
     const month::Docs& d = m().d;
     auto paid = [](int k) {
         return sqlStr(QStringLiteral("SELECT CONCAT(penzfizetve, '/', fizetve) FROM szla WHERE "

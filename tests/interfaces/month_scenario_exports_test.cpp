@@ -21,7 +21,7 @@
 
 namespace {
 
-class MonthExports : public MonthScenario {
+class MonthScenarioExports : public MonthScenario {
 protected:
     QString number(int month::Docs::*doc) const { return month::numberOf(m().d.*doc); }
     // A Windows-1250 file as text.
@@ -79,7 +79,7 @@ QString tagText(const QByteArray& xml, const QString& tag) {
     return QStringLiteral("<nincs>");
 }
 
-TEST_F(MonthExports, TaxAuditXmlOfThePeriod) {
+TEST_F(MonthScenarioExports, TaxAuditXmlOfThePeriod) {
     Tfrm_NavEllenor w;
     w.NavDatumLegyujt(m().today, m().today);
     navxml::Selection sel;
@@ -153,7 +153,7 @@ TEST_F(MonthExports, TaxAuditXmlOfThePeriod) {
     }
 }
 
-TEST_F(MonthExports, TaxAuditXmlOfANumberRange) {
+TEST_F(MonthScenarioExports, TaxAuditXmlOfANumberRange) {
     // Invoices 10 to 16 of the series: the last seven invoices of the month.
     Tfrm_NavEllenor w;
     w.NavSzamLegyujt(10, 16);
@@ -178,7 +178,7 @@ TEST_F(MonthExports, TaxAuditXmlOfANumberRange) {
     EXPECT_EQ(tagText(xml, QStringLiteral("zaro_szla_szam")), number(&month::Docs::deltaBank2));
 }
 
-TEST_F(MonthExports, PtgszlahFormOfTheCashInvoices) {
+TEST_F(MonthScenarioExports, PtgszlahFormOfTheCashInvoices) {
     const QString path = dir.filePath(QStringLiteral("ptg.xml"));
     // The cash type is marked for the form: Kiss Anna's two cash invoices on one page.
     EXPECT_EQ(ptgSzlahFajl(m().today, m().today, path), 1);
@@ -195,7 +195,7 @@ TEST_F(MonthExports, PtgszlahFormOfTheCashInvoices) {
     EXPECT_FALSE(text.contains(number(&month::Docs::alfaCard))) << "nor a card payment";
 }
 
-TEST_F(MonthExports, AccountingExportsOfTheForintInvoices) {
+TEST_F(MonthScenarioExports, AccountingExportsOfTheForintInvoices) {
     TKulcsValasztas v;
     v.from = m().today;
     v.to = m().today;
@@ -241,7 +241,7 @@ TEST_F(MonthExports, AccountingExportsOfTheForintInvoices) {
         EXPECT_TRUE(nv.contains(s)) << s.toStdString() << "\n" << nv.toStdString();
 }
 
-TEST_F(MonthExports, CourierFileOfTheMarkedDocuments) {
+TEST_F(MonthScenarioExports, CourierFileOfTheMarkedDocuments) {
     Tfrm_GLS w;
     // Marked in the window: Kiss Anna's cash invoice and Delta's combined invoice, which goes
     // to Delta's store, not to its billing address.
@@ -262,7 +262,7 @@ TEST_F(MonthExports, CourierFileOfTheMarkedDocuments) {
                   .arg(number(&month::Docs::kissCash), number(&month::Docs::combined)));
 }
 
-TEST_F(MonthExports, InterchangeFilesAndTheirImport) {
+TEST_F(MonthScenarioExports, InterchangeFilesAndTheirImport) {
     ASSERT_EQ(m().interchangeFiles.size(), 2);
     // The euro invoice's file: its currency and own rate, its line in euros.
     const QString eu = QStringDecoder("windows-1250")(m().interchangeFiles[0]);

@@ -29,7 +29,7 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-class MonthReports : public MonthScenario {
+class MonthScenarioReports : public MonthScenario {
 protected:
     void SetUp() override {
         MonthScenario::SetUp();
@@ -61,7 +61,7 @@ protected:
     TestMsgSink sink;
 };
 
-TEST_F(MonthReports, VatSummaryWindowListsTheSalesWithTheirColumns) {
+TEST_F(MonthScenarioReports, VatSummaryWindowListsTheSalesWithTheirColumns) {
     Tfrm_SzlaAfaOssz win(today, today);
     win.refresh();
     QStringList titles;
@@ -128,7 +128,7 @@ TEST_F(MonthReports, VatSummaryWindowListsTheSalesWithTheirColumns) {
     EXPECT_EQ(list->rowCount(), 3);
 }
 
-TEST_F(MonthReports, InvoiceSummaryByKindKeepsEachKindAndCurrencyApart) {
+TEST_F(MonthScenarioReports, InvoiceSummaryByKindKeepsEachKindAndCurrencyApart) {
     const QString text = run([&] { szlaOsszesitoNyomtat("X", true, today, today); });
     expectLines(
         text,
@@ -150,7 +150,7 @@ TEST_F(MonthReports, InvoiceSummaryByKindKeepsEachKindAndCurrencyApart) {
         << text.toStdString();
 }
 
-TEST_F(MonthReports, SummaryByVatTypeKeepsTheEuroDocumentsApart) {
+TEST_F(MonthScenarioReports, SummaryByVatTypeKeepsTheEuroDocumentsApart) {
     const QString ft = run([&] { afatipusFtNyomtat(-1, true, today, today); });
     // In forints at each document's rate, the euro documents under their own heading:
     // domestic 40 000 + 10 800; EU 23 927.75 + 20 000 = 43 927.75, no VAT.
@@ -164,7 +164,7 @@ TEST_F(MonthReports, SummaryByVatTypeKeepsTheEuroDocumentsApart) {
                  "áfatípus összesen 110.50 0.00 110.50", "Deviza összesen 210.50 27.00 237.50"});
 }
 
-TEST_F(MonthReports, SummaryByPaymentMethodForCashAndCard) {
+TEST_F(MonthScenarioReports, SummaryByPaymentMethodForCashAndCard) {
     const QString text = run([&] { fizmodNyomtat(-1, true, today, today); });
     // Cash: 1 234 + 1 113 net, 333 + 56 VAT; card: 2 000 + 100.
     expectLines(text, {"Készpénz", "Összesen 2 347.00 389.00 2 736.00", "Bankkártya",
@@ -177,7 +177,7 @@ TEST_F(MonthReports, SummaryByPaymentMethodForCashAndCard) {
     EXPECT_FALSE(cash.contains(number(&month::Docs::alfaHuf)));
 }
 
-TEST_F(MonthReports, ReverseChargeListHoldsTheDomesticOneOnly) {
+TEST_F(MonthScenarioReports, ReverseChargeListHoldsTheDomesticOneOnly) {
     const QString text = run([&] { faSzlaNyomtat(true, today, today); });
     expectLines(text, {"FA számlák", "Gamma Építő Kft. 23456787-2-03", "Összesen 200 000.00"});
     EXPECT_TRUE(text.contains(number(&month::Docs::gammaFa)));
@@ -185,7 +185,7 @@ TEST_F(MonthReports, ReverseChargeListHoldsTheDomesticOneOnly) {
     EXPECT_FALSE(text.contains(number(&month::Docs::alfaHuf)));
 }
 
-TEST_F(MonthReports, SalesBrowserSumsEachItemInForints) {
+TEST_F(MonthScenarioReports, SalesBrowserSumsEachItemInForints) {
     Tfrm_Keszletvaltozas w(today, today);
     struct Item {
         const char* code;
@@ -217,7 +217,7 @@ TEST_F(MonthReports, SalesBrowserSumsEachItemInForints) {
     }
 }
 
-TEST_F(MonthReports, ChartsOfRevenueByCategoryAndMonth) {
+TEST_F(MonthScenarioReports, ChartsOfRevenueByCategoryAndMonth) {
     // Revenue by category: invoices not cancelled, in forints.
     // BUTOR (SZEK) 20 000 + 40 000 + 1 234 + 200 000 + 150 000 + 20 000 + 40 000 + 20 000;
     // KONYV 6 000 + 10 000 + 4 000 + 1 113 + 2 000 + 4 000; SZOLG 50 000 + 23 927.75 + 20 000.
@@ -240,11 +240,12 @@ TEST_F(MonthReports, ChartsOfRevenueByCategoryAndMonth) {
     EXPECT_DOUBLE_EQ(gross.bars()[0].second, 679563.75);
 }
 
-TEST_F(MonthReports, CustomerHistoryAndStatement) {
+TEST_F(MonthScenarioReports, CustomerHistoryAndStatement) {
     Tfrm_UgyfelTortenet w(m().c.alfa, true, today, today);
     // Alfa's documents of the month with what is owed on each, in its own currency: the
     // cancelled invoice and its cancelling document owe nothing, the paid and card invoices
-    // neither, the modifying invoice lowers the debt.
+    // neither, nor the proforma and the quote, which were never booked; the modifying
+    // invoice lowers the debt.
     QStringList got;
     for (int r = 0; r < w.list()->rowCount(); ++r)
         got << w.list()->value(r, "szla").toString() + QLatin1Char(' ') +
@@ -260,7 +261,7 @@ TEST_F(MonthReports, CustomerHistoryAndStatement) {
                            row(d.alfaExempt, "HUF", "50000.00"), row(d.advance, "HUF", "127000.00"),
                            row(d.final_, "HUF", "63500.00"), row(d.cancelled, "HUF", "0.00"),
                            row(d.cancelling, "HUF", "0.00"), row(d.modifying, "HUF", "-12700.00"),
-                           row(d.proforma, "HUF", "126987.00"), row(d.quote, "HUF", "98768.00"),
+                           row(d.proforma, "HUF", "0.00"), row(d.quote, "HUF", "0.00"),
                            row(d.alfaPaid, "HUF", "0.00"), row(d.alfaCard, "HUF", "0.00")}));
 
     // The statement: the open documents by currency, each currency summed apart.
@@ -272,7 +273,7 @@ TEST_F(MonthReports, CustomerHistoryAndStatement) {
         EXPECT_FALSE(text.contains(month::numberOf(k))) << k;
 }
 
-TEST_F(MonthReports, PriceListOfTheImportedItems) {
+TEST_F(MonthScenarioReports, PriceListOfTheImportedItems) {
     const QString text = run([] { arlistaNyomtat("BUTOR", "SZOLG"); });
     expectLines(text,
                 {"Árlista", "BUTOR - SZOLG", "BUTOR Bútor", "SZEK Irodaszék db 10 000.00 12 700.00",
