@@ -63,6 +63,7 @@ struct Scenario {
     // currency it was refused for, what the two matched lines booked.
     int bankLoaded = 0;
     QString bankRefusedCurrency;
+    int bankEuroProposed = -1; // the invoice the matching proposed for the euro line
     QString bankBooked;
     // The interchange files of D3 and D17 as written, the drafts their import made, its
     // messages, and the files left in the folder and moved into "Ready".

@@ -251,6 +251,9 @@ TEST_F(MonthScenarioDocuments, PaymentsByHandAndFromTheBank) {
     EXPECT_EQ(m().bankBooked,
               QStringLiteral("%1=50800.00,%2=4200.00").arg(d.deltaBank).arg(d.deltaBank2));
     EXPECT_EQ(m().bankRefusedCurrency, QStringLiteral("HUF/0.00"));
+    // Delta has no euro invoice: the matching proposed none for the euro line, though its
+    // remark names a forint invoice.
+    EXPECT_EQ(m().bankEuroProposed, 0);
     EXPECT_EQ(paid(d.deltaBank), QStringLiteral("50800.00/I"));
     EXPECT_EQ(paid(d.deltaBank2), QStringLiteral("4200.00/I"));
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(osszeg, ' ', deviza) FROM banktabla WHERE "

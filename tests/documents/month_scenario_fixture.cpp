@@ -359,6 +359,7 @@ struct Builder {
         for (const QSqlRecord& r : lines) {
             const int key = r.value(0).toInt();
             if (r.value(2).toString() == QLatin1String("EUR")) {
+                s.bankEuroProposed = r.value(1).toInt();
                 const interfacesdata::BankKonyveles k =
                     bank.payInvoice(key, d.deltaPartial, QStringLiteral("teszt"));
                 s.bankRefusedCurrency = k.elteroDeviza + QLatin1Char('/') + k.kifizetve.toString(2);

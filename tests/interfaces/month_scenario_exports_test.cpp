@@ -140,6 +140,8 @@ TEST_F(MonthScenarioExports, TaxAuditXmlOfThePeriod) {
                 << i.clauses.join(QLatin1Char(',')).toStdString();
         }
     }
+    // The euro invoices say their currency.
+    EXPECT_EQ(xml.count("<penznem>EUR</penznem>"), 3);
     // The totals of every invoice equal the database's.
     for (const QSqlRecord& h :
          sqlRows(QStringLiteral("SELECT szlastr, CONCAT(netto), CONCAT(afa), CONCAT(brutto) FROM "

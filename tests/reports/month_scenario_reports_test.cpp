@@ -128,6 +128,31 @@ TEST_F(MonthScenarioReports, VatSummaryWindowListsTheSalesWithTheirColumns) {
     EXPECT_EQ(list->rowCount(), 3);
 }
 
+TEST_F(MonthScenarioReports, VatSummaryPrintShowsTheRowsAndTheForintColumnsTotals) {
+    Tfrm_SzlaAfaOssz win(today, today);
+    win.refresh();
+    const QString text = run([&] { win.print(); });
+    const QString d = today.toString(QStringLiteral("yyyy.MM.dd"));
+    expectLines(text, {"Áfa összesítés", "Pennar Próba Kft.", "Nettó: 27%", "Bruttó: 27%",
+                       "Nettó: 5%", "Mindösszesen"});
+    // Forint rows as worked by hand: D1 at 27 % and 5 %, the modifying invoice, the
+    // exempt and the reverse-charge invoice in their own columns.
+    for (const QString& row : {number(&month::Docs::alfaHuf) + " " + d + " " + d +
+                                   " HUF 20 000.00 25 400.00 6 000.00 6 300.00 0.00 0.00 0.00",
+                               number(&month::Docs::modifying) + " " + d + " " + d +
+                                   " HUF -10 000.00 -12 700.00 0.00 0.00 0.00 0.00 0.00",
+                               number(&month::Docs::alfaExempt) + " " + d + " " + d +
+                                   " HUF 0.00 0.00 0.00 0.00 50 000.00 0.00 0.00",
+                               number(&month::Docs::gammaFa) + " " + d + " " + d +
+                                   " HUF 0.00 0.00 0.00 0.00 0.00 0.00 200 000.00"})
+        expectLines(text, {row.toUtf8().constData()});
+    // The columns that hold forint documents only: 5 % 27 113 net, 28 469 gross; exempt
+    // 50 000.
+    EXPECT_TRUE(text.contains(QRegularExpression(
+        QStringLiteral("Mindösszesen[^\\n]*27 113\\.00\\s+28 469\\.00\\s+50 000\\.00"))))
+        << text.toStdString();
+}
+
 TEST_F(MonthScenarioReports, InvoiceSummaryByKindKeepsEachKindAndCurrencyApart) {
     const QString text = run([&] { szlaOsszesitoNyomtat("X", true, today, today); });
     expectLines(
