@@ -232,6 +232,8 @@ void Tfrm_NavEllenor::NavDatumLegyujt(const QDate& from, const QDate& to) {
         sqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE ") + cond.text, cond.values, 0);
     lastKey_ =
         sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ") + cond.text, cond.values, 0);
+    periodFrom_ = from;
+    periodTo_ = to;
     openList(SqlBuilder().add(cond).add(paymentFilter()).cond());
 }
 
@@ -255,6 +257,7 @@ void Tfrm_NavEllenor::NavSzamLegyujt(int first, int last) {
             .cond();
     firstKey_ = sqlInt(low.text, low.values, 0);
     lastKey_ = sqlInt(high.text, high.values, 0);
+    periodFrom_ = periodTo_ = QDate();
     openList(SqlBuilder().add(keyRange()).add(paymentFilter()).cond());
     lblValasztas->setText(QString::number(first) + QStringLiteral(" - ") + QString::number(last));
 }
@@ -300,6 +303,8 @@ void Tfrm_NavEllenor::xmlExport() {
     sel.firstKey = firstKey_;
     sel.lastKey = lastKey_;
     sel.paymentType = cbFiztip->isChecked() ? fiztip_ : -1;
+    sel.periodFrom = periodFrom_;
+    sel.periodTo = periodTo_;
     running_ = true;
     grid->setEnabled(false);
     haladas_->start();

@@ -65,6 +65,9 @@ private:
     TListDataset* list_ = nullptr;
     int firstKey_ = 0;
     int lastKey_ = 0;
+    // The period of a collection by date; null by number.
+    QDate periodFrom_;
+    QDate periodTo_;
     int fiztip_ = -1;
     THaladas* haladas_ = nullptr;
     bool running_ = false;

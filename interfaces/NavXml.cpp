@@ -516,12 +516,17 @@ Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, con
                                                              "kiválasztott tartományban.")};
         return result;
     }
-    const QList<QSqlRecord> days =
-        sqlRows(QStringLiteral("SELECT MIN(dat_kiadva), MAX(dat_kiadva) FROM szla "
-                               "WHERE szla BETWEEN ? AND ?"),
-                {sel.firstKey, sel.lastKey});
-    const QDate firstDay = days.isEmpty() ? QDate() : days.first().value(0).toDate();
-    const QDate lastDay = days.isEmpty() ? QDate() : days.first().value(1).toDate();
+    // The period of the file: the one the user chose; by number, the issue
+    // dates of the range's invoices (not of the offers, proformas and
+    // delivery notes whose keys fall in the range).
+    QDate firstDay = sel.periodFrom;
+    QDate lastDay = sel.periodTo;
+    if (!firstDay.isValid() || !lastDay.isValid()) {
+        const QList<QSqlRecord> days = sqlRows(
+            QStringLiteral("SELECT MIN(szladatum), MAX(szladatum) FROM vw_navszla1 WHERE ") + keys);
+        firstDay = days.isEmpty() ? QDate() : days.first().value(0).toDate();
+        lastDay = days.isEmpty() ? QDate() : days.first().value(1).toDate();
+    }
     // The numbers of the range's first and last invoice (the schema wants
     // both, so a range that starts or ends with another kind names its
     // nearest invoice).

@@ -17,6 +17,12 @@ struct Selection {
     int lastKey = 0;
     // Only invoices of this payment type; -1 for every one.
     int paymentType = -1;
+    // The period the user chose when the invoices were collected by date
+    // (the file's kezdo_ido and zaro_ido); null dates when they were
+    // collected by number: the file then names the first and the last issue
+    // date of the invoices it holds.
+    QDate periodFrom;
+    QDate periodTo;
 };
 
 // An invoice the schema would refuse, and why.

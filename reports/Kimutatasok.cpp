@@ -162,6 +162,11 @@ void fizmodNyomtat(int paymentType, bool byIssueDate, const QDate& from, const Q
     d.columns << amountColumns(115, 24);
     d.columns[d.columns.size() - 6].caption = QStringLiteral("Nettó dev/ft");
     d.columns[d.columns.size() - 5].caption = QStringLiteral("áfa dev/ft");
+    // A payment method's documents may be of several currencies: its total
+    // adds their forint amounts, each converted at its document's rate.
+    d.columns[d.columns.size() - 6].sumColumn = QStringLiteral("nettoft");
+    d.columns[d.columns.size() - 5].sumColumn = QStringLiteral("afaft");
+    d.columns[d.columns.size() - 4].sumColumn = QStringLiteral("bruttoft");
     d.groups = {TRiportCsoport{QStringLiteral("grpFiztip"),
                                QStringLiteral("fiztip_nev"),
                                {},
@@ -189,6 +194,9 @@ void faSzlaNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {
                  O{QStringLiteral("dat_kiadva"), QStringLiteral("Dátum"), 118, 18, F::Date},
                  O{QStringLiteral("dat_fizhat"), QStringLiteral("Fiz.hat"), 137, 18, F::Date},
                  O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 156, 34, F::Money, 0, true}};
+    // Reverse-charge invoices are often in euros: the total adds the forint
+    // amounts, each converted at its document's rate.
+    d.columns.last().sumColumn = QStringLiteral("bruttoft");
     d.summaryText = QStringLiteral("Összesen");
     runListaRiport(d, QStringLiteral("CALL sp_szamlafa(?, ?, ?, ?);"),
                    {from, to, telephely, kiad(byIssueDate)});

@@ -138,6 +138,9 @@ std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
         };
     }
 
+    auto summed = [](const TRiportOszlop& c) {
+        return c.sumColumn.isEmpty() ? c.field : c.sumColumn;
+    };
     auto sumFields = [&](Band& band, const QString& prefix, bool bold) {
         for (const TRiportOszlop& c : d.columns) {
             if (!c.sum)
@@ -182,14 +185,14 @@ std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
             .setFont(arial, 8, true);
         for (const TRiportOszlop& c : d.columns)
             if (c.sum)
-                r->master.addSum(g.name + QLatin1Char('_') + c.field, c.field, Reset::Group,
+                r->master.addSum(g.name + QLatin1Char('_') + c.field, summed(c), Reset::Group,
                                  g.name);
         sumFields(grp.footer, g.name + QLatin1Char('_'), true);
     }
     if (!d.summaryText.isEmpty()) {
         for (const TRiportOszlop& c : d.columns)
             if (c.sum)
-                r->master.addSum(QStringLiteral("mind_") + c.field, c.field);
+                r->master.addSum(QStringLiteral("mind_") + c.field, summed(c));
         Band& s = r->summary;
         s.height = sumHeight + 1;
         s.add(lineElement(0, 0.3, w, 0.3, 0.3));
@@ -210,7 +213,7 @@ std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
                 Aggregate a;
                 a.name = QStringLiteral("atlag_") + c.field;
                 a.kind = AggKind::Average;
-                a.column = c.field;
+                a.column = summed(c);
                 r->master.addAggregate(a);
                 const QString fmt = d.sumFormat;
                 s.add(sumElement(a.name, {c.x, 1 + kLine, c.width, kLine}))

@@ -31,6 +31,9 @@ struct TRiportOszlop {
     bool labelOnly = false;
     // Prints only where the description's conditionalWhen holds.
     bool conditional = false;
+    // The column whose values the sums under this one add (empty: its own),
+    // e.g. the forint amounts under a column of document-currency amounts.
+    QString sumColumn{};
 };
 
 struct TRiportCsoport {

@@ -12,9 +12,12 @@
 
 -- The VAT summary's rows: one per booked invoice-list document with lines,
 -- its net and gross amounts split by VAT code key 1 to 25 (the sums of its
--- booked lines). The sums are grouped per document beside the header, so a
--- page of the list (a period, in the list's order, 200 rows) sums only its
--- own documents' lines.
+-- booked lines), in forints: a document of another currency is converted at
+-- its own rate line by line, as the money views convert it, so the columns
+-- add up to the forint figures of a VAT return whatever the currencies (vat
+-- names the document's currency). The sums are grouped per document beside
+-- the header, so a page of the list (a period, in the list's order, 200
+-- rows) sums only its own documents' lines.
 CREATE OR REPLACE VIEW vw_szlaafa AS
 SELECT h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev, h.adoszam, h.fiztip_nev,
   h.vat,
@@ -46,31 +49,31 @@ SELECT h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev, h.adoszam,
 FROM szla h
   JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
   JOIN (SELECT szla,
-    SUM(IF(afakod = 1, sornetto, 0)) AS n1, SUM(IF(afakod = 1, sorbrutto, 0)) AS b1,
-    SUM(IF(afakod = 2, sornetto, 0)) AS n2, SUM(IF(afakod = 2, sorbrutto, 0)) AS b2,
-    SUM(IF(afakod = 3, sornetto, 0)) AS n3, SUM(IF(afakod = 3, sorbrutto, 0)) AS b3,
-    SUM(IF(afakod = 4, sornetto, 0)) AS n4, SUM(IF(afakod = 4, sorbrutto, 0)) AS b4,
-    SUM(IF(afakod = 5, sornetto, 0)) AS n5, SUM(IF(afakod = 5, sorbrutto, 0)) AS b5,
-    SUM(IF(afakod = 6, sornetto, 0)) AS n6, SUM(IF(afakod = 6, sorbrutto, 0)) AS b6,
-    SUM(IF(afakod = 7, sornetto, 0)) AS n7, SUM(IF(afakod = 7, sorbrutto, 0)) AS b7,
-    SUM(IF(afakod = 8, sornetto, 0)) AS n8, SUM(IF(afakod = 8, sorbrutto, 0)) AS b8,
-    SUM(IF(afakod = 9, sornetto, 0)) AS n9, SUM(IF(afakod = 9, sorbrutto, 0)) AS b9,
-    SUM(IF(afakod = 10, sornetto, 0)) AS n10, SUM(IF(afakod = 10, sorbrutto, 0)) AS b10,
-    SUM(IF(afakod = 11, sornetto, 0)) AS n11, SUM(IF(afakod = 11, sorbrutto, 0)) AS b11,
-    SUM(IF(afakod = 12, sornetto, 0)) AS n12, SUM(IF(afakod = 12, sorbrutto, 0)) AS b12,
-    SUM(IF(afakod = 13, sornetto, 0)) AS n13, SUM(IF(afakod = 13, sorbrutto, 0)) AS b13,
-    SUM(IF(afakod = 14, sornetto, 0)) AS n14, SUM(IF(afakod = 14, sorbrutto, 0)) AS b14,
-    SUM(IF(afakod = 15, sornetto, 0)) AS n15, SUM(IF(afakod = 15, sorbrutto, 0)) AS b15,
-    SUM(IF(afakod = 16, sornetto, 0)) AS n16, SUM(IF(afakod = 16, sorbrutto, 0)) AS b16,
-    SUM(IF(afakod = 17, sornetto, 0)) AS n17, SUM(IF(afakod = 17, sorbrutto, 0)) AS b17,
-    SUM(IF(afakod = 18, sornetto, 0)) AS n18, SUM(IF(afakod = 18, sorbrutto, 0)) AS b18,
-    SUM(IF(afakod = 19, sornetto, 0)) AS n19, SUM(IF(afakod = 19, sorbrutto, 0)) AS b19,
-    SUM(IF(afakod = 20, sornetto, 0)) AS n20, SUM(IF(afakod = 20, sorbrutto, 0)) AS b20,
-    SUM(IF(afakod = 21, sornetto, 0)) AS n21, SUM(IF(afakod = 21, sorbrutto, 0)) AS b21,
-    SUM(IF(afakod = 22, sornetto, 0)) AS n22, SUM(IF(afakod = 22, sorbrutto, 0)) AS b22,
-    SUM(IF(afakod = 23, sornetto, 0)) AS n23, SUM(IF(afakod = 23, sorbrutto, 0)) AS b23,
-    SUM(IF(afakod = 24, sornetto, 0)) AS n24, SUM(IF(afakod = 24, sorbrutto, 0)) AS b24,
-    SUM(IF(afakod = 25, sornetto, 0)) AS n25, SUM(IF(afakod = 25, sorbrutto, 0)) AS b25
+    SUM(IF(afakod = 1, sornettoft, 0)) AS n1, SUM(IF(afakod = 1, sorbruttoft, 0)) AS b1,
+    SUM(IF(afakod = 2, sornettoft, 0)) AS n2, SUM(IF(afakod = 2, sorbruttoft, 0)) AS b2,
+    SUM(IF(afakod = 3, sornettoft, 0)) AS n3, SUM(IF(afakod = 3, sorbruttoft, 0)) AS b3,
+    SUM(IF(afakod = 4, sornettoft, 0)) AS n4, SUM(IF(afakod = 4, sorbruttoft, 0)) AS b4,
+    SUM(IF(afakod = 5, sornettoft, 0)) AS n5, SUM(IF(afakod = 5, sorbruttoft, 0)) AS b5,
+    SUM(IF(afakod = 6, sornettoft, 0)) AS n6, SUM(IF(afakod = 6, sorbruttoft, 0)) AS b6,
+    SUM(IF(afakod = 7, sornettoft, 0)) AS n7, SUM(IF(afakod = 7, sorbruttoft, 0)) AS b7,
+    SUM(IF(afakod = 8, sornettoft, 0)) AS n8, SUM(IF(afakod = 8, sorbruttoft, 0)) AS b8,
+    SUM(IF(afakod = 9, sornettoft, 0)) AS n9, SUM(IF(afakod = 9, sorbruttoft, 0)) AS b9,
+    SUM(IF(afakod = 10, sornettoft, 0)) AS n10, SUM(IF(afakod = 10, sorbruttoft, 0)) AS b10,
+    SUM(IF(afakod = 11, sornettoft, 0)) AS n11, SUM(IF(afakod = 11, sorbruttoft, 0)) AS b11,
+    SUM(IF(afakod = 12, sornettoft, 0)) AS n12, SUM(IF(afakod = 12, sorbruttoft, 0)) AS b12,
+    SUM(IF(afakod = 13, sornettoft, 0)) AS n13, SUM(IF(afakod = 13, sorbruttoft, 0)) AS b13,
+    SUM(IF(afakod = 14, sornettoft, 0)) AS n14, SUM(IF(afakod = 14, sorbruttoft, 0)) AS b14,
+    SUM(IF(afakod = 15, sornettoft, 0)) AS n15, SUM(IF(afakod = 15, sorbruttoft, 0)) AS b15,
+    SUM(IF(afakod = 16, sornettoft, 0)) AS n16, SUM(IF(afakod = 16, sorbruttoft, 0)) AS b16,
+    SUM(IF(afakod = 17, sornettoft, 0)) AS n17, SUM(IF(afakod = 17, sorbruttoft, 0)) AS b17,
+    SUM(IF(afakod = 18, sornettoft, 0)) AS n18, SUM(IF(afakod = 18, sorbruttoft, 0)) AS b18,
+    SUM(IF(afakod = 19, sornettoft, 0)) AS n19, SUM(IF(afakod = 19, sorbruttoft, 0)) AS b19,
+    SUM(IF(afakod = 20, sornettoft, 0)) AS n20, SUM(IF(afakod = 20, sorbruttoft, 0)) AS b20,
+    SUM(IF(afakod = 21, sornettoft, 0)) AS n21, SUM(IF(afakod = 21, sorbruttoft, 0)) AS b21,
+    SUM(IF(afakod = 22, sornettoft, 0)) AS n22, SUM(IF(afakod = 22, sorbruttoft, 0)) AS b22,
+    SUM(IF(afakod = 23, sornettoft, 0)) AS n23, SUM(IF(afakod = 23, sorbruttoft, 0)) AS b23,
+    SUM(IF(afakod = 24, sornettoft, 0)) AS n24, SUM(IF(afakod = 24, sorbruttoft, 0)) AS b24,
+    SUM(IF(afakod = 25, sornettoft, 0)) AS n25, SUM(IF(afakod = 25, sorbruttoft, 0)) AS b25
     FROM vw_sorosszeg GROUP BY szla) s ON (s.szla = h.szla)
 WHERE h.konyvelve = 'I';
 

@@ -56,8 +56,17 @@ SELECT h.szla,
   'N' AS gyujtoszla,
   IF(h.penzforgelsz = 'I', 'true', NULL) AS penzforgelsz,
   IF(h.onszamla = 'I', 'true', NULL) AS onszamla,
-  IF(h.fa = 'I', 'true', NULL) AS ford_ado,
-  IF(h.adoment_hiv = 'I', 'true', NULL) AS adoment_hiv,
+  -- A line of a reverse-charge VAT case (domestic, or in another member
+  -- state where the buyer pays the tax) makes the invoice reverse-charged,
+  -- a line of an exemption (TAM, AAM, KBAET ...) makes it refer to its
+  -- exemption, whether or not the clause was ticked by hand.
+  IF(h.fa = 'I' OR EXISTS (SELECT 1 FROM szla_sor l JOIN afakod k ON (k.afakod = l.afakod)
+       WHERE l.szla = h.szla AND (fn_afaeset_fajta(k.pirel) = 'F'
+         OR UPPER(TRIM(k.pirel)) IN ('EUFAD37', 'EUFADE'))),
+     'true', NULL) AS ford_ado,
+  IF(h.adoment_hiv = 'I' OR EXISTS (SELECT 1 FROM szla_sor l JOIN afakod k
+       ON (k.afakod = l.afakod) WHERE l.szla = h.szla AND fn_afaeset_fajta(k.pirel) = 'M'),
+     'true', NULL) AS adoment_hiv,
   0 AS kulonb_szer_szab,
   h.termekdij_szlas_atvallalasin,
   h.termekdij_szlas_atvallalas,
@@ -193,7 +202,9 @@ FROM (
 -- Accounting exports. The Kulcs-Soft views carry the filter columns szla,
 -- fiztip, dat_kiadva, dat_szallhat, telephely and tadoszam, which are never
 -- written; every other column is one field, in this order. Dates are
--- written "yyyy.mm.dd", amounts as the money views give them.
+-- written "yyyy.mm.dd", amounts as the money views give them, in forints:
+-- the accounting programs book forints, so a document of another currency
+-- is written converted at its own rate (its currency stays in penznem).
 
 -- Kulcs-Soft, first file: one row per booked invoice.
 CREATE OR REPLACE VIEW vw_kulcscsv AS
@@ -203,7 +214,7 @@ SELECT h.szlastr AS bizonylatszam,
   DATE_FORMAT(h.dat_fizhat, '%Y.%m.%d') AS hatarido,
   h.ugyfel_nev AS partner, h.adoszam AS partner_adoszam, h.szla_irsz AS irsz,
   h.szla_varos AS varos, h.szla_cim AS cim,
-  t.netto AS netto, t.afa AS afa, t.brutto AS brutto, h.vat AS penznem,
+  t.nettoft AS netto, t.afaft AS afa, t.bruttoft AS brutto, h.vat AS penznem,
   h.fiztip_nev AS fizmod,
   h.szla, h.fiztip, h.dat_kiadva, h.dat_szallhat, h.telephely, h.tadoszam
 FROM szla h JOIN vw_szlaosszeg t ON (t.szla = h.szla)
@@ -212,8 +223,8 @@ WHERE h.konyvelve = 'I'
 
 -- Kulcs-Soft, second file: one row per VAT rate of those invoices.
 CREATE OR REPLACE VIEW vw_kulcs001 AS
-SELECT h.szlastr AS bizonylatszam, a.afakulcs AS afakulcs, a.netto AS netto, a.afa AS afa,
-  a.brutto AS brutto,
+SELECT h.szlastr AS bizonylatszam, a.afakulcs AS afakulcs, a.nettoft AS netto, a.afaft AS afa,
+  a.bruttoft AS brutto,
   h.szla, h.fiztip, h.dat_kiadva, h.dat_szallhat, h.telephely, h.tadoszam
 FROM szla h JOIN vw_afasor a ON (a.szla = h.szla)
 WHERE h.konyvelve = 'I'
@@ -222,21 +233,22 @@ WHERE h.konyvelve = 'I'
 -- Kulcs-Soft, third file: one row per line of those invoices.
 CREATE OR REPLACE VIEW vw_kulcs002 AS
 SELECT h.szlastr AS bizonylatszam, o.sor AS sor, o.cikkszam AS cikkszam,
-  o.cikkszam_nev AS megnevezes, o.db AS mennyiseg, o.egysar AS egysegar, o.afakulcs AS afakulcs,
-  o.sornetto AS netto, o.sorafa AS afa, o.sorbrutto AS brutto,
+  o.cikkszam_nev AS megnevezes, o.db AS mennyiseg,
+  IF(o.arfolyam = 1, o.egysar, ROUND(o.egysar * o.arfolyam, 2)) AS egysegar,
+  o.afakulcs AS afakulcs, o.sornettoft AS netto, o.sorafaft AS afa, o.sorbruttoft AS brutto,
   h.szla, h.fiztip, h.dat_kiadva, h.dat_szallhat, h.telephely, h.tadoszam
 FROM szla h JOIN vw_sorosszeg o ON (o.szla = h.szla)
 WHERE h.konyvelve = 'I'
   AND h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.ertekesites = 'I');
 
 -- Novitax: one row per booked invoice (dat_kiadva selects and is written
--- too) and one per customer.
+-- too), its amounts in forints as above, and one per customer.
 CREATE OR REPLACE VIEW vw_novitax_szla AS
 SELECT h.szlastr AS szamlaszam,
   DATE_FORMAT(h.dat_szallhat, '%Y.%m.%d') AS teljesites,
   DATE_FORMAT(h.dat_fizhat, '%Y.%m.%d') AS hatarido,
   h.ugyfel AS ugyfel, h.ugyfel_nev AS ugyfel_nev, h.adoszam AS adoszam,
-  t.netto AS netto, t.afa AS afa, t.brutto AS brutto, h.vat AS penznem,
+  t.nettoft AS netto, t.afaft AS afa, t.bruttoft AS brutto, h.vat AS penznem,
   h.dat_kiadva
 FROM szla h JOIN vw_szlaosszeg t ON (t.szla = h.szla)
 WHERE h.konyvelve = 'I'
@@ -290,14 +302,27 @@ FROM szla h
 WHERE h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.futarexport = 'I')
   AND h.storno = 'N';
 
+-- The parcel goes to the customer's delivery address when its postcode,
+-- city and street are all given, else to the document's billing address:
+-- name, postcode, city, street and country always of the same address (a new
+-- customer's delivery city is the default city, which must not join the
+-- billing postcode).
 CREATE OR REPLACE VIEW vw_gls AS
-SELECT h.szla,
-  IF(COALESCE(u.cim_nev, '') <> '', u.cim_nev, h.ugyfel_nev) AS cimzett,
-  IF(COALESCE(u.cim_irsz, '') <> '', u.cim_irsz, h.szla_irsz) AS irsz,
-  IF(COALESCE(u.cim_varos, '') <> '', u.cim_varos, h.szla_varos) AS varos,
-  IF(COALESCE(u.cim_cim, '') <> '', u.cim_cim,
-     TRIM(CONCAT_WS(' ', h.szla_cim, h.szla_kozterulet, h.szla_hazszam))) AS cim,
-  h.szla_orsz AS orszag,
+SELECT x.szla,
+  IF(x.szallitasi = 1 AND COALESCE(x.cim_nev, '') <> '', x.cim_nev, x.ugyfel_nev) AS cimzett,
+  IF(x.szallitasi = 1, x.cim_irsz, x.szla_irsz) AS irsz,
+  IF(x.szallitasi = 1, x.cim_varos, x.szla_varos) AS varos,
+  IF(x.szallitasi = 1, TRIM(CONCAT_WS(' ', x.cim_cim, x.cim_kozterulet, x.cim_hazszam)),
+     TRIM(CONCAT_WS(' ', x.szla_cim, x.szla_kozterulet, x.szla_hazszam))) AS cim,
+  IF(x.szallitasi = 1, x.cim_orsz, x.szla_orsz) AS orszag,
+  x.kapcsolat, x.telefon, x.email, x.utanvet, x.hivatkozas, x.csomag
+FROM (
+SELECT h.szla, u.cim_nev, h.ugyfel_nev,
+  TRIM(COALESCE(u.cim_irsz, '')) <> '' AND TRIM(COALESCE(u.cim_varos, '')) <> ''
+    AND TRIM(COALESCE(u.cim_cim, '')) <> '' AS szallitasi,
+  u.cim_irsz, u.cim_varos, u.cim_cim, u.cim_kozterulet, u.cim_hazszam,
+  IF(COALESCE(u.cim_orsz, '') <> '', u.cim_orsz, h.szla_orsz) AS cim_orsz,
+  h.szla_irsz, h.szla_varos, h.szla_cim, h.szla_kozterulet, h.szla_hazszam, h.szla_orsz,
   COALESCE(u.kapcsolat, '') AS kapcsolat,
   COALESCE(u.telefon, '') AS telefon,
   COALESCE(u.emil, '') AS email,
@@ -307,7 +332,7 @@ SELECT h.szla,
 FROM szla h
 LEFT JOIN ugyfel u ON (u.ugyfel = h.ugyfel)
 LEFT JOIN fiztip f ON (f.fiztip = h.fiztip)
-WHERE h.jelolve = 'I';
+WHERE h.jelolve = 'I') x;
 
 -- The PTGSZLAH form: the booked invoices of the payment types marked for it
 -- (fiztip.ptgszlah), one row each; nap is the issue day as "yyyymmdd".

@@ -35,11 +35,12 @@ TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
     EXPECT_EQ(win.grid()->model()->headerData(8, Qt::Horizontal).toString(), "Nettó: 27%");
 
     // Worked by hand: whole forints per line for forint documents (the corrective's
-    // 750 x 27 % = 202.5 rounds to 203), cents for the euro one.
+    // 750 x 27 % = 202.5 rounds to 203); the euro one in forints at its rate of 400:
+    // net 37.02 EUR = 14 808 Ft, VAT 9.9954 rounded to 10.00 EUR = 4 000 Ft.
     const std::vector<AfaSor> expected = {
         {&f.a, 2000, 2540, 500, 525, 300}, {&f.b, 10000, 12700, 0, 0, 0},
         {&f.w, -10000, -12700, 0, 0, 0},   {&f.d, 1000, 1270, 0, 0, 0},
-        {&f.j, -250, -317, 0, 0, 0},       {&f.e, 37.02, 47.02, 0, 0, 0},
+        {&f.j, -250, -317, 0, 0, 0},       {&f.e, 14808, 18808, 0, 0, 0},
     };
     TListDataset* list = win.list();
     QMap<int, int> rowOf;
@@ -60,15 +61,17 @@ TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
     }
 
     // The whole list against the booked lines summed here, without the money views:
-    // net = quantity x price rounded to the currency's decimals, VAT rounded the same.
-    const QList<QSqlRecord> lines = sqlRows(QStringLiteral(
-        "SELECT l.afakod, SUM(ROUND(l.db * l.egysar, IF(h.vat = 'HUF', 0, 2))) AS n, "
-        "SUM(ROUND(l.db * l.egysar, IF(h.vat = 'HUF', 0, 2)) + "
-        "ROUND(ROUND(l.db * l.egysar, IF(h.vat = 'HUF', 0, 2)) * l.afakulcs / 100, "
-        "IF(h.vat = 'HUF', 0, 2))) AS b "
-        "FROM szla_sor l JOIN szla h ON (h.szla = l.szla) "
-        "WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W', 'X') "
-        "AND h.dat_kiadva = CURDATE() GROUP BY l.afakod;"));
+    // net = quantity x price rounded to the currency's decimals, VAT rounded the same,
+    // each then in forints at the document's rate.
+    const QList<QSqlRecord> lines = sqlRows(
+        QStringLiteral("SELECT l.afakod, SUM(ROUND(l.db * l.egysar, IF(h.vat = 'HUF', 0, 2)) * "
+                       "IF(h.vat = 'HUF', 1, h.vatszorzo)) AS n, "
+                       "SUM((ROUND(l.db * l.egysar, IF(h.vat = 'HUF', 0, 2)) + "
+                       "ROUND(ROUND(l.db * l.egysar, IF(h.vat = 'HUF', 0, 2)) * l.afakulcs / 100, "
+                       "IF(h.vat = 'HUF', 0, 2))) * IF(h.vat = 'HUF', 1, h.vatszorzo)) AS b "
+                       "FROM szla_sor l JOIN szla h ON (h.szla = l.szla) "
+                       "WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W', 'X') "
+                       "AND h.dat_kiadva = CURDATE() GROUP BY l.afakod;"));
     ASSERT_EQ(lines.size(), 3);
     for (const QSqlRecord& l : lines) {
         const int code = l.value(0).toInt();
@@ -81,11 +84,11 @@ TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
         EXPECT_NEAR(n, l.value(1).toDouble(), 0.001);
         EXPECT_NEAR(b, l.value(2).toDouble(), 0.001);
     }
-    // The same by hand: 2000 + 10000 - 10000 + 1000 - 250 + 37.02.
+    // The same by hand: 2000 + 10000 - 10000 + 1000 - 250 + 14 808 (the euros in forints).
     double n1 = 0;
     for (int r = 0; r < list->rowCount(); ++r)
         n1 += list->value(r, "n1").toDouble();
-    EXPECT_NEAR(n1, 2787.02, 0.001);
+    EXPECT_NEAR(n1, 17558, 0.001);
 
     // The currency filter narrows the rows, not the columns.
     win.setCurrencyFilter("EUR");
@@ -186,10 +189,10 @@ TEST_F(ReportsAfaOssz, PrintShowsTheColumnsGroupsAndTotals) {
     ASSERT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
     for (const char* s : {"Áfa összesítés", "Nettó: 27%", "Bruttó: 27%", "Nettó: 5%", "Számlaszám",
                           "Kiadva", "Teljesítés", "Mindösszesen", "qrSzlaAfaOssz", "-10 000.00",
-                          "2 540.00", "47.02", "Alfa Irodatechnika Kft."})
+                          "2 540.00", "18 808.00", "Alfa Irodatechnika Kft."})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
-    // The grand total of the 27 % net column: 2787.02.
-    EXPECT_TRUE(text.contains("2 787.02")) << text.toStdString();
+    // The grand total of the 27 % net column, all in forints: 17 558.
+    EXPECT_TRUE(text.contains("17 558.00")) << text.toStdString();
     EXPECT_FALSE(text.contains("Összesen "));
 
     // Sorted by customer: a group per customer with its tax number and total; the second
