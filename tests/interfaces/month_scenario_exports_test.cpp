@@ -80,11 +80,15 @@ QString tagText(const QByteArray& xml, const QString& tag) {
 }
 
 TEST_F(MonthScenarioExports, TaxAuditXmlOfThePeriod) {
+    // The month so far, as the user chose it: from the first of the month to today.
+    const QDate first(m().today.year(), m().today.month(), 1);
     Tfrm_NavEllenor w;
-    w.NavDatumLegyujt(m().today, m().today);
+    w.NavDatumLegyujt(first, m().today);
     navxml::Selection sel;
     sel.firstKey = w.firstKey();
     sel.lastKey = w.lastKey();
+    sel.periodFrom = first;
+    sel.periodTo = m().today;
     const QString path = dir.filePath(QStringLiteral("nav.xml"));
     const navxml::Result r = navxml::writeNavXmlFile(sel, true, path, m().today);
     ASSERT_TRUE(r.problems.isEmpty()) << navxml::problemText(r.problems).toStdString();
@@ -92,7 +96,7 @@ TEST_F(MonthScenarioExports, TaxAuditXmlOfThePeriod) {
     const QByteArray xml = exports::readFileBytes(path);
     const QString day = m().today.toString(Qt::ISODate);
     EXPECT_EQ(tagText(xml, QStringLiteral("export_szla_db")), QStringLiteral("19"));
-    EXPECT_EQ(tagText(xml, QStringLiteral("kezdo_ido")), day);
+    EXPECT_EQ(tagText(xml, QStringLiteral("kezdo_ido")), first.toString(Qt::ISODate));
     EXPECT_EQ(tagText(xml, QStringLiteral("zaro_ido")), day);
 
     // Every sales document of the month in its own currency, by hand (see the documents'
@@ -107,6 +111,9 @@ TEST_F(MonthScenarioExports, TaxAuditXmlOfThePeriod) {
     const Row rows[] = {
         {&month::Docs::alfaHuf, "26000.00", "5700.00", "31700.00", ""},
         {&month::Docs::alfaEur, "100.00", "27.00", "127.00", ""},
+        // EU reverse charge: the buyer pays the VAT, the file says so.
+        {&month::Docs::betaEu, "60.50", "0.00", "60.50", "ford_ado=true"},
+        {&month::Docs::betaEur2, "50.00", "0.00", "50.00", "ford_ado=true"},
         {&month::Docs::kissCash, "1234.00", "333.00", "1567.00", ""},
         {&month::Docs::alfaExempt, "50000.00", "0.00", "50000.00", "adoment_hiv=true"},
         {&month::Docs::gammaFa, "200000.00", "0.00", "200000.00", "ford_ado=true"},
@@ -214,7 +221,13 @@ TEST_F(MonthScenarioExports, AccountingExportsOfTheForintInvoices) {
               "|Kiss Anna||6000|Kecskemét|Rákóczi út 2.|1234.00|333.00|1567.00|HUF|Készpénz|",
           number(&month::Docs::alfaCard) + "|" + d + "|" + d + "|" + d +
               "|Alfa Kft.|12345676-2-41|1051|Budapest|Fő utca 1.|2000.00|100.00|2100.00|HUF|"
-              "Bankkártya|"}) {
+              "Bankkártya|",
+          // Euro invoices in forints at their own rates, their currency named.
+          number(&month::Docs::alfaEur) + "|" + d + "|" + d +
+              "|%1|Alfa Kft.|12345676-2-41|1051|Budapest|Fő utca 1.|40000.00|10800.00|50800.00|"
+              "EUR|",
+          number(&month::Docs::betaEu) + "|" + d + "|" + d +
+              "|%1|Beta GmbH||10115|Berlin|Hauptstraße 3|23927.75|0.00|23927.75|EUR|"}) {
         const QString want =
             s.contains(QStringLiteral("%1"))
                 ? s.arg(m().today.addDays(8).toString(QStringLiteral("yyyy.MM.dd")))
@@ -226,8 +239,15 @@ TEST_F(MonthScenarioExports, AccountingExportsOfTheForintInvoices) {
          {j + "|1|SZEK|Irodaszék|-2.000|10000.000000|27.00|-20000.00|-5400.00|-25400.00|",
           j + "|2|KONYV|Szakkönyv|-3.000|2000.000000|5.00|-6000.00|-300.00|-6300.00|",
           j + "|3|SZEK|Irodaszék|1.000|10000.000000|27.00|10000.00|2700.00|12700.00|",
-          j + "|4|KONYV|Szakkönyv|3.000|2000.000000|5.00|6000.00|300.00|6300.00|"})
+          j + "|4|KONYV|Szakkönyv|3.000|2000.000000|5.00|6000.00|300.00|6300.00|",
+          number(&month::Docs::alfaEur) +
+              "|1|SZEK|Irodaszék|1.000|40000.000000|27.00|40000.00|10800.00|50800.00|"})
         EXPECT_TRUE(lines.contains(s)) << s.toStdString();
+    // The VAT rows: the euro invoice's 27 % row in forints.
+    EXPECT_TRUE(ansi(dir.filePath(QStringLiteral("kulcs.001")))
+                    .contains("|" + number(&month::Docs::alfaEur) +
+                              "|27.00|40000.00|10800.00|"
+                              "50800.00|"));
     EXPECT_EQ(head.count(QStringLiteral("\r\n")), 19);
 
     const QString novi = dir.filePath(QStringLiteral("novitax.csv"));
@@ -239,7 +259,9 @@ TEST_F(MonthScenarioExports, AccountingExportsOfTheForintInvoices) {
               ";Alfa Kft.;12345676-2-41;100000.00;27000.00;127000.00;HUF;" + d + ";",
           number(&month::Docs::modifying) + ";" + d + ";" + due + ";" +
               QString::number(m().c.alfa) +
-              ";Alfa Kft.;12345676-2-41;-10000.00;-2700.00;-12700.00;HUF;" + d + ";"})
+              ";Alfa Kft.;12345676-2-41;-10000.00;-2700.00;-12700.00;HUF;" + d + ";",
+          number(&month::Docs::betaEur2) + ";" + d + ";" + due + ";" + QString::number(m().c.beta) +
+              ";Beta GmbH;;20000.00;0.00;20000.00;EUR;" + d + ";"})
         EXPECT_TRUE(nv.contains(s)) << s.toStdString() << "\n" << nv.toStdString();
 }
 

@@ -89,15 +89,29 @@ TEST_F(MonthScenarioReports, VatSummaryWindowListsTheSalesWithTheirColumns) {
     };
     // Forint documents by hand (the VAT code's number names the column).
     const Row rows[] = {
-        {&month::Docs::alfaHuf, "n1", 20000},    {&month::Docs::alfaHuf, "b1", 25400},
-        {&month::Docs::alfaHuf, "n3", 6000},     {&month::Docs::alfaHuf, "b3", 6300},
-        {&month::Docs::kissCash, "b1", 1567},    {&month::Docs::alfaExempt, "n5", 50000},
-        {&month::Docs::gammaFa, "n21", 200000},  {&month::Docs::final_, "n1", 50000},
-        {&month::Docs::final_, "b1", 63500},     {&month::Docs::modifying, "n1", -10000},
-        {&month::Docs::modifying, "b1", -12700}, {&month::Docs::modifying, "n3", 0},
-        {&month::Docs::cancelling, "n3", -2000}, {&month::Docs::cancelling, "b3", -2100},
-        {&month::Docs::combined, "n1", 20000},   {&month::Docs::combined, "n3", 10000},
+        {&month::Docs::alfaHuf, "n1", 20000},
+        {&month::Docs::alfaHuf, "b1", 25400},
+        {&month::Docs::alfaHuf, "n3", 6000},
+        {&month::Docs::alfaHuf, "b3", 6300},
+        {&month::Docs::kissCash, "b1", 1567},
+        {&month::Docs::alfaExempt, "n5", 50000},
+        {&month::Docs::gammaFa, "n21", 200000},
+        {&month::Docs::final_, "n1", 50000},
+        {&month::Docs::final_, "b1", 63500},
+        {&month::Docs::modifying, "n1", -10000},
+        {&month::Docs::modifying, "b1", -12700},
+        {&month::Docs::modifying, "n3", 0},
+        {&month::Docs::cancelling, "n3", -2000},
+        {&month::Docs::cancelling, "b3", -2100},
+        {&month::Docs::combined, "n1", 20000},
+        {&month::Docs::combined, "n3", 10000},
         {&month::Docs::kissCash2, "b3", 1169},
+        // Euro documents in forints at their own rates: 100.00 x 400 net, 127.00 x 400
+        // gross; 60.50 x 395.5; 50.00 x 400.
+        {&month::Docs::alfaEur, "n1", 40000},
+        {&month::Docs::alfaEur, "b1", 50800},
+        {&month::Docs::betaEu, "n12", 23927.75},
+        {&month::Docs::betaEur2, "n12", 20000},
     };
     for (const Row& r : rows) {
         const int k = m().d.*(r.doc);
@@ -121,6 +135,20 @@ TEST_F(MonthScenarioReports, VatSummaryWindowListsTheSalesWithTheirColumns) {
     EXPECT_DOUBLE_EQ(b1, 306367);
     EXPECT_DOUBLE_EQ(n3, 27113);
     EXPECT_DOUBLE_EQ(b3, 28469);
+    // Every row summed, in forints: 27 % 241 234 + 40 000 = 281 234 net, 306 367 + 50 800 =
+    // 357 167 gross; EU reverse charge 23 927.75 + 20 000; exempt 50 000; domestic
+    // reverse charge 200 000.
+    QMap<QString, double> all;
+    for (int r = 0; r < list->rowCount(); ++r)
+        for (const char* f : {"n1", "b1", "n3", "b3", "n5", "n12", "n21"})
+            all[QString::fromLatin1(f)] += list->value(r, f).toDouble();
+    EXPECT_DOUBLE_EQ(all["n1"], 281234);
+    EXPECT_DOUBLE_EQ(all["b1"], 357167);
+    EXPECT_DOUBLE_EQ(all["n3"], 27113);
+    EXPECT_DOUBLE_EQ(all["b3"], 28469);
+    EXPECT_DOUBLE_EQ(all["n5"], 50000);
+    EXPECT_NEAR(all["n12"], 43927.75, 0.001);
+    EXPECT_DOUBLE_EQ(all["n21"], 200000);
 
     // The euro filter: the three euro invoices only.
     win.setCurrencyFilter("EUR");
@@ -146,11 +174,15 @@ TEST_F(MonthScenarioReports, VatSummaryPrintShowsTheRowsAndTheForintColumnsTotal
                                number(&month::Docs::gammaFa) + " " + d + " " + d +
                                    " HUF 0.00 0.00 0.00 0.00 0.00 0.00 200 000.00"})
         expectLines(text, {row.toUtf8().constData()});
-    // The columns that hold forint documents only: 5 % 27 113 net, 28 469 gross; exempt
-    // 50 000.
-    EXPECT_TRUE(text.contains(QRegularExpression(
-        QStringLiteral("Mindösszesen[^\\n]*27 113\\.00\\s+28 469\\.00\\s+50 000\\.00"))))
-        << text.toStdString();
+    // The euro rows in forints at their own rates, and the grand total of every column in
+    // forints: 27 % 281 234 / 357 167, 5 % 27 113 / 28 469, exempt 50 000, EU reverse
+    // charge 43 927.75, domestic reverse charge 200 000.
+    expectLines(text, {(number(&month::Docs::alfaEur) + " " + d + " " + d +
+                        " EUR 40 000.00 50 800.00 0.00 0.00 0.00 0.00 0.00")
+                           .toUtf8()
+                           .constData(),
+                       "Mindösszesen 281 234.00 357 167.00 27 113.00 28 469.00 50 000.00 "
+                       "43 927.75 200 000.00"});
 }
 
 TEST_F(MonthScenarioReports, InvoiceSummaryByKindKeepsEachKindAndCurrencyApart) {
@@ -192,8 +224,11 @@ TEST_F(MonthScenarioReports, SummaryByVatTypeKeepsTheEuroDocumentsApart) {
 TEST_F(MonthScenarioReports, SummaryByPaymentMethodForCashAndCard) {
     const QString text = run([&] { fizmodNyomtat(-1, true, today, today); });
     // Cash: 1 234 + 1 113 net, 333 + 56 VAT; card: 2 000 + 100.
+    // Transfers in forints, the euro invoices at their own rates: 602 274.75 net of all sales
+    // less cash 2 347 and card 2 000; VAT 77 289 less 389 and 100.
     expectLines(text, {"Készpénz", "Összesen 2 347.00 389.00 2 736.00", "Bankkártya",
-                       "Összesen 2 000.00 100.00 2 100.00"});
+                       "Összesen 2 000.00 100.00 2 100.00", "Átutalás",
+                       "Összesen 597 927.75 76 800.00 674 727.75"});
     // One payment type: only its documents.
     const QString cash = run([&] { fizmodNyomtat(1, true, today, today); });
     EXPECT_TRUE(cash.contains(number(&month::Docs::kissCash)));
