@@ -193,6 +193,11 @@ TEST_F(MonthScenarioReports, InvoiceSummaryByKindKeepsEachKindAndCurrencyApart) 
          // 27.00 VAT; each with its rate and forints on its second line.
          "Számla", "Összesen 210.50 27.00 237.50", "árfolyam 400.00 40 000.00 10 800.00 50 800.00",
          "árfolyam 395.50 23 927.75 0.00 23 927.75", "árfolyam 400.00 20 000.00 0.00 20 000.00",
+         // The forint invoices: 26 000 + 1 234 + 50 000 + 200 000 + 50 000 + 2 000 + 30 000
+         // + 40 000 + 4 000 + 20 000 + 1 113 + 2 000 + 4 000 net, 5 700 + 333 + 13 500 + 100
+         // + 5 900 + 10 800 + 200 + 5 400 + 56 + 100 + 200 VAT; the advance invoice apart.
+         "Összesen 430 347.00 42 289.00 472 636.00", "Előlegszámla",
+         "Összesen 100 000.00 27 000.00 127 000.00",
          // The modifying and the cancelling invoice under their kinds.
          "Helyesbítő számla", "Összesen -10 000.00 -2 700.00 -12 700.00", "Sztornó számla",
          "Összesen -2 000.00 -100.00 -2 100.00",
@@ -213,12 +218,19 @@ TEST_F(MonthScenarioReports, SummaryByVatTypeKeepsTheEuroDocumentsApart) {
     // domestic 40 000 + 10 800; EU 23 927.75 + 20 000 = 43 927.75, no VAT.
     expectLines(ft, {"Kiadott számlák Forintban", "Áfatípus összesen 40 000.00 10 800.00 50 800.00",
                      "Áfatípus összesen 43 927.75 0.00 43 927.75",
-                     "Deviza összesen 83 927.75 10 800.00 94 727.75"});
+                     "Deviza összesen 83 927.75 10 800.00 94 727.75",
+                     // Forint documents: domestic 602 274.75 - 83 927.75 (euro) - 200 000
+                     // (reverse charge) = 318 347 net, 77 289 - 10 800 = 66 489 VAT; the
+                     // domestic reverse charge 200 000 apart.
+                     "Áfatípus összesen 318 347.00 66 489.00 384 836.00",
+                     "Áfatípus összesen 200 000.00 0.00 200 000.00",
+                     "Deviza összesen 518 347.00 66 489.00 584 836.00"});
     const QString dev = run([&] { afatipusNyomtat(-1, true, today, today); });
     // In the documents' currency: euros 100.00 + 27.00 domestic, 60.50 + 50.00 EU.
-    expectLines(dev,
-                {"Kiadott számlák devizában", "áfatípus összesen 100.00 27.00 127.00",
-                 "áfatípus összesen 110.50 0.00 110.50", "Deviza összesen 210.50 27.00 237.50"});
+    expectLines(dev, {"Kiadott számlák devizában", "áfatípus összesen 100.00 27.00 127.00",
+                      "áfatípus összesen 110.50 0.00 110.50", "Deviza összesen 210.50 27.00 237.50",
+                      "áfatípus összesen 318 347.00 66 489.00 384 836.00",
+                      "Deviza összesen 518 347.00 66 489.00 584 836.00"});
 }
 
 TEST_F(MonthScenarioReports, SummaryByPaymentMethodForCashAndCard) {
@@ -328,7 +340,14 @@ TEST_F(MonthScenarioReports, CustomerHistoryAndStatement) {
     // EUR: 127.00. HUF: 31 700 + 50 000 + 127 000 + 63 500 - 12 700 = 259 500.
     const QString text = run([&] { folyoszamlaNyomtat(m().c.alfa); });
     expectLines(text, {"Ügyfél folyószámla", "Devizanem összesen 127.00 0.00 127.00",
-                       "Devizanem összesen 259 500.00 0.00 259 500.00"});
+                       "Devizanem összesen 259 500.00 0.00 259 500.00",
+                       // The advance invoice's row: 100 000 net, 127 000 gross, nothing paid.
+                       (number(&month::Docs::advance) + " Alfa Kft. " +
+                        today.toString(QStringLiteral("yyyy.MM.dd")) + " " +
+                        today.addDays(8).toString(QStringLiteral("yyyy.MM.dd")) +
+                        " 100 000.00 127 000.00 0.00 127 000.00")
+                           .toUtf8()
+                           .constData()});
     for (int k : {d.alfaPaid, d.alfaCard, d.cancelled, d.cancelling, d.proforma, d.quote})
         EXPECT_FALSE(text.contains(month::numberOf(k))) << k;
 }
