@@ -21,7 +21,9 @@ CREATE OR REPLACE FUNCTION fn_szerep_rutin(pnev VARCHAR(64)) RETURNS TINYINT
   DETERMINISTIC NO SQL
 BEGIN
   RETURN pnev IN (
+    'fn_cimstr',
     'fn_cmr_hiba',
+    'fn_csakcimstr',
     'fn_csvexp_van_jelszo',
     'fn_egysar_afa',
     'fn_egysar_brutto',
@@ -29,7 +31,9 @@ BEGIN
     'fn_jog',
     'fn_kellpirel',
     'fn_sor_afa',
+    'fn_szla_deviza',
     'fn_vanmegpirel',
+    'fn_varosstr',
     'sp_alapjelszo',
     'sp_alapjelszo_allit',
     'sp_as400_ins',

@@ -167,8 +167,8 @@ TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
     // A counter row written without its pieces (darabok 'N') leaves them to
     // the header's trigger: its first number's pieces are there too.
     sqlExec(QStringLiteral("UPDATE beallit SET szlabetu = 'QZ';"));
-    sqlExec(QStringLiteral("INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso) "
-                           "VALUES ('S', 'QZ', YEAR(CURDATE()), 0);"));
+    testdb::adminExec(QStringLiteral("INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso) "
+                                     "VALUES ('S', 'QZ', YEAR(CURDATE()), 0);"));
     const int own = store.createAndBook(header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
     EXPECT_EQ(
         sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(own), QString()),

@@ -130,7 +130,8 @@ TEST_F(BackupTest, ValuesOfEveryKind) {
 TEST_F(BackupTest, DumpRestoresIntoAFreshDatabaseWithNothingLost) {
     sqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Számla', 'Invoice'), ('Idéző \"jel\" és "
             "\\\\', NULL)");
-    sqlExec("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('a''b', '2024-01-02', 'I')");
+    testdb::adminExec(
+        "INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('a''b', '2024-01-02', 'I')");
     sqlExec("UPDATE tulajdonos SET tulajdonos = 'Árvíztűrő € Kft.\\r\\nmásodik sor'");
     const QString file = dir.filePath("mentes.sql");
     QProgressBar* none = nullptr;

@@ -30,8 +30,9 @@ protected:
 
 TEST_F(UserListRows, DeleteTakesTheClickedUser) {
     TestMsgSink sink;
-    sqlExec(QStringLiteral("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev) VALUES "
-                           "('bela', 'Béla'), ('cili', 'Cili');"));
+    testdb::adminExec(
+        QStringLiteral("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev) VALUES "
+                       "('bela', 'Béla'), ('cili', 'Cili');"));
     bool ran = false;
     onModal<Tfrm_Felhasznalo>([&](Tfrm_Felhasznalo* f) {
         ran = true;

@@ -24,7 +24,7 @@ protected:
         DbTest::SetUp();
         Beall = TBeall{};
         // The forced change of the default password has tests of its own.
-        sqlExec("UPDATE felhasznalo SET jelszocsere = 'N'");
+        testdb::adminExec("UPDATE felhasznalo SET jelszocsere = 'N'");
     }
     void TearDown() override {
         Beall = TBeall{};
@@ -39,9 +39,9 @@ protected:
                       -1);
     }
     void addUser(const QString& name, const QString& password, const QString& flags) {
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, " +
-                flags.section('|', 0, 0) + ") VALUES ('" + name + "', '" + jelszoHash(password) +
-                "', 2, " + flags.section('|', 1, 1) + ")");
+        testdb::adminExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, " +
+                          flags.section('|', 0, 0) + ") VALUES ('" + name + "', '" +
+                          jelszoHash(password) + "', 2, " + flags.section('|', 1, 1) + ")");
     }
     TestMsgSink sink;
 };
@@ -75,7 +75,7 @@ TEST(JelszoDigest, SaltedSlowAndChecked) {
 }
 
 TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {
-    sqlExec(
+    testdb::adminExec(
         "UPDATE felhasznalo SET jelszomd5 = MD5('kulpera') WHERE felhasznalo = 'rendszergazda'");
     // Kept as the server's verifier of the old digest, never the digest itself.
     ASSERT_TRUE(digestOf("rendszergazda").startsWith("$md5-k$"));
@@ -159,7 +159,7 @@ TEST_F(LoginTest, RightsSiteAndViewFlagsReachTheSettingsRecord) {
 
 TEST_F(LoginTest, AdministratorHasEveryRightButThreeFlags) {
     addUser("fonok", "f1", "rendszergazda, bejovotlathat|'I','N'");
-    sqlExec("UPDATE felhasznalo SET telephely = NULL WHERE felhasznalo = 'fonok'");
+    testdb::adminExec("UPDATE felhasznalo SET telephely = NULL WHERE felhasznalo = 'fonok'");
     ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
     for (bool right : {Beall.Rendszergazda, Beall.Iras, Beall.Cikkszerkeszt, Beall.Nyomtathat,
                        Beall.Visszanezhet, Beall.Szamlazhat, Beall.Proformazhat, Beall.Excelbe,
@@ -232,7 +232,7 @@ TEST_F(LoginTest, NewUserGetsTheDefaultPasswordSetting) {
     EXPECT_FALSE(Beall.Iras);
 
     // An installation with its own default password.
-    sqlExec("UPDATE beallit SET alapjelszo = 'Tavasz2024'");
+    testdb::adminExec("UPDATE beallit SET alapjelszo = 'Tavasz2024'");
     EXPECT_EQ(alapJelszo(), "Tavasz2024");
     QSqlRecord row2 = Tfrm_Felhasznalo::ujSor();
     EXPECT_TRUE(jelszoEgyezik("Tavasz2024", row2.value("jelszomd5").toString()));

@@ -39,10 +39,11 @@ protected:
         qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
         Beall = TBeall{};
         Beall.Rendszergazda = true;
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', "
-                "'x', 1)");
-        sqlExec("UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = "
-                "'szolgaltatas-jelszo', pirel_xmlsign = 'alairo-kulcs'");
+        testdb::adminExec(
+            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', "
+            "'x', 1)");
+        testdb::adminExec("UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = "
+                          "'szolgaltatas-jelszo', pirel_xmlsign = 'alairo-kulcs'");
         account = testdb::programAccount(params, QStringLiteral("pb_")).user;
         ASSERT_FALSE(HasFailure());
         program = params;

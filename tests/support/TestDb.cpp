@@ -119,6 +119,17 @@ void dropAccount(const ConnParams& account) {
     runClient({}, "DROP USER IF EXISTS '" + account.user.toUtf8() + "'@'localhost';");
 }
 
+static const char* const kAdminConnection = "pennar_admin";
+
+QSqlDatabase adminDb() {
+    return QSqlDatabase::database(QString::fromLatin1(kAdminConnection), false);
+}
+
+void adminExec(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(adminDb());
+    execBound(q, sql, values);
+}
+
 int errorOf(QSqlDatabase db, const QString& sql) {
     QSqlQuery q(db);
     if (q.exec(sql))
@@ -185,10 +196,14 @@ QString nameForCurrentTest() {
 } // namespace testdb
 
 void DbTest::SetUp() {
-    params = testdb::createFresh(testdb::nameForCurrentTest(), withDemo());
+    adminParams = testdb::createFresh(testdb::nameForCurrentTest(), withDemo());
+    if (HasFailure())
+        return;
+    params = testdb::programAccount(adminParams, QStringLiteral("p_"));
     if (HasFailure())
         return;
     try {
+        openNamedConnection(QString::fromLatin1(testdb::kAdminConnection), adminParams);
         openMainConnection(params);
     } catch (const SqlError& e) {
         FAIL() << "cannot open test database: " << e.what();
@@ -197,6 +212,14 @@ void DbTest::SetUp() {
 
 void DbTest::TearDown() {
     closeMainConnection();
-    if (!HasFailure())
-        testdb::dropDatabase(params.database);
+    {
+        QSqlDatabase admin = testdb::adminDb();
+        if (admin.isValid())
+            admin.close();
+    }
+    QSqlDatabase::removeDatabase(QString::fromLatin1(testdb::kAdminConnection));
+    if (!HasFailure()) {
+        testdb::dropAccount(params);
+        testdb::dropDatabase(adminParams.database);
+    }
 }

@@ -35,6 +35,15 @@ void dropDatabase(const QString& name);
 ConnParams programAccount(const ConnParams& database, const QString& prefix);
 void dropAccount(const ConnParams& account);
 
+// The administrator's (root's) connection to the database of the running
+// DbTest. It only prepares what the program's account may not write itself
+// (counters, booked documents, users, protected settings) and reads what the
+// account may not read; the steps under test run on the main connection.
+QSqlDatabase adminDb();
+// Runs SQL on adminDb() with Values bound to its "?" marks; a server error
+// is thrown as SqlError.
+void adminExec(const QString& sql, const QVariantList& values = {});
+
 // Runs SQL on a connection: the server's error number, 0 when it ran.
 int errorOf(QSqlDatabase db, const QString& sql);
 // The same with Values bound to the "?" marks of SQL (the program's one
@@ -55,13 +64,18 @@ QString joinedOf(const QString& sql, const QString& sep);
 
 } // namespace testdb
 
-// Fixture: a fresh database for every test, opened as the main connection.
+// Fixture: a fresh database for every test, made by the administrator, and
+// the program's own account of it as an install makes it (programAccount),
+// on which the main connection is opened. Params are the account's
+// connection parameters (what a workstation connects with), AdminParams the
+// administrator's, and testdb::adminDb() a connection on them.
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
     virtual bool withDemo() const { return false; }
     ConnParams params;
+    ConnParams adminParams;
 };
 
 class DemoDbTest : public DbTest {
