@@ -350,6 +350,17 @@ TEST_F(MonthScenarioReports, CustomerHistoryAndStatement) {
                            .constData()});
     for (int k : {d.alfaPaid, d.alfaCard, d.cancelled, d.cancelling, d.proforma, d.quote})
         EXPECT_FALSE(text.contains(month::numberOf(k))) << k;
+    // Euros and forints have no common sum: no grand total adds the 127.00 euros to the
+    // forints.
+    EXPECT_FALSE(text.contains("Mindösszesen")) << text.toStdString();
+    EXPECT_FALSE(text.contains("259 627")) << text.toStdString();
+    // Delta owes forints only: its statement has its grand total. D19: 25 400 less 10 000
+    // paid by hand; the combined invoice 35 900; the two invoices the bank paid are gone.
+    const QString delta = run([&] { folyoszamlaNyomtat(m().c.delta); });
+    expectLines(delta, {"Devizanem összesen 61 300.00 10 000.00 51 300.00",
+                        "Mindösszesen 61 300.00 10 000.00 51 300.00"});
+    for (int k : {d.deltaBank, d.deltaBank2})
+        EXPECT_FALSE(delta.contains(month::numberOf(k))) << k;
 }
 
 TEST_F(MonthScenarioReports, PriceListOfTheImportedItems) {
