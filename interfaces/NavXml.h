@@ -21,8 +21,8 @@ struct Selection {
     // (the file's kezdo_ido and zaro_ido); null dates when they were
     // collected by number: the file then names the first and the last issue
     // date of the invoices it holds.
-    QDate periodFrom;
-    QDate periodTo;
+    QDate periodFrom{};
+    QDate periodTo{};
 };
 
 // An invoice the schema would refuse, and why.

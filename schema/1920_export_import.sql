@@ -303,7 +303,8 @@ WHERE h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.futarexport = 'I')
   AND h.storno = 'N';
 
 -- The parcel goes to the customer's delivery address when its postcode,
--- city and street are all given, else to the document's billing address:
+-- city and street are all given, else to the document's billing address
+-- (the street part with building, staircase, floor and door):
 -- name, postcode, city, street and country always of the same address (a new
 -- customer's delivery city is the default city, which must not join the
 -- billing postcode).
@@ -312,17 +313,22 @@ SELECT x.szla,
   IF(x.szallitasi = 1 AND COALESCE(x.cim_nev, '') <> '', x.cim_nev, x.ugyfel_nev) AS cimzett,
   IF(x.szallitasi = 1, x.cim_irsz, x.szla_irsz) AS irsz,
   IF(x.szallitasi = 1, x.cim_varos, x.szla_varos) AS varos,
-  IF(x.szallitasi = 1, TRIM(CONCAT_WS(' ', x.cim_cim, x.cim_kozterulet, x.cim_hazszam)),
-     TRIM(CONCAT_WS(' ', x.szla_cim, x.szla_kozterulet, x.szla_hazszam))) AS cim,
+  IF(x.szallitasi = 1,
+     fn_csakcimstr(x.cim_cim, x.cim_kozterulet, x.cim_hazszam, x.cim_epulet, x.cim_lepcsohaz,
+                   x.cim_szint, x.cim_ajto, x.cim_hrsz),
+     fn_csakcimstr(x.szla_cim, x.szla_kozterulet, x.szla_hazszam, x.szla_epulet,
+                   x.szla_lepcsohaz, x.szla_szint, x.szla_ajto, x.szla_hrsz)) AS cim,
   IF(x.szallitasi = 1, x.cim_orsz, x.szla_orsz) AS orszag,
   x.kapcsolat, x.telefon, x.email, x.utanvet, x.hivatkozas, x.csomag
 FROM (
 SELECT h.szla, u.cim_nev, h.ugyfel_nev,
   TRIM(COALESCE(u.cim_irsz, '')) <> '' AND TRIM(COALESCE(u.cim_varos, '')) <> ''
     AND TRIM(COALESCE(u.cim_cim, '')) <> '' AS szallitasi,
-  u.cim_irsz, u.cim_varos, u.cim_cim, u.cim_kozterulet, u.cim_hazszam,
+  u.cim_irsz, u.cim_varos, u.cim_cim, u.cim_kozterulet, u.cim_hazszam, u.cim_epulet,
+  u.cim_lepcsohaz, u.cim_szint, u.cim_ajto, u.cim_hrsz,
   IF(COALESCE(u.cim_orsz, '') <> '', u.cim_orsz, h.szla_orsz) AS cim_orsz,
-  h.szla_irsz, h.szla_varos, h.szla_cim, h.szla_kozterulet, h.szla_hazszam, h.szla_orsz,
+  h.szla_irsz, h.szla_varos, h.szla_cim, h.szla_kozterulet, h.szla_hazszam, h.szla_epulet,
+  h.szla_lepcsohaz, h.szla_szint, h.szla_ajto, h.szla_hrsz, h.szla_orsz,
   COALESCE(u.kapcsolat, '') AS kapcsolat,
   COALESCE(u.telefon, '') AS telefon,
   COALESCE(u.emil, '') AS email,

@@ -297,7 +297,7 @@ TEST_F(MonthExports, AccountingFilesGiveForintsAtTheDocumentsRate) {
 
 // The courier file: a customer of Kecskemét whose delivery address holds only the
 // default city gets its billing address whole; one with a whole delivery address gets
-// that one, with its own addressee.
+// that one, floor and door included, with its own addressee.
 TEST_F(MonthExports, CourierParcelsGoToOneWholeAddress) {
     sqlExec(QStringLiteral(
         "INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_irsz, szla_varos, szla_cim, "
@@ -308,9 +308,9 @@ TEST_F(MonthExports, CourierParcelsGoToOneWholeAddress) {
     sqlExec(QStringLiteral(
         "INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_irsz, szla_varos, szla_cim, "
         "szla_kozterulet, szla_hazszam, cim_nev, cim_irsz, cim_varos, cim_cim, cim_kozterulet, "
-        "cim_hazszam, fiztip, vat, afas) VALUES "
+        "cim_hazszam, cim_szint, cim_ajto, fiztip, vat, afas) VALUES "
         "(0, 'Szállító Kft.', '1011', 'Budapest', 'Fő', 'utca', '1.', 'Raktár', '6720', 'Szeged', "
-        "'Tisza Lajos', 'krt.', '5.', 2, 'HUF', 'I')"));
+        "'Tisza Lajos', 'krt.', '5.', '2. em.', '3.', 2, 'HUF', 'I')"));
     const int szeged = sqlInt(QStringLiteral("SELECT MAX(ugyfel) FROM ugyfel"), 0);
     // Cash on delivery: 1 000 Ft at 27 %, 1 270 Ft to collect.
     const int a = szamla(kecskemet, false, {{"1", "1000", 1}},
@@ -345,6 +345,6 @@ TEST_F(MonthExports, CourierParcelsGoToOneWholeAddress) {
               "czi \xfat 3.;HU;;;;1270.00;" +
                   na +
                   ";1;\r\n"
-                  "Rakt\xe1r;6720;Szeged;Tisza Lajos krt. 5.;HU;;;;0.00;" +
+                  "Rakt\xe1r;6720;Szeged;Tisza Lajos krt. 5. 2. em. 3.;HU;;;;0.00;" +
                   nb + ";1;\r\n");
 }
