@@ -432,6 +432,22 @@ void build() {
     setBizExec(nullptr);
 }
 
+// At the end of the run the month's database and account go, unless a case failed (they
+// are kept to be looked at, as a failed database test keeps its database).
+class Cleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (built == nullptr || ::testing::UnitTest::GetInstance()->failed_test_count() > 0)
+            return;
+        closeMainConnection();
+        testdb::dropAccount(built->program);
+        testdb::dropDatabase(built->admin.database);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kCleanup =
+    ::testing::AddGlobalTestEnvironment(new Cleanup);
+
 } // namespace
 
 const Scenario& scenario() {

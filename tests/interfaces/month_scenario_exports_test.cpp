@@ -166,6 +166,10 @@ TEST_F(MonthScenarioExports, TaxAuditXmlOfANumberRange) {
     // Invoices 10 to 16 of the series: the last seven invoices of the month.
     Tfrm_NavEllenor w;
     w.NavSzamLegyujt(10, 16);
+    // The range ends at invoice 16: the imported drafts made after it (no number yet) do
+    // not stretch it.
+    EXPECT_EQ(w.firstKey(), m().d.deltaBank);
+    EXPECT_EQ(w.lastKey(), m().d.deltaBank2);
     navxml::Selection sel;
     sel.firstKey = w.firstKey();
     sel.lastKey = w.lastKey();
