@@ -184,7 +184,7 @@ TEST_F(SettingsForms, OkStoresEveryPageAtOnceAndAsksForARestart) {
     EXPECT_EQ(beallit("optipassword"), "opti-titok");
     EXPECT_EQ(sqlStr("SELECT COUNT(*) FROM vx_beallit", "?"), "1");
     EXPECT_EQ(sqlStr("SELECT targy FROM vx_beallit", "?"), "Számla érkezett");
-    EXPECT_EQ(sqlStr("SELECT ftp_password FROM vx_beallit", "?"), "ftp-titok");
+    EXPECT_EQ(testdb::adminStr("SELECT ftp_password FROM vx_beallit", "?"), "ftp-titok");
     EXPECT_EQ(sqlStr("SELECT ftp_port FROM vx_beallit", "?"), "2121");
     // Untouched columns keep their values.
     EXPECT_EQ(beallit("szlabetu"), "SA");

@@ -163,11 +163,11 @@ TEST_F(ProgramRights, EveryRoutineTableAndViewTheProgramNamesIsGrantedToItsAccou
     ASSERT_GT(tables.size(), 100);
     // The role's grants in this database, as scripts/program-account left
     // them (a role's grants carry an empty host).
-    const QStringList executable = column(
-        admin,
-        "SELECT Routine_name FROM mysql.procs_priv WHERE User = 'pennar_felhasznalo' AND "
-        "Host = '' AND Db = ? AND FIND_IN_SET('Execute', Proc_priv)",
-        {db});
+    const QStringList executable =
+        column(admin,
+               "SELECT Routine_name FROM mysql.procs_priv WHERE User = 'pennar_felhasznalo' AND "
+               "Host = '' AND Db = ? AND FIND_IN_SET('Execute', Proc_priv)",
+               {db});
     QHash<QString, QStringList> tableRights;
     {
         QSqlQuery q(admin);
