@@ -3,6 +3,7 @@
 // same answers as the search over the whole rows, and a start-up that reads
 // the same rows whatever the number of documents.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestDb.h"
 #include "tests/support/SessionCounters.h"
 
 #include "PennarPaths.h"
@@ -24,7 +25,7 @@ protected:
     // Documents issued today: every third for "Árvíztűrő Kft.", the others
     // for "Béta Bt."; numbers "S-0000" on.
     void insertDocs(int from, int count) {
-        sqlExec(QString("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
+        testdb::adminExec(QString("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
                         "SELECT 'S', 'N', CURDATE(), CONCAT('S-', LPAD(seq, 5, '0')), "
                         "IF(seq % 3 = 0, 'Árvíztűrő Kft.', 'Béta Bt.') FROM seq_%1_to_%2")
                     .arg(from)
