@@ -60,14 +60,14 @@ bool focusedOn(QWidget* form, const char* name) {
 }
 
 QString beallit(const QString& column) {
-    return sqlStr(QStringLiteral("SELECT COALESCE(") + column +
-                      QStringLiteral(", '<NULL>') FROM beallit"),
-                  QStringLiteral("<nincs sor>"));
+    return testdb::adminStr(QStringLiteral("SELECT COALESCE(") + column +
+                                QStringLiteral(", '<NULL>') FROM beallit"),
+                            QStringLiteral("<nincs sor>"));
 }
 
 QString tulaj(const QString& column) {
-    return sqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM tulajdonos"),
-                  QStringLiteral("<nincs sor>"));
+    return testdb::adminStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM tulajdonos"),
+                            QStringLiteral("<nincs sor>"));
 }
 
 class SettingsForms : public settingsseged::SettingsDbTest {
@@ -449,7 +449,7 @@ TEST_F(SettingsForms, TechnicalPasswordIsKeptOnlyAsItsDigest) {
 TEST_F(SettingsForms, FailedSavesStoreNothingAndNameNoSecret) {
     // The credentials' routine is gone: the owner row's change that went
     // before it in the same transaction must be undone.
-    sqlExec("DROP PROCEDURE sp_pirel_titkok_ment");
+    testdb::adminExec("DROP PROCEDURE sp_pirel_titkok_ment");
     const QString password = QStringLiteral("Nem-Latszhat-1");
     auto owner = openOwner();
     type(owner.get(), "varos", "Pécs");
