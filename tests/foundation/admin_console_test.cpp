@@ -87,6 +87,9 @@ QString one(const QString& sql) {
 
 class Console : public DbTest {
 protected:
+    // The console runs the administrator's own scripts (tables, procedures):
+    // on an administrator's profile.
+    bool onProgramAccount() const override { return false; }
     void SetUp() override {
         DbTest::SetUp();
         if (HasFailure())

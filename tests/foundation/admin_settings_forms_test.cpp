@@ -60,14 +60,14 @@ bool focusedOn(QWidget* form, const char* name) {
 }
 
 QString beallit(const QString& column) {
-    return sqlStr(QStringLiteral("SELECT COALESCE(") + column +
-                      QStringLiteral(", '<NULL>') FROM beallit"),
-                  QStringLiteral("<nincs sor>"));
+    return testdb::adminStr(QStringLiteral("SELECT COALESCE(") + column +
+                                QStringLiteral(", '<NULL>') FROM beallit"),
+                            QStringLiteral("<nincs sor>"));
 }
 
 QString tulaj(const QString& column) {
-    return sqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM tulajdonos"),
-                  QStringLiteral("<nincs sor>"));
+    return testdb::adminStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM tulajdonos"),
+                            QStringLiteral("<nincs sor>"));
 }
 
 class SettingsForms : public settingsseged::SettingsDbTest {
@@ -184,7 +184,7 @@ TEST_F(SettingsForms, OkStoresEveryPageAtOnceAndAsksForARestart) {
     EXPECT_EQ(beallit("optipassword"), "opti-titok");
     EXPECT_EQ(sqlStr("SELECT COUNT(*) FROM vx_beallit", "?"), "1");
     EXPECT_EQ(sqlStr("SELECT targy FROM vx_beallit", "?"), "Számla érkezett");
-    EXPECT_EQ(sqlStr("SELECT ftp_password FROM vx_beallit", "?"), "ftp-titok");
+    EXPECT_EQ(testdb::adminStr("SELECT ftp_password FROM vx_beallit", "?"), "ftp-titok");
     EXPECT_EQ(sqlStr("SELECT ftp_port FROM vx_beallit", "?"), "2121");
     // Untouched columns keep their values.
     EXPECT_EQ(beallit("szlabetu"), "SA");
@@ -449,7 +449,7 @@ TEST_F(SettingsForms, TechnicalPasswordIsKeptOnlyAsItsDigest) {
 TEST_F(SettingsForms, FailedSavesStoreNothingAndNameNoSecret) {
     // The credentials' routine is gone: the owner row's change that went
     // before it in the same transaction must be undone.
-    sqlExec("DROP PROCEDURE sp_pirel_titkok_ment");
+    testdb::adminExec("DROP PROCEDURE sp_pirel_titkok_ment");
     const QString password = QStringLiteral("Nem-Latszhat-1");
     auto owner = openOwner();
     type(owner.get(), "varos", "Pécs");

@@ -22,6 +22,9 @@ namespace {
 
 class BackupTest : public DbTest {
 protected:
+    // A full backup is the administrator's (the program account's backup has
+    // tests of its own), and its scratch tables are made by the administrator.
+    bool onProgramAccount() const override { return false; }
     void SetUp() override {
         DbTest::SetUp();
         ASSERT_TRUE(dir.isValid());

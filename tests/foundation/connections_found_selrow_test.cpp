@@ -58,8 +58,9 @@ TEST_F(UserListRows, DeleteTakesTheClickedUser) {
     // What the "Felhasználók" menu command runs.
     felhasznaloLista(nullptr);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(felhasznalo ORDER BY felhasznalo) FROM "
-                                    "felhasznalo WHERE felhasznalo IN ('bela', 'cili');"),
-                     QString()),
+    EXPECT_EQ(testdb::adminStr(
+                  QStringLiteral("SELECT GROUP_CONCAT(felhasznalo ORDER BY felhasznalo) FROM "
+                                 "felhasznalo WHERE felhasznalo IN ('bela', 'cili');"),
+                  QString()),
               QStringLiteral("bela"));
 }

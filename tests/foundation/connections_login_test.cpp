@@ -31,12 +31,13 @@ protected:
         DbTest::TearDown();
     }
     QString digestOf(const QString& user) {
-        return sqlStr("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = '" + user + "'", "");
+        return testdb::adminStr(
+            "SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = '" + user + "'", "");
     }
     int logRows(const QString& name, const QString& ok) {
-        return sqlInt("SELECT COUNT(*) FROM naplo WHERE BINARY felhasznalo = '" + name +
-                          "' AND sikeres = '" + ok + "' AND datum = CURDATE()",
-                      -1);
+        return testdb::adminInt("SELECT COUNT(*) FROM naplo WHERE BINARY felhasznalo = '" + name +
+                                    "' AND sikeres = '" + ok + "' AND datum = CURDATE()",
+                                -1);
     }
     void addUser(const QString& name, const QString& password, const QString& flags) {
         testdb::adminExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, " +
@@ -122,7 +123,7 @@ TEST_F(LoginTest, RefusedAttemptsAreLoggedAsTyped) {
     EXPECT_EQ(logRows("rendszergazda", "N"), 2);
     EXPECT_EQ(logRows("Rendszergazda", "N"), 1);
     EXPECT_EQ(logRows("senki", "N"), 1);
-    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM naplo", 0), 5);
+    EXPECT_EQ(testdb::adminInt("SELECT COUNT(*) FROM naplo", 0), 5);
     // A refused attempt leaves the stored digest alone.
     EXPECT_EQ(digestOf("rendszergazda"), before);
 }
@@ -268,7 +269,8 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
     ed.telephelyTorol();
     EXPECT_EQ(ed.telephelyText(), "Nincs megadva");
     ASSERT_TRUE(ed.ment());
-    EXPECT_EQ(sqlInt("SELECT telephely FROM felhasznalo WHERE felhasznalo='bela'", 0), -1);
+    EXPECT_EQ(testdb::adminInt("SELECT telephely FROM felhasznalo WHERE felhasznalo='bela'", 0),
+              -1);
 
     // A login name the table refuses (taken, or empty) keeps the dialog open.
     ed.edKod()->setText("rendszergazda");
@@ -277,7 +279,7 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
                                "már létezik, adjon meg másikat!");
     ed.edKod()->setText("");
     EXPECT_FALSE(ed.ment());
-    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM felhasznalo", 0), 2);
+    EXPECT_EQ(testdb::adminInt("SELECT COUNT(*) FROM felhasznalo", 0), 2);
 }
 
 TEST_F(LoginTest, UserListDeletesOnlyAfterYes) {
@@ -296,7 +298,8 @@ TEST_F(LoginTest, UserListDeletesOnlyAfterYes) {
     sink.answers = {IdYes};
     EXPECT_TRUE(list.torol());
     EXPECT_EQ(list.rowCount(), 1);
-    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM felhasznalo WHERE felhasznalo = 'bela'", -1), 0);
+    EXPECT_EQ(testdb::adminInt("SELECT COUNT(*) FROM felhasznalo WHERE felhasznalo = 'bela'", -1),
+              0);
 }
 
 TEST_F(LoginTest, NonAdministratorCannotOpenTheUserList) {

@@ -161,6 +161,9 @@ TEST_F(BeallitTest, SpecialItemCodesThatNameNoItemAreEmptied) {
 
 TEST_F(BeallitTest, MissingMobileShopColumnIsAddedAndReadNextTime) {
     testdb::adminExec("ALTER TABLE beallit DROP COLUMN mobilbolt");
+    // Only an account that may alter the table (an administrator's profile)
+    // adds the column; the program's own account may not.
+    openMainConnection(adminParams);
     Beall.Mobilbolt = true;
     beallitBetolt();
     EXPECT_FALSE(StartFailed);

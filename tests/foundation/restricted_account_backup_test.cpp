@@ -67,7 +67,7 @@ protected:
     }
     // The rows of a table in key order, the given columns (all: "*").
     QStringList rows(const QString& db, const QString& table, const QString& columns = "*") {
-        QSqlQuery q(mainDb());
+        QSqlQuery q(testdb::adminDb());
         EXPECT_TRUE(
             q.exec(QStringLiteral("SELECT %1 FROM `%2`.`%3` ORDER BY 1").arg(columns, db, table)));
         QStringList out;

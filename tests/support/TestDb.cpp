@@ -130,6 +130,41 @@ void adminExec(const QString& sql, const QVariantList& values) {
     execBound(q, sql, values);
 }
 
+QString adminStr(const QString& sql, const QString& def) {
+    return adminStr(sql, {}, def);
+}
+
+QString adminStr(const QString& sql, const QVariantList& values, const QString& def) {
+    QSqlQuery q(adminDb());
+    execBound(q, sql, values);
+    if (!q.next())
+        return def;
+    return q.value(0).isNull() ? QString() : q.value(0).toString();
+}
+
+int adminInt(const QString& sql, int def) {
+    return adminInt(sql, {}, def);
+}
+
+int adminInt(const QString& sql, const QVariantList& values, int def) {
+    QSqlQuery q(adminDb());
+    execBound(q, sql, values);
+    if (!q.next() || q.value(0).isNull())
+        return def;
+    bool ok = false;
+    const int n = q.value(0).toString().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+QList<QSqlRecord> adminRows(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(adminDb());
+    execBound(q, sql, values);
+    QList<QSqlRecord> rows;
+    while (q.next())
+        rows << q.record();
+    return rows;
+}
+
 int errorOf(QSqlDatabase db, const QString& sql) {
     QSqlQuery q(db);
     if (q.exec(sql))
@@ -199,7 +234,8 @@ void DbTest::SetUp() {
     adminParams = testdb::createFresh(testdb::nameForCurrentTest(), withDemo());
     if (HasFailure())
         return;
-    params = testdb::programAccount(adminParams, QStringLiteral("p_"));
+    params = onProgramAccount() ? testdb::programAccount(adminParams, QStringLiteral("p_"))
+                                : adminParams;
     if (HasFailure())
         return;
     try {
@@ -219,7 +255,8 @@ void DbTest::TearDown() {
     }
     QSqlDatabase::removeDatabase(QString::fromLatin1(testdb::kAdminConnection));
     if (!HasFailure()) {
-        testdb::dropAccount(params);
+        if (params.user != adminParams.user)
+            testdb::dropAccount(params);
         testdb::dropDatabase(adminParams.database);
     }
 }

@@ -5,7 +5,9 @@
 #include "foundation/db/Connection.h"
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,13 @@ QSqlDatabase adminDb();
 // Runs SQL on adminDb() with Values bound to its "?" marks; a server error
 // is thrown as SqlError.
 void adminExec(const QString& sql, const QVariantList& values = {});
+// Readings on adminDb() for checks of what the account may not read, as
+// sqlStr, sqlInt and sqlRows read on the main connection.
+QString adminStr(const QString& sql, const QString& def);
+QString adminStr(const QString& sql, const QVariantList& values, const QString& def);
+int adminInt(const QString& sql, int def);
+int adminInt(const QString& sql, const QVariantList& values, int def);
+QList<QSqlRecord> adminRows(const QString& sql, const QVariantList& values = {});
 
 // Runs SQL on a connection: the server's error number, 0 when it ran.
 int errorOf(QSqlDatabase db, const QString& sql);
@@ -74,8 +83,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
     virtual bool withDemo() const { return false; }
+    // False only for tests that need the administrator on the main
+    // connection itself (each says why); Params are then AdminParams.
+    virtual bool onProgramAccount() const { return true; }
     ConnParams params;
     ConnParams adminParams;
+};
+
+// The database layer's own tests on scratch tables (CREATE TABLE, which is
+// the administrator's): the main connection is the administrator's.
+class AdminDbTest : public DbTest {
+protected:
+    bool onProgramAccount() const override { return false; }
 };
 
 class DemoDbTest : public DbTest {
