@@ -203,6 +203,8 @@ private:
                 e.wordWrap = true;
             else if (key == QLatin1String("stretch"))
                 e.autoStretch();
+            else if (key == QLatin1String("elide"))
+                e.elide = true;
             else if (key == QLatin1String("aspect"))
                 e.keepAspect = true;
             else if (key == QLatin1String("frame")) {

@@ -28,7 +28,8 @@
 //        lower; what the band holds below moves down by the extra rows
 //
 // Options: size=PT bold italic underline right center vcenter wrap stretch
-// frame[=ltrb] tag=N name=NAME fmt=FORMAT aspect when=CONDITION
+// elide frame[=ltrb] tag=N name=NAME fmt=FORMAT aspect when=CONDITION
+// (elide: a one-line text wider than its element is shortened to it with "…")
 // CONDITION: terms joined by "&", each "$value" (a bound value, decided
 // when the report is built) or "column" (the current row), "!" negating; a
 // term holds when its value is neither null, empty, "0" nor "N".

@@ -406,6 +406,9 @@ void Layouter::renderText(const Element& e, const Context& ctx, BandImage& img, 
     }
     const bool multi = e.wordWrap || text.contains(QLatin1Char('\n'));
     if (!multi) {
+        if (e.elide)
+            text = fonts_[static_cast<size_t>(font)].metrics.elidedText(text, Qt::ElideRight,
+                                                                        g.width() * kUnitsPerMm);
         frameItem(g.height());
         if (!text.isEmpty()) {
             it.text = text;

@@ -95,6 +95,9 @@ struct Element {
     double frameWidth = 0.2; // mm; also the pen of lines
     bool wordWrap = false;
     bool stretch = false; // grows (and grows its band) to hold all its text
+    // A one-line text wider than the element is shortened to it, ending in
+    // "…", instead of running over what stands beside it.
+    bool elide = false;
     bool visible = true;
     Predicate printWhen; // evaluated per band instance; empty: always
 

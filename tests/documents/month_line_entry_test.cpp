@@ -123,9 +123,11 @@ TEST_F(MonthLineEntry, QuickLinesRefuseATextThatIsNoNumberInItsCell) {
         QTest::keyClicks(editor, QString::fromLatin1(c.typed));
         // Leaving the cell takes the text and refuses it.
         QTest::keyClick(editor, Qt::Key_Tab);
-        QTRY_COMPARE(sink.shown.size(), 1);
+        // (QtTest's own QTRY macros would end the test without telling gtest.)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.shown.isEmpty(); }, 5000));
+        EXPECT_EQ(sink.shown.size(), 1);
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.message));
-        QTRY_VERIFY(d.grid()->indexWidget(cell) != nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.grid()->indexWidget(cell) != nullptr; }, 5000));
         EXPECT_EQ(d.grid()->currentIndex(), cell);
 
         // "Kész" does not close the window over it.

@@ -7,6 +7,7 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
 #include "reports/Bongeszok.h"
+#include "reports/SzlaLayouts.h"
 #include "reports/engine/Document.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/Units.h"
@@ -174,4 +175,39 @@ TEST_F(MonthHistoryPrint, LongLineNameWrapsWithinItsColumnOfTheInvoice) {
     EXPECT_GT(parts.size(), 1);
     EXPECT_LT(qAbs(unit->rect.top() - parts.first()->rect.top()), 0.5);
     EXPECT_GE(tariff->rect.top() + 0.01, parts.last()->rect.bottom());
+}
+
+// The further invoice layouts keep the name on one line: one wider than its
+// column is shortened to the column, ending in "…", so it never reaches the
+// unit or the quantity beside it.
+TEST_F(MonthHistoryPrint, LongLineNameIsShortenedWithinItsColumnOfTheOtherLayouts) {
+    const QString name = QStringLiteral("NAGYTELJESÍTMÉNYŰ IPARI PORSZÍVÓ HEPA SZŰRŐVEL 3KW");
+    const int k = document("S", 1, "A4-80", name, 1, 1, 1000, true);
+    // Layout, and the width of its name column in mm (from the layout's
+    // description, reports/layouts).
+    const struct Case {
+        const char* layout;
+        double width;
+    } cases[] = {{"3", 60}, {"4", 62}, {"6", 54}, {"7", 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        SzlaLayoutRun run;
+        run.id = k;
+        auto report =
+            buildSzlaLayout(QString::fromLatin1(c.layout), readSzlaPrintData(k, false), run);
+        ASSERT_TRUE(report);
+        const rpt::Document doc = rpt::layoutReport(*report);
+        ASSERT_GT(doc.pageCount(), 0);
+        const rpt::PageItem* item = nullptr;
+        for (const rpt::PageItem& it : doc.pages[0].items)
+            if (it.kind == rpt::PageItem::Text && it.text.startsWith(QStringLiteral("NAGYTELJ")))
+                item = &it;
+        ASSERT_NE(item, nullptr);
+        const QFontMetricsF metrics(doc.fonts[size_t(item->font)]);
+        // Written whole the name would pass its column.
+        ASSERT_GT(metrics.horizontalAdvance(name) / rpt::kUnitsPerMm, c.width);
+        EXPECT_LE(metrics.horizontalAdvance(item->text) / rpt::kUnitsPerMm, c.width + 0.01);
+        EXPECT_TRUE(item->text.endsWith(QChar(0x2026))) << item->text.toStdString();
+        EXPECT_TRUE(name.startsWith(item->text.chopped(1))) << item->text.toStdString();
+    }
 }
