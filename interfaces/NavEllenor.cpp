@@ -240,7 +240,9 @@ void Tfrm_NavEllenor::NavDatumLegyujt(const QDate& from, const QDate& to) {
 void Tfrm_NavEllenor::NavSzamLegyujt(int first, int last) {
     list_->close();
     // The kinds numbered when made (offers, proformas, delivery notes) have
-    // series of their own and do not count.
+    // series of their own and do not count, nor does a draft without a
+    // number yet (a later draft would stretch the range over invoices
+    // numbered after the last one asked for).
     const SqlCond tail =
         SqlBuilder(QStringLiteral(") AND "))
             .add(sqlKindWith(QStringLiteral("szlatip"), KindFlag::NumberedAtCreation, true))
@@ -252,7 +254,8 @@ void Tfrm_NavEllenor::NavSzamLegyujt(int first, int last) {
             .cond();
     const SqlCond high =
         SqlBuilder()
-            .add(QStringLiteral("SELECT MAX(szla) FROM szla WHERE (szlaszam <= ?"), last)
+            .add(QStringLiteral("SELECT MAX(szla) FROM szla WHERE (szlaszam > 0 AND szlaszam <= ?"),
+                 last)
             .add(tail)
             .cond();
     firstKey_ = sqlInt(low.text, low.values, 0);

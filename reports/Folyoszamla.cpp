@@ -4,6 +4,8 @@
 #include "documents/data/DocumentStore.h"
 #include "reports/data/PrintStore.h"
 
+#include <QSet>
+
 std::shared_ptr<rpt::Table> folyoszamlaSorok(int ugyfel) {
     return printdata::readTableBound(
         QStringLiteral("SELECT * FROM vw_folyoszamla WHERE (? < 0 AND ugyfel > -1) OR ugyfel = ? "
@@ -42,5 +44,15 @@ TRiportLeiras folyoszamlaLeiras() {
 
 void folyoszamlaNyomtat(int ugyfel) {
     docdata::DocumentStore().settlePaidFlags(ugyfel);
-    runListaRiport(folyoszamlaLeiras(), folyoszamlaSorok(ugyfel));
+    const std::shared_ptr<rpt::Table> rows = folyoszamlaSorok(ugyfel);
+    TRiportLeiras d = folyoszamlaLeiras();
+    // Amounts of several currencies have no common sum: each currency's total
+    // stands under its own heading, and the grand total only when there is
+    // one currency.
+    QSet<QString> currencies;
+    for (int r = 0; r < rows->rowCount(); ++r)
+        currencies.insert(rows->value(r, QStringLiteral("vat")).toString());
+    if (currencies.size() > 1)
+        d.summaryText.clear();
+    runListaRiport(d, rows);
 }

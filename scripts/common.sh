@@ -90,8 +90,10 @@ pennar_server_tool() {
 
 # pennar_db_start DIR: starts a throw-away MariaDB for the tests whose files
 # live in DIR (data, socket, log), on a Unix socket and a free loopback port,
-# root without password, tuned for speed rather than durability. Sets
-# PENNAR_DB_SOCKET and PENNAR_DB_PORT. Does nothing when it already runs.
+# root without password, tuned for speed rather than durability (the
+# privilege tables' log too: without it every GRANT waits for a disk flush,
+# and each test grants its program account's role a few hundred rights).
+# Sets PENNAR_DB_SOCKET and PENNAR_DB_PORT. Does nothing when it already runs.
 pennar_db_start() {
   local dir=$1
   mkdir -p "$dir/tmp"
@@ -123,6 +125,7 @@ pennar_db_start() {
     --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
     --innodb-buffer-pool-size=512M --innodb-flush-log-at-trx-commit=2 \
     --innodb-doublewrite=0 --skip-log-bin --max-connections=500 \
+    --aria-group-commit=soft --aria-group-commit-interval=100000 \
     --log-bin-trust-function-creators=1 >/dev/null 2>&1 &
   local i
   for i in $(seq 1 300); do

@@ -1,6 +1,8 @@
 // Exact decimal arithmetic on a 128-bit count of the smallest unit.
 #include "foundation/money/Decimal.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <string>
 
@@ -68,7 +70,13 @@ Decimal Decimal::fromVariant(const QVariant& v, bool* ok) {
         *ok = true;
     if (v.isNull())
         return {};
-    const QString s = v.toString();
+    // A floating-point value (a DECIMAL column read by a query that is not set to
+    // high precision) as its shortest digits without an exponent: its own text
+    // would write 100 000 as "1e+05", which is no decimal.
+    const int type = v.metaType().id();
+    const QString s = type == QMetaType::Double || type == QMetaType::Float
+                          ? QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest)
+                          : v.toString();
     if (s.trimmed().isEmpty())
         return {};
     if (const auto d = parse(s))

@@ -104,8 +104,8 @@ TEST_F(BookingHeader, NewHeaderTakesCustomerPaymentCurrencyAndSeller) {
 // last character with each two first digits, and every three digits; the
 // same pieces past the number's first character in kereso_belso.
 TEST_F(BookingHeader, NewCounterRecordsThePiecesOfItsNumbers) {
-    sqlExec(QStringLiteral("CALL szamlalo_keszit('S', 'SA', 2031);"));
-    sqlExec(QStringLiteral("CALL szamlalo_keszit('*', 'X', 0);"));
+    testdb::adminExec(QStringLiteral("CALL szamlalo_keszit('S', 'SA', 2031);"));
+    testdb::adminExec(QStringLiteral("CALL szamlalo_keszit('*', 'X', 0);"));
     auto has = [](const char* table, const QString& piece) {
         return sqlInt(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE lista = 'S' AND harmas = '%2'")
                           .arg(QLatin1String(table), piece),
@@ -142,7 +142,7 @@ TEST_F(BookingHeader, NewCounterRecordsThePiecesOfItsNumbers) {
               QStringLiteral("I,I"));
     // A second call for an existing counter records nothing more.
     const int before = sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1);
-    sqlExec(QStringLiteral("CALL szamlalo_keszit('S', 'SA', 2031);"));
+    testdb::adminExec(QStringLiteral("CALL szamlalo_keszit('S', 'SA', 2031);"));
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1), before);
 }
 
@@ -167,20 +167,21 @@ TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
     // A counter row written without its pieces (darabok 'N') leaves them to
     // the header's trigger: its first number's pieces are there too.
     sqlExec(QStringLiteral("UPDATE beallit SET szlabetu = 'QZ';"));
-    sqlExec(QStringLiteral("INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso) "
-                           "VALUES ('S', 'QZ', YEAR(CURDATE()), 0);"));
+    testdb::adminExec(QStringLiteral("INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso) "
+                                     "VALUES ('S', 'QZ', YEAR(CURDATE()), 0);"));
     const int own = store.createAndBook(header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
     EXPECT_EQ(
         sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(own), QString()),
         QStringLiteral("QZ-S-%1/000001").arg(year));
     // Every piece of every number is there.
-    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla s JOIN seq_1_to_20 q "
-                                    "ON q.seq <= CHAR_LENGTH(s.szlastr) - 2 "
-                                    "LEFT JOIN kereso_harmas k ON k.lista = 'S' "
-                                    "AND k.harmas = LOWER(SUBSTRING(s.szlastr, q.seq, 3)) "
-                                    "WHERE s.szlastr <> '' AND k.harmas IS NULL"),
-                     -1),
-              0);
+    EXPECT_EQ(
+        testdb::adminInt(QStringLiteral("SELECT COUNT(*) FROM szla s JOIN seq_1_to_20 q "
+                                        "ON q.seq <= CHAR_LENGTH(s.szlastr) - 2 "
+                                        "LEFT JOIN kereso_harmas k ON k.lista = 'S' "
+                                        "AND k.harmas = LOWER(SUBSTRING(s.szlastr, q.seq, 3)) "
+                                        "WHERE s.szlastr <> '' AND k.harmas IS NULL"),
+                         -1),
+        0);
 }
 
 // Every piece of every document's buyer name is among the document list's
@@ -191,16 +192,17 @@ TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
 // that kereso_belso lacks.
 TEST_F(BookingHeader, DocumentNamesAreAmongTheSearchPieces) {
     auto missingNamePieces = [](int fromKey) {
-        return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla s JOIN seq_1_to_100 q "
-                                     "ON q.seq <= CHAR_LENGTH(s.ugyfel_nev) - 2 "
-                                     "LEFT JOIN kereso_harmas k ON k.lista = 'S' "
-                                     "AND k.harmas = LOWER(SUBSTRING(s.ugyfel_nev, q.seq, 3)) "
-                                     "LEFT JOIN kereso_belso b ON b.lista = 'S' "
-                                     "AND b.harmas = LOWER(SUBSTRING(s.ugyfel_nev, q.seq, 3)) "
-                                     "WHERE s.szla >= %1 AND (k.harmas IS NULL "
-                                     "OR (q.seq > 1 AND b.harmas IS NULL))")
-                          .arg(fromKey),
-                      -1);
+        return testdb::adminInt(
+            QStringLiteral("SELECT COUNT(*) FROM szla s JOIN seq_1_to_100 q "
+                           "ON q.seq <= CHAR_LENGTH(s.ugyfel_nev) - 2 "
+                           "LEFT JOIN kereso_harmas k ON k.lista = 'S' "
+                           "AND k.harmas = LOWER(SUBSTRING(s.ugyfel_nev, q.seq, 3)) "
+                           "LEFT JOIN kereso_belso b ON b.lista = 'S' "
+                           "AND b.harmas = LOWER(SUBSTRING(s.ugyfel_nev, q.seq, 3)) "
+                           "WHERE s.szla >= %1 AND (k.harmas IS NULL "
+                           "OR (q.seq > 1 AND b.harmas IS NULL))")
+                .arg(fromKey),
+            -1);
     };
     DocumentStore store;
     // The document list's pieces start empty: what the cases below need is

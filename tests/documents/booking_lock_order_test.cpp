@@ -67,7 +67,9 @@ TEST_F(BookingLockOrder, CounterRowIsLockedLastAfterLinesAndTotals) {
     const int key = store.create(newDocument(), lines);
     sqlExec(QStringLiteral("CALL szamlalo_keszit_tip('S');"));
 
-    QSqlDatabase holder = openNamedConnection(QStringLiteral("szamlalo_tarto"), params);
+    // The counter's row held as the numbering routine holds it, whose
+    // helpers are not the program's to call: by the administrator.
+    QSqlDatabase holder = openNamedConnection(QStringLiteral("szamlalo_tarto"), adminParams);
     QSqlDatabase watcher = openNamedConnection(QStringLiteral("figyelo"), params);
     {
         QSqlQuery q(holder);

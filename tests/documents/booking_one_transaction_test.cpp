@@ -162,7 +162,7 @@ TEST_P(BookingOneTransactionFailure, RollsBackEverything) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor1;")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam;")), 0);
 
-    sqlExec(QStringLiteral("DROP TRIGGER IF EXISTS teszt_szamlalo_hiba;"));
+    testdb::adminExec(QStringLiteral("DROP TRIGGER IF EXISTS teszt_szamlalo_hiba;"));
     const int key = store.createAndBook(newDocument(DocKind::Invoice),
                                         {bookingLine(QStringLiteral("A1"), 1, 100)});
     const std::optional<docdata::Document> d = store.read(key);
@@ -224,7 +224,7 @@ TEST_F(BookingOneTransaction, NoSettingsRowRefusesTheNewDocument) {
     const int elozo = store.createAndBook(newDocument(DocKind::Invoice),
                                           {bookingLine(QStringLiteral("A1"), 1, 100)});
     ASSERT_GT(elozo, 0);
-    sqlExec(QStringLiteral("DELETE FROM beallit;"));
+    testdb::adminExec(QStringLiteral("DELETE FROM beallit;"));
     for (bool book : {false, true}) {
         try {
             const int key = book ? store.createAndBook(newDocument(DocKind::Invoice),

@@ -66,10 +66,10 @@ TEST_F(Szamozas, NumberTextOfEveryKindUnderTheSeriesSettings) {
     };
     for (const Eset& e : esetek) {
         beallit(e.folyt, e.uj);
-        EXPECT_EQ(sqlStr(QStringLiteral("SELECT fn_szlaszam(%1, '%2', 'SA', CURDATE());")
-                             .arg(e.szam)
-                             .arg(e.tip),
-                         QString()),
+        EXPECT_EQ(testdb::adminStr(QStringLiteral("SELECT fn_szlaszam(%1, '%2', 'SA', CURDATE());")
+                                       .arg(e.szam)
+                                       .arg(e.tip),
+                                   QString()),
                   QString::fromLatin1(e.vart).replace("{ev}", ev))
             << e.tip << " folyt=" << e.folyt << " uj=" << e.uj;
     }
@@ -242,8 +242,10 @@ TEST_F(Szamozas, UpgradeOfAnOlderDatabase) {
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     };
     upgrade();
-    ConnParams regiParams = params;
-    regiParams.database = db;
+    // The upgraded database gets its program account as an upgrade does.
+    ConnParams regiAdmin = adminParams;
+    regiAdmin.database = db;
+    const ConnParams regiParams = testdb::programAccount(regiAdmin, QStringLiteral("pr_"));
     closeMainConnection();
     openMainConnection(regiParams);
     EXPECT_EQ(sqlStr("SELECT GROUP_CONCAT(CONCAT(szla, ':', szlastr, ':', szlastr_kozos) ORDER "
@@ -271,6 +273,7 @@ TEST_F(Szamozas, UpgradeOfAnOlderDatabase) {
               "SA-S-" + y + "/000003");
     closeMainConnection();
     openMainConnection(params);
+    testdb::dropAccount(regiParams);
     testdb::dropDatabase(db);
 }
 

@@ -6,6 +6,7 @@
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "tests/support/DocumentTestSetup.h"
+#include "tests/support/TestDb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -224,9 +225,10 @@ TEST_F(Eljarasok, FailureInTheMiddleOfCancellingLeavesNothing) {
     ASSERT_TRUE(spKonyveles(s));
     // The copy's second line fails: by then the invoice is marked and the
     // cancelling header and first line exist inside the transaction.
-    sqlExec(QStringLiteral("CREATE TRIGGER hiba_teszt BEFORE INSERT ON szla_sor1 FOR EACH ROW "
-                           "BEGIN IF NEW.db < 0 AND NEW.sor = 2 THEN SIGNAL SQLSTATE '45000' SET "
-                           "MESSAGE_TEXT = 'tesztelt hiba'; END IF; END"));
+    testdb::adminExec(
+        QStringLiteral("CREATE TRIGGER hiba_teszt BEFORE INSERT ON szla_sor1 FOR EACH ROW "
+                       "BEGIN IF NEW.db < 0 AND NEW.sor = 2 THEN SIGNAL SQLSTATE '45000' SET "
+                       "MESSAGE_TEXT = 'tesztelt hiba'; END IF; END"));
     const QString elotte =
         queryText("SELECT CONCAT(COUNT(*), '|', SUM(storno='I'), '|', MAX(szla)) FROM szla");
     TestMsgSink sink;
@@ -241,7 +243,7 @@ TEST_F(Eljarasok, FailureInTheMiddleOfCancellingLeavesNothing) {
                         QString::number(s)),
               "NNN");
     // Without the fault the same cancellation goes through.
-    sqlExec(QStringLiteral("DROP TRIGGER hiba_teszt"));
+    testdb::adminExec(QStringLiteral("DROP TRIGGER hiba_teszt"));
     EXPECT_GT(szlaSztornoz(s), 0);
 }
 

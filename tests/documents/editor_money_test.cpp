@@ -560,7 +560,7 @@ TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
 // (beyond what a double tells apart; a page ends on .000203, which as a
 // double reads back as .0002): every item once, in order.
 TEST_F(EditorMoney, ListModelPagesExactDecimals) {
-    sqlExec(QStringLiteral(
+    testdb::adminExec(QStringLiteral(
         "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) SELECT "
         "CONCAT('P', LPAD(seq, 4, '0')), 'Drága', 1, 27, 123456789012 + (seq + 3) * 0.000001 "
         "FROM seq_1_to_450;"));

@@ -301,10 +301,11 @@ TEST_F(ServerMoneyTest, TenThousandLinesOfTenCents) {
     const int k = ujSzla(QStringLiteral("EUR"), QStringLiteral("1"));
     ASSERT_GT(k, 0);
     // Each line: 0.10 net, 0.027 VAT rounded to 0.03, 0.13 gross.
-    sqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam_nev, db, egysar, netto, "
-                           "afakod, afakulcs) SELECT %1, seq, 'Tétel', 1, 0.10, 0.10, 1, 27 "
-                           "FROM seq_1_to_10000;")
-                .arg(k));
+    testdb::adminExec(
+        QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam_nev, db, egysar, netto, "
+                       "afakod, afakulcs) SELECT %1, seq, 'Tétel', 1, 0.10, 0.10, 1, 27 "
+                       "FROM seq_1_to_10000;")
+            .arg(k));
     sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
     const QString w = QStringLiteral(" WHERE szla = %1").arg(k);
     const auto fej = resultRows("SELECT netto, afa, brutto FROM szla" + w);

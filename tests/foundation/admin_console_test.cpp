@@ -87,6 +87,9 @@ QString one(const QString& sql) {
 
 class Console : public DbTest {
 protected:
+    // The console runs the administrator's own scripts (tables, procedures):
+    // on an administrator's profile.
+    bool onProgramAccount() const override { return false; }
     void SetUp() override {
         DbTest::SetUp();
         if (HasFailure())
@@ -267,12 +270,14 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall{};
-        sqlExec("UPDATE beallit SET belepjelszo = 'I'");
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
-                jelszoHash("k1") + "', 1)");
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
-                "VALUES ('fonok', '" +
-                jelszoHash("f1") + "', 1, 'I')");
+        testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
+        testdb::adminExec(
+            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
+            jelszoHash("k1") + "', 1)");
+        testdb::adminExec(
+            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
+            "VALUES ('fonok', '" +
+            jelszoHash("f1") + "', 1, 'I')");
     }
     void TearDown() override {
         Beall = TBeall{};
@@ -321,7 +326,7 @@ TEST_F(ConsoleRight, AnOpenConsoleSendsNothingOnceTheRightIsGone) {
     frm.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
     // The session ends (another login on the connection, or the row removed).
-    sqlExec("DELETE FROM munkamenet");
+    testdb::adminExec("DELETE FROM munkamenet");
     frm.editor()->setText("CREATE TABLE konz_tilos (id INT);");
     auto* bar = frm.findChild<QToolBar*>("tbSQL");
     QTest::mouseClick(bar->widgetForAction(frm.findChild<QAction*>("aFuttat")), Qt::LeftButton);

@@ -52,8 +52,11 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        sqlExec("CREATE TABLE exp_t (id INT PRIMARY KEY, nev VARCHAR(40), ar DECIMAL(12,2), "
-                "megj TEXT, kep BLOB, nap DATE)");
+        testdb::adminExec("CREATE TABLE exp_t (id INT PRIMARY KEY, nev VARCHAR(40), ar "
+                          "DECIMAL(12,2), megj TEXT, kep BLOB, nap DATE)");
+        // The new table reaches the program's account as after an upgrade.
+        testdb::programAccount(adminParams, QStringLiteral("p_"));
+        openMainConnection(params);
         sqlExec("INSERT INTO exp_t VALUES (1, 'Árvíztűrő; \"fúró\"', 1234.50, "
                 "'első\\r\\nmásodik; sor', x'FF00', '2024-03-05'), "
                 "(2, NULL, -0.10, 'c:\\\\temp\\nx', NULL, NULL)");

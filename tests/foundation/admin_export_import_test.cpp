@@ -18,10 +18,14 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        sqlExec("CREATE TABLE imp_t (kod VARCHAR(10) PRIMARY KEY, nev VARCHAR(40), "
-                "ar DECIMAL(10,2) DEFAULT 7.00, db INT, nap DATE)");
+        testdb::adminExec("CREATE TABLE imp_t (kod VARCHAR(10) PRIMARY KEY, nev VARCHAR(40), "
+                          "ar DECIMAL(10,2) DEFAULT 7.00, db INT, nap DATE)");
+        testdb::adminExec(
+            "CREATE TABLE imp2 (a INT, b VARCHAR(5), nev VARCHAR(40), PRIMARY KEY (a, b))");
+        // The new tables reach the program's account as after an upgrade.
+        testdb::programAccount(adminParams, QStringLiteral("p_"));
+        openMainConnection(params);
         sqlExec("INSERT INTO imp_t VALUES ('A1', 'Régi', 1.00, 5, '2024-01-01')");
-        sqlExec("CREATE TABLE imp2 (a INT, b VARCHAR(5), nev VARCHAR(40), PRIMARY KEY (a, b))");
         sqlExec("INSERT INTO imp2 VALUES (1, 'x', 'egy-x')");
     }
     QString file(const QByteArray& bytes) {

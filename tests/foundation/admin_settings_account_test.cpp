@@ -41,15 +41,17 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall{};
-        sqlExec("UPDATE beallit SET belepjelszo = 'I'");
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
-                jelszoHash("k1") + "', 1)");
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
-                "VALUES ('fonok', '" +
-                jelszoHash("f1") + "', 1, 'I')");
+        testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
+        testdb::adminExec(
+            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
+            jelszoHash("k1") + "', 1)");
+        testdb::adminExec(
+            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
+            "VALUES ('fonok', '" +
+            jelszoHash("f1") + "', 1, 'I')");
         account = testdb::programAccount(params, QStringLiteral("ps_")).user;
         ASSERT_FALSE(HasFailure());
-        root = openNamedConnection("root_" + account, params);
+        root = openNamedConnection("root_" + account, adminParams);
         ConnParams program = params;
         program.user = account;
         program.password = "program-jelszo";

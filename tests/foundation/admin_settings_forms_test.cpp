@@ -60,14 +60,14 @@ bool focusedOn(QWidget* form, const char* name) {
 }
 
 QString beallit(const QString& column) {
-    return sqlStr(QStringLiteral("SELECT COALESCE(") + column +
-                      QStringLiteral(", '<NULL>') FROM beallit"),
-                  QStringLiteral("<nincs sor>"));
+    return testdb::adminStr(QStringLiteral("SELECT COALESCE(") + column +
+                                QStringLiteral(", '<NULL>') FROM beallit"),
+                            QStringLiteral("<nincs sor>"));
 }
 
 QString tulaj(const QString& column) {
-    return sqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM tulajdonos"),
-                  QStringLiteral("<nincs sor>"));
+    return testdb::adminStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM tulajdonos"),
+                            QStringLiteral("<nincs sor>"));
 }
 
 class SettingsForms : public settingsseged::SettingsDbTest {
@@ -184,7 +184,7 @@ TEST_F(SettingsForms, OkStoresEveryPageAtOnceAndAsksForARestart) {
     EXPECT_EQ(beallit("optipassword"), "opti-titok");
     EXPECT_EQ(sqlStr("SELECT COUNT(*) FROM vx_beallit", "?"), "1");
     EXPECT_EQ(sqlStr("SELECT targy FROM vx_beallit", "?"), "Számla érkezett");
-    EXPECT_EQ(sqlStr("SELECT ftp_password FROM vx_beallit", "?"), "ftp-titok");
+    EXPECT_EQ(testdb::adminStr("SELECT ftp_password FROM vx_beallit", "?"), "ftp-titok");
     EXPECT_EQ(sqlStr("SELECT ftp_port FROM vx_beallit", "?"), "2121");
     // Untouched columns keep their values.
     EXPECT_EQ(beallit("szlabetu"), "SA");
@@ -340,8 +340,8 @@ TEST_F(SettingsForms, IssuerMasksFollowTheSettings) {
 }
 
 TEST_F(SettingsForms, KeysAreMaskedUntilShown) {
-    sqlExec("UPDATE tulajdonos SET pirel_login = 'tech', pirel_xmlsign = 'alairo-kulcs', "
-            "pirel_exchange = 'csere-kulcs'");
+    testdb::adminExec("UPDATE tulajdonos SET pirel_login = 'tech', pirel_xmlsign = 'alairo-kulcs', "
+                      "pirel_exchange = 'csere-kulcs'");
     auto f = openOwner();
     // The password is never read back: the field starts empty and shows
     // what is being typed only when asked.
@@ -449,7 +449,7 @@ TEST_F(SettingsForms, TechnicalPasswordIsKeptOnlyAsItsDigest) {
 TEST_F(SettingsForms, FailedSavesStoreNothingAndNameNoSecret) {
     // The credentials' routine is gone: the owner row's change that went
     // before it in the same transaction must be undone.
-    sqlExec("DROP PROCEDURE sp_pirel_titkok_ment");
+    testdb::adminExec("DROP PROCEDURE sp_pirel_titkok_ment");
     const QString password = QStringLiteral("Nem-Latszhat-1");
     auto owner = openOwner();
     type(owner.get(), "varos", "Pécs");
@@ -464,7 +464,7 @@ TEST_F(SettingsForms, FailedSavesStoreNothingAndNameNoSecret) {
 
     // The same for the settings: the FTP password's routine fails after
     // the settings row was written.
-    sqlExec("DROP PROCEDURE sp_ftp_jelszo_ment");
+    testdb::adminExec("DROP PROCEDURE sp_ftp_jelszo_ment");
     QStringList shownTexts = sink.texts();
     sink.shown.clear();
     auto settings = openSettings();
@@ -500,14 +500,14 @@ TEST_F(SettingsForms, FailedSavesStoreNothingAndNameNoSecret) {
 TEST_F(SettingsForms, AnOlderDatabaseKeepsOnlyTheDigestAfterItsUpgrade) {
     // An earlier version stored the password in clear; the upgrade step has
     // not run on it yet.
-    sqlExec("UPDATE tulajdonos SET pirel_pwd = 'Régi-Jelszó-1'");
+    testdb::adminExec("UPDATE tulajdonos SET pirel_pwd = 'Régi-Jelszó-1'");
     const QString step = QStringLiteral("0610_tulajdonos_jelszo_kivonat.sql");
     for (const QString& other : QDir(PENNAR_SOURCE_DIR "/schema/upgrade")
                                     .entryList({QStringLiteral("*.sql")}, QDir::Files))
         if (other != step)
-            sqlExec("INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES ('" + other +
-                    "', NOW())");
-    sqlExec("DELETE FROM schema_lepes WHERE lepes = '" + step + "'");
+            testdb::adminExec("INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES ('" +
+                              other + "', NOW())");
+    testdb::adminExec("DELETE FROM schema_lepes WHERE lepes = '" + step + "'");
     QProcess p;
     p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     p.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/upgrade-schema"), {params.database});
@@ -522,7 +522,7 @@ TEST_F(SettingsForms, AnOlderDatabaseKeepsOnlyTheDigestAfterItsUpgrade) {
     EXPECT_EQ(columnsHolding(QStringLiteral("Régi-Jelszó-1")), QStringList());
     EXPECT_EQ(sqlStr("SELECT COUNT(*) FROM schema_lepes WHERE lepes = '" + step + "'", "?"), "1");
     // Run again, the digest is not digested a second time.
-    sqlExec("DELETE FROM schema_lepes WHERE lepes = '" + step + "'");
+    testdb::adminExec("DELETE FROM schema_lepes WHERE lepes = '" + step + "'");
     p.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/upgrade-schema"), {params.database});
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

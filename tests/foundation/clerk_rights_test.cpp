@@ -58,20 +58,22 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall{};
-        sqlExec("UPDATE beallit SET belepjelszo = 'I'");
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
-                jelszoHash("k1") + "', 1)");
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
-                "VALUES ('fonok', '" +
-                jelszoHash("f1") + "', 1, 'I')");
-        sqlExec(
+        testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
+        testdb::adminExec(
+            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
+            jelszoHash("k1") + "', 1)");
+        testdb::adminExec(
+            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
+            "VALUES ('fonok', '" +
+            jelszoHash("f1") + "', 1, 'I')");
+        testdb::adminExec(
             "UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = 'szolgaltatas-jelszo', "
             "pirel_xmlsign = 'alairo-kulcs', pirel_exchange = 'csere-kulcs'");
-        sqlExec("INSERT INTO vx_beallit (ftp_password) VALUES ('ftp-titok')");
+        testdb::adminExec("INSERT INTO vx_beallit (ftp_password) VALUES ('ftp-titok')");
         // The program's account as the install makes it.
         account = testdb::programAccount(params, QStringLiteral("pk_")).user;
         ASSERT_FALSE(HasFailure());
-        root = openNamedConnection("root_" + account, params);
+        root = openNamedConnection("root_" + account, adminParams);
         program = params;
         program.user = account;
         program.password = "program-jelszo";

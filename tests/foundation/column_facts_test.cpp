@@ -77,7 +77,8 @@ TEST_F(ColumnFacts, OrderHiddenColumnsWidthsAndUnknownTables) {
 TEST_F(ColumnFacts, AFreshReadSeesAColumnAddedSince) {
     ASSERT_NE(db::tableColumns(QStringLiteral("mszam_dok")).find(QStringLiteral("doknev")),
               nullptr);
-    sqlExec("ALTER TABLE mszam_dok ADD COLUMN megjegyzes2 VARCHAR(7) NOT NULL DEFAULT ''");
+    testdb::adminExec(
+        "ALTER TABLE mszam_dok ADD COLUMN megjegyzes2 VARCHAR(7) NOT NULL DEFAULT ''");
     // What was read before is kept ...
     EXPECT_EQ(db::tableColumns(QStringLiteral("mszam_dok")).find(QStringLiteral("megjegyzes2")),
               nullptr);
@@ -87,6 +88,6 @@ TEST_F(ColumnFacts, AFreshReadSeesAColumnAddedSince) {
     ASSERT_NE(fresh.find(QStringLiteral("megjegyzes2")), nullptr);
     EXPECT_EQ(fresh.find(QStringLiteral("megjegyzes2"))->length, 7);
     EXPECT_EQ(columnLengthOf(QStringLiteral("mszam_dok"), QStringLiteral("megjegyzes2")), 7);
-    sqlExec("ALTER TABLE mszam_dok DROP COLUMN megjegyzes2");
+    testdb::adminExec("ALTER TABLE mszam_dok DROP COLUMN megjegyzes2");
     db::tableColumns(QStringLiteral("mszam_dok"), mainDb(), db::CatalogueRead::Fresh);
 }

@@ -22,6 +22,9 @@ namespace {
 
 class BackupTest : public DbTest {
 protected:
+    // A full backup is the administrator's (the program account's backup has
+    // tests of its own), and its scratch tables are made by the administrator.
+    bool onProgramAccount() const override { return false; }
     void SetUp() override {
         DbTest::SetUp();
         ASSERT_TRUE(dir.isValid());
@@ -130,7 +133,8 @@ TEST_F(BackupTest, ValuesOfEveryKind) {
 TEST_F(BackupTest, DumpRestoresIntoAFreshDatabaseWithNothingLost) {
     sqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Számla', 'Invoice'), ('Idéző \"jel\" és "
             "\\\\', NULL)");
-    sqlExec("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('a''b', '2024-01-02', 'I')");
+    testdb::adminExec(
+        "INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('a''b', '2024-01-02', 'I')");
     sqlExec("UPDATE tulajdonos SET tulajdonos = 'Árvíztűrő € Kft.\\r\\nmásodik sor'");
     const QString file = dir.filePath("mentes.sql");
     QProgressBar* none = nullptr;

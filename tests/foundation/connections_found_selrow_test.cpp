@@ -30,8 +30,9 @@ protected:
 
 TEST_F(UserListRows, DeleteTakesTheClickedUser) {
     TestMsgSink sink;
-    sqlExec(QStringLiteral("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev) VALUES "
-                           "('bela', 'Béla'), ('cili', 'Cili');"));
+    testdb::adminExec(
+        QStringLiteral("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev) VALUES "
+                       "('bela', 'Béla'), ('cili', 'Cili');"));
     bool ran = false;
     onModal<Tfrm_Felhasznalo>([&](Tfrm_Felhasznalo* f) {
         ran = true;
@@ -57,8 +58,9 @@ TEST_F(UserListRows, DeleteTakesTheClickedUser) {
     // What the "Felhasználók" menu command runs.
     felhasznaloLista(nullptr);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(felhasznalo ORDER BY felhasznalo) FROM "
-                                    "felhasznalo WHERE felhasznalo IN ('bela', 'cili');"),
-                     QString()),
+    EXPECT_EQ(testdb::adminStr(
+                  QStringLiteral("SELECT GROUP_CONCAT(felhasznalo ORDER BY felhasznalo) FROM "
+                                 "felhasznalo WHERE felhasznalo IN ('bela', 'cili');"),
+                  QString()),
               QStringLiteral("bela"));
 }

@@ -24,24 +24,25 @@ protected:
         DbTest::SetUp();
         Beall = TBeall{};
         // The forced change of the default password has tests of its own.
-        sqlExec("UPDATE felhasznalo SET jelszocsere = 'N'");
+        testdb::adminExec("UPDATE felhasznalo SET jelszocsere = 'N'");
     }
     void TearDown() override {
         Beall = TBeall{};
         DbTest::TearDown();
     }
     QString digestOf(const QString& user) {
-        return sqlStr("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = '" + user + "'", "");
+        return testdb::adminStr(
+            "SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = '" + user + "'", "");
     }
     int logRows(const QString& name, const QString& ok) {
-        return sqlInt("SELECT COUNT(*) FROM naplo WHERE BINARY felhasznalo = '" + name +
-                          "' AND sikeres = '" + ok + "' AND datum = CURDATE()",
-                      -1);
+        return testdb::adminInt("SELECT COUNT(*) FROM naplo WHERE BINARY felhasznalo = '" + name +
+                                    "' AND sikeres = '" + ok + "' AND datum = CURDATE()",
+                                -1);
     }
     void addUser(const QString& name, const QString& password, const QString& flags) {
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, " +
-                flags.section('|', 0, 0) + ") VALUES ('" + name + "', '" + jelszoHash(password) +
-                "', 2, " + flags.section('|', 1, 1) + ")");
+        testdb::adminExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, " +
+                          flags.section('|', 0, 0) + ") VALUES ('" + name + "', '" +
+                          jelszoHash(password) + "', 2, " + flags.section('|', 1, 1) + ")");
     }
     TestMsgSink sink;
 };
@@ -75,7 +76,7 @@ TEST(JelszoDigest, SaltedSlowAndChecked) {
 }
 
 TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {
-    sqlExec(
+    testdb::adminExec(
         "UPDATE felhasznalo SET jelszomd5 = MD5('kulpera') WHERE felhasznalo = 'rendszergazda'");
     // Kept as the server's verifier of the old digest, never the digest itself.
     ASSERT_TRUE(digestOf("rendszergazda").startsWith("$md5-k$"));
@@ -122,7 +123,7 @@ TEST_F(LoginTest, RefusedAttemptsAreLoggedAsTyped) {
     EXPECT_EQ(logRows("rendszergazda", "N"), 2);
     EXPECT_EQ(logRows("Rendszergazda", "N"), 1);
     EXPECT_EQ(logRows("senki", "N"), 1);
-    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM naplo", 0), 5);
+    EXPECT_EQ(testdb::adminInt("SELECT COUNT(*) FROM naplo", 0), 5);
     // A refused attempt leaves the stored digest alone.
     EXPECT_EQ(digestOf("rendszergazda"), before);
 }
@@ -159,7 +160,7 @@ TEST_F(LoginTest, RightsSiteAndViewFlagsReachTheSettingsRecord) {
 
 TEST_F(LoginTest, AdministratorHasEveryRightButThreeFlags) {
     addUser("fonok", "f1", "rendszergazda, bejovotlathat|'I','N'");
-    sqlExec("UPDATE felhasznalo SET telephely = NULL WHERE felhasznalo = 'fonok'");
+    testdb::adminExec("UPDATE felhasznalo SET telephely = NULL WHERE felhasznalo = 'fonok'");
     ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
     for (bool right : {Beall.Rendszergazda, Beall.Iras, Beall.Cikkszerkeszt, Beall.Nyomtathat,
                        Beall.Visszanezhet, Beall.Szamlazhat, Beall.Proformazhat, Beall.Excelbe,
@@ -238,7 +239,7 @@ TEST_F(LoginTest, NewUserGetsAFirstPasswordOfHisOwn) {
     EXPECT_FALSE(Beall.Iras);
 
     // An installation with its own default password: no one may choose it.
-    sqlExec("UPDATE beallit SET alapjelszo = 'Tavasz2024'");
+    testdb::adminExec("UPDATE beallit SET alapjelszo = 'Tavasz2024'");
     EXPECT_EQ(alapJelszo(), "Tavasz2024");
     Tfrm_FelhasznaloSzerkeszt ed2;
     ed2.setRow(Tfrm_Felhasznalo::ujSor(), true);
@@ -283,7 +284,8 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
     ed.telephelyTorol();
     EXPECT_EQ(ed.telephelyText(), "Nincs megadva");
     ASSERT_TRUE(ed.ment());
-    EXPECT_EQ(sqlInt("SELECT telephely FROM felhasznalo WHERE felhasznalo='bela'", 0), -1);
+    EXPECT_EQ(testdb::adminInt("SELECT telephely FROM felhasznalo WHERE felhasznalo='bela'", 0),
+              -1);
 
     // A login name the table refuses (taken, or empty) keeps the dialog open.
     ed.edKod()->setText("rendszergazda");
@@ -292,7 +294,7 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
                                "már létezik, adjon meg másikat!");
     ed.edKod()->setText("");
     EXPECT_FALSE(ed.ment());
-    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM felhasznalo", 0), 2);
+    EXPECT_EQ(testdb::adminInt("SELECT COUNT(*) FROM felhasznalo", 0), 2);
 }
 
 TEST_F(LoginTest, UserListDeletesOnlyAfterYes) {
@@ -311,7 +313,8 @@ TEST_F(LoginTest, UserListDeletesOnlyAfterYes) {
     sink.answers = {IdYes};
     EXPECT_TRUE(list.torol());
     EXPECT_EQ(list.rowCount(), 1);
-    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM felhasznalo WHERE felhasznalo = 'bela'", -1), 0);
+    EXPECT_EQ(testdb::adminInt("SELECT COUNT(*) FROM felhasznalo WHERE felhasznalo = 'bela'", -1),
+              0);
 }
 
 TEST_F(LoginTest, NonAdministratorCannotOpenTheUserList) {

@@ -47,7 +47,7 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall{};
-        root = openNamedConnection(QStringLiteral("root_") + params.database, params);
+        root = openNamedConnection(QStringLiteral("root_") + params.database, adminParams);
         // The documents first: with logins required, only a logged-in user
         // with the invoicing right makes one.
         booked = newDocument(root, "S", {line("A4-80", "2", "1000")}, true);

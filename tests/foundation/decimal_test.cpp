@@ -48,6 +48,16 @@ TEST(DecimalMoney, ParsesDatabaseTextAndRefusesTheRest) {
               QStringLiteral("19.99"));
     Decimal::fromVariant(QVariant(QStringLiteral("x")), &ok);
     EXPECT_FALSE(ok);
+    // A DECIMAL read as a floating-point number: round amounts whose shortest text has an
+    // exponent, and fractions, keep their value.
+    for (const auto& [in, out] :
+         {std::pair{100000.0, "100000.00"}, std::pair{200000.0, "200000.00"},
+          std::pair{-1e6, "-1000000.00"}, std::pair{23927.75, "23927.75"},
+          std::pair{1234.56, "1234.56"}, std::pair{0.0, "0.00"}}) {
+        EXPECT_EQ(Decimal::fromVariant(QVariant(in), &ok).toString(2), QString::fromLatin1(out))
+            << in;
+        EXPECT_TRUE(ok) << in;
+    }
 }
 
 TEST(DecimalMoney, RoundsHalvesAwayFromZero) {

@@ -102,9 +102,9 @@ TEST_F(BeallitTest, FlagsAreTrueOnlyForI) {
 }
 
 TEST_F(BeallitTest, TextDefaultsForNullAndEmpty) {
-    sqlExec("UPDATE beallit SET alapvat = NULL, garjegystr = NULL, garjegystr2 = NULL, "
-            "szlabetu = '', amtm = '', garimegjegyzes = NULL, "
-            "letolteslink = 'https://x.example.org/{EV}/p'");
+    testdb::adminExec("UPDATE beallit SET alapvat = NULL, garjegystr = NULL, garjegystr2 = NULL, "
+                      "szlabetu = '', amtm = '', garimegjegyzes = NULL, "
+                      "letolteslink = 'https://x.example.org/{EV}/p'");
     beallitBetolt();
     EXPECT_EQ(Beall.Alapvat, "HUF");
     EXPECT_EQ(Beall.Garjegystr, "Garanciajegy");
@@ -121,7 +121,7 @@ TEST_F(BeallitTest, TextDefaultsForNullAndEmpty) {
 }
 
 TEST_F(BeallitTest, EmptyTableGivesTheDefaultsWithoutError) {
-    sqlExec("DELETE FROM beallit");
+    testdb::adminExec("DELETE FROM beallit");
     Beall.Vanszb = true;
     Beall.Alapfiztip = 9;
     Beall.Formatft = "régi";
@@ -160,7 +160,10 @@ TEST_F(BeallitTest, SpecialItemCodesThatNameNoItemAreEmptied) {
 }
 
 TEST_F(BeallitTest, MissingMobileShopColumnIsAddedAndReadNextTime) {
-    sqlExec("ALTER TABLE beallit DROP COLUMN mobilbolt");
+    testdb::adminExec("ALTER TABLE beallit DROP COLUMN mobilbolt");
+    // Only an account that may alter the table (an administrator's profile)
+    // adds the column; the program's own account may not.
+    openMainConnection(adminParams);
     Beall.Mobilbolt = true;
     beallitBetolt();
     EXPECT_FALSE(StartFailed);
@@ -173,7 +176,7 @@ TEST_F(BeallitTest, MissingMobileShopColumnIsAddedAndReadNextTime) {
 }
 
 TEST_F(BeallitTest, MissingColumnStopsTheStartWithTheLoggedError) {
-    sqlExec("ALTER TABLE beallit DROP COLUMN kedvcikk");
+    testdb::adminExec("ALTER TABLE beallit DROP COLUMN kedvcikk");
     sqlExec("UPDATE beallit SET vanszb = 'I', vansuly = 'I'");
     Beall.Vansuly = false;
     TestMsgSink sink;

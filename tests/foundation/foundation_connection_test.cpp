@@ -5,7 +5,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-using ConnectionTest = DbTest;
+// Scratch tables of the database layer: the administrator makes them.
+using ConnectionTest = AdminDbTest;
 
 TEST_F(ConnectionTest, OneCallNeverRunsTwoStatements) {
     QSqlQuery q(mainDb());

@@ -9,7 +9,8 @@
 #include <QComboBox>
 #include <QSqlQuery>
 
-using KozosDbTest = DbTest;
+// Scratch tables of the database layer: the administrator makes them.
+using KozosDbTest = AdminDbTest;
 
 namespace {
 void exec(const QString& sql) {

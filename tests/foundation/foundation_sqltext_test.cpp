@@ -101,7 +101,8 @@ TEST(SqlTextClauses, AddFromOrder) {
 }
 
 // Hostile texts go through INSERT and come back unchanged from SELECT.
-using SqlQuoteDbTest = DbTest;
+// A scratch table of the database layer: the administrator makes it.
+using SqlQuoteDbTest = AdminDbTest;
 
 TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
     QSqlQuery q(mainDb());

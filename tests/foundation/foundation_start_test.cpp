@@ -86,7 +86,7 @@ TEST_F(StartDbTest, MatchingSchemaVersionPassesSilently) {
 }
 
 TEST_F(StartDbTest, OtherSchemaVersionIsRefusedWithTheMismatchBoxAndTheUpdateQuestion) {
-    sqlExec("UPDATE verzio SET verzio = '24.0.1.999'");
+    testdb::adminExec("UPDATE verzio SET verzio = '24.0.1.999'");
     TestMsgSink sink;
     sink.answers = {IdOk, IdYes};
     bool update = false;
@@ -100,7 +100,7 @@ TEST_F(StartDbTest, OtherSchemaVersionIsRefusedWithTheMismatchBoxAndTheUpdateQue
     EXPECT_EQ(sink.shown[1].icon, MsgIcon::Question);
     EXPECT_EQ(sink.shown[1].text, "El kívánja indítani a program frissítő csomagot?");
 
-    sqlExec("DELETE FROM verzio");
+    testdb::adminExec("DELETE FROM verzio");
     sink.shown.clear();
     EXPECT_FALSE(startCheckVersion(&update));
     EXPECT_FALSE(update); // the default answer is No
@@ -109,10 +109,11 @@ TEST_F(StartDbTest, OtherSchemaVersionIsRefusedWithTheMismatchBoxAndTheUpdateQue
 }
 
 TEST_F(StartDbTest, StartUpStopsOnAnOtherVersionBeforeTheSettingsAreLoaded) {
-    sqlExec("UPDATE verzio SET verzio = '23.9.0.1000'");
+    testdb::adminExec("UPDATE verzio SET verzio = '23.9.0.1000'");
     const QProcessEnvironment env = envOf({{"PENNAR_DB_NAME", params.database},
                                            {"PENNAR_DB_HOST", params.host},
-                                           {"PENNAR_DB_USER", params.user}});
+                                           {"PENNAR_DB_USER", params.user},
+                                           {"PENNAR_DB_PASSWORD", params.password}});
     TestMsgSink sink;
     Beall = TBeall();
     Tfrm_Main w;
@@ -129,11 +130,12 @@ TEST_F(StartDbTest, StartUpStopsOnAnOtherVersionBeforeTheSettingsAreLoaded) {
 }
 
 TEST_F(StartDbTest, StartUpLoadsTheSettingsOfTheChosenDatabase) {
-    sqlExec("UPDATE beallit SET vanszb = 'I', belepjelszo = 'N'");
+    testdb::adminExec("UPDATE beallit SET vanszb = 'I', belepjelszo = 'N'");
     sqlExec("INSERT INTO ugyfel (ugyfel_nev, szla_kozterulet) VALUES ('A', 'utca'), "
             "('B', 'út'), ('C', 'utca')");
-    const QProcessEnvironment env =
-        envOf({{"PENNAR_DB_HOST", params.host}, {"PENNAR_DB_USER", params.user}});
+    const QProcessEnvironment env = envOf({{"PENNAR_DB_HOST", params.host},
+                                           {"PENNAR_DB_USER", params.user},
+                                           {"PENNAR_DB_PASSWORD", params.password}});
     TestMsgSink sink;
     Beall = TBeall();
     Tfrm_Main w;
@@ -153,15 +155,16 @@ TEST_F(StartDbTest, StartUpLoadsTheSettingsOfTheChosenDatabase) {
 TEST_F(StartDbTest, UpdateStepOpensOnlyAWebDownloadLink) {
     RecordingLauncher launcher;
     Tfrm_Main w;
-    sqlExec("UPDATE beallit SET letolteslink = 'https://letoltes.example.org/{EV}/Pennar.zip'");
+    testdb::adminExec(
+        "UPDATE beallit SET letolteslink = 'https://letoltes.example.org/{EV}/Pennar.zip'");
     w.FrissitoCsomag();
     ASSERT_EQ(launcher.plans.size(), 1);
     EXPECT_EQ(launcher.plans[0].url, QUrl("https://letoltes.example.org/2024/Pennar.zip"));
 
     // A link that the settings row turned into a program is never run.
-    sqlExec("UPDATE beallit SET letolteslink = '/bin/sh'");
+    testdb::adminExec("UPDATE beallit SET letolteslink = '/bin/sh'");
     w.FrissitoCsomag();
-    sqlExec("UPDATE beallit SET letolteslink = 'file:///bin/sh'");
+    testdb::adminExec("UPDATE beallit SET letolteslink = 'file:///bin/sh'");
     w.FrissitoCsomag();
     EXPECT_EQ(launcher.plans.size(), 1);
 }

@@ -39,10 +39,11 @@ protected:
         qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
         Beall = TBeall{};
         Beall.Rendszergazda = true;
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', "
-                "'x', 1)");
-        sqlExec("UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = "
-                "'szolgaltatas-jelszo', pirel_xmlsign = 'alairo-kulcs'");
+        testdb::adminExec(
+            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', "
+            "'x', 1)");
+        testdb::adminExec("UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = "
+                          "'szolgaltatas-jelszo', pirel_xmlsign = 'alairo-kulcs'");
         account = testdb::programAccount(params, QStringLiteral("pb_")).user;
         ASSERT_FALSE(HasFailure());
         program = params;
@@ -66,7 +67,7 @@ protected:
     }
     // The rows of a table in key order, the given columns (all: "*").
     QStringList rows(const QString& db, const QString& table, const QString& columns = "*") {
-        QSqlQuery q(mainDb());
+        QSqlQuery q(testdb::adminDb());
         EXPECT_TRUE(
             q.exec(QStringLiteral("SELECT %1 FROM `%2`.`%3` ORDER BY 1").arg(columns, db, table)));
         QStringList out;

@@ -84,6 +84,9 @@ QString signalSql(int number) {
 
 class Guard : public DbTest {
 protected:
+    // The guard's own tests on a scratch table and procedure, which the
+    // administrator makes.
+    bool onProgramAccount() const override { return false; }
     ScopedPolicy tries{countedTries()};
     void SetUp() override {
         DbTest::SetUp();

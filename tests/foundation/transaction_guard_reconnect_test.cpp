@@ -54,10 +54,11 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall{};
-        sqlExec("UPDATE beallit SET belepjelszo = 'I'");
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, iras, szamlazhat) "
-                "VALUES ('kata', '" +
-                jelszoHash("k1") + "', 1, 'I', 'I')");
+        testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
+        testdb::adminExec(
+            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, iras, szamlazhat) "
+            "VALUES ('kata', '" +
+            jelszoHash("k1") + "', 1, 'I', 'I')");
         testdb::runSqlScript(
             params.database,
             "DELIMITER //\n"
@@ -71,7 +72,7 @@ protected:
             "END //\n");
         account = testdb::programAccount(params, QStringLiteral("uj_"));
         ASSERT_FALSE(HasFailure());
-        root = openNamedConnection("root_" + account.user, params);
+        root = openNamedConnection("root_" + account.user, adminParams);
         openMainConnection(account);
         ASSERT_TRUE(loginEllenoriz("kata", "k1"));
     }

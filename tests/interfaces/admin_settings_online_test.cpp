@@ -52,7 +52,7 @@ TEST_F(AdminSettingsOnline, StoredDigestLogsInAndStaysOutOfTheExchangeLog) {
         QCryptographicHash::hash(kUser.password.toUtf8(), QCryptographicHash::Sha512)
             .toHex()
             .toUpper());
-    ASSERT_EQ(sqlStr("SELECT pirel_pwd FROM tulajdonos", "?"), digest);
+    ASSERT_EQ(testdb::adminStr("SELECT pirel_pwd FROM tulajdonos", "?"), digest);
 
     // What the start-up reads, the client sends.
     pirelTitkokBetolt(Beall);

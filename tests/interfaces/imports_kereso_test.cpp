@@ -4,6 +4,7 @@
 
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SessionCounters.h"
+#include "tests/support/TestDb.h"
 
 #include "foundation/db/ListDataset.h"
 #include "interfaces/TorzsImport.h"
@@ -158,9 +159,9 @@ TEST_F(ImportSearchTest, ARefusedUnitAndALaterSaveKeepEveryPiece) {
     // The server refuses one row the checks let through (as it would a code
     // another workstation stored meanwhile): its unit is written again row
     // by row, and the rows stored keep their pieces.
-    sqlExec("CREATE TRIGGER teszt_elutasit BEFORE INSERT ON cikkszam FOR EACH ROW "
-            "IF NEW.cikkszam = 'K2' THEN "
-            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'K2 foglalt'; END IF");
+    testdb::adminExec("CREATE TRIGGER teszt_elutasit BEFORE INSERT ON cikkszam FOR EACH ROW "
+                      "IF NEW.cikkszam = 'K2' THEN "
+                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'K2 foglalt'; END IF");
     const TorzsEredmeny e = import();
     EXPECT_EQ(e.uj, 3);
     EXPECT_EQ(e.modositott, 1);

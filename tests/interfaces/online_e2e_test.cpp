@@ -25,6 +25,7 @@
 #include "main_window/Szolgaltatasok.h"
 #include "reports/rptSzla.h"
 #include "tests/support/NavDouble.h"
+#include "tests/support/TestDb.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -50,10 +51,10 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     const NavDouble::User u = navUser();
     nav.addUser(u);
     nav.setOutcome(NavDouble::Outcome::Done, 1);
-    sqlExec("UPDATE tulajdonos SET pirel_login = " + sqlQuote(u.login) +
-            ", pirel_pwd = " + sqlQuote(u.password) + ", pirel_xmlsign = " + sqlQuote(u.signKey) +
-            ", pirel_exchange = " + sqlQuote(u.exchangeKey));
-    sqlExec("UPDATE beallit SET curlindit = " + sqlQuote(nav.urlTemplate()));
+    testdb::adminExec("UPDATE tulajdonos SET pirel_login = " + sqlQuote(u.login) +
+                      ", pirel_pwd = " + sqlQuote(u.password) + ", pirel_xmlsign = " +
+                      sqlQuote(u.signKey) + ", pirel_exchange = " + sqlQuote(u.exchangeKey));
+    testdb::adminExec("UPDATE beallit SET curlindit = " + sqlQuote(nav.urlTemplate()));
 
     // The fixture registered the program's services as the program does at
     // start-up, the status poll's query among them.

@@ -396,13 +396,13 @@ TEST_F(OnlineExchangeTest, SettingsComeFromTheSettingsRecordAndTable) {
     Beall.Pirel_exchange = kUser.exchangeKey;
     Beall.Adoszam8 = "12345678";
     Beall.Pirelteszt = true;
-    sqlExec("UPDATE beallit SET curlindit = ''");
+    testdb::adminExec("UPDATE beallit SET curlindit = ''");
     PirelBeallitas s = pirelBeallitasAkt();
     EXPECT_EQ(s.login, "pennarteszt1");
     EXPECT_TRUE(s.test);
     EXPECT_EQ(s.urlTemplate, kPirelDefaultUrl);
-    sqlExec("UPDATE beallit SET curlindit = " +
-            sqlQuote("curl -d @x \"" + nav.urlTemplate() + "\" -o y"));
+    testdb::adminExec("UPDATE beallit SET curlindit = " +
+                      sqlQuote("curl -d @x \"" + nav.urlTemplate() + "\" -o y"));
     s = pirelBeallitasAkt();
     EXPECT_EQ(s.urlTemplate, nav.urlTemplate());
     // The calls without settings take them from the same place.

@@ -49,9 +49,10 @@ public:
             NavDouble gone;
             closed = gone.port();
         }
-        sqlExec(QStringLiteral("UPDATE beallit SET curlindit = ") +
-                sqlQuote(
-                    QStringLiteral("http://127.0.0.1:%1/invoiceService/v3/%SERVICE%").arg(closed)));
+        testdb::adminExec(
+            QStringLiteral("UPDATE beallit SET curlindit = ") +
+            sqlQuote(
+                QStringLiteral("http://127.0.0.1:%1/invoiceService/v3/%SERVICE%").arg(closed)));
     }
     QStringList waiting() {
         QStringList out;

@@ -122,8 +122,8 @@ TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
         "pirelutvonal = '', curlindit = " + sqlQuote(sqlStr("SELECT curlindit FROM beallit", ""));
     for (const auto& c : cases) {
         SCOPED_TRACE(toStdText(c.settings));
-        sqlExec("UPDATE beallit SET " + demo);
-        sqlExec("UPDATE beallit SET " + c.settings);
+        testdb::adminExec("UPDATE beallit SET " + demo);
+        testdb::adminExec("UPDATE beallit SET " + c.settings);
         sink.shown.clear();
         {
             Tfrm_Main w;

@@ -13,6 +13,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/OnlineInvoiceFixture.h"
+#include "tests/support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
@@ -250,7 +251,7 @@ TEST_F(DocumentStoreDailyTest, FailureInTheMiddleIsKeptForTheNextRun) {
     EXPECT_TRUE(QFileInfo(storedPath(middle)).isFile());
 
     // Three more documents; the login refused: each one listed, no secret.
-    sqlExec("DELETE FROM vestora_kuldes");
+    testdb::adminExec("DELETE FROM vestora_kuldes");
     sqlExec("DELETE FROM dokumentum");
     sqlExec("DELETE FROM mozgas_kuldve");
     setVestoraSettings(ftp.host(), "Rossz-Titok-55", scripts());

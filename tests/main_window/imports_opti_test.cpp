@@ -9,6 +9,7 @@
 #include "tests/support/FtpDouble.h"
 #include "tests/support/LoopbackServers.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestDb.h"
 
 #include <QLineEdit>
 #include <QToolBar>
@@ -44,9 +45,10 @@ protected:
         write("jegyzet.txt", "nem rendelés");
         sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_varos) VALUES "
                                "(7001, 'Optika Kft.', 'Pécs')"));
-        sqlExec(QStringLiteral("UPDATE beallit SET optihost = '127.0.0.1', optiusername = "
-                               "'pennar', optipassword = 'titok', optiport = ?"),
-                {ftp.port()});
+        testdb::adminExec(
+            QStringLiteral("UPDATE beallit SET optihost = '127.0.0.1', optiusername = "
+                           "'pennar', optipassword = 'titok', optiport = ?"),
+            {ftp.port()});
     }
     void write(const char* name, const QByteArray& bytes) {
         QFile f(root + QLatin1Char('/') + QString::fromLatin1(name));

@@ -3,6 +3,7 @@
 // price that neither skip nor repeat a row, forwards, backwards and after a
 // locate.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestDb.h"
 
 #include "foundation/db/ListDataset.h"
 #include "foundation/money/Decimal.h"
@@ -24,13 +25,13 @@ QString cell(QTableView* g, int row, const QString& field) {
 // 123456789012.345679, eighteen digits, one millionth apart: the same
 // double, so a boundary compared through a double mixes them up.
 void insertItems() {
-    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, brutto) "
-            "SELECT CONCAT('T', LPAD(seq, 4, '0')), CONCAT('Tétel ', seq), "
-            "CASE seq % 3 WHEN 1 THEN 1234.123456 WHEN 2 THEN 123456789012.345678 "
-            "ELSE 123456789012.345679 END, "
-            "CASE seq % 3 WHEN 1 THEN 1567.336790 WHEN 2 THEN 156790122045.679011 "
-            "ELSE 156790122045.679012 END "
-            "FROM seq_1_to_450");
+    testdb::adminExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, brutto) "
+                      "SELECT CONCAT('T', LPAD(seq, 4, '0')), CONCAT('Tétel ', seq), "
+                      "CASE seq % 3 WHEN 1 THEN 1234.123456 WHEN 2 THEN 123456789012.345678 "
+                      "ELSE 123456789012.345679 END, "
+                      "CASE seq % 3 WHEN 1 THEN 1567.336790 WHEN 2 THEN 156790122045.679011 "
+                      "ELSE 156790122045.679012 END "
+                      "FROM seq_1_to_450");
 }
 
 QString item(int seq) {

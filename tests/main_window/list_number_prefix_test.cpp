@@ -5,6 +5,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/SessionCounters.h"
+#include "tests/support/TestDb.h"
 
 #include "PennarPaths.h"
 #include "foundation/db/ListDataset.h"
@@ -199,12 +200,13 @@ class NumberHeadLargeTest : public NumberHeadTest {
 protected:
     void SetUp() override {
         NumberHeadTest::SetUp();
-        sqlExec("INSERT INTO szla (szla, szlatip, konyvelve, fizetve, dat_kiadva, szlastr, "
-                "ugyfel_nev) SELECT seq, 'S', IF(seq = 500, 'N', 'I'), IF(seq % 3 = 0, 'N', 'I'), "
-                "IF(seq <= 1000, '2025-06-01', CURDATE() - INTERVAL (seq % 200) DAY), "
-                "IF(seq = 500, '', IF(seq <= 1000, CONCAT('SA-S-2025/', LPAD(seq * 20, 6, '0')), "
-                "CONCAT('SA-S-2026/', LPAD(seq - 1000, 5, '0')))), "
-                "ELT(1 + seq % 3, 'Alfa Kft.', 'Béta Bt.', 'Gamma Zrt.') FROM seq_1_to_3000");
+        testdb::adminExec(
+            "INSERT INTO szla (szla, szlatip, konyvelve, fizetve, dat_kiadva, szlastr, "
+            "ugyfel_nev) SELECT seq, 'S', IF(seq = 500, 'N', 'I'), IF(seq % 3 = 0, 'N', 'I'), "
+            "IF(seq <= 1000, '2025-06-01', CURDATE() - INTERVAL (seq % 200) DAY), "
+            "IF(seq = 500, '', IF(seq <= 1000, CONCAT('SA-S-2025/', LPAD(seq * 20, 6, '0')), "
+            "CONCAT('SA-S-2026/', LPAD(seq - 1000, 5, '0')))), "
+            "ELT(1 + seq % 3, 'Alfa Kft.', 'Béta Bt.', 'Gamma Zrt.') FROM seq_1_to_3000");
         sqlExec("UPDATE szla SET szlastr = 'SA-S-2025/020020', konyvelve = 'I' WHERE szla = 500");
         // The statistics a table grown over time has, not those of the
         // empty one the server may still hold right after the insert.

@@ -4,6 +4,7 @@
 // the columns' indexes, not from the whole table.
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SessionCounters.h"
+#include "tests/support/TestDb.h"
 
 #include "PennarPaths.h"
 #include "foundation/db/ListDataset.h"
@@ -43,10 +44,11 @@ protected:
     // Documents "S-00001" on, every third for "Árvíztűrő Kft.", the others
     // for "Béta Bt.".
     void insertNumbered(int count) {
-        sqlExec(QString("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
-                        "SELECT 'S', 'N', CURDATE(), CONCAT('S-', LPAD(seq, 5, '0')), "
-                        "IF(seq % 3 = 0, 'Árvíztűrő Kft.', 'Béta Bt.') FROM seq_1_to_%1")
-                    .arg(count));
+        testdb::adminExec(
+            QString("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
+                    "SELECT 'S', 'N', CURDATE(), CONCAT('S-', LPAD(seq, 5, '0')), "
+                    "IF(seq % 3 = 0, 'Árvíztűrő Kft.', 'Béta Bt.') FROM seq_1_to_%1")
+                .arg(count));
         // The statistics a table grown over time has: right after the
         // insert the server may still plan with those of the empty table,
         // and then walks the whole table for any start.

@@ -4,6 +4,7 @@
 // the same rows whatever the number of documents.
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SessionCounters.h"
+#include "tests/support/TestDb.h"
 
 #include "PennarPaths.h"
 #include "foundation/db/ListDataset.h"
@@ -24,11 +25,12 @@ protected:
     // Documents issued today: every third for "Árvíztűrő Kft.", the others
     // for "Béta Bt."; numbers "S-0000" on.
     void insertDocs(int from, int count) {
-        sqlExec(QString("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
-                        "SELECT 'S', 'N', CURDATE(), CONCAT('S-', LPAD(seq, 5, '0')), "
-                        "IF(seq % 3 = 0, 'Árvíztűrő Kft.', 'Béta Bt.') FROM seq_%1_to_%2")
-                    .arg(from)
-                    .arg(from + count - 1));
+        testdb::adminExec(
+            QString("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
+                    "SELECT 'S', 'N', CURDATE(), CONCAT('S-', LPAD(seq, 5, '0')), "
+                    "IF(seq % 3 = 0, 'Árvíztűrő Kft.', 'Béta Bt.') FROM seq_%1_to_%2")
+                .arg(from)
+                .arg(from + count - 1));
     }
     Tfrm_Main& invoices() {
         Tfrm_Main& w = start();

@@ -35,22 +35,23 @@ protected:
             return;
         ASSERT_TRUE(dir.isValid());
         settings.emplace(dir);
-        sqlExec("UPDATE beallit SET belepjelszo = 'I'");
+        testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
         // Issues invoices and proformas, may not look back.
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, szamlazhat, "
-                "proformazhat, bejovotlathat, globalnezet) VALUES ('kata', '" +
-                jelszoHash("k1") + "', 1, 'I', 'I', 'I', 'I')");
+        testdb::adminExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, szamlazhat, "
+                          "proformazhat, bejovotlathat, globalnezet) VALUES ('kata', '" +
+                          jelszoHash("k1") + "', 1, 'I', 'I', 'I', 'I')");
         // The window runs on the program's restricted account.
         account = testdb::programAccount(params, QStringLiteral("pc_")).user;
         ASSERT_FALSE(HasFailure());
         const int days[] = {0, 20, 45, 400};
         for (const char* kind : {"S", "P", "B"})
             for (int d : days)
-                sqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
-                                       "ugyfel_nev, telephely) VALUES ('%1', 'N', CURDATE() - "
-                                       "INTERVAL %2 DAY, '%1-%2', 'Vevő %2', 1)")
-                            .arg(QString::fromLatin1(kind))
-                            .arg(d));
+                testdb::adminExec(
+                    QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
+                                   "ugyfel_nev, telephely) VALUES ('%1', 'N', CURDATE() - "
+                                   "INTERVAL %2 DAY, '%1-%2', 'Vevő %2', 1)")
+                        .arg(QString::fromLatin1(kind))
+                        .arg(d));
     }
     void TearDown() override {
         clearRegisteredCommands();
@@ -134,7 +135,7 @@ TEST_F(ClerkWindow, LookBackRightLimitsEveryFilterAndTheSearch) {
 }
 
 TEST_F(ClerkWindow, DoubleClickRunsTheEditCommandThroughItsRight) {
-    sqlExec("UPDATE felhasznalo SET szamlazhat = 'N' WHERE felhasznalo = 'kata'");
+    testdb::adminExec("UPDATE felhasznalo SET szamlazhat = 'N' WHERE felhasznalo = 'kata'");
     Tfrm_Main w;
     ASSERT_TRUE(startAsClerk(w));
     ASSERT_FALSE(Beall.Szamlazhat);

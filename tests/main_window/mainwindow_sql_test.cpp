@@ -297,7 +297,7 @@ TEST_F(MainWindowRows, OrderOfATitleClick) {
     // (the key's own title: newest first); item and customer lists by the
     // column alone. (Booked documents' names and dates are final; this
     // throw-away database lets the fixture give them ties.)
-    sqlExec("DROP TRIGGER szla_konyvelt_modosit");
+    testdb::adminExec("DROP TRIGGER szla_konyvelt_modosit");
     sqlExec("UPDATE szla SET ugyfel_nev = IF(szlastr IN ('S1', 'E2', 'X1'), 'Béta', 'Alfa')");
     sqlExec("INSERT INTO cmr (cmr, sorszam, rendszam_251) VALUES (1, 1, 'XYZ-2'), (2, 2, "
             "'ABC-1'), (3, 3, 'XYZ-2'), (4, 4, 'ABC-1')");

@@ -53,7 +53,7 @@ void insertDoc(const QString& kind, int daysAgo, const QString& number,
 } // namespace
 
 TEST_F(WindowTest, VersionMismatchStopsWithTheMessageAndTheUpdateQuestion) {
-    sqlExec("UPDATE verzio SET verzio = '24.0.1.1000'");
+    testdb::adminExec("UPDATE verzio SET verzio = '24.0.1.1000'");
     sink.answers = {IdOk, IdYes};
     Tfrm_Main w;
     EXPECT_FALSE(runStart(w));
@@ -129,7 +129,7 @@ TEST_F(WindowTest, TabSetFollowsTheSettings) {
 }
 
 TEST_F(WindowTest, StartingWithAFileDoesNotSkipTheLogin) {
-    sqlExec("UPDATE beallit SET belepjelszo = 'I'");
+    testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
     sink.defaultAnswer = IdCancel;
     EXPECT_TRUE(commandLineFileMode(startArgs({"file=/tmp/import.szla"})));
     // The login window cannot be answered here: closing it stands for a

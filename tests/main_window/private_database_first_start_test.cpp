@@ -502,10 +502,11 @@ TEST_F(BackupModeTest, BackupsAreReadableByTheUserOnly) {
     ASSERT_TRUE(zipOneFile(zip, fresh, err)) << err.toStdString();
     EXPECT_EQ(QFileInfo(zip).permissions(), privateMode());
 
-    // The full dump through the dump program, plain and zipped.
-    const QString profile =
-        QStringList{params.database, params.host, "0", params.user, params.password, "Próba"}.join(
-            ';');
+    // The full dump through the dump program, plain and zipped, on the
+    // administrator's profile (the files' modes are what is tested here).
+    const QString profile = QStringList{adminParams.database, adminParams.host,     "0",
+                                        adminParams.user,     adminParams.password, "Próba"}
+                                .join(';');
     for (const QString& name : {QStringLiteral("teljes.sql"), QStringLiteral("teljes.zip")}) {
         const QString file = dir.filePath(name);
         ASSERT_TRUE(fullBackup(dumpProgram({}), profile, file, err)) << err.toStdString();

@@ -2,6 +2,7 @@
 // the real row count without waiting for it, searches that take a backslash literally, and a
 // repeated key in an editor named in Hungarian.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestDb.h"
 
 #include "foundation/app/AppErr.h"
 #include "foundation/db/Connection.h"
@@ -123,8 +124,8 @@ TEST(MainwinFormats, NumbersKeepEveryStoredDecimal) {
 }
 
 TEST_F(MainwinTest, TheStatusBarShowsTheWholeCountOnceCountedWithoutDelayingTheList) {
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
-            "SELECT 'S', 'I', CURDATE(), CONCAT('N-', seq), 'Vevő' FROM seq_1_to_1205");
+    testdb::adminExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
+                      "SELECT 'S', 'I', CURDATE(), CONCAT('N-', seq), 'Vevő' FROM seq_1_to_1205");
     Tfrm_Main& w = start();
     w.lists().selectView(ViewSzla);
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
@@ -239,9 +240,10 @@ TEST_F(MainwinPaging, AKeysetBoundaryBindsTheAmountItRead) {
 
 TEST_F(MainwinTest, PagingAcrossEqualAmountsSkipsNoRow) {
     // 450 invoices of 0.10 and 0.30 each (three pages), sorted by amount.
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto) "
-            "SELECT 'S', 'I', CURDATE(), CONCAT('D-', seq), 'Vevő', IF(seq % 2 = 0, 0.1, 0.3) "
-            "FROM seq_1_to_450");
+    testdb::adminExec(
+        "INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto) "
+        "SELECT 'S', 'I', CURDATE(), CONCAT('D-', seq), 'Vevő', IF(seq % 2 = 0, 0.1, 0.3) "
+        "FROM seq_1_to_450");
     Tfrm_Main& w = start();
     w.lists().selectView(ViewSzla);
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);

@@ -21,9 +21,10 @@ protected:
         DbTest::SetUp();
         // 5000 live items "R0001" .. "R5000", named backwards ("Név 5000"
         // for the first), and one deleted item the window never lists.
-        sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) "
-                "SELECT CONCAT('R', LPAD(seq, 4, '0')), CONCAT('Név ', LPAD(5001 - seq, 4, '0')) "
-                "FROM seq_1_to_5000");
+        testdb::adminExec(
+            "INSERT INTO cikkszam (cikkszam, cikkszam_nev) "
+            "SELECT CONCAT('R', LPAD(seq, 4, '0')), CONCAT('Név ', LPAD(5001 - seq, 4, '0')) "
+            "FROM seq_1_to_5000");
         sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, torolve) "
                 "VALUES ('R0000', 'Törölt', 'I')");
     }

@@ -255,7 +255,7 @@ TEST_F(ItemDb, PickerAcceptCancelNewAndDelete) {
 }
 
 TEST_F(ItemDb, PickerPagesByKeyWithoutLoadingEveryRow) {
-    sqlExec(
+    testdb::adminExec(
         QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev) SELECT LPAD(seq, 5, '0'), "
                        "CONCAT('Cikk ', seq) FROM seq_1_to_1000;"));
     Tfrm_CikkValaszt frm(0, QStringLiteral("HUF"));

@@ -154,6 +154,7 @@ TEST_F(CsvExpRun, ToTheFtpServerTheWholeFileArrivesAndFailuresAreSaid) {
         list->aFtpExport->trigger();
         EXPECT_TRUE(sink.lastText().contains("nem érhető el")) << sink.lastText().toStdString();
     });
-    EXPECT_EQ(sqlStr(QString("SELECT ftp_jelszo FROM csvexp WHERE csvexp = %1").arg(key), ""),
-              "rossz");
+    EXPECT_EQ(
+        testdb::adminStr(QString("SELECT ftp_jelszo FROM csvexp WHERE csvexp = %1").arg(key), ""),
+        "rossz");
 }

@@ -55,7 +55,9 @@ int failingNumber(const QString& sql, QString* message = nullptr) {
 
 } // namespace
 
-using SchemaTest = DbTest;
+// The schema's own tests read and change it as its installer does: the
+// administrator.
+using SchemaTest = AdminDbTest;
 using SchemaDemoTest = DemoDbTest;
 
 TEST_F(SchemaTest, InstallsCleanlyAgainIntoFreshDatabases) {

@@ -1,6 +1,7 @@
 // The document store tests' helpers: menu commands, tool buttons, settings, the servers.
 #include "tests/support/DocumentStoreFixture.h"
 #include "tests/support/OnlineInvoiceFixture.h"
+#include "tests/support/TestDb.h"
 
 #include <QDir>
 
@@ -46,7 +47,7 @@ void vestoraBeallit(const QString& host, const QString& user, const QString& pas
     sqlExec("UPDATE vx_beallit SET ftp_host = ?, ftp_username = ?, ftp_mappa = 'bejovo', "
             "betoltphp = ?",
             {host, user, scripts});
-    sqlExec("UPDATE vx_beallit SET ftp_password = ?", {password});
+    testdb::adminExec("UPDATE vx_beallit SET ftp_password = ?", {password});
 }
 
 } // namespace storewin

@@ -1,5 +1,6 @@
 // Helpers of the numbering tests: fixtures, parallel workstations, expected texts.
 #include "tests/support/NumberingFixture.h"
+#include "tests/support/TestDb.h"
 
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
@@ -38,7 +39,7 @@ void alapadatok() {
         "'Fő utca 1', '12345678-2-41', 'N', 2);"));
     sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
                            "VALUES ('A1', 'Alma', 1, 27, 1000), ('HIBA', 'Hibás', 1, 27, 10);"));
-    sqlExec(QStringLiteral(
+    testdb::adminExec(QStringLiteral(
         "CREATE TRIGGER teszt_hibas_sor BEFORE INSERT ON szla_sor FOR EACH ROW BEGIN "
         "IF NEW.cikkszam = 'HIBA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'teszt hiba'; "
         "END IF; END"));

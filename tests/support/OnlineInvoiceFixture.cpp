@@ -1,5 +1,6 @@
 // Shared set-up of the online invoice tests of several labels.
 #include "tests/support/OnlineInvoiceFixture.h"
+#include "tests/support/TestDb.h"
 #include "tests/support/TestDecimal.h"
 
 #include "documents/Kozos.h"
@@ -40,8 +41,7 @@ void demoIssuerSettings() {
 void alapadatok(NavDouble& nav) {
     nav.addUser(navUser());
     demoIssuerSettings();
-    sqlExec(QStringLiteral("UPDATE beallit SET curlindit = ") + sqlQuote(nav.urlTemplate()) +
-            QStringLiteral(";"));
+    testdb::adminExec(QStringLiteral("UPDATE beallit SET curlindit = ?"), {nav.urlTemplate()});
     sqlExec(QStringLiteral(
         "INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, afakod, afakulcs, netto, eloleg) "
         "VALUES ('ELOLEG', 'Előleg', 'db', 1, 27, 0, 'I');"));

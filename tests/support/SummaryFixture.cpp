@@ -3,6 +3,7 @@
 
 #include "foundation/db/KozosDB.h"
 #include "foundation/text/SegedUtil.h"
+#include "tests/support/TestDb.h"
 
 #include <QStandardItemModel>
 
@@ -15,8 +16,9 @@ QDate bookedInvoiceAYearBack(const QString& item, const QString& name, int quant
     sqlExec("CALL sp_sorhozza3(?, ?, '', ?, ?, 'I', 1, '');", {k, item, quantity, price});
     sqlExec("CALL sp_konyveles(?);", {k});
     const QDate day = QDate::currentDate().addYears(-1);
-    sqlExec("DROP TRIGGER szla_konyvelt_modosit;");
-    sqlExec("UPDATE szla SET dat_kiadva = ? WHERE szla = ?;", {day, k});
+    // A booked document's date is the administrator's to move.
+    testdb::adminExec("DROP TRIGGER szla_konyvelt_modosit;");
+    testdb::adminExec("UPDATE szla SET dat_kiadva = ? WHERE szla = ?;", {day, k});
     return day;
 }
 

@@ -119,6 +119,52 @@ void dropAccount(const ConnParams& account) {
     runClient({}, "DROP USER IF EXISTS '" + account.user.toUtf8() + "'@'localhost';");
 }
 
+static const char* const kAdminConnection = "pennar_admin";
+
+QSqlDatabase adminDb() {
+    return QSqlDatabase::database(QString::fromLatin1(kAdminConnection), false);
+}
+
+void adminExec(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(adminDb());
+    execBound(q, sql, values);
+}
+
+QString adminStr(const QString& sql, const QString& def) {
+    return adminStr(sql, {}, def);
+}
+
+QString adminStr(const QString& sql, const QVariantList& values, const QString& def) {
+    QSqlQuery q(adminDb());
+    execBound(q, sql, values);
+    if (!q.next())
+        return def;
+    return q.value(0).isNull() ? QString() : q.value(0).toString();
+}
+
+int adminInt(const QString& sql, int def) {
+    return adminInt(sql, {}, def);
+}
+
+int adminInt(const QString& sql, const QVariantList& values, int def) {
+    QSqlQuery q(adminDb());
+    execBound(q, sql, values);
+    if (!q.next() || q.value(0).isNull())
+        return def;
+    bool ok = false;
+    const int n = q.value(0).toString().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+QList<QSqlRecord> adminRows(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(adminDb());
+    execBound(q, sql, values);
+    QList<QSqlRecord> rows;
+    while (q.next())
+        rows << q.record();
+    return rows;
+}
+
 int errorOf(QSqlDatabase db, const QString& sql) {
     QSqlQuery q(db);
     if (q.exec(sql))
@@ -185,10 +231,15 @@ QString nameForCurrentTest() {
 } // namespace testdb
 
 void DbTest::SetUp() {
-    params = testdb::createFresh(testdb::nameForCurrentTest(), withDemo());
+    adminParams = testdb::createFresh(testdb::nameForCurrentTest(), withDemo());
+    if (HasFailure())
+        return;
+    params = onProgramAccount() ? testdb::programAccount(adminParams, QStringLiteral("p_"))
+                                : adminParams;
     if (HasFailure())
         return;
     try {
+        openNamedConnection(QString::fromLatin1(testdb::kAdminConnection), adminParams);
         openMainConnection(params);
     } catch (const SqlError& e) {
         FAIL() << "cannot open test database: " << e.what();
@@ -197,6 +248,15 @@ void DbTest::SetUp() {
 
 void DbTest::TearDown() {
     closeMainConnection();
-    if (!HasFailure())
-        testdb::dropDatabase(params.database);
+    {
+        QSqlDatabase admin = testdb::adminDb();
+        if (admin.isValid())
+            admin.close();
+    }
+    QSqlDatabase::removeDatabase(QString::fromLatin1(testdb::kAdminConnection));
+    if (!HasFailure()) {
+        if (params.user != adminParams.user)
+            testdb::dropAccount(params);
+        testdb::dropDatabase(adminParams.database);
+    }
 }

@@ -5,7 +5,9 @@
 #include "foundation/db/Connection.h"
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -35,6 +37,22 @@ void dropDatabase(const QString& name);
 ConnParams programAccount(const ConnParams& database, const QString& prefix);
 void dropAccount(const ConnParams& account);
 
+// The administrator's (root's) connection to the database of the running
+// DbTest. It only prepares what the program's account may not write itself
+// (counters, booked documents, users, protected settings) and reads what the
+// account may not read; the steps under test run on the main connection.
+QSqlDatabase adminDb();
+// Runs SQL on adminDb() with Values bound to its "?" marks; a server error
+// is thrown as SqlError.
+void adminExec(const QString& sql, const QVariantList& values = {});
+// Readings on adminDb() for checks of what the account may not read, as
+// sqlStr, sqlInt and sqlRows read on the main connection.
+QString adminStr(const QString& sql, const QString& def);
+QString adminStr(const QString& sql, const QVariantList& values, const QString& def);
+int adminInt(const QString& sql, int def);
+int adminInt(const QString& sql, const QVariantList& values, int def);
+QList<QSqlRecord> adminRows(const QString& sql, const QVariantList& values = {});
+
 // Runs SQL on a connection: the server's error number, 0 when it ran.
 int errorOf(QSqlDatabase db, const QString& sql);
 // The same with Values bound to the "?" marks of SQL (the program's one
@@ -55,13 +73,28 @@ QString joinedOf(const QString& sql, const QString& sep);
 
 } // namespace testdb
 
-// Fixture: a fresh database for every test, opened as the main connection.
+// Fixture: a fresh database for every test, made by the administrator, and
+// the program's own account of it as an install makes it (programAccount),
+// on which the main connection is opened. Params are the account's
+// connection parameters (what a workstation connects with), AdminParams the
+// administrator's, and testdb::adminDb() a connection on them.
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
     virtual bool withDemo() const { return false; }
+    // False only for tests that need the administrator on the main
+    // connection itself (each says why); Params are then AdminParams.
+    virtual bool onProgramAccount() const { return true; }
     ConnParams params;
+    ConnParams adminParams;
+};
+
+// The database layer's own tests on scratch tables (CREATE TABLE, which is
+// the administrator's): the main connection is the administrator's.
+class AdminDbTest : public DbTest {
+protected:
+    bool onProgramAccount() const override { return false; }
 };
 
 class DemoDbTest : public DbTest {
