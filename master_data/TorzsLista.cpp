@@ -5,6 +5,7 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/InpCommon.h"
@@ -33,6 +34,21 @@ bool torzsIras() {
     return Beall.Iras;
 }
 
+namespace {
+
+// The select list of a list: the columns the account may read, named, for
+// "SELECT *" is refused on a table with a column kept from the program's
+// account (an export's FTP password).
+QString readableColumns(const QString& table) {
+    QStringList columns;
+    for (const db::ColumnFact& f : db::tableColumns(table).columns)
+        if (!f.invisible)
+            columns << QLatin1Char('`') + f.name + QLatin1Char('`');
+    return columns.isEmpty() ? QStringLiteral("*") : columns.join(QLatin1Char(','));
+}
+
+} // namespace
+
 // ---- panel ------------------------------------------------------------------
 
 TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent) : QWidget(parent), tabla_(tabla) {
@@ -40,7 +56,8 @@ TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent) : QWidget(paren
     layout->setContentsMargins(0, 0, 0, 0);
     grid_ = new QTableView(this);
     model_ = new TListDataset(tabla_.table(),
-                              {QStringLiteral("SELECT * FROM ") + tabla_.table(),
+                              {QStringLiteral("SELECT ") + readableColumns(tabla_.table()) +
+                                   QStringLiteral(" FROM ") + tabla_.table(),
                                QStringLiteral("WHERE ") + tabla_.baseCondition,
                                QStringLiteral("ORDER BY ") + tabla_.order + QLatin1Char(';')},
                               tabla_.keyColumn(), QString(), this);
