@@ -5,6 +5,7 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/InpCommon.h"
@@ -33,42 +34,33 @@ bool torzsIras() {
     return Beall.Iras;
 }
 
-// ---- panel ------------------------------------------------------------------
-
 namespace {
 
-// What a list reads of its table: a stored table the columns its
-// description names, when they hold everything the list shows and searches
-// (a secret column the program's account may not read, which even "*"
-// would ask for, stays out); a view all its columns.
-QString listSelect(const TorzsTabla& t) {
-    if (!t.view.isEmpty())
-        return QStringLiteral("*");
-    QStringList names;
-    for (const auto& c : t.stored->columns())
-        names << c.name;
-    QStringList needed = t.searchColumns;
-    for (const TListColumn& c : t.columns)
-        needed << c.field;
-    needed << t.order;
-    for (const QString& n : needed)
-        if (!n.isEmpty() && !names.contains(n, Qt::CaseInsensitive))
-            return QStringLiteral("*");
-    return names.join(QStringLiteral(", "));
+// The select list of a list: the columns the account may read, named, for
+// "SELECT *" is refused on a table with a column kept from the program's
+// account (an export's FTP password).
+QString readableColumns(const QString& table) {
+    QStringList columns;
+    for (const db::ColumnFact& f : db::tableColumns(table).columns)
+        if (!f.invisible)
+            columns << QLatin1Char('`') + f.name + QLatin1Char('`');
+    return columns.isEmpty() ? QStringLiteral("*") : columns.join(QLatin1Char(','));
 }
 
 } // namespace
+
+// ---- panel ------------------------------------------------------------------
 
 TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent) : QWidget(parent), tabla_(tabla) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     grid_ = new QTableView(this);
-    model_ = new TListDataset(
-        tabla_.table(),
-        {QStringLiteral("SELECT ") + listSelect(tabla_) + QStringLiteral(" FROM ") + tabla_.table(),
-         QStringLiteral("WHERE ") + tabla_.baseCondition,
-         QStringLiteral("ORDER BY ") + tabla_.order + QLatin1Char(';')},
-        tabla_.keyColumn(), QString(), this);
+    model_ = new TListDataset(tabla_.table(),
+                              {QStringLiteral("SELECT ") + readableColumns(tabla_.table()) +
+                                   QStringLiteral(" FROM ") + tabla_.table(),
+                               QStringLiteral("WHERE ") + tabla_.baseCondition,
+                               QStringLiteral("ORDER BY ") + tabla_.order + QLatin1Char(';')},
+                              tabla_.keyColumn(), QString(), this);
     model_->setWhere({tabla_.baseCondition, tabla_.baseValues});
     model_->setColumns(tabla_.columns, tabla_.widthMargin);
     model_->setMarkedColumn(0);

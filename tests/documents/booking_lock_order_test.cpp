@@ -70,7 +70,8 @@ TEST_F(BookingLockOrder, CounterRowIsLockedLastAfterLinesAndTotals) {
     // The counter's row held as the numbering routine holds it, whose
     // helpers are not the program's to call: by the administrator.
     QSqlDatabase holder = openNamedConnection(QStringLiteral("szamlalo_tarto"), adminParams);
-    QSqlDatabase watcher = openNamedConnection(QStringLiteral("figyelo"), params);
+    // The observer reads the server's lock tables (the PROCESS right): the administrator.
+    QSqlDatabase watcher = openNamedConnection(QStringLiteral("figyelo"), adminParams);
     {
         QSqlQuery q(holder);
         ASSERT_TRUE(q.exec(QStringLiteral("START TRANSACTION")));

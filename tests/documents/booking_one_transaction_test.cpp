@@ -150,7 +150,7 @@ class BookingOneTransactionFailure : public BookingOneTransaction,
 TEST_P(BookingOneTransactionFailure, RollsBackEverything) {
     const FailureCase& c = GetParam();
     if (*c.setup)
-        sqlExec(QString::fromUtf8(c.setup));
+        testdb::adminExec(QString::fromUtf8(c.setup));
     sqlExec(QStringLiteral("CALL szamlalo_keszit_tip('S');"));
     QList<DocumentLine> lines;
     for (const char* item : c.items)

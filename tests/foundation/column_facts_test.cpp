@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
-using ColumnFacts = DbTest;
+// The catalogue reader's own tests, hidden and secret columns among them, which
+// only the administrator sees.
+using ColumnFacts = AdminDbTest;
 
 TEST_F(ColumnFacts, ColumnsAsTheSchemaDeclaresThem) {
     struct Case {

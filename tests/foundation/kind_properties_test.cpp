@@ -78,7 +78,9 @@ QString flagTable() {
                             QStringLiteral(" "));
 }
 
-class KindProps : public DbTest {};
+// Compares the server's own helper routines (not the program's to call) and
+// upgrades a second database: the administrator.
+using KindProps = AdminDbTest;
 
 } // namespace
 

@@ -15,6 +15,9 @@ namespace {
 
 class SqlConsoleSelection : public DbTest {
 protected:
+    // The console runs the administrator's own scripts (tables): on an
+    // administrator's profile.
+    bool onProgramAccount() const override { return false; }
     void SetUp() override {
         DbTest::SetUp();
         if (HasFailure())

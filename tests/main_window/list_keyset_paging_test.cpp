@@ -3,6 +3,7 @@
 // Ctrl+End, Ctrl+Home and the scroll bar's thumb at the bottom read one page from the end.
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SessionCounters.h"
+#include "tests/support/TestDb.h"
 
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListSql.h"
@@ -16,9 +17,9 @@ constexpr int kRows = 3000;
 
 // 3,000 invoices "N-0000" .. "N-2999" in key order, ten customers in turn.
 void insertInvoices() {
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
-            "SELECT 'S', 'I', CURDATE(), CONCAT('N-', LPAD(seq, 4, '0')), "
-            "CONCAT('Vevő ', seq MOD 10) FROM seq_0_to_2999 ORDER BY seq");
+    testdb::adminExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
+                      "SELECT 'S', 'I', CURDATE(), CONCAT('N-', LPAD(seq, 4, '0')), "
+                      "CONCAT('Vevő ', seq MOD 10) FROM seq_0_to_2999 ORDER BY seq");
 }
 
 QString number(int i) {

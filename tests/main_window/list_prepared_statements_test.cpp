@@ -2,6 +2,7 @@
 // prepare nothing new on the session, and after the connection is opened again (as the guard does
 // when a session went stale) the list reads its pages on the new session with the right rows.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestDb.h"
 
 #include "foundation/db/ConnectionOpens.h"
 #include "foundation/db/ListDataset.h"
@@ -38,9 +39,9 @@ using ListStatementsTest = MainwinTest;
 
 TEST_F(ListStatementsTest, PagesReadAgainPrepareNothingAndFollowAReopenedConnection) {
     // 3,000 invoices "N-0000" .. "N-2999" in key order; the list shows the newest first.
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
-            "SELECT 'S', 'I', CURDATE(), CONCAT('N-', LPAD(seq, 4, '0')), 'Vevő' "
-            "FROM seq_0_to_2999 ORDER BY seq");
+    testdb::adminExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
+                      "SELECT 'S', 'I', CURDATE(), CONCAT('N-', LPAD(seq, 4, '0')), 'Vevő' "
+                      "FROM seq_0_to_2999 ORDER BY seq");
     Tfrm_Main& w = start();
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     w.lists().selectView(ViewSzla);
