@@ -616,6 +616,14 @@ BEGIN
                              '` TO pennar_felhasznalo');
   END LOOP;
   CLOSE c;
+  -- The number sequences (the Sequence engine's tables, no data of their own)
+  -- that the search-piece routines of the triggers read: the server checks
+  -- them on the caller's rights in a prepared UPDATE over several tables
+  -- (the item import's).
+  EXECUTE IMMEDIATE CONCAT('GRANT SELECT ON `', DATABASE(),
+                           '`.`seq_1_to_70000` TO pennar_felhasznalo');
+  EXECUTE IMMEDIATE CONCAT('GRANT SELECT ON `', DATABASE(),
+                           '`.`seq_2_to_70000` TO pennar_felhasznalo');
 END //
 
 DELIMITER ;
