@@ -55,6 +55,9 @@ QString shownOnce(const QString& user, const QString& password) {
 // it, root on a connection of its own.
 class FirstPasswords : public DbTest {
 protected:
+    // Prepares users, settings and secrets as the administrator and opens
+    // the program's accounts it attacks or works on itself.
+    bool onProgramAccount() const override { return false; }
     void SetUp() override {
         DbTest::SetUp();
         if (HasFailure())
@@ -338,6 +341,9 @@ TEST_F(FirstPasswords, TheUpgradeTakesTheSharedDefaultBack) {
 // in the login window.
 class DemoFirstLogin : public DemoDbTest {
 protected:
+    // Prepares users, settings and secrets as the administrator and opens
+    // the program's accounts it attacks or works on itself.
+    bool onProgramAccount() const override { return false; }
     void TearDown() override {
         if (!program.user.isEmpty())
             testdb::dropAccount(program);

@@ -32,6 +32,9 @@ const QString kIdegenKivonat =
 // connection to look.
 class LoginSecrets : public DbTest {
 protected:
+    // Prepares users, settings and secrets as the administrator and opens
+    // the program's accounts it attacks or works on itself.
+    bool onProgramAccount() const override { return false; }
     void SetUp() override {
         DbTest::SetUp();
         if (HasFailure())

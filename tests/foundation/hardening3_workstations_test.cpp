@@ -75,6 +75,9 @@ private:
 // account as the install makes it, root keeps a connection to look.
 class Workstations : public DemoDbTest {
 protected:
+    // Prepares users, settings and secrets as the administrator and opens
+    // the program's accounts it attacks or works on itself.
+    bool onProgramAccount() const override { return false; }
     void SetUp() override {
         DemoDbTest::SetUp();
         if (HasFailure())

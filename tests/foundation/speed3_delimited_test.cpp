@@ -17,10 +17,12 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-class Speed3Delimited : public DbTest {
+// The export's source is a scratch table the test makes (CREATE TABLE is the
+// administrator's), so the main connection is the administrator's.
+class Speed3Delimited : public AdminDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        AdminDbTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         sqlExec("CREATE TABLE exp_s (id INT PRIMARY KEY, nev VARCHAR(60), megj TEXT, "
                 "ures VARCHAR(5), nap DATE)");

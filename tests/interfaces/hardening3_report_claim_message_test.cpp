@@ -25,6 +25,9 @@ const QString kMasik = QStringLiteral("masik_munkaallomas");
 // account when a case needs one.
 class ReportClaimMessage : public DemoDbTest {
 protected:
+    // Prepares users, settings and secrets as the administrator and opens
+    // the program's accounts it attacks or works on itself.
+    bool onProgramAccount() const override { return false; }
     void SetUp() override {
         DemoDbTest::SetUp();
         if (HasFailure())

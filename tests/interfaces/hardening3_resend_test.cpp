@@ -121,6 +121,9 @@ namespace {
 
 class Ujrakuldes : public MainwinDemoTest {
 protected:
+    // Prepares users, settings and secrets as the administrator and opens
+    // the program's accounts it attacks or works on itself.
+    bool onProgramAccount() const override { return false; }
     void SetUp() override {
         MainwinDemoTest::SetUp();
         if (HasFailure())

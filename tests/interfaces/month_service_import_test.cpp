@@ -154,7 +154,8 @@ TEST_F(MonthServiceImport, UpgradeGivesOlderLinesTheirItemsNature) {
     p.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/upgrade-schema"), {db});
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    ConnParams regiParams = params;
+    // The upgrade's result is read as the administrator who ran it.
+    ConnParams regiParams = adminParams;
     regiParams.database = db;
     QSqlDatabase c = openNamedConnection(QStringLiteral("regi_") + db, regiParams);
     EXPECT_EQ(testdb::textOf(c, "SELECT GROUP_CONCAT(CONCAT(szla, '/', sor, ':', szolgaltatas) "

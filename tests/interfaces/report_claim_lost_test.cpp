@@ -101,11 +101,15 @@ TEST_F(OnlineClaimTest, ACreditNoteMadeMeanwhileBooksAndIsReportedAfterItsOrigin
     ASSERT_GT(j, 0);
     EXPECT_TRUE(szlaKonyvel(j, true));
     EXPECT_EQ(invoiceColumn(j, "konyvelve"), "I");
-    EXPECT_EQ(sink.lastText(),
-              QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
-                             "bizonylat könyvelve; jelentése az eredeti számla után, "
-                             "automatikusan történik.")
-                  .arg(invoiceColumn(s, "szlastr")));
+    // No window sends the waiting reports here: the user is told to send it.
+    const QString told = sink.lastText();
+    EXPECT_TRUE(told.startsWith(
+        QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
+                       "bizonylat könyvelve, a program magától nem küldi be. Az eredeti "
+                       "számla után küldje be kézzel: ")
+            .arg(invoiceColumn(s, "szlastr"))))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("„NAV Online feltöltés”"))) << told.toStdString();
     EXPECT_EQ(feltoltesek(), 0);
 
     // While the original is with the other workstation, the poll sends

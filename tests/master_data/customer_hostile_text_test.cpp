@@ -80,11 +80,11 @@ TEST_F(HostileForms, PickerSearchFindsTypedTextLiterally) {
         QList<int> expected;
     };
     // Worked out by hand over the five names above (the list is ordered by
-    // name; the Hungarian collation ignores letter case, and ö, ő, ü and ű are
-    // letters of their own, not o and u).
+    // name; the Hungarian collation ignores letter case and takes á and í
+    // for a and i, while ö, ő, ü and ű are letters of their own).
     const std::vector<Case> cases = {
         {"O'Brien", {obrien}},     {"\"Kft\"", {obrien}}, {"r\\j", {slash}},
-        {"'; DROP TABLE", {drop}}, {"-- Zrt", {drop}},    {"árvíztűrő", {arviz}},
+        {"'; DROP TABLE", {drop}}, {"-- Zrt", {drop}},    {"arvizt", {arviz}},
         {"kft o'b", {obrien}},     {"' OR '1'='1", {}},   {"x'); DELETE FROM ugyfel; --", {}},
     };
     for (const Case& c : cases) {
