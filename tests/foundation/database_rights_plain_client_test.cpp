@@ -133,6 +133,13 @@ TEST_F(ProgramDb, EveryRoadOfAPlainClientIsRefusedWithTheDataUnchanged) {
         {"SELECT fn_jelszo_egyezik('a', 'b')", 1370},
         {"CALL belepes_probal('rendszergazda', 'x', @ok)", 1370},
         {"CALL szerep_jogok()", 1370},
+        {"SELECT fn_jelszo_uj_ervenyes('x')", 1370},
+        // the workstation accounts' checks behind their routines
+        {"CALL munkaallomas_jog_kell()", 1370},
+        {"CALL munkaallomas_nev_kell('pennar_x', 'localhost')", 1370},
+        {"SELECT fn_munkaallomas_fiok('pennar_x', 'localhost')", 1370},
+        // the line nature's rule, which only the line routines apply
+        {"SELECT fn_sor_szolgaltatas('I', 'N')", 1370},
         {"SELECT jelszomd5 FROM felhasznalo", 1142},
         // a second settings row, the row removed, the steering columns
         {"INSERT INTO beallit (beallit) VALUES (0)", 1142},
@@ -178,6 +185,7 @@ TEST_F(ProgramDb, EveryRoadOfAPlainClientIsRefusedWithTheDataUnchanged) {
         {doc("UPDATE szla_sor SET szla = 100001 WHERE szla = %1", k), 1644},
         {doc("UPDATE szla_sor SET sor = 7 WHERE szla = %1", k), 1644},
         {doc("UPDATE szla_sor SET db = 1 WHERE szla = %1", k), 1644},
+        {doc("UPDATE szla_sor SET szolgaltatas = 'I' WHERE szla = %1", k), 1644},
         {doc("UPDATE szla_sor SET cikkszam = 'TOLL-KEK' WHERE szla = %1", k), 1644},
         {doc("DELETE FROM szla_sor WHERE szla = %1", k), 1644},
         {doc("INSERT INTO szla_sor (szla, sor, cikkszam, db, egysar) VALUES (%1, 9, 'A4-80', 1, "
