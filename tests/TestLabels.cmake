@@ -1,121 +1,109 @@
-# Test files named by what they test, by the label whose program they join
-# (files named <label>_*.cpp join it by their name).
-set(PENNAR_TESTS_datalayer
-    documents/document_output_test.cpp
-    documents/document_store_test.cpp
-    documents/document_units_test.cpp
-    foundation/field_binding_test.cpp
-    foundation/kind_properties_test.cpp
-    foundation/stored_codes_test.cpp
-    interfaces/invoice_service_store_test.cpp
-    main_window/command_table_test.cpp
-    main_window/list_controller_test.cpp
-    main_window/main_data_unit_test.cpp
-    main_window/registered_commands_test.cpp
-    master_data/code_table_stores_test.cpp
-    master_data/customer_hostile_text_test.cpp
-    master_data/master_stores_test.cpp
-    master_data/store_editors_test.cpp
-    reports/print_store_test.cpp
-)
-set(PENNAR_TESTS_documents2
-    documents/invoice_templates_test.cpp
-    documents/line_import_test.cpp
-    documents/recurring_items_test.cpp
-    documents/warranty_serials_test.cpp
-    main_window/cmr_from_documents_test.cpp
-    main_window/mail_handoff_test.cpp
-    main_window/recurring_quick_menus_test.cpp
-    reports/cmr_editor_test.cpp
-    reports/grid_print_test.cpp
-    reports/quick_send_test.cpp
-)
-set(PENNAR_TESTS_editor
-    documents/document_kinds_test.cpp
-    documents/document_store_binding_test.cpp
-    documents/document_totals_test.cpp
-    foundation/column_facts_test.cpp
-    foundation/settings_money_test.cpp
-    interfaces/invoice_data_line_amounts_test.cpp
-    main_window/combined_invoice_list_test.cpp
-    main_window/list_decimals_test.cpp
-    main_window/list_prepared_statements_test.cpp
-    main_window/lists_built_when_shown_test.cpp
-    main_window/start_libraries_test.cpp
-    master_data/bulk_item_upkeep_test.cpp
-    master_data/code_table_text_lengths_test.cpp
-    master_data/code_table_writes_test.cpp
-    master_data/item_renumber_pages_test.cpp
-    reports/amount_words_test.cpp
-)
-set(PENNAR_TESTS_firsthour
-    documents/typed_figures_test.cpp
-    foundation/sql_console_selection_test.cpp
-    interfaces/unreported_booking_message_test.cpp
-    main_window/item_form_figures_test.cpp
-    main_window/new_user_window_test.cpp
-    main_window/small_screen_windows_test.cpp
-    main_window/typed_inputs_test.cpp
-    main_window/user_documents_folder_test.cpp
-)
-set(PENNAR_TESTS_firsthour2
-    foundation/qt_dialogs_hungarian_test.cpp
-    main_window/decimal_comma_test.cpp
-    main_window/document_number_column_test.cpp
-    main_window/guide_without_viewer_test.cpp
-    main_window/keypad_enter_and_half_typed_dates_test.cpp
-    reports/footers_without_internal_names_test.cpp
-    reports/preview_keeps_its_place_test.cpp
-    reports/printed_list_columns_test.cpp
-    reports/printing_without_printer_test.cpp
-)
-set(PENNAR_TESTS_hardening
-    documents/concurrent_numbering_test.cpp
-    foundation/clerk_rights_test.cpp
-    foundation/database_rights_plain_client_test.cpp
-    foundation/restricted_account_backup_test.cpp
-    foundation/transaction_guard_conflicts_test.cpp
-    foundation/transaction_guard_reconnect_test.cpp
-    interfaces/report_claim_lost_test.cpp
-    interfaces/report_exactly_once_test.cpp
-    main_window/look_back_right_test.cpp
-    main_window/private_database_first_start_test.cpp
-    reports/owner_only_files_test.cpp
-)
-set(PENNAR_TESTS_mainroad
-    documents/booking_command_test.cpp
-    documents/document_numbers_test.cpp
-    documents/keyboard_invoice_test.cpp
-    documents/line_dialogs_test.cpp
-    documents/server_money_test.cpp
-    foundation/decimal_test.cpp
-    interfaces/modification_invoice_data_test.cpp
-    interfaces/number_not_unique_test.cpp
-    interfaces/row_report_commands_test.cpp
-    main_window/background_notices_test.cpp
-    main_window/demo_first_start_test.cpp
-    main_window/list_commands_point_test.cpp
-    main_window/readable_lists_test.cpp
-    main_window/selected_row_commands_test.cpp
-    main_window/summary_panel_test.cpp
-    main_window/window_launchers_test.cpp
-    reports/invoice_prints_test.cpp
-    reports/row_print_commands_test.cpp
-)
-set(PENNAR_TESTS_online2
-    interfaces/invoice_download_test.cpp
-    main_window/document_store_daily_test.cpp
-    main_window/document_store_ftp_test.cpp
-    main_window/exchange_log_viewer_test.cpp
-    main_window/private_person_mark_test.cpp
-    main_window/window_keys_test.cpp
-)
-set(PENNAR_TESTS_speed
-    documents/booking_header_test.cpp
-    documents/booking_lock_order_test.cpp
-    documents/booking_one_transaction_test.cpp
-    main_window/list_keyset_paging_test.cpp
-    main_window/list_number_prefix_test.cpp
-    main_window/list_search_prefix_test.cpp
-    main_window/list_search_test.cpp
-)
+# The labels of the test files (relative to tests/): a file and the labels
+# its tests carry in CTest, one line each. A file not named here takes the
+# label its name starts with (see tests/CMakeLists.txt).
+macro(pennar_test_labels file)
+  set(PENNAR_LABELS_${file} ${ARGN})
+endmacro()
+
+pennar_test_labels(cluster/cluster_booking_test.cpp                       hardening)
+pennar_test_labels(documents/booking_command_test.cpp                     mainroad)
+pennar_test_labels(documents/booking_header_test.cpp                      speed)
+pennar_test_labels(documents/booking_lock_order_test.cpp                  speed)
+pennar_test_labels(documents/booking_one_transaction_test.cpp             speed)
+pennar_test_labels(documents/concurrent_numbering_test.cpp                hardening)
+pennar_test_labels(documents/document_kinds_test.cpp                      editor)
+pennar_test_labels(documents/document_numbers_test.cpp                    mainroad)
+pennar_test_labels(documents/document_output_test.cpp                     datalayer)
+pennar_test_labels(documents/document_store_binding_test.cpp              editor)
+pennar_test_labels(documents/document_store_test.cpp                      datalayer)
+pennar_test_labels(documents/document_totals_test.cpp                     editor)
+pennar_test_labels(documents/document_units_test.cpp                      datalayer)
+pennar_test_labels(documents/invoice_templates_test.cpp                   documents2)
+pennar_test_labels(documents/keyboard_invoice_test.cpp                    mainroad)
+pennar_test_labels(documents/line_dialogs_test.cpp                        mainroad)
+pennar_test_labels(documents/line_import_test.cpp                         documents2)
+pennar_test_labels(documents/recurring_items_test.cpp                     documents2)
+pennar_test_labels(documents/server_money_test.cpp                        mainroad)
+pennar_test_labels(documents/typed_figures_test.cpp                       firsthour)
+pennar_test_labels(documents/warranty_serials_test.cpp                    documents2)
+pennar_test_labels(foundation/clerk_rights_test.cpp                       hardening)
+pennar_test_labels(foundation/column_facts_test.cpp                       editor)
+pennar_test_labels(foundation/database_rights_plain_client_test.cpp       hardening)
+pennar_test_labels(foundation/decimal_test.cpp                            mainroad)
+pennar_test_labels(foundation/field_binding_test.cpp                      datalayer)
+pennar_test_labels(foundation/kind_properties_test.cpp                    datalayer)
+pennar_test_labels(foundation/qt_dialogs_hungarian_test.cpp               firsthour2)
+pennar_test_labels(foundation/restricted_account_backup_test.cpp          hardening)
+pennar_test_labels(foundation/settings_money_test.cpp                     editor)
+pennar_test_labels(foundation/sql_console_selection_test.cpp              firsthour)
+pennar_test_labels(foundation/stored_codes_test.cpp                       datalayer)
+pennar_test_labels(foundation/transaction_guard_conflicts_test.cpp        hardening)
+pennar_test_labels(foundation/transaction_guard_reconnect_test.cpp        hardening)
+pennar_test_labels(interfaces/invoice_data_line_amounts_test.cpp          editor)
+pennar_test_labels(interfaces/invoice_download_test.cpp                   online2)
+pennar_test_labels(interfaces/invoice_service_store_test.cpp              datalayer)
+pennar_test_labels(interfaces/modification_invoice_data_test.cpp          mainroad)
+pennar_test_labels(interfaces/number_not_unique_test.cpp                  mainroad)
+pennar_test_labels(interfaces/report_claim_lost_test.cpp                  hardening)
+pennar_test_labels(interfaces/report_exactly_once_test.cpp                hardening)
+pennar_test_labels(interfaces/row_report_commands_test.cpp                mainroad)
+pennar_test_labels(interfaces/unreported_booking_message_test.cpp         firsthour)
+pennar_test_labels(main_window/background_notices_test.cpp                mainroad)
+pennar_test_labels(main_window/cmr_from_documents_test.cpp                documents2)
+pennar_test_labels(main_window/combined_invoice_list_test.cpp             editor)
+pennar_test_labels(main_window/command_table_test.cpp                     datalayer)
+pennar_test_labels(main_window/decimal_comma_test.cpp                     firsthour2)
+pennar_test_labels(main_window/demo_first_start_test.cpp                  mainroad)
+pennar_test_labels(main_window/document_number_column_test.cpp            firsthour2)
+pennar_test_labels(main_window/document_store_daily_test.cpp              online2)
+pennar_test_labels(main_window/document_store_ftp_test.cpp                online2)
+pennar_test_labels(main_window/exchange_log_viewer_test.cpp               online2)
+pennar_test_labels(main_window/guide_without_viewer_test.cpp              firsthour2)
+pennar_test_labels(main_window/item_form_figures_test.cpp                 firsthour)
+pennar_test_labels(main_window/keypad_enter_and_half_typed_dates_test.cpp firsthour2)
+pennar_test_labels(main_window/list_commands_point_test.cpp               mainroad)
+pennar_test_labels(main_window/list_controller_test.cpp                   datalayer)
+pennar_test_labels(main_window/list_decimals_test.cpp                     editor)
+pennar_test_labels(main_window/list_keyset_paging_test.cpp                speed)
+pennar_test_labels(main_window/list_number_prefix_test.cpp                speed)
+pennar_test_labels(main_window/list_prepared_statements_test.cpp          editor)
+pennar_test_labels(main_window/list_search_prefix_test.cpp                speed)
+pennar_test_labels(main_window/list_search_test.cpp                       speed)
+pennar_test_labels(main_window/lists_built_when_shown_test.cpp            editor)
+pennar_test_labels(main_window/look_back_right_test.cpp                   hardening)
+pennar_test_labels(main_window/mail_handoff_test.cpp                      documents2)
+pennar_test_labels(main_window/main_data_unit_test.cpp                    datalayer)
+pennar_test_labels(main_window/new_user_window_test.cpp                   firsthour)
+pennar_test_labels(main_window/private_database_first_start_test.cpp      hardening)
+pennar_test_labels(main_window/private_person_mark_test.cpp               online2)
+pennar_test_labels(main_window/readable_lists_test.cpp                    mainroad)
+pennar_test_labels(main_window/recurring_quick_menus_test.cpp             documents2)
+pennar_test_labels(main_window/registered_commands_test.cpp               datalayer)
+pennar_test_labels(main_window/selected_row_commands_test.cpp             mainroad)
+pennar_test_labels(main_window/small_screen_windows_test.cpp              firsthour)
+pennar_test_labels(main_window/start_libraries_test.cpp                   editor)
+pennar_test_labels(main_window/summary_panel_test.cpp                     mainroad)
+pennar_test_labels(main_window/typed_inputs_test.cpp                      firsthour)
+pennar_test_labels(main_window/user_documents_folder_test.cpp             firsthour)
+pennar_test_labels(main_window/window_keys_test.cpp                       online2)
+pennar_test_labels(main_window/window_launchers_test.cpp                  mainroad)
+pennar_test_labels(master_data/bulk_item_upkeep_test.cpp                  editor)
+pennar_test_labels(master_data/code_table_stores_test.cpp                 datalayer)
+pennar_test_labels(master_data/code_table_text_lengths_test.cpp           editor)
+pennar_test_labels(master_data/code_table_writes_test.cpp                 editor)
+pennar_test_labels(master_data/customer_hostile_text_test.cpp             datalayer)
+pennar_test_labels(master_data/item_renumber_pages_test.cpp               editor)
+pennar_test_labels(master_data/master_stores_test.cpp                     datalayer)
+pennar_test_labels(master_data/store_editors_test.cpp                     datalayer)
+pennar_test_labels(reports/amount_words_test.cpp                          editor)
+pennar_test_labels(reports/cmr_editor_test.cpp                            documents2)
+pennar_test_labels(reports/footers_without_internal_names_test.cpp        firsthour2)
+pennar_test_labels(reports/grid_print_test.cpp                            documents2)
+pennar_test_labels(reports/invoice_prints_test.cpp                        mainroad)
+pennar_test_labels(reports/owner_only_files_test.cpp                      hardening)
+pennar_test_labels(reports/preview_keeps_its_place_test.cpp               firsthour2)
+pennar_test_labels(reports/print_store_test.cpp                           datalayer)
+pennar_test_labels(reports/printed_list_columns_test.cpp                  firsthour2)
+pennar_test_labels(reports/printing_without_printer_test.cpp              printing firsthour2)
+pennar_test_labels(reports/quick_send_test.cpp                            documents2)
+pennar_test_labels(reports/row_print_commands_test.cpp                    mainroad)
