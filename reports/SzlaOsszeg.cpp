@@ -38,7 +38,7 @@ SzlaVegosszeg szlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Dec
     }
     // The words say the amount the figure shows.
     v.betuvel =
-        QStringLiteral("azaz ") + szamBetuvel(v.fizetendo).trimmed() + QStringLiteral(" forint");
+        QStringLiteral("azaz ") + szamBetuvel(v.fizetendo).trimmed() + QStringLiteral(" Ft");
     return v;
 }
 
