@@ -152,10 +152,8 @@ bool szlaReszKifizet(int szla, QWidget* owner) {
     if (!inpMoney(QStringLiteral("Részben kifizetés"), QStringLiteral("Add meg az összeget!"),
                   amount))
         return false;
-    if (amount <= Decimal()) {
-        msgError(QStringLiteral("Az összegnek nullánál nagyobbnak kell lennie."), owner);
-        return false;
-    }
+    // Nought and negative amounts are recorded as entered: a negative
+    // amount is a refund, which takes back at most what was paid.
     if (amount > open) {
         msgError(QStringLiteral("Túl nagy összeg."), owner);
         return false;
@@ -164,6 +162,11 @@ bool szlaReszKifizet(int szla, QWidget* owner) {
         msgWarning(QStringLiteral("Sztornó bizonylat kifizetés általában nem helyes"), owner);
     const docdata::PaymentResult r =
         docdata::DocumentStore().pay(szla, amount, serverDate(), QString(), Beall.Felhasznalo);
+    // A refund takes back no more than was paid: what it took back is told.
+    if (amount.isNegative() && r.recorded != amount)
+        msgWarning(QStringLiteral("A számlára %1 volt befizetve: ennyi került visszavételre.")
+                       .arg(money(-r.recorded)),
+                   owner);
     // Another workstation paid part of it meanwhile: what was not due is told.
     if (r.rest > Decimal())
         msgWarning(QStringLiteral("A számlán közben kevesebb maradt fizetendő: az összegből %1 "

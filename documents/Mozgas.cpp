@@ -958,14 +958,14 @@ void Tfrm_Mozgas::konyvel() {
         return;
     }
     bool kesz = false;
-    // An older letter's own rule decides: the reported-booking letter is
-    // booked as a reportable kind, the others directly.
+    // The kinds reported to the tax authority go through the pre-send check
+    // and the booking routine; every other kind (an accounting voucher too)
+    // is booked directly. An older letter's own rule decides: the
+    // reported-booking letter is booked as a reportable kind.
     const bool bejelentendo = bookedAsReported(kind_, letterKind_);
-    const bool ellenorzott =
-        bejelentendo || kind_ == DocKind::Voucher || kind_ == DocKind::EditableInvoice;
     // A kind booked directly is saved and booked in one transaction: the
     // header as typed and its booking are both stored or neither.
-    if (!ellenorzott) {
+    if (!bejelentendo) {
         store.prepareBooking(szla_);
         mentesUtan_ = [&] { kesz = store.book(szla_); };
     }
@@ -980,15 +980,12 @@ void Tfrm_Mozgas::konyvel() {
     mentesUtan_ = {};
     if (!mentve)
         return;
-    if (ellenorzott) {
-        if (bejelentendo) {
-            QString uzenet;
-            if (documentOutput().PirelEllenoriz(szla_, uzenet) >= 0) {
-                msgError(uzenet, this);
-                return;
-            }
+    if (bejelentendo) {
+        QString uzenet;
+        if (documentOutput().PirelEllenoriz(szla_, uzenet) >= 0) {
+            msgError(uzenet, this);
+            return;
         }
-        // Vouchers and editable invoices go through the booking checks too.
         kesz = szlaKonyvel(szla_, doc_.mustReport, this);
     }
     if (kesz || konyveltDb()) {

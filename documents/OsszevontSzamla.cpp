@@ -79,7 +79,7 @@ Tfrm_OsszevontSzamla::Tfrm_OsszevontSzamla(int kind, int ugyfel, const QString& 
                               QStringLiteral("WHERE 1 = 1"), QStringLiteral("ORDER BY v.szlastr")},
                              QStringLiteral("szla"), QStringLiteral("v"), this);
     list_->setFrom(SqlBuilder()
-                       .add(QStringLiteral("vw_osszevontszla v LEFT JOIN szla_osszjelol j ON "
+                       .add(QStringLiteral("vw_osszevontszla v LEFT JOIN szla_jelol j ON "
                                            "(j.szla = v.szla AND j.gep = ?)"),
                             marks_.gep())
                        .cond());
@@ -183,7 +183,7 @@ void Tfrm_OsszevontSzamla::refreshTotals() {
         sqlRowsExact(QStringLiteral("SELECT COALESCE(SUM(IF(j.szla IS NULL, 0, v.netto)), 0), "
                                     "COALESCE(SUM(IF(j.szla IS NULL, 0, v.brutto)), 0), "
                                     "COALESCE(SUM(v.netto), 0), COALESCE(SUM(v.brutto), 0) "
-                                    "FROM vw_osszevontszla v LEFT JOIN szla_osszjelol j ON "
+                                    "FROM vw_osszevontszla v LEFT JOIN szla_jelol j ON "
                                     "(j.szla = v.szla AND j.gep = ?) WHERE ") +
                          base.text,
                      values);

@@ -4,6 +4,7 @@
 #include "documents/BizExec.h"
 #include "documents/data/ClauseStore.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -178,6 +179,13 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
     lay->addLayout(row);
     connect(kesz_, &QPushButton::clicked, this, [this] { kesz(); });
     connect(megsem, &QPushButton::clicked, this, &QDialog::reject);
+    // The clauses' chapter of the maker's documentation.
+    auto* f1 = new QAction(QStringLiteral("Súgó"), this);
+    f1->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(f1, &QAction::triggered, this, [] {
+        windowServices().openHelp(QStringLiteral("prgdocs/index.php?prg=5&fejezet=5&alfejezet=8"));
+    });
+    addAction(f1);
     auto* f2 = new QAction(this);
     f2->setShortcut(QKeySequence(Qt::Key_F2));
     connect(f2, &QAction::triggered, this, &Tfrm_Zaradek::zaradekSzoveg);

@@ -2,9 +2,10 @@
 // written from the courier view and opened with the desktop's program for it.
 #include "interfaces/Gls.h"
 
-#include "documents/data/DocumentStore.h"
+#include "documents/data/SzlaJelolStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/dialogs/FormCommand.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
@@ -27,18 +28,28 @@ const QString kFormName = QStringLiteral("frm_GLS");
 } // namespace
 
 qint64 glsFajl(const QString& path) {
-    return konyvelesFajl(QStringLiteral("SELECT * FROM vw_gls ORDER BY szla"), {}, path,
-                         QLatin1Char(';'), {QStringLiteral("szla")}, false, true);
+    // The documents this workstation marked.
+    return konyvelesFajl(QStringLiteral("SELECT g.* FROM vw_gls g JOIN szla_jelol j ON (j.szla = "
+                                        "g.szla AND j.gep = ?) ORDER BY g.szla"),
+                         {docdata::munkaallomasNev()}, path, QLatin1Char(';'),
+                         {QStringLiteral("szla")}, false, true);
 }
 
 Tfrm_GLS::Tfrm_GLS(QWidget* parent) : QDialog(parent) {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("GLS export készítés"));
     list_ = new TListDataset(kFormName,
-                             {QStringLiteral("SELECT *"), QStringLiteral("FROM vw_szlas"),
+                             {QStringLiteral("SELECT *"),
                               QStringLiteral("WHERE (dat_kiadva > ADDDATE(CURDATE(),-7))"),
                               QStringLiteral("ORDER BY szla;")},
                              QStringLiteral("szla"), QString(), this);
+    // The list shows this workstation's marks beside the documents.
+    list_->setFrom(SqlBuilder()
+                       .add(QStringLiteral("(SELECT v.*, IF(j.szla IS NULL, 'N', 'I') AS jelolve "
+                                           "FROM vw_szlas v LEFT JOIN szla_jelol j ON "
+                                           "(j.szla = v.szla AND j.gep = ?)) t"),
+                            docdata::munkaallomasNev())
+                       .cond());
     list_->setColumns(
         {
             {QStringLiteral("szlastr"), QStringLiteral("Számlaszám"), 0.15},
@@ -103,7 +114,7 @@ void Tfrm_GLS::Jelol() {
     const int key = list_->currentKey().toInt();
     if (key <= 0)
         return;
-    docdata::DocumentStore().toggleMark(key);
+    docdata::SzlaJelolStore(docdata::munkaallomasNev()).toggle(key);
     list_->refresh();
     const int next = std::min(row + 1, list_->rowCount() - 1);
     if (next >= 0) {
@@ -129,7 +140,7 @@ void Tfrm_GLS::Mentes() {
 }
 
 void glsAblak(QWidget* parent) {
-    docdata::DocumentStore().clearMarks();
+    docdata::SzlaJelolStore(docdata::munkaallomasNev()).clearAll();
     Tfrm_GLS frm(parent);
     frm.exec();
 }

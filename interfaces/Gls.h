@@ -23,9 +23,10 @@ private:
     TListDataset* list_ = nullptr;
 };
 
-// Writes the courier file of the marked documents to Path (a header of the
-// column names, ";" after every name and value, Windows-1250, CR LF).
+// Writes the courier file of the documents this workstation marked to Path
+// (a header of the column names, ";" after every name and value,
+// Windows-1250, CR LF).
 qint64 glsFajl(const QString& path);
 
-// Clears every document's mark and opens the window.
+// Clears this workstation's document marks and opens the window.
 void glsAblak(QWidget* parent = nullptr);

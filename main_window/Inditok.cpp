@@ -239,11 +239,12 @@ void as400Receiver() {
         msgInfo(QStringLiteral("Az AS400 állomány betöltve: %1 rekord.").arg(n), frm_Main);
 }
 
-// The tax-audit export of a period: this month by the server's date.
+// The tax-audit export of a period: from one month back to today, by the
+// server's date.
 void navByDate() {
     const QDate server = serverDate();
-    const QDate today = server.isValid() ? server : QDate::currentDate();
-    QDate from = monthFirstDay(today), to = monthLastDay(today);
+    QDate to = server.isValid() ? server : QDate::currentDate();
+    QDate from = monthBack(to);
     if (!inpPeriod(from, to))
         return;
     navEllenorAblak(-1, -1, true, from, to, frm_Main);

@@ -451,8 +451,10 @@ void Tfrm_Main::askDefaultPaymentType() {
         return;
     msgWarning(QStringLiteral("Alap fizetési mód nincs beállítva. Állítsd be!"), this);
     const int picked = windowServices().pickPaymentType(-1, true);
-    // A cancelled picker leaves the setting as it was: every workstation's
-    // new documents would otherwise get an invalid payment type.
+    // A cancelled picker leaves the setting as it was: a new document of a
+    // customer without a payment type of his own takes the default, and a
+    // stored -1 would give every such document a payment type that does
+    // not exist (no name, no due days, no payment method to report).
     if (picked <= 0)
         return;
     maindata::alapFiztipMent(picked);

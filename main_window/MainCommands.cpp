@@ -17,6 +17,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
+#include "main_window/ListaExport.h"
 #include "main_window/Main.h"
 #include "main_window/data/MainData.h"
 #include "master_data/CikkSzerkeszt.h"
@@ -30,6 +31,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabBar>
 
@@ -327,10 +330,11 @@ void Tfrm_Main::wireDocumentCommands() {
                      QStringLiteral("Nyomtatás"), 1);
         if (choice < 0)
             return;
-        // The rows of the list as it stands now, in number order.
+        TListDataset* list = lists_->dataset(ViewSzla);
+        // The rows of the list as it stands now, of the kind and state asked.
         QSqlQuery q(mainDb());
         SqlBuilder b(QStringLiteral("SELECT szla.szla FROM szla WHERE ("));
-        b.add(lists_->dataset(ViewSzla)->condition())
+        b.add(list->condition())
             .add(QStringLiteral(") AND szla.nyomtatva = 0 AND szla.konyvelve = 'I' AND "
                                 "szla.szlatip = ?"),
                  toSql(DocKind::Invoice));
@@ -338,13 +342,26 @@ void Tfrm_Main::wireDocumentCommands() {
             b.add(QStringLiteral(" AND COALESCE((SELECT f.csekkes FROM fiztip f WHERE f.fiztip "
                                  "= szla.fiztip), 'N') = ?"),
                   choice == 1 ? QStringLiteral("I") : QStringLiteral("N"));
-        b.add(QStringLiteral(" ORDER BY szla.szlaszam, szla.szla")).exec(q);
-        QList<int> keys;
+        b.exec(q);
+        QSet<int> due;
         while (q.next())
-            keys << q.value(0).toInt();
+            due.insert(q.value(0).toInt());
+        // Printed in the order the list shows them, from its first row.
+        QSqlQuery rows(mainDb());
+        const QString sql = listaExportSql(*list);
+        if (!rows.exec(sql))
+            throw SqlError::fromQt(rows.lastError(), sql);
+        QList<int> keys;
+        while (rows.next()) {
+            const int key = rows.value(list->keyCol()).toInt();
+            if (due.remove(key))
+                keys << key;
+        }
         for (const int key : keys)
             szlaNyomtat(key, true, false);
-        lists_->Frissit();
+        // Back on the first row; the list is not read again.
+        if (list->rowCount() > 0)
+            list->setCurrent(0);
     });
     // The invoices named by their numbers (or their keys), one a line, to
     // paper or to PDF copies.

@@ -36,7 +36,10 @@ enum class AfaModszer { NettoMarad = 0, BruttoMarad = 1 };
 struct AfakulcsTerv {
     Decimal regi;
     Decimal uj;
-    int afakod = 0;     // the VAT code the changed items get
+    // The VAT code the changed items get: an item whose rate changed but
+    // whose code still named the old rate would be invoiced and reported
+    // at a rate its code contradicts.
+    int afakod = 0;
     int valtozik = 0;   // items whose rate changes
     int ujraszamol = 0; // items already at the new rate, recomputed too
 };

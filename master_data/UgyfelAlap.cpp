@@ -6,6 +6,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Digest.h"
 #include "foundation/text/Seged.h"
+#include "foundation/users/Login.h"
 #include "master_data/data/Ugyfel.h"
 
 namespace {
@@ -59,7 +60,10 @@ bool ugyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
         }
     }
     const QString orsz = orszag.isEmpty() ? QStringLiteral("HU") : orszag;
-    u.webpwd = ugyfelWebJelszoDigest(ugyfelWebJelszoAlap());
+    // The default password is known to everybody: a new customer's store
+    // login starts with a random one, as a new user's does, until the
+    // password is reset for him.
+    u.webpwd = ugyfelWebJelszoDigest(elsoJelszo());
     u.csoport = 0;
     u.torolve = false;
     u.cim_varos = Beall.Alapvaros;

@@ -25,7 +25,7 @@ bool adoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet
 // mask's second ";" field is "0", else unchanged.
 QString adoszamMaszkol(const QString& adoszam);
 
-// The document-store password new customers start with (a setting of the
+// The document-store password a customer's reset gives (a setting of the
 // shared settings row); empty when none is set.
 QString ugyfelWebJelszoAlap();
 // Its stored form: lower-case hexadecimal MD5, as the document store checks

@@ -195,12 +195,12 @@ bool ujUgyfelTipus(int& tipus, QString& adoszam, QString& orszag) {
 }
 
 int ugyfelLetezoAdoszam(const QString& adoszam) {
-    // Deleted customers are left out: the picker cannot show them, and a
-    // deleted customer's key must not come back as the new customer.
-    // The name shown and the key returned come from one row.
+    // Deleted customers count too: a taxpayer is one customer, so a deleted
+    // one's key comes back rather than a second customer with the same tax
+    // number. The name shown and the key returned come from one row.
     const QList<QSqlRecord> rows =
         sqlRows(QStringLiteral("SELECT ugyfel, ugyfel_nev FROM ugyfel WHERE LEFT(adoszam, 8) = ? "
-                               "AND torolve = 'N' ORDER BY ugyfel LIMIT 1;"),
+                               "ORDER BY ugyfel LIMIT 1;"),
                 {adoszam.left(8)});
     const QString nev = rows.isEmpty() ? QString() : rows.first().value(1).toString();
     if (nev.isEmpty())

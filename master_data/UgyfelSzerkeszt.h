@@ -42,7 +42,7 @@ private:
 bool ujUgyfelTipus(int& tipus, QString& adoszam, QString& orszag);
 
 // A domestic taxpayer already stored under the first eight characters of
-// the tax number (deleted customers are not counted): its key after the
+// the tax number (deleted customers count too): its key after the
 // error box "Már létező ügyfél: ...", or -1 when there is none.
 int ugyfelLetezoAdoszam(const QString& adoszam);
 

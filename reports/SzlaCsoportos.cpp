@@ -1,6 +1,7 @@
 // Group printing: mark documents of a period and print the marked ones in the list's order.
 #include "reports/SzlaCsoportos.h"
 
+#include "documents/data/SzlaJelolStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
@@ -12,7 +13,6 @@
 #include "foundation/text/SegedUtil.h"
 #include "reports/ListaRiport.h"
 #include "reports/SzlaNyomtat.h"
-#include "reports/data/SzlaJelolStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,7 +49,7 @@ QList<TListColumn> columns() {
 Tfrm_SzlaLista::Tfrm_SzlaLista(bool byIssueDate, const QDate& from, const QDate& to,
                                QWidget* parent)
     : TListaAblak(parent),
-      marks_(std::make_unique<printdata::SzlaJelolStore>(printdata::munkaallomasNev())),
+      marks_(std::make_unique<docdata::SzlaJelolStore>(docdata::munkaallomasNev())),
       byIssue_(byIssueDate), from_(from), to_(to) {
     build();
     sortField_ = QStringLiteral("szla");
@@ -275,7 +275,7 @@ void Tfrm_SzlaLista::done(int r) {
 }
 
 void szlaCsoportosNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {
-    printdata::SzlaJelolStore(printdata::munkaallomasNev()).clearAll();
+    docdata::SzlaJelolStore(docdata::munkaallomasNev()).clearAll();
     Tfrm_SzlaLista w(byIssueDate, from, to, QApplication::activeWindow());
     w.exec();
 }

@@ -17,7 +17,7 @@ class QStatusBar;
 class QTableView;
 class TListDataset;
 
-namespace printdata {
+namespace docdata {
 class SzlaJelolStore;
 }
 
@@ -56,7 +56,7 @@ private:
     void reopen();
     SqlCond periodCondition() const;
 
-    std::unique_ptr<printdata::SzlaJelolStore> marks_;
+    std::unique_ptr<docdata::SzlaJelolStore> marks_;
     QLabel* heading_ = nullptr;
     bool byIssue_ = true;
     QDate from_, to_;

@@ -339,17 +339,20 @@ struct LayoutDef {
     bool freshTotals;
     bool chequePrinter;
     bool arrears;
+    bool words;     // the payable amount in words under the figure
+    bool everyCopy; // each copy counted as a print, the logo on the first only
 };
 
 const LayoutDef kLayouts[] = {
-    {"1", "szla2", "QrSzla2", LayoutDef::CaptionFile, false, false, false, false},
-    {"2", "szla3", "QrSzla3", LayoutDef::None, true, false, false, false},
-    {"3", "szla4", "QrSzla4", LayoutDef::CaptionFile, false, false, false, false},
-    {"4", "szla5", "QrSzla5", LayoutDef::CaptionFile, false, false, false, false},
-    {"5", "szla6", "QrSzla6", LayoutDef::TitleOnly, true, false, false, false},
-    {"6", "ablakos", "QrSzlaAblakos", LayoutDef::None, false, false, false, false},
-    {"7", "szla7", "qrSzla7", LayoutDef::Translation, false, true, false, true},
-    {"csekk", "csekk", "QrSzlaCsekk", LayoutDef::CaptionFile, false, false, true, false},
+    {"1", "szla2", "QrSzla2", LayoutDef::CaptionFile, false, false, false, false, false, false},
+    {"2", "szla3", "QrSzla3", LayoutDef::None, true, false, false, false, true, false},
+    {"3", "szla4", "QrSzla4", LayoutDef::CaptionFile, false, false, false, false, true, false},
+    {"4", "szla5", "QrSzla5", LayoutDef::CaptionFile, false, false, false, false, true, false},
+    {"5", "szla6", "QrSzla6", LayoutDef::TitleOnly, true, false, false, false, true, true},
+    {"6", "ablakos", "QrSzlaAblakos", LayoutDef::None, false, false, false, false, true, false},
+    {"7", "szla7", "qrSzla7", LayoutDef::Translation, false, true, false, true, false, false},
+    {"csekk", "csekk", "QrSzlaCsekk", LayoutDef::CaptionFile, false, false, true, false, true,
+     false},
 };
 
 const LayoutDef* findLayout(const QString& layout) {
@@ -371,7 +374,14 @@ std::unique_ptr<Report> buildSzlaLayout(const QString& layout, const SzlaPrintDa
         r.lang = 0; // these layouts print Hungarian only
     const InvoiceValues values(data, r);
     const NyelvScope nyelv(def->captions == LayoutDef::Translation ? r.lang : 0);
-    auto report = describedReport(QString::fromLatin1(def->description), values.bindings());
+    Bindings bindings = values.bindings();
+    if (!def->words) {
+        const auto base = bindings.value;
+        bindings.value = [base](const QString& name) -> QVariant {
+            return name == QLatin1String("betuvel") ? QVariant(QString()) : base(name);
+        };
+    }
+    auto report = describedReport(QString::fromLatin1(def->description), bindings);
     report->title = values.value(QStringLiteral("reporttitle")).toString();
     report->copies = std::max(1, run.copies);
     std::shared_ptr<const DataSource> rows = data.rows;
@@ -394,6 +404,7 @@ bool szlaLayoutNyomtat(const QString& layout, int id, const QString& storno, boo
     frame.separateCopies = def->separateCopies;
     frame.freshTotals = def->freshTotals;
     frame.chequePrinter = def->chequePrinter;
+    frame.countEveryCopy = def->everyCopy;
     szlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame, [&](const SzlaLayoutRun& run) {
         SzlaPrintData data = readSzlaPrintData(id, false);
         if (!def->arrears)

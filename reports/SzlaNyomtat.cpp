@@ -23,9 +23,9 @@
 
 void szlaNyomtat(int szla, bool printDirectly, bool pdf) {
     szlaFormaNyomtat(szla, printDirectly, pdf);
-    // The card goes to paper with a paper print only: a PDF copy (for mail,
-    // the document store or the archive) never sends a job to a printer.
-    if (!printDirectly || pdf || !Beall.Autogarjegy)
+    // A direct print brings the warranty card along, a PDF copy too; a
+    // preview does not.
+    if (!printDirectly || !Beall.Autogarjegy)
         return;
     if (printdata::PrintStore().hasSerialNumbers(szla))
         garijegyNyomtat(szla, true);

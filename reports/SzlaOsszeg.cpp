@@ -18,6 +18,8 @@ SzlaVegosszeg szlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Dec
         v.brutto += r.brutto;
     }
     const Decimal& g = szlaBrutto;
+    // An amount in another currency has no words, on the window-envelope
+    // layout too: said in forints ("... Ft") it would be a wrong amount.
     if (!huf) {
         v.fizetendo = g;
         v.fizetendoText = szlaOsszegText(g, 2) + QStringLiteral(".- ") + vat.trimmed();
@@ -38,7 +40,7 @@ SzlaVegosszeg szlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Dec
     }
     // The words say the amount the figure shows.
     v.betuvel =
-        QStringLiteral("azaz ") + szamBetuvel(v.fizetendo).trimmed() + QStringLiteral(" forint");
+        QStringLiteral("azaz ") + szamBetuvel(v.fizetendo).trimmed() + QStringLiteral(" Ft");
     return v;
 }
 

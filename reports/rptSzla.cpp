@@ -113,13 +113,21 @@ bool szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
         return false;
     // Separate jobs carry one copy each.
     report->copies = frame.separateCopies ? 1 : run.copies;
-    const bool paper = printDirectly && !pdf;
+    const bool counted = printDirectly && (!pdf || frame.countEveryCopy);
     const int jobs = frame.separateCopies ? run.copies : 1;
     for (int job = 0; job < jobs; ++job) {
+        // A copy after the first is laid out again with the count it raised.
+        if (job > 0 && frame.countEveryCopy) {
+            run.printed = szlaNyomtatva(id);
+            report = build(run);
+            if (!report)
+                return false;
+            report->copies = 1;
+        }
         if (!reportOutput(*report, printDirectly, pdf, run.printer, run.pdfFile))
             return false;
         // Counted once the job was handed over: a failed print is no print.
-        if (paper)
+        if (counted)
             szlaNyomtatvaNovel(id, 1);
         if (!printDirectly || pdf)
             break;

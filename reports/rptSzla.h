@@ -66,6 +66,9 @@ struct SzlaLayoutFrame {
     bool freshTotals = false;    // sp_szlaosszar before a draft's first print
     bool separateCopies = false; // one job per copy (roll printers)
     bool chequePrinter = false;  // always the invoice printer
+    // Every copy counted as a print, a PDF too, each laid out with the count
+    // before it (the three-language layout's logo is on the first copy only).
+    bool countEveryCopy = false;
 };
 using SzlaLayoutBuildFn = std::function<std::unique_ptr<rpt::Report>(const SzlaLayoutRun&)>;
 // Runs a layout through the shared steps: draft state, print count and

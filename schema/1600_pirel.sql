@@ -169,6 +169,8 @@ SELECT s.szla, s.szlatip,
   SUBSTRING(fn_pirel_szamjegy(s.tadoszam), 9, 1) AS vatCode,
   SUBSTRING(fn_pirel_szamjegy(s.tadoszam), 10, 2) AS countyCode,
   UPPER(REGEXP_REPLACE(s.tkozadoszam, '[^0-9A-Za-z]', '')) AS tcommunityVatNumber,
+  -- The names go whole, as the document carries them: a name cut short
+  -- in the invoice data would no longer name the party of the invoice.
   s.ttulajdonos AS supplierName,
   UPPER(TRIM(t.orszag)) AS countryCode,
   TRIM(s.tirsz) AS postalCode,

@@ -1,7 +1,8 @@
--- Marks of group printing, per workstation: gep names the workstation (its
--- machine and its user), so two workstations printing at once never clear
--- or print each other's marks, and the marks of the combined invoice
--- (szla.jelolve) are left alone. fordit is the inverse command's work mark.
+-- The document marks, per workstation, that the combined invoice, group
+-- printing and the courier export share: gep names the workstation (its
+-- machine and its user), so two workstations marking at once never clear,
+-- print, combine or export each other's marks. fordit is the inverse
+-- command's work mark.
 CREATE TABLE IF NOT EXISTS szla_jelol (
   gep VARCHAR(150) NOT NULL,
   szla INT NOT NULL,

@@ -293,11 +293,12 @@ WHERE h.konyvelve = 'I' AND t.ertekesites = 'I'
 GROUP BY h.szla;
 
 -- Courier export: the documents of the kinds marked for it
--- (szlatip.futarexport) in the list (with their work mark and the
--- stored total the server keeps from the money views) and the courier's
--- import layout of the marked ones (szla is never written).
+-- (szlatip.futarexport) in the list (with the stored total the server keeps
+-- from the money views) and the courier's import layout of every document;
+-- the export joins the workstation's marks (szla_jelol) to both (szla is
+-- never written).
 CREATE OR REPLACE VIEW vw_szlas AS
-SELECT h.szla, h.dat_kiadva, h.fiztip_nev, h.ugyfel_nev, h.brutto, h.jelolve, h.szlastr
+SELECT h.szla, h.dat_kiadva, h.fiztip_nev, h.ugyfel_nev, h.brutto, h.szlastr
 FROM szla h
 WHERE h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.futarexport = 'I')
   AND h.storno = 'N';
@@ -337,8 +338,7 @@ SELECT h.szla, u.cim_nev, h.ugyfel_nev,
   1 AS csomag
 FROM szla h
 LEFT JOIN ugyfel u ON (u.ugyfel = h.ugyfel)
-LEFT JOIN fiztip f ON (f.fiztip = h.fiztip)
-WHERE h.jelolve = 'I') x;
+LEFT JOIN fiztip f ON (f.fiztip = h.fiztip)) x;
 
 -- The PTGSZLAH form: the booked invoices of the payment types marked for it
 -- (fiztip.ptgszlah), one row each; nap is the issue day as "yyyymmdd".

@@ -1,20 +1,13 @@
 -- Combined invoice: several proformas, offers or delivery notes of one
 -- customer fulfilled together by one invoice.
 --
--- The marks are each workstation's own (szla_osszjelol, gep = machine and
--- login), apart from the marks of group printing (szla_jelol) and the
--- courier export (szla.jelolve): two workstations marking at once never see,
--- take or clear each other's marks. The invoice is made by one routine in
--- one transaction on the locked source rows; each source is fulfilled once,
--- so of two workstations combining the same document only the first makes
--- an invoice.
-
-CREATE TABLE IF NOT EXISTS szla_osszjelol (
-  gep VARCHAR(150) NOT NULL,
-  szla INT NOT NULL,
-  PRIMARY KEY (gep, szla),
-  KEY szla_osszjelol_szla (szla)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+-- The marks are the document marks of szla_jelol, each workstation's own
+-- (gep = machine and login) and shared with group printing and the courier
+-- export: two workstations marking at once never see, take or clear each
+-- other's marks. The invoice is made by one routine in one transaction on
+-- the locked source rows; each source is fulfilled once, so of two
+-- workstations combining the same document only the first makes an
+-- invoice.
 
 -- The documents that can be combined: those of the kinds the kind table
 -- marks combinable (proformas, offers and delivery notes) not cancelled and
@@ -71,7 +64,7 @@ BEGIN
     SELECT COUNT(*), COALESCE(SUM(s.teljesult <> 'N' OR s.storno <> 'N'), 0),
         COUNT(DISTINCT IF(s.vat = '', 'HUF', s.vat)), MIN(s.szla)
       INTO v_db, v_rossz, v_deviza, v_elso
-      FROM szla s JOIN szla_osszjelol j ON (j.szla = s.szla AND j.gep = pgep)
+      FROM szla s JOIN szla_jelol j ON (j.szla = s.szla AND j.gep = pgep)
       WHERE s.ugyfel = pugyfel AND s.szlatip = pszlatip
       FOR UPDATE;
     IF v_db = 0 THEN
@@ -89,7 +82,7 @@ BEGIN
     SET v_kov = 0;
     draftok: LOOP
       SET v_kov = (SELECT MIN(s.szla) FROM szla s
-                     JOIN szla_osszjelol j ON (j.szla = s.szla AND j.gep = pgep)
+                     JOIN szla_jelol j ON (j.szla = s.szla AND j.gep = pgep)
                    WHERE s.ugyfel = pugyfel AND s.szlatip = pszlatip AND s.konyvelve = 'N'
                      AND s.szla > v_kov);
       IF v_kov IS NULL OR v_hiany <> 0 THEN
@@ -104,7 +97,7 @@ BEGIN
       CREATE TEMPORARY TABLE tmp_ossz_sor
         SELECT l.* FROM szla_sor l
           JOIN szla s ON (s.szla = l.szla)
-          JOIN szla_osszjelol j ON (j.szla = s.szla AND j.gep = pgep)
+          JOIN szla_jelol j ON (j.szla = s.szla AND j.gep = pgep)
         WHERE s.ugyfel = pugyfel AND s.szlatip = pszlatip AND s.szla <> v_elso;
       SET @pennar_ossz_sor = (SELECT COALESCE(MAX(sor), 0) FROM szla_sor1 WHERE szla = v_uj);
       UPDATE tmp_ossz_sor SET sor = (@pennar_ossz_sor := @pennar_ossz_sor + 1)
@@ -112,10 +105,10 @@ BEGIN
       UPDATE tmp_ossz_sor SET szla = v_uj;
       INSERT INTO szla_sor1 SELECT * FROM tmp_ossz_sor;
       DROP TEMPORARY TABLE tmp_ossz_sor;
-      UPDATE szla s JOIN szla_osszjelol j ON (j.szla = s.szla AND j.gep = pgep)
+      UPDATE szla s JOIN szla_jelol j ON (j.szla = s.szla AND j.gep = pgep)
         SET s.teljesult = 'I', s.valtozat = s.valtozat + 1
         WHERE s.ugyfel = pugyfel AND s.szlatip = pszlatip;
-      DELETE j FROM szla_osszjelol j JOIN szla s ON (s.szla = j.szla)
+      DELETE j FROM szla_jelol j JOIN szla s ON (s.szla = j.szla)
         WHERE j.gep = pgep AND s.ugyfel = pugyfel AND s.szlatip = pszlatip;
       CALL szla_osszesit(v_uj);
     END IF;

@@ -677,6 +677,10 @@ void DocumentStore::markSent(int key, const QString& what) {
     updateOne(db_, what, QStringLiteral("UPDATE szla SET kuldve = 'I' WHERE szla = ?"), {key});
 }
 
+// A forint remainder under one forint left by a payment counts as paid. Only
+// a booked forint document that was paid is settled: a remainder under one
+// unit of another currency is money still owed, an unpaid document was not
+// paid at all, and a draft's total still changes with its lines.
 void DocumentStore::settleRoundingRemainders() {
     updateOne(
         db_, QStringLiteral("a fillérmaradékok rendezése"),
@@ -697,23 +701,6 @@ void DocumentStore::setAdvanceLink(int key, int line, int advance) {
     updateOne(db_, munka(key, QStringLiteral("előleg hivatkozásának mentése")),
               QStringLiteral("UPDATE szla_sor1 SET elolegszla = ? WHERE szla = ? AND sor = ?"),
               {advance, key, line});
-}
-
-void DocumentStore::clearMarks() {
-    db::runStatement(
-        QStringLiteral("a jelölések törlése"),
-        [&] {
-            bound(db_, QStringLiteral("UPDATE szla SET jelolve = 'N' WHERE "
-                                      "jelolve <> 'N'"));
-        },
-        db_);
-}
-
-void DocumentStore::toggleMark(int key) {
-    updateOne(
-        db_, munka(key, QStringLiteral("jelölése")),
-        QStringLiteral("UPDATE szla SET jelolve = IF(jelolve = 'I', 'N', 'I') WHERE szla = ?"),
-        {key});
 }
 
 void DocumentStore::setImported(int key, int importId, const QString& plate) {

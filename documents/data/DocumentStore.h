@@ -169,11 +169,6 @@ public:
     void setExternalOriginal(int key, const QString& number);
     // The advance invoice that a deduction line settles.
     void setAdvanceLink(int key, int line, int advance);
-    // The work mark (jelolve) shared by the courier export, the combined
-    // invoice and group printing: cleared on every document, or turned over
-    // on one.
-    void clearMarks();
-    void toggleMark(int key);
     // A draft read from an exchange file: the file's identity (which a
     // second import of the same file finds) and the vehicle's plate number.
     void setImported(int key, int importId, const QString& plate);

@@ -1,11 +1,9 @@
-// The per-workstation marks of the combined invoice.
+// The combined invoice's reading of the per-workstation document marks.
 #include "documents/data/OsszJelolStore.h"
+#include "documents/data/SzlaJelolStore.h"
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
-#include "foundation/db/Tranzakcio.h"
-
-#include <QSqlQuery>
 
 namespace docdata {
 
@@ -20,51 +18,38 @@ SqlCond OsszJelolStore::baseCond() const {
 }
 
 void OsszJelolStore::dropStale() {
-    db::runStatement(
-        QStringLiteral("az összevont számla elavult jelöléseinek törlése"),
-        [this] {
-            sqlExec(QStringLiteral("DELETE FROM szla_osszjelol WHERE gep = ? AND szla NOT IN "
-                                   "(SELECT szla FROM vw_osszevontszla);"),
-                    {gep_});
-        },
-        mainDb());
+    SzlaJelolStore(gep_).unmarkAll(
+        SqlBuilder()
+            .add(QStringLiteral("szla.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE "
+                                "t.osszevonhato = 'I') AND szla.szla NOT IN (SELECT v.szla FROM "
+                                "vw_osszevontszla v)"))
+            .cond());
 }
 
 void OsszJelolStore::toggle(int szla) {
-    db::runTransaction(QStringLiteral("a bizonylat jelölése összevont számlához"), [this, szla] {
-        QSqlQuery q(mainDb());
-        execBound(q, QStringLiteral("DELETE FROM szla_osszjelol WHERE gep = ? AND szla = ?;"),
-                  {gep_, szla});
-        if (q.numRowsAffected() == 0)
-            sqlExec(QStringLiteral("INSERT INTO szla_osszjelol (gep, szla) SELECT ?, szla FROM "
-                                   "vw_osszevontszla WHERE szla = ?;"),
-                    {gep_, szla});
-    });
+    // Only a document that can still be combined takes a mark here.
+    if (!isMarked(szla) &&
+        sqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_osszevontszla WHERE szla = ?;"), {szla},
+               0) == 0)
+        return;
+    SzlaJelolStore(gep_).toggle(szla);
 }
 
 void OsszJelolStore::markAll(const SqlCond& cond, bool mark) {
     const SqlCond where = SqlBuilder::allOf({baseCond(), cond});
-    QVariantList values{gep_};
-    values += where.values;
-    db::runStatement(
-        mark ? QStringLiteral("a bizonylatok jelölése összevont számlához")
-             : QStringLiteral("a bizonylatok jelölésének törlése"),
-        [&] {
-            QSqlQuery q(mainDb());
-            execBound(q,
-                      mark ? QStringLiteral("INSERT IGNORE INTO szla_osszjelol (gep, szla) "
-                                            "SELECT ?, szla FROM vw_osszevontszla WHERE ") +
-                                 where.text + QLatin1Char(';')
-                           : QStringLiteral("DELETE FROM szla_osszjelol WHERE gep = ? AND szla "
-                                            "IN (SELECT szla FROM vw_osszevontszla WHERE ") +
-                                 where.text + QStringLiteral(");"),
-                      values);
-        },
-        mainDb());
+    const SqlCond combinable =
+        SqlBuilder(QStringLiteral("szla.szla IN (SELECT szla FROM vw_osszevontszla WHERE "))
+            .add(where)
+            .add(QStringLiteral(")"))
+            .cond();
+    if (mark)
+        SzlaJelolStore(gep_).markAll(combinable);
+    else
+        SzlaJelolStore(gep_).unmarkAll(combinable);
 }
 
 bool OsszJelolStore::isMarked(int szla) const {
-    return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_osszjelol WHERE gep = ? AND szla = ?;"),
+    return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_jelol WHERE gep = ? AND szla = ?;"),
                   {gep_, szla}, 0) > 0;
 }
 
@@ -72,7 +57,7 @@ int OsszJelolStore::markedCount() const {
     const SqlCond base = baseCond();
     QVariantList values{gep_};
     values += base.values;
-    return sqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_osszevontszla v JOIN szla_osszjelol j "
+    return sqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_osszevontszla v JOIN szla_jelol j "
                                  "ON (j.szla = v.szla AND j.gep = ?) WHERE ") +
                       base.text + QLatin1Char(';'),
                   values, 0);

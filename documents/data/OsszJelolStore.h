@@ -1,9 +1,8 @@
 #pragma once
-// The marks of the combined invoice (table szla_osszjelol): a workstation's
-// own marks on a customer's documents of one kind, apart from every other
-// workstation's. Every write is one unit of the transaction guard; values
-// travel bound. It alone writes szla_osszjelol (the combining routine
-// removes the marks of what it fulfilled).
+// The combined invoice's view of the document marks (table szla_jelol, the
+// marks group printing and the courier export share): a workstation's own
+// marks on a customer's documents of one kind, apart from every other
+// workstation's. The marks are written through SzlaJelolStore.
 
 #include "foundation/codes/DocKind.h"
 #include "foundation/db/SqlBuilder.h"
@@ -17,8 +16,9 @@ public:
     OsszJelolStore(QString gep, int ugyfel, DocKind kind);
     const QString& gep() const { return gep_; }
 
-    // Removes this workstation's marks of documents that can no longer be
-    // combined (fulfilled, cancelled or gone).
+    // Removes this workstation's marks of documents of a combinable kind
+    // that can no longer be combined (fulfilled or cancelled); the marks of
+    // other documents stay.
     void dropStale();
     // Marks the document when unmarked, unmarks it when marked.
     void toggle(int szla);

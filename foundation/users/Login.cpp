@@ -277,6 +277,8 @@ LoginEredmeny loginBelep(const QString& name, const QString& password, QWidget* 
     const QString answer = row.value(QStringLiteral("sikeres")).toString();
     munkamenetToken() = row.value(QStringLiteral("token")).toString();
     setSessionRestorer(munkamenetAtvesz);
+    // A first password (given by an administrator, or the default one) is
+    // known to someone else: it has to be changed before the login goes on.
     if (answer == QLatin1String("C"))
         return LoginEredmeny::JelszoCsere;
     if (!isYes(answer)) {

@@ -11,6 +11,9 @@ struct TBeall;
 
 // Salted, slow digest of a password, computed in the program (PBKDF2 with
 // HMAC-SHA-256): "$pbkdf2-sha256$<iterations>$<salt>$<digest>", Base64 parts.
+// A plain MD5 of the password would give away every common password of a
+// copied user table at once and the same digest for the same password; the
+// salt and the iterations make each a work of its own.
 QString jelszoHash(const QString& password);
 // True when Password matches Stored. Stored may be a digest of jelszoHash or
 // an old 32-digit MD5 digest; for the latter NeedsUpgrade is set, and the

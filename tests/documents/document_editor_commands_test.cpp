@@ -418,14 +418,6 @@ TEST_F(Mozgas, BookingFromTheEditor) {
     EXPECT_TRUE(szlaKonyvelt(s));
     EXPECT_EQ(m.allapot(), DocState::Booked);
     EXPECT_FALSE(m.fejRekord().numberText.isEmpty());
-
-    // A voucher from the editor goes through the voucher rules.
-    const int d = piszkozat("D", 1, {{"A1", 1, 1000}});
-    Tfrm_Mozgas v("D", d);
-    v.betolt();
-    v.konyvel();
-    EXPECT_EQ(sink.lastText(), "Számviteli bizonylaton csak ATK áfa kódos termék szerepeltethető.");
-    EXPECT_FALSE(szlaKonyvelt(d));
 }
 
 TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {

@@ -2,6 +2,7 @@
 // the two Novitax files, byte for byte in Windows-1250 with CR LF, a buyer name with a
 // semicolon, a bar, quotes, "Ő" and "€" among them.
 
+#include "documents/data/SzlaJelolStore.h"
 #include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
 #include "interfaces/Ptgszlah.h"
@@ -192,11 +193,20 @@ TEST_F(AccountingMenuTest, AStoppedExportLeavesNoFile) {
     }
 }
 
-// The courier window from its command: opening it clears every mark (an
-// old document's too), a double click marks the document and a second one
-// clears it again, and the file holds the header and the marked document.
+// The courier window from its command: opening it clears every mark of the
+// workstation (an old document's too, not another workstation's), a double
+// click marks the document and a second one clears it again, and the file
+// holds the header and the document marked here.
 TEST_F(AccountingMenuTest, GlsFileOfTheMarkedDocuments) {
-    sqlExec(QStringLiteral("UPDATE szla SET jelolve = 'I' WHERE szla = 1"));
+    const QString gep = docdata::munkaallomasNev();
+    sqlExec(QStringLiteral("INSERT INTO szla_jelol (gep, szla) VALUES (?, 1), ('masik-gep', 1), "
+                           "('masik-gep', ?)"),
+            {gep, key});
+    const auto markedBy = [](const QString& g, int szla) {
+        return sqlStr(QStringLiteral("SELECT IF(COUNT(*) > 0, 'I', 'N') FROM szla_jelol WHERE gep "
+                                     "= ? AND szla = ?"),
+                      {g, szla}, {});
+    };
     start();
     const QString path = dir.filePath("gls.csv");
     int rows = -1;
@@ -212,7 +222,7 @@ TEST_F(AccountingMenuTest, GlsFileOfTheMarkedDocuments) {
         ASSERT_GE(mine, 0);
         const auto mark = [&] {
             doubleClickRow(frm->grid, mine);
-            marks += sqlStr(QStringLiteral("SELECT jelolve FROM szla WHERE szla = ?"), {key}, {});
+            marks += markedBy(gep, key);
         };
         mark();
         mark();
@@ -236,8 +246,8 @@ TEST_F(AccountingMenuTest, GlsFileOfTheMarkedDocuments) {
                                           "ADDDATE(CURDATE(), -7)"),
                            -1));
     EXPECT_EQ(marks, QStringLiteral("INI"));
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT jelolve FROM szla WHERE szla = 1"), {}),
-              QStringLiteral("N"));
+    EXPECT_EQ(markedBy(gep, 1), QStringLiteral("N"));
+    EXPECT_EQ(markedBy(QStringLiteral("masik-gep"), 1), QStringLiteral("I"));
     EXPECT_EQ(exports::readFileBytes(path),
               "cimzett;irsz;varos;cim;orszag;kapcsolat;telefon;email;utanvet;hivatkozas;csomag;\r\n"
               "Kov\xe1"

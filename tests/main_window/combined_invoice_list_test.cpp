@@ -174,7 +174,7 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
         sqlInt("SELECT COUNT(*) FROM szla WHERE szla IN (?, ?) AND teljesult = 'I'", {p1, p2}, 0),
         2);
     EXPECT_EQ(sqlInt("SELECT teljesult = 'N' FROM szla WHERE szla = ?", {other}, 0), 1);
-    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_osszjelol", 0), 0) << "the marks went with them";
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_jelol", 0), 0) << "the marks went with them";
 }
 
 TEST_F(CombinedInvoiceList, TheAdvanceChoiceShowsABoundedNumberOfRows) {

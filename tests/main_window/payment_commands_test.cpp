@@ -118,19 +118,21 @@ TEST_F(PaymentsMainwin, ACancelledInvoiceIsWarnedAboutBeforeItsPaymentWindow) {
     EXPECT_EQ(paid(key), "0.00/N/") << "accept without OK records nothing";
 }
 
-TEST_F(PaymentsMainwin, PartPaymentRefusesWhatIsNotAPositiveAmountUpToTheBalance) {
+TEST_F(PaymentsMainwin, PartPaymentRefusesOnlyAnAmountAboveTheBalance) {
     struct Case {
         const char* typed; // "" cancels
         const char* message;
         const char* after;
     };
+    // Nought and negative amounts are recorded as entered (a negative one is
+    // a refund); only more than the balance is refused.
     const Case cases[] = {
-        {"0", "Az összegnek nullánál nagyobbnak kell lennie.", "2700.00/N/"},
-        {"-100", "Az összegnek nullánál nagyobbnak kell lennie.", "2700.00/N/"},
         {"10000,01", "Túl nagy összeg.", "2700.00/N/"},
         {"", "", "2700.00/N/"},
-        {"2 500,50", "", "5200.50/N/"},
-        {"7499.50", "", "12700.00/I/"},
+        {"0", "", "2700.00/N/"},
+        {"-100", "", "2600.00/N/"},
+        {"2 500,50", "", "5100.50/N/"},
+        {"7599.50", "", "12700.00/I/"},
     };
     const int key = invoice("KI-4", 11, 12700, 2700);
     start();

@@ -112,18 +112,6 @@ TEST_F(CustomerDb, NewCustomerDefaultsByType) {
     EXPECT_TRUE(sink.shown.isEmpty());
 }
 
-TEST_F(CustomerDb, WebPasswordComesFromTheSettingAsItsDigest) {
-    masterdata::Ugyfel m;
-    ASSERT_TRUE(ugyfelAlapBeallit(m, 1, QString(), QString()));
-    EXPECT_EQ(m.webpwd, cell(QStringLiteral("SELECT MD5('kulpera');")));
-    sqlExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = 'M4sik!';"));
-    ASSERT_TRUE(ugyfelAlapBeallit(m, 1, QString(), QString()));
-    EXPECT_EQ(m.webpwd, cell(QStringLiteral("SELECT MD5('M4sik!');")));
-    sqlExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = '';"));
-    ASSERT_TRUE(ugyfelAlapBeallit(m, 1, QString(), QString()));
-    EXPECT_EQ(m.webpwd, "");
-}
-
 TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
     TestMsgSink sink;
     // Without the online client the user is told and types the data.
@@ -215,19 +203,19 @@ TEST_F(CustomerDb, StartDialog) {
     EXPECT_EQ(wired.findChild<QWidget*>(QStringLiteral("lblNemElerheto")), nullptr);
 }
 
-TEST_F(CustomerDb, ExistingTaxpayerIsReturnedButNeverADeletedOne) {
+TEST_F(CustomerDb, ExistingTaxpayerIsReturnedDeletedOrNot) {
     TestMsgSink sink;
-    addCustomer(QStringLiteral("Törölt Kft"), QStringLiteral("10773381-2-44"), QStringLiteral("I"));
     EXPECT_EQ(ugyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), -1);
     EXPECT_TRUE(sink.shown.isEmpty());
-    const int live = addCustomer(QStringLiteral("Élő Kft"), QStringLiteral("10773381-2-41"));
-    EXPECT_EQ(ugyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), live);
-    EXPECT_EQ(sink.lastText(), QStringLiteral("Már létező ügyfél: Élő Kft"));
+    const int deleted = addCustomer(QStringLiteral("Törölt Kft"), QStringLiteral("10773381-2-44"),
+                                    QStringLiteral("I"));
+    EXPECT_EQ(ugyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), deleted);
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Már létező ügyfél: Törölt Kft"));
     // A second branch of the same taxpayer: the name shown and the key
     // returned still belong to one customer, the first.
     addCustomer(QStringLiteral("Ábel Kft"), QStringLiteral("10773381-2-13"));
-    EXPECT_EQ(ugyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), live);
-    EXPECT_EQ(sink.lastText(), QStringLiteral("Már létező ügyfél: Élő Kft"));
+    EXPECT_EQ(ugyfelLetezoAdoszam(QStringLiteral("10773381-2-41")), deleted);
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Már létező ügyfél: Törölt Kft"));
     EXPECT_EQ(ugyfelLetezoAdoszam(QStringLiteral("1' OR '1'='1")), -1);
 }
 

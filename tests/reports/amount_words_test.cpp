@@ -115,7 +115,7 @@ TEST(CashRounding, FiveForintRuleOnForintTotals) {
                             dec("1233"), QStringLiteral("HUF"), false);
     EXPECT_FALSE(transfer.kerekit);
     EXPECT_EQ(transfer.fizetendoText, QStringLiteral("1 233.-"));
-    EXPECT_EQ(transfer.betuvel, QStringLiteral("azaz egyezer kettőszázharminchárom forint"));
+    EXPECT_EQ(transfer.betuvel, QStringLiteral("azaz egyezer kettőszázharminchárom Ft"));
     const SzlaVegosszeg euro = szlaVegosszegSzamol({}, dec("1234.56"), QStringLiteral("EUR"), true);
     EXPECT_FALSE(euro.kerekit);
     EXPECT_EQ(euro.fizetendoText, QStringLiteral("1 234.56.- EUR"));
@@ -219,14 +219,14 @@ TEST_F(AmountWordsPrint, FifteenDigitCashInvoicePrintsItsWordsAndRoundedTotalExa
               dec("123456789012343"));
 
     QString invoice;
-    printed(QStringLiteral("1"), 7, &invoice);
+    printed(QStringLiteral("3"), 7, &invoice);
     EXPECT_TRUE(invoice.contains(squeezed("123 456 789 012 343"))) << invoice.toStdString();
     EXPECT_TRUE(invoice.contains(squeezed("Kerekítés 2.-"))) << invoice.toStdString();
     EXPECT_TRUE(invoice.contains(squeezed("Fizetendő 123 456 789 012 345.-")))
         << invoice.toStdString();
     EXPECT_TRUE(invoice.contains(
         squeezed("azaz egyszázhuszonhárombillió négyszázötvenhatmilliárdhétszáznyolcvankilenc"
-                 "millió tizenkettőezer háromszáznegyvenöt forint")))
+                 "millió tizenkettőezer háromszáznegyvenöt Ft")))
         << invoice.toStdString();
 
     // The postal cheque: the same payable amount in figures and in words,

@@ -2,9 +2,9 @@
 // condition, the import of keys, and the print of the marked rows in the list's order.
 #include "tests/support/ReportsFixture.h"
 
+#include "documents/data/SzlaJelolStore.h"
 #include "foundation/db/ListDataset.h"
 #include "reports/SzlaCsoportos.h"
-#include "reports/data/SzlaJelolStore.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -14,7 +14,7 @@ namespace {
 class ReportsCsoportos : public ReportsTest {
 protected:
     void TearDown() override {
-        printdata::setMunkaallomasNev(QString());
+        docdata::setMunkaallomasNev(QString());
         ReportsTest::TearDown();
     }
     static QList<int> marked(Tfrm_SzlaLista& w) {
@@ -30,10 +30,8 @@ TEST_F(ReportsCsoportos, TwoWorkstationsKeepTheirOwnMarks) {
     const int a = repSzamla(1, {{1, 100, 1}});
     const int b = repSzamla(2, {{1, 200, 1}});
     const int c = repSzamla(1, {{1, 300, 1}});
-    // A mark of the combined invoice is not group printing's.
-    sqlExec("UPDATE szla SET jelolve = 'I' WHERE szla = ?;", {b});
 
-    printdata::setMunkaallomasNev("gep-A");
+    docdata::setMunkaallomasNev("gep-A");
     Tfrm_SzlaLista wa(true, today, today);
     EXPECT_EQ(wa.heading(), "Kiadás időszak: " + today.toString("yyyy.MM.dd") + " - " +
                                 today.toString("yyyy.MM.dd") + "  ");
@@ -42,8 +40,8 @@ TEST_F(ReportsCsoportos, TwoWorkstationsKeepTheirOwnMarks) {
     EXPECT_EQ(marked(wa), QList<int>({a, b, c}));
 
     // Workstation B opens group printing: only its own marks are cleared.
-    printdata::setMunkaallomasNev("gep-B");
-    printdata::SzlaJelolStore("gep-B").clearAll();
+    docdata::setMunkaallomasNev("gep-B");
+    docdata::SzlaJelolStore("gep-B").clearAll();
     Tfrm_SzlaLista wb(true, today, today);
     EXPECT_TRUE(marked(wb).isEmpty());
     wb.grid()->setCurrentIndex(wb.list()->index(1, 0));
@@ -53,7 +51,6 @@ TEST_F(ReportsCsoportos, TwoWorkstationsKeepTheirOwnMarks) {
 
     wa.list()->refresh();
     EXPECT_EQ(marked(wa), QList<int>({a, b, c}));
-    EXPECT_EQ(sqlStr("SELECT jelolve FROM szla WHERE szla = ?;", {b}, ""), "I");
 
     // "Egyik sem" after a search unmarks only the rows the search leaves.
     wa.searchBox()->setText("Alfa");
@@ -72,7 +69,7 @@ TEST_F(ReportsCsoportos, ImportAndPrintInListOrder) {
     const int a = repSzamla(2, {{1, 100, 1}});
     const int b = repSzamla(1, {{1, 200, 1}});
     const int old = repSzamla(1, {{1, 300, 1}}, "dat_szallhat = CURDATE() - INTERVAL 40 DAY");
-    printdata::setMunkaallomasNev("gep-C");
+    docdata::setMunkaallomasNev("gep-C");
     // By fulfilment date: the older document lies outside the period.
     Tfrm_SzlaLista w(false, today, today);
     // A line that is no number marks nothing; a key outside the period is marked but
@@ -80,8 +77,8 @@ TEST_F(ReportsCsoportos, ImportAndPrintInListOrder) {
     w.importKeys(
         {QString::number(a), "nem szám", "", QString::number(old), "99999999", QString::number(b)});
     EXPECT_EQ(marked(w), QList<int>({a, b}));
-    EXPECT_TRUE(printdata::SzlaJelolStore("gep-C").isMarked(old));
-    EXPECT_FALSE(printdata::SzlaJelolStore("gep-C").isMarked(99999999));
+    EXPECT_TRUE(docdata::SzlaJelolStore("gep-C").isMarked(old));
+    EXPECT_FALSE(docdata::SzlaJelolStore("gep-C").isMarked(99999999));
 
     RecordingPrintOutput out;
     EXPECT_EQ(w.printMarked(), QList<int>({a, b}));

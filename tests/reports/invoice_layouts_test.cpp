@@ -184,10 +184,15 @@ TEST_F(Layouts, EveryLayoutPrintsTheLegalFieldsAndTheSameFigures) {
               QStringLiteral("Másolópapír A4 80g 500 lap"), QStringLiteral("Iratrendező A4 75 mm"),
               QStringLiteral("52 700"), QStringLiteral("14 229"), QStringLiteral("66 929"),
               QStringLiteral("66 929.-"), QStringLiteral("27%"), QStringLiteral("Fizetendő"),
-              QStringLiteral("Teljesítés"), QStringLiteral("Kiadva"),
-              QStringLiteral("hatvanhatezer kilencszázhuszonkilenc")})
+              QStringLiteral("Teljesítés"), QStringLiteral("Kiadva")})
             EXPECT_TRUE(text.contains(s)) << "layout " << layout << ": " << s.toStdString() << "\n"
                                           << text.toStdString();
+        // The amount in words: not on layouts 1 and 7.
+        const bool words = QLatin1String(layout) != QLatin1String("1") &&
+                           QLatin1String(layout) != QLatin1String("7");
+        EXPECT_EQ(text.contains(QStringLiteral("hatvanhatezer kilencszázhuszonkilenc")), words)
+            << "layout " << layout << "\n"
+            << text.toStdString();
         const QString issuer = sqlStr("SELECT tulajdonos FROM tulajdonos LIMIT 1;", "");
         EXPECT_TRUE(text.contains(issuer)) << layout;
     }

@@ -66,7 +66,7 @@ TEST(PrintingTotals, PayableAmountAndCashRounding) {
 
 TEST(PrintingTotals, WordsFollowThePrintedFigureAndOnlyForForints) {
     EXPECT_EQ(szlaVegosszegSzamol({{"27%", 0, 0, 1002}}, 1002, "HUF", true).betuvel,
-              QStringLiteral("azaz egyezer forint"));
+              QStringLiteral("azaz egyezer Ft"));
     // 12 340.6 prints as 12 341: the words say the same amount.
     const SzlaVegosszeg v = szlaVegosszegSzamol({{"27%", 0, 0, decimalFrom("12340.6")}},
                                                 decimalFrom("12340.6"), "HUF", false);
@@ -225,7 +225,7 @@ TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) 
                           "Kerekítés",
                           "Fizetendő",
                           "3 500.-",
-                          "azaz háromezer ötszáz forint",
+                          "azaz háromezer ötszáz Ft",
                           "Másolat",
                           "oldal: 1/1",
                           "TS-2026/",

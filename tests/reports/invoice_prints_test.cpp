@@ -1,7 +1,6 @@
 // Complete invoice prints: the community VAT numbers, the case markers of
-// exempt and out-of-scope lines, the statements the VAT cases require, the
-// PDF copy that sends nothing to paper, and the refusal of a 0 % VAT code
-// that has no online case.
+// exempt and out-of-scope lines, the statements the VAT cases require, and
+// the refusal of a 0 % VAT code that has no online case.
 #include "documents/BizParancs.h"
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
@@ -24,19 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Keeps what would go to the preview or a printer.
-class PrintsRecorder : public PrintOutput {
-public:
-    PrintsRecorder() { setPrintOutput(this); }
-    ~PrintsRecorder() override { setPrintOutput(nullptr); }
-    void preview(const rpt::Document& doc, const QString&) override { previews.push_back(doc); }
-    bool print(const rpt::Document& doc, const QString&) override {
-        prints.push_back(doc);
-        return true;
-    }
-    std::vector<rpt::Document> previews, prints;
-};
 
 struct PrintsLine {
     int afakod;
@@ -195,31 +181,6 @@ TEST(PrintsStatements, EachOnceAndNotWhatTheTotalsAlreadyCarry) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(szlaZaradekSorok(c.in, c.printed), c.out) << c.in.join('|').toStdString();
-}
-
-// ---- the warranty card never goes to paper with a PDF copy -----------------------------
-
-TEST_F(InvoicePrints, PdfCopyOfADocumentWithWarrantyLinesSendsNothingToPaper) {
-    PrintsRecorder out;
-    Beall.Autogarjegy = true;
-    Beall.Pdfszla = true;
-    const int k = draftDocument(1, false, {{1, "Nyomtató", 1, 90000}});
-    ASSERT_TRUE(spKonyveles(k));
-    sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (%1, 1, "
-                           "'SN-123');")
-                .arg(k));
-
-    const QString path = szlaPdfKeszit(k);
-    EXPECT_FALSE(path.isEmpty());
-    EXPECT_TRUE(szlaPdfMasolatTarol(k)) << "the archived copy";
-    EXPECT_TRUE(out.prints.empty()) << "a PDF copy sent a job to a printer";
-    EXPECT_TRUE(out.previews.empty());
-    EXPECT_EQ(sqlInt(QStringLiteral("SELECT nyomtatva FROM szla WHERE szla = %1;").arg(k), -1), 0);
-
-    // A paper print still brings its card.
-    szlaNyomtat(k, true, false);
-    ASSERT_EQ(out.prints.size(), 2u);
-    EXPECT_EQ(out.prints[1].title, QStringLiteral("Gar%1").arg(k));
 }
 
 // ---- a 0 % VAT code must carry its online case -------------------------------------------

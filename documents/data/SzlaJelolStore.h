@@ -1,8 +1,10 @@
 #pragma once
-// The marks of group printing (table szla_jelol): a workstation's own
-// marks on documents, set, cleared and inverted singly, over a list's
-// condition or by imported keys. Every write is one unit of the
-// transaction guard; values travel bound. It alone writes szla_jelol.
+// The document marks (table szla_jelol) that the combined invoice, group
+// printing and the courier export share: a workstation's own marks on
+// documents, set, cleared and inverted singly, over a condition or by
+// imported keys. Every write is one unit of the transaction guard; values
+// travel bound. It alone writes szla_jelol (the combining routine removes
+// the marks of what it fulfilled).
 
 #include "foundation/app/Munkaallomas.h"
 #include "foundation/db/SqlBuilder.h"
@@ -10,7 +12,7 @@
 #include <QList>
 #include <QString>
 
-namespace printdata {
+namespace docdata {
 
 class SzlaJelolStore {
 public:
@@ -38,4 +40,4 @@ private:
 using ::munkaallomasNev;
 using ::setMunkaallomasNev;
 
-} // namespace printdata
+} // namespace docdata

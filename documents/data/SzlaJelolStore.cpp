@@ -1,5 +1,5 @@
-// The per-workstation marks of group printing.
-#include "reports/data/SzlaJelolStore.h"
+// The per-workstation document marks.
+#include "documents/data/SzlaJelolStore.h"
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -7,7 +7,7 @@
 
 #include <QSqlQuery>
 
-namespace printdata {
+namespace docdata {
 
 namespace {
 
@@ -27,7 +27,7 @@ QString condText(const SqlCond& cond) {
 
 void SzlaJelolStore::clearAll() {
     db::runStatement(
-        QStringLiteral("a csoportos nyomtatás jelöléseinek törlése"),
+        QStringLiteral("a jelölések törlése"),
         [this] { sqlExec(QStringLiteral("DELETE FROM szla_jelol WHERE gep = ?;"), {gep_}); },
         mainDb());
 }
@@ -106,4 +106,4 @@ bool SzlaJelolStore::isMarked(int szla) const {
                   {gep_, szla}, 0) > 0;
 }
 
-} // namespace printdata
+} // namespace docdata
