@@ -448,13 +448,14 @@ void Tfrm_Keszletvaltozas::rebuild() {
     period_->setText(riportIdoszak(from_, to_) + QStringLiteral("  "));
     // Booked documents of the kinds that count in the sales (invoices,
     // advance, corrective and cancelling documents) of the period, summed
-    // per item (or per item and name) in forints.
+    // per item (or per item and name) in forints. The lines come with their
+    // header's columns, so each line's header is read once.
     const SqlCond base = SqlBuilder()
-                             .add(QStringLiteral("(h.konyvelve = 'I') AND "))
-                             .add(sqlKindWith(QStringLiteral("h.szlatip"), KindFlag::Sales))
-                             .add(QStringLiteral(" AND (h.dat_kiadva BETWEEN ?"), from_)
+                             .add(QStringLiteral("(l.konyvelve = 'I') AND "))
+                             .add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::Sales))
+                             .add(QStringLiteral(" AND (l.dat_kiadva BETWEEN ?"), from_)
                              .add(QStringLiteral(" AND ?)"), to_)
-                             .add(siteCondition(QStringLiteral("h.telephely")))
+                             .add(siteCondition(QStringLiteral("l.telephely")))
                              .cond();
     const QString select =
         byCode_ ? QStringLiteral("SELECT l.cikkszam AS kulcs, l.cikkszam, MIN(l.cikkszam_nev) AS "
@@ -468,8 +469,7 @@ void Tfrm_Keszletvaltozas::rebuild() {
     // The period and the site are bound in the grouped statement the list
     // reads from.
     list_->setFrom(SqlBuilder(QStringLiteral("(") + select +
-                              QStringLiteral(" FROM szla h JOIN vw_sorosszeg l ON (l.szla = "
-                                             "h.szla) WHERE "))
+                              QStringLiteral(" FROM vw_sorosszeg_teljes l WHERE "))
                        .add(base)
                        .add(byCode_ ? QStringLiteral(" GROUP BY l.cikkszam) x")
                                     : QStringLiteral(" GROUP BY l.cikkszam, l.cikkszam_nev) x"))
