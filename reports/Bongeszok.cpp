@@ -449,7 +449,9 @@ void Tfrm_Keszletvaltozas::rebuild() {
     // Booked documents of the kinds that count in the sales (invoices,
     // advance, corrective and cancelling documents) of the period, summed
     // per item (or per item and name) in forints. The lines come with their
-    // header's columns, so each line's header is read once.
+    // header's columns, so each line's header is read once; a line's forint
+    // gross is its forint net plus its forint VAT, so the gross is summed as
+    // those two sums (the money rule worked out for two amounts, not three).
     const SqlCond base = SqlBuilder()
                              .add(QStringLiteral("(l.konyvelve = 'I') AND "))
                              .add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::Sales))
@@ -460,10 +462,10 @@ void Tfrm_Keszletvaltozas::rebuild() {
     const QString select =
         byCode_ ? QStringLiteral("SELECT l.cikkszam AS kulcs, l.cikkszam, MIN(l.cikkszam_nev) AS "
                                  "cikkszam_nev, SUM(l.db) AS odb, SUM(l.sornettoft) AS netto, "
-                                 "SUM(l.sorbruttoft) AS brutto")
+                                 "SUM(l.sornettoft) + SUM(l.sorafaft) AS brutto")
                 : QStringLiteral("SELECT CONCAT(l.cikkszam, CHAR(9), l.cikkszam_nev) AS kulcs, "
                                  "l.cikkszam, l.cikkszam_nev, SUM(l.db) AS odb, SUM(l.sornettoft) "
-                                 "AS netto, SUM(l.sorbruttoft) AS brutto");
+                                 "AS netto, SUM(l.sornettoft) + SUM(l.sorafaft) AS brutto");
     list_->sql() = {QStringLiteral("SELECT *"), QStringLiteral("WHERE 1 = 1"),
                     QStringLiteral("ORDER BY ") + sortField_ + QLatin1Char(';')};
     // The period and the site are bound in the grouped statement the list

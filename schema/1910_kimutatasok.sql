@@ -329,7 +329,9 @@ END //
 -- month of such documents has its row even when they have no lines; the
 -- amounts are the sums of their booked lines, read in one pass over the
 -- period's lines with their headers (vw_sorosszeg_teljes) rather than summed
--- per document first.
+-- per document first. A line's forint gross is its forint net plus its forint
+-- VAT, so the gross is summed as those two sums: the rule is worked out for
+-- two amounts a line instead of three.
 CREATE OR REPLACE PROCEDURE sp_tmp_nyereseg(IN pd1 DATE, IN pd2 DATE)
   MODIFIES SQL DATA
 BEGIN
@@ -340,7 +342,7 @@ BEGIN
     WHERE h.dat_kiadva BETWEEN pd1 AND pd2 AND h.konyvelve = 'I';
   INSERT INTO tmp_nyereseg (kapcsolat, idoszak, netto, brutto)
     SELECT CONNECTION_ID(), DATE_FORMAT(l.dat_kiadva, '%Y%m'), SUM(l.sornettoft),
-      SUM(l.sorbruttoft)
+      SUM(l.sornettoft) + SUM(l.sorafaft)
     FROM vw_sorosszeg_teljes l
       JOIN szlatip t ON (t.szlatip = l.szlatip AND t.szamlalista = 'I')
     WHERE l.dat_kiadva BETWEEN pd1 AND pd2 AND l.konyvelve = 'I'
