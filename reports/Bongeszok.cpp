@@ -448,32 +448,43 @@ void Tfrm_Keszletvaltozas::rebuild() {
     period_->setText(riportIdoszak(from_, to_) + QStringLiteral("  "));
     // Booked documents of the kinds that count in the sales (invoices,
     // advance, corrective and cancelling documents) of the period, summed
-    // per item (or per item and name) in forints.
+    // per item (or per item and name) in forints. The lines come with their
+    // header's columns, so each line's header is read once; a line's forint
+    // gross is its forint net plus its forint VAT, so the gross is summed as
+    // those two sums (the money rule worked out for two amounts, not three).
     const SqlCond base = SqlBuilder()
-                             .add(QStringLiteral("(h.konyvelve = 'I') AND "))
-                             .add(sqlKindWith(QStringLiteral("h.szlatip"), KindFlag::Sales))
-                             .add(QStringLiteral(" AND (h.dat_kiadva BETWEEN ?"), from_)
+                             .add(QStringLiteral("(l.konyvelve = 'I') AND "))
+                             .add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::Sales))
+                             .add(QStringLiteral(" AND (l.dat_kiadva BETWEEN ?"), from_)
                              .add(QStringLiteral(" AND ?)"), to_)
-                             .add(siteCondition(QStringLiteral("h.telephely")))
+                             .add(siteCondition(QStringLiteral("l.telephely")))
                              .cond();
-    const QString select =
-        byCode_ ? QStringLiteral("SELECT l.cikkszam AS kulcs, l.cikkszam, MIN(l.cikkszam_nev) AS "
-                                 "cikkszam_nev, SUM(l.db) AS odb, SUM(l.sornettoft) AS netto, "
-                                 "SUM(l.sorbruttoft) AS brutto")
-                : QStringLiteral("SELECT CONCAT(l.cikkszam, CHAR(9), l.cikkszam_nev) AS kulcs, "
-                                 "l.cikkszam, l.cikkszam_nev, SUM(l.db) AS odb, SUM(l.sornettoft) "
-                                 "AS netto, SUM(l.sorbruttoft) AS brutto");
+    // The lines are summed per item and name first; per item, the name is
+    // the least of its names (the server compares names by the Hungarian
+    // collation, so comparing each of the period's lines' names would cost
+    // more than all the sums, and comparing each item's few names does not).
+    const SqlCond byName =
+        SqlBuilder(QStringLiteral(
+                       "SELECT CONCAT(l.cikkszam, CHAR(9), l.cikkszam_nev) AS kulcs, l.cikkszam, "
+                       "l.cikkszam_nev, SUM(l.db) AS odb, SUM(l.sornettoft) AS netto, "
+                       "SUM(l.sornettoft) + SUM(l.sorafaft) AS brutto "
+                       "FROM vw_sorosszeg_teljes l WHERE "))
+            .add(base)
+            .add(QStringLiteral(" GROUP BY l.cikkszam, l.cikkszam_nev"))
+            .cond();
     list_->sql() = {QStringLiteral("SELECT *"), QStringLiteral("WHERE 1 = 1"),
                     QStringLiteral("ORDER BY ") + sortField_ + QLatin1Char(';')};
     // The period and the site are bound in the grouped statement the list
     // reads from.
-    list_->setFrom(SqlBuilder(QStringLiteral("(") + select +
-                              QStringLiteral(" FROM szla h JOIN vw_sorosszeg l ON (l.szla = "
-                                             "h.szla) WHERE "))
-                       .add(base)
-                       .add(byCode_ ? QStringLiteral(" GROUP BY l.cikkszam) x")
-                                    : QStringLiteral(" GROUP BY l.cikkszam, l.cikkszam_nev) x"))
-                       .cond());
+    list_->setFrom(
+        byCode_ ? SqlBuilder(QStringLiteral("(SELECT n.cikkszam AS kulcs, n.cikkszam, "
+                                            "MIN(n.cikkszam_nev) AS cikkszam_nev, SUM(n.odb) AS "
+                                            "odb, SUM(n.netto) AS netto, SUM(n.brutto) AS brutto "
+                                            "FROM ("))
+                      .add(byName)
+                      .add(QStringLiteral(") n GROUP BY n.cikkszam) x"))
+                      .cond()
+                : SqlBuilder(QStringLiteral("(")).add(byName).add(QStringLiteral(") x")).cond());
     list_->setSearch(SqlCond());
     reopen();
 }

@@ -135,16 +135,17 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* 
     buttons_->addStretch(1);
     // Booked documents not cancelled of the kinds that count in the revenue
     // by category (the invoices), their lines' forint net per category; a
-    // line whose item is gone counts under an empty category.
+    // line whose item is gone counts under an empty category. The lines come
+    // with their header's columns, so each line's header is read once.
     const SqlCond q =
         SqlBuilder()
             .add(QStringLiteral("SELECT COALESCE(c.kategoria, '') AS kategoria, SUM(l.sornettoft) "
-                                "AS osszar FROM szla h JOIN vw_sorosszeg l ON (l.szla = h.szla) "
+                                "AS osszar FROM vw_sorosszeg_teljes l "
                                 "LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam) "
-                                "WHERE h.dat_kiadva BETWEEN ?"),
+                                "WHERE l.dat_kiadva BETWEEN ?"),
                  from)
-            .add(QStringLiteral(" AND ? AND h.konyvelve = 'I' AND h.storno = 'N' AND "), to)
-            .add(sqlKindWith(QStringLiteral("h.szlatip"), KindFlag::CategoryRevenue))
+            .add(QStringLiteral(" AND ? AND l.konyvelve = 'I' AND l.storno = 'N' AND "), to)
+            .add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::CategoryRevenue))
             .add(QStringLiteral(" GROUP BY COALESCE(c.kategoria, '') ORDER BY 1;"))
             .cond();
     const QList<QSqlRecord> rows = sqlRows(q.text, q.values);

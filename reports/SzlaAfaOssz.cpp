@@ -278,11 +278,13 @@ void Tfrm_SzlaAfaOssz::sortBy(const QString& field) {
     sortField_ = field;
     sqlSetOrder(list_->sql(),
                 field == QLatin1String("szla") ? field : field + QStringLiteral(", szla"));
-    const QVariant key = list_->currentKey();
+    // The list opens again at its first row: finding the former row's place
+    // in an order by an amount would sum every document of the period again
+    // for each of the statements that find it.
     list_->open();
     list_->setMarkedColumn(list_->columnOf(field));
-    if (key.isValid() && list_->locateKey(key))
-        grid_->setCurrentIndex(list_->index(list_->current(), 0));
+    if (list_->rowCount() > 0)
+        grid_->setCurrentIndex(list_->index(0, 0));
     updateStatus();
 }
 

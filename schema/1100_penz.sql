@@ -103,9 +103,16 @@ DELIMITER ;
 -- (szla_osszeg_sorokbol). tizedes: decimals of the currency; arfolyam: the
 -- rate to forints (a forint amount of a forint document is the amount
 -- itself); soralap: the quantity times the price the line was entered with.
+-- The header columns that the summaries over many documents choose their
+-- lines by (booked, kind, cancelled, issue date, site) come along, so such a
+-- summary reads each line's header once, in the view's own join, and sums
+-- the amounts in full width: a booked line always fits the amount columns
+-- (szla_osszeg_sorokbol refused any that did not), so its sums are those of
+-- vw_sorosszeg, without narrowing every line of a year first.
 CREATE OR REPLACE VIEW vw_sorosszeg_teljes AS
 SELECT b.szla, b.sor, b.cikkszam, b.cikkszam_nev, b.afakod, b.afakulcs, b.db, b.egysar, b.vat,
-  b.tizedes, b.arfolyam, b.alap AS soralap,
+  b.tizedes, b.arfolyam, b.alap AS soralap, b.konyvelve, b.szlatip, b.storno, b.dat_kiadva,
+  b.telephely,
   IF(b.bruttoalap = 'I', b.alap - b.afa, b.alap) AS sornetto, b.afa AS sorafa,
   IF(b.bruttoalap = 'I', b.alap, b.alap + b.afa) AS sorbrutto,
   IF(b.arfolyam = 1, IF(b.bruttoalap = 'I', b.alap - b.afa, b.alap),
@@ -120,7 +127,8 @@ FROM (
       ROUND(a.alap * a.afakulcs * 0.01, a.tizedes)) AS DECIMAL(65,2)) AS afa
   FROM (
     SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar,
-      l.bruttoalap, h.vat, IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
+      l.bruttoalap, h.vat, h.konyvelve, h.szlatip, h.storno, h.dat_kiadva, h.telephely,
+      IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
       IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS arfolyam,
       CAST(ROUND(l.db * IF(l.bruttoalap = 'I', l.brutto, l.egysar),
                  IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(65,2)) AS alap
@@ -130,7 +138,8 @@ FROM (
 
 CREATE OR REPLACE VIEW vw_sorosszeg1_teljes AS
 SELECT b.szla, b.sor, b.cikkszam, b.cikkszam_nev, b.afakod, b.afakulcs, b.db, b.egysar, b.vat,
-  b.tizedes, b.arfolyam, b.alap AS soralap,
+  b.tizedes, b.arfolyam, b.alap AS soralap, b.konyvelve, b.szlatip, b.storno, b.dat_kiadva,
+  b.telephely,
   IF(b.bruttoalap = 'I', b.alap - b.afa, b.alap) AS sornetto, b.afa AS sorafa,
   IF(b.bruttoalap = 'I', b.alap, b.alap + b.afa) AS sorbrutto,
   IF(b.arfolyam = 1, IF(b.bruttoalap = 'I', b.alap - b.afa, b.alap),
@@ -145,7 +154,8 @@ FROM (
       ROUND(a.alap * a.afakulcs * 0.01, a.tizedes)) AS DECIMAL(65,2)) AS afa
   FROM (
     SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar,
-      l.bruttoalap, h.vat, IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
+      l.bruttoalap, h.vat, h.konyvelve, h.szlatip, h.storno, h.dat_kiadva, h.telephely,
+      IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
       IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS arfolyam,
       CAST(ROUND(l.db * IF(l.bruttoalap = 'I', l.brutto, l.egysar),
                  IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(65,2)) AS alap

@@ -17,7 +17,8 @@
 -- add up to the forint figures of a VAT return whatever the currencies (vat
 -- names the document's currency). The sums are grouped per document beside
 -- the header, so a page of the list (a period, in the list's order, 200
--- rows) sums only its own documents' lines.
+-- rows) sums only its own documents' lines, in full width (the booked
+-- lines' amounts of vw_sorosszeg, without narrowing each line first).
 CREATE OR REPLACE VIEW vw_szlaafa AS
 SELECT h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev, h.adoszam, h.fiztip_nev,
   h.vat,
@@ -74,7 +75,7 @@ FROM szla h
     SUM(IF(afakod = 23, sornettoft, 0)) AS n23, SUM(IF(afakod = 23, sorbruttoft, 0)) AS b23,
     SUM(IF(afakod = 24, sornettoft, 0)) AS n24, SUM(IF(afakod = 24, sorbruttoft, 0)) AS b24,
     SUM(IF(afakod = 25, sornettoft, 0)) AS n25, SUM(IF(afakod = 25, sorbruttoft, 0)) AS b25
-    FROM vw_sorosszeg GROUP BY szla) s ON (s.szla = h.szla)
+    FROM vw_sorosszeg_teljes GROUP BY szla) s ON (s.szla = h.szla)
 WHERE h.konyvelve = 'I';
 
 -- The header of every document as the period summaries see it, with its
@@ -324,16 +325,29 @@ END //
 
 -- The revenue chart's months: the forint net and gross of the booked
 -- invoice-list documents issued in the period, per month ("yyyymm"), in the
--- calling connection's rows of tmp_nyereseg (its earlier rows go first).
+-- calling connection's rows of tmp_nyereseg (its earlier rows go first). A
+-- month of such documents has its row even when they have no lines; the
+-- amounts are the sums of their booked lines, read in one pass over the
+-- period's lines with their headers (vw_sorosszeg_teljes) rather than summed
+-- per document first. A line's forint gross is its forint net plus its forint
+-- VAT, so the gross is summed as those two sums: the rule is worked out for
+-- two amounts a line instead of three.
 CREATE OR REPLACE PROCEDURE sp_tmp_nyereseg(IN pd1 DATE, IN pd2 DATE)
   MODIFIES SQL DATA
 BEGIN
   DELETE FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID();
   INSERT INTO tmp_nyereseg (kapcsolat, idoszak, netto, brutto)
-    SELECT CONNECTION_ID(), DATE_FORMAT(dat_kiadva, '%Y%m'), SUM(nettoft), SUM(bruttoft)
-    FROM vw_kimutatas_szla
-    WHERE dat_kiadva BETWEEN pd1 AND pd2 AND szamlalista = 'I' AND konyvelve = 'I'
-    GROUP BY DATE_FORMAT(dat_kiadva, '%Y%m');
+    SELECT DISTINCT CONNECTION_ID(), DATE_FORMAT(h.dat_kiadva, '%Y%m'), 0, 0
+    FROM szla h JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
+    WHERE h.dat_kiadva BETWEEN pd1 AND pd2 AND h.konyvelve = 'I';
+  INSERT INTO tmp_nyereseg (kapcsolat, idoszak, netto, brutto)
+    SELECT CONNECTION_ID(), DATE_FORMAT(l.dat_kiadva, '%Y%m'), SUM(l.sornettoft),
+      SUM(l.sornettoft) + SUM(l.sorafaft)
+    FROM vw_sorosszeg_teljes l
+      JOIN szlatip t ON (t.szlatip = l.szlatip AND t.szamlalista = 'I')
+    WHERE l.dat_kiadva BETWEEN pd1 AND pd2 AND l.konyvelve = 'I'
+    GROUP BY DATE_FORMAT(l.dat_kiadva, '%Y%m')
+  ON DUPLICATE KEY UPDATE netto = VALUES(netto), brutto = VALUES(brutto);
 END //
 
 DELIMITER ;

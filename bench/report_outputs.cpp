@@ -1,0 +1,195 @@
+// Writes what the sales browser, the revenue charts and the VAT summary show
+// for the year up to today into a folder, so the outputs of two builds (or
+// of one build on two schemas) can be compared byte for byte:
+//   report_outputs FOLDER [DATABASE]
+// DATABASE defaults to PENNAR_BENCH_LARGE (bench_large); the server is the
+// benchmarks' (bench/support/BenchServer.h). The files:
+//   ertekesites_{kod,nev,netto}.tsv  the sales browser's first page grouped by
+//                                    code, by name, and sorted by net value
+//   ertekesites_level.txt            its mail text (every row of the list)
+//   megoszlas.tsv                    the category pie's data and slice labels
+//   arbevetel_{netto,brutto}.tsv     the revenue chart's months, bars, average
+//   afa_oszlopok.txt                 the VAT summary's columns and left-out count
+//   afa_{szla,n1,ugyfel}.tsv         its first page sorted by key, by the first
+//                                    amount column, by customer
+//   afa_nyomtat_{ugyfel,n1}.txt      the texts of every page of its print
+//                                    sorted by customer / by that amount column
+//   afa_nyomtat_ugyfel.pdf, _1.png   that print as PDF and its first page drawn
+#include "bench/support/BenchServer.h"
+#include "foundation/app/BeallitBetolt.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/MsgSink.h"
+#include "reports/Bongeszok.h"
+#include "reports/Grafikonok.h"
+#include "reports/NyomKozos.h"
+#include "reports/NyomValaszt.h"
+#include "reports/SzlaAfaOssz.h"
+#include "reports/engine/Document.h"
+#include "reports/engine/ReportPainter.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QStandardItemModel>
+#include <QTextStream>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+class SilentSink : public MsgSink {
+public:
+    int show(const MsgRequest&) override { return IdNo; }
+};
+
+// Keeps the last document sent to the printer (the whole report laid out).
+class KeepingOutput : public PrintOutput {
+public:
+    void preview(const rpt::Document& doc, const QString&) override { last = doc; }
+    bool print(const rpt::Document& doc, const QString&) override {
+        last = doc;
+        return true;
+    }
+    std::optional<rpt::Document> last;
+};
+
+QDir g_out;
+
+void write(const QString& name, const QString& text) {
+    QFile f(g_out.filePath(name));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(f.fileName()));
+    f.write(text.toUtf8());
+}
+
+// The rows the list holds, its columns' raw values tab-separated.
+QString listRows(const TListDataset* list, const QStringList& fields) {
+    QString out = fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (int r = 0; r < list->heldRows() && r < list->rowCount(); ++r) {
+        QStringList cells;
+        for (const QString& f : fields)
+            cells << list->value(r, f).toString();
+        out += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString modelRows(const QStandardItemModel* m) {
+    QString out;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->item(r, c)->text();
+        out += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString documentText(const rpt::Document& doc) {
+    QStringList all;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        all << doc.texts(p);
+    return all.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: report_outputs FOLDER [DATABASE]\n");
+        return 2;
+    }
+    g_out = QDir(QString::fromLocal8Bit(argv[1]));
+    if (!g_out.mkpath(QStringLiteral(".")))
+        return 1;
+    ConnParams p = benchServerParams();
+    p.database = argc > 2
+                     ? QString::fromLocal8Bit(argv[2])
+                     : qEnvironmentVariable("PENNAR_BENCH_LARGE", QStringLiteral("bench_large"));
+    SilentSink sink;
+    setMsgSink(&sink);
+    KeepingOutput output;
+    setPrintOutput(&output);
+    setNyomValasztAblak([](QString&, bool) { return 1; });
+    openMainConnection(p);
+    beallitBetolt();
+    Beall.Telephely = -1;
+    const QDate from = QDate::currentDate().addYears(-1).addDays(1), to = QDate::currentDate();
+
+    // The sales browser.
+    Beall.Globalnezet = true;
+    {
+        const QStringList f = {QStringLiteral("cikkszam"), QStringLiteral("cikkszam_nev"),
+                               QStringLiteral("odb"), QStringLiteral("netto"),
+                               QStringLiteral("brutto")};
+        Tfrm_Keszletvaltozas w(from, to);
+        write(QStringLiteral("ertekesites_kod.tsv"), listRows(w.list(), f));
+        write(QStringLiteral("ertekesites_level.txt"), w.mailText());
+        w.sortBy(QStringLiteral("netto"));
+        write(QStringLiteral("ertekesites_netto.tsv"), listRows(w.list(), f));
+        w.setPeriod(from, to);
+        w.setGroupByCode(false);
+        write(QStringLiteral("ertekesites_nev.tsv"), listRows(w.list(), f));
+    }
+
+    // The charts.
+    {
+        Tfrm_chMegoszlas pie(from, to);
+        write(QStringLiteral("megoszlas.tsv"), modelRows(pie.data()) +
+                                                   pie.sliceLabels().join(QLatin1Char('\n')) +
+                                                   QLatin1Char('\n'));
+        for (bool net : {true, false}) {
+            Tfrm_chArbevetel bars(net, from, to);
+            QString text = modelRows(bars.data());
+            for (const auto& [month, value] : bars.bars())
+                text +=
+                    month + QLatin1Char('\t') + QString::number(value, 'f', 2) + QLatin1Char('\n');
+            text += bars.average().toString(2) + QLatin1Char('\n');
+            write(net ? QStringLiteral("arbevetel_netto.tsv")
+                      : QStringLiteral("arbevetel_brutto.tsv"),
+                  text);
+        }
+    }
+
+    // The VAT summary and its print.
+    Beall.Globalnezet = false;
+    {
+        Tfrm_SzlaAfaOssz w(from, to);
+        w.refresh();
+        QString cols;
+        QStringList fields = {QStringLiteral("szla"),       QStringLiteral("szlastr"),
+                              QStringLiteral("dat_kiadva"), QStringLiteral("dat_szallhat"),
+                              QStringLiteral("ugyfel_nev"), QStringLiteral("adoszam"),
+                              QStringLiteral("fiztip_nev"), QStringLiteral("vat")};
+        for (const TAfaOszlop& c : w.vatColumns()) {
+            cols += c.field + QLatin1Char('\t') + c.title + QLatin1Char('\n');
+            fields << c.field;
+        }
+        cols += QString::number(w.leftOut()) + QLatin1Char('\n');
+        write(QStringLiteral("afa_oszlopok.txt"), cols);
+        write(QStringLiteral("afa_szla.tsv"), listRows(w.list(), fields));
+        const QString amount =
+            w.vatColumns().isEmpty() ? QStringLiteral("szla") : w.vatColumns().constFirst().field;
+        w.sortBy(amount);
+        write(QStringLiteral("afa_n1.tsv"), listRows(w.list(), fields));
+        w.print();
+        if (output.last)
+            write(QStringLiteral("afa_nyomtat_n1.txt"), documentText(*output.last));
+        w.sortBy(QStringLiteral("ugyfel_nev"));
+        write(QStringLiteral("afa_ugyfel.tsv"), listRows(w.list(), fields));
+        output.last.reset();
+        w.print();
+        if (output.last) {
+            write(QStringLiteral("afa_nyomtat_ugyfel.txt"), documentText(*output.last));
+            rpt::writePdf(*output.last, g_out.filePath(QStringLiteral("afa_nyomtat_ugyfel.pdf")));
+            rpt::renderPage(*output.last, 0, 100)
+                .save(g_out.filePath(QStringLiteral("afa_nyomtat_ugyfel_1.png")));
+        }
+    }
+    closeMainConnection();
+    return 0;
+}
