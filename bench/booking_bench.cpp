@@ -18,25 +18,43 @@
 //
 // Server: PENNAR_DB_SOCKET (or PENNAR_DB_HOST and PENNAR_DB_PORT), user
 // PENNAR_DB_USER (root by default). A fresh database "pennar_bench_booking"
-// is made from schema/. PENNAR_BENCH_SECONDS sets the time of each timed
+// is made from schema/, unless PENNAR_BENCH_DB names a database made by
+// scripts/gen-data: the program then books there, with its first 200
+// customers and 2 000 items, and the floor's plain tables are made beside
+// (or emptied). PENNAR_BENCH_SECONDS sets the time of each timed
 // run (default 5); PENNAR_BENCH_DRAFTS the drafts booked per connection in
 // the booking-alone run (default 800: a shorter run is mostly noise).
 // PENNAR_BENCH_RUNS limits the runs to a comma-separated list of "floor",
 // "create" and "book" (all by default), PENNAR_BENCH_CONNS to 1 or 8
 // connections (both by default).
+//
+// The program's runs connect through the program's own account, made as an
+// install makes it (scripts/program-account: the role pennar_felhasznalo
+// and nothing else), unless PENNAR_BENCH_ACCOUNT=admin; the floor runs on
+// the administrator's connection. PENNAR_BENCH_ROUNDS (default 3) repeats
+// the whole series, the floor and the program in turns (floor, create,
+// book at 1 connection, then the same at 8, round after round); every
+// round is printed, then the medians of the rounds and the ratios taken
+// within each round (their medians too).
 #include "bench/support/BenchServer.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlBuilder.h"
 
+#include "PennarPaths.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -46,22 +64,81 @@ namespace {
 constexpr int kLines = 10;
 const QString kDatabase = QStringLiteral("pennar_bench_booking");
 
+// The floor's plain tables and its counter row; the series counter of
+// the invoices made beforehand (no booking of the runs makes it).
+const QByteArray kFloorTables =
+    "DROP TABLE IF EXISTS floor_fej, floor_sor, floor_szamlalo;\n"
+    "CREATE TABLE floor_fej LIKE szla;\n"
+    "CREATE TABLE floor_sor LIKE szla_sor1;\n"
+    "CREATE TABLE floor_szamlalo LIKE szlasorszam;\n"
+    "INSERT INTO floor_szamlalo (szlatip, szlabetu, ev, utolso) VALUES ('S', 'SA', 0, 0);\n"
+    "CALL szamlalo_keszit_tip('S');\n";
+
 // A fresh database: the schema, 200 customers, 2 000 items, and the floor's
-// plain tables.
+// plain tables; or the generated database PENNAR_BENCH_DB with the floor's
+// tables added.
 ConnParams makeDatabase() {
+    const QString given = qEnvironmentVariable("PENNAR_BENCH_DB");
+    if (!given.isEmpty()) {
+        if (!benchRunClient("USE " + given.toUtf8() + ";\n" + kFloorTables))
+            qFatal("cannot prepare the bench database");
+        ConnParams p = benchServerParams();
+        p.database = given;
+        return p;
+    }
     return benchFreshDatabase(
-        kDatabase,
-        "INSERT INTO ugyfel (ugyfel_nev, szla_varos, adoszam, fiztip) "
-        "SELECT CONCAT('Vevő ', seq), 'Budapest', CONCAT(10000000 + seq, '-2-41'), 2 "
-        "FROM seq_1_to_200;\n"
-        "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
-        "SELECT CONCAT('C', LPAD(seq, 6, '0')), CONCAT('Termék ', seq), 1, 27, "
-        "100 + MOD(seq, 900) FROM seq_1_to_2000;\n"
-        "CREATE TABLE floor_fej LIKE szla;\n"
-        "CREATE TABLE floor_sor LIKE szla_sor1;\n"
-        "CREATE TABLE floor_szamlalo LIKE szlasorszam;\n"
-        "INSERT INTO floor_szamlalo (szlatip, szlabetu, ev, utolso) VALUES ('S', 'SA', 0, 0);\n"
-        "CALL szamlalo_keszit_tip('S');\n");
+        kDatabase, "INSERT INTO ugyfel (ugyfel_nev, szla_varos, adoszam, fiztip) "
+                   "SELECT CONCAT('Vevő ', seq), 'Budapest', CONCAT(10000000 + seq, '-2-41'), 2 "
+                   "FROM seq_1_to_200;\n"
+                   "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
+                   "SELECT CONCAT('C', LPAD(seq, 6, '0')), CONCAT('Termék ', seq), 1, 27, "
+                   "100 + MOD(seq, 900) FROM seq_1_to_2000;\n" +
+                       kFloorTables);
+}
+
+// The program's own account of the database, as an install makes it
+// (scripts/program-account); the administrator's when
+// PENNAR_BENCH_ACCOUNT=admin.
+ConnParams programParams(const ConnParams& admin) {
+    if (qEnvironmentVariable("PENNAR_BENCH_ACCOUNT") == QLatin1String("admin"))
+        return admin;
+    ConnParams p = admin;
+    p.user = QStringLiteral("pennar_bench_program");
+    p.password = QStringLiteral("bench-jelszo-%1").arg(QCoreApplication::applicationPid());
+    QProcess script;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PENNAR_PROGRAM_PASSWORD"), p.password);
+    script.setProcessEnvironment(env);
+    script.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/program-account"),
+                 {admin.database, p.user});
+    if (!script.waitForFinished(300000) || script.exitCode() != 0) {
+        std::fprintf(stderr, "%s\n", script.readAllStandardError().constData());
+        qFatal("cannot make the program's account");
+    }
+    return p;
+}
+
+// The customers and items the documents are made of: the database's first
+// 200 customers and 2 000 items.
+std::vector<int> gCustomers;
+QStringList gItems;
+
+void readCustomersAndItems(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT ugyfel FROM ugyfel ORDER BY ugyfel LIMIT 200")))
+        qFatal("cannot read the customers");
+    while (q.next())
+        gCustomers.push_back(q.value(0).toInt());
+    if (!q.exec(QStringLiteral("SELECT cikkszam FROM cikkszam ORDER BY cikkszam LIMIT 2000")))
+        qFatal("cannot read the items");
+    while (q.next())
+        gItems << q.value(0).toString();
+    if (gCustomers.empty() || gItems.isEmpty())
+        qFatal("the database has no customers or no items");
+}
+
+int customerOf(long seed) {
+    return gCustomers[std::size_t(seed % long(gCustomers.size()))];
 }
 
 struct Result {
@@ -167,8 +244,7 @@ QList<docdata::DocumentLine> tenLines(long seed) {
     QList<docdata::DocumentLine> lines;
     for (int i = 0; i < kLines; ++i) {
         docdata::DocumentLine l;
-        l.item =
-            QStringLiteral("C%1").arg(1 + int((seed * 7 + i * 13) % 2000), 6, 10, QLatin1Char('0'));
+        l.item = gItems[int((seed * 7 + i * 13) % gItems.size())];
         l.quantity = Decimal(i + 1);
         l.unitPrice = Decimal(100 + i * 10);
         lines << l;
@@ -179,7 +255,7 @@ QList<docdata::DocumentLine> tenLines(long seed) {
 docdata::NewDocument newInvoice(long seed) {
     docdata::NewDocument h;
     h.kind = DocKind::Invoice;
-    h.customer = 1 + int(seed % 200);
+    h.customer = customerOf(seed);
     h.user = QStringLiteral("bench");
     return h;
 }
@@ -256,46 +332,106 @@ QString flushSetting(QSqlDatabase& db) {
     return QStringLiteral("?");
 }
 
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+double ratio(double a, double b) {
+    return b > 0 ? a / b : 0.0;
+}
+
+// One round's figures, documents per second by connections (1 and 8).
+struct Round {
+    double floorRate[9] = {};
+    double createRate[9] = {};
+    double bookRate[9] = {};
+};
+
+void printRow(const char* run, int n, const Result& r, double floor) {
+    std::printf("%-16s %5d %12.1f %10ld %8ld %7.2f\n", run, n, r.perSecond, r.documents, r.errors,
+                ratio(floor, r.perSecond));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const ConnParams params = makeDatabase();
     QSqlDatabase admin = openNamedConnection(QStringLiteral("bench_booking_admin"), params);
+    readCustomersAndItems(admin);
+    const ConnParams program = programParams(params);
     const QString before = flushSetting(admin);
     {
         QSqlQuery q(admin);
         q.exec(QStringLiteral("SET GLOBAL innodb_flush_log_at_trx_commit = 1"));
     }
-    std::printf("innodb_flush_log_at_trx_commit = %s (was %s)\n", qPrintable(flushSetting(admin)),
-                qPrintable(before));
-    std::printf("%-16s %5s %12s %10s %8s %7s\n", "run", "conns", "documents/s", "documents",
-                "errors", "floor/x");
-    double floorRate[9] = {};
-    double bookRate[9] = {};
+    std::printf("innodb_flush_log_at_trx_commit = %s (was %s); database %s, program on %s\n",
+                qPrintable(flushSetting(admin)), qPrintable(before), qPrintable(params.database),
+                qPrintable(program.user));
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("PENNAR_BENCH_ROUNDS") > 0
+                                       ? qEnvironmentVariableIntValue("PENNAR_BENCH_ROUNDS")
+                                       : 3);
+    std::vector<Round> all;
     long allErrors = 0;
-    for (int n : {1, 8}) {
-        const QString conns = qEnvironmentVariable("PENNAR_BENCH_CONNS");
-        if (!conns.isEmpty() && conns.toInt() != n)
-            continue;
-        const Result f = wanted("floor") ? parallel(params, n, {}, floorWork) : Result{};
-        floorRate[n] = f.perSecond;
-        const Result c = wanted("create") ? parallel(params, n, {}, createAndBookWork) : Result{};
-        const Result b = wanted("book") ? bookingAlone(params, n) : Result{};
-        bookRate[n] = b.perSecond;
-        allErrors += f.errors + c.errors + b.errors;
-        std::printf("%-16s %5d %12.1f %10ld %8ld %7s\n", "floor", n, f.perSecond, f.documents,
-                    f.errors, "1.00");
-        std::printf("%-16s %5d %12.1f %10ld %8ld %7.2f\n", "create-and-book", n, c.perSecond,
-                    c.documents, c.errors, c.perSecond > 0 ? f.perSecond / c.perSecond : 0.0);
-        std::printf("%-16s %5d %12.1f %10ld %8ld %7.2f\n", "booking-alone", n, b.perSecond,
-                    b.documents, b.errors, b.perSecond > 0 ? f.perSecond / b.perSecond : 0.0);
-        std::fflush(stdout);
+    for (int r = 0; r < rounds; ++r) {
+        std::printf("round %d\n%-16s %5s %12s %10s %8s %7s\n", r + 1, "run", "conns", "documents/s",
+                    "documents", "errors", "x floor");
+        Round round;
+        for (int n : {1, 8}) {
+            const QString conns = qEnvironmentVariable("PENNAR_BENCH_CONNS");
+            if (!conns.isEmpty() && conns.toInt() != n)
+                continue;
+            const Result f = wanted("floor") ? parallel(params, n, {}, floorWork) : Result{};
+            const Result c =
+                wanted("create") ? parallel(program, n, {}, createAndBookWork) : Result{};
+            const Result b = wanted("book") ? bookingAlone(program, n) : Result{};
+            round.floorRate[n] = f.perSecond;
+            round.createRate[n] = c.perSecond;
+            round.bookRate[n] = b.perSecond;
+            allErrors += f.errors + c.errors + b.errors;
+            printRow("floor", n, f, f.perSecond);
+            printRow("create-and-book", n, c, f.perSecond);
+            printRow("booking-alone", n, b, f.perSecond);
+            std::fflush(stdout);
+        }
+        std::printf("booking alone 8/1: %.2f, floor 8/1: %.2f, booking's scaling / the "
+                    "floor's: %.2f\n",
+                    ratio(round.bookRate[8], round.bookRate[1]),
+                    ratio(round.floorRate[8], round.floorRate[1]),
+                    ratio(ratio(round.bookRate[8], round.bookRate[1]),
+                          ratio(round.floorRate[8], round.floorRate[1])));
+        all.push_back(round);
     }
-    std::printf("booking alone, 8 connections / 1: %.2f\n",
-                bookRate[1] > 0 ? bookRate[8] / bookRate[1] : 0.0);
-    std::printf("floor, 8 connections / 1: %.2f\n",
-                floorRate[1] > 0 ? floorRate[8] / floorRate[1] : 0.0);
+    // Medians of the rounds: the rates, and the ratios taken within each
+    // round (a ratio of one round's pair holds where the rates drift).
+    auto med = [&](const std::function<double(const Round&)>& f) {
+        std::vector<double> v;
+        for (const Round& r : all)
+            v.push_back(f(r));
+        return median(v);
+    };
+    std::printf("medians of %d rounds\n", rounds);
+    for (int n : {1, 8}) {
+        std::printf("%d connection(s): floor %.1f/s, create-and-book %.1f/s (%.2fx the floor), "
+                    "booking alone %.1f/s (%.2fx)\n",
+                    n, med([n](const Round& r) { return r.floorRate[n]; }),
+                    med([n](const Round& r) { return r.createRate[n]; }),
+                    med([n](const Round& r) { return ratio(r.floorRate[n], r.createRate[n]); }),
+                    med([n](const Round& r) { return r.bookRate[n]; }),
+                    med([n](const Round& r) { return ratio(r.floorRate[n], r.bookRate[n]); }));
+    }
+    std::printf("booking alone 8/1: %.2f, floor 8/1: %.2f, booking's scaling / the floor's: "
+                "%.2f\n",
+                med([](const Round& r) { return ratio(r.bookRate[8], r.bookRate[1]); }),
+                med([](const Round& r) { return ratio(r.floorRate[8], r.floorRate[1]); }),
+                med([](const Round& r) {
+                    return ratio(ratio(r.bookRate[8], r.bookRate[1]),
+                                 ratio(r.floorRate[8], r.floorRate[1]));
+                }));
     std::printf("errors: %ld\n", allErrors);
     {
         QSqlQuery q(admin);

@@ -46,7 +46,9 @@ END //
 -- price is kept as given in brutto. The VAT is the gross less the net unit
 -- price; its function works both out itself rather than calling the other
 -- two, as each call of a stored function costs the server more than the
--- arithmetic (a new line calls these four times).
+-- arithmetic. The lines' INSERT of szla_sorok_ir writes the same
+-- expressions out rather than calling these four times a line: a change
+-- here goes there too.
 CREATE OR REPLACE FUNCTION fn_egysar_netto(par DECIMAL(18,6), pbrutto CHAR(1), pkulcs DECIMAL(5,2))
   RETURNS DECIMAL(18,6)
   DETERMINISTIC NO SQL

@@ -299,6 +299,7 @@ BEGIN
   DECLARE v_darabok CHAR(1) DEFAULT 'N';
   DECLARE v_kozos CHAR(1) DEFAULT 'N';
   DECLARE v_szoveg VARCHAR(50);
+  DECLARE v_kerekites DECIMAL(18,2) DEFAULT 0;
   -- The header is locked by the booking that calls this, so what is read
   -- here still holds at the update. The kind's series flag and the
   -- settings come in the same read, not through a function per value.
@@ -311,8 +312,11 @@ BEGIN
       LEFT JOIN (SELECT szlabetu, folytsorszam, ujsorszam FROM beallit WHERE beallit = 1) b ON (TRUE)
     WHERE s.szla = pszla;
   IF v_konyvel THEN
-    -- The totals as szla_osszesit_sorokbol stores them, from the booked lines.
+    -- The totals as szla_osszesit_sorokbol stores them, from the booked
+    -- lines, and the cash rounding of their gross: all of it before the
+    -- counter row is taken.
     CALL szla_osszeg_sorokbol(pszla, 'I', v_netto, v_afa, v_brutto, v_afaft);
+    SET v_kerekites = IF(v_kerek = 'I', fn_kerekites(v_brutto), 0);
   END IF;
   IF v_tip IS NOT NULL AND v_str = '' AND v_tip <> 'B' THEN
     SET v_betu = COALESCE(v_betu, 'SA');
@@ -329,12 +333,17 @@ BEGIN
     SET v_datum = GREATEST(CURDATE(), COALESCE(v_utolso_datum, CURDATE()));
     UPDATE szlasorszam SET utolso = v_szam, utolso_datum = v_datum
       WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev;
-    -- The text fn_szlaszam gives, from the series already known.
+    -- The text fn_szlaszam gives, from the series already known; the
+    -- number padded as fn_szampad pads it, without a call while the row
+    -- is held.
     SET v_szoveg = CASE
       WHEN v_sorozat <> '*' THEN
-        CONCAT(v_betu, '-', v_tip, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6))
-      WHEN v_ev = 0 THEN CONCAT(v_betu, '/', fn_szampad(v_szam, 5))
-      ELSE CONCAT(v_betu, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6)) END;
+        CONCAT(v_betu, '-', v_tip, '-', YEAR(v_datum), '/',
+               IF(LENGTH(v_szam) >= 6, CAST(v_szam AS CHAR), LPAD(v_szam, 6, '0')))
+      WHEN v_ev = 0 THEN
+        CONCAT(v_betu, '/', IF(LENGTH(v_szam) >= 5, CAST(v_szam AS CHAR), LPAD(v_szam, 5, '0')))
+      ELSE CONCAT(v_betu, '-', YEAR(v_datum), '/',
+                  IF(LENGTH(v_szam) >= 6, CAST(v_szam AS CHAR), LPAD(v_szam, 6, '0'))) END;
     -- A number of the width and year its counter's recorded pieces cover
     -- needs no piece look-up by the header's trigger (szla_kereso_modosit),
     -- which would otherwise run while the counter row is held.
@@ -350,7 +359,7 @@ BEGIN
         netto = IF(v_konyvel, v_netto, netto), afa = IF(v_konyvel, v_afa, afa),
         brutto = IF(v_konyvel, v_brutto, brutto), afaft = IF(v_konyvel, v_afaft, afaft),
         penzfizetve = IF(v_konyvel AND v_fizetve = 'I', v_brutto, penzfizetve),
-        kerek = IF(v_konyvel, IF(v_kerek = 'I', fn_kerekites(v_brutto), 0), kerek),
+        kerek = IF(v_konyvel, v_kerekites, kerek),
         konyvelve = IF(v_konyvel, 'I', konyvelve),
         dat_konyvelve = IF(v_konyvel, NOW(), dat_konyvelve),
         valtozat = valtozat + v_konyvel
@@ -359,7 +368,7 @@ BEGIN
   ELSEIF v_konyvel THEN
     UPDATE szla SET netto = v_netto, afa = v_afa, brutto = v_brutto, afaft = v_afaft,
         penzfizetve = IF(v_fizetve = 'I', v_brutto, penzfizetve),
-        kerek = IF(v_kerek = 'I', fn_kerekites(v_brutto), 0),
+        kerek = v_kerekites,
         konyvelve = 'I', dat_konyvelve = NOW(), valtozat = valtozat + 1
       WHERE szla = pszla;
   END IF;
@@ -500,6 +509,15 @@ CREATE OR REPLACE PROCEDURE szla_fej_keszit(IN pugyfel INT, IN pszlatip CHAR(1),
     IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT, OUT pszla INT)
 BEGIN
   CALL bizonylat_jog_kell(pszlatip);
+  CALL szla_fej_beir(pugyfel, pszlatip, pfa, pvantermdij, pfelhasznalo, ptelephely, pszla);
+END //
+
+-- The header's INSERT of szla_fej_keszit without the rights check, for the
+-- routines that ask it once for the whole document (szla_uj_zar); not the
+-- program's to call.
+CREATE OR REPLACE PROCEDURE szla_fej_beir(IN pugyfel INT, IN pszlatip CHAR(1), IN pfa CHAR(1),
+    IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT, OUT pszla INT)
+BEGIN
   INSERT INTO szla (szlatip, ugyfel, konyvelve, storno, teljesult, fa, afas, vantermdij,
       felhasznalo, alkalmazott, telephely, host, letrehozva, dat_kiadva, dat_szallhat, dat_fizhat,
       dat_fizetve, fiztip, fiztip_nev, fizetve, megjegyzes, kellpirel, nemkellafaterhat, tkata,
@@ -578,22 +596,36 @@ CREATE OR REPLACE PROCEDURE szla_sorok_beir(IN pszla INT, IN pelso INT, IN psoro
     IN pkonyvelt CHAR(1))
 BEGIN
   CALL bizonylat_jog_kell((SELECT szlatip FROM szla WHERE szla = pszla));
+  CALL szla_sorok_ir(pszla, pelso, psorok, pkonyvelt);
+END //
+
+-- The lines' INSERT of szla_sorok_beir without the rights check (see
+-- szla_fej_beir). The per-unit amounts are fn_egysar_netto's, _afa's and
+-- _brutto's and the nature fn_sor_szolgaltatas's, written out in the
+-- statement (the same types, so the same values) rather than called four
+-- times a line: the price comes as DECIMAL(18,6) and the rate as the VAT
+-- table's DECIMAL(5,2), as the functions take them.
+CREATE OR REPLACE PROCEDURE szla_sorok_ir(IN pszla INT, IN pelso INT, IN psorok LONGTEXT,
+    IN pkonyvelt CHAR(1))
+BEGIN
   IF pkonyvelt = 'I' THEN
     INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
         afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
         adattorlokod, munkaszam, bruttoalap, ajanlottar, megj2, szolgaltatas)
       SELECT pszla, pelso + x.n - 1, x.cikkszam,
           IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db,
-          fn_egysar_netto(x.ar, x.bruttoalap, a.afakulcs),
-          fn_egysar_netto(x.ar, x.bruttoalap, a.afakulcs),
-          fn_egysar_afa(x.ar, x.bruttoalap, a.afakulcs),
-          fn_egysar_brutto(x.ar, x.bruttoalap, a.afakulcs),
+          IF(x.bruttoalap = 'I', ROUND(x.ar * 100 / (100 + COALESCE(a.afakulcs, 0)), 6), x.ar),
+          IF(x.bruttoalap = 'I', ROUND(x.ar * 100 / (100 + COALESCE(a.afakulcs, 0)), 6), x.ar),
+          IF(x.bruttoalap = 'I', x.ar - ROUND(x.ar * 100 / (100 + COALESCE(a.afakulcs, 0)), 6),
+             ROUND(x.ar * (1 + COALESCE(a.afakulcs, 0) / 100), 6) - x.ar),
+          IF(x.bruttoalap = 'I', x.ar, ROUND(x.ar * (1 + COALESCE(a.afakulcs, 0) / 100), 6)),
           COALESCE(a.afakod, x.afakod, 0), COALESCE(a.afakulcs, 0),
           IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), COALESCE(c.kodtipus, ''),
           COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', COALESCE(x.datum, CURDATE()),
           COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka,
           IF(x.bruttoalap = 'I', 'I', 'N'), COALESCE(x.listaar, 0), COALESCE(x.megj2, ''),
-          COALESCE(x.szolg, fn_sor_szolgaltatas(c.fiktiv, c.kozv_szolgaltatas))
+          COALESCE(x.szolg, IF(COALESCE(c.fiktiv, 'N') = 'I'
+              OR COALESCE(c.kozv_szolgaltatas, 'N') = 'I', 'I', 'N'))
       FROM JSON_TABLE(psorok, '$[*]' COLUMNS (n FOR ORDINALITY,
           cikkszam VARCHAR(15) PATH '$[0]', nev VARCHAR(50) PATH '$[1]',
           megj VARCHAR(255) PATH '$[2]', db DECIMAL(15,3) PATH '$[3]',
@@ -611,16 +643,18 @@ BEGIN
         adattorlokod, munkaszam, bruttoalap, ajanlottar, megj2, szolgaltatas)
       SELECT pszla, pelso + x.n - 1, x.cikkszam,
           IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db,
-          fn_egysar_netto(x.ar, x.bruttoalap, a.afakulcs),
-          fn_egysar_netto(x.ar, x.bruttoalap, a.afakulcs),
-          fn_egysar_afa(x.ar, x.bruttoalap, a.afakulcs),
-          fn_egysar_brutto(x.ar, x.bruttoalap, a.afakulcs),
+          IF(x.bruttoalap = 'I', ROUND(x.ar * 100 / (100 + COALESCE(a.afakulcs, 0)), 6), x.ar),
+          IF(x.bruttoalap = 'I', ROUND(x.ar * 100 / (100 + COALESCE(a.afakulcs, 0)), 6), x.ar),
+          IF(x.bruttoalap = 'I', x.ar - ROUND(x.ar * 100 / (100 + COALESCE(a.afakulcs, 0)), 6),
+             ROUND(x.ar * (1 + COALESCE(a.afakulcs, 0) / 100), 6) - x.ar),
+          IF(x.bruttoalap = 'I', x.ar, ROUND(x.ar * (1 + COALESCE(a.afakulcs, 0) / 100), 6)),
           COALESCE(a.afakod, x.afakod, 0), COALESCE(a.afakulcs, 0),
           IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), COALESCE(c.kodtipus, ''),
           COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', COALESCE(x.datum, CURDATE()),
           COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka,
           IF(x.bruttoalap = 'I', 'I', 'N'), COALESCE(x.listaar, 0), COALESCE(x.megj2, ''),
-          COALESCE(x.szolg, fn_sor_szolgaltatas(c.fiktiv, c.kozv_szolgaltatas))
+          COALESCE(x.szolg, IF(COALESCE(c.fiktiv, 'N') = 'I'
+              OR COALESCE(c.kozv_szolgaltatas, 'N') = 'I', 'I', 'N'))
       FROM JSON_TABLE(psorok, '$[*]' COLUMNS (n FOR ORDINALITY,
           cikkszam VARCHAR(15) PATH '$[0]', nev VARCHAR(50) PATH '$[1]',
           megj VARCHAR(255) PATH '$[2]', db DECIMAL(15,3) PATH '$[3]',
@@ -648,10 +682,13 @@ CREATE OR REPLACE PROCEDURE szla_uj_zar(IN pugyfel INT, IN pszlatip CHAR(1), IN 
 BEGIN
   DECLARE v_kesz INT DEFAULT 0;
   CALL szamozas_kezd();
-  CALL szla_fej_keszit(pugyfel, pszlatip, pfa, pvantermdij, pfelhasznalo, ptelephely, pszla);
-  CALL szla_sorok_beir(pszla, 1, psorok, IF(pkonyvel = 'I', 'I', 'N'));
+  -- The user's right to the kind, asked once for the header, the lines
+  -- and the booking.
+  CALL bizonylat_jog_kell(pszlatip);
+  CALL szla_fej_beir(pugyfel, pszlatip, pfa, pvantermdij, pfelhasznalo, ptelephely, pszla);
+  CALL szla_sorok_ir(pszla, 1, psorok, IF(pkonyvel = 'I', 'I', 'N'));
   IF pkonyvel = 'I' THEN
-    CALL szla_konyvel(pszla, v_kesz);
+    CALL szla_konyvel_jog(pszla, 'N', v_kesz);
   ELSE
     CALL szla_uj_lezar(pszla);
   END IF;
@@ -908,6 +945,14 @@ END //
 -- does not exist.
 CREATE OR REPLACE PROCEDURE szla_konyvel(IN pszla INT, OUT pkonyvelt INT)
 BEGIN
+  CALL szla_konyvel_jog(pszla, 'I', pkonyvelt);
+END //
+
+-- szla_konyvel, the rights check asked only with pjog = 'I': the routines
+-- that asked it for the whole document already pass 'N'. Not the
+-- program's to call.
+CREATE OR REPLACE PROCEDURE szla_konyvel_jog(IN pszla INT, IN pjog CHAR(1), OUT pkonyvelt INT)
+BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
   DECLARE v_tip CHAR(1) DEFAULT NULL;
   DECLARE v_eredeti INT DEFAULT 0;
@@ -917,8 +962,11 @@ BEGIN
   SELECT konyvelve, szlatip, eredeti INTO v_konyvelve, v_tip, v_eredeti
     FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_konyvelve = 'N' THEN
-    CALL bizonylat_jog_kell(v_tip);
-    IF fn_szlatip_jel(v_tip, 'modosito') = 'I' THEN
+    IF pjog = 'I' THEN
+      CALL bizonylat_jog_kell(v_tip);
+    END IF;
+    -- The kind's flag as fn_szlatip_jel reads it, without the call.
+    IF (SELECT t.modosito FROM szlatip t WHERE t.szlatip = v_tip) <=> 'I' THEN
       CALL szla_modindex_kiad(pszla);
       -- With the original locked: a modification never credits more than
       -- its chain still holds (the pre-send check's rule and text, code 28).
