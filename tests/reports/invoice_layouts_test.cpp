@@ -2,6 +2,7 @@
 // layout rendered to PDF for the demo documents and read back, the cheque's
 // check digit, reference images, and paper prints through a real CUPS queue.
 #include "foundation/db/KozosDB.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "reports/NyomKozos.h"
@@ -466,8 +467,9 @@ TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
     std::shared_ptr<rpt::Table> rows;
     auto r = buildSzlaMellekletReport(7, 0, rows);
     ASSERT_EQ(rows->rowCount(), 2); // 4802 db and 4802 kg
-    EXPECT_DOUBLE_EQ(rows->value(0, "db").toDouble(), 5);
-    EXPECT_DOUBLE_EQ(rows->value(0, "netto").toDouble(), 350);
+    // The "db" lines summed exactly: 2 + 3 pieces, 2 x 100 + 3 x 50 = 350 net.
+    EXPECT_EQ(Decimal::fromVariant(rows->value(0, "db")).toShortString(), "5");
+    EXPECT_EQ(Decimal::fromVariant(rows->value(0, "netto")).toShortString(), "350");
     const QString text = allText(rpt::layoutReport(*r));
     for (const char* s : {"Számla melléklet", "4802", "350", "365", "6.5"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();

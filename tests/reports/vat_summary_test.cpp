@@ -5,6 +5,7 @@
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/money/Decimal.h"
 #include "reports/SzlaAfaOssz.h"
 
 #include <QLabel>
@@ -14,9 +15,25 @@ namespace {
 
 class ReportsAfaOssz : public ReportsTest {};
 
+// A figure of the list as exact text with two decimals ("<...>" for what is no
+// number), so 2540 and 2540.00 read alike and 0.1 + 0.2 never passes as 0.3.
+std::string money(const QVariant& v) {
+    bool ok = false;
+    const Decimal d = Decimal::fromVariant(v, &ok);
+    return ok ? d.toString(2).toStdString() : "<" + v.toString().toStdString() + ">";
+}
+
+// The exact sum of a column of the list.
+Decimal columnSum(TListDataset* list, const QString& column) {
+    Decimal sum;
+    for (int r = 0; r < list->rowCount(); ++r)
+        sum += Decimal::fromVariant(list->value(r, column));
+    return sum;
+}
+
 struct AfaSor {
     int* szla;
-    double n1, b1, n3, b3, n6;
+    const char *n1, *b1, *n3, *b3, *n6;
 };
 
 TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
@@ -38,9 +55,12 @@ TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
     // 750 x 27 % = 202.5 rounds to 203); the euro one in forints at its rate of 400:
     // net 37.02 EUR = 14 808 Ft, VAT 9.9954 rounded to 10.00 EUR = 4 000 Ft.
     const std::vector<AfaSor> expected = {
-        {&f.a, 2000, 2540, 500, 525, 300}, {&f.b, 10000, 12700, 0, 0, 0},
-        {&f.w, -10000, -12700, 0, 0, 0},   {&f.d, 1000, 1270, 0, 0, 0},
-        {&f.j, -250, -317, 0, 0, 0},       {&f.e, 14808, 18808, 0, 0, 0},
+        {&f.a, "2000.00", "2540.00", "500.00", "525.00", "300.00"},
+        {&f.b, "10000.00", "12700.00", "0.00", "0.00", "0.00"},
+        {&f.w, "-10000.00", "-12700.00", "0.00", "0.00", "0.00"},
+        {&f.d, "1000.00", "1270.00", "0.00", "0.00", "0.00"},
+        {&f.j, "-250.00", "-317.00", "0.00", "0.00", "0.00"},
+        {&f.e, "14808.00", "18808.00", "0.00", "0.00", "0.00"},
     };
     TListDataset* list = win.list();
     QMap<int, int> rowOf;
@@ -52,12 +72,12 @@ TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
         SCOPED_TRACE(*s.szla);
         ASSERT_TRUE(rowOf.contains(*s.szla));
         const int r = rowOf[*s.szla];
-        EXPECT_DOUBLE_EQ(list->value(r, "n1").toDouble(), s.n1);
-        EXPECT_DOUBLE_EQ(list->value(r, "b1").toDouble(), s.b1);
-        EXPECT_DOUBLE_EQ(list->value(r, "n3").toDouble(), s.n3);
-        EXPECT_DOUBLE_EQ(list->value(r, "b3").toDouble(), s.b3);
-        EXPECT_DOUBLE_EQ(list->value(r, "n6").toDouble(), s.n6);
-        EXPECT_DOUBLE_EQ(list->value(r, "b6").toDouble(), s.n6);
+        EXPECT_EQ(money(list->value(r, "n1")), s.n1);
+        EXPECT_EQ(money(list->value(r, "b1")), s.b1);
+        EXPECT_EQ(money(list->value(r, "n3")), s.n3);
+        EXPECT_EQ(money(list->value(r, "b3")), s.b3);
+        EXPECT_EQ(money(list->value(r, "n6")), s.n6);
+        EXPECT_EQ(money(list->value(r, "b6")), s.n6);
     }
 
     // The whole list against the booked lines summed here, without the money views:
@@ -76,19 +96,13 @@ TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
     for (const QSqlRecord& l : lines) {
         const int code = l.value(0).toInt();
         SCOPED_TRACE(code);
-        double n = 0, b = 0;
-        for (int r = 0; r < list->rowCount(); ++r) {
-            n += list->value(r, QStringLiteral("n%1").arg(code)).toDouble();
-            b += list->value(r, QStringLiteral("b%1").arg(code)).toDouble();
-        }
-        EXPECT_NEAR(n, l.value(1).toDouble(), 0.001);
-        EXPECT_NEAR(b, l.value(2).toDouble(), 0.001);
+        EXPECT_EQ(columnSum(list, QStringLiteral("n%1").arg(code)).toString(2).toStdString(),
+                  money(l.value(1)));
+        EXPECT_EQ(columnSum(list, QStringLiteral("b%1").arg(code)).toString(2).toStdString(),
+                  money(l.value(2)));
     }
     // The same by hand: 2000 + 10000 - 10000 + 1000 - 250 + 14 808 (the euros in forints).
-    double n1 = 0;
-    for (int r = 0; r < list->rowCount(); ++r)
-        n1 += list->value(r, "n1").toDouble();
-    EXPECT_NEAR(n1, 17558, 0.001);
+    EXPECT_EQ(columnSum(list, QStringLiteral("n1")).toString(2).toStdString(), "17558.00");
 
     // The currency filter narrows the rows, not the columns.
     win.setCurrencyFilter("EUR");
@@ -148,14 +162,14 @@ TEST_F(ReportsAfaOssz, ColumnsComeFromTheListedDocumentsOfThePeriod) {
     ASSERT_EQ(win.list()->rowCount(), 2);
     TListDataset* list = win.list();
     EXPECT_EQ(list->value(0, "szla").toInt(), x);
-    EXPECT_DOUBLE_EQ(list->value(0, "n1").toDouble(), 1000);
-    EXPECT_DOUBLE_EQ(list->value(0, "b1").toDouble(), 1270);
-    EXPECT_DOUBLE_EQ(list->value(0, "n3").toDouble(), 0);
-    EXPECT_DOUBLE_EQ(list->value(0, "b3").toDouble(), 0);
+    EXPECT_EQ(money(list->value(0, "n1")), "1000.00");
+    EXPECT_EQ(money(list->value(0, "b1")), "1270.00");
+    EXPECT_EQ(money(list->value(0, "n3")), "0.00");
+    EXPECT_EQ(money(list->value(0, "b3")), "0.00");
     // The code-30 line is in no slot: the document shows its 27 % line only.
     EXPECT_EQ(list->value(1, "szla").toInt(), z);
-    EXPECT_DOUBLE_EQ(list->value(1, "n1").toDouble(), 200);
-    EXPECT_DOUBLE_EQ(list->value(1, "b1").toDouble(), 254);
+    EXPECT_EQ(money(list->value(1, "n1")), "200.00");
+    EXPECT_EQ(money(list->value(1, "b1")), "254.00");
     EXPECT_EQ(win.leftOut(), 1);
     const auto* warning = win.findChild<QLabel*>("lblKimaradt");
     ASSERT_NE(warning, nullptr);
@@ -172,7 +186,7 @@ TEST_F(ReportsAfaOssz, ColumnsComeFromTheListedDocumentsOfThePeriod) {
     EXPECT_EQ(titles, QStringList({"Nettó: Alanyi adómentes (AAM)"}));
     ASSERT_EQ(list->rowCount(), 1);
     EXPECT_EQ(list->value(0, "szla").toInt(), y);
-    EXPECT_DOUBLE_EQ(list->value(0, "n6").toDouble(), 600);
+    EXPECT_EQ(money(list->value(0, "n6")), "600.00");
     EXPECT_EQ(win.leftOut(), 0);
     EXPECT_TRUE(warning->isHidden());
 }

@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -58,8 +59,21 @@ void runSqlScript(const QString& database, const QString& sql) {
     runClient({QStringLiteral("--database=") + database}, sql.toUtf8());
 }
 
+static QHash<QString, QByteArray>& grantedDatabases();
+
 void dropDatabase(const QString& name) {
-    runClient({}, "DROP DATABASE IF EXISTS `" + name.toUtf8() + "`;", true);
+    grantedDatabases().remove(name);
+    // The server keeps what was granted on a database after the database is
+    // gone: the role's grants on the test databases of a whole run would
+    // pile up, and every later grant, account and drop would take longer.
+    const QByteArray literal = "'" + name.toUtf8() + "'";
+    runClient({},
+              "DELETE FROM mysql.procs_priv WHERE Db = " + literal +
+                  ";\nDELETE FROM mysql.tables_priv WHERE Db = " + literal +
+                  ";\nDELETE FROM mysql.columns_priv WHERE Db = " + literal +
+                  ";\nDELETE FROM mysql.db WHERE Db = " + literal +
+                  ";\nFLUSH PRIVILEGES;\nDROP DATABASE IF EXISTS `" + name.toUtf8() + "`;",
+              true);
 }
 
 static QByteArray schemaText(bool demo) {
@@ -87,6 +101,7 @@ ConnParams createFresh(const QString& name, bool demo) {
         ADD_FAILURE() << "PENNAR_DB_SOCKET is not set: run the tests through scripts/test";
         return serverConnParams();
     }
+    grantedDatabases().remove(name);
     QByteArray sql = "DROP DATABASE IF EXISTS `" + name.toUtf8() + "`;\nCREATE DATABASE `" +
                      name.toUtf8() +
                      "` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci;\nUSE `" +
@@ -97,6 +112,55 @@ ConnParams createFresh(const QString& name, bool demo) {
     return p;
 }
 
+static const char* const kAdminConnection = "pennar_admin";
+
+// What the role's grants on DATABASE depend on and what they are: its
+// routines (a routine made again loses its grants; an upgrade makes them
+// all again) and tables, and the role's grants there. Read on the
+// administrator's connection when it is open, else through the client;
+// empty when the server cannot be asked.
+static QByteArray grantState(const QString& database) {
+    static const QString sql = QStringLiteral(
+        "SELECT CONCAT_WS('/',"
+        " (SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ?),"
+        " (SELECT MAX(LAST_ALTERED) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ?),"
+        " (SELECT COUNT(TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?),"
+        " (SELECT COUNT(*) FROM mysql.procs_priv WHERE Db = ? AND User = 'pennar_felhasznalo'),"
+        " (SELECT COUNT(*) FROM mysql.tables_priv WHERE Db = ? AND User = 'pennar_felhasznalo'),"
+        " (SELECT COUNT(*) FROM mysql.columns_priv WHERE Db = ? AND User = 'pennar_felhasznalo'))");
+    const QVariantList values(6, database);
+    QSqlDatabase admin = QSqlDatabase::database(QString::fromLatin1(kAdminConnection), false);
+    if (admin.isValid() && admin.isOpen()) {
+        QSqlQuery q(admin);
+        q.prepare(sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        if (!q.exec() || !q.next())
+            return {};
+        return q.value(0).toString().toUtf8();
+    }
+    QByteArray text = sql.toUtf8() + ";";
+    for (const QVariant& v : values)
+        text.replace(text.indexOf('?'), 1, "'" + v.toString().toUtf8() + "'");
+    QProcess proc;
+    proc.start(QStringLiteral("mariadb"),
+               clientArgs() + QStringList{QStringLiteral("--batch"), QStringLiteral("-N")});
+    if (!proc.waitForStarted(10000))
+        return {};
+    proc.write(text);
+    proc.closeWriteChannel();
+    if (!proc.waitForFinished(60000) || proc.exitCode() != 0)
+        return {};
+    return proc.readAllStandardOutput().trimmed();
+}
+
+// The databases whose role grants scripts/program-account made in this
+// process, with their grant state just after.
+static QHash<QString, QByteArray>& grantedDatabases() {
+    static QHash<QString, QByteArray> granted;
+    return granted;
+}
+
 ConnParams programAccount(const ConnParams& database, const QString& prefix) {
     ConnParams p = database;
     p.user = prefix + QString::fromLatin1(QCryptographicHash::hash(database.database.toUtf8(),
@@ -104,6 +168,22 @@ ConnParams programAccount(const ConnParams& database, const QString& prefix) {
                                               .toHex()
                                               .left(20));
     p.password = QStringLiteral("program-jelszo");
+    // The role's grants on a database are made once, by the install's
+    // script; a further account of the same database, while its routines,
+    // tables and the role's grants there are as the script left them, gets
+    // what the script gives an account: the role and nothing else.
+    const auto granted = grantedDatabases().constFind(database.database);
+    if (granted != grantedDatabases().constEnd() && !granted->isEmpty() &&
+        *granted == grantState(database.database)) {
+        const QByteArray user = "'" + p.user.toUtf8() + "'@'localhost'";
+        const QByteArray pw = "'" + p.password.toUtf8() + "'";
+        runClient({}, "CREATE USER IF NOT EXISTS " + user + " IDENTIFIED BY " + pw +
+                          ";\nALTER USER " + user + " IDENTIFIED BY " + pw +
+                          ";\nREVOKE ALL PRIVILEGES, GRANT OPTION FROM " + user +
+                          ";\nGRANT pennar_felhasznalo TO " + user +
+                          ";\nSET DEFAULT ROLE pennar_felhasznalo FOR " + user + ";");
+        return p;
+    }
     QProcess script;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PENNAR_PROGRAM_PASSWORD"), p.password);
@@ -112,14 +192,14 @@ ConnParams programAccount(const ConnParams& database, const QString& prefix) {
                  {database.database, p.user});
     if (!script.waitForFinished(120000) || script.exitCode() != 0)
         ADD_FAILURE() << "program-account failed: " << script.readAllStandardError().toStdString();
+    else
+        grantedDatabases().insert(database.database, grantState(database.database));
     return p;
 }
 
 void dropAccount(const ConnParams& account) {
     runClient({}, "DROP USER IF EXISTS '" + account.user.toUtf8() + "'@'localhost';");
 }
-
-static const char* const kAdminConnection = "pennar_admin";
 
 QSqlDatabase adminDb() {
     return QSqlDatabase::database(QString::fromLatin1(kAdminConnection), false);
@@ -234,12 +314,16 @@ void DbTest::SetUp() {
     adminParams = testdb::createFresh(testdb::nameForCurrentTest(), withDemo());
     if (HasFailure())
         return;
+    try {
+        openNamedConnection(QString::fromLatin1(testdb::kAdminConnection), adminParams);
+    } catch (const SqlError& e) {
+        FAIL() << "cannot open test database: " << e.what();
+    }
     params = onProgramAccount() ? testdb::programAccount(adminParams, QStringLiteral("p_"))
                                 : adminParams;
     if (HasFailure())
         return;
     try {
-        openNamedConnection(QString::fromLatin1(testdb::kAdminConnection), adminParams);
         openMainConnection(params);
     } catch (const SqlError& e) {
         FAIL() << "cannot open test database: " << e.what();

@@ -26,8 +26,8 @@ QString nameForCurrentTest();
 // Runs an SQL script through the mariadb client against DATABASE.
 void runSqlScript(const QString& database, const QString& sql);
 
-// Drops a test database (a folder the server could not empty is left to
-// the throw-away server).
+// Drops a test database with what was granted on it (a folder the server
+// could not empty is left to the throw-away server).
 void dropDatabase(const QString& name);
 
 // A program account of DATABASE as the install makes it
