@@ -44,10 +44,11 @@ void removeImported() {
 
 // The imported rows' file columns, summed up: their count and a checksum.
 QString imported() {
-    return sqlStr(QStringLiteral(
-        "SELECT CONCAT(COUNT(*), ' rows, checksum ', COALESCE(SUM(CRC32(CONCAT_WS('|', "
-        "cikkszam, cikkszam_nev, cikkszam_nev2, netto, mert, afakod))), 0)) "
-        "FROM cikkszam WHERE cikkszam LIKE 'IMPB%'"),
+    return sqlStr(
+        QStringLiteral(
+            "SELECT CONCAT(COUNT(*), ' rows, checksum ', COALESCE(SUM(CRC32(CONCAT_WS('|', "
+            "cikkszam, cikkszam_nev, cikkszam_nev2, netto, mert, afakod))), 0)) "
+            "FROM cikkszam WHERE cikkszam LIKE 'IMPB%'"),
         QString());
 }
 
@@ -59,12 +60,11 @@ bool floorLoad(const ConnParams& p, const QString& path) {
     const unsigned local = 1;
     mysql_optionsv(h, MYSQL_OPT_LOCAL_INFILE, &local);
     mysql_optionsv(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const QByteArray load =
-        "LOAD DATA LOCAL INFILE '" + QFile::encodeName(path) +
-        "' INTO TABLE cikkszam CHARACTER SET cp1250 FIELDS TERMINATED BY ';' "
-        "LINES TERMINATED BY '\\r\\n' IGNORE 1 LINES "
-        "(cikkszam, cikkszam_nev, cikkszam_nev2, @netto, mert, afakod) "
-        "SET netto = REPLACE(@netto, ',', '.')";
+    const QByteArray load = "LOAD DATA LOCAL INFILE '" + QFile::encodeName(path) +
+                            "' INTO TABLE cikkszam CHARACTER SET cp1250 FIELDS TERMINATED BY ';' "
+                            "LINES TERMINATED BY '\\r\\n' IGNORE 1 LINES "
+                            "(cikkszam, cikkszam_nev, cikkszam_nev2, @netto, mert, afakod) "
+                            "SET netto = REPLACE(@netto, ',', '.')";
     const QByteArray mark = "SET @pennar_kereso_koteg = 1";
     const bool ok =
         mysql_real_connect(h, socket ? nullptr : host.constData(), user.constData(),
