@@ -5,6 +5,7 @@
 // PENNAR_BENCH_DB (default "pennar_bench", made by scripts/gen-data) on the server of
 // PENNAR_DB_SOCKET, or PENNAR_DB_HOST and PENNAR_DB_PORT; user PENNAR_DB_USER (default root).
 #include "bench/support/BenchDb.h"
+#include "bench/support/ItemFile.h"
 #include "foundation/db/KozosDB.h"
 #include "interfaces/TorzsImport.h"
 
@@ -12,16 +13,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QByteArray itemFile(int n, const char* price, const QByteArray& name) {
-    QByteArray out = "cikkszam;cikkszam_nev;cikkszam_nev2;netto;mert;afakod\r\n";
-    out.reserve(n * 64);
-    for (int i = 0; i < n; ++i)
-        out += "IMPB" + QByteArray::number(i).rightJustified(8, '0') + ";" + name + " " +
-               QByteArray::number(i) + ";M\xe1sodik n\xe9v;" + QByteArray::number(i % 1000) +
-               price + ";db;1\r\n";
-    return out;
-}
 
 void removeImported() {
     sqlExec(QStringLiteral("DELETE FROM cikkszam WHERE cikkszam LIKE 'IMPB%'"));
@@ -37,9 +28,9 @@ void BM_ItemImport(benchmark::State& state) {
     const QStringList columns = {QStringLiteral("cikkszam"),      QStringLiteral("cikkszam_nev"),
                                  QStringLiteral("cikkszam_nev2"), QStringLiteral("netto"),
                                  QStringLiteral("mert"),          QStringLiteral("afakod")};
-    const QByteArray first = itemFile(n, ",5", "Import\xe1lt cikk");
-    const QByteArray second =
-        itemFile(n, ",75", state.range(1) == 2 ? "\xc1tnevezett t\xe9tel" : "Import\xe1lt cikk");
+    const QByteArray first = benchItemFile(n, ",5", "Import\xe1lt cikk");
+    const QByteArray second = benchItemFile(
+        n, ",75", state.range(1) == 2 ? "\xc1tnevezett t\xe9tel" : "Import\xe1lt cikk");
     TorzsEredmeny e;
     for (auto _ : state) {
         removeImported();

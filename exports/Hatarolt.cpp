@@ -6,6 +6,7 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/load/XlsxApi.h"
 #include "foundation/settings/FormFont.h"
+#include "foundation/text/Cp1250Append.h"
 #include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
@@ -31,6 +32,8 @@
 #include <QVBoxLayout>
 #include <QXmlStreamWriter>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -112,6 +115,66 @@ void appendLine(QString& out, const TExportSource& src, const THataroltOptions& 
         }
     if (out.size() > start)
         out.chop(1);
+}
+
+// Appends the field's text as appendCell makes it, in Windows-1250 (the
+// delimited file's bytes). A text the source holds as UTF-8 is made one line
+// on its bytes, where a backslash, a line break and an ASCII separator are
+// single bytes as in the text, and converted in runs; other texts go through
+// appendCell in Scratch.
+void appendCellCp1250(std::string& out, QString& scratch, const TExportSource& src,
+                      const TExportField& f, int i, const THataroltOptions& o) {
+    const bool memo = f.kind == TExportKind::Memo;
+    if (f.kind == TExportKind::Blob || (memo && !o.memos)) {
+        out.append("BLOB");
+        return;
+    }
+    const char16_t sep = o.sep.unicode();
+    // In a memo the separator becomes a comma after the text is made one
+    // line: on the bytes only where the separator is no byte of the escapes.
+    const bool bytes = !memo || (sep < 0x80 && sep != u'\\' && sep != u'n');
+    const std::optional<QByteArrayView> raw = bytes ? src.utf8(i) : std::nullopt;
+    if (!raw) {
+        scratch.resize(0);
+        appendCell(scratch, src, f, i, o);
+        appendCp1250(out, scratch);
+        return;
+    }
+    const char* s = raw->data();
+    const size_t n = size_t(raw->size());
+    const char memoSep = memo ? char(sep) : '\\';
+    size_t plain = 0; // the start of the run not yet appended
+    for (size_t k = 0; k < n; ++k) {
+        const char c = s[k];
+        if (c != '\\' && c != '\r' && c != '\n' && c != memoSep)
+            continue;
+        appendUtf8AsCp1250(out, std::string_view(s + plain, k - plain));
+        plain = k + 1;
+        if (c == '\\')
+            out.append("\\\\");
+        else if (c == '\r' || (c == '\n' && (k == 0 || s[k - 1] != '\r')))
+            out.append("\\n");
+        else if (c != '\n')
+            out.push_back(',');
+    }
+    appendUtf8AsCp1250(out, std::string_view(s + plain, n - plain));
+}
+
+// The data line of appendLine in Windows-1250; Quote and Sep are the
+// options' qualifier and separator in Windows-1250.
+void appendLineCp1250(std::string& out, QString& scratch, const TExportSource& src,
+                      const THataroltOptions& o, const std::string& quote, const std::string& sep) {
+    const QList<TExportField>& fields = src.fields();
+    const size_t start = out.size();
+    for (int i = 0; i < fields.size(); ++i)
+        if (isTicked(o, i)) {
+            out.append(quote);
+            appendCellCp1250(out, scratch, src, fields[i], i, o);
+            out.append(quote);
+            out.append(sep);
+        }
+    if (out.size() > start)
+        out.resize(out.size() - sep.size());
 }
 
 // Opens the target for writing; commit() replaces the old file at once, so
@@ -197,26 +260,30 @@ qint64 hataroltWriteDelimited(TExportSource& src, const QString& path, const THa
                               const THataroltProgress& progress) {
     QSaveFile f(path);
     openTarget(f);
-    // Lines are gathered into a chunk of about 64 kB and written out in the
-    // file's code page; the chunk keeps its room from one write to the next.
-    constexpr qsizetype chunkSize = 1 << 16;
-    QString chunk;
+    // Lines are gathered in the file's code page into a chunk of about 64 kB
+    // and written out; the chunk keeps its room from one write to the next.
+    constexpr size_t chunkSize = 1 << 16;
+    std::string chunk;
     chunk.reserve(chunkSize + 4096);
-    chunk.append(hataroltHeader(src.fields(), o));
-    chunk.append(QLatin1String("\r\n"));
+    appendCp1250(chunk, hataroltHeader(src.fields(), o));
+    chunk.append("\r\n");
+    std::string quote, sep;
+    appendCp1250(quote, o.quote);
+    appendCp1250(sep, QStringView(&o.sep, 1));
+    QString scratch;
     qint64 rows = 0;
     while (src.next()) {
-        appendLine(chunk, src, o);
-        chunk.append(QLatin1String("\r\n"));
+        appendLineCp1250(chunk, scratch, src, o, quote, sep);
+        chunk.append("\r\n");
         ++rows;
         if (chunk.size() > chunkSize) {
-            f.write(encodeCp1250(chunk));
-            chunk.resize(0);
+            f.write(chunk.data(), qint64(chunk.size()));
+            chunk.clear();
         }
         if (!report(progress, rows))
             break;
     }
-    f.write(encodeCp1250(chunk));
+    f.write(chunk.data(), qint64(chunk.size()));
     commitTarget(f);
     return rows;
 }

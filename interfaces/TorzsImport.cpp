@@ -217,6 +217,10 @@ std::optional<QVariant> columnValue(ColumnKind kind, const ColumnLimits& lim, co
     return std::nullopt;
 }
 
+// The rows written in one transaction: ten statements of the bulk store, so
+// that a large file waits for the disk at a tenth of the commits.
+constexpr qsizetype kUnitRows = 10 * BulkStore<Cikk>::kBulkRows;
+
 // What differs between the item and the customer import.
 template <class R> struct Target {
     const Table<R>& table;
@@ -360,31 +364,56 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
             store.unitDone(false);
             // A row the checks let through and the server refused (a code
             // another workstation stored meanwhile): the unit's rows again,
+            // a statement's rows to a unit, and the rows of a refused one
             // each in a unit of its own, so only that row is left out.
             const QList<Insert> allInserts = inserts;
             const QList<Update> allUpdates = updates;
             inserts.clear();
             updates.clear();
-            for (const Insert& ins : allInserts) {
-                QList<Insert> one{ins};
+            constexpr qsizetype part = BulkStore<R>::kBulkRows;
+            for (qsizetype from = 0; from < allInserts.size(); from += part) {
+                QList<Insert> some = allInserts.mid(from, part);
                 try {
-                    db::runTransaction(unitName, [&] { writeInserts(one); });
+                    db::runTransaction(unitName, [&] { writeInserts(some); });
                     store.unitDone(true);
-                    inserted(one.constFirst().row);
-                } catch (const SqlError& err) {
+                    for (const Insert& ins : some)
+                        inserted(ins.row);
+                    continue;
+                } catch (const SqlError&) {
                     store.unitDone(false);
-                    existing.remove(lookupKey(fileKeyColumn->get(ins.row)));
-                    e.elutasitott.append({ins.line, err.message()});
+                }
+                for (const Insert& ins : some) {
+                    QList<Insert> one{ins};
+                    try {
+                        db::runTransaction(unitName, [&] { writeInserts(one); });
+                        store.unitDone(true);
+                        inserted(one.constFirst().row);
+                    } catch (const SqlError& err) {
+                        store.unitDone(false);
+                        existing.remove(lookupKey(fileKeyColumn->get(ins.row)));
+                        e.elutasitott.append({ins.line, err.message()});
+                    }
                 }
             }
-            for (const Update& u : allUpdates) {
+            for (qsizetype from = 0; from < allUpdates.size(); from += part) {
+                const QList<Update> some = allUpdates.mid(from, part);
                 try {
-                    db::runTransaction(unitName, [&] { writeUpdates({u}); });
+                    db::runTransaction(unitName, [&] { writeUpdates(some); });
                     store.unitDone(true);
-                    ++e.modositott;
-                } catch (const SqlError& err) {
+                    e.modositott += static_cast<int>(some.size());
+                    continue;
+                } catch (const SqlError&) {
                     store.unitDone(false);
-                    e.elutasitott.append({u.line, err.message()});
+                }
+                for (const Update& u : some) {
+                    try {
+                        db::runTransaction(unitName, [&] { writeUpdates({u}); });
+                        store.unitDone(true);
+                        ++e.modositott;
+                    } catch (const SqlError& err) {
+                        store.unitDone(false);
+                        e.elutasitott.append({u.line, err.message()});
+                    }
                 }
             }
         }
@@ -448,7 +477,7 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
                 inserts.append({sor.sorszam, row});
             }
         }
-        const bool full = inserts.size() + updates.size() >= BulkStore<R>::kBulkRows;
+        const bool full = inserts.size() + updates.size() >= kUnitRows;
         const bool goOn = !haladas || done % 50 != 0 || haladas(done, total);
         if (full || !goOn)
             flush();

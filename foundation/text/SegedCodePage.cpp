@@ -1,10 +1,16 @@
 // Code pages of outside files and services, and the code texts the program
 // stores (item and salesperson codes, product-code categories).
+#include "foundation/text/Cp1250Append.h"
 #include "foundation/text/Seged.h"
 
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -68,10 +74,136 @@ QChar hungarianFallback(QChar c) {
     }
 }
 
+// What encodeWith("windows-1250", ...) makes of each character, worked out
+// the first time the character is met and kept: the code page is one byte a
+// character and keeps no state, so a text's bytes are its characters' bytes
+// one after the other, and the exports convert millions of characters
+// without a converter each.
+class Cp1250Chars {
+public:
+    Cp1250Chars() {
+        QByteArray ascii(0x80, '\0');
+        for (int c = 0; c < 0x80; ++c)
+            ascii[c] = char(c);
+        asciiSame_ = encodeWith("windows-1250", QString::fromLatin1(ascii)) == ascii;
+    }
+
+    // Whether an ASCII character is its own byte.
+    bool asciiSame() const { return asciiSame_; }
+
+    void append(std::string& out, char32_t cp) {
+        if (cp < 0x10000) {
+            int v = bmp_[cp].load(std::memory_order_relaxed);
+            if (v == 0) {
+                const QByteArray b = encodeWith("windows-1250", QString(QChar(char16_t(cp))));
+                v = b.size() == 1 ? uchar(b[0]) + 1 : -1;
+                if (v < 0)
+                    keep(cp, b);
+                bmp_[cp].store(v, std::memory_order_relaxed);
+            }
+            if (v > 0) {
+                out.push_back(char(v - 1));
+                return;
+            }
+        }
+        const std::lock_guard<std::mutex> g(lock_);
+        auto it = other_.constFind(cp);
+        if (it == other_.cend())
+            it = other_.insert(cp, encodeWith("windows-1250", QString::fromUcs4(&cp, 1)));
+        out.append(it->constData(), size_t(it->size()));
+    }
+
+private:
+    void keep(char32_t cp, const QByteArray& bytes) {
+        const std::lock_guard<std::mutex> g(lock_);
+        other_.insert(cp, bytes);
+    }
+
+    bool asciiSame_ = false;
+    // 0: not met yet; the byte + 1; -1: kept in other_.
+    std::array<std::atomic<int>, 0x10000> bmp_{};
+    std::mutex lock_;
+    QHash<char32_t, QByteArray> other_;
+};
+
+Cp1250Chars& cp1250Chars() {
+    static Cp1250Chars chars;
+    return chars;
+}
+
 } // namespace
 
+void appendCp1250(std::string& out, QStringView s) {
+    Cp1250Chars& chars = cp1250Chars();
+    const bool ascii = chars.asciiSame();
+    const qsizetype n = s.size();
+    const char16_t* u = s.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        if (c < 0x80 && ascii) {
+            out.push_back(char(c));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            chars.append(out, QChar::surrogateToUcs4(c, u[i + 1]));
+            ++i;
+        } else {
+            chars.append(out, c);
+        }
+    }
+}
+
+void appendUtf8AsCp1250(std::string& out, std::string_view utf8) {
+    Cp1250Chars& chars = cp1250Chars();
+    const bool ascii = chars.asciiSame();
+    const size_t start = out.size();
+    const auto* p = reinterpret_cast<const uchar*>(utf8.data());
+    const size_t n = utf8.size();
+    auto cont = [&](size_t k) { return k < n && (p[k] & 0xC0) == 0x80; };
+    size_t i = 0;
+    while (i < n) {
+        const uchar b = p[i];
+        if (b < 0x80 && ascii) {
+            // A run of plain ASCII goes over in one piece.
+            size_t j = i + 1;
+            while (j < n && p[j] < 0x80)
+                ++j;
+            out.append(utf8.data() + i, j - i);
+            i = j;
+            continue;
+        }
+        char32_t cp = 0;
+        size_t len = 0;
+        if (b < 0x80) {
+            cp = b;
+            len = 1;
+        } else if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) {
+            cp = char32_t(b & 0x1F) << 6 | (p[i + 1] & 0x3F);
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2) &&
+                   !(b == 0xE0 && p[i + 1] < 0xA0) && !(b == 0xED && p[i + 1] > 0x9F)) {
+            cp = char32_t(b & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+            len = 3;
+        } else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3) &&
+                   !(b == 0xF0 && p[i + 1] < 0x90) && !(b == 0xF4 && p[i + 1] > 0x8F)) {
+            cp = char32_t(b & 0x07) << 18 | char32_t(p[i + 1] & 0x3F) << 12 |
+                 char32_t(p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F);
+            len = 4;
+        } else {
+            // Not UTF-8: the text as QString reads it, whatever it makes of
+            // the faulty bytes.
+            out.resize(start);
+            appendCp1250(out, QString::fromUtf8(utf8.data(), qsizetype(n)));
+            return;
+        }
+        chars.append(out, cp);
+        i += len;
+    }
+}
+
 QByteArray encodeCp1250(const QString& s) {
-    return encodeWith("windows-1250", s);
+    std::string out;
+    out.reserve(size_t(s.size()));
+    appendCp1250(out, s);
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 QString decodeCp1250(const QByteArray& bytes) {
     return decodeWith("windows-1250", bytes);

@@ -53,6 +53,11 @@ QString dotted(QString raw) {
     return raw;
 }
 
+bool isDate(enum_field_types t) {
+    return t == MYSQL_TYPE_DATE || t == MYSQL_TYPE_NEWDATE || t == MYSQL_TYPE_DATETIME ||
+           t == MYSQL_TYPE_TIMESTAMP;
+}
+
 TExportKind kindOf(const MYSQL_FIELD& f) {
     switch (f.type) {
     case MYSQL_TYPE_DECIMAL:
@@ -137,21 +142,21 @@ public:
         return true;
     }
 
+    std::optional<QByteArrayView> utf8(int field) const override {
+        if (row_ == nullptr || field < 0 || field >= types_.size() || row_[field] == nullptr)
+            return QByteArrayView();
+        if (isDate(types_[field]))
+            return std::nullopt;
+        return QByteArrayView(row_[field], qsizetype(lengths_[field]));
+    }
+
     QString text(int field) const override {
         if (row_ == nullptr || field < 0 || field >= types_.size() || row_[field] == nullptr)
             return QString();
         const QString raw = QString::fromUtf8(row_[field], qsizetype(lengths_[field]));
         // Dates as the lists show them: "yyyy-MM-dd[ HH:mm:ss]" becomes
         // "yyyy.MM.dd[ HH:mm:ss]" (text only; no time zone is involved).
-        switch (types_[field]) {
-        case MYSQL_TYPE_DATE:
-        case MYSQL_TYPE_NEWDATE:
-        case MYSQL_TYPE_DATETIME:
-        case MYSQL_TYPE_TIMESTAMP:
-            return dotted(raw);
-        default:
-            return raw;
-        }
+        return isDate(types_[field]) ? dotted(raw) : raw;
     }
 
 private:

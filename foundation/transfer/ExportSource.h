@@ -2,9 +2,11 @@
 // Forward-only row sources for the exports: a model already in memory, or a
 // SELECT streamed row by row from the server on a connection of its own.
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QAbstractItemModel;
 
@@ -28,6 +30,13 @@ public:
     // Text of a field of the current row as the list shows it; a null
     // QString for NULL. Numbers keep the server's exact text.
     virtual QString text(int field) const = 0;
+    // The same text as the UTF-8 bytes the source holds (empty for NULL),
+    // valid until the next row, where text() would only decode them; nothing
+    // where text() gives more than the bytes (then text() is read).
+    virtual std::optional<QByteArrayView> utf8(int field) const {
+        Q_UNUSED(field);
+        return std::nullopt;
+    }
 };
 
 // The rows of a model (display texts, header texts as names and labels).

@@ -70,8 +70,9 @@ public:
         }
     }
 
-    // Inserts every record with one statement per up to kBulkRows records;
-    // a database-given key is not read back.
+    // Inserts every record with one statement per up to kBulkRows records
+    // (the statement of kBulkRows rows prepared once); a database-given key
+    // is not read back.
     void insertManyIn(const QList<R>& rows) const {
         const Table<R>& t = this->table();
         const Column<R>& k = t.key();
@@ -86,9 +87,17 @@ public:
         const QString one = QLatin1Char('(') +
                             QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                             QLatin1Char(')');
+        const QString head = QStringLiteral("INSERT INTO ") + sqlIdentifier(t.name()) +
+                             QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                             QStringLiteral(") VALUES ");
+        const PiecesDeferred deferred(*this, !pieceColumns_.isEmpty());
+        QSqlQuery full(this->db());
+        full.setForwardOnly(true);
+        bool fullPrepared = false;
+        QVariantList values;
         for (qsizetype from = 0; from < rows.size(); from += kBulkRows) {
             const qsizetype n = std::min<qsizetype>(kBulkRows, rows.size() - from);
-            QVariantList values;
+            values.clear();
             values.reserve(n * names.size());
             QSet<TextTrigram> pieces, inner;
             for (qsizetype i = from; i < from + n; ++i) {
@@ -97,12 +106,13 @@ public:
                 for (const Column<R>* c : pieceColumns_)
                     addTextTrigrams(c->get(rows.at(i)).toString(), pieces, inner);
             }
-            {
-                const PiecesDeferred deferred(*this, !pieceColumns_.isEmpty());
-                run(QStringLiteral("INSERT INTO ") + sqlIdentifier(t.name()) +
-                        QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                        QStringLiteral(") VALUES ") + QStringList(n, one).join(QLatin1Char(',')),
-                    values);
+            if (n < kBulkRows) {
+                run(head + QStringList(n, one).join(QLatin1Char(',')), values);
+            } else {
+                if (!fullPrepared)
+                    prepareBound(full, head + QStringList(n, one).join(QLatin1Char(',')), head);
+                fullPrepared = true;
+                execPrepared(full, values, head);
             }
             sendPieces(pieces, inner);
         }
@@ -228,10 +238,13 @@ private:
         const BulkStore* store_;
     };
 
-    // The pieces not known to stand in the tables already, to the server.
+    // The pieces not known to stand in the tables already (committed, or
+    // sent in the unit under way), to the server.
     void sendPieces(QSet<TextTrigram> pieces, QSet<TextTrigram> inner) const {
         pieces.subtract(known_);
+        pieces.subtract(sentPieces_);
         inner.subtract(knownInner_);
+        inner.subtract(sentInner_);
         if (pieces.isEmpty() && inner.isEmpty())
             return;
         auto json = [](const QSet<TextTrigram>& set) {

@@ -1,6 +1,7 @@
 // The delimited export written in place, byte for byte as before: quotes, separators and
 // line breaks inside values, accented letters in Windows-1250, empty and NULL fields, a memo
-// whose separator becomes a comma, and a file long enough to be written in several chunks.
+// whose separator becomes a comma, and a file long enough to be written in several chunks;
+// forint and euro amounts with the letters and signs of Windows-1250 and characters it lacks.
 #include "exports/Hatarolt.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/transfer/CsvTransfer.h"
@@ -93,6 +94,55 @@ TEST_F(Speed3Delimited, ALongFileIsWrittenWholeAcrossItsChunks) {
     const QByteArray written = readAll(path);
     EXPECT_GT(written.size(), 1 << 16);
     EXPECT_EQ(written, expected);
+}
+
+TEST_F(Speed3Delimited, AmountsInForintAndEuroAndCharactersTheCodePageLacks) {
+    sqlExec("CREATE TABLE exp_p (id INT PRIMARY KEY, vevo VARCHAR(60), deviza CHAR(3), "
+            "netto DECIMAL(18,2), arfolyam DECIMAL(12,4), brutto_ft DECIMAL(18,2), megj TEXT, "
+            "kelt DATETIME)");
+    sqlExec("INSERT INTO exp_p VALUES "
+            "(1, 'Kovács \"Kis\" Ödön; Bt.', 'HUF', 10000.00, 1.0000, 12700.00, "
+            "'első; sor\\r\\nmásodik', '2026-03-05 10:20:30'), "
+            "(2, 'Groß & Søn – 5 € ű ő ñ \xF0\x9F\x98\x80', 'EUR', -250.50, 400.1234, "
+            "-127204.50, NULL, NULL), "
+            "(3, 'Ár\\\\víz|tűrő\\tő', 'EUR', 0.05, 385.5000, 24.48, 'a|b\\nc', "
+            "'2026-12-31 00:00:00')");
+    THataroltOptions pipes;
+    pipes.sep = '|';
+    pipes.quote = "'";
+    struct Case {
+        const char* what;
+        THataroltOptions o;
+        QByteArray expected;
+    };
+    const QList<Case> cases = {
+        {"semicolons, no qualifier", THataroltOptions{},
+         "id;vevo;deviza;netto;arfolyam;brutto_ft;megj;kelt\r\n"
+         "1;Kov\xE1"
+         "cs \"Kis\" \xD6"
+         "d\xF6n; Bt.;HUF;10000.00;1.0000;12700.00;els\xF5, sor\\nm\xE1sodik;"
+         "2026.03.05 10:20:30\r\n"
+         "2;Gro\xDF & S?n \x96 5 \x80 \xFB \xF5 ? ?;EUR;-250.50;400.1234;-127204.50;;\r\n"
+         "3;\xC1r\\\\v\xEDz|t\xFBr\xF5\t\xF5;EUR;0.05;385.5000;24.48;a|b\\nc;"
+         "2026.12.31 00:00:00\r\n"},
+        {"pipes, apostrophes", pipes,
+         "'id'|'vevo'|'deviza'|'netto'|'arfolyam'|'brutto_ft'|'megj'|'kelt'\r\n"
+         "'1'|'Kov\xE1"
+         "cs \"Kis\" \xD6"
+         "d\xF6n; Bt.'|'HUF'|'10000.00'|'1.0000'|'12700.00'|'els\xF5; sor\\nm\xE1sodik'|"
+         "'2026.03.05 10:20:30'\r\n"
+         "'2'|'Gro\xDF & S?n \x96 5 \x80 \xFB \xF5 ? ?'|'EUR'|'-250.50'|'400.1234'|"
+         "'-127204.50'|''|''\r\n"
+         "'3'|'\xC1r\\\\v\xEDz|t\xFBr\xF5\t\xF5'|'EUR'|'0.05'|'385.5000'|'24.48'|'a,b\\nc'|"
+         "'2026.12.31 00:00:00'\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath("penz.csv");
+        auto src = sqlExportSource("SELECT * FROM exp_p ORDER BY id");
+        EXPECT_EQ(hataroltWriteDelimited(*src, path, c.o), 3);
+        EXPECT_EQ(readAll(path), c.expected);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // New items imported many to a statement, the statement sending only the columns the file
 // gives: every stored column is what the single-item insert (which sends them all) stores
-// for the same values, and what was worked out by hand.
+// for the same values, and what was worked out by hand; a large unit with rows refused by the
+// checks and by the server loses no other row.
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "interfaces/TorzsImport.h"
@@ -116,3 +117,57 @@ TEST_F(Speed3Import, NewItemsStoreEveryColumnAsTheSingleInsertDoes) {
 }
 
 } // namespace
+
+// A file of 1,203 new items, written in one unit of many statements: a row the checks refuse
+// (its price no number), a row the server refuses in the unit's third statement (as it would a
+// code another workstation stored meanwhile), an empty key and a row for an existing item.
+// The refusals name their lines and reasons, and every other row is stored as the file gives
+// it: the statements of the unit that the server took are written again, the refused one row by
+// row.
+TEST_F(Speed3Import, RefusedRowsOfALargeUnitLoseNothingElse) {
+    testdb::adminExec("CREATE TRIGGER teszt_elutasit BEFORE INSERT ON cikkszam FOR EACH ROW "
+                      "IF NEW.cikkszam = 'N1100' THEN "
+                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'N1100 foglalt'; END IF");
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto) VALUES ('R0', 'Régi', 5)");
+    QByteArray file = "cikkszam;cikkszam_nev;netto\r\n";
+    for (int i = 1; i <= 1200; ++i)
+        file += "N" + QByteArray::number(i) + ";T\xe9tel " + QByteArray::number(i) + ";" +
+                (i == 7 ? QByteArray("h\xe9t") : QByteArray::number(i) + ",5") + "\r\n";
+    file += ";Kulcs n\xe9lk\xfcl;1\r\nR0;\xdaj n\xe9v;6\r\nN1201;Utols\xf3;0,25\r\n";
+    const TorzsCsv csv = torzsCsvFeldolgoz(torzsSzoveg(file, false));
+    const TorzsEredmeny e = torzsImport(TorzsCel::Cikk, csv, {"cikkszam", "cikkszam_nev", "netto"},
+                                        TorzsModszer::BetoltModosit);
+    ASSERT_TRUE(e.hiba.isEmpty()) << e.hiba.toStdString();
+    // 1 201 new rows in the file, less line 8 (N7) and line 1101 (N1100).
+    EXPECT_EQ(e.uj, 1199);
+    EXPECT_EQ(e.modositott, 1);
+    ASSERT_EQ(e.elutasitott.size(), 3);
+    EXPECT_EQ(e.elutasitott[0].sor, 8);
+    EXPECT_EQ(e.elutasitott[0].ok, QString::fromUtf8("[netto] nem szám: „hét”"));
+    EXPECT_EQ(e.elutasitott[1].sor, 1202);
+    EXPECT_EQ(e.elutasitott[1].ok, "hiányzik a kulcs [cikkszam]");
+    // The server's refusal comes when the unit is written, after the file is read.
+    EXPECT_EQ(e.elutasitott[2].sor, 1101);
+    EXPECT_TRUE(e.elutasitott[2].ok.contains("N1100 foglalt")) << e.elutasitott[2].ok.toStdString();
+    const QStringList text = torzsEredmenySzoveg(TorzsCel::Cikk, e);
+    EXPECT_TRUE(text.contains("Új cikkek száma: 1199"));
+    EXPECT_TRUE(text.contains("Hibás, be nem töltött sorok száma: 3"));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("8. sor: [netto] nem szám: „hét”")));
+    EXPECT_TRUE(text.contains("N1201;Utolsó"));
+    // The stored items: every new code but N7 and N1100, each with its own name and price.
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM cikkszam WHERE cikkszam LIKE 'N%'", -1), 1199);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM cikkszam WHERE cikkszam IN ('N7', 'N1100')", -1), 0);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM cikkszam WHERE cikkszam LIKE 'N%' AND "
+                     "(cikkszam_nev <> CONCAT('Tétel ', SUBSTRING(cikkszam, 2)) OR "
+                     "netto <> SUBSTRING(cikkszam, 2) + 0.5) AND cikkszam <> 'N1201'",
+                     -1),
+              0);
+    EXPECT_EQ(row("N1099").value("netto"), "1099.500000");
+    EXPECT_EQ(row("N1101").value("cikkszam_nev"), QString::fromUtf8("Tétel 1101"));
+    EXPECT_EQ(row("N1201").value("netto"), "0.250000");
+    EXPECT_EQ(row("R0").value("cikkszam_nev"), QString::fromUtf8("Új név"));
+    EXPECT_EQ(row("R0").value("netto"), "6.000000");
+    // The search pieces of rows written again after the refusal are kept.
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM kereso_harmas WHERE lista = 'C' AND harmas = 'n12'", -1),
+              1);
+}
