@@ -39,11 +39,6 @@ QString idText(int id) {
     return QString::number(id);
 }
 
-QHash<QString, SzlaLayoutFn>& layoutRegistry() {
-    static QHash<QString, SzlaLayoutFn> layouts;
-    return layouts;
-}
-
 } // namespace
 
 // ---- shared steps ---------------------------------------------------------------
@@ -155,13 +150,6 @@ QString szlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaf
     return QStringLiteral("0");
 }
 
-void setSzlaLayout(const QString& layout, SzlaLayoutFn fn) {
-    if (fn)
-        layoutRegistry().insert(layout, std::move(fn));
-    else
-        layoutRegistry().remove(layout);
-}
-
 namespace {
 
 void defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang);
@@ -183,11 +171,6 @@ void szlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
     }
     const QString storno = store.cancelled(id);
     const int lang = store.customerLanguage(id);
-    const auto it = layoutRegistry().constFind(layout);
-    if (it != layoutRegistry().constEnd()) {
-        (*it)(id, storno, printDirectly, pdf, lang);
-        return;
-    }
     if (szlaLayoutNyomtat(layout, id, storno, printDirectly, pdf, lang))
         return;
     defaultLayoutPrint(id, storno, printDirectly, pdf, lang);
