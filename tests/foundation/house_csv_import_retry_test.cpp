@@ -58,7 +58,7 @@ TEST_F(ImportRetry, AnInterruptedFileIsRunAgainAndEveryRowArrivesOnce) {
         {"deadlock", 1213, false},
         {"lock-wait timeout", 1205, false},
         {"cluster node not ready", 1047, false},
-        {"connection lost", 2013, true},
+        {"connection killed", 1927, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
