@@ -1,6 +1,7 @@
 // The user list "Felhasználók adatai" and the user editor, for administrators.
 #include "admin/Felhasznalo.h"
 
+#include "admin/LoginAblak.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"

@@ -1,6 +1,8 @@
 // The login window and the forced password change it may ask for.
 #include "admin/LoginAblak.h"
 
+#include "foundation/app/MainWindowServices.h"
+#include "foundation/db/Connection.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/users/Login.h"
@@ -12,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 // ---- forced password change ----
@@ -164,4 +168,34 @@ void Tfrm_Login::keyPressEvent(QKeyEvent* e) {
 bool loginAblak() {
     Tfrm_Login dlg;
     return execPlaced(&dlg, false) == QDialog::Accepted;
+}
+
+namespace {
+
+// A fallback until the site picker is registered: a plain choice of the
+// active sites.
+int simpleSitePick(QWidget* owner) {
+    QSqlQuery q(mainDb());
+    if (!q.exec(QStringLiteral("SELECT telephely, telephely_nev FROM telephely "
+                               "WHERE torolve = 'N' ORDER BY telephely_nev;")))
+        throw SqlError::fromQt(q.lastError());
+    QStringList names;
+    QList<int> keys;
+    while (q.next()) {
+        keys << q.value(0).toInt();
+        names << q.value(1).toString();
+    }
+    if (names.isEmpty())
+        return -1;
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(owner, QStringLiteral("Telephely"),
+                                                 QStringLiteral("Telephely"), names, 0, false, &ok);
+    return ok ? keys.value(int(names.indexOf(chosen)), -1) : -1;
+}
+
+} // namespace
+
+int telephelyValasztas(QWidget* owner) {
+    return windowServices().hasSitePicker() ? windowServices().pickSite(-1, true)
+                                            : simpleSitePick(owner);
 }

@@ -57,3 +57,7 @@ private:
 
 // Shows the login window; true when the user logged in.
 bool loginAblak();
+
+// Runs the main window's site picker in pick mode (without one, a plain
+// choice of the active sites); -1 when cancelled.
+int telephelyValasztas(QWidget* owner = nullptr);

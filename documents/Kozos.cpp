@@ -66,20 +66,8 @@ int szlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& n
     return docdata::DocumentStore().appendLines(szla, {sor});
 }
 
-int szlaSorokHozza(int szla, const QList<docdata::DocumentLine>& sorok) {
-    return docdata::DocumentStore().appendLines(szla, sorok);
-}
-
-void szlaSorTorol(int szla, int sor) {
-    docdata::DocumentStore().deleteLine(szla, sor);
-}
-
 void szlaCsomBeallit(int szla) {
     docdata::DocumentStore().setPackaging(szla);
-}
-
-int szallevUjSzam() {
-    return docdata::DocumentStore().newDeliveryNumber();
 }
 
 int szallevSzamKiad(int szla) {
@@ -168,11 +156,6 @@ QString szlaTipNev(const QString& szlatip) {
     return v ? v->toString() : QString();
 }
 
-int ugyfelNyelv(int ugyfel) {
-    const std::optional<masterdata::Ugyfel> u = customerRow(ugyfel);
-    return u ? u->nyelv : 0;
-}
-
 QString ugyfelNev(int ugyfel) {
     const std::optional<masterdata::Ugyfel> u = customerRow(ugyfel);
     return u ? u->ugyfel_nev : QString();
@@ -184,18 +167,9 @@ int ugyfelKeresKod(int ugyfelkod) {
     return k == 0 ? -1 : k;
 }
 
-int szlaFiztip(int szla) {
-    const std::optional<docdata::Document> d = documentHead(szla);
-    return d ? d->paymentType : -1;
-}
-
 QString cikkNev(const QString& cikkszam) {
     const std::optional<masterdata::Cikk> c = masterdata::CikkStore().read(cikkszam);
     return c ? c->cikkszam_nev : QString();
-}
-
-bool szlaLetezik(int szla) {
-    return documentHead(szla).has_value();
 }
 
 Decimal ugyfelCikkAr(int ugyfel, const QString& cikkszam) {
@@ -233,12 +207,6 @@ QString szlaMunka(int szla, const QString& szam, const QString& munka) {
 Decimal afakodKulcs(int afakod) {
     const std::optional<masterdata::Afakod> a = masterdata::AfakodStore().read(afakod);
     return a ? a->afakulcs : Decimal();
-}
-
-int afakulcsKod(const Decimal& afakulcs) {
-    return docdata::firstInt(
-        QStringLiteral("SELECT MIN(afakod) FROM afakod WHERE afakulcs = CAST(? AS DECIMAL(9,4))"),
-        {afakulcs.toString()}, 0);
 }
 
 bool szlaKonyvelt(int szla) {

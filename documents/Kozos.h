@@ -32,15 +32,7 @@ int szlaLetrehoz(const QString& szlatip, int ugyfel, bool fa);
 int szlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& nev,
                  const QString& tm, const Decimal& db, const Decimal& ar, int forrasSor,
                  const QString& megj, bool brutto = false, docdata::DocumentStore* store = nullptr);
-// Appends lines a window or routine has all at once: one transaction, one
-// statement, the totals recomputed once. Returns the last line's number.
-int szlaSorokHozza(int szla, const QList<docdata::DocumentLine>& sorok);
-// Deletes a draft line; later lines and their serial numbers move up.
-void szlaSorTorol(int szla, int sor);
 void szlaCsomBeallit(int szla);
-// The next delivery-note number (shared by all documents, unique across
-// workstations).
-int szallevUjSzam();
 // Gives the document its delivery-note number in the transaction that
 // stores it (the number it has already when it has one); 0 when the
 // document does not exist.
@@ -61,12 +53,9 @@ void fiztipBetolt(int fiztip, TFiztip& rec, QString& name);
 
 QString ugyfelEmil(int ugyfel);
 QString szlaTipNev(const QString& szlatip);
-int ugyfelNyelv(int ugyfel);
 QString ugyfelNev(int ugyfel);
 int ugyfelKeresKod(int ugyfelkod);
-int szlaFiztip(int szla);
 QString cikkNev(const QString& cikkszam);
-bool szlaLetezik(int szla);
 Decimal ugyfelCikkAr(int ugyfel, const QString& cikkszam);
 QString szlaSzamSzoveg(int szla);
 // The document and the work done on it, as the transaction guard's message
@@ -77,7 +66,6 @@ QString szlaMunka(int szla, const QString& munka);
 // document without a number yet), without reading it.
 QString szlaMunka(int szla, const QString& szam, const QString& munka);
 Decimal afakodKulcs(int afakod);
-int afakulcsKod(const Decimal& afakulcs);
 bool szlaKonyvelt(int szla);
 
 // ---- booking ----

@@ -85,28 +85,16 @@ Tfrm_GLS::Tfrm_GLS(QWidget* parent) : QDialog(parent) {
         }));
     }
     layout->addWidget(bar);
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("Grid"));
-    grid->setModel(list_);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid = listGrid(list_, this);
     connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         list_->setCurrent(i.row());
         LastAction = kFormName + QStringLiteral(".aJelol");
         Jelol();
     });
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) {
-                if (i.isValid())
-                    list_->setCurrent(i.row());
-            });
     layout->addWidget(grid, 1);
     resize(800, 500);
     applyFontSize(this);
-    list_->open();
-    if (list_->rowCount() > 0)
-        grid->setCurrentIndex(list_->index(0, 0));
+    showFromFirstRow(list_, grid);
 }
 
 void Tfrm_GLS::Jelol() {

@@ -177,12 +177,7 @@ void Tfrm_NavEllenor::build() {
         },
         40);
     list_->setMarkedColumn(0);
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("Grid"));
-    grid->setModel(list_);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid = listGrid(list_, this);
     layout->addWidget(grid, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -214,9 +209,7 @@ SqlCond Tfrm_NavEllenor::keyRange() const {
 void Tfrm_NavEllenor::openList(const SqlCond& condition) {
     list_->close();
     list_->setWhere(condition);
-    list_->open();
-    if (list_->rowCount() > 0)
-        grid->setCurrentIndex(list_->index(0, 0));
+    showFromFirstRow(list_, grid);
 }
 
 void Tfrm_NavEllenor::NavDatumLegyujt(const QDate& from, const QDate& to) {

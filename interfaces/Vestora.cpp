@@ -321,8 +321,7 @@ Tfrm_DokuNez::Tfrm_DokuNez(QWidget* parent) : QDialog(parent) {
         {"aCsopTorol2", "Csoportos törlés 1 nap (újak törlése)", QKeySequence()},
         {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape)},
     };
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("Grid"));
+    grid_ = listGrid(list_, this);
     for (const Cmd& c : cmds) {
         const QString name = QString::fromLatin1(c.name);
         QAction* a = addFormCommand(this, kNezName, c.name, c.caption, c.key, [this, name] {
@@ -351,16 +350,7 @@ Tfrm_DokuNez::Tfrm_DokuNez(QWidget* parent) : QDialog(parent) {
     search_->installEventFilter(this);
     connect(search_, &QLineEdit::textChanged, this, &Tfrm_DokuNez::Keres);
     layout->addWidget(search_);
-    grid_->setModel(list_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->installEventFilter(this);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) {
-                if (i.isValid())
-                    list_->setCurrent(i.row());
-            });
     layout->addWidget(grid_, 1);
     auto* status = new QStatusBar(this);
     auto* count = new QLabel(status);
@@ -370,9 +360,7 @@ Tfrm_DokuNez::Tfrm_DokuNez(QWidget* parent) : QDialog(parent) {
             [this, count](int row) { count->setText(recCountText(list_->rowCount(), row + 1)); });
     resize(900, 550);
     applyFontSize(this);
-    list_->open();
-    if (list_->rowCount() > 0)
-        grid_->setCurrentIndex(list_->index(0, 0));
+    showFromFirstRow(list_, grid_);
 }
 
 QAction* Tfrm_DokuNez::action(const QString& name) const {

@@ -309,17 +309,7 @@ Tfrm_Vestora::Tfrm_Vestora(const QDate& day, QWidget* parent) : QDialog(parent),
     row->addWidget(stop_);
     layout->addLayout(row);
 
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("Grid"));
-    grid_->setModel(list_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) {
-                if (i.isValid())
-                    list_->setCurrent(i.row());
-            });
+    grid_ = listGrid(list_, this);
     layout->addWidget(grid_, 1);
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("ProgressBar1"));

@@ -2,6 +2,7 @@
 // preview and the summary panel.
 #include "main_window/ListController.h"
 
+#include "admin/LoginAblak.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/db/Connection.h"

@@ -424,7 +424,7 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
         a->setEnabled(Beall.Visszanezhet);
         a->setVisible(Beall.Visszanezhet);
     }
-    if (!telephelyBelepeskor(Beall))
+    if (!telephelyBelepeskor(Beall, [] { return telephelyValasztas(); }))
         return false;
     lists_->setUserContext(Beall.Globalnezet, Beall.Visszanezhet, Beall.Telephely);
     TulajdonosBetolt();

@@ -95,7 +95,7 @@ QString quoted(const QString& s) {
 
 } // namespace
 
-Tfrm_CikkSzerkeszt::Tfrm_CikkSzerkeszt(QWidget* parent) : QDialog(parent) {
+Tfrm_CikkSzerkeszt::Tfrm_CikkSzerkeszt(QWidget* parent) : RekordSzerkeszt(parent) {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("Termék adatok"));
     build();
@@ -105,16 +105,6 @@ QLineEdit* Tfrm_CikkSzerkeszt::edit(const QString& field) const {
     return qobject_cast<QLineEdit*>(kotes_.control(field));
 }
 
-QLineEdit* Tfrm_CikkSzerkeszt::addLine(const QString& field, int maxLength) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(field);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    e->installEventFilter(this);
-    kotes_.add(field, e, FieldBinding::Kind::Text);
-    return e;
-}
-
 QLineEdit* Tfrm_CikkSzerkeszt::addMoney(const QString& field) {
     auto* e = new QLineEdit(this);
     e->setObjectName(field);
@@ -122,13 +112,6 @@ QLineEdit* Tfrm_CikkSzerkeszt::addMoney(const QString& field) {
     e->installEventFilter(this);
     kotes_.add(field, e, FieldBinding::Kind::Number, floatFormatOfTag(0, true));
     return e;
-}
-
-QCheckBox* Tfrm_CikkSzerkeszt::addFlag(const QString& field, const QString& caption) {
-    auto* c = new QCheckBox(caption, this);
-    c->setObjectName(field);
-    kotes_.add(field, c, FieldBinding::Kind::Flag);
-    return c;
 }
 
 void Tfrm_CikkSzerkeszt::build() {
@@ -141,15 +124,7 @@ void Tfrm_CikkSzerkeszt::build() {
     layout->addWidget(tabs_);
     buildFields();
     kotes_.limitToColumns(cikkTable().name());
-    auto* buttons = new QDialogButtonBox(this);
-    auto* okButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    okButton->setObjectName(QStringLiteral("btnOk"));
-    auto* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    okButton->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, [this] { ok(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    addButtons(layout);
 }
 
 void Tfrm_CikkSzerkeszt::buildFields() {
@@ -519,25 +494,17 @@ bool Tfrm_CikkSzerkeszt::save() {
                 masterdata::KategoriaStore().addUsedByItems();
             });
     } catch (const std::exception& e) {
-        const QString dup = duplicateKeyText(e, [](const QString&) {
+        saveFailed(e, [](const QString&) {
             return QStringLiteral("Cikkszám"); // the item table's only unique key
         });
-        msgError(dup.isEmpty() ? QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
-                                     QString::fromUtf8(e.what())
-                               : dup,
-                 this);
         return false;
     }
     return true;
 }
 bool Tfrm_CikkSzerkeszt::eventFilter(QObject* obj, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(obj);
-    if (w && e->type() == QEvent::FocusIn) {
-        auto* le = qobject_cast<QLineEdit*>(w);
-        if (!le || !le->isReadOnly())
-            w->setStyleSheet(QStringLiteral("background: rgb(166,202,240);"));
-    } else if (w && e->type() == QEvent::FocusOut) {
-        w->setStyleSheet(QString());
+    markFocus(w, e, false);
+    if (w && e->type() == QEvent::FocusOut) {
         setDerivedLook();
         const QString name = w->objectName();
         if (name.startsWith(QLatin1String("netto")) || name == QLatin1String("gariido"))
@@ -554,15 +521,7 @@ void Tfrm_CikkSzerkeszt::keyPressEvent(QKeyEvent* e) {
         QDialog::keyPressEvent(e);
         return;
     }
-    if (enter && (e->modifiers() & Qt::ControlModifier)) {
-        ok();
-        return;
-    }
-    if (enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    RekordSzerkeszt::keyPressEvent(e);
 }
 
 void Tfrm_CikkSzerkeszt::showEvent(QShowEvent* e) {

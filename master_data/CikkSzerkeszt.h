@@ -2,7 +2,7 @@
 // The item editor: one item record, shown through the field binding and
 // written back through the item store when the user confirms.
 
-#include "foundation/dialogs/FieldBinding.h"
+#include "master_data/RekordSzerkeszt.h"
 #include "master_data/data/Cikk.h"
 
 #include <QDialog>
@@ -15,7 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 
-class Tfrm_CikkSzerkeszt : public QDialog {
+class Tfrm_CikkSzerkeszt : public RekordSzerkeszt {
     Q_OBJECT
 public:
     explicit Tfrm_CikkSzerkeszt(QWidget* parent = nullptr);
@@ -25,7 +25,6 @@ public:
     bool load(const QString& code);
     bool isNew() const { return new_; }
     masterdata::Cikk& rec() { return rec_; }
-    const FieldBinding& kotes() const { return kotes_; }
     QLineEdit* edit(const QString& field) const;
 
     // The price fields' leave events.
@@ -38,7 +37,7 @@ public:
 
     // The OK button: checks, saves and closes; false (with the message, the
     // dialog open and nothing saved) when a check or the save fails.
-    bool ok();
+    bool ok() override;
     QString savedCode() const { return saved_; }
 
 protected:
@@ -49,9 +48,7 @@ protected:
 private:
     void build();
     void buildFields();
-    QLineEdit* addLine(const QString& field, int maxLength);
     QLineEdit* addMoney(const QString& field);
-    QCheckBox* addFlag(const QString& field, const QString& caption);
     void storeAll();
     void showAll();
     bool recompute(bool fromNet);
@@ -61,7 +58,6 @@ private:
     bool save();
 
     masterdata::Cikk rec_;
-    FieldBinding kotes_;
     bool new_ = true;
     QString saved_;
     QTabWidget* tabs_ = nullptr;

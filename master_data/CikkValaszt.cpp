@@ -46,112 +46,40 @@ Decimal num(const QSqlRecord& r, const char* f) {
     return Decimal::fromVariant(r.value(QString::fromLatin1(f)));
 }
 
-bool isSearchKey(const QString& t) {
-    if (t.size() != 1)
-        return false;
-    const QChar c = t.at(0).toLower();
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-           (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           QStringLiteral("áéíóöőúüű").contains(c);
-}
-
 } // namespace
 
 Tfrm_CikkValaszt::Tfrm_CikkValaszt(int level, const QString& vat, QWidget* parent)
-    : QDialog(parent), level_(level < 0 || level > 4 ? 0 : level), vat_(vat) {
-    setObjectName(kFormName);
-    setWindowTitle(QStringLiteral("Cikkszám választás"));
+    : TorzsValaszt(kFormName, QStringLiteral("Cikkszám választás"), true, parent),
+      level_(level < 0 || level > 4 ? 0 : level), vat_(vat) {
     szorzo_ = devizaSzorzo(vat_);
-    model_ =
+    auto* model =
         new TListDataset(kFormName,
                          {QStringLiteral("SELECT *"), QStringLiteral("FROM cikkszam"),
                           QStringLiteral("WHERE ") + kBase, QStringLiteral("ORDER BY cikkszam;")},
                          QStringLiteral("cikkszam"), QString(), this);
-    build();
-}
-
-void Tfrm_CikkValaszt::build() {
-    auto* layout = new QVBoxLayout(this);
-    auto* header = new QLabel(QStringLiteral("Termékek - szolgáltatások  "), this);
-    QFont f = header->font();
-    f.setBold(true);
-    f.setPixelSize(15);
-    header->setFont(f);
-    layout->addWidget(header);
-
-    auto* bar = new QToolBar(this);
-    struct Cmd {
-        const char* name;
-        const char* caption;
-        QKeySequence key;
-        void (Tfrm_CikkValaszt::*slot)();
-    } cmds[] = {
-        {"aUj", "Új sor", QKeySequence(Qt::Key_Insert), &Tfrm_CikkValaszt::uj},
-        {"aSzerkeszt", "Szerkeszt", QKeySequence(Qt::Key_F2), &Tfrm_CikkValaszt::szerkeszt},
-        {"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), &Tfrm_CikkValaszt::torol},
+    model->setFormats(Beall.Formatft, Beall.Formatdb);
+    Look look;
+    look.header = QStringLiteral("Termékek - szolgáltatások  ");
+    look.commands = {
+        {"aUj", "Új sor", QKeySequence(Qt::Key_Insert), [this] { uj(); }},
+        {"aSzerkeszt", "Szerkeszt", QKeySequence(Qt::Key_F2), [this] { szerkeszt(); }},
+        {"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); }},
     };
-    for (const Cmd& c : cmds)
-        bar->addAction(addFormCommand(this, kFormName, c.name, c.caption, c.key,
-                                      [this, slot = c.slot] { (this->*slot)(); }));
-    auto* accept = new QAction(QStringLiteral("Elfogad"), this);
-    accept->setObjectName(QStringLiteral("aElfogad"));
-    connect(accept, &QAction::triggered, this, [this] {
-        LastAction = kFormName + QStringLiteral(".aElfogad");
-        if (elfogad())
-            QDialog::accept();
-    });
-    bar->addAction(accept);
-    auto* close = new QAction(QStringLiteral("Mégsem"), this);
-    close->setObjectName(QStringLiteral("aBezar"));
-    connect(close, &QAction::triggered, this, &QDialog::reject);
-    bar->addAction(close);
-    layout->addWidget(bar);
-
-    auto* searchRow = new QHBoxLayout;
-    edit1_ = new QLineEdit(this);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
-    edit1_->installEventFilter(this);
-    searchRow->addWidget(edit1_, 1);
-    osszes_ = new QCheckBox(QStringLiteral("Összes látszik"), this);
-    osszes_->setVisible(!Beall.Cikktorzslatszik);
-    searchRow->addWidget(osszes_);
-    layout->addLayout(searchRow);
-    connect(edit1_, &QLineEdit::textChanged, this, &Tfrm_CikkValaszt::search);
-    connect(osszes_, &QCheckBox::toggled, this, &Tfrm_CikkValaszt::setOsszes);
-
-    model_->setColumns(
-        {
-            {QStringLiteral("cikkszam"), QStringLiteral("Cikkszám"), 0.15},
-            {QStringLiteral("cikkszam_nev"), QStringLiteral("Megnevezés"), 0.30},
-            {QStringLiteral("kategoria"), QStringLiteral("Kategória"), 0.15},
-            {QStringLiteral("mert"), QStringLiteral("Mért.egys."), 0.10},
-            {QStringLiteral("net"), QStringLiteral("Nettó"), 0.15, 0, TColKind::Money},
-            {QStringLiteral("brut"), QStringLiteral("Bruttó"), 0.15, 0, TColKind::Money},
-        },
-        40);
-    model_->setFormats(Beall.Formatft, Beall.Formatdb);
-    grid_ = new QTableView(this);
-    grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    look.closeCaption = QStringLiteral("Mégsem");
+    look.allShown = Beall.Cikktorzslatszik;
+    look.columns = {
+        {QStringLiteral("cikkszam"), QStringLiteral("Cikkszám"), 0.15},
+        {QStringLiteral("cikkszam_nev"), QStringLiteral("Megnevezés"), 0.30},
+        {QStringLiteral("kategoria"), QStringLiteral("Kategória"), 0.15},
+        {QStringLiteral("mert"), QStringLiteral("Mért.egys."), 0.10},
+        {QStringLiteral("net"), QStringLiteral("Nettó"), 0.15, 0, TColKind::Money},
+        {QStringLiteral("brut"), QStringLiteral("Bruttó"), 0.15, 0, TColKind::Money},
+    };
+    look.reserved = 40;
+    look.selectSearchAfterSort = true;
+    look.size = QSize(760, 480);
+    build(model, look);
     grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    grid_->installEventFilter(this);
-    connect(grid_, &QTableView::doubleClicked, this, [this] {
-        if (elfogad())
-            QDialog::accept();
-    });
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        sortBy(model_->columns().value(section).field);
-        edit1_->setFocus();
-        edit1_->selectAll();
-    });
-    layout->addWidget(grid_, 1);
-    status_ = new QLabel(this);
-    layout->addWidget(status_);
-    // The count of a long list follows its first page.
-    connect(model_, &TListDataset::countArrived, this, [this] { status_->setText(statusText()); });
-    resize(760, 480);
 }
 
 QString Tfrm_CikkValaszt::priceColumns() const {
@@ -201,15 +129,6 @@ void Tfrm_CikkValaszt::search(const QString& text) {
     setCurrentRow(found ? model_->current() : 0);
 }
 
-void Tfrm_CikkValaszt::setOsszes(bool on) {
-    if (osszes_->isChecked() != on)
-        osszes_->setChecked(on); // comes back here through the signal
-    const QSignalBlocker block(edit1_);
-    edit1_->clear();
-    search(QString());
-    edit1_->setFocus();
-}
-
 void Tfrm_CikkValaszt::sortBy(const QString& field) {
     if (field.isEmpty())
         return;
@@ -220,29 +139,8 @@ void Tfrm_CikkValaszt::sortBy(const QString& field) {
     reopen(code);
 }
 
-int Tfrm_CikkValaszt::currentRow() const {
-    const QModelIndex i = grid_->currentIndex();
-    return i.isValid() ? i.row() : -1;
-}
-
-void Tfrm_CikkValaszt::setCurrentRow(int row) {
-    if (row < 0 || row >= model_->rowCount()) {
-        grid_->setCurrentIndex(QModelIndex());
-        status_->setText(statusText());
-        return;
-    }
-    grid_->setCurrentIndex(model_->index(row, 0));
-    grid_->scrollTo(model_->index(row, 0));
-    status_->setText(statusText());
-}
-
 QString Tfrm_CikkValaszt::currentCode() const {
     return varStrDef(model_->value(currentRow(), QStringLiteral("cikkszam")), QString());
-}
-
-QString Tfrm_CikkValaszt::statusText() const {
-    const int row = currentRow();
-    return recCountText(model_->totalCount(), row < 0 ? 0 : row + 1);
 }
 
 bool Tfrm_CikkValaszt::elfogad() {
@@ -314,56 +212,6 @@ void Tfrm_CikkValaszt::fillFrom(const QSqlRecord& r, TCikk& item) const {
 void Tfrm_CikkValaszt::fillRecord(TCikk& item) const {
     const int row = currentRow();
     fillFrom(row >= 0 ? model_->record(row) : QSqlRecord(), item);
-}
-
-bool Tfrm_CikkValaszt::eventFilter(QObject* obj, QEvent* e) {
-    if (e->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(obj, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (obj == edit1_) {
-        switch (k->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            grid_->setFocus();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (elfogad())
-                QDialog::accept();
-            return true;
-        default:
-            break;
-        }
-    } else if (obj == grid_) {
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (elfogad())
-                QDialog::accept();
-            return true;
-        }
-        if (isSearchKey(k->text())) {
-            edit1_->setFocus();
-            edit1_->setText(k->text().toLower());
-            edit1_->setCursorPosition(int(edit1_->text().size()));
-            return true;
-        }
-    }
-    return QDialog::eventFilter(obj, e);
-}
-
-void Tfrm_CikkValaszt::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    edit1_->setFocus();
-}
-
-void Tfrm_CikkValaszt::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    resizeColumns();
-}
-
-void Tfrm_CikkValaszt::resizeColumns() {
-    fitListColumns(grid_, model_->columns(), grid_->width(), model_->reserved());
 }
 
 void Tfrm_CikkValaszt::done(int r) {

@@ -3,17 +3,11 @@
 // load an item into the record by its code and insert a new item from one.
 
 #include "foundation/money/Decimal.h"
+#include "master_data/TorzsValaszt.h"
 
-#include <QDialog>
 #include <QString>
 
-class TListDataset;
-class QAction;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QSqlRecord;
-class QTableView;
 
 // The chosen item. Netto, Afa and Brutto are the chosen price level in the
 // chosen currency; Netto1..Brutto4 are the stored levels (home currency),
@@ -39,7 +33,7 @@ struct TCikk {
     Decimal Eredetinetto;
 };
 
-class Tfrm_CikkValaszt : public QDialog {
+class Tfrm_CikkValaszt : public TorzsValaszt {
     Q_OBJECT
 public:
     // Level: price level 0..4; Vat: currency the prices are shown in.
@@ -47,48 +41,33 @@ public:
 
     // Builds the query and opens the list on the current code.
     void open(const QString& current);
-    // The search box's text changed.
-    void search(const QString& text);
-    // "Összes látszik" ticked or cleared.
-    void setOsszes(bool on);
-    // Sorts by the field of a grid column.
-    void sortBy(const QString& field);
+    void search(const QString& text) override;
+    void sortBy(const QString& field) override;
 
     // Commands. Elfogad: false (with the message) when no row is current.
-    bool elfogad();
+    bool elfogad() override;
     void uj();
-    void szerkeszt();
+    void szerkeszt() override;
     void torol();
     // After the item editor created an item: it becomes the choice and the
     // picker closes with OK.
     void ujUtan(const QString& saved);
 
-    int currentRow() const;
-    void setCurrentRow(int row);
     // Code of the current row (empty without one) and the choice after OK.
     QString currentCode() const;
     QString chosenCode() const { return chosen_; }
     // The record of the current row (or of the item made with "Új sor").
     void fillRecord(TCikk& item) const;
 
-    TListDataset* model() const { return model_; }
-    QTableView* grid() const { return grid_; }
-    QLineEdit* searchBox() const { return edit1_; }
-    QString statusText() const;
     QString priceColumns() const;
     Decimal szorzo() const { return szorzo_; }
 
 protected:
-    bool eventFilter(QObject* obj, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void done(int r) override;
 
 private:
-    void build();
     void applyWhere(const QString& text);
     void reopen(const QString& locateCode);
-    void resizeColumns();
     QString orderColumn(const QString& field) const;
     void fillFrom(const QSqlRecord& r, TCikk& item) const;
 
@@ -98,11 +77,6 @@ private:
     QString sortField_ = QStringLiteral("cikkszam");
     QString chosen_;
     QString created_; // code of an item made in the picker
-    TListDataset* model_;
-    QTableView* grid_;
-    QLineEdit* edit1_;
-    QCheckBox* osszes_;
-    QLabel* status_;
 };
 
 // Entry routines. Chosen is the accepted item's code, empty when cancelled;

@@ -220,7 +220,7 @@ const char* const kCimReszek[] = {"orsz",      "irsz",       "varos",   "cim",
 
 } // namespace
 
-Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(QWidget* parent) : QDialog(parent) {
+Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(QWidget* parent) : RekordSzerkeszt(parent) {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("Ügyfél adatok szerkesztése"));
     build();
@@ -240,15 +240,7 @@ void Tfrm_TorzsUgyfel::showAll() {
 
 void Tfrm_TorzsUgyfel::build() {
     auto* layout = new QVBoxLayout(this);
-    auto line = [this](const QString& field, int maxLength) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(field);
-        if (maxLength > 0)
-            e->setMaxLength(maxLength);
-        e->installEventFilter(this);
-        kotes_.add(field, e, FieldBinding::Kind::Text);
-        return e;
-    };
+    auto line = [this](const QString& field, int maxLength) { return addLine(field, maxLength); };
     auto masked = [this](const QString& field, const QString& mask) {
         auto* e = new QLineEdit(this);
         e->setObjectName(field);
@@ -274,10 +266,7 @@ void Tfrm_TorzsUgyfel::build() {
         return h;
     };
     auto flag = [this](const QString& field, const QString& caption) {
-        auto* c = new QCheckBox(caption, this);
-        c->setObjectName(field);
-        kotes_.add(field, c, FieldBinding::Kind::Flag);
-        return c;
+        return addFlag(field, caption);
     };
 
     // Three columns side by side, so the editor fits a 1366 x 768 screen.
@@ -482,15 +471,7 @@ void Tfrm_TorzsUgyfel::build() {
     other->addRow(vrow);
     layout->addLayout(other);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* okButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel =
-        buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    okButton->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, [this] { ok(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    addButtons(layout);
     kotes_.limitToColumns(ugyfelTable().name());
 }
 
@@ -721,13 +702,9 @@ bool Tfrm_TorzsUgyfel::save() {
         }
         saved_ = rec_.ugyfel;
     } catch (const std::exception& e) {
-        const QString dup = duplicateKeyText(e, [](const QString& key) {
+        saveFailed(e, [](const QString& key) {
             return key == QLatin1String("PRIMARY") ? QStringLiteral("Ügyfél azonosító") : QString();
         });
-        msgError(dup.isEmpty() ? QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
-                                     QString::fromUtf8(e.what())
-                               : dup,
-                 this);
         saved_ = -1;
         return false;
     }
@@ -736,29 +713,14 @@ bool Tfrm_TorzsUgyfel::save() {
 
 bool Tfrm_TorzsUgyfel::eventFilter(QObject* obj, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(obj);
-    if (w && e->type() == QEvent::FocusIn) {
-        w->setStyleSheet(QStringLiteral("background: rgb(166,202,240);"));
-    } else if (w && e->type() == QEvent::FocusOut) {
-        w->setStyleSheet(QString());
+    markFocus(w, e, true);
+    if (w && e->type() == QEvent::FocusOut) {
         if (w->objectName() == QLatin1String("szla_irsz"))
             irszElhagyva(true);
         else if (w->objectName() == QLatin1String("cim_irsz"))
             irszElhagyva(false);
     }
     return QDialog::eventFilter(obj, e);
-}
-
-void Tfrm_TorzsUgyfel::keyPressEvent(QKeyEvent* e) {
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (enter && (e->modifiers() & Qt::ControlModifier)) {
-        ok();
-        return;
-    }
-    if (enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 void Tfrm_TorzsUgyfel::showEvent(QShowEvent* e) {

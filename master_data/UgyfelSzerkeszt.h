@@ -1,7 +1,7 @@
 #pragma once
 // The customer editor and the small dialog a new customer starts with.
 
-#include "foundation/dialogs/FieldBinding.h"
+#include "master_data/RekordSzerkeszt.h"
 #include "master_data/data/Ugyfel.h"
 
 #include <QDialog>
@@ -46,7 +46,7 @@ bool ujUgyfelTipus(int& tipus, QString& adoszam, QString& orszag);
 // error box "Már létező ügyfél: ...", or -1 when there is none.
 int ugyfelLetezoAdoszam(const QString& adoszam);
 
-class Tfrm_TorzsUgyfel : public QDialog {
+class Tfrm_TorzsUgyfel : public RekordSzerkeszt {
     Q_OBJECT
 public:
     explicit Tfrm_TorzsUgyfel(QWidget* parent = nullptr);
@@ -58,7 +58,6 @@ public:
               const QString& orszag = QString(), const QString& elotolt = QString());
     bool isNew() const { return new_; }
     masterdata::Ugyfel& rec() { return rec_; }
-    const FieldBinding& kotes() const { return kotes_; }
     QLineEdit* edit(const QString& field) const;
 
     // Applies a customer line of 28 fields to the record.
@@ -76,12 +75,11 @@ public:
 
     // OK: the checks, then the save; false (with the message or the
     // question answered No) keeps the dialog open with nothing saved.
-    bool ok();
+    bool ok() override;
     int savedKey() const { return saved_; }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -93,7 +91,6 @@ private:
     void showAll();
 
     masterdata::Ugyfel rec_;
-    FieldBinding kotes_;
     bool new_ = true;
     int saved_ = -1;
     QLineEdit* key_ = nullptr;

@@ -59,15 +59,6 @@ const QString kVevo = QStringLiteral(
     "LEFT JOIN orszag o ON o.orszag = u.szla_orsz LEFT JOIN fiztip f ON f.fiztip = u.fiztip "
     "LEFT JOIN csoport cs ON cs.csoport = u.csoport WHERE u.torolve = 'N') vw_vevo");
 
-bool isSearchKey(const QString& t) {
-    if (t.size() != 1)
-        return false;
-    const QChar c = t.at(0).toLower();
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-           (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           QStringLiteral("áéíóöőúüű").contains(c);
-}
-
 // The private-person column: a picture centred in the cell.
 class MaganDelegate : public QStyledItemDelegate {
 public:
@@ -86,108 +77,38 @@ public:
 } // namespace
 
 Tfrm_UgyfelValaszt::Tfrm_UgyfelValaszt(bool pickMode, QWidget* parent)
-    : QDialog(parent), pickMode_(pickMode) {
-    setObjectName(kFormName);
-    setWindowTitle(QStringLiteral("Ügyfél választása"));
-    model_ =
+    : TorzsValaszt(kFormName, QStringLiteral("Ügyfél választása"), pickMode, parent) {
+    auto* model =
         new TListDataset(kFormName,
                          {QStringLiteral("SELECT *"), QStringLiteral("FROM ") + kVevo,
                           QStringLiteral("WHERE ") + kBase, QStringLiteral("ORDER BY ugyfel_nev;")},
                          QStringLiteral("ugyfel"), QString(), this);
-    build();
-}
-
-void Tfrm_UgyfelValaszt::build() {
-    auto* layout = new QVBoxLayout(this);
-    auto* header = new QLabel(QStringLiteral("Vevők  "), this);
-    QFont f = header->font();
-    f.setBold(true);
-    f.setPixelSize(15);
-    header->setFont(f);
-    layout->addWidget(header);
-
-    auto* bar = new QToolBar(this);
-    struct Cmd {
-        const char* name;
-        const char* caption;
-        QKeySequence key;
-        void (Tfrm_UgyfelValaszt::*slot)();
-    } cmds[] = {
-        {"aUj", "Új", QKeySequence(Qt::Key_Insert), &Tfrm_UgyfelValaszt::uj},
+    Look look;
+    look.header = QStringLiteral("Vevők  ");
+    look.commands = {
+        {"aUj", "Új", QKeySequence(Qt::Key_Insert), [this] { uj(); }},
         {"aVagolap", "Új ügyfél a vágólapon", QKeySequence(Qt::SHIFT | Qt::Key_Insert),
-         &Tfrm_UgyfelValaszt::vagolap},
-        {"aSzerkeszt", "Szerkeszt", QKeySequence(Qt::Key_F2), &Tfrm_UgyfelValaszt::szerkeszt},
-        {"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), &Tfrm_UgyfelValaszt::torol},
-        {"aAdoszam", "Adószám", QKeySequence(), &Tfrm_UgyfelValaszt::adoszam},
-        {"aMaganszemely", "Magánszemély", QKeySequence(), &Tfrm_UgyfelValaszt::maganszemely},
+         [this] { vagolap(); }},
+        {"aSzerkeszt", "Szerkeszt", QKeySequence(Qt::Key_F2), [this] { szerkeszt(); }},
+        {"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); }},
+        {"aAdoszam", "Adószám", QKeySequence(), [this] { adoszam(); }},
+        {"aMaganszemely", "Magánszemély", QKeySequence(), [this] { maganszemely(); }},
     };
-    for (const Cmd& c : cmds)
-        bar->addAction(addFormCommand(this, kFormName, c.name, c.caption, c.key,
-                                      [this, slot = c.slot] { (this->*slot)(); }));
-    auto* accept = new QAction(QStringLiteral("Elfogad"), this);
-    accept->setObjectName(QStringLiteral("aElfogad"));
-    accept->setVisible(pickMode_);
-    accept->setEnabled(pickMode_);
-    connect(accept, &QAction::triggered, this, [this] {
-        LastAction = kFormName + QStringLiteral(".aElfogad");
-        if (elfogad())
-            QDialog::accept();
-    });
-    bar->addAction(accept);
-    auto* close = new QAction(QStringLiteral("Bezár"), this);
-    close->setObjectName(QStringLiteral("aBezar"));
-    connect(close, &QAction::triggered, this, &QDialog::reject);
-    bar->addAction(close);
-    layout->addWidget(bar);
-
-    auto* searchRow = new QHBoxLayout;
-    edit1_ = new QLineEdit(this);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
-    edit1_->installEventFilter(this);
-    searchRow->addWidget(edit1_, 1);
-    osszes_ = new QCheckBox(QStringLiteral("Összes látszik"), this);
-    osszes_->setVisible(!Beall.Ugyfeltorzslatszik);
-    searchRow->addWidget(osszes_);
-    layout->addLayout(searchRow);
-    connect(edit1_, &QLineEdit::textChanged, this, &Tfrm_UgyfelValaszt::search);
-    connect(osszes_, &QCheckBox::toggled, this, &Tfrm_UgyfelValaszt::setOsszes);
-
-    model_->setColumns(
-        {
-            {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél neve"), 0.25},
-            {QStringLiteral("kedvezmeny"), QStringLiteral("Kedv%"), 0.07},
-            {QStringLiteral("ugyfelkod"), QStringLiteral("Ügyfélkód"), 0.08},
-            {QStringLiteral("irszvaroscim"), QStringLiteral("Cím"), 0.33},
-            {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési mód"), 0.15},
-            {QStringLiteral("adoszam"), QStringLiteral("Adószám"), 0.12},
-            {QStringLiteral("maganszemely"), QStringLiteral("Magán?"), 0, 48, true},
-        },
-        92);
-    grid_ = new QTableView(this);
-    grid_->setModel(model_);
+    look.closeCaption = QStringLiteral("Bezár");
+    look.allShown = Beall.Ugyfeltorzslatszik;
+    look.columns = {
+        {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél neve"), 0.25},
+        {QStringLiteral("kedvezmeny"), QStringLiteral("Kedv%"), 0.07},
+        {QStringLiteral("ugyfelkod"), QStringLiteral("Ügyfélkód"), 0.08},
+        {QStringLiteral("irszvaroscim"), QStringLiteral("Cím"), 0.33},
+        {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési mód"), 0.15},
+        {QStringLiteral("adoszam"), QStringLiteral("Adószám"), 0.12},
+        {QStringLiteral("maganszemely"), QStringLiteral("Magán?"), 0, 48, true},
+    };
+    look.reserved = 92;
+    look.size = QSize(800, 500);
+    build(model, look);
     grid_->setItemDelegateForColumn(6, new MaganDelegate(grid_));
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->installEventFilter(this);
-    connect(grid_, &QTableView::doubleClicked, this, [this] {
-        if (!pickMode_) {
-            szerkeszt();
-            return;
-        }
-        if (elfogad())
-            QDialog::accept();
-    });
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        sortBy(model_->columns().value(section).field);
-        edit1_->setFocus();
-    });
-    layout->addWidget(grid_, 1);
-    status_ = new QLabel(this);
-    layout->addWidget(status_);
-    // The count of a long list follows its first page.
-    connect(model_, &TListDataset::countArrived, this, [this] { status_->setText(statusText()); });
-    resize(800, 500);
 }
 
 void Tfrm_UgyfelValaszt::open(int current) {
@@ -214,15 +135,6 @@ void Tfrm_UgyfelValaszt::search(const QString& text) {
     setCurrentRow(found ? model_->current() : 0);
 }
 
-void Tfrm_UgyfelValaszt::setOsszes(bool on) {
-    if (osszes_->isChecked() != on)
-        osszes_->setChecked(on);
-    const QSignalBlocker block(edit1_);
-    edit1_->clear();
-    search(QString());
-    edit1_->setFocus();
-}
-
 void Tfrm_UgyfelValaszt::sortBy(const QString& field) {
     if (field.isEmpty())
         return;
@@ -232,27 +144,9 @@ void Tfrm_UgyfelValaszt::sortBy(const QString& field) {
     refresh(key);
 }
 
-int Tfrm_UgyfelValaszt::currentRow() const {
-    const QModelIndex i = grid_->currentIndex();
-    return i.isValid() ? i.row() : -1;
-}
-
-void Tfrm_UgyfelValaszt::setCurrentRow(int row) {
-    if (row < 0 || row >= model_->rowCount())
-        grid_->setCurrentIndex(QModelIndex());
-    else
-        grid_->setCurrentIndex(model_->index(row, 0));
-    status_->setText(statusText());
-}
-
 int Tfrm_UgyfelValaszt::currentKey() const {
     const QVariant v = model_->value(currentRow(), QStringLiteral("ugyfel"));
     return v.isNull() ? -1 : v.toInt();
-}
-
-QString Tfrm_UgyfelValaszt::statusText() const {
-    const int row = currentRow();
-    return recCountText(model_->totalCount(), row < 0 ? 0 : row + 1);
 }
 
 bool Tfrm_UgyfelValaszt::elfogad() {
@@ -360,51 +254,6 @@ void Tfrm_UgyfelValaszt::maganszemely() {
         return;
     masterdata::UgyfelStore().togglePrivatePerson(key);
     refresh(key);
-}
-
-bool Tfrm_UgyfelValaszt::eventFilter(QObject* obj, QEvent* e) {
-    if (e->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(obj, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    if (obj == edit1_) {
-        switch (k->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            grid_->setFocus();
-            return true;
-        default:
-            break;
-        }
-    }
-    if ((obj == edit1_ || obj == grid_) && enter) {
-        if (pickMode_ && elfogad())
-            QDialog::accept();
-        return true;
-    }
-    if (obj == grid_ && isSearchKey(k->text())) {
-        edit1_->setFocus();
-        edit1_->setText(k->text().toLower());
-        edit1_->setCursorPosition(int(edit1_->text().size()));
-        return true;
-    }
-    return QDialog::eventFilter(obj, e);
-}
-
-void Tfrm_UgyfelValaszt::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    edit1_->setFocus();
-}
-
-void Tfrm_UgyfelValaszt::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    resizeColumns();
-}
-
-void Tfrm_UgyfelValaszt::resizeColumns() {
-    fitListColumns(grid_, model_->columns(), grid_->width(), model_->reserved());
 }
 
 void Tfrm_UgyfelValaszt::done(int r) {

@@ -2,32 +2,25 @@
 // The customer picker over the customers not marked deleted.
 
 #include "foundation/money/Decimal.h"
+#include "master_data/TorzsValaszt.h"
 
-#include <QDialog>
 #include <QString>
 
-class TListDataset;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QTableView;
-
-class Tfrm_UgyfelValaszt : public QDialog {
+class Tfrm_UgyfelValaszt : public TorzsValaszt {
     Q_OBJECT
 public:
     explicit Tfrm_UgyfelValaszt(bool pickMode, QWidget* parent = nullptr);
 
     void open(int current);
-    void search(const QString& text);
-    void setOsszes(bool on);
-    void sortBy(const QString& field);
+    void search(const QString& text) override;
+    void sortBy(const QString& field) override;
 
     // Commands. Elfogad: the accept checks; false (with the message) keeps
     // the picker open.
-    bool elfogad();
+    bool elfogad() override;
     void uj();
     void vagolap();
-    void szerkeszt();
+    void szerkeszt() override;
     void torol();
     void adoszam();
     void maganszemely();
@@ -35,37 +28,18 @@ public:
     // customer is the choice and the picker closes with OK.
     void ujUtan(int ugyfel);
 
-    int currentRow() const;
-    void setCurrentRow(int row);
     int currentKey() const; // -1 without a row
     // The key chosen on OK (the created customer's, else the current row's).
     int chosenKey() const { return chosen_; }
-    bool pickMode() const { return pickMode_; }
-
-    TListDataset* model() const { return model_; }
-    QLineEdit* searchBox() const { return edit1_; }
-    QTableView* grid() const { return grid_; }
-    QString statusText() const;
 
 protected:
-    bool eventFilter(QObject* obj, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void done(int r) override;
 
 private:
-    void build();
     void refresh(int locateKey);
-    void resizeColumns();
 
-    bool pickMode_;
     int created_ = -1;
     int chosen_ = -1;
-    TListDataset* model_;
-    QTableView* grid_;
-    QLineEdit* edit1_;
-    QCheckBox* osszes_;
-    QLabel* status_;
 };
 
 // What the picker hands back of the chosen customer, read by its key.

@@ -15,6 +15,7 @@
 #include "reports/engine/DataSource.h"
 #include "reports/engine/ReportPainter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QPaintEngine>
 #include <QPrintPreviewDialog>
@@ -397,6 +398,43 @@ void loadCaptionFile(Report& report, int lang) {
 
 Element textElement(const QString& text, const QRectF& mm) {
     return valueElement([text](const Context&) { return QVariant(text); }, mm);
+}
+
+Element& footerLabel(Band& f, const QString& name, const QString& text, const QRectF& mm,
+                     Qt::Alignment align) {
+    return f.add(labelElement(name, text, mm))
+        .setFont(QStringLiteral("Arial"), 6)
+        .setTag(999)
+        .align(align);
+}
+
+Element& footerPageCount(Band& f, const QRectF& mm) {
+    return f
+        .add(pageField(
+            [](const PageInfo& i) {
+                return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.countText());
+            },
+            mm))
+        .setFont(QStringLiteral("Arial"), 6)
+        .setTag(999);
+}
+
+void documentFooter(Report& r, const QStringList& names) {
+    constexpr double width = 190;
+    Band& f = r.pageFooter;
+    f.height = 8;
+    f.add(lineElement(0, 0.3, width, 0.3));
+    footerLabel(f, names.value(0), QString::fromUtf8(kProductName), {0, 1, 40, 3}, Qt::AlignLeft);
+    footerLabel(f, names.value(1), QString::fromUtf8(kCreditLine), {40, 1, 110, 3},
+                Qt::AlignHCenter);
+    footerLabel(f, names.value(2),
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")),
+                {150, 1, 40, 3}, Qt::AlignRight);
+    footerPageCount(f, {0, 4, 40, 3});
+    footerLabel(f, names.value(3), QString::fromUtf8(kRegulation), {40, 4, 110, 3},
+                Qt::AlignHCenter);
+    footerLabel(f, names.value(4), r.title, {150, 4, 40, 3}, Qt::AlignRight);
+    footerLabel(f, names.value(5), QString::fromUtf8(kWebAddress), {0, 6.8, 40, 3}, Qt::AlignLeft);
 }
 
 // ---- data ---------------------------------------------------------------------

@@ -122,6 +122,17 @@ inline constexpr char kRegulation[] = "Megfelel a 23/2014. (VI. 30.) NGM rendele
 // before, so that translation never touches them).
 rpt::Element textElement(const QString& text, const QRectF& mm);
 
+// A label of a page footer: 6-point Arial, kept out of translation.
+rpt::Element& footerLabel(rpt::Band& f, const QString& name, const QString& text, const QRectF& mm,
+                          Qt::Alignment align);
+// The page number and count of a page footer ("oldal: 2/3").
+rpt::Element& footerPageCount(rpt::Band& f, const QRectF& mm);
+// The page footer of a document print over 190 mm: a rule; the product, the
+// credit line and the time printed; the page count, the regulation and the
+// report's title; the web address. Names are the six labels' names in that
+// order.
+void documentFooter(rpt::Report& r, const QStringList& names);
+
 // ---- data ---------------------------------------------------------------------
 
 // Runs SQL and reads every row; a server error is thrown as SqlError.

@@ -128,28 +128,8 @@ std::unique_ptr<Report> buildSzlaModositReport(int szla, int lang) {
         .setFont(kArial, 8)
         .align(Qt::AlignHCenter);
 
-    Band& f = r->pageFooter;
-    f.height = 8;
-    f.add(lineElement(0, 0.3, kWidth, 0.3));
-    auto lbl = [&](const QString& name, const QString& text, const QRectF& rc,
-                   Qt::Alignment a) -> Element& {
-        return f.add(labelElement(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
-    };
-    lbl(QStringLiteral("F1"), QString::fromUtf8(kProductName), {0, 1, 40, 3}, Qt::AlignLeft);
-    lbl(QStringLiteral("F2"), QString::fromUtf8(kCreditLine), {40, 1, 110, 3}, Qt::AlignHCenter);
-    lbl(QStringLiteral("F3"),
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")), {150, 1, 40, 3},
-        Qt::AlignRight);
-    f.add(pageField(
-              [](const PageInfo& i) {
-                  return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.countText());
-              },
-              {0, 4, 40, 3}))
-        .setFont(kArial, 6)
-        .setTag(999);
-    lbl(QStringLiteral("F4"), QString::fromUtf8(kRegulation), {40, 4, 110, 3}, Qt::AlignHCenter);
-    lbl(QStringLiteral("F5"), r->title, {150, 4, 40, 3}, Qt::AlignRight);
-    lbl(QStringLiteral("F6"), QString::fromUtf8(kWebAddress), {0, 6.8, 40, 3}, Qt::AlignLeft);
+    documentFooter(*r, {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"),
+                        QStringLiteral("F4"), QStringLiteral("F5"), QStringLiteral("F6")});
     translateReport(*r, lang);
     return r;
 }

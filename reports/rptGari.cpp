@@ -138,22 +138,14 @@ std::unique_ptr<Report> buildGariReport(int szla, int lang) {
     Band& f = r->pageFooter;
     f.height = 8;
     f.add(lineElement(0, 0.3, kWidth, 0.3));
-    auto lbl = [&](const QString& name, const QString& text, const QRectF& rc,
-                   Qt::Alignment a) -> Element& {
-        return f.add(labelElement(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
-    };
-    lbl(QStringLiteral("F1"), QString::fromUtf8(kProductName), {0, 1, 40, 3}, Qt::AlignLeft);
-    lbl(QStringLiteral("F2"),
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")), {150, 1, 40, 3},
-        Qt::AlignRight);
-    f.add(pageField(
-              [](const PageInfo& i) {
-                  return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.countText());
-              },
-              {0, 4, 40, 3}))
-        .setFont(kArial, 6)
-        .setTag(999);
-    lbl(QStringLiteral("F3"), QString::fromUtf8(kWebAddress), {40, 4, 110, 3}, Qt::AlignHCenter);
+    footerLabel(f, QStringLiteral("F1"), QString::fromUtf8(kProductName), {0, 1, 40, 3},
+                Qt::AlignLeft);
+    footerLabel(f, QStringLiteral("F2"),
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")),
+                {150, 1, 40, 3}, Qt::AlignRight);
+    footerPageCount(f, {0, 4, 40, 3});
+    footerLabel(f, QStringLiteral("F3"), QString::fromUtf8(kWebAddress), {40, 4, 110, 3},
+                Qt::AlignHCenter);
     translateReport(*r, lang);
     return r;
 }

@@ -39,11 +39,6 @@ QString idText(int id) {
     return QString::number(id);
 }
 
-QHash<QString, SzlaLayoutFn>& layoutRegistry() {
-    static QHash<QString, SzlaLayoutFn> layouts;
-    return layouts;
-}
-
 } // namespace
 
 // ---- shared steps ---------------------------------------------------------------
@@ -163,13 +158,6 @@ QString szlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaf
     return QStringLiteral("0");
 }
 
-void setSzlaLayout(const QString& layout, SzlaLayoutFn fn) {
-    if (fn)
-        layoutRegistry().insert(layout, std::move(fn));
-    else
-        layoutRegistry().remove(layout);
-}
-
 namespace {
 
 void defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang);
@@ -191,11 +179,6 @@ void szlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
     }
     const QString storno = store.cancelled(id);
     const int lang = store.customerLanguage(id);
-    const auto it = layoutRegistry().constFind(layout);
-    if (it != layoutRegistry().constEnd()) {
-        (*it)(id, storno, printDirectly, pdf, lang);
-        return;
-    }
     if (szlaLayoutNyomtat(layout, id, storno, printDirectly, pdf, lang))
         return;
     defaultLayoutPrint(id, storno, printDirectly, pdf, lang);
@@ -746,31 +729,10 @@ void buildPageHeader(Report& r, const SzlaPrintOptions& o) {
 }
 
 void buildFooter(Report& r) {
-    Band& f = r.pageFooter;
-    f.height = 8;
-    const QString printed =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm"));
-    f.add(lineElement(0, 0.3, kWidth, 0.3));
-    auto lbl = [&](const QString& name, const QString& text, const QRectF& rc,
-                   Qt::Alignment a) -> Element& {
-        return f.add(labelElement(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
-    };
-    lbl(QStringLiteral("QRLabel4"), QString::fromUtf8(kProductName), {0, 1, 40, 3}, Qt::AlignLeft);
-    lbl(QStringLiteral("qrlVer"), QString::fromUtf8(kCreditLine), {40, 1, 110, 3},
-        Qt::AlignHCenter);
-    lbl(QStringLiteral("QRLabel45"), printed, {150, 1, 40, 3}, Qt::AlignRight);
-    f.add(pageField(
-              [](const PageInfo& i) {
-                  return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.countText());
-              },
-              {0, 4, 40, 3}))
-        .setFont(kArial, 6)
-        .setTag(999);
-    lbl(QStringLiteral("QRLabel36"), QString::fromUtf8(kRegulation), {40, 4, 110, 3},
-        Qt::AlignHCenter);
-    lbl(QStringLiteral("QRLabel46"), r.title, {150, 4, 40, 3}, Qt::AlignRight);
-    lbl(QStringLiteral("QRLabel18"), QString::fromUtf8(kWebAddress), {0, 6.8, 40, 3}, Qt::AlignLeft)
-        .setSize(5);
+    documentFooter(r, {QStringLiteral("QRLabel4"), QStringLiteral("qrlVer"),
+                       QStringLiteral("QRLabel45"), QStringLiteral("QRLabel36"),
+                       QStringLiteral("QRLabel46"), QStringLiteral("QRLabel18")});
+    r.pageFooter.find(QStringLiteral("QRLabel18"))->setSize(5);
 }
 
 void defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang) {

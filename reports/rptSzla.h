@@ -24,13 +24,6 @@ void szlaFormaNyomtat(int id, bool printDirectly, bool pdf);
 // received invoice, "csekk", a Szlaforma number 1..7, or "0" for the default.
 QString szlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma);
 
-// Run routines of the further invoice layouts (document id, cancelled mark,
-// print directly, pdf, customer language). A layout that is not registered
-// prints in the default layout.
-using SzlaLayoutFn =
-    std::function<void(int id, const QString& storno, bool printDirectly, bool pdf, int lang)>;
-void setSzlaLayout(const QString& layout, SzlaLayoutFn fn);
-
 // ---- shared steps of the invoice layouts ------------------------------------------
 
 // Times printed on paper (NULL as 0).

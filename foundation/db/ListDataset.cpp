@@ -224,6 +224,28 @@ int shownContentWidth(const QTableView* grid, int column) {
 
 } // namespace
 
+QTableView* listGrid(TListDataset* list, QWidget* parent) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QStringLiteral("Grid"));
+    grid->setModel(list);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, list,
+                     [list](const QModelIndex& i) {
+                         if (i.isValid())
+                             list->setCurrent(i.row());
+                     });
+    return grid;
+}
+
+void showFromFirstRow(TListDataset* list, QTableView* grid, bool open) {
+    if (open)
+        list->open();
+    if (list->rowCount() > 0)
+        grid->setCurrentIndex(list->index(0, 0));
+}
+
 void fitListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
                     int minWidth) {
     for (int i = 0; i < columns.size(); ++i) {

@@ -32,6 +32,8 @@
 
 class QSqlQuery;
 class QTableView;
+class QWidget;
+class TListDataset;
 
 // How a column's value is shown: money in the money format, quantities in
 // the quantity format of the settings, YesNo ("I"/"N") as a picture; Plain
@@ -64,6 +66,12 @@ struct TListColumn {
 // pixels leaves the column as it is).
 void fitListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
                     int minWidth = 0);
+
+// The list window's grid named "Grid" over List: whole rows, one at a time,
+// read-only; the list's current row follows the grid's.
+QTableView* listGrid(TListDataset* list, QWidget* parent);
+// Opens List (when Open) and puts the grid on its first row, if any.
+void showFromFirstRow(TListDataset* list, QTableView* grid, bool open = true);
 
 // A number (as the server's decimal text or a number) in a display format
 // such as "### ### ##0.00": the format's decimals are a minimum, so a price

@@ -108,16 +108,6 @@ QString sqlAddWhere(QStringList& sql, const QString& cond) {
     return joined(sql);
 }
 
-QString sqlSetFrom(QStringList& sql, const QString& source) {
-    for (QString& line : sql) {
-        if (beginsWith(line, "FROM", true)) {
-            line = QStringLiteral("FROM ") + source;
-            break;
-        }
-    }
-    return joined(sql);
-}
-
 QString sqlSetOrder(QStringList& sql, const QString& cols) {
     for (QString& line : sql) {
         if (beginsWith(line, "ORDER", false)) {
@@ -126,11 +116,4 @@ QString sqlSetOrder(QStringList& sql, const QString& cols) {
         }
     }
     return joined(sql);
-}
-
-QString sqlGetWhere(const QStringList& sql) {
-    for (const QString& line : sql)
-        if (beginsWith(line, "WHERE", true))
-            return line;
-    return QString();
 }

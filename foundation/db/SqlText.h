@@ -36,7 +36,4 @@ QString dateToSql(bool us, const QDate& d);
 // matches, the text is returned unchanged.
 QString sqlSetWhere(QStringList& sql, const QString& cond, bool firstOnly);
 QString sqlAddWhere(QStringList& sql, const QString& cond);
-QString sqlSetFrom(QStringList& sql, const QString& source);
 QString sqlSetOrder(QStringList& sql, const QString& cols);
-// The first WHERE line as written; empty when none.
-QString sqlGetWhere(const QStringList& sql);

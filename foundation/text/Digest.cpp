@@ -79,15 +79,6 @@ bool base64DecodeBytes(const QString& s, QByteArray& out) {
     return true;
 }
 
-QString base64Decode(const QString& s) {
-    QByteArray bytes;
-    if (!base64DecodeBytes(s, bytes))
-        return {};
-    QString text = QString::fromUtf8(bytes);
-    text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    return text;
-}
-
 QByteArray aesFoldKey(const QByteArray& key) {
     QByteArray folded(16, '\0');
     for (qsizetype i = 0; i < key.size(); ++i)

@@ -20,10 +20,6 @@ QString sha3Hex(const QString& s);
 QString base64Encode(const QString& s, bool utf8 = true, bool urlSafe = false);
 QString base64EncodeBytes(const QByteArray& bytes, bool urlSafe = false);
 
-// Decodes Base64 (blanks and line breaks in the input skipped) and reads the
-// bytes as UTF-8; every CR and LF of the result is removed. An invalid input
-// gives an empty text.
-QString base64Decode(const QString& s);
 // The decoded bytes unchanged; false when the input is not valid Base64.
 bool base64DecodeBytes(const QString& s, QByteArray& out);
 

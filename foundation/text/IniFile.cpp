@@ -158,10 +158,6 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFile::sectionExists(const QString& section) const {
-    return findSection(section) != nullptr;
-}
-
 bool IniFile::valueExists(const QString& section, const QString& key) const {
     const Section* s = findSection(section);
     if (s == nullptr)
@@ -194,10 +190,6 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
     if (s == nullptr)
         return;
     s->lines.removeIf([&](const Line& l) { return l.isEntry && sameName(l.key, key); });
-}
-
-void IniFile::eraseSection(const QString& section) {
-    sections_.removeIf([&](const Section& s) { return s.hasHeader && sameName(s.name, section); });
 }
 
 QString IniFile::text() const {

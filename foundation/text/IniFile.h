@@ -28,12 +28,10 @@ public:
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
 
-    bool sectionExists(const QString& section) const;
     bool valueExists(const QString& section, const QString& key) const;
     QStringList sections() const;
     QStringList keys(const QString& section) const;
     void deleteKey(const QString& section, const QString& key);
-    void eraseSection(const QString& section);
 
     // Writes the file (UTF-8, through a temporary file), creating its folder
     // when missing. False when it cannot be written.

@@ -103,9 +103,7 @@ QDate textToDate(const QString& s);
 // ---- Texts, fields and lists ------------------------------------------------
 
 QString extractField(const QString& delims, const QString& s, int n);
-QString deleteField(const QString& s, const QString& delims, int n);
 QString removeSpaces(const QString& s);
-QString stripChars(const QString& chars, const QString& s);
 QString keepChars(const QString& chars, const QString& s);
 QString padLeft(const QString& s, int width, QChar fill);
 QString joinLines(const QString& text, const QString& sep);

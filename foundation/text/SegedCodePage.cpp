@@ -211,23 +211,6 @@ QString decodeCp1250(const QByteArray& bytes) {
 QByteArray encodeCp852(const QString& s) {
     return encodeWith("IBM852", s);
 }
-QString decodeCp852(const QByteArray& bytes) {
-    return decodeWith("IBM852", bytes);
-}
-QByteArray toLatin2(const QString& s) {
-    return encodeWith("ISO-8859-2", s);
-}
-QString fromLatin2(const QByteArray& bytes) {
-    return decodeWith("ISO-8859-2", bytes);
-}
-
-QByteArray toUtf8Bytes(const QString& s) {
-    return s.toUtf8();
-}
-QByteArray toUtf8Bytes(const QByteArray& cp1250) {
-    return decodeCp1250(cp1250).toUtf8();
-}
-
 QByteArray utf8ToAnsiHungarian(const QByteArray& in) {
     QByteArray s = in;
     s.replace(QByteArray("\xC5\xB1"), QByteArray("\xFB"));
@@ -298,31 +281,6 @@ QString utf8ToAnsiHungarian(const QString& s) {
             out += hungarianFallback(c);
     }
     return out;
-}
-
-QByteArray ansiToCp852Bytes(const QByteArray& cp1250) {
-    static const QHash<uchar, uchar> table = {
-        {0xC1, 0xB5}, {0xC9, 0x90}, {0xCD, 0xD6}, {0xD3, 0xE0}, {0xD5, 0x8A}, {0xD6, 0x99},
-        {0xDA, 0xE9}, {0xDB, 0xEB}, {0xDC, 0x9A}, {0xE1, 0xA0}, {0xE9, 0x82}, {0xED, 0xA1},
-        {0xF3, 0xA2}, {0xF5, 0x8B}, {0xF6, 0x94}, {0xFA, 0xA3}, {0xFC, 0x81},
-    };
-    QByteArray out = cp1250;
-    for (char& c : out) {
-        const uchar b = uchar(c);
-        if (b < 32)
-            c = ' ';
-        else if (table.contains(b))
-            c = char(table.value(b));
-    }
-    return out;
-}
-
-QByteArray ansiToCp852Bytes(const QString& s) {
-    QString t = s;
-    for (QChar& c : t)
-        if (c.unicode() < 32)
-            c = QLatin1Char(' ');
-    return encodeCp852(t);
 }
 
 namespace {

@@ -76,22 +76,6 @@ QString mimeType(const QString& ext) {
     return types.value(e);
 }
 
-qint64 fileSizeOf(const QString& fileName) {
-    QFile f(fileName);
-    if (!QFileInfo(fileName).isFile() || !f.open(QIODevice::ReadOnly))
-        return 0;
-    return f.size();
-}
-
-void listFiles(const QString& mask, QStringList& list) {
-    const QFileInfo info(mask);
-    QDir dir(info.path());
-    dir.setNameFilters({info.fileName()});
-    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    dir.setSorting(QDir::Name);
-    list << dir.entryList();
-}
-
 namespace {
 
 size_t writeToFile(char* data, size_t size, size_t count, void* target) {
@@ -175,21 +159,4 @@ bool downloadFileWait(const QString& url, const QString& fileName, QString& errM
     if (deleteAfter)
         QFile::remove(fileName);
     return true;
-}
-
-QString urlEncode(const QString& s) {
-    static const QString special = QStringLiteral(" \"!#$%&'()*+,-./:;<=>?");
-    QString out;
-    for (QChar c : s) {
-        if (special.contains(c))
-            out += QLatin1Char('%') +
-                   QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
-}
-
-QDateTime nowUtc() {
-    return QDateTime::currentDateTimeUtc();
 }

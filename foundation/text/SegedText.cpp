@@ -219,31 +219,9 @@ QString extractField(const QString& delims, const QString& s, int n) {
     return QString();
 }
 
-QString deleteField(const QString& s, const QString& delims, int n) {
-    if (n < 2)
-        return s;
-    QList<qsizetype> positions;
-    for (qsizetype i = 0; i < s.size(); ++i)
-        if (delims.contains(s.at(i)))
-            positions.append(i);
-    if (positions.size() < n)
-        return s;
-    const qsizetype from = positions.at(n - 2);
-    const qsizetype to = positions.at(n - 1);
-    return s.left(from) + s.mid(to);
-}
-
 QString removeSpaces(const QString& s) {
     QString out = s;
     out.remove(QLatin1Char(' '));
-    return out;
-}
-
-QString stripChars(const QString& chars, const QString& s) {
-    QString out;
-    for (QChar c : s)
-        if (!chars.contains(c))
-            out += c;
     return out;
 }
 

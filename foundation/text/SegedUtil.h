@@ -88,14 +88,6 @@ protected:
 QByteArray encodeCp1250(const QString& s);
 QString decodeCp1250(const QByteArray& bytes);
 QByteArray encodeCp852(const QString& s);
-QString decodeCp852(const QByteArray& bytes);
-QByteArray toLatin2(const QString& s);
-QString fromLatin2(const QByteArray& bytes);
-
-// The text as UTF-8 bytes (web services).
-QByteArray toUtf8Bytes(const QString& s);
-// The same for Windows-1250 bytes.
-QByteArray toUtf8Bytes(const QByteArray& cp1250);
 
 // Windows-1250 bytes in which UTF-8 sequences of Hungarian letters arrived
 // (web answers, downloaded files) repaired into Windows-1250 letters; the
@@ -105,12 +97,6 @@ QByteArray utf8ToAnsiHungarian(const QByteArray& cp1250);
 // sequences become their letters (õ and û as ő and ű, a combining acute
 // joined to its a, e or i); other characters stay as they are.
 QString utf8ToAnsiHungarian(const QString& s);
-
-// Windows-1250 bytes to code page 852 for the Hungarian letters; control
-// characters become spaces, other bytes stay (label-printer files).
-QByteArray ansiToCp852Bytes(const QByteArray& cp1250);
-// A text to code page 852 with control characters as spaces.
-QByteArray ansiToCp852Bytes(const QString& s);
 
 // Code text: upper case, quotes to spaces, Hungarian letters folded (Ö to
 // the digit 0), any other non-ASCII character to "#".
@@ -127,11 +113,6 @@ class QFileDevice;
 QString fajlHiba(const QFileDevice& file, const QString& path);
 QString webFileName(const QString& s);
 QString mimeType(const QString& ext);
-// Size in bytes; 0 when the file does not exist or cannot be read.
-qint64 fileSizeOf(const QString& fileName);
-// Appends the names (without folder) of the ordinary, not hidden files that
-// match MASK ("folder/*.csv"; the pattern ignores letter case), sorted.
-void listFiles(const QString& mask, QStringList& list);
 // Downloads URL (http, https, ftp, ftps) into FILENAME: through a temporary
 // file in the same folder, renamed when complete, so a reader never sees a
 // partial file. TLS certificates are verified; an HTTP error status is a
@@ -141,6 +122,3 @@ bool downloadFile(const QString& url, const QString& fileName);
 // DELETEAFTER the file is removed after a successful download.
 bool downloadFileWait(const QString& url, const QString& fileName, QString& errMsg,
                       bool deleteAfter);
-// Blank, double quote and ! # $ % & ' ( ) * + , - . / : ; < = > ? as "%XX".
-QString urlEncode(const QString& s);
-QDateTime nowUtc();

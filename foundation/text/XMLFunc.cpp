@@ -82,22 +82,6 @@ QString xmlTagValueNs(const QString& Tag, const QString& Xml) {
     return xmlTagValue(Tag, withoutPrefixes(Xml, 5));
 }
 
-bool xmlTagBool(const QString& Tag, const QString& Xml) {
-    return xmlTagValue(Tag, Xml).toLower() == QLatin1String("true");
-}
-
-QString xmlFlatten(const QString& Xml) {
-    QString s = Xml;
-    s.remove(QLatin1Char('\t'));
-    s.remove(QLatin1Char('\n'));
-    s.remove(QLatin1Char('\r'));
-    s.replace(QStringLiteral("    "), QStringLiteral(" "));
-    s.replace(QStringLiteral("   "), QStringLiteral(" "));
-    s.replace(QStringLiteral("  "), QStringLiteral(" "));
-    s.replace(QStringLiteral("> <"), QStringLiteral("><"));
-    return withoutPrefixes(s, 4);
-}
-
 QString xmlFormat(const QString& Xml) {
     QString text;
     QString piece;
@@ -124,17 +108,6 @@ QString xmlEscape(const QString& S) {
     s.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
     s.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
     s.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    return s;
-}
-
-QString xmlUnescape(const QString& S) {
-    // "&amp;" last, so the "&" it gives back never starts another entity.
-    QString s = S;
-    s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    s.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    s.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
-    s.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     return s;
 }
 

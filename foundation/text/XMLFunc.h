@@ -7,7 +7,7 @@
 #include <QString>
 
 // The text between the first "<Tag>" and the first "</Tag>" of Xml, as it
-// stands (still escaped: pass it through xmlUnescape for the plain text).
+// stands (still escaped).
 // Default when the opening tag is missing, the closing tag is missing or
 // stands before it, or the value is empty. A tag written with attributes is
 // not found.
@@ -17,14 +17,6 @@ QString xmlTagValue(const QString& Tag, const QString& Xml, const QString& Defau
 // letter case); empty when the tag is missing.
 QString xmlTagValueNs(const QString& Tag, const QString& Xml);
 
-// True when the value is "true" in any letter case.
-bool xmlTagBool(const QString& Tag, const QString& Xml);
-
-// One line without tabs and line breaks, runs of blanks shortened (four,
-// then three, then two to one, one pass each), "> <" joined and the
-// prefixes "ns2:", "ns3:", "ns4:" removed.
-QString xmlFlatten(const QString& Xml);
-
 // An answer made readable: one CR LF-ended line per element closed (a ">"
 // after a "/" or "?"), text after the last such ">" dropped, "><" broken
 // into two lines; UTF-8 that arrived read as Windows-1250 is repaired.
@@ -32,9 +24,6 @@ QString xmlFormat(const QString& Xml);
 
 // "&" first, then "<", ">", "'" and the double quote as entities.
 QString xmlEscape(const QString& S);
-// The five entities back to their characters, each exactly once: "&amp;lt;"
-// gives "&lt;".
-QString xmlUnescape(const QString& S);
 // xmlEscape, trimmed of blanks and control characters at both ends; the
 // text itself stays as it stands ("Kft." gives "Kft.").
 QString xmlValue(const QString& S);

@@ -5,6 +5,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SqlBuilder.h"
+#include "foundation/db/Tranzakcio.h"
 #include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
@@ -341,25 +342,17 @@ bool csvImportKey(const QString& fileName, const QString& keyColumn, const QStri
         }
     };
 
-    // Deadlocks and lock-wait timeouts retry the whole file a few times.
-    for (int attempt = 0;; ++attempt) {
-        if (!db.transaction())
-            throw SqlError::fromQt(db.lastError());
-        try {
-            run();
-            if (!db.commit())
-                throw SqlError::fromQt(db.lastError());
-            return true;
-        } catch (const ImportFail& f) {
-            db.rollback();
-            err = f.message;
-            return false;
-        } catch (const SqlError& e) {
-            db.rollback();
-            if ((e.number() == 1213 || e.number() == 1205) && attempt < 3)
-                continue;
-            err = e.message();
-            return false;
-        }
+    // The whole file is one unit of the guard: a conflict or a lost
+    // connection runs it again from the first line.
+    try {
+        db::runTransaction(QStringLiteral("a(z) %1 tábla betöltése állományból").arg(table), run,
+                           db);
+        return true;
+    } catch (const ImportFail& f) {
+        err = f.message;
+        return false;
+    } catch (const SqlError& e) {
+        err = e.message();
+        return false;
     }
 }

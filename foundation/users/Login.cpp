@@ -1,7 +1,6 @@
 // Password digests and the rights of the logged-in user.
 #include "foundation/users/Login.h"
 
-#include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/ConnectionOpens.h"
@@ -13,7 +12,6 @@
 #include "foundation/text/Digest.h"
 #include "foundation/text/Seged.h"
 
-#include <QInputDialog>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -143,44 +141,14 @@ void loginNelkul(TBeall& b) {
         sqlInt(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N';"), 0) > 1;
 }
 
-namespace {
-
-// A fallback until the site picker is registered: a plain choice of the
-// active sites.
-int simpleSitePick(QWidget* owner) {
-    QSqlQuery q(mainDb());
-    if (!q.exec(QStringLiteral("SELECT telephely, telephely_nev FROM telephely "
-                               "WHERE torolve = 'N' ORDER BY telephely_nev;")))
-        throw SqlError::fromQt(q.lastError());
-    QStringList names;
-    QList<int> keys;
-    while (q.next()) {
-        keys << q.value(0).toInt();
-        names << q.value(1).toString();
-    }
-    if (names.isEmpty())
-        return -1;
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(owner, QStringLiteral("Telephely"),
-                                                 QStringLiteral("Telephely"), names, 0, false, &ok);
-    return ok ? keys.value(int(names.indexOf(chosen)), -1) : -1;
-}
-
-} // namespace
-
-int telephelyValasztas(QWidget* owner) {
-    return windowServices().hasSitePicker() ? windowServices().pickSite(-1, true)
-                                            : simpleSitePick(owner);
-}
-
-bool telephelyBelepeskor(TBeall& b) {
+bool telephelyBelepeskor(TBeall& b, const std::function<int()>& pickSite) {
     if (b.Telephely > 0)
         return true;
     if (sqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) < 2) {
         b.Telephely = 1;
         return true;
     }
-    const int chosen = telephelyValasztas();
+    const int chosen = pickSite();
     if (chosen < 0)
         return false;
     b.Telephely = chosen;

@@ -2,6 +2,7 @@
 // Password digests and the rights of the logged-in user.
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 class QSqlRecord;
@@ -41,14 +42,11 @@ void loginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b);
 // the issuer tax number only when there is more than one active tax number.
 void loginNelkul(TBeall& b);
 
-// Runs the main window's site picker in pick mode (without one, a plain
-// choice of the active sites); -1 when cancelled.
-int telephelyValasztas(QWidget* owner = nullptr);
-
 // The site after the login: a user without a fixed site (0 or below) gets
-// site 1 when fewer than two sites are active, else picks one. False when
-// the choice was cancelled.
-bool telephelyBelepeskor(TBeall& b);
+// site 1 when fewer than two sites are active, else the one PickSite
+// answers (the window layer asks the user; -1: cancelled). False when the
+// choice was cancelled.
+bool telephelyBelepeskor(TBeall& b, const std::function<int()>& pickSite);
 
 // The outcome of a login attempt.
 enum class LoginEredmeny {

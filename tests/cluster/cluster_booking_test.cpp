@@ -194,25 +194,19 @@ public:
     }
 
 private:
-    // The program started with the profile (bounded: while the cluster
-    // re-forms around a lost node, no node may take a connection for a few
-    // seconds).
+    // The program started with the profile (while every node is up: once
+    // running, a connection that is lost is the guard's to open again).
     bool start() {
         store_.reset();
-        QString last;
-        for (int i = 0; i < 100; ++i) {
-            try {
-                db_ = openNamedConnection(name_, profile_);
-                node_ = currentNode();
-                store_.emplace(db_);
-                return true;
-            } catch (const SqlError& e) {
-                last = e.message();
-                QThread::msleep(200);
-            }
+        try {
+            db_ = openNamedConnection(name_, profile_);
+            node_ = currentNode();
+            store_.emplace(db_);
+            return true;
+        } catch (const SqlError& e) {
+            fail(QStringLiteral("a profil egyik csomóponton sem nyílik meg: ") + e.message());
+            return false;
         }
-        fail(QStringLiteral("a profil egyik csomóponton sem nyílik meg: ") + last);
-        return false;
     }
 
     // The node the connection is on, by the socket it was opened through.
@@ -223,33 +217,41 @@ private:
         return 0;
     }
 
-    // Runs Work through the store; after a lost connection the program
-    // reports, Done tells on the connection opened again whether the lost
-    // try got through. False after any other error (recorded).
+    // Runs Work through the store. After a lost connection the program
+    // reports, the user looks whether the lost try got through (Done) and
+    // does the work again only when it did not: one unit of the guard, which
+    // opens the connection again on a node of the profile that takes it and
+    // runs the look and the work again when that connection is lost too.
+    // False after any other error (recorded).
     template <typename Work, typename Done> bool perform(Work work, Done done) {
-        for (int tries = 0; tries < 10; ++tries) {
-            try {
-                if (tries > 0 && done())
-                    return true;
-                work(*store_);
+        try {
+            work(*store_);
+            node_ = currentNode();
+            return true;
+        } catch (const SqlError& e) {
+            if (!connectionLost(e.number())) {
                 node_ = currentNode();
-                return true;
-            } catch (const SqlError& e) {
-                if (!connectionLost(e.number())) {
-                    node_ = currentNode();
-                    fail(e.message());
-                    return false;
-                }
-                {
-                    std::lock_guard<std::mutex> g(shared_.lock);
-                    ++shared_.lost[id_];
-                }
-                if (!start())
-                    return false;
+                fail(e.message());
+                return false;
             }
+            std::lock_guard<std::mutex> g(shared_.lock);
+            ++shared_.lost[id_];
         }
-        fail(QStringLiteral("a munka egyik csomóponton sem megy át"));
-        return false;
+        try {
+            db::runTransaction(
+                QStringLiteral("a munka ellenőrzése és pótlása"),
+                [&] {
+                    if (!done())
+                        work(*store_);
+                },
+                db_);
+            node_ = currentNode();
+            return true;
+        } catch (const SqlError& e) {
+            node_ = currentNode();
+            fail(e.message());
+            return false;
+        }
     }
 
     void fail(const QString& message) {

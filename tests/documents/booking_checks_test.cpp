@@ -249,8 +249,6 @@ TEST_F(Konyveles, ModificationWarning) {
 }
 
 TEST_F(Konyveles, Lookups) {
-    sqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs) VALUES (40, 'x', 27);");
-    EXPECT_EQ(afakulcsKod(27), 1);
     EXPECT_EQ(afakodKulcs(3), Decimal(5));
     EXPECT_EQ(szlaTipNev("W"), "Sztornó számla");
     EXPECT_EQ(ugyfelNev(3), "Beta GmbH");
@@ -258,8 +256,6 @@ TEST_F(Konyveles, Lookups) {
     EXPECT_EQ(ugyfelKeresKod(77), 2);
     EXPECT_EQ(ugyfelKeresKod(78), -1);
     EXPECT_FALSE(szlaKonyvelt(4242));
-    EXPECT_FALSE(szlaLetezik(4242));
-    EXPECT_EQ(szlaFiztip(4242), -1);
     sqlExec("UPDATE cikkszam SET netto2 = 900 WHERE cikkszam = 'A1'");
     sqlExec("UPDATE ugyfel SET arkat = 2 WHERE ugyfel = 1");
     EXPECT_EQ(ugyfelCikkAr(1, "A1"), Decimal(900));

@@ -99,7 +99,7 @@ TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
     const QString ks = QString::number(k);
     sqlExec("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (" + ks + ",2,'G2')," + "(" +
             ks + ",3,'G3'),(" + ks + ",4,'G4');");
-    szlaSorTorol(k, 2);
+    docdata::DocumentStore().deleteLine(k, 2);
     EXPECT_EQ(
         queryText(
             "SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=" +
@@ -122,7 +122,7 @@ TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
                   ks),
         "2:G4,3:G3");
     // A missing line changes nothing.
-    szlaSorTorol(k, 9);
+    docdata::DocumentStore().deleteLine(k, 9);
     docdata::DocumentStore().swapLines(k, 1, 9);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla=" + ks), 3);
 }
@@ -273,12 +273,18 @@ TEST_F(Eljarasok, CurrencyMultiplierMustBePositive) {
 }
 
 TEST_F(Eljarasok, DeliveryNoteNumbersAreSharedAndNeverReused) {
-    EXPECT_EQ(szallevUjSzam(), 1);
+    docdata::DocumentStore store;
+    const int first = piszkozat("N", 1, {});
+    EXPECT_EQ(store.deliveryNumber(first), 1);
     sqlExec("UPDATE szla SET szallev = 0");
     const int k = piszkozat("N", 1, {});
     sqlExec("UPDATE szla SET szallev = 41 WHERE szla=" + QString::number(k));
-    EXPECT_EQ(szallevUjSzam(), 42);
-    EXPECT_EQ(szallevUjSzam(), 43);
+    const int next = piszkozat("N", 1, {});
+    const int last = piszkozat("N", 1, {});
+    EXPECT_EQ(store.deliveryNumber(next), 42);
+    EXPECT_EQ(store.deliveryNumber(last), 43);
+    // A document keeps the number it was given.
+    EXPECT_EQ(store.deliveryNumber(next), 42);
 }
 
 // Four workstations create and book 50 invoices each at the same time.

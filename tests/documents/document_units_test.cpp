@@ -302,12 +302,7 @@ TEST_F(DocStores, LookupsBindTheirValues) {
     EXPECT_EQ(ugyfelKeresKod(4712), -1);
     EXPECT_EQ(ugyfelCikkAr(1, QStringLiteral("A1' OR '1'='1")), Decimal(0));
     EXPECT_EQ(afakodKulcs(3), 5);
-    EXPECT_EQ(afakulcsKod(18), 2);
-    EXPECT_EQ(afakulcsKod(19), 0);
-    EXPECT_TRUE(szlaLetezik(szla));
-    EXPECT_FALSE(szlaLetezik(szla + 1));
     EXPECT_FALSE(szlaKonyvelt(szla));
-    EXPECT_EQ(szlaFiztip(szla + 1), -1);
     masterdata::LineItem h;
     h.code = QStringLiteral("H'1");
     h.name = kHostile;

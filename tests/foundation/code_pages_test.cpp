@@ -19,27 +19,10 @@ QByteArray bytes(std::initializer_list<int> list) {
 TEST(CodePage, HungarianLettersBothWays) {
     const QString text = QStringLiteral("árvíztűrő tükörfúrógép ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP");
     EXPECT_EQ(decodeCp1250(encodeCp1250(text)), text);
-    EXPECT_EQ(decodeCp852(encodeCp852(text)), text);
-    EXPECT_EQ(fromLatin2(toLatin2(text)), text);
     EXPECT_EQ(encodeCp1250(QStringLiteral("őű€")), bytes({0xF5, 0xFB, 0x80}));
-    EXPECT_EQ(toLatin2(QStringLiteral("őű")), bytes({0xF5, 0xFB}));
     // Characters a code page lacks become "?" rather than a control byte.
     EXPECT_EQ(encodeCp852(QStringLiteral("a€b")), QByteArray("a?b"));
-    EXPECT_EQ(toLatin2(QStringLiteral("€")), QByteArray("?"));
     EXPECT_EQ(encodeCp1250(QStringLiteral("日")), QByteArray("?"));
-    EXPECT_EQ(toUtf8Bytes(QStringLiteral("ő")), QByteArray("\xC5\x91"));
-    EXPECT_EQ(toUtf8Bytes(bytes({0xF5, 0x80})), QByteArray("\xC5\x91\xE2\x82\xAC"));
-}
-
-TEST(CodePage, AnsiToCp852Table) {
-    const QByteArray cp852 = bytes({0xB5, 0x90, 0xD6, 0xE0, 0x8A, 0x99, 0xE9, 0xEB, 0x9A, 0xA0,
-                                    0x82, 0xA1, 0xA2, 0x8B, 0x94, 0xA3, 0xFB, 0x81});
-    EXPECT_EQ(ansiToCp852Bytes(encodeCp1250(kLetters)), cp852);
-    EXPECT_EQ(ansiToCp852Bytes(kLetters), cp852);
-    EXPECT_EQ(ansiToCp852Bytes(QByteArray("a\tb\r\nc")), QByteArray("a b  c"));
-    EXPECT_EQ(ansiToCp852Bytes(QStringLiteral("a\tb")), QByteArray("a b"));
-    // Other bytes pass unchanged in the byte form.
-    EXPECT_EQ(ansiToCp852Bytes(bytes({0xE4, 0x41})), bytes({0xE4, 0x41}));
 }
 
 TEST(CodePage, Utf8ToAnsiHuBytes) {

@@ -93,10 +93,6 @@ TEST(Digest, Base64DecodeAcceptsWhatTheServerAccepts) {
             EXPECT_EQ(out, c.bytes);
         }
     }
-    // The text form reads UTF-8 and drops line breaks.
-    EXPECT_EQ(base64Decode(base64Encode(QStringLiteral("első\r\nmásodik"))),
-              QStringLiteral("elsőmásodik"));
-    EXPECT_EQ(base64Decode("QQ"), "");
 }
 
 TEST(Digest, AesDecryptWithTheServersKeyFolding) {
@@ -172,7 +168,9 @@ TEST_F(DigestServerTest, AgreesWithTheServer) {
         const QString back =
             serverValue("SELECT CONVERT(FROM_BASE64(?) USING utf8mb4)", {base64Encode(s)})
                 .toString();
-        EXPECT_EQ(base64Decode(base64Encode(s)), QString(back).remove('\r').remove('\n'));
+        QByteArray decoded;
+        EXPECT_TRUE(base64DecodeBytes(base64Encode(s), decoded));
+        EXPECT_EQ(QString::fromUtf8(decoded), back);
     }
 }
 

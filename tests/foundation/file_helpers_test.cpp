@@ -124,38 +124,6 @@ TEST(SegedFiles, MimeTypes) {
         EXPECT_EQ(mimeType(QString::fromLatin1(c.ext)), QString::fromLatin1(c.type)) << c.ext;
 }
 
-TEST(SegedFiles, SizesAndLists) {
-    QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("b.csv")), "12345");
-    writeFile(dir.filePath(QStringLiteral("A.CSV")), "1");
-    writeFile(dir.filePath(QStringLiteral(".hidden.csv")), "1");
-    writeFile(dir.filePath(QStringLiteral("c.txt")), "1");
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.csv")));
-    EXPECT_EQ(fileSizeOf(dir.filePath(QStringLiteral("b.csv"))), 5);
-    EXPECT_EQ(fileSizeOf(dir.filePath(QStringLiteral("nincs.csv"))), 0);
-    EXPECT_EQ(fileSizeOf(dir.filePath(QStringLiteral("folder.csv"))), 0);
-
-    QStringList list{QStringLiteral("earlier")};
-    listFiles(dir.filePath(QStringLiteral("*.csv")), list);
-    EXPECT_EQ(list, QStringList({QStringLiteral("earlier"), QStringLiteral("A.CSV"),
-                                 QStringLiteral("b.csv")}));
-}
-
-TEST(SegedFiles, UrlEncodeAndClock) {
-    EXPECT_EQ(urlEncode(QStringLiteral("a b")), QStringLiteral("a%20b"));
-    EXPECT_EQ(urlEncode(QStringLiteral("x?y=1&z")), QStringLiteral("x%3Fy%3D1%26z"));
-    EXPECT_EQ(urlEncode(QStringLiteral("\"!#$%&'()*+,-./:;<=>?")),
-              QStringLiteral("%22%21%23%24%25%26%27%28%29%2A%2B%2C%2D%2E%2F%3A%3B%3C%3D%3E%3F"));
-    EXPECT_EQ(urlEncode(QStringLiteral("árvíz_ű~")), QStringLiteral("árvíz_ű~"));
-    // The clock read between two readings of the system clock, in UTC.
-    const QDateTime before = QDateTime::currentDateTimeUtc();
-    const QDateTime now = nowUtc();
-    const QDateTime after = QDateTime::currentDateTimeUtc();
-    EXPECT_EQ(now.timeSpec(), Qt::UTC);
-    EXPECT_LE(before, now);
-    EXPECT_LE(now, after);
-}
-
 TEST(SegedFiles, DownloadWritesTheWholeFileOrNothing) {
     TinyHttpServer server;
     QTemporaryDir dir;

@@ -1,7 +1,6 @@
 // The common input dialogs driven by keys.
 #include "foundation/app/MainShared.h"
 #include "foundation/dialogs/Inp.h"
-#include "foundation/dialogs/InpBizKeres.h"
 #include "foundation/dialogs/InpDatum.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/dialogs/InpMemo.h"
@@ -9,6 +8,7 @@
 #include "foundation/dialogs/InpStr.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
+#include "main_window/BizKeres.h"
 #include "tests/support/ModalWindows.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"

@@ -70,7 +70,6 @@ TEST(SqlTextClauses, SetWhereMatchesOnlyUnindentedLines) {
                     QStringLiteral("  WHERE a=1"), QStringLiteral("ORDER BY a;")};
     EXPECT_EQ(sqlSetWhere(sql, QStringLiteral("b=2"), true), sql.join(QStringLiteral("\r\n")));
     EXPECT_EQ(sql.at(2), QStringLiteral("  WHERE a=1"));
-    EXPECT_EQ(sqlGetWhere(sql), QStringLiteral("  WHERE a=1"));
 
     QStringList two{QStringLiteral("where a=1"), QStringLiteral("WHERE c=3")};
     sqlSetWhere(two, QStringLiteral("b=2"), true);
@@ -79,22 +78,19 @@ TEST(SqlTextClauses, SetWhereMatchesOnlyUnindentedLines) {
     EXPECT_EQ(all, QStringLiteral("WHERE z\r\nWHERE z"));
 }
 
-TEST(SqlTextClauses, AddFromOrder) {
+TEST(SqlTextClauses, AddWhereAndOrder) {
     QStringList sql{QStringLiteral("SELECT *"), QStringLiteral(" from t"),
                     QStringLiteral(" where (a=1);"), QStringLiteral("order by x")};
     sqlAddWhere(sql, QStringLiteral(" AND (b=2)"));
     EXPECT_EQ(sql.at(2), QStringLiteral(" where (a=1) AND (b=2);"));
-    sqlSetFrom(sql, QStringLiteral("u"));
-    EXPECT_EQ(sql.at(1), QStringLiteral("FROM u"));
     const QString text = sqlSetOrder(sql, QStringLiteral("y DESC"));
     EXPECT_EQ(sql.at(3), QStringLiteral("ORDER BY y DESC;"));
     EXPECT_EQ(text,
-              QStringLiteral("SELECT *\r\nFROM u\r\n where (a=1) AND (b=2);\r\nORDER BY y DESC;"));
+              QStringLiteral("SELECT *\r\n from t\r\n where (a=1) AND (b=2);\r\nORDER BY y DESC;"));
 
     QStringList none{QStringLiteral("SELECT 1")};
     EXPECT_EQ(sqlAddWhere(none, QStringLiteral("x")), QStringLiteral("SELECT 1"));
     EXPECT_EQ(sqlSetOrder(none, QStringLiteral("x")), QStringLiteral("SELECT 1"));
-    EXPECT_EQ(sqlGetWhere(none), QString());
     QStringList indentedOrder{QStringLiteral(" ORDER BY a")};
     sqlSetOrder(indentedOrder, QStringLiteral("b"));
     EXPECT_EQ(indentedOrder.at(0), QStringLiteral(" ORDER BY a"));

@@ -157,17 +157,8 @@ TEST(SegedText, extractField) {
               QStringLiteral("z"));
 }
 
-TEST(SegedText, deleteField) {
-    const QString semi = QStringLiteral(";");
-    EXPECT_EQ(deleteField(QStringLiteral("a;b;c"), semi, 2), QStringLiteral("a;c"));
-    EXPECT_EQ(deleteField(QStringLiteral("a;b;c"), semi, 3), QStringLiteral("a;b;c"));
-    EXPECT_EQ(deleteField(QStringLiteral("a;b;c"), semi, 1), QStringLiteral("a;b;c"));
-    EXPECT_EQ(deleteField(QStringLiteral("a;b;c;"), semi, 3), QStringLiteral("a;b;"));
-}
-
 TEST(SegedText, CharacterFilters) {
     EXPECT_EQ(removeSpaces(QStringLiteral(" a b  c ")), QStringLiteral("abc"));
-    EXPECT_EQ(stripChars(QStringLiteral("-/"), QStringLiteral("12-34/5")), QStringLiteral("12345"));
     EXPECT_EQ(keepChars(QStringLiteral("ab"), QStringLiteral("abcabc")), QStringLiteral("abab"));
     EXPECT_EQ(padLeft(QStringLiteral("7"), 3, QLatin1Char('0')), QStringLiteral("007"));
     EXPECT_EQ(padLeft(QStringLiteral("1234"), 3, QLatin1Char('0')), QStringLiteral("1234"));

@@ -50,31 +50,8 @@ TEST(xmlTagValueNs, IgnoresNamespacePrefixesTwoToFive) {
     EXPECT_EQ(xmlTagValueNs(QStringLiteral("missing"), xml), QString());
 }
 
-TEST(XmlTagTyped, Flags) {
-    const std::pair<const char*, bool> cases[] = {
-        {"<f>true</f>", true},   {"<f>TRUE</f>", true},  {"<f>True</f>", true},
-        {"<f>false</f>", false}, {"<f>1</f>", false},    {"<f> true</f>", false},
-        {"<f></f>", false},      {"<g>true</g>", false},
-    };
-    for (const auto& [xml, expected] : cases) {
-        EXPECT_EQ(xmlTagBool(QStringLiteral("f"), QString::fromUtf8(xml)), expected) << xml;
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Changing texts
-
-TEST(xmlFlatten, OneLineWithoutPrefixes) {
-    EXPECT_EQ(xmlFlatten(QStringLiteral("<ns2:a>\r\n\t<NS3:b>x  y</NS3:b>\n    <ns4:c/>\n"
-                                        "<ns5:d/></ns2:a>")),
-              "<a><b>x y</b><c/><ns5:d/></a>");
-    for (int run = 2; run <= 10; ++run) {
-        EXPECT_EQ(
-            xmlFlatten(QStringLiteral("a") + QString(run, QLatin1Char(' ')) + QStringLiteral("b")),
-            "a b")
-            << run << " blanks";
-    }
-}
 
 TEST(xmlFormat, OneLinePerClosedElement) {
     const QString answer =
@@ -106,23 +83,6 @@ TEST(xmlEscape, FiveEntitiesAmpersandFirst) {
     EXPECT_EQ(xmlEscape(QStringLiteral("<'x' & \"y\">")),
               "&lt;&apos;x&apos; &amp; &quot;y&quot;&gt;");
     EXPECT_EQ(xmlEscape(QStringLiteral("&lt;")), "&amp;lt;");
-}
-
-TEST(xmlUnescape, EachEntityOnce) {
-    EXPECT_EQ(xmlUnescape(QStringLiteral("&amp;lt;")), "&lt;");
-    EXPECT_EQ(xmlUnescape(QStringLiteral("&amp;amp;")), "&amp;");
-    EXPECT_EQ(xmlUnescape(QStringLiteral("&lt;b&gt; &apos;&quot;")), "<b> '\"");
-    EXPECT_EQ(xmlUnescape(QStringLiteral("&nbsp;&")), "&nbsp;&");
-    const QString texts[] = {
-        QStringLiteral("a&b<c"),
-        QStringLiteral("&lt;"),
-        QStringLiteral("&amp;gt;"),
-        QStringLiteral("&&;;<>'\""),
-        QStringLiteral("Kovács & Fia \"Bt\""),
-    };
-    for (const QString& text : texts) {
-        EXPECT_EQ(xmlUnescape(xmlEscape(text)), text) << text.toStdString();
-    }
 }
 
 TEST(xmlValue, EscapedTrimmedKeptAsItStands) {

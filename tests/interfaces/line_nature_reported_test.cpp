@@ -95,7 +95,7 @@ TEST_F(MonthServiceImport, LineNatureIsTheOneTheLineGotWhenItWasMade) {
     };
     auto makeAtOnce = [&] {
         const int k = szlaLetrehoz(QStringLiteral("S"), 1, false);
-        szlaSorokHozza(
+        docdata::DocumentStore().appendLines(
             k, {line("A4-80", 1, 1000), line("SZERVIZ", 1, 1000), line("KOZVETIT", 1, 1000)});
         return k;
     };

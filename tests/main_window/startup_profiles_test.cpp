@@ -1,6 +1,7 @@
 // The start-up with the profiles of the settings file, the site after the
 // login, the translation pairs, and the settings file written at close.
 #include "admin/Felhasznalo.h"
+#include "admin/LoginAblak.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/ConStr.h"
 #include "foundation/db/KozosDB.h"
@@ -98,13 +99,15 @@ TEST_F(StartupTest, ProfileThatCannotOpenShowsOnlyTheDriverMessage) {
 }
 
 TEST_F(StartupTest, SiteAfterTheLogin) {
+    // The login's question, as the main window asks it.
+    const auto ask = [] { return telephelyValasztas(); };
     TBeall b;
     b.Telephely = 3;
-    EXPECT_TRUE(telephelyBelepeskor(b));
+    EXPECT_TRUE(telephelyBelepeskor(b, ask));
     EXPECT_EQ(b.Telephely, 3);
 
     b.Telephely = 0; // one active site: that one, no question
-    EXPECT_TRUE(telephelyBelepeskor(b));
+    EXPECT_TRUE(telephelyBelepeskor(b, ask));
     EXPECT_EQ(b.Telephely, 1);
 
     sqlExec("INSERT INTO telephely (telephely, telephely_nev) VALUES (7, 'Raktár')");
@@ -116,11 +119,11 @@ TEST_F(StartupTest, SiteAfterTheLogin) {
         return 7;
     });
     b.Telephely = -1;
-    EXPECT_TRUE(telephelyBelepeskor(b));
+    EXPECT_TRUE(telephelyBelepeskor(b, ask));
     EXPECT_EQ(b.Telephely, 7);
     EXPECT_EQ(asked, 1);
 
     services.sitePick = ([](int, bool) { return -1; });
     b.Telephely = 0;
-    EXPECT_FALSE(telephelyBelepeskor(b));
+    EXPECT_FALSE(telephelyBelepeskor(b, ask));
 }

@@ -12,6 +12,7 @@
 #include "reports/NyomKozos.h"
 #include "reports/SzlaNyomtat.h"
 #include "reports/SzlaOsszeg.h"
+#include "reports/data/PrintStore.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/rptBejovo.h"
 #include "reports/rptGari.h"
@@ -514,20 +515,19 @@ TEST_F(PrintingDocs, ArrearsOnlyOnTheCustomersNewestDocument) {
     EXPECT_FALSE(allText(rpt::layoutReport(*r3)).contains("Hátralék"));
 }
 
-TEST_F(PrintingDocs, RegisteredLayoutRunsThroughTheSharedFrame) {
+TEST_F(PrintingDocs, ALayoutRunThroughTheSharedFramePrintsEachCopyOnItsOwn) {
     RecordingPrintOutput out;
     QList<SzlaLayoutRun> runs;
-    setSzlaLayout("2", [&](int id, const QString& storno, bool direct, bool pdf, int lang) {
-        SzlaLayoutFrame frame;
-        frame.separateCopies = true;
-        szlaLayoutFuttat(id, storno, direct, pdf, lang, frame, [&](const SzlaLayoutRun& run) {
-            runs << run;
-            return buildSzlaReport(run.id, {});
-        });
-    });
     Beall.Szlaforma = 2;
     const int id = makeDoc("S", false, 1);
-    szlaFormaNyomtat(id, true, false);
+    const printdata::PrintStore store;
+    SzlaLayoutFrame frame;
+    frame.separateCopies = true;
+    szlaLayoutFuttat(id, store.cancelled(id), true, false, store.customerLanguage(id), frame,
+                     [&](const SzlaLayoutRun& run) {
+                         runs << run;
+                         return buildSzlaReport(run.id, {});
+                     });
     ASSERT_EQ(runs.size(), 1);
     EXPECT_TRUE(runs[0].draft);
     EXPECT_EQ(runs[0].copies, 2);
@@ -536,9 +536,7 @@ TEST_F(PrintingDocs, RegisteredLayoutRunsThroughTheSharedFrame) {
     EXPECT_EQ(szlaNyomtatva(id), 2);
     // A PDF of setting 2 goes to the default layout.
     szlaFormaNyomtat(id, true, true);
-    EXPECT_EQ(runs.size(), 1);
     EXPECT_TRUE(QFile::exists(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
-    setSzlaLayout("2", nullptr);
 }
 
 TEST_F(PrintingDocs, QuickSendMailJobFile) {

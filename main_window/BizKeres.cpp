@@ -1,5 +1,5 @@
-// The document search dialog.
-#include "foundation/dialogs/InpBizKeres.h"
+// The document search dialog of the main window: a kind from the kind table and a number.
+#include "main_window/BizKeres.h"
 
 #include "foundation/db/Connection.h"
 #include "foundation/dialogs/InpCommon.h"
