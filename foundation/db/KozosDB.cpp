@@ -82,12 +82,12 @@ bool valuesViaVariables(const QString& sql, const QVariantList& values) {
 }
 
 // Runs a statement on the main connection, forward only, with Values bound
-// to its "?" marks; throws SqlError.
-QSqlQuery runQuery(const QString& sql, const QVariantList& values = {},
-                   QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble) {
+// to its "?" marks; throws SqlError. A DECIMAL comes back as the server's
+// exact text, never through a double.
+QSqlQuery runQuery(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery q(mainDb());
     q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(precision);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!valuesViaVariables(sql, values)) {
         execValues(q, sql, values);
         return q;
@@ -142,8 +142,7 @@ bool changesData(const QString& word) {
 // that changes data runs as a unit of the transaction guard (Read may run
 // again when the unit is retried).
 void runAndRead(const QString& sql, const QVariantList& values,
-                const std::function<void(QSqlQuery&)>& read,
-                QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble) {
+                const std::function<void(QSqlQuery&)>& read) {
     const QString word = firstWord(sql);
     const bool viaVariables = valuesViaVariables(sql, values);
     auto once = [&] {
@@ -160,7 +159,7 @@ void runAndRead(const QString& sql, const QVariantList& values,
                 nulls << variableName(i) + QStringLiteral(" = NULL");
             QSqlQuery(mainDb()).exec(QStringLiteral("SET ") + nulls.join(QStringLiteral(", ")));
         });
-        q = runQuery(sql, values, precision);
+        q = runQuery(sql, values);
         read(q);
     };
     if (!changesData(word) || db::inTransactionUnit(mainDb()))
@@ -171,29 +170,32 @@ void runAndRead(const QString& sql, const QVariantList& values,
         db::runStatement(QStringLiteral("az adatbázis módosítása"), once, mainDb());
 }
 
+// A DECIMAL's exact text as the server sends it ("12.5000") without the
+// trailing zeros of its scale, as a number is written: "12.5", "100".
+QString shortDecimalText(const QString& text) {
+    const std::optional<Decimal> d = Decimal::parse(text);
+    return d ? d->toShortString() : text;
+}
+
+// Column I of the query's current row, a decimal column as its short exact
+// text.
+QVariant shortDecimal(const QSqlQuery& q, int i) {
+    const QVariant v = q.value(i);
+    if (v.isNull() || v.metaType().id() != QMetaType::QString ||
+        q.record().field(i).metaType().id() != QMetaType::Double)
+        return v;
+    return shortDecimalText(v.toString());
+}
+
 // The first column of the first row; an invalid QVariant when there is no
 // row (a NULL value is a valid but null QVariant).
 QVariant firstValue(const QString& sql, const QVariantList& values, bool* hasRow) {
     QVariant value;
     runAndRead(sql, values, [&](QSqlQuery& q) {
         *hasRow = q.isSelect() && q.next();
-        value = *hasRow ? q.value(0) : QVariant();
+        value = *hasRow ? shortDecimal(q, 0) : QVariant();
     });
     return value;
-}
-
-QList<QSqlRecord> allRows(const QString& sql, const QVariantList& values,
-                          QSql::NumericalPrecisionPolicy precision) {
-    QList<QSqlRecord> rows;
-    runAndRead(
-        sql, values,
-        [&](QSqlQuery& q) {
-            rows.clear();
-            while (q.isSelect() && q.next())
-                rows << q.record();
-        },
-        precision);
-    return rows;
 }
 
 // A value as the server writes it: dates and times in its own format, not
@@ -275,11 +277,13 @@ QString sqlStr(const QString& sql, const QVariantList& values, const QString& de
 }
 
 QList<QSqlRecord> sqlRows(const QString& sql, const QVariantList& values) {
-    return allRows(sql, values, QSql::LowPrecisionDouble);
-}
-
-QList<QSqlRecord> sqlRowsExact(const QString& sql, const QVariantList& values) {
-    return allRows(sql, values, QSql::HighPrecision);
+    QList<QSqlRecord> rows;
+    runAndRead(sql, values, [&](QSqlQuery& q) {
+        rows.clear();
+        while (q.isSelect() && q.next())
+            rows << q.record();
+    });
+    return rows;
 }
 
 QDate serverDate() {
@@ -327,8 +331,10 @@ void sqlFillList(QStringList& list, const QString& sql, const QVariantList& valu
     QStringList rows;
     runAndRead(sql, values, [&](QSqlQuery& q) {
         rows.clear();
+        const bool decimal = q.record().field(0).metaType().id() == QMetaType::Double;
         while (q.next())
-            rows.append(valueText(q.value(0)));
+            rows.append(decimal && !q.isNull(0) ? shortDecimalText(q.value(0).toString())
+                                                : valueText(q.value(0)));
     });
     list.append(rows);
 }

@@ -114,6 +114,7 @@ std::shared_ptr<rpt::Table> PrintStore::serialNumbers(int szla) const {
 std::shared_ptr<rpt::Table> readTableBound(const QString& sql, const QVariantList& values) {
     QSqlQuery q(mainDb());
     q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     execBound(q, sql, values);
     auto t = std::make_shared<rpt::Table>(rpt::Table::fromQuery(q));
     q.finish();
