@@ -93,7 +93,7 @@ bool szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
     // Fresh stored totals before a first print, but never on a booked
     // document: printing must not change what was booked.
     if (frame.freshTotals && run.printed == 0 && run.draft)
-        sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {id});
+        printdata::PrintStore().recomputeTotals(id);
     if (printDirectly && pdf) {
         QString msg;
         run.pdfFile = szlaPdfUtvonal(id, msg);

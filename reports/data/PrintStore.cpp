@@ -78,7 +78,7 @@ int PrintStore::newestDocumentOf(int ugyfel) const {
 }
 
 void PrintStore::recomputeTotals(int szla) {
-    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(?)"), {szla});
+    docdata::DocumentStore().recompute(szla);
 }
 
 void PrintStore::storePdf(int szla, const QByteArray& pdf) {
