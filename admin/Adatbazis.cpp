@@ -34,6 +34,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QShortcut>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -70,7 +71,37 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kListConnection = QStringLiteral("pennar_lista");
 constexpr int kBatch = 100;
 
-QString dumpValue(const QSqlField& field, const QVariant& v) {
+// A text as the driver writes it as a literal, its line breaks, NUL and
+// Ctrl+Z written as backslash escapes, so every statement of the dump stays
+// on one line.
+QString textLiteral(const QSqlDriver* driver, const QString& text) {
+    QSqlField f(QString(), QMetaType::fromType<QString>());
+    f.setValue(text);
+    QString out;
+    const QString literal = driver->formatValue(f);
+    out.reserve(literal.size() + 8);
+    for (QChar c : literal) {
+        switch (c.unicode()) {
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case 0:
+            out += QStringLiteral("\\0");
+            break;
+        case 0x1A:
+            out += QStringLiteral("\\Z");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString dumpValue(const QSqlDriver* driver, const QSqlField& field, const QVariant& v) {
     if (v.isNull())
         return QStringLiteral("NULL");
     switch (field.metaType().id()) {
@@ -86,7 +117,7 @@ QString dumpValue(const QSqlField& field, const QVariant& v) {
                          QLatin1Char('\'')
                    : QStringLiteral("'0000-00-00 00:00:00'");
     case QMetaType::QTime:
-        return sqlQuote(v.toString());
+        return textLiteral(driver, v.toString());
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
         // Binary values are written as hexadecimal literals: they restore
@@ -96,7 +127,7 @@ QString dumpValue(const QSqlField& field, const QVariant& v) {
     }
     case QMetaType::QString:
     case QMetaType::QChar:
-        return sqlQuote(v.toString());
+        return textLiteral(driver, v.toString());
     default:
         return v.toString().replace(QLatin1Char(','), QLatin1Char('.'));
     }
@@ -178,7 +209,7 @@ void tableDumpLines(QSqlDatabase db, const TableRows& what,
         }
         QStringList vals;
         for (int i = 0; i < rec.count(); ++i)
-            vals << dumpValue(rec.field(i), q.value(i));
+            vals << dumpValue(q.driver(), rec.field(i), q.value(i));
         pending = QLatin1Char('(') + vals.join(QLatin1Char(',')) + QLatin1Char(')');
         if (partial) {
             QStringList k;

@@ -40,7 +40,7 @@ QDate yearTo() {
 QStringList statements(const QString& mode, int firstKey, int lastKey) {
     const SqlCond year{QStringLiteral("dat_kiadva BETWEEN ? AND ?"), {yearFrom(), yearTo()}};
     if (mode == QLatin1String("nav")) {
-        const QString keys = navxml::keyCondition(firstKey, lastKey);
+        const QString keys = sqlWithLiterals(navxml::keyCondition(firstKey, lastKey));
         return {QStringLiteral("SELECT * FROM vw_navszla1 WHERE ") + keys +
                     QStringLiteral(" ORDER BY szla"),
                 QStringLiteral("SELECT * FROM vw_navszla2 WHERE ") + keys +
@@ -50,7 +50,7 @@ QStringList statements(const QString& mode, int firstKey, int lastKey) {
                 QStringLiteral("SELECT * FROM vw_navszla4 WHERE ") + keys +
                     QStringLiteral(" ORDER BY szla")};
     }
-    const QString cond = sqlInline(year);
+    const QString cond = sqlWithLiterals(year);
     if (mode == QLatin1String("kulcs"))
         return {QStringLiteral("SELECT * FROM vw_kulcscsv WHERE ") + cond +
                     QStringLiteral(" ORDER BY szla"),

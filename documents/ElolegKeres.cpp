@@ -64,6 +64,7 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
             [this](int col) { sortBy(model_->record().fieldName(col)); });
 
     QSqlQuery q(mainDb());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     execBound(q, QStringLiteral("SELECT * FROM vw_pireleloleg WHERE szla = ? ORDER BY 1;"),
               QVariantList{szla_}, QString());
     if (q.next()) {

@@ -180,13 +180,13 @@ void Tfrm_OsszevontSzamla::refreshTotals() {
     QVariantList values{marks_.gep()};
     values += base.values;
     const QList<QSqlRecord> rows =
-        sqlRowsExact(QStringLiteral("SELECT COALESCE(SUM(IF(j.szla IS NULL, 0, v.netto)), 0), "
-                                    "COALESCE(SUM(IF(j.szla IS NULL, 0, v.brutto)), 0), "
-                                    "COALESCE(SUM(v.netto), 0), COALESCE(SUM(v.brutto), 0) "
-                                    "FROM vw_osszevontszla v LEFT JOIN szla_jelol j ON "
-                                    "(j.szla = v.szla AND j.gep = ?) WHERE ") +
-                         base.text,
-                     values);
+        sqlRows(QStringLiteral("SELECT COALESCE(SUM(IF(j.szla IS NULL, 0, v.netto)), 0), "
+                               "COALESCE(SUM(IF(j.szla IS NULL, 0, v.brutto)), 0), "
+                               "COALESCE(SUM(v.netto), 0), COALESCE(SUM(v.brutto), 0) "
+                               "FROM vw_osszevontszla v LEFT JOIN szla_jelol j ON "
+                               "(j.szla = v.szla AND j.gep = ?) WHERE ") +
+                    base.text,
+                values);
     if (!rows.isEmpty()) {
         markedNet_ = Decimal::fromVariant(rows.first().value(0));
         markedGross_ = Decimal::fromVariant(rows.first().value(1));

@@ -199,7 +199,7 @@ void Tfrm_Rendszeres::updateTotal() {
     QString sql = QStringLiteral("SELECT SUM(db * netto) FROM vw_rendszeres");
     if (!c.text.isEmpty())
         sql += QStringLiteral(" WHERE ") + c.text;
-    const QList<QSqlRecord> rows = sqlRowsExact(sql, c.values);
+    const QList<QSqlRecord> rows = sqlRows(sql, c.values);
     const Decimal sum = rows.isEmpty() ? Decimal() : Decimal::fromVariant(rows.first().value(0));
     total_->setText(QStringLiteral("Összesen: ") +
                     listNumberText(sum.toString(), Beall.Formatft, 2));

@@ -476,7 +476,7 @@ Tfrm_MindHozza::Tfrm_MindHozza(QWidget* parent) : QDialog(parent) {
                                        QStringLiteral("Áfakulcs"), QStringLiteral("Bruttó egys.ár"),
                                        QStringLiteral("Nettó egys.ár"), QStringLiteral("Mennyiség"),
                                        QStringLiteral("afakod")});
-    const auto rows = sqlRowsExact(QStringLiteral(
+    const auto rows = sqlRows(QStringLiteral(
         "SELECT c.cikkszam, c.cikkszam_nev, c.netto, COALESCE(a.afakulcs, 0) AS afakulcs, "
         "c.brutto, c.afakod FROM cikkszam c LEFT JOIN afakod a ON (a.afakod = c.afakod) "
         "WHERE c.torolve = 'N' ORDER BY 1"));

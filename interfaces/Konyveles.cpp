@@ -126,7 +126,7 @@ public:
                  const TKonyvelesProgress& progress) {
         // Streamed row by row from a connection of its own: memory stays
         // flat however many rows the period holds.
-        const QString inlined = sqlInline({sql, values});
+        const QString inlined = sqlWithLiterals({sql, values});
         const std::unique_ptr<TExportSource> src =
             sqlExportSource(inlined, progress ? QStringLiteral("SELECT COUNT(*) FROM (") + inlined +
                                                     QStringLiteral(") AS t")

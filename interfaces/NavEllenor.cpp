@@ -276,10 +276,10 @@ void Tfrm_NavEllenor::fiztipValaszt() {
 
 void Tfrm_NavEllenor::Excelbe() {
     const SqlCond cond = list_->condition();
-    // The export takes its statement as text: the values are written in
-    // through the quoting routine.
+    // The export takes its statement as text: the values are written in as
+    // the driver writes literals.
     const QString where =
-        cond.text.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sqlInline(cond);
+        cond.text.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sqlWithLiterals(cond);
     hataroltExportSql(
         QStringLiteral("SELECT * FROM vw_navszla1") + where + QStringLiteral(" ORDER BY 1"),
         QStringLiteral("SELECT COUNT(*) FROM vw_navszla1") + where, QString(), false, this);

@@ -22,7 +22,9 @@ namespace {
 // The fields of a streamed view by name.
 class View {
 public:
-    explicit View(const QString& sql) : src_(sqlExportSource(sql)) {
+    // The rows stream on a connection of their own, which takes the
+    // statement as text.
+    explicit View(const SqlCond& sql) : src_(sqlExportSource(sqlWithLiterals(sql))) {
         const auto& fs = src_->fields();
         for (int i = 0; i < fs.size(); ++i)
             index_.insert(fs[i].name.toLower(), i);
@@ -325,7 +327,7 @@ void writeInvoice(Invoice& inv, View& head, View& lines, View& rates, View& tota
     }
     if (yes(head.text("vissz_igeny"))) {
         inv.open("vissz_igeny");
-        View items(QStringLiteral("SELECT * FROM vw_navszla5 WHERE szla = %1").arg(key));
+        View items({QStringLiteral("SELECT * FROM vw_navszla5 WHERE szla = ?"), {key}});
         int n = 0;
         for (; items.more(); items.next(), ++n) {
             inv.open("vissz_igenytetel");
@@ -487,8 +489,8 @@ private:
 
 } // namespace
 
-QString keyCondition(int firstKey, int lastKey) {
-    return QStringLiteral("(szla BETWEEN %1 AND %2)").arg(firstKey).arg(lastKey);
+SqlCond keyCondition(int firstKey, int lastKey) {
+    return {QStringLiteral("(szla BETWEEN ? AND ?)"), {firstKey, lastKey}};
 }
 
 QString problemText(const QList<Problem>& problems) {
@@ -505,12 +507,19 @@ QString problemText(const QList<Problem>& problems) {
 Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, const QDate& today,
                        const Progress& progress) {
     Result result;
-    const QString keys = keyCondition(sel.firstKey, sel.lastKey);
-    const QString headWhere = sel.paymentType >= 0
-                                  ? keys + QStringLiteral(" AND (fiztip = %1)").arg(sel.paymentType)
+    const SqlCond keys = keyCondition(sel.firstKey, sel.lastKey);
+    const SqlCond headWhere = sel.paymentType >= 0
+                                  ? SqlBuilder()
+                                        .add(keys)
+                                        .add(QStringLiteral(" AND (fiztip = ?)"), sel.paymentType)
+                                        .cond()
                                   : keys;
-    const int total =
-        sqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_navszla1 WHERE ") + headWhere, 0);
+    auto statement = [](const QString& head, const SqlCond& where, const QString& tail) {
+        return SqlBuilder(head).add(where).add(tail).cond();
+    };
+    const SqlCond count =
+        statement(QStringLiteral("SELECT COUNT(*) FROM vw_navszla1 WHERE "), headWhere, {});
+    const int total = sqlInt(count.text, count.values, 0);
     if (total == 0) {
         result.problems << Problem{QString(), QStringLiteral("Nincs exportálható számla a "
                                                              "kiválasztott tartományban.")};
@@ -522,30 +531,31 @@ Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, con
     QDate firstDay = sel.periodFrom;
     QDate lastDay = sel.periodTo;
     if (!firstDay.isValid() || !lastDay.isValid()) {
-        const QList<QSqlRecord> days = sqlRows(
-            QStringLiteral("SELECT MIN(szladatum), MAX(szladatum) FROM vw_navszla1 WHERE ") + keys);
+        const SqlCond range = statement(
+            QStringLiteral("SELECT MIN(szladatum), MAX(szladatum) FROM vw_navszla1 WHERE "), keys,
+            {});
+        const QList<QSqlRecord> days = sqlRows(range.text, range.values);
         firstDay = days.isEmpty() ? QDate() : days.first().value(0).toDate();
         lastDay = days.isEmpty() ? QDate() : days.first().value(1).toDate();
     }
     // The numbers of the range's first and last invoice (the schema wants
     // both, so a range that starts or ends with another kind names its
     // nearest invoice).
-    const QString firstNumber =
-        sqlStr(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE ") + keys +
-                   QStringLiteral(" ORDER BY szla LIMIT 1"),
-               QString());
-    const QString lastNumber = sqlStr(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE ") +
-                                          keys + QStringLiteral(" ORDER BY szla DESC LIMIT 1"),
-                                      QString());
+    const SqlCond first = statement(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE "),
+                                    keys, QStringLiteral(" ORDER BY szla LIMIT 1"));
+    const QString firstNumber = sqlStr(first.text, first.values, QString());
+    const SqlCond last = statement(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE "),
+                                   keys, QStringLiteral(" ORDER BY szla DESC LIMIT 1"));
+    const QString lastNumber = sqlStr(last.text, last.values, QString());
 
-    View head(QStringLiteral("SELECT * FROM vw_navszla1 WHERE ") + headWhere +
-              QStringLiteral(" ORDER BY szla"));
-    View lines(QStringLiteral("SELECT * FROM vw_navszla2 WHERE ") + keys +
-               QStringLiteral(" ORDER BY szla, sor"));
-    View rates(QStringLiteral("SELECT * FROM vw_navszla3 WHERE ") + keys +
-               QStringLiteral(" ORDER BY szla, adokulcs"));
-    View totals(QStringLiteral("SELECT * FROM vw_navszla4 WHERE ") + keys +
-                QStringLiteral(" ORDER BY szla"));
+    View head(statement(QStringLiteral("SELECT * FROM vw_navszla1 WHERE "), headWhere,
+                        QStringLiteral(" ORDER BY szla")));
+    View lines(statement(QStringLiteral("SELECT * FROM vw_navszla2 WHERE "), keys,
+                         QStringLiteral(" ORDER BY szla, sor")));
+    View rates(statement(QStringLiteral("SELECT * FROM vw_navszla3 WHERE "), keys,
+                         QStringLiteral(" ORDER BY szla, adokulcs")));
+    View totals(statement(QStringLiteral("SELECT * FROM vw_navszla4 WHERE "), keys,
+                          QStringLiteral(" ORDER BY szla")));
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -5,6 +5,8 @@
 // schema accepts while the file is written into a temporary file; the file
 // is put in place only when no invoice was refused.
 
+#include "foundation/db/SqlBuilder.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -45,8 +47,8 @@ struct Result {
 // and the invoice's number; false stops the export.
 using Progress = std::function<bool(int done, int total, const QString& invoice)>;
 
-// The condition of a key range: "(szla BETWEEN first AND last)".
-QString keyCondition(int firstKey, int lastKey);
+// The condition of a key range: "(szla BETWEEN ? AND ?)" with the keys.
+SqlCond keyCondition(int firstKey, int lastKey);
 
 // Writes the invoices of the selection to Path (replacing it only when the
 // whole file is sound), the file readable by the user only. Utf8 chooses

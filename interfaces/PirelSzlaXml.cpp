@@ -4,6 +4,8 @@
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/text/Seged.h"
@@ -551,17 +553,9 @@ void Writer::checkAmounts() {
 }
 
 QList<QSqlRecord> viewRows(const QString& view, int szla, const QString& order) {
-    QList<QSqlRecord> out;
-    QSqlQuery q(mainDb());
-    q.setForwardOnly(true);
-    // DECIMAL columns as their text, never through a double.
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(QStringLiteral("SELECT * FROM ") + view + QStringLiteral(" WHERE szla = ") +
-                QString::number(szla) + order + QLatin1Char(';')))
-        throw SqlError::fromQt(q.lastError(), view);
-    while (q.next())
-        out.append(q.record());
-    return out;
+    return sqlRows(QStringLiteral("SELECT * FROM ") + sqlIdentifier(view) +
+                       QStringLiteral(" WHERE szla = ?") + order,
+                   {szla});
 }
 
 } // namespace

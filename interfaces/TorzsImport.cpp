@@ -290,7 +290,7 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
                 ? QStringLiteral("SELECT %1, %1 FROM %2").arg(storeKey, t.table.name())
                 : QStringLiteral("SELECT %1, MIN(%2) FROM %3 GROUP BY %1")
                       .arg(t.fileKey, storeKey, t.table.name());
-        for (const QSqlRecord& r : sqlRowsExact(sql))
+        for (const QSqlRecord& r : sqlRows(sql))
             existing.insert(lookupKey(r.value(0)), r.value(1));
     }
 

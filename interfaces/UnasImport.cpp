@@ -137,7 +137,7 @@ int unasBetolt(const QString& path, QString& error) {
 }
 
 int unasSzamlaz(const QString& order, QString& error) {
-    const auto rows = sqlRowsExact(
+    const auto rows = sqlRows(
         QStringLiteral("SELECT cikkszam, termek_nev, mennyiseg, brutto, szall_dij, ugyfel FROM "
                        "unas WHERE rendelesszam = ? AND kesz = 'N' ORDER BY unas"),
         {order});
@@ -253,7 +253,7 @@ QString unasUgyfelElotoltes(const QSqlRecord& r) {
 }
 
 bool unasCikkLetrehoz(int line, QString& code, QString& error) {
-    const auto rows = sqlRowsExact(
+    const auto rows = sqlRows(
         QStringLiteral("SELECT cikkszam, termek_nev, brutto FROM unas WHERE unas = ?"), {line});
     if (rows.isEmpty())
         return false;

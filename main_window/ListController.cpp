@@ -897,7 +897,7 @@ void TListController::OsszesitoFrissit(int view) {
     LastSummaryCall = "CALL sp_osszesito" + QString::number(view) + "(?, ?, ?, ?);";
     LastSummaryValues = {DateTimePicker1->date(), DateTimePicker2->date(), item, customer};
     // Quantities and amounts as the server's exact decimals.
-    const QList<QSqlRecord> rows = sqlRowsExact(LastSummaryCall, LastSummaryValues);
+    const QList<QSqlRecord> rows = sqlRows(LastSummaryCall, LastSummaryValues);
     const QStringList fields = {"sor", "cikkszam", "cikkszam_nev", "db", "netto", "brutto", "vat"};
     const QStringList captions = {"",      "Azonosító", "Megnevezés", "Mennyiség",
                                   "Nettó", "Bruttó",    "Devizanem"};

@@ -37,7 +37,7 @@ static QStringList linesWithSearch(const TListDataset& list) {
     if (!from.values.isEmpty())
         for (QString& l : lines)
             if (l == from.text) {
-                l = sqlInline(from);
+                l = sqlWithLiterals(from);
                 break;
             }
     const SqlCond cond = list.condition();
@@ -45,7 +45,7 @@ static QStringList linesWithSearch(const TListDataset& list) {
         return lines;
     for (QString& l : lines)
         if (startsWithWord(l, "WHERE"))
-            l = QStringLiteral("WHERE ") + sqlInline(cond);
+            l = QStringLiteral("WHERE ") + sqlWithLiterals(cond);
     return lines;
 }
 

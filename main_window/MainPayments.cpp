@@ -204,7 +204,7 @@ void Tfrm_Main::wirePaymentCommands() {
                       "ugyfel.fax, ugyfel.mobil, ugyfel.emil, ugyfel.kapcsolat, szla_orsz, "
                       "szla_irsz, szla_varos, szla_kerulet, szla_cim, szla_kozterulet, "
                       "szla_hazszam, szla_epulet, szla_lepcsohaz, szla_szint, szla_ajto, adoszam, "
-                      "kozadoszam FROM ugyfel WHERE ugyfel = %1")
+                      "kozadoszam FROM ugyfel WHERE ugyfel = ?")
                 : QStringLiteral(
                       "SELECT szla.ugyfel_nev, ugyfel.ugyfelkod, szla.vat, szla.afas, szla.fiztip, "
                       "ugyfel.telefon, ugyfel.fax, ugyfel.mobil, ugyfel.emil, ugyfel.kapcsolat, "
@@ -212,10 +212,10 @@ void Tfrm_Main::wirePaymentCommands() {
                       "szla.szla_cim, szla.szla_kozterulet, szla.szla_hazszam, szla.szla_epulet, "
                       "szla.szla_lepcsohaz, szla.szla_szint, szla.szla_ajto, szla.adoszam, "
                       "szla.kozadoszam FROM szla JOIN ugyfel ON (szla.ugyfel = ugyfel.ugyfel) "
-                      "WHERE szla.szla = %1");
+                      "WHERE szla.szla = ?");
         TCsvLines lines;
         // UTF-8 keeps every letter of the names for the clipboard.
-        sqlToCsvLines(sql.arg(key), lines, false, QLatin1Char(';'), true);
+        sqlToCsvLines(sql, lines, false, QLatin1Char(';'), true, {key});
         if (!lines.isEmpty())
             QGuiApplication::clipboard()->setText(QString::fromUtf8(lines.first()));
     });

@@ -169,7 +169,7 @@ SqlCond TBongeszo::listStatement() const {
 }
 
 QString TBongeszo::listSql() const {
-    return sqlInline(listStatement());
+    return sqlWithLiterals(listStatement());
 }
 
 void TBongeszo::resizeEvent(QResizeEvent* e) {

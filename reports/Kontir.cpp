@@ -197,7 +197,7 @@ void Tfrm_Kontir::fill(Lista& l, const QString& sql, const QVariantList& values)
     l.model->clear();
     l.model->setHorizontalHeaderLabels(kTitles);
     const QBrush incoming(QColor(0xFF, 0xDD, 0xDD));
-    for (const QSqlRecord& r : sqlRowsExact(sql, values)) {
+    for (const QSqlRecord& r : sqlRows(sql, values)) {
         const bool in = r.value(QStringLiteral("irany")).toString() == QLatin1String("B");
         QList<QStandardItem*> line;
         line << new QStandardItem(in ? QStringLiteral("Be") : QStringLiteral("Ki"));
@@ -250,12 +250,12 @@ void Tfrm_Kontir::reload() {
                 break;
             }
     }
-    const QList<QSqlRecord> head = sqlRowsExact(
-        QStringLiteral("SELECT vw_munkaszam.munkaszam, vw_munkaszam.ugyfel_nev, "
-                       "vw_kontir.bekerules, vw_kontir.bevetel, vw_kontir.egyenleg FROM "
-                       "vw_munkaszam LEFT JOIN vw_kontir ON (vw_munkaszam.munkaszam = "
-                       "vw_kontir.munkaszam) WHERE vw_munkaszam.munkaszam = ?;"),
-        {job_});
+    const QList<QSqlRecord> head =
+        sqlRows(QStringLiteral("SELECT vw_munkaszam.munkaszam, vw_munkaszam.ugyfel_nev, "
+                               "vw_kontir.bekerules, vw_kontir.bevetel, vw_kontir.egyenleg FROM "
+                               "vw_munkaszam LEFT JOIN vw_kontir ON (vw_munkaszam.munkaszam = "
+                               "vw_kontir.munkaszam) WHERE vw_munkaszam.munkaszam = ?;"),
+                {job_});
     jobLabel_->setText(job_);
     const QSqlRecord r = head.value(0);
     customer_->setText(

@@ -232,7 +232,7 @@ std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
 }
 
 std::shared_ptr<Table> readCall(const QString& sql, const QVariantList& values) {
-    return printdata::readTableBound(sqlInline({sql, values}), {});
+    return printdata::readTableBound(sql, values);
 }
 
 void runListaRiport(const TRiportLeiras& desc, const std::shared_ptr<Table>& rows) {

@@ -440,7 +440,7 @@ void documentFooter(Report& r, const QStringList& names) {
 // ---- data ---------------------------------------------------------------------
 
 Table readTableExact(const QString& sql, const QVariantList& values) {
-    const QList<QSqlRecord> records = sqlRowsExact(sql, values);
+    const QList<QSqlRecord> records = sqlRows(sql, values);
     QStringList cols;
     if (!records.isEmpty())
         for (int c = 0; c < records.first().count(); ++c)
@@ -458,6 +458,7 @@ Table readTableExact(const QString& sql, const QVariantList& values) {
 std::shared_ptr<Table> readTable(const QString& sql) {
     QSqlQuery q(mainDb());
     q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.exec(sql))
         throw SqlError::fromQt(q.lastError(), sql);
     auto t = std::make_shared<Table>(Table::fromQuery(q));

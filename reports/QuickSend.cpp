@@ -10,6 +10,8 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "reports/SzlaNyomtat.h"
+#include "reports/data/PrintStore.h"
+#include "reports/engine/DataSource.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,24 +30,20 @@
 
 namespace {
 
-// The rows of a CALL whose arguments are whole numbers or one letter.
-void fillFromCall(QStandardItemModel* m, const QString& call, const QStringList& fields,
-                  const QStringList& titles) {
+// The rows of a CALL with its arguments bound.
+void fillFromCall(QStandardItemModel* m, const QString& call, const QVariantList& values,
+                  const QStringList& fields, const QStringList& titles) {
     m->clear();
     m->setHorizontalHeaderLabels(titles);
-    QSqlQuery q(mainDb());
-    if (!q.exec(call))
-        throw SqlError::fromQt(q.lastError());
-    while (q.next()) {
+    const auto rows = printdata::readTableBound(call, values);
+    for (int r = 0; r < rows->rowCount(); ++r) {
         QList<QStandardItem*> row;
         for (const QString& f : fields) {
-            auto* i = new QStandardItem(q.record().value(f).toString());
+            auto* i = new QStandardItem(rows->value(r, f).toString());
             i->setEditable(false);
             row << i;
         }
         m->appendRow(row);
-    }
-    while (q.nextResult()) {
     }
 }
 
@@ -112,7 +110,7 @@ Tfrm_QuickSend::Tfrm_QuickSend(int tol, int ig, QWidget* parent) : QDialog(paren
 }
 
 void Tfrm_QuickSend::megnyit(int tol, int ig) {
-    fillFromCall(model_, QStringLiteral("CALL sp_quicksend(%1, %2)").arg(tol).arg(ig),
+    fillFromCall(model_, QStringLiteral("CALL sp_quicksend(?, ?)"), {tol, ig},
                  {QStringLiteral("szlaszam"), QStringLiteral("ugyfel_nev"), QStringLiteral("mobil"),
                   QStringLiteral("emil"), QStringLiteral("brutto"), QStringLiteral("szla")},
                  {QStringLiteral("Számla"), QStringLiteral("ügyfél"), QStringLiteral("mobil"),
@@ -149,10 +147,8 @@ Tfrm_MozgasKuldve::Tfrm_MozgasKuldve(int mozgas, bool ezszamla, QWidget* parent)
     setWindowTitle(QStringLiteral("Levelek küldése"));
     auto* main = new QVBoxLayout(this);
     model_ = new QStandardItemModel(this);
-    fillFromCall(model_,
-                 QStringLiteral("CALL sp_mozgaskuldve(%1, '%2')")
-                     .arg(mozgas)
-                     .arg(ezszamla ? QLatin1Char('I') : QLatin1Char('N')),
+    fillFromCall(model_, QStringLiteral("CALL sp_mozgaskuldve(?, ?)"),
+                 {mozgas, ezszamla ? QStringLiteral("I") : QStringLiteral("N")},
                  {QStringLiteral("mozgas_kuldve"), QStringLiteral("emil"),
                   QStringLiteral("felhasznalo"), QStringLiteral("rogzitve")},
                  {QStringLiteral("Azonosító"), QStringLiteral("E-mail"),

@@ -218,22 +218,15 @@ void Tfrm_SzlaAfaOssz::refresh() {
     leftOut_ = 0;
     QSet<int> used;
     {
-        QSqlQuery q(mainDb());
-        q.setForwardOnly(true);
-        execBound(
-            q,
-            sqlInline({QStringLiteral("CALL sp_szlaafa_oszlopok(?, ?, ?);"),
-                       {from_->date(), to_->date(),
-                        byFulfilment_->isChecked() ? QStringLiteral("I") : QStringLiteral("N")}}),
-            {});
-        if (q.next()) {
+        const QList<QSqlRecord> rows =
+            sqlRows(QStringLiteral("CALL sp_szlaafa_oszlopok(?, ?, ?);"),
+                    {from_->date(), to_->date(),
+                     byFulfilment_->isChecked() ? QStringLiteral("I") : QStringLiteral("N")});
+        if (!rows.isEmpty()) {
             for (const QString& code :
-                 q.value(0).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+                 rows.first().value(0).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
                 used.insert(code.toInt());
-            leftOut_ = q.value(1).toInt();
-        }
-        q.finish();
-        while (q.nextResult()) {
+            leftOut_ = rows.first().value(1).toInt();
         }
     }
     if (!used.isEmpty()) {

@@ -33,14 +33,6 @@
 
 using namespace rpt;
 
-namespace {
-
-QString idText(int id) {
-    return QString::number(id);
-}
-
-} // namespace
-
 // ---- shared steps ---------------------------------------------------------------
 
 int szlaNyomtatva(int id) {
@@ -92,7 +84,7 @@ bool szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
     // Fresh stored totals before a first print, but never on a booked
     // document: printing must not change what was booked.
     if (frame.freshTotals && run.printed == 0 && run.draft)
-        sqlExec(QStringLiteral("CALL sp_szlaosszar (") + idText(id) + QStringLiteral(");"));
+        printdata::PrintStore().recomputeTotals(id);
     if (printDirectly && pdf) {
         QString msg;
         run.pdfFile = szlaPdfUtvonal(id, msg);
@@ -760,37 +752,27 @@ SzlaPrintData readSzlaPrintData(int id, bool bejovo) {
                    : QStringLiteral("SELECT * FROM vw_szlaprint1 WHERE szla = ? ORDER BY sor"),
             {id});
     } else {
-        d.rows = readTable(QStringLiteral("CALL sp_rpt_szla(") + idText(id) + QStringLiteral(");"));
+        d.rows = printdata::readTableBound(QStringLiteral("CALL sp_rpt_szla(?);"), {id});
     }
     szlaAdatBetolt(id, d.ctx);
-    {
-        // The totals as the exact decimals the server computed.
-        QSqlQuery q(mainDb());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        const QString sql = QStringLiteral("CALL sp_szlaossz(") + idText(id) + QStringLiteral(");");
-        if (!q.exec(sql))
-            throw SqlError::fromQt(q.lastError(), sql);
-        while (q.next()) {
-            d.afa.push_back({q.value(QStringLiteral("afakod_nev")).toString(),
-                             decimalOf(q.value(QStringLiteral("netto"))),
-                             decimalOf(q.value(QStringLiteral("afa"))),
-                             decimalOf(q.value(QStringLiteral("brutto")))});
-            d.szlaBrutto = decimalOf(q.value(QStringLiteral("szlabrutto")));
-            d.afaft = decimalOf(q.value(QStringLiteral("afaft")));
-        }
-        q.finish();
+    // The totals as the exact decimals the server computed.
+    for (const QSqlRecord& r : sqlRows(QStringLiteral("CALL sp_szlaossz(?);"), {id})) {
+        d.afa.push_back({r.value(QStringLiteral("afakod_nev")).toString(),
+                         decimalOf(r.value(QStringLiteral("netto"))),
+                         decimalOf(r.value(QStringLiteral("afa"))),
+                         decimalOf(r.value(QStringLiteral("brutto")))});
+        d.szlaBrutto = decimalOf(r.value(QStringLiteral("szlabrutto")));
+        d.afaft = decimalOf(r.value(QStringLiteral("afaft")));
     }
     d.engedelyszam =
         sqlStr(QStringLiteral("SELECT engedelyszam FROM tulajdonos LIMIT 1;"), QString());
     if (!bejovo) {
-        const auto z =
-            readTable(QStringLiteral("CALL sp_szlazaradek(") + idText(id) + QStringLiteral(");"));
+        const auto z = printdata::readTableBound(QStringLiteral("CALL sp_szlazaradek(?);"), {id});
         for (int i = 0; i < z->rowCount(); ++i)
             d.zaradek << z->value(i, QStringLiteral("szoveg")).toString();
     }
     if (!bejovo && Beall.Hatralekaszamlan) {
-        auto h = readTable(QStringLiteral("CALL sp_hatralek(") + idText(id) + QStringLiteral(");"));
+        auto h = printdata::readTableBound(QStringLiteral("CALL sp_hatralek(?);"), {id});
         // Only on the customer's newest document.
         if (h->rowCount() == 2 && printdata::PrintStore().newestDocumentOf(
                                       h->value(0, QStringLiteral("ugyfel")).toInt()) == id)

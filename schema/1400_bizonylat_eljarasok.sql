@@ -471,11 +471,6 @@ BEGIN
   CALL szla_osszesit(pszla);
 END //
 
-CREATE OR REPLACE PROCEDURE sp_szlaosszbeall(IN pszla INT)
-BEGIN
-  CALL szla_osszesit(pszla);
-END //
-
 -- Starts a numbering transaction: whatever the caller had open ends first
 -- (as START TRANSACTION would end it), and the transaction reads committed
 -- rows without gap locks, so copying lines locks only the rows it writes.

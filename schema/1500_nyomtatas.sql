@@ -318,27 +318,6 @@ END //
 
 DELIMITER ;
 
--- Header totals from the lines, before a draft is printed. The document
--- routines keep these procedures; the definitions here serve only until
--- they exist, and neither ever touches a booked document.
-DELIMITER //
-
-CREATE PROCEDURE IF NOT EXISTS sp_szlaosszar(IN pszla INT)
-BEGIN
-  UPDATE szla SET
-    netto = (SELECT COALESCE(SUM(netto), 0) FROM vw_szlaosszeg1 WHERE szla = pszla),
-    afa = (SELECT COALESCE(SUM(afa), 0) FROM vw_szlaosszeg1 WHERE szla = pszla),
-    brutto = (SELECT COALESCE(SUM(brutto), 0) FROM vw_szlaosszeg1 WHERE szla = pszla)
-  WHERE szla = pszla AND konyvelve <> 'I';
-END //
-
-CREATE PROCEDURE IF NOT EXISTS sp_szlaosszbeall(IN pszla INT)
-BEGIN
-  CALL sp_szlaosszar(pszla);
-END //
-
-DELIMITER ;
-
 DELIMITER //
 
 -- The statements a document's VAT cases require, one row each in print

@@ -116,7 +116,6 @@ BEGIN
     'sp_szlamodosit',
     'sp_szlaossz',
     'sp_szlaosszar',
-    'sp_szlaosszbeall',
     'sp_szlasetcsom',
     'sp_szlasztorno',
     'sp_szlazaradek',

@@ -33,20 +33,18 @@ int firstInt(const QString& sql, const QVariantList& values, int def, QSqlDataba
 
 QList<int> callRoutineForInts(const QSqlDatabase& db, const QString& routine,
                               const QList<int>& keys, const QVariantList& values) {
-    QStringList args;
+    QVariantList all;
+    QStringList marks;
     for (int k : keys)
-        args << QString::number(k);
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const QString var = QStringLiteral("@pennar_arg%1").arg(i);
-        QSqlQuery set(db);
-        execBound(set, QStringLiteral("SET %1 = ?").arg(var), QVariantList{values[i]}, QString());
-        args << var;
-    }
+        all << k;
+    all << values;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        marks << QStringLiteral("?");
     QSqlQuery q(db);
-    execBound(
-        q,
-        QStringLiteral("CALL %1(%2)").arg(sqlIdentifier(routine), args.join(QStringLiteral(", "))),
-        QVariantList{}, QString());
+    const qsizetype variables = execRows(
+        db, q,
+        QStringLiteral("CALL %1(%2)").arg(sqlIdentifier(routine), marks.join(QStringLiteral(", "))),
+        all, QString());
     QList<int> row;
     if (q.next())
         for (int c = 0; c < q.record().count(); ++c)
@@ -54,6 +52,8 @@ QList<int> callRoutineForInts(const QSqlDatabase& db, const QString& routine,
     // The CALL's status result is read too, so the connection is free.
     while (q.nextResult()) {
     }
+    q.clear();
+    clearRowValues(db, variables);
     return row;
 }
 

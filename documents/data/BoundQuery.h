@@ -21,10 +21,9 @@ std::optional<QVariant> queryFirstValue(const QString& sql, const QVariantList& 
 // that is no integer.
 int firstInt(const QString& sql, const QVariantList& values, int def, QSqlDatabase db = mainDb());
 
-// The first column of a routine's one-row answer (0 without a row). A CALL
-// that answers with rows runs as plain text (the driver reads no rows of a
-// prepared CALL): the keys in it are numbers, and every other value goes in
-// through a session variable set by a prepared statement.
+// The first column of a routine's one-row answer (0 without a row): the
+// routine called with Keys and then Values as its arguments, every one bound
+// (execRows).
 int callForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
                const QVariantList& values = {});
 

@@ -908,18 +908,15 @@ QString DocumentStore::buyerAddress(int key) const {
 
 namespace {
 
-// One payment by the server's routine inside the running unit: the
-// arguments go in through session variables set by prepared statements,
-// the routine's one row comes back as text (exact decimals).
+// One payment by the server's routine inside the running unit, its
+// arguments bound (execRows); the routine's one row comes back as text
+// (exact decimals).
 PaymentResult callPay(const QSqlDatabase& db, int key, const Decimal& amount, const QDate& date,
                       const QString& reference, const QString& user) {
-    QSqlQuery set = bound(db,
-                          QStringLiteral("SET @pennar_kif_osszeg = ?, @pennar_kif_datum = ?, "
-                                         "@pennar_kif_biz = ?, @pennar_kif_user = ?"),
-                          {decimal(amount), date, reference.left(50), user.left(15)});
-    QSqlQuery q = bound(db, QStringLiteral("CALL sp_kifizet(%1, @pennar_kif_osszeg, "
-                                           "@pennar_kif_datum, @pennar_kif_biz, @pennar_kif_user)")
-                                .arg(key));
+    QSqlQuery q = exactQuery(db);
+    const qsizetype variables =
+        execRows(db, q, QStringLiteral("CALL sp_kifizet(?, ?, ?, ?, ?)"),
+                 {key, decimal(amount), date, reference.left(50), user.left(15)}, QString());
     PaymentResult r;
     if (q.next()) {
         r.recorded = dec(q.value(0));
@@ -928,6 +925,8 @@ PaymentResult callPay(const QSqlDatabase& db, int key, const Decimal& amount, co
     }
     while (q.nextResult()) {
     }
+    q.clear();
+    clearRowValues(db, variables);
     return r;
 }
 

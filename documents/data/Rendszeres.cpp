@@ -1,6 +1,8 @@
 // The column table of rendszeres and the recurring invoice run.
 #include "documents/data/Rendszeres.h"
 
+#include "documents/data/BoundQuery.h"
+
 #include <QSqlError>
 
 namespace docdata {
@@ -47,25 +49,8 @@ int RendszeresStore::generate(int ugyfel, const QString& kind, const QDate& endD
     db::runStatement(
         QStringLiteral("a rendszeres tételek számlázása"),
         [&] {
-            szla = 0;
-            // The texts travel bound into session variables; a CALL's result
-            // rows are read from a plain statement.
-            runBound(db_,
-                     QStringLiteral("SET @pennar_tip = :tip, @pennar_datum = :datum, "
-                                    "@pennar_user = :user"),
-                     {{QStringLiteral("tip"), kind.left(1)},
-                      {QStringLiteral("datum"), endDate},
-                      {QStringLiteral("user"), user.left(15)}});
-            QSqlQuery q(db_);
-            if (!q.exec(QStringLiteral("CALL sp_genrendszeres(%1, @pennar_tip, @pennar_datum, "
-                                       "@pennar_user, %2)")
-                            .arg(ugyfel)
-                            .arg(key)))
-                throw SqlError::fromQt(q.lastError());
-            if (q.next())
-                szla = q.value(0).toInt();
-            while (q.nextResult()) {
-            }
+            szla = callForInt(db_, QStringLiteral("sp_genrendszeres"), {ugyfel},
+                              {kind.left(1), endDate, user.left(15), key});
         },
         db_);
     return szla;

@@ -27,103 +27,14 @@
 
 namespace {
 
-QString variableName(qsizetype i) {
-    return QStringLiteral("@pennar_kv%1").arg(i);
-}
-
-// The "?" marks of Sql outside quoted literals replaced by the session
-// variables @pennar_kv0, @pennar_kv1 ... in order; a count of marks other
-// than Count is a programming error and throws before anything is sent.
-QString marksToVariables(const QString& sql, qsizetype count) {
-    QString out;
-    int next = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar ch = sql[i];
-        if (!quote.isNull()) {
-            out += ch;
-            if (ch == QLatin1Char('\\') && i + 1 < sql.size())
-                out += sql[++i];
-            else if (ch == quote)
-                quote = QChar();
-        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-            quote = ch;
-            out += ch;
-        } else if (ch == QLatin1Char('?')) {
-            out += variableName(next++);
-        } else {
-            out += ch;
-        }
-    }
-    if (next != count)
-        throw std::invalid_argument("the statement's marks and values differ in number: " +
-                                    sql.toStdString());
-    return out;
-}
-
-QString firstWord(const QString& sql);
-
 // The server's message alone: the statement text stays out of what the
-// user and the log see.
-void execValues(QSqlQuery& q, const QString& sql, const QVariantList& values) {
-    execBound(q, sql, values, QString());
-}
-
-// Statements that answer no rows take their values as a prepared statement.
-// The driver reads no rows of a prepared CALL, and cuts a prepared SELECT
-// off at the length the server guessed for a column made from a value
-// ("SELECT CONCAT(?, ...)"), so a statement that answers rows takes its
-// values through session variables, set by one prepared statement, and
-// runs as text that holds only the variables' names.
-bool valuesViaVariables(const QString& sql, const QVariantList& values) {
-    static const QStringList writes = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
-                                       QStringLiteral("DELETE"), QStringLiteral("REPLACE")};
-    return !values.isEmpty() && !writes.contains(firstWord(sql));
-}
-
-// Runs a statement on the main connection, forward only, with Values bound
-// to its "?" marks; throws SqlError.
-QSqlQuery runQuery(const QString& sql, const QVariantList& values = {},
-                   QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble) {
-    QSqlQuery q(mainDb());
+// user and the log see. A DECIMAL comes back as the server's exact text,
+// never through a double. Returns how many session variables carry the
+// values (clearRowValues).
+qsizetype runQuery(QSqlQuery& q, const QString& sql, const QVariantList& values) {
     q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(precision);
-    if (!valuesViaVariables(sql, values)) {
-        execValues(q, sql, values);
-        return q;
-    }
-    const QString text = marksToVariables(sql, values.size());
-    QStringList sets;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        sets << variableName(i) + QStringLiteral(" = ?");
-    QSqlQuery set(mainDb());
-    execValues(set, QStringLiteral("SET ") + sets.join(QStringLiteral(", ")), values);
-    execValues(q, text, {});
-    return q;
-}
-
-// The first word of a statement, upper case (leading blanks, line breaks
-// and comments skipped).
-QString firstWord(const QString& sql) {
-    int i = 0;
-    const int n = int(sql.size());
-    for (;;) {
-        while (i < n && sql.at(i).isSpace())
-            ++i;
-        if (sql.mid(i, 2) == QLatin1String("/*")) {
-            const int end = int(sql.indexOf(QLatin1String("*/"), i + 2));
-            i = end < 0 ? n : end + 2;
-        } else if (sql.mid(i, 2) == QLatin1String("--") || sql.mid(i, 1) == QLatin1String("#")) {
-            const int end = int(sql.indexOf(QLatin1Char('\n'), i));
-            i = end < 0 ? n : end + 1;
-        } else {
-            break;
-        }
-    }
-    int j = i;
-    while (j < n && sql.at(j).isLetter())
-        ++j;
-    return sql.mid(i, j - i).toUpper();
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    return execRows(mainDb(), q, sql, values, QString());
 }
 
 // Statements that change data (by their first word): outside a running unit
@@ -142,25 +53,21 @@ bool changesData(const QString& word) {
 // that changes data runs as a unit of the transaction guard (Read may run
 // again when the unit is retried).
 void runAndRead(const QString& sql, const QVariantList& values,
-                const std::function<void(QSqlQuery&)>& read,
-                QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble) {
-    const QString word = firstWord(sql);
-    const bool viaVariables = valuesViaVariables(sql, values);
+                const std::function<void(QSqlQuery&)>& read) {
+    const QString word = sqlFirstWord(sql);
     auto once = [&] {
-        QSqlQuery q;
+        QSqlQuery q(mainDb());
+        qsizetype variables = 0;
         // The values (a password digest among them) do not outlive the
         // statement in the session, whatever happens; a CALL's pending
         // results are read off first.
         const auto reset = qScopeGuard([&] {
-            if (!viaVariables)
+            if (variables == 0)
                 return;
             q.clear();
-            QStringList nulls;
-            for (qsizetype i = 0; i < values.size(); ++i)
-                nulls << variableName(i) + QStringLiteral(" = NULL");
-            QSqlQuery(mainDb()).exec(QStringLiteral("SET ") + nulls.join(QStringLiteral(", ")));
+            clearRowValues(mainDb(), variables);
         });
-        q = runQuery(sql, values, precision);
+        variables = runQuery(q, sql, values);
         read(q);
     };
     if (!changesData(word) || db::inTransactionUnit(mainDb()))
@@ -171,29 +78,32 @@ void runAndRead(const QString& sql, const QVariantList& values,
         db::runStatement(QStringLiteral("az adatbázis módosítása"), once, mainDb());
 }
 
+// A DECIMAL's exact text as the server sends it ("12.5000") without the
+// trailing zeros of its scale, as a number is written: "12.5", "100".
+QString shortDecimalText(const QString& text) {
+    const std::optional<Decimal> d = Decimal::parse(text);
+    return d ? d->toShortString() : text;
+}
+
+// Column I of the query's current row, a decimal column as its short exact
+// text.
+QVariant shortDecimal(const QSqlQuery& q, int i) {
+    const QVariant v = q.value(i);
+    if (v.isNull() || v.metaType().id() != QMetaType::QString ||
+        q.record().field(i).metaType().id() != QMetaType::Double)
+        return v;
+    return shortDecimalText(v.toString());
+}
+
 // The first column of the first row; an invalid QVariant when there is no
 // row (a NULL value is a valid but null QVariant).
 QVariant firstValue(const QString& sql, const QVariantList& values, bool* hasRow) {
     QVariant value;
     runAndRead(sql, values, [&](QSqlQuery& q) {
         *hasRow = q.isSelect() && q.next();
-        value = *hasRow ? q.value(0) : QVariant();
+        value = *hasRow ? shortDecimal(q, 0) : QVariant();
     });
     return value;
-}
-
-QList<QSqlRecord> allRows(const QString& sql, const QVariantList& values,
-                          QSql::NumericalPrecisionPolicy precision) {
-    QList<QSqlRecord> rows;
-    runAndRead(
-        sql, values,
-        [&](QSqlQuery& q) {
-            rows.clear();
-            while (q.isSelect() && q.next())
-                rows << q.record();
-        },
-        precision);
-    return rows;
 }
 
 // A value as the server writes it: dates and times in its own format, not
@@ -275,11 +185,13 @@ QString sqlStr(const QString& sql, const QVariantList& values, const QString& de
 }
 
 QList<QSqlRecord> sqlRows(const QString& sql, const QVariantList& values) {
-    return allRows(sql, values, QSql::LowPrecisionDouble);
-}
-
-QList<QSqlRecord> sqlRowsExact(const QString& sql, const QVariantList& values) {
-    return allRows(sql, values, QSql::HighPrecision);
+    QList<QSqlRecord> rows;
+    runAndRead(sql, values, [&](QSqlQuery& q) {
+        rows.clear();
+        while (q.isSelect() && q.next())
+            rows << q.record();
+    });
+    return rows;
 }
 
 QDate serverDate() {
@@ -327,8 +239,10 @@ void sqlFillList(QStringList& list, const QString& sql, const QVariantList& valu
     QStringList rows;
     runAndRead(sql, values, [&](QSqlQuery& q) {
         rows.clear();
+        const bool decimal = q.record().field(0).metaType().id() == QMetaType::Double;
         while (q.next())
-            rows.append(valueText(q.value(0)));
+            rows.append(decimal && !q.isNull(0) ? shortDecimalText(q.value(0).toString())
+                                                : valueText(q.value(0)));
     });
     list.append(rows);
 }

@@ -31,21 +31,22 @@ void sqlExec(const QString& sql);
 // value is sent as text (an empty QString as ''); QVariant() is NULL.
 void sqlExec(const QString& sql, const QVariantList& values);
 
+// Every reader gives a DECIMAL exactly, as the server holds it, never
+// through a double.
 // First column of the first row as an integer; Default when there is no row
 // or the value is NULL; 0 when the value is no integer.
 int sqlInt(const QString& sql, int def);
 int sqlInt(const QString& sql, const QVariantList& values, int def);
 // First column of the first row as text; Default when there is no row; an
-// empty text when the value is NULL.
+// empty text when the value is NULL; a DECIMAL as its exact digits without
+// the trailing zeros of its scale ("12.5", "100", "1234567890123456.7891").
 QString sqlStr(const QString& sql, const QString& def);
 QString sqlStr(const QString& sql, const QVariantList& values, const QString& def);
 // Every row of the first result (a CALL's included) as records, with Values
 // bound to the "?" marks. A CALL or a write runs as a unit of the guard
-// unless one is running.
+// unless one is running. A DECIMAL column is the server's exact text
+// ("12.5000").
 QList<QSqlRecord> sqlRows(const QString& sql, const QVariantList& values = {});
-// The same with decimal columns as the server's exact text (quantities and
-// amounts shown as they are, not through a double).
-QList<QSqlRecord> sqlRowsExact(const QString& sql, const QVariantList& values = {});
 // The server's current date; a null date when it cannot be read.
 QDate serverDate();
 

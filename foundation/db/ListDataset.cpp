@@ -572,7 +572,10 @@ void TListDataset::cancelCount() {
         return;
     // The older count reads rows nobody will look at.
     QSqlQuery q(mainDb());
-    q.exec("KILL QUERY " + QString::number(id)); // it may have ended meanwhile
+    if (q.prepare(QStringLiteral("KILL QUERY ?"))) {
+        q.addBindValue(id);
+        q.exec(); // it may have ended meanwhile
+    }
 }
 
 void TListDataset::startCount() {

@@ -4,13 +4,15 @@
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/SearchTrigrams.h"
-#include "foundation/db/SqlText.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/text/Seged.h"
 
 #include <QDate>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <stdexcept>
 
 SqlBuilder& SqlBuilder::add(const QString& text) {
     c_.text += text;
@@ -101,23 +103,17 @@ void execBound(QSqlQuery& q, const QString& text, const QVariantList& values) {
     execBound(q, text, values, text);
 }
 
+// A value as the driver writes it as a literal of a statement.
 static QString literal(const QVariant& v) {
-    if (v.isNull() || !v.isValid())
+    const QVariant b = toBindableValue(v);
+    if (b.isNull() || !b.isValid())
         return QStringLiteral("NULL");
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return QString::number(v.toLongLong());
-    case QMetaType::QDate:
-        return dateToSql(false, v.toDate());
-    default:
-        return sqlQuote(v.toString());
-    }
+    QSqlField field(QString(), b.metaType());
+    field.setValue(b);
+    return mainDb().driver()->formatValue(field);
 }
 
-QString sqlInline(const SqlCond& c) {
+QString sqlWithLiterals(const SqlCond& c) {
     QString out;
     qsizetype next = 0;
     QChar quote;
@@ -141,6 +137,101 @@ QString sqlInline(const SqlCond& c) {
         }
     }
     return out;
+}
+
+// ---- statements that answer rows ----
+
+namespace {
+
+QString rowValueName(qsizetype i) {
+    return QStringLiteral("@pennar_kv%1").arg(i);
+}
+
+// The "?" marks of Sql outside quoted literals replaced by the session
+// variables in order; a count of marks other than Count is a programming
+// error and throws before anything is sent.
+QString marksToVariables(const QString& sql, qsizetype count) {
+    QString out;
+    int next = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (!quote.isNull()) {
+            out += ch;
+            if (ch == QLatin1Char('\\') && i + 1 < sql.size())
+                out += sql[++i];
+            else if (ch == quote)
+                quote = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+            out += ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += rowValueName(next++);
+        } else {
+            out += ch;
+        }
+    }
+    if (next != count)
+        throw std::invalid_argument("the statement's marks and values differ in number: " +
+                                    sql.toStdString());
+    return out;
+}
+
+} // namespace
+
+QString sqlFirstWord(const QString& sql) {
+    int i = 0;
+    const int n = int(sql.size());
+    for (;;) {
+        while (i < n && sql.at(i).isSpace())
+            ++i;
+        if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const int end = int(sql.indexOf(QLatin1String("*/"), i + 2));
+            i = end < 0 ? n : end + 2;
+        } else if (sql.mid(i, 2) == QLatin1String("--") || sql.mid(i, 1) == QLatin1String("#")) {
+            const int end = int(sql.indexOf(QLatin1Char('\n'), i));
+            i = end < 0 ? n : end + 1;
+        } else {
+            break;
+        }
+    }
+    int j = i;
+    while (j < n && sql.at(j).isLetter())
+        ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
+qsizetype execRows(QSqlDatabase db, QSqlQuery& q, const QString& text, const QVariantList& values,
+                   const QString& context) {
+    static const QStringList writes = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                       QStringLiteral("DELETE"), QStringLiteral("REPLACE")};
+    if (values.isEmpty() || writes.contains(sqlFirstWord(text))) {
+        execBound(q, text, values, context);
+        return 0;
+    }
+    const QString named = marksToVariables(text, values.size());
+    QStringList sets;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        sets << rowValueName(i) + QStringLiteral(" = ?");
+    QSqlQuery set(db);
+    execBound(set, QStringLiteral("SET ") + sets.join(QStringLiteral(", ")), values, context);
+    try {
+        execBound(q, named, QVariantList{}, context);
+    } catch (...) {
+        q.clear();
+        clearRowValues(db, values.size());
+        throw;
+    }
+    return values.size();
+}
+
+void clearRowValues(QSqlDatabase db, qsizetype count) {
+    if (count <= 0)
+        return;
+    QStringList nulls;
+    for (qsizetype i = 0; i < count; ++i)
+        nulls << rowValueName(i) + QStringLiteral(" = NULL");
+    QSqlQuery(db).exec(QStringLiteral("SET ") + nulls.join(QStringLiteral(", ")));
 }
 
 void SqlBuilder::exec(QSqlQuery& q) const {

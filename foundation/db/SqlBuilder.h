@@ -48,11 +48,11 @@ private:
     SqlCond c_;
 };
 
-// The piece as one text with its values written as literals through the
-// quoting routine, for the few consumers that take a statement as text
-// (the delimited export): each "?" outside a quoted literal takes the next
-// value, and a value is never read again as SQL.
-QString sqlInline(const SqlCond& c);
+// The piece as one text with its values written in as literals by the
+// driver (QSqlDriver::formatValue), for the one consumer that takes a
+// statement as text: the export, which streams the rows on a connection of
+// its own. Each "?" outside a quoted literal takes the next value.
+QString sqlWithLiterals(const SqlCond& c);
 
 // The one routine that binds values and runs a statement; every store,
 // helper and list runs its statements through it.
@@ -85,6 +85,24 @@ void prepareBound(QSqlQuery& q, const QString& text, const QString& context);
 void execPrepared(QSqlQuery& q, const QVariantList& values, const QString& context);
 // The value as the routine binds it (the NULL rule above).
 QVariant toBindableValue(const QVariant& v);
+
+// Runs on Q (a query of Db) a statement that may answer rows, with Values
+// for its "?" marks. A write (INSERT, UPDATE, DELETE, REPLACE) or a text
+// without values runs as execBound. Any other statement (a SELECT, a CALL)
+// takes its values through session variables set by one prepared statement
+// and runs as text that holds only the variables' names: the driver reads
+// no rows of a prepared CALL, and cuts a prepared SELECT off at the length
+// the server guessed for a column made from a value ("SELECT CONCAT(?,
+// ...)"). Returns how many variables it set; clearRowValues sets them back
+// to NULL once the rows are read, so no value (a password digest among
+// them) outlives the statement in the session (a statement that fails
+// clears them itself).
+qsizetype execRows(QSqlDatabase db, QSqlQuery& q, const QString& text, const QVariantList& values,
+                   const QString& context);
+void clearRowValues(QSqlDatabase db, qsizetype count);
+// The first word of a statement, upper case (leading blanks, line breaks
+// and comments skipped).
+QString sqlFirstWord(const QString& sql);
 
 // The words of a search box as the lists split them: "," and ";" count as
 // blanks, the first six blank-separated fields (a run of blanks leaves an

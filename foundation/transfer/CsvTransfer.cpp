@@ -72,17 +72,19 @@ QString csvCleanValue(const QString& value, QChar sep) {
     return cleanValue(value, sep);
 }
 
-void sqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8) {
+void sqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8,
+                   const QVariantList& values) {
     QSqlQuery q(mainDb());
     q.setForwardOnly(true);
     // Decimals as the server sends them, not through a binary double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError(), sql);
+    const qsizetype variables = execRows(mainDb(), q, sql, values, sql);
     if (withHeader && lines.isEmpty())
         lines << encodeLine(recordHeader(q.record(), sep), utf8);
     while (q.next())
         lines << encodeLine(recordLine(q.record(), sep), utf8);
+    q.clear();
+    clearRowValues(mainDb(), variables);
 }
 
 void dataSetToCsvLines(const QAbstractItemModel& model, TCsvLines& lines, bool withHeader,

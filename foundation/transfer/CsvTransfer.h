@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class QAbstractItemModel;
 class QSqlQuery;
@@ -19,9 +20,11 @@ using TCsvLines = QList<QByteArray>;
 // One value made fit for a delimited line by the rule above.
 QString csvCleanValue(const QString& value, QChar sep);
 
-// Runs Sql and adds a line per row (display texts); the header line only
-// when WithHeader is set and Lines is still empty. Throws SqlError.
-void sqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8);
+// Runs Sql with Values bound to its "?" marks and adds a line per row
+// (display texts); the header line only when WithHeader is set and Lines is
+// still empty. Throws SqlError.
+void sqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8,
+                   const QVariantList& values = {});
 // The same for every row of a model (plain values); a field is left out when
 // ";" + its name + ";" occurs in ";" + Excluded + ";" (exact case). With
 // RowNumber each data line begins with its number and the separator.

@@ -198,27 +198,21 @@ QString& munkamenetToken() {
 // transaction guard opened it again (its session had gone stale or was
 // lost). Runs inside the guard's retry, so it is plain statements of its
 // own: a conflict or a lost connection here is the guard's to handle. The
-// token goes in through a session variable (the driver reads no rows of a
-// prepared CALL) that is emptied at once.
+// token goes in bound (execRows) and does not stay in the session.
 void munkamenetAtvesz(QSqlDatabase& db) {
     if (db.connectionName() != QLatin1String(kMainConnection) || munkamenetToken().isEmpty())
         return;
-    {
-        QSqlQuery set(db);
-        execBound(set, QStringLiteral("SET @pennar_munkamenet = ?"), {munkamenetToken()},
-                  QString());
-    }
     bool taken = false;
     {
         QSqlQuery call(db);
         call.setForwardOnly(true);
-        if (!call.exec(QStringLiteral("CALL sp_munkamenet_folytat(@pennar_munkamenet)")))
-            throw SqlError::fromQt(call.lastError());
+        const qsizetype variables =
+            execRows(db, call, QStringLiteral("CALL sp_munkamenet_folytat(?)"), {munkamenetToken()},
+                     QString());
         taken = call.next() && isYes(call.value(0));
+        call.clear();
+        clearRowValues(db, variables);
     }
-    QSqlQuery clear(db);
-    if (!clear.exec(QStringLiteral("SET @pennar_munkamenet = NULL")))
-        throw SqlError::fromQt(clear.lastError());
     if (!taken)
         throw SqlError(QStringLiteral("A kapcsolat újranyitása után a belépés nem folytatható: "
                                       "lépjen ki a programból, és lépjen be újra."),

@@ -78,7 +78,7 @@ int PrintStore::newestDocumentOf(int ugyfel) const {
 }
 
 void PrintStore::recomputeTotals(int szla) {
-    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(?)"), {szla});
+    docdata::DocumentStore().recompute(szla);
 }
 
 void PrintStore::storePdf(int szla, const QByteArray& pdf) {
@@ -114,17 +114,20 @@ std::shared_ptr<rpt::Table> PrintStore::serialNumbers(int szla) const {
 std::shared_ptr<rpt::Table> readTableBound(const QString& sql, const QVariantList& values) {
     QSqlQuery q(mainDb());
     q.setForwardOnly(true);
-    execBound(q, sql, values);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const qsizetype variables = execRows(mainDb(), q, sql, values, sql);
     auto t = std::make_shared<rpt::Table>(rpt::Table::fromQuery(q));
     q.finish();
     // A procedure's call leaves its status result behind its rows.
     while (q.nextResult()) {
     }
+    q.clear();
+    clearRowValues(mainDb(), variables);
     return t;
 }
 
 std::shared_ptr<rpt::StreamTable> streamRows(const QString& sql, const QVariantList& values) {
-    std::shared_ptr<TExportSource> src = sqlExportSource(sqlInline({sql, values}));
+    std::shared_ptr<TExportSource> src = sqlExportSource(sqlWithLiterals({sql, values}));
     const bool first = src->next();
     QStringList columns;
     for (const TExportField& f : src->fields())
@@ -161,7 +164,7 @@ struct Pages {
     void read() {
         QVariantList bound = values;
         bound << last << size;
-        page = readTableBound(sqlInline({sql, bound}), {});
+        page = readTableBound(sql, bound);
         pos = 0;
         lastPage = page->rowCount() < size;
         size = std::min(size * 2, 6400);

@@ -40,7 +40,7 @@ public:
     void addPrints(int szla, int copies);
     // The newest document of the customer; 0 when none.
     int newestDocumentOf(int ugyfel) const;
-    // Brings a draft's header totals up to its lines (sp_szlaosszbeall).
+    // Brings a draft's header totals up to its lines (the document store's).
     void recomputeTotals(int szla);
     // Stores the PDF copy: one row per document; a new copy replaces the
     // stored one of a draft, a booked document keeps its first copy. The

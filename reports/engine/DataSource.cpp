@@ -1,6 +1,8 @@
 // Rows for a report: from a query or from memory.
 #include "reports/engine/DataSource.h"
 
+#include "foundation/money/Decimal.h"
+
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,11 +20,21 @@ Table Table::fromQuery(QSqlQuery& query) {
     for (int i = 0; i < rec.count(); ++i)
         names << rec.fieldName(i);
     Table t(names);
+    // A DECIMAL read exactly (as text) is kept exact, without the trailing
+    // zeros of its scale: "12.5000" is "12.5", as a number is written.
+    QList<bool> decimal;
+    for (int i = 0; i < rec.count(); ++i)
+        decimal << (rec.field(i).metaType().id() == QMetaType::Double);
     while (query.next()) {
         QVariantList row;
         row.reserve(names.size());
-        for (int i = 0; i < names.size(); ++i)
-            row << query.value(i);
+        for (int i = 0; i < names.size(); ++i) {
+            QVariant v = query.value(i);
+            if (decimal[i] && !v.isNull() && v.metaType().id() == QMetaType::QString)
+                if (const std::optional<Decimal> d = Decimal::parse(v.toString()))
+                    v = d->toShortString();
+            row << v;
+        }
         t.rows_.push_back(std::move(row));
     }
     return t;

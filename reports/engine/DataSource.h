@@ -40,7 +40,8 @@ public:
     explicit Table(const QStringList& columns);
 
     // Reads every remaining row of an executed query (columns by the names
-    // the query gives them, case as returned).
+    // the query gives them, case as returned); a DECIMAL the query reads
+    // exactly stays exact, as its digits without the scale's trailing zeros.
     static Table fromQuery(QSqlQuery& query);
 
     const QStringList& columns() const { return columns_; }

@@ -130,7 +130,7 @@ TEST_F(MonthScenarioDocuments, EveryBookedDocumentCarriesItsHandWorkedFigures) {
         const int k = m().d.*(f.doc);
         SCOPED_TRACE(std::string(f.kind) + " " + std::to_string(k));
         ASSERT_GT(k, 0);
-        const QList<QSqlRecord> rows = sqlRowsExact(
+        const QList<QSqlRecord> rows = sqlRows(
             QStringLiteral("SELECT h.szlatip, h.vat, h.konyvelve, CONCAT(h.netto), CONCAT(h.afa), "
                            "CONCAT(h.brutto), CONCAT(o.nettoft), CONCAT(o.afaft), "
                            "CONCAT(o.bruttoft), CONCAT(h.kerek) FROM szla h JOIN vw_szlaosszeg o "
@@ -164,7 +164,7 @@ TEST_F(MonthScenarioDocuments, EveryBookedDocumentCarriesItsHandWorkedFigures) {
 TEST_F(MonthScenarioDocuments, InvariantsOfEveryBookedDocument) {
     // Header gross = net + VAT, and the header's totals = the sums of its booked lines,
     // summed here from the lines without the money views.
-    const QList<QSqlRecord> bad = sqlRowsExact(QStringLiteral(
+    const QList<QSqlRecord> bad = sqlRows(QStringLiteral(
         "SELECT h.szla, h.netto, h.afa, h.brutto, SUM(ROUND(l.db * l.egysar, t.d)), "
         "SUM(ROUND(ROUND(l.db * l.egysar, t.d) * l.afakulcs / 100, t.d)) FROM szla h "
         "JOIN (SELECT szla, IF(vat = 'HUF', 0, 2) AS d FROM szla) t ON (t.szla = h.szla) "
@@ -186,7 +186,7 @@ TEST_F(MonthScenarioDocuments, InvariantsOfEveryBookedDocument) {
     // Numbers: unique, and in each series (a kind's letters and year) 1, 2, 3 ... without a
     // gap: sixteen invoices, one advance, cancelling, modifying invoice, proforma and quote,
     // two delivery notes.
-    const QList<QSqlRecord> series = sqlRowsExact(QStringLiteral(
+    const QList<QSqlRecord> series = sqlRows(QStringLiteral(
         "SELECT CONCAT(szlatip, ' ', szlabetu), COUNT(*), COUNT(DISTINCT szlaszam), "
         "MIN(szlaszam), MAX(szlaszam) FROM szla WHERE szlastr <> '' GROUP BY szlatip, szlabetu "
         "ORDER BY szlatip"));

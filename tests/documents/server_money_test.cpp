@@ -186,7 +186,7 @@ TEST_F(ServerMoneyTest, AwkwardDocumentsAddUpEverywhere) {
         ASSERT_GT(k, 0);
         for (const Sor& s : e.sorok)
             sorHozza(k, s);
-        sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
+        sqlExec(QStringLiteral("CALL sp_szlaosszar(%1);").arg(k));
         {
             // The editor shows the same line and document totals.
             Tfrm_Mozgas w(QStringLiteral("S"), k);
@@ -306,7 +306,7 @@ TEST_F(ServerMoneyTest, TenThousandLinesOfTenCents) {
                        "afakod, afakulcs) SELECT %1, seq, 'Tétel', 1, 0.10, 0.10, 1, 27 "
                        "FROM seq_1_to_10000;")
             .arg(k));
-    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
+    sqlExec(QStringLiteral("CALL sp_szlaosszar(%1);").arg(k));
     const QString w = QStringLiteral(" WHERE szla = %1").arg(k);
     const auto fej = resultRows("SELECT netto, afa, brutto FROM szla" + w);
     ASSERT_EQ(fej.size(), 1);

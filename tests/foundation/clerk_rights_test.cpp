@@ -299,10 +299,15 @@ TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
               "N0,N0,N0,N1,N2,I4,N0");
 
     auto salt = [](const QString& name) {
-        QSqlQuery q(mainDb());
-        if (!q.exec("CALL sp_belepes_so(" + sqlQuote(name) + ")") || !q.next())
+        try {
+            const QList<QSqlRecord> rows = sqlRows("CALL sp_belepes_so(?)", {name});
+            if (rows.isEmpty())
+                return QStringList{"<hiba>"};
+            const QSqlRecord& r = rows.first();
+            return QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString()};
+        } catch (const SqlError&) {
             return QStringList{"<hiba>"};
-        return QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+        }
     };
     const QStringList known = salt("kata");
     const QStringList unknown = salt("senki");

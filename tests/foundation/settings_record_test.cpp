@@ -202,7 +202,7 @@ TEST_F(BeallitTest, SettingsFileMayForceTheDefaultPaymentType) {
 }
 
 TEST_F(BeallitTest, MissingLinkedFolderIsReportedAndSwitchedOff) {
-    sqlExec("UPDATE beallit SET vanevado = 'I', evautvonal = " + sqlQuote(dir.filePath("nincs")));
+    sqlExec("UPDATE beallit SET vanevado = 'I', evautvonal = ?", {dir.filePath("nincs")});
     TestMsgSink sink;
     beallitBetolt();
     EXPECT_FALSE(StartFailed);
@@ -211,7 +211,7 @@ TEST_F(BeallitTest, MissingLinkedFolderIsReportedAndSwitchedOff) {
     EXPECT_EQ(sink.lastCaption(), "Hiba");
     EXPECT_TRUE(sink.lastText().contains(dir.filePath("nincs")));
 
-    sqlExec("UPDATE beallit SET evautvonal = " + sqlQuote(dir.path()));
+    sqlExec("UPDATE beallit SET evautvonal = ?", {dir.path()});
     beallitBetolt();
     EXPECT_TRUE(Beall.Vanevado);
     EXPECT_EQ(sink.shown.size(), 1);

@@ -72,9 +72,9 @@ TEST_F(KozosDbTest, SqlExecStoresTextsAsTyped) {
     // into a line break.
     const QString path = QStringLiteral("X:\\r\\nav\\adat");
     const QString quote = QStringLiteral("O'Brien \\");
-    sqlExec("INSERT INTO pszoveg VALUES (1, " + sqlQuote(lines) + ")");
-    sqlExec("INSERT INTO pszoveg VALUES (2, " + sqlQuote(path) + ")");
-    sqlExec("INSERT INTO pszoveg VALUES (3, " + sqlQuote(quote) + ")");
+    sqlExec("INSERT INTO pszoveg VALUES (1, ?)", {lines});
+    sqlExec("INSERT INTO pszoveg VALUES (2, ?)", {path});
+    sqlExec("INSERT INTO pszoveg VALUES (3, ?)", {quote});
     EXPECT_EQ(sqlStr("SELECT s FROM pszoveg WHERE id = 1", ""), lines);
     EXPECT_EQ(sqlStr("SELECT s FROM pszoveg WHERE id = 2", ""), path);
     EXPECT_EQ(sqlStr("SELECT s FROM pszoveg WHERE id = 3", ""), quote);

@@ -1,4 +1,5 @@
-// SQL literals and the rewriting of clause lines.
+// SQL literals written by the driver and the rewriting of clause lines.
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/text/Seged.h"
 #include "tests/support/TestDb.h"
@@ -11,40 +12,15 @@ namespace {
 const QVariant kNull = QVariant(QMetaType(QMetaType::QString));
 }
 
-TEST(SqlTextLiterals, Quote) {
-    struct Case {
-        QVariant in;
-        QString out;
-    } cases[] = {
-        {kNull, QStringLiteral("''")},
-        {QString(), QStringLiteral("''")},
-        {QStringLiteral("O'Brien"), QStringLiteral("'O''Brien'")},
-        {QStringLiteral("C:\\dir\\"), QStringLiteral("'C:\\\\dir\\\\'")},
-        {QStringLiteral("a\r\nb"), QStringLiteral("'a\\r\\nb'")},
-        {QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b"), QStringLiteral("'a\\0b'")},
-        {QString(QStringLiteral("x")) + QChar(0x1A), QStringLiteral("'x\\Z'")},
-        {QStringLiteral("\\'"), QStringLiteral("'\\\\'''")},
-        {42, QStringLiteral("'42'")},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(sqlQuote(c.in), c.out) << c.in.toString().toStdString();
-    EXPECT_EQ(sqlQuote("árvíz"), QStringLiteral("'árvíz'"));
-    EXPECT_EQ(sqlEscape(QStringLiteral("it's\\")), QStringLiteral("it's\\\\"));
-    EXPECT_EQ(sqlEscape(kNull), QString());
-}
-
 TEST(SqlTextLiterals, UnescapeGivesLineBreaksBack) {
-    EXPECT_EQ(sqlUnescape(sqlEscape(QStringLiteral("a\r\nb"))), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(sqlUnescape(QStringLiteral("a\\r\\nb")), QStringLiteral("a\r\nb"));
     EXPECT_EQ(sqlUnescape(QStringLiteral("a\\\\r\\\\nb")), QStringLiteral("a\r\nb"));
     EXPECT_EQ(sqlUnescape(QStringLiteral("a\\R\\Nb")), QStringLiteral("a\r\nb"));
     EXPECT_EQ(sqlUnescape(QStringLiteral("a\\nb")), QStringLiteral("a\\nb"));
     EXPECT_EQ(sqlUnescape(kNull), QString());
 }
 
-TEST(SqlTextLiterals, DatesAndNumbers) {
-    EXPECT_EQ(dateToSql(false, QDate(2024, 3, 5)), QStringLiteral("'2024-03-05'"));
-    EXPECT_EQ(dateToSql(true, QDate(2024, 3, 5)), QStringLiteral("'03/05/2024'"));
-    EXPECT_EQ(dateToSql(false, QDate()), QStringLiteral("'1899-12-30'"));
+TEST(SqlTextLiterals, Numbers) {
     struct Case {
         const char* sep;
         double x;
@@ -96,11 +72,12 @@ TEST(SqlTextClauses, AddWhereAndOrder) {
     EXPECT_EQ(indentedOrder.at(0), QStringLiteral(" ORDER BY a"));
 }
 
-// Hostile texts go through INSERT and come back unchanged from SELECT.
-// A scratch table of the database layer: the administrator makes it.
-using SqlQuoteDbTest = AdminDbTest;
+// Hostile texts written in as the driver's literals go through INSERT and
+// come back unchanged from SELECT. A scratch table of the database layer:
+// the administrator makes it.
+using SqlLiteralDbTest = AdminDbTest;
 
-TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
+TEST_F(SqlLiteralDbTest, HostileTextsRoundTrip) {
     QSqlQuery q(mainDb());
     // The literals rely on backslash escapes being in force.
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT @@sql_mode")));
@@ -129,8 +106,8 @@ TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
         QString(),
     };
     for (int i = 0; i < texts.size(); ++i) {
-        const QString sql =
-            QStringLiteral("INSERT INTO rt (id, v) VALUES (%1, %2)").arg(i).arg(sqlQuote(texts[i]));
+        const QString sql = sqlWithLiterals(
+            {QStringLiteral("INSERT INTO rt (id, v) VALUES (?, ?)"), {i, texts[i]}});
         ASSERT_TRUE(q.exec(sql)) << i << " " << q.lastError().text().toStdString();
     }
     for (int i = 0; i < texts.size(); ++i) {
@@ -138,9 +115,8 @@ TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), texts[i]) << i;
         // The same literal finds the row again in a WHERE clause.
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT id FROM rt WHERE v = %1 AND id = %2")
-                               .arg(sqlQuote(texts[i]))
-                               .arg(i)));
+        ASSERT_TRUE(q.exec(sqlWithLiterals(
+            {QStringLiteral("SELECT id FROM rt WHERE v = ? AND id = ?"), {texts[i], i}})));
         EXPECT_TRUE(q.next()) << i;
     }
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM rt")));

@@ -443,7 +443,7 @@ TEST_F(GuardBooking, ConflictsDuringBookingAreRetriedOnce) {
     EXPECT_EQ(queryInt("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam"), counterBefore + 1);
     const QString szam = szlaSzamSzoveg(szla);
     EXPECT_FALSE(szam.isEmpty());
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla WHERE szlastr = " + sqlQuote(szam)), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla WHERE szlastr = ?", {szam}, -999), 1);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla = " + k(szla)), 2);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(szla)), 0);
     EXPECT_TRUE(sink.shown.isEmpty());

@@ -132,9 +132,9 @@ protected:
         nav.setOutcome(NavDouble::Outcome::Done);
         // The owner's online credentials, as the start-up reads them.
         const NavDouble::User u = navUser();
-        sqlExec("UPDATE tulajdonos SET pirel_login = " + sqlQuote(u.login) + ", pirel_pwd = " +
-                sqlQuote(u.password) + ", pirel_xmlsign = " + sqlQuote(u.signKey) +
-                ", pirel_exchange = " + sqlQuote(u.exchangeKey));
+        sqlExec("UPDATE tulajdonos SET pirel_login = ?, pirel_pwd = ?, pirel_xmlsign = ?, "
+                "pirel_exchange = ?",
+                {u.login, u.password, u.signKey, u.exchangeKey});
         // Each workstation on an account of its own, as an install makes it.
         elso = testdb::programAccount(params, QStringLiteral("uk1_"));
         masodik = testdb::programAccount(params, QStringLiteral("uk2_"));

@@ -82,7 +82,7 @@ protected:
     static std::set<QString> pieces() {
         std::set<QString> out;
         for (const char* table : {"kereso_harmas", "kereso_belso"})
-            for (const QSqlRecord& r : sqlRowsExact(
+            for (const QSqlRecord& r : sqlRows(
                      QString("SELECT CAST(harmas AS BINARY) FROM %1 WHERE lista = 'C'").arg(table)))
                 out.insert(QString(table) + ':' + QString::fromUtf8(r.value(0).toByteArray()));
         return out;
@@ -170,7 +170,7 @@ TEST_F(ImportSearchTest, ARefusedUnitAndALaterSaveKeepEveryPiece) {
     EXPECT_TRUE(e.elutasitott.constFirst().ok.contains("K2 foglalt"))
         << e.elutasitott.constFirst().ok.toStdString();
     // The connection the import wrote on is left without the mark.
-    EXPECT_TRUE(sqlRowsExact("SELECT @pennar_kereso_koteg").constFirst().value(0).isNull());
+    EXPECT_TRUE(sqlRows("SELECT @pennar_kereso_koteg").constFirst().value(0).isNull());
 
     // A later single save on the same connection records its own pieces.
     Cikk c;

@@ -60,7 +60,7 @@ TEST_F(InvoiceDataLines, LineAmountsAreTheStoredLinesAndAddUp) {
     sqlExec(QStringLiteral("UPDATE szla_sor1 SET bruttoalap = 'I', brutto = egysar WHERE szla = %1 "
                            "AND sor > 1;")
                 .arg(k));
-    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
+    sqlExec(QStringLiteral("CALL sp_szlaosszar(%1);").arg(k));
 
     struct Line {
         const char *netto, *afa, *brutto;

@@ -30,7 +30,7 @@ protected:
         DbTest::TearDown();
     }
     static QString item(const QString& code) {
-        const auto rows = sqlRowsExact(
+        const auto rows = sqlRows(
             QStringLiteral("SELECT cikkszam_nev, netto, mert, db FROM cikkszam WHERE cikkszam = ?"),
             {code});
         if (rows.isEmpty())
@@ -277,7 +277,7 @@ TEST_F(TorzsImportTest, CustomersByTheirCode) {
     EXPECT_EQ(refused(e), QStringLiteral("4:[ugyfelkod] nem egész szám: „12a”\n"
                                          "5:[kedvezmeny] túl nagy szám: „1000”"));
     auto customer = [](int code) {
-        const auto rows = sqlRowsExact(
+        const auto rows = sqlRows(
             QStringLiteral("SELECT ugyfel_nev, szla_varos, kedvezmeny, webpwd, ugyfel <> 999 "
                            "FROM ugyfel WHERE ugyfelkod = ?"),
             {code});

@@ -30,7 +30,7 @@ protected:
     static QMap<QString, QString> row(const QString& code) {
         QMap<QString, QString> out;
         const auto rows =
-            sqlRowsExact(QStringLiteral("SELECT * FROM cikkszam WHERE cikkszam = ?"), {code});
+            sqlRows(QStringLiteral("SELECT * FROM cikkszam WHERE cikkszam = ?"), {code});
         if (rows.isEmpty())
             return out;
         const QSqlRecord& r = rows.constFirst();

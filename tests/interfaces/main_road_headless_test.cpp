@@ -51,10 +51,10 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     const NavDouble::User u = navUser();
     nav.addUser(u);
     nav.setOutcome(NavDouble::Outcome::Done, 1);
-    testdb::adminExec("UPDATE tulajdonos SET pirel_login = " + sqlQuote(u.login) +
-                      ", pirel_pwd = " + sqlQuote(u.password) + ", pirel_xmlsign = " +
-                      sqlQuote(u.signKey) + ", pirel_exchange = " + sqlQuote(u.exchangeKey));
-    testdb::adminExec("UPDATE beallit SET curlindit = " + sqlQuote(nav.urlTemplate()));
+    testdb::adminExec("UPDATE tulajdonos SET pirel_login = ?, pirel_pwd = ?, pirel_xmlsign = ?, "
+                      "pirel_exchange = ?",
+                      {u.login, u.password, u.signKey, u.exchangeKey});
+    testdb::adminExec("UPDATE beallit SET curlindit = ?", {nav.urlTemplate()});
 
     // The fixture registered the program's services as the program does at
     // start-up, the status poll's query among them.

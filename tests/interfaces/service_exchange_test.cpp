@@ -401,8 +401,8 @@ TEST_F(OnlineExchangeTest, SettingsComeFromTheSettingsRecordAndTable) {
     EXPECT_EQ(s.login, "pennarteszt1");
     EXPECT_TRUE(s.test);
     EXPECT_EQ(s.urlTemplate, kPirelDefaultUrl);
-    testdb::adminExec("UPDATE beallit SET curlindit = " +
-                      sqlQuote("curl -d @x \"" + nav.urlTemplate() + "\" -o y"));
+    testdb::adminExec("UPDATE beallit SET curlindit = ?",
+                      {QString("curl -d @x \"" + nav.urlTemplate() + "\" -o y")});
     s = pirelBeallitasAkt();
     EXPECT_EQ(s.urlTemplate, nav.urlTemplate());
     // The calls without settings take them from the same place.

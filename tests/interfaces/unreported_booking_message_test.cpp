@@ -50,9 +50,8 @@ public:
             closed = gone.port();
         }
         testdb::adminExec(
-            QStringLiteral("UPDATE beallit SET curlindit = ") +
-            sqlQuote(
-                QStringLiteral("http://127.0.0.1:%1/invoiceService/v3/%SERVICE%").arg(closed)));
+            QStringLiteral("UPDATE beallit SET curlindit = ?"),
+            {QStringLiteral("http://127.0.0.1:%1/invoiceService/v3/%SERVICE%").arg(closed)});
     }
     QStringList waiting() {
         QStringList out;

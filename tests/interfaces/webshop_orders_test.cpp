@@ -92,7 +92,7 @@ TEST_F(UnasTest, MixedRatesInvoicedWithTheirOwnNetPrices) {
 
     // A new customer starts from the order: 27 fields, the name, the next code, the
     // currency, VAT-liable, the payment method, Hungary and the billing address.
-    const auto first = sqlRowsExact(QStringLiteral("SELECT * FROM unas ORDER BY unas LIMIT 1"));
+    const auto first = sqlRows(QStringLiteral("SELECT * FROM unas ORDER BY unas LIMIT 1"));
     ASSERT_EQ(first.size(), 1);
     const QStringList prefill = unasUgyfelElotoltes(first.constFirst()).split(QLatin1Char('\t'));
     ASSERT_EQ(prefill.size(), 27);

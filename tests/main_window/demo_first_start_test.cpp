@@ -6,6 +6,7 @@
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
@@ -111,15 +112,15 @@ TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
     } cases[] = {
         {"curlindit = NULL", {}},
         {"curlindit = 'http://127.0.0.1:9/invoiceService/v3/%SERVICE%'", {}},
-        {"pirelutvonal = " + sqlQuote(folder), {}},
+        {sqlWithLiterals({QStringLiteral("pirelutvonal = ?"), {folder}}), {}},
         {"curlindit = 'http://api-test.onlineszamla.nav.gov.hu/invoiceService/v3/%SERVICE%'",
          kCurlHiba},
         {"curlindit = 'https://api-test.onlineszamla.nav.gov.hu/invoiceService/v3/tokenExchange'",
          kCurlHiba},
         {"pirelutvonal = '/proc/pennar-nincs-ilyen'", kExportHiba},
     };
-    const QString demo =
-        "pirelutvonal = '', curlindit = " + sqlQuote(sqlStr("SELECT curlindit FROM beallit", ""));
+    const QString demo = sqlWithLiterals({QStringLiteral("pirelutvonal = '', curlindit = ?"),
+                                          {sqlStr("SELECT curlindit FROM beallit", "")}});
     for (const auto& c : cases) {
         SCOPED_TRACE(toStdText(c.settings));
         testdb::adminExec("UPDATE beallit SET " + demo);

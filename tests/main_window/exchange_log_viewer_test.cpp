@@ -15,7 +15,7 @@ namespace {
 class ExchangeLogViewerTest : public MainwinTest {
 protected:
     static int keyOf(const QString& number) {
-        return sqlInt("SELECT szla FROM szla WHERE szlastr = " + sqlQuote(number), 0);
+        return sqlInt("SELECT szla FROM szla WHERE szlastr = ?", {number}, 0);
     }
     static QString cell(Tfrm_PirelEredmeny* w, int row, int column) {
         return w->grid()->model()->index(row, column).data().toString();

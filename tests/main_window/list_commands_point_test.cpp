@@ -25,7 +25,7 @@ protected:
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(view).center());
     }
     static int keyOf(const QString& number) {
-        return sqlInt("SELECT szla FROM szla WHERE szlastr = " + sqlQuote(number), 0);
+        return sqlInt("SELECT szla FROM szla WHERE szlastr = ?", {number}, 0);
     }
 };
 

@@ -237,7 +237,8 @@ TEST_F(NumberHeadLargeTest, EverySortFilterAndPageHoldsThePlainSearchsRows) {
     const QString all = QStringLiteral("szlatip = 'S'");
     const QString unpaid = QStringLiteral("konyvelve = 'I' AND fizetve = 'N' AND storno = 'N'");
     const QString lastMonth =
-        "dat_kiadva >= " + sqlQuote(monthBack(QDate::currentDate()).toString(Qt::ISODate));
+        sqlWithLiterals({QStringLiteral("dat_kiadva >= ?"),
+                         {monthBack(QDate::currentDate()).toString(Qt::ISODate)}});
     struct Case {
         const char* filter; // the menu command of the filter
         QString where;      // the same rows in a plain statement

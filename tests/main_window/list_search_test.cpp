@@ -212,7 +212,11 @@ TEST_F(SearchTest, TheStartReadsTheSameRowsAt1kAnd20kDocuments) {
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM adatjavitas", 0), 1);
 }
 
-TEST(SearchInline, ValuesBecomeLiteralsOnlyAtTheirMarks) {
+using SearchWithLiterals = DbTest;
+
+// The driver writes the literals: a quote doubled, a backslash doubled, a
+// date in ISO form; a mark inside a quoted literal is no mark.
+TEST_F(SearchWithLiterals, ValuesBecomeLiteralsOnlyAtTheirMarks) {
     struct Case {
         SqlCond cond;
         QString text;
@@ -223,7 +227,14 @@ TEST(SearchInline, ValuesBecomeLiteralsOnlyAtTheirMarks) {
         {{"a = ? OR c = ?", {"x' OR '1'='1", QDate(2024, 1, 5)}},
          "a = 'x'' OR ''1''=''1' OR c = '2024-01-05'"},
         {{"b = 'it\\'s ?' AND a = ?", {"?"}}, "b = 'it\\'s ?' AND a = '?'"},
+        {{"a = ?", {"c:\\x"}}, "a = 'c:\\\\x'"},
+        {{"a = ?", {QVariant()}}, "a = NULL"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sqlInline(c.cond), c.text) << c.text.toStdString();
+        EXPECT_EQ(sqlWithLiterals(c.cond), c.text) << c.text.toStdString();
+    // What the server reads back is the value itself.
+    for (const QString& v : {QStringLiteral("x' OR '1'='1"), QStringLiteral("c:\\x\\'"),
+                             QStringLiteral("két\r\nsor"), QStringLiteral("\"idézet\"")})
+        EXPECT_EQ(sqlStr(sqlWithLiterals({QStringLiteral("SELECT ?"), {v}}), QString()), v)
+            << v.toStdString();
 }

@@ -31,7 +31,7 @@ void insertDocs(bool sorokkal = false) {
 }
 
 int keyOf(const QString& number) {
-    return sqlInt("SELECT szla FROM szla WHERE szlastr = " + sqlQuote(number), 0);
+    return sqlInt("SELECT szla FROM szla WHERE szlastr = ?", {number}, 0);
 }
 
 } // namespace

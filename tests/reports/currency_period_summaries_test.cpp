@@ -29,7 +29,7 @@ int szamla(int ugyfel, bool fa, const std::vector<Sor>& sorok, const QString& se
         sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
                 {k, QString::fromLatin1(s.db), QString::fromLatin1(s.ar), s.afakod});
     sqlExec(QStringLiteral("UPDATE szla SET ") + set + QStringLiteral(" WHERE szla = ?;"), {k});
-    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(?);"), {k});
+    sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});
     EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?);"), {k}, 0), 1);
     return k;
 }

@@ -63,7 +63,7 @@ protected:
                         .arg(l.db)
                         .arg(l.ar)
                         .arg(l.afakod));
-        sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
+        sqlExec(QStringLiteral("CALL sp_szlaosszar(%1);").arg(k));
         return k;
     }
 };

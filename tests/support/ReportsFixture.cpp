@@ -14,7 +14,7 @@ int repSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set, 
                 {k, s.db, s.ar, s.afakod});
     if (!set.isEmpty())
         sqlExec(QStringLiteral("UPDATE szla SET ") + set + QStringLiteral(" WHERE szla = ?;"), {k});
-    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(?);"), {k});
+    sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});
     if (book) {
         EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(%1);").arg(k), 0), 1);
     }
@@ -28,7 +28,7 @@ int repHelyesbito(int szla, const std::vector<RepSor>& sorok) {
     for (const RepSor& s : sorok)
         sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
                 {j, s.db, s.ar, s.afakod});
-    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(?);"), {j});
+    sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {j});
     EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(%1);").arg(j), 0), 1);
     return j;
 }
