@@ -59,6 +59,7 @@ set(PENNAR_TESTS_firsthour
     main_window/user_documents_folder_test.cpp
 )
 set(PENNAR_TESTS_firsthour2
+    documents/typed_decimal_comma_test.cpp
     foundation/qt_dialogs_hungarian_test.cpp
     main_window/decimal_comma_test.cpp
     main_window/document_number_column_test.cpp
