@@ -202,8 +202,8 @@ TEST_F(TypedDecimalComma, TheQuantityDialogShowsAndTakesTheComma) {
     const Case cases[] = {
         {"grouped with a space", "1", "1", "1 234,5", "EEEE", true, "1234.5", ""},
         {"not grouped", "1", "1", "1234,5", "EEEE", true, "1234.5", ""},
-        {"a fraction proposed, taken unchanged", "1234.5", "1 234,5", "", "EEEE", true,
-         "1234.5", ""},
+        {"a fraction proposed, taken unchanged", "1234.5", "1 234,5", "", "EEEE", true, "1234.5",
+         ""},
         {"a point refused by OK", "1", "1", "1.5", "EEEEX", false, "1", "Nem megfelelő érték."},
         {"a point taken by Ctrl+Enter", "1", "1", "1.5", "C", true, "1.5", ""},
     };
@@ -248,7 +248,9 @@ TEST_F(TypedDecimalComma, TheNumberDialogsShowAndTakeTheComma) {
     };
     const Case cases[] = {
         {"inpMoney",
-         [](Decimal& v) { return inpMoney(QStringLiteral("Összeg"), QStringLiteral("Összeg:"), v); },
+         [](Decimal& v) {
+             return inpMoney(QStringLiteral("Összeg"), QStringLiteral("Összeg:"), v);
+         },
          "1234.5", "1 234,50", "12 345,67", "12345.67"},
         {"inpFloat",
          [](Decimal& v) { return inpFloat(QStringLiteral("Szám"), QStringLiteral("Szám:"), v); },
