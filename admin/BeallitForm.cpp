@@ -6,6 +6,7 @@
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/dialogs/InpCommon.h"
+#include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/MsgSink.h"
@@ -572,7 +573,11 @@ void Tfrm_Beallit::betolt() {
         const onerow::Row& sor =
             k.tabla == &beallit::vxBeallitTabla() ? adatok_.vx : adatok_.beallit;
         const onerow::Column* o = k.tabla->column(k.oszlop);
-        setWidgetText(k.widget, onerow::asText(*o, sor.values.value(k.oszlop)));
+        QString text = onerow::asText(*o, sor.values.value(k.oszlop));
+        // Amounts and rates with the decimal mark the user reads and types.
+        if (o->kind == db::ColumnKind::Number)
+            text.replace(QLatin1Char('.'), shownDecimalMark());
+        setWidgetText(k.widget, text);
     }
     field(QStringLiteral("optipassword"))->setText(adatok_.optiJelszo);
     field(QStringLiteral("ftp_password"))->setText(adatok_.vestoraJelszo);

@@ -21,7 +21,7 @@ namespace {
 // and the dialog shown again with it.
 bool szamBeker(const QString& caption, const QString& prompt, Decimal& value) {
     Tfrm_Inp d;
-    d.setup(caption, prompt, formatFloatDelphi(bizMennyisegFormatum(), value), false);
+    d.setup(caption, prompt, shownNumber(bizMennyisegFormatum(), value), false);
     for (;;) {
         if (bizExec(d) != QDialog::Accepted)
             return false;

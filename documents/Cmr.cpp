@@ -5,6 +5,7 @@
 #include "documents/DocumentOutput.h"
 #include "documents/data/CmrStore.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/text/Seged.h"
 
@@ -132,12 +133,12 @@ Tfrm_Cmr::Tfrm_Cmr(int cmr, QWidget* parent) : QDialog(parent), cmr_(cmr) {
                 const QString col = QStringLiteral("fizetendo_19%1%2").arg(n).arg(p);
                 const Decimal v = Decimal::fromVariant(row.value(col));
                 if (n == 3 || n == 6) {
-                    auto* t = new QLabel(v.toString(2), this);
+                    auto* t = new QLabel(shownNumber(QStringLiteral("0.00"), v), this);
                     t->setObjectName(col);
                     totals_.insert(col, t);
                     l->addWidget(t, n + 1, p);
                 } else {
-                    auto* e = new QLineEdit(v.toShortString(), this);
+                    auto* e = new QLineEdit(shownNumber(QString(), v), this);
                     e->setObjectName(col);
                     fields_.insert(col, e);
                     l->addWidget(e, n + 1, p);
@@ -183,10 +184,11 @@ Tfrm_Cmr::Tfrm_Cmr(int cmr, QWidget* parent) : QDialog(parent), cmr_(cmr) {
             for (const auto& [col, at] : {std::pair{"jarmu_25", 1}, std::pair{"rendszam_25", 3},
                                           std::pair{"raksuly_25", 5}}) {
                 const QString name = QString::fromLatin1(col) + QString::number(v);
-                auto* e = new QLineEdit(col[0] == 'r' && col[1] == 'a'
-                                            ? Decimal::fromVariant(row.value(name)).toShortString()
-                                            : row.value(name).toString(),
-                                        this);
+                auto* e = new QLineEdit(
+                    col[0] == 'r' && col[1] == 'a'
+                        ? shownNumber(QString(), Decimal::fromVariant(row.value(name)))
+                        : row.value(name).toString(),
+                    this);
                 e->setObjectName(name);
                 l->addWidget(new QLabel(at == 3   ? QStringLiteral("Rendszám")
                                         : at == 5 ? QStringLiteral("Raksúly")
@@ -234,8 +236,10 @@ void Tfrm_Cmr::recompute() {
             return parseAmount(e->text()).value_or(Decimal());
         };
         const docdata::CmrFizetendo f = docdata::cmrOsszesit(v(1), v(2), v(4), v(5));
-        totals_.value(QStringLiteral("fizetendo_193%1").arg(p))->setText(f.egyenleg.toString(2));
-        totals_.value(QStringLiteral("fizetendo_196%1").arg(p))->setText(f.osszesen.toString(2));
+        totals_.value(QStringLiteral("fizetendo_193%1").arg(p))
+            ->setText(shownNumber(QStringLiteral("0.00"), f.egyenleg));
+        totals_.value(QStringLiteral("fizetendo_196%1").arg(p))
+            ->setText(shownNumber(QStringLiteral("0.00"), f.osszesen));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "documents/data/BoundQuery.h"
 #include "documents/data/DocumentStore.h"
+#include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
 
 #include "documents/BizExec.h"
@@ -74,8 +75,9 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
             QStringLiteral("Sor: %1   Megnevezés: %2   Mennyiség: %3   Egységár: %4")
                 .arg(sor_)
                 .arg(q.value(QStringLiteral("cikkszam_nev")).toString())
-                .arg(Decimal::fromVariant(q.value(QStringLiteral("db"))).toShortString())
-                .arg(Decimal::fromVariant(q.value(QStringLiteral("egysar"))).toShortString()));
+                .arg(shownNumber(QString(), Decimal::fromVariant(q.value(QStringLiteral("db")))))
+                .arg(shownNumber(QString(),
+                                 Decimal::fromVariant(q.value(QStringLiteral("egysar"))))));
     }
     sql_ = {QStringLiteral("SELECT szla, ugyfel, szlastr, dat_kiadva, sor, eloleg, cikkszam_nev, "
                            "db, egysar FROM vw_pirelelolegkeres"),

@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -52,16 +51,6 @@ QFont bigFont(QWidget* w) {
 
 bool isEnter(const QKeyEvent* k) {
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-}
-
-// A number as the settings' pattern shows it, with the decimal mark of the
-// locale, so that the quantity check of "OK" reads an untouched preset.
-QString localeNumber(const QString& format, const Decimal& x) {
-    QString t = formatFloatDelphi(format, x);
-    const QString mark = QLocale().decimalPoint();
-    if (mark != QLatin1String("."))
-        t.replace(QLatin1Char('.'), mark);
-    return t;
 }
 
 // Leaving a number field checks it once the focus has settled: not when
@@ -142,7 +131,8 @@ Tfrm_InpSzamSzoveg::Tfrm_InpSzamSzoveg(QWidget* parent) : QDialog(parent) {
     prompt_ = new QLabel(this);
     qty_ = new TNumEdit(this);
     qty_->setObjectName(QStringLiteral("qty"));
-    qty_->setExtraChars(QStringLiteral(",.-"));
+    // Digits may be grouped by spaces as the preset shows them ("1 234,5").
+    qty_->setExtraChars(QStringLiteral(", .-"));
     qty_->setAlignmentEx(Qt::AlignRight);
     qty_->setFont(bigFont(qty_));
     nameLabel_ = new QLabel(this);
@@ -168,7 +158,9 @@ void Tfrm_InpSzamSzoveg::setup(const QString& caption, const QString& prompt, co
                                const QString& remarkLabel) {
     setWindowTitle(caption);
     prompt_->setText(prompt);
-    qty_->setText(localeNumber(bizMennyisegFormatum(), qty));
+    // The settings' pattern with the program's decimal mark, the one the
+    // quantity check of "OK" reads, so that an untouched preset passes it.
+    qty_->setText(shownNumber(bizMennyisegFormatum(), qty));
     // The name and the remark stop where their line columns end.
     if (mainConnectionOpen()) {
         const QHash<QString, int> widths = columnWidths(QStringLiteral("szla_sor1"));
@@ -222,10 +214,11 @@ bool Tfrm_InpSzamSzoveg::eventFilter(QObject* obj, QEvent* e) {
 }
 
 bool Tfrm_InpSzamSzoveg::elfogad() {
-    // The locale's own decimal mark only; no group marks, which the lenient
+    // The decimal mark of the program's language only ("," in Hungarian,
+    // whatever the desktop's locale); no group marks, which the lenient
     // reading of the result would read otherwise.
     const QString t = removeSpaces(qty_->text());
-    const QString mark = QRegularExpression::escape(QLocale().decimalPoint());
+    const QString mark = QRegularExpression::escape(QString(shownDecimalMark()));
     static const QString minta = QStringLiteral("^-?([0-9]+(%1[0-9]*)?|%1[0-9]+)$");
     if (!QRegularExpression(minta.arg(mark)).match(t).hasMatch()) {
         msgError(QStringLiteral("Nem megfelelő érték."), this);
@@ -283,7 +276,8 @@ Tfrm_InpBrutNet::Tfrm_InpBrutNet(QWidget* parent) : QDialog(parent) {
         prompt = new QLabel(page);
         field = new TNumEdit(page);
         field->setObjectName(prefix);
-        field->setExtraChars(QStringLiteral(",.-"));
+        // Digits may be grouped by spaces as the preset shows them ("1 234,5").
+        field->setExtraChars(QStringLiteral(", .-"));
         field->setAlignmentEx(Qt::AlignRight);
         field->setFont(bigFont(field));
         auto* pctRow = new QHBoxLayout;
@@ -345,7 +339,7 @@ Tfrm_InpBrutNet::Tfrm_InpBrutNet(QWidget* parent) : QDialog(parent) {
 }
 
 QString Tfrm_InpBrutNet::fmt(const Decimal& x) const {
-    return formatFloatDelphi(penzFormat_.isEmpty() ? Beall.Formatft : penzFormat_, x);
+    return shownNumber(penzFormat_.isEmpty() ? Beall.Formatft : penzFormat_, x);
 }
 
 QString Tfrm_InpBrutNet::mezo(const Decimal& x) const {
@@ -432,7 +426,7 @@ void Tfrm_InpBrutNet::refreshFromNet(const Decimal& n) {
     const Decimal g = n * (Decimal(100) + rate_) * Decimal::fromUnits(1, 2);
     grossNetLine_->setText(QStringLiteral("Nettó áron: ") + fmt(n));
     netDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(price_ - n));
-    gross_->setText(formatFloatDelphi(QStringLiteral("########0.00000"), g));
+    gross_->setText(shownNumber(QStringLiteral("########0.00000"), g));
     netGrossLine_->setText(QStringLiteral("Bruttó áron: ") + fmt(g));
     grossDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(g0 - g));
 }
@@ -442,7 +436,7 @@ void Tfrm_InpBrutNet::refreshFromGross(const Decimal& g) {
     const Decimal n = BeirtAr{g, true}.netto(rate_);
     netGrossLine_->setText(QStringLiteral("Bruttó áron: ") + fmt(g));
     grossDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(g0 - g));
-    net_->setText(formatFloatDelphi(QStringLiteral("########0.00000"), n));
+    net_->setText(shownNumber(QStringLiteral("########0.00000"), n));
     grossNetLine_->setText(QStringLiteral("Nettó áron: ") + fmt(n));
     netDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(price_ - n));
 }

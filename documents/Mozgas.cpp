@@ -17,6 +17,7 @@
 #include "documents/InpSzamSzoveg.h"
 #include "documents/Kozos.h"
 #include "documents/Zaradek.h"
+#include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -47,6 +48,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -57,6 +59,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -401,6 +404,7 @@ void Tfrm_Mozgas::buildActions() {
         {"aAr", "Új ár", QKeySequence(Qt::SHIFT | Qt::Key_F2), &Tfrm_Mozgas::ujAr},
         {"aDb", "Új mennyiség", QKeySequence(Qt::CTRL | Qt::Key_F2), &Tfrm_Mozgas::ujMennyiseg},
         {"aMegjegyzes", "Megjegyzés", QKeySequence(Qt::Key_F4), &Tfrm_Mozgas::megjegyzes},
+        {"aExcelbe", "Excelbe...", QKeySequence(Qt::CTRL | Qt::Key_E), &Tfrm_Mozgas::excelbe},
         {"aMasol", "Vágólapra", QKeySequence(Qt::Key_F3), &Tfrm_Mozgas::masol},
         {"aKedv1", "Kedvezmény %", QKeySequence(), &Tfrm_Mozgas::kedvSzazalek},
         {"aKedv2", "Kedvezmény összeg", QKeySequence(), &Tfrm_Mozgas::kedvOsszeg},
@@ -427,9 +431,41 @@ void Tfrm_Mozgas::buildActions() {
                 (this->*slot)();
         });
         actions_.insert(name, a);
-        (i < 9 ? upperBar : lineBar)->addAction(a);
+        // The output and the discount commands sit in the drop-downs below.
+        static const QStringList inDropDowns = {QStringLiteral("aExcelbe"),
+                                                QStringLiteral("aMasol"), QStringLiteral("aKedv1"),
+                                                QStringLiteral("aKedv2")};
+        if (!inDropDowns.contains(name))
+            (i < 9 ? upperBar : lineBar)->addAction(a);
         ++i;
     }
+    // The line tool bar's drop-downs "Kimenet" and "Kedvezmény".
+    auto dropDown = [this, lineBar](const QString& name, const QString& caption,
+                                    const QStringList& items) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(name + QStringLiteral("Menu"));
+        for (const QString& item : items)
+            menu->addAction(actions_.value(item));
+        auto* button = new QToolButton(lineBar);
+        button->setObjectName(name);
+        button->setText(caption);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        lineBar->addWidget(button);
+    };
+    dropDown(QStringLiteral("tbKimenet"), QStringLiteral("Kimenet"),
+             {QStringLiteral("aExcelbe"), QStringLiteral("aMasol")});
+    dropDown(QStringLiteral("tbKedvezmeny"), QStringLiteral("Kedvezmény"),
+             {QStringLiteral("aKedv1"), QStringLiteral("aKedv2")});
+    // The line grid's pop-up menu.
+    sorMenu_ = new QMenu(this);
+    sorMenu_->setObjectName(QStringLiteral("pmSorok"));
+    for (const char* item : {"aUj", "aTorol", "aMegjegyzes", "aSzalldij", "aKedv1", "aKedv2",
+                             "aFel", "aLe", "aExcelbe", "aMasol"})
+        sorMenu_->addAction(actions_.value(QString::fromLatin1(item)));
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { sorMenu_->popup(grid_->viewport()->mapToGlobal(at)); });
     connect(actions_.value(QStringLiteral("aNyomtat")), &QAction::triggered, this,
             [this] { nyomtat(true); });
     connect(actions_.value(QStringLiteral("aNyomtatKep")), &QAction::triggered, this,

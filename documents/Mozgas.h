@@ -22,6 +22,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
@@ -78,6 +79,11 @@ public:
     void adattorloKod();
     QString vagolapSzoveg() const;
     void masol();
+    // "Excelbe...": the delimited-text export window over the line query.
+    void excelbe();
+    // The line query: every column of the document's lines (the draft ones
+    // of a draft), the item's category and the unit gross and line totals.
+    QString sorLekerdezes() const;
 
     // ---- booking, printing, closing ----
     void konyvel();
@@ -104,6 +110,7 @@ public:
     const docdata::DocumentLine* sorRekord(int row) const;
     SorModel* lines() const { return lines_; }
     QTableView* grid() const { return grid_; }
+    QMenu* sorMenu() const { return sorMenu_; }
     QAction* action(const QString& name) const { return actions_.value(name); }
     QDateEdit* teljesites() const { return teljPicker_; }
     QDateEdit* hatarido() const { return hataridoPicker_; }
@@ -202,6 +209,7 @@ private:
     QPushButton* sajatAdoszamGomb_;
     QWidget* detail_;
     QTableView* grid_;
+    QMenu* sorMenu_ = nullptr;
     SorModel* lines_;
 };
 

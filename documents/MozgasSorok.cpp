@@ -2,6 +2,7 @@
 // lines.
 #include "documents/MozgasSorok.h"
 #include "documents/Mozgas.h"
+#include "exports/Hatarolt.h"
 
 #include "documents/BizParancs.h"
 #include "documents/BizValaszto.h"
@@ -474,4 +475,24 @@ QString Tfrm_Mozgas::vagolapSzoveg() const {
 
 void Tfrm_Mozgas::masol() {
     QApplication::clipboard()->setText(vagolapSzoveg());
+}
+
+QString Tfrm_Mozgas::sorLekerdezes() const {
+    // A draft shows its draft lines, a booked document its booked ones.
+    const QString table = konyveltSorok_ ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
+    return QStringLiteral("SELECT s.*, c.kategoria, s.egysar * (1 + s.afakulcs / 100) AS "
+                          "brutegysar, s.db * s.egysar AS ossz_netto, s.db * s.egysar * "
+                          "(s.afakulcs / 100) AS ossz_afa, s.db * s.egysar * (1 + s.afakulcs / "
+                          "100) AS ossz_brutto FROM %1 s LEFT JOIN cikkszam c ON (c.cikkszam = "
+                          "s.cikkszam) WHERE s.szla = %2 ORDER BY s.szla, s.sor")
+        .arg(table)
+        .arg(szla_);
+}
+
+void Tfrm_Mozgas::excelbe() {
+    const QString sql = sorLekerdezes();
+    const QString table = konyveltSorok_ ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
+    hataroltExportSql(
+        sql, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE szla = %2").arg(table).arg(szla_),
+        QString(), false, this);
 }

@@ -10,6 +10,7 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/dialogs/InpRadio.h"
+#include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
@@ -362,8 +363,8 @@ Tfrm_Rendszeres_Szerkeszt::Tfrm_Rendszeres_Szerkeszt(int id, const QString& cikk
         e->setObjectName(QString::fromLatin1(column));
         form->addRow(caption, e);
     };
-    edit("netto", QStringLiteral("Nettó egységár"), r.netto.toShortString());
-    edit("db", QStringLiteral("Mennyiség"), r.db.toShortString());
+    edit("netto", QStringLiteral("Nettó egységár"), shownNumber(QString(), r.netto));
+    edit("db", QStringLiteral("Mennyiség"), shownNumber(QString(), r.db));
     edit("intervallum", QStringLiteral("Intervallum (hónap)"), QString::number(r.intervallum));
     edit("kovetkezo", QStringLiteral("Következő"), r.kovetkezo);
     edit("sormegj", QStringLiteral("Megjegyzés a cikkhez"), r.sormegj);

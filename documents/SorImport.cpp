@@ -11,6 +11,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/InpMemo.h"
+#include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/GridShares.h"
 #include "foundation/text/Seged.h"
@@ -488,9 +489,9 @@ Tfrm_MindHozza::Tfrm_MindHozza(QWidget* parent) : QDialog(parent) {
             return i;
         };
         items << fixed(rec.value(0).toString()) << fixed(rec.value(1).toString())
-              << fixed(Decimal::fromVariant(rec.value(3)).toShortString())
-              << new QStandardItem(Decimal::fromVariant(rec.value(4)).toShortString())
-              << new QStandardItem(Decimal::fromVariant(rec.value(2)).toShortString())
+              << fixed(shownNumber(QString(), Decimal::fromVariant(rec.value(3))))
+              << new QStandardItem(shownNumber(QString(), Decimal::fromVariant(rec.value(4))))
+              << new QStandardItem(shownNumber(QString(), Decimal::fromVariant(rec.value(2))))
               << new QStandardItem(QString()) << fixed(rec.value(5).toString());
         for (int c : {int(mAfakulcs), int(mBrutto), int(mNetto), int(mDb)})
             items[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -39,7 +39,7 @@ constexpr int kReserved = 108;
 constexpr int kPickerReserved = 44;
 
 QString money(const Decimal& d) {
-    return formatFloatWidened(Beall.Formatft, d);
+    return shownNumberWidened(Beall.Formatft, d);
 }
 
 // A list over one of the bank views, in key order.

@@ -8,6 +8,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/i18n/LangLoadMy.h"
+#include "foundation/load/CupsApi.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/IniFile.h"
@@ -17,6 +18,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -28,12 +30,81 @@
 #include <QSqlRecord>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace rpt;
 
 // ---- printers ---------------------------------------------------------------
 
+namespace {
+
+// One question to the printing system, asked in a thread of its own: a
+// scheduler that takes the connection and never answers keeps the CUPS
+// library waiting a minute for every request, and only that thread waits.
+struct PrinterAnswer {
+    std::mutex lock;
+    std::condition_variable ready;
+    bool done = false;
+    QStringList names;
+    QString defaultName;
+    QElapsedTimer asked;
+};
+
+std::mutex g_questionLock;
+std::shared_ptr<PrinterAnswer> g_question;
+
+std::shared_ptr<PrinterAnswer> askPrintingSystem() {
+    const std::lock_guard guard(g_questionLock);
+    if (g_question) {
+        const std::lock_guard answer(g_question->lock);
+        // A question still out is waited for, not asked again.
+        if (!g_question->done)
+            return g_question;
+    }
+    auto a = std::make_shared<PrinterAnswer>();
+    a->asked.start();
+    g_question = a;
+    std::thread([a] {
+        // The CUPS library reads the scheduler's address afresh in every
+        // thread (its settings are per thread), so this one asks where the
+        // process points now.
+        const QStringList names = QPrinterInfo::availablePrinterNames();
+        const QString defaultName =
+            names.isEmpty() ? QString() : QPrinterInfo::defaultPrinterName();
+        {
+            const std::lock_guard guard(a->lock);
+            a->names = names;
+            a->defaultName = defaultName;
+            a->done = true;
+        }
+        a->ready.notify_all();
+    }).detach();
+    return a;
+}
+
+} // namespace
+
+InstalledPrinters installedPrintersWithin(int waitMs) {
+    const std::shared_ptr<PrinterAnswer> a = askPrintingSystem();
+    std::unique_lock guard(a->lock);
+    // A question that has been out longer than the wait already is not
+    // waited for again.
+    const qint64 left = std::max<qint64>(0, waitMs - a->asked.elapsed());
+    a->ready.wait_for(guard, std::chrono::milliseconds(left), [&a] { return a->done; });
+    InstalledPrinters out;
+    out.answered = a->done;
+    if (out.answered) {
+        out.names = a->names;
+        out.defaultName = a->defaultName;
+    }
+    return out;
+}
+
 QStringList installedPrinters() {
-    return QPrinterInfo::availablePrinterNames();
+    return installedPrintersWithin().names;
 }
 
 QString nyomtatoKeres(const QString& name, const QStringList& installed) {
@@ -51,11 +122,41 @@ QString nyomtatoKeres(const QString& name) {
 
 namespace {
 
-void choosePrinter(QPrinter& printer, const QString& name) {
-    const QString found = nyomtatoKeres(name);
-    if (!found.isEmpty())
-        printer.setPrinterName(found);
+// The printer a job for Name goes to: the installed one of that name, else
+// the system's default; none (Qt then makes a PDF printer) when the
+// printing system has none or did not answer.
+QPrinterInfo printerFor(const QString& name, const InstalledPrinters& installed) {
+    QString target = nyomtatoKeres(name, installed.names);
+    if (target.isEmpty())
+        target = installed.defaultName;
+    return target.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(target);
 }
+
+// Qt's printer objects ask the printing system for its default printer when
+// they are made, on the thread that makes them. While the system does not
+// answer, the window's thread's CUPS library (whose settings are the
+// thread's own) is pointed at an address where nothing listens, so they
+// learn at once that there is no printer; the real address comes back
+// when the scope ends.
+class SchedulerSetAside {
+public:
+    explicit SchedulerSetAside(bool setAside) {
+        if (!setAside)
+            return;
+        api_ = cupsApi();
+        if (api_ != nullptr)
+            api_->cupsSetServer("/dev/null/nincs-nyomtatasi-szolgaltatas");
+    }
+    ~SchedulerSetAside() {
+        if (api_ != nullptr)
+            api_->cupsSetServer(nullptr);
+    }
+    SchedulerSetAside(const SchedulerSetAside&) = delete;
+    SchedulerSetAside& operator=(const SchedulerSetAside&) = delete;
+
+private:
+    const CupsApi* api_ = nullptr;
+};
 
 // What the printing system's own tool answers (lpstat of CUPS, untranslated
 // so that it can be read here too), cut to its first lines; empty when the
@@ -87,8 +188,9 @@ const char kPreviewName[] = "frm_NyomtatasiKep";
 class DesktopOutput : public PrintOutput {
 public:
     void preview(const Document& doc, const QString& printerName) override {
-        QPrinter printer(QPrinter::HighResolution);
-        choosePrinter(printer, printerName);
+        const InstalledPrinters installed = installedPrintersWithin();
+        const SchedulerSetAside aside(!installed.answered);
+        QPrinter printer(printerFor(printerName, installed), QPrinter::HighResolution);
         QPrintPreviewDialog dlg(&printer);
         dlg.setObjectName(QString::fromLatin1(kPreviewName));
         dlg.setWindowTitle(doc.title);
@@ -101,8 +203,9 @@ public:
     // doubles, and closing the dialog drops what was not laid out yet.
     // Printing from the dialog lays out the rest first.
     void previewRun(LayoutRun& run, const QString& printerName) override {
-        QPrinter printer(QPrinter::HighResolution);
-        choosePrinter(printer, printerName);
+        const InstalledPrinters installed = installedPrintersWithin();
+        const SchedulerSetAside aside(!installed.answered);
+        QPrinter printer(printerFor(printerName, installed), QPrinter::HighResolution);
         QPrintPreviewDialog dlg(&printer);
         dlg.setObjectName(QString::fromLatin1(kPreviewName));
         const QString title = run.document().title;
@@ -149,18 +252,25 @@ public:
         dlg.exec();
     }
     bool print(const Document& doc, const QString& printerName) override {
-        QPrinter printer(QPrinter::HighResolution);
-        choosePrinter(printer, printerName);
+        const InstalledPrinters installed = installedPrintersWithin();
+        if (!installed.answered)
+            return false;
+        QPrinter printer(printerFor(printerName, installed), QPrinter::HighResolution);
         // Without a printer Qt would quietly make a PDF file of no name.
         if (printer.outputFormat() != QPrinter::NativeFormat)
             return false;
         return paintDocument(doc, printer);
     }
     QString printerProblem(const QString& printerName) override {
-        const QStringList installed = installedPrinters();
+        const InstalledPrinters printers = installedPrintersWithin();
+        if (!printers.answered)
+            return QStringLiteral("A nyomtatási szolgáltatás nem válaszol: %1 másodperc alatt "
+                                  "sem adta meg a nyomtatók listáját.")
+                .arg(kPrinterAnswerMs / 1000);
+        const QStringList& installed = printers.names;
         QString target = nyomtatoKeres(printerName, installed);
         if (target.isEmpty())
-            target = QPrinterInfo::defaultPrinterName();
+            target = printers.defaultName;
         if (installed.isEmpty() || target.isEmpty()) {
             QString text = installed.isEmpty()
                                ? QStringLiteral("Nincs nyomtató beállítva ezen a gépen.")

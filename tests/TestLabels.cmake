@@ -67,6 +67,7 @@ pennar_test_labels(foundation/private_server_users_test.cpp                     
 pennar_test_labels(foundation/program_account_rights_test.cpp                   month)
 pennar_test_labels(foundation/program_launcher_test.cpp                         foundation)
 pennar_test_labels(foundation/program_start_test.cpp                            foundation)
+pennar_test_labels(documents/typed_decimal_comma_test.cpp                       firsthour2)
 pennar_test_labels(foundation/qt_dialogs_hungarian_test.cpp                     firsthour2)
 pennar_test_labels(foundation/restricted_account_backup_test.cpp                hardening)
 pennar_test_labels(foundation/settings_money_test.cpp                           editor)

@@ -37,8 +37,9 @@ QString decimalShown(const QVariant& v, const QString& format) {
     const Decimal d = Decimal::fromVariant(v, &ok);
     if (!ok)
         return v.toString();
+    // The field's pattern with the decimal mark the user reads and types.
     if (!format.isEmpty())
-        return formatFloatDelphi(format, d);
+        return shownNumber(format, d);
     return d.toShortString().replace(QLatin1Char('.'), QLatin1Char(','));
 }
 

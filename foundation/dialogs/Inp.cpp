@@ -19,6 +19,8 @@ Tfrm_Inp::Tfrm_Inp(QWidget* parent) : QDialog(parent) {
     prompt_->setWordWrap(true);
     edit_ = new TNumEdit(this);
     edit_->setAlignmentEx(Qt::AlignRight);
+    // Digits grouped as the preset shows them ("1 234,5") may be typed too.
+    edit_->setExtraChars(QStringLiteral(", -"));
     layout->addWidget(prompt_);
     layout->addWidget(edit_);
     auto* box = new QDialogButtonBox(this);
@@ -77,7 +79,7 @@ void Tfrm_Inp::done(int r) {
 
 bool inpFloat(const QString& caption, const QString& prompt, Decimal& value) {
     Tfrm_Inp f;
-    f.setup(caption, prompt, formatFloatWidened(Beall.Formatft, value), false);
+    f.setup(caption, prompt, shownNumberWidened(Beall.Formatft, value), false);
     if (f.exec() != QDialog::Accepted)
         return false;
     value = f.value();
@@ -87,7 +89,7 @@ bool inpFloat(const QString& caption, const QString& prompt, Decimal& value) {
 bool inpMoney(const QString& caption, const QString& prompt, Decimal& value) {
     Tfrm_Inp f;
     f.setMoney(true);
-    f.setup(caption, prompt, formatFloatWidened(Beall.Formatft, value), false);
+    f.setup(caption, prompt, shownNumberWidened(Beall.Formatft, value), false);
     if (f.exec() != QDialog::Accepted)
         return false;
     value = f.value();
@@ -106,7 +108,7 @@ bool inpInt(const QString& caption, const QString& prompt, int& value) {
 bool inpQty(const QString& caption, const QString& prompt, Decimal& value, bool integerOnly) {
     Tfrm_Inp f;
     const QString format = integerOnly ? QStringLiteral("### ### ##0") : Beall.Formatdb;
-    f.setup(caption, prompt, formatFloatWidened(format, value), integerOnly);
+    f.setup(caption, prompt, shownNumberWidened(format, value), integerOnly);
     if (f.exec() != QDialog::Accepted)
         return false;
     value = f.value();

@@ -133,7 +133,9 @@ QString parse(const db::ColumnInfo& o, const QString& caption, const QString& te
         return QString();
     }
     case ColumnKind::Number: {
-        const QString t = text.trimmed();
+        // Digits may be grouped by spaces ("100 000,00").
+        QString t = text.trimmed();
+        t.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
         const std::optional<Decimal> d = t.isEmpty() ? Decimal(0) : Decimal::parse(t);
         if (!d)
             return QStringLiteral("„%1”: számot kell megadni.").arg(caption);

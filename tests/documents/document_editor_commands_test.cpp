@@ -7,6 +7,7 @@
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
 #include "documents/Zaradek.h"
+#include "foundation/money/Amounts.h"
 #include "tests/support/DocumentTestSetup.h"
 #include "tests/support/OutputScriptedOutput.h"
 #include "tests/support/SessionCounters.h"
@@ -522,11 +523,12 @@ TEST_F(Mozgas, FiveHundredLinesOpenAndSaveInTheSameStatements) {
     EXPECT_EQ(queryText("SELECT brutto FROM szla WHERE szla=" + k(large)), "63500");
 }
 
-// Quantity dialog: the locale's decimal mark only on OK; Ctrl+Enter takes
+// Quantity dialog: the program's decimal mark only on OK; Ctrl+Enter takes
 // anything; cancel changes nothing.
 TEST(SorDialogok, QuantityDialog) {
     TestMsgSink sink;
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    setShownDecimalMark(QLatin1Char(','));
     Tfrm_InpSzamSzoveg d;
     d.setup("Mennyiség", "Add meg a mennyiséget!", 1, "n", "m", "Termék neve", "Megjegyzés");
     EXPECT_EQ(d.qtyField()->text(), "1");
@@ -543,6 +545,7 @@ TEST(SorDialogok, QuantityDialog) {
     d.qtyField()->clear();
     QTest::keyClicks(d.qtyField(), "2a,5x");
     EXPECT_EQ(d.qtyField()->text(), "2,5");
+    setShownDecimalMark(QLatin1Char('.'));
     QLocale::setDefault(QLocale::c());
 
     Forgatokonyv fk;

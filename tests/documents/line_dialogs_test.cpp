@@ -5,6 +5,7 @@
 
 #include "documents/InpSzamSzoveg.h"
 #include "foundation/dialogs/Inp.h"
+#include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "tests/support/EditorKeys.h"
@@ -24,8 +25,9 @@ using namespace editorteszt;
 
 namespace {
 
-// Money and quantity formats of a Hungarian issuer, the decimal comma of a
-// Hungarian desktop; both put back when the test ends.
+// Money and quantity formats of a Hungarian issuer, the decimal comma of
+// the program's language on a Hungarian desktop; all put back when the test
+// ends.
 class EditorDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,8 +36,10 @@ protected:
         Beall.Formatdb = QStringLiteral("### ### ##0.###");
         Beall.Alapvat = QStringLiteral("HUF");
         QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+        setShownDecimalMark(QLatin1Char(','));
     }
     void TearDown() override {
+        setShownDecimalMark(QLatin1Char('.'));
         QLocale::setDefault(QLocale::c());
         Beall = mentett_;
     }
@@ -182,10 +186,10 @@ TEST_F(EditorDialogs, PriceTypedOverThePreset) {
         {"Esc cancels", 1000, 27, true, "", "1 000", "5", "X", false, 1000, true, "Bruttó áron: 6"},
         {"10 % off by the keypad", 1000, 27, true, "", "1 000", "", "T10/E", true, 900, true,
          "Bruttó áron: 1 143"},
-        {"euro cents kept untouched", 2.4, 27, true, "### ### ##0.00", "2.40", "", "E", true, 2.4,
-         true, "Bruttó áron: 3.05"},
-        {"euro cents typed", 2.4, 27, true, "### ### ##0.00", "2.40", "4,10", "E", true, 4.1, true,
-         "Bruttó áron: 5.21"},
+        {"euro cents kept untouched", 2.4, 27, true, "### ### ##0.00", "2,40", "", "E", true, 2.4,
+         true, "Bruttó áron: 3,05"},
+        {"euro cents typed", 2.4, 27, true, "### ### ##0.00", "2,40", "4,10", "E", true, 4.1, true,
+         "Bruttó áron: 5,21"},
     };
     for (const ArEset& e : esetek) {
         SCOPED_TRACE(e.nev);
@@ -277,7 +281,7 @@ TEST_F(EditorDialogs, NumberDialogTypedOverThePreset) {
     ASSERT_TRUE(inpQty(QStringLiteral("Mennyiség megadás"),
                        QStringLiteral("Add meg a mennyiséget!"), db, false));
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
-    EXPECT_EQ(mutatott, "1 234.5");
-    EXPECT_EQ(kijelolt, "1 234.5");
+    EXPECT_EQ(mutatott, "1 234,5");
+    EXPECT_EQ(kijelolt, "1 234,5");
     EXPECT_EQ(db, Decimal(4));
 }

@@ -18,7 +18,14 @@
 #include "tests/support/PdfText.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPrintPreviewDialog>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <functional>
 
@@ -272,4 +279,120 @@ TEST_F(PrintingWithoutPrinter, PreviewsAndTheDataExportGiveTheThreadBack) {
         EXPECT_GE(opened.size(), 2) << "the timers stopped while the window was open";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+namespace {
+
+// A printing scheduler that takes every connection and never answers (one
+// hung, or a socket whose service never starts): a listening socket that
+// nobody serves.
+class SilentScheduler {
+public:
+    explicit SilentScheduler(const QString& path) : path_(path) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray p = QFile::encodeName(path);
+        if (fd_ < 0 || size_t(p.size()) >= sizeof(addr.sun_path))
+            return;
+        memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+        ok_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
+              ::listen(fd_, 64) == 0;
+    }
+    ~SilentScheduler() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        QFile::remove(path_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QString path_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+} // namespace
+
+// "Boríték", "Ajánlott szelvény nyomtatás" and "Nyomtatások › Adat export"
+// from the menu, and a print for paper, while the printing scheduler takes
+// the connection and never answers: each window opens (or the reason is
+// told) within moments, and the window's timers keep running meanwhile.
+TEST_F(PrintingWithoutPrinter, ASchedulerThatNeverAnswersHoldsNoCommand) {
+    Tfrm_Main& w = startOnProgramAccount();
+    frm_Main = &w;
+    const QString silentPath = dir.filePath("hallgato-nyomtatasi-szolgaltatas.sock");
+    {
+        SilentScheduler silent(silentPath);
+        ASSERT_TRUE(silent.ok());
+        setCupsServer(silentPath.toLocal8Bit());
+        // The first question waits the whole limit; the others find it still
+        // out and do not wait again.
+        const qint64 bound = kPrinterAnswerMs + 2000;
+        struct Case {
+            const char* action;
+            const char* window; // the class of the window it opens
+        };
+        const Case cases[] = {{"aBoritekNyom", "QPrintPreviewDialog"},
+                              {"aAjanlott", "QPrintPreviewDialog"},
+                              {"aCsv", "Tfrm_TorzsCsvExp"}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.action);
+            w.lists().selectView(ViewVevo);
+            clickRow(w.lists().grid(ViewVevo), 0);
+            QAction* a = outputMenuAction(&w, QString::fromLatin1(c.action));
+            ASSERT_NE(a, nullptr);
+            QElapsedTimer clock;
+            qint64 seen = -1, lastTick = 0, longestGap = 0;
+            QString opened;
+            int ticks = 0;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                const qint64 now = clock.elapsed();
+                longestGap = std::max(longestGap, now - lastTick);
+                lastTick = now;
+                QWidget* m = QApplication::activeModalWidget();
+                if (m == nullptr || !m->isVisible())
+                    return;
+                if (seen < 0) {
+                    seen = now;
+                    opened = QString::fromLatin1(m->metaObject()->className());
+                }
+                if (++ticks >= 3)
+                    m->close();
+            });
+            bool returned = false;
+            clock.start();
+            closer.start(10);
+            QTimer::singleShot(0, a, [&] {
+                a->trigger();
+                returned = true;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(returned, 20000);
+            closer.stop();
+            EXPECT_EQ(opened, QString::fromLatin1(c.window));
+            EXPECT_GE(seen, 0);
+            EXPECT_LT(seen, bound);
+            EXPECT_LT(clock.elapsed(), bound + 1000);
+            EXPECT_LT(longestGap, bound);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        }
+        // A print for paper: the reason at once, the PDF copy offered.
+        sink.shown.clear();
+        sink.answers = {IdCancel};
+        QElapsedTimer clock;
+        clock.start();
+        commands()[0].run(*this);
+        EXPECT_LT(clock.elapsed(), bound);
+        ASSERT_EQ(sink.shown.size(), 1) << sink.texts().join(" | ").toStdString();
+        EXPECT_TRUE(sink.lastText().startsWith(
+            "A nyomtatás nem sikerült. A nyomtatási szolgáltatás nem válaszol"))
+            << sink.lastText().toStdString();
+        EXPECT_TRUE(sink.lastText().contains("Nem: PDF másolat mentése ide: " + documents_))
+            << sink.lastText().toStdString();
+        // The fixture's scheduler (none) again; the silent one goes away and
+        // the question still out with it ends.
+        setCupsServer(dir.filePath("nincs-nyomtatasi-szolgaltatas.sock").toLocal8Bit());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(installedPrintersWithin(1000).answered, 30000);
 }
