@@ -48,10 +48,10 @@ protected:
         Beall.Kedvcikk = QStringLiteral("KEDV");
         szla_ = szlaLetrehoz(QStringLiteral("S"), 1, false);
         ASSERT_GT(szla_, 0);
-        szlaSorHozza(szla_, 1, QStringLiteral("A1"), QStringLiteral("Alma"), QStringLiteral("N"),
-                     2, dec("1234.5"), 0, QString());
-        szlaSorHozza(szla_, 3, QStringLiteral("KUL05"), QStringLiteral("Öt"),
-                     QStringLiteral("N"), 3, dec("10"), 0, QString());
+        szlaSorHozza(szla_, 1, QStringLiteral("A1"), QStringLiteral("Alma"), QStringLiteral("N"), 2,
+                     dec("1234.5"), 0, QString());
+        szlaSorHozza(szla_, 3, QStringLiteral("KUL05"), QStringLiteral("Öt"), QStringLiteral("N"),
+                     3, dec("10"), 0, QString());
     }
     // The line numbers' items in line order.
     QString itemsInOrder() const {
@@ -182,10 +182,10 @@ TEST_F(EditorLineCommands, TheGridsPopUpMenu) {
         clipboard = QApplication::clipboard()->text();
     });
     EXPECT_TRUE(shown);
-    EXPECT_EQ(items, (QStringList{"Új sor|Ins", "Töröl|Ctrl+Del", "Megjegyzés|F4",
-                                  "Szállítási díj|", "Kedvezmény %|", "Kedvezmény összeg|",
-                                  "Fel|Ctrl+Up", "Le|Ctrl+Down", "Excelbe...|Ctrl+E",
-                                  "Vágólapra|F3"}));
+    EXPECT_EQ(items,
+              (QStringList{"Új sor|Ins", "Töröl|Ctrl+Del", "Megjegyzés|F4", "Szállítási díj|",
+                           "Kedvezmény %|", "Kedvezmény összeg|", "Fel|Ctrl+Up", "Le|Ctrl+Down",
+                           "Excelbe...|Ctrl+E", "Vágólapra|F3"}));
     EXPECT_EQ(afterUp, "KUL05,A1");
     const QStringList lines = clipboard.split('\n');
     ASSERT_EQ(lines.size(), 2) << clipboard.toStdString();
