@@ -50,10 +50,15 @@ std::optional<Decimal> Decimal::parse(const QString& text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
         if (point) {
-            // Digits beyond the largest scale would not fit; a DECIMAL never
-            // has them, so they are an error, not something to round away.
-            if (scale == kMaxScale)
+            // Digits beyond the largest scale would not fit. Zeros there are
+            // dropped (the server writes a sum of products with all the
+            // decimals its type has, "22301.000000000000000000000"); any
+            // other digit is an error, not something to round away.
+            if (scale == kMaxScale) {
+                if (c == QLatin1Char('0'))
+                    continue;
                 return std::nullopt;
+            }
             ++scale;
         }
         if (++digits > 36)

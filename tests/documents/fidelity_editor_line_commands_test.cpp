@@ -180,6 +180,10 @@ TEST_F(EditorLineCommands, TheGridsPopUpMenu) {
             if (a->text() == "Vágólapra")
                 a->trigger();
         clipboard = QApplication::clipboard()->text();
+        // The headless platform gives no window the focus back after a
+        // pop-up closes; a window manager gives it to the editor.
+        w.activateWindow();
+        grid->setFocus();
     });
     EXPECT_TRUE(shown);
     EXPECT_EQ(items,
@@ -209,13 +213,24 @@ TEST_F(EditorLineCommands, TheKimenetAndKedvezmenyDropDowns) {
         ASSERT_NE(kedvezmeny->menu(), nullptr);
         output = itemsOf(kimenet->menu());
         discount = itemsOf(kedvezmeny->menu());
-        onModal<QDialog>([](QDialog* d) {
-            if (d->objectName() != "frm_Inp")
+        // The percentage dialog is answered once it is the window in front
+        // and holds the focus (the editor itself is a modal window too, and
+        // its fields must not get the keys).
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&answer] {
+            QWidget* d = QApplication::activeModalWidget();
+            QWidget* f = QApplication::focusWidget();
+            if (d == nullptr || !d->isVisible() || d->objectName() != "frm_Inp" || f == nullptr ||
+                f->window() != d)
                 return;
+            answer.stop();
             typeOnFocus(QStringLiteral("10"));
             pressKeyOnFocus(Qt::Key_Return);
         });
+        answer.start();
         kedvezmeny->menu()->actions().at(0)->trigger();
+        EXPECT_FALSE(answer.isActive()) << "the percentage was never asked";
     });
     EXPECT_EQ(output, (QStringList{"Excelbe...|Ctrl+E", "Vágólapra|F3"}));
     EXPECT_EQ(discount, (QStringList{"Kedvezmény %|", "Kedvezmény összeg|"}));

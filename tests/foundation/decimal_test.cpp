@@ -28,9 +28,23 @@ TEST(DecimalMoney, ParsesDatabaseTextAndRefusesTheRest) {
         const char* out; // nullptr: refused
     };
     const Case cases[] = {
-        {"0", "0"},          {"1234.50", "1234.50"}, {"-0.005", "-0.005"}, {"+7.", "7"},
-        {" 12,5 ", "12.5"},  {".25", "0.25"},        {"1e3", nullptr},     {"1 000", nullptr},
-        {"12.3.4", nullptr}, {"", nullptr},          {"-", nullptr},       {"abc", nullptr},
+        {"0", "0"},
+        {"1234.50", "1234.50"},
+        {"-0.005", "-0.005"},
+        {"+7.", "7"},
+        {" 12,5 ", "12.5"},
+        {".25", "0.25"},
+        {"1e3", nullptr},
+        {"1 000", nullptr},
+        {"12.3.4", nullptr},
+        {"", nullptr},
+        {"-", nullptr},
+        {"abc", nullptr},
+        // A sum of products as the server writes it: zeros past the 18 decimals a value
+        // can hold are dropped; any other digit there is refused, not rounded away.
+        {"22301.000000000000000000000", "22301.000000000000000000"},
+        {"-0.5000000000000000000000", "-0.500000000000000000"},
+        {"1.0000000000000000000001", nullptr},
     };
     for (const Case& c : cases) {
         const auto d = Decimal::parse(QString::fromLatin1(c.in));

@@ -69,8 +69,13 @@ TEST_F(FidelityCustomers, ATaxpayerStoredDeletedOrNotComesBack) {
         SCOPED_TRACE(c.typed);
         TestMsgSink sink;
         onModal<Tfrm_UjUgyfel>([&c, &sink](Tfrm_UjUgyfel* d) {
+            // The headless platform activates no window by itself: the
+            // field's focus (which picks the domestic kind) needs it.
+            d->activateWindow();
+            QTRY_VERIFY(d->isActiveWindow());
             QLineEdit* field = d->adoszamEdit();
             field->setFocus();
+            QTRY_VERIFY(field->hasFocus());
             field->home(false);
             QTest::keyClicks(field, QString::fromLatin1(c.typed));
             QTest::keyClick(field, Qt::Key_Return);

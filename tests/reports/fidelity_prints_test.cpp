@@ -61,7 +61,7 @@ protected:
         // Transfer: no cash rounding.
         sqlExec(QStringLiteral("UPDATE szla SET fiztip = 2, vat = ? WHERE szla = ?"),
                 {currency, k});
-        sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
+        sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});
         return k;
     }
     static int printCount(int k) {

@@ -52,7 +52,7 @@ protected:
                                    "WHERE szla = ? AND sor = ?;"),
                     {QString::fromLatin1(l.price), k, sor});
         }
-        sqlExec(QStringLiteral("CALL sp_szlaosszbeall(?);"), {k});
+        sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});
         EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?);"), {k}, 0), 1);
         return k;
     }
