@@ -10,6 +10,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -320,19 +320,8 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent) : QDialog(parent) {
         {"Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); }, "aTorol"},
         {"Bezár", QKeySequence(Qt::Key_Escape), [this] { reject(); }, "aBezar"},
     };
-    for (const Cmd& c : cmds) {
-        auto* b = new QPushButton(QString::fromUtf8(c.caption), this);
-        b->setAutoDefault(false);
-        const QString action = QString::fromLatin1(c.action);
-        auto run = [this, action, body = c.run] {
-            LastAction = objectName() + QLatin1Char('.') + action;
-            body();
-        };
-        connect(b, &QPushButton::clicked, this, run);
-        auto* sc = new QShortcut(c.key, this);
-        connect(sc, &QShortcut::activated, this, run);
-        bar->addWidget(b);
-    }
+    for (const Cmd& c : cmds)
+        addCommandButton(this, bar, objectName(), c.action, c.caption, c.key, c.run);
     bar->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);

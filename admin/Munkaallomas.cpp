@@ -4,6 +4,7 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/dialogs/InpStr.h"
 #include "foundation/text/Seged.h"
 
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QShortcut>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSysInfo>
@@ -106,20 +106,8 @@ Tfrm_Munkaallomas::Tfrm_Munkaallomas(Created created, QWidget* parent)
         {"Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); }, "aTorol"},
         {"Bezár", QKeySequence(Qt::Key_Escape), [this] { reject(); }, "aBezar"},
     };
-    for (const Cmd& c : cmds) {
-        auto* b = new QPushButton(QString::fromUtf8(c.caption), this);
-        b->setObjectName(QString::fromLatin1(c.action));
-        b->setAutoDefault(false);
-        const QString action = QString::fromLatin1(c.action);
-        auto run = [this, action, body = c.run] {
-            LastAction = objectName() + QLatin1Char('.') + action;
-            body();
-        };
-        connect(b, &QPushButton::clicked, this, run);
-        auto* sc = new QShortcut(c.key, this);
-        connect(sc, &QShortcut::activated, this, run);
-        bar->addWidget(b);
-    }
+    for (const Cmd& c : cmds)
+        addCommandButton(this, bar, objectName(), c.action, c.caption, c.key, c.run);
     bar->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);

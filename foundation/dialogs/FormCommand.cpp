@@ -4,6 +4,8 @@
 #include "foundation/app/MainShared.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QPushButton>
 #include <QWidget>
 
 QAction* addFormCommand(QWidget* window, const QString& formName, const char* name,
@@ -20,4 +22,16 @@ QAction* addFormCommand(QWidget* window, const QString& formName, const char* na
     });
     window->addAction(a);
     return a;
+}
+
+QPushButton* addCommandButton(QWidget* window, QBoxLayout* bar, const QString& formName,
+                              const char* name, const char* caption, const QKeySequence& key,
+                              std::function<void()> run) {
+    QAction* a = addFormCommand(window, formName, name, caption, key, std::move(run));
+    auto* b = new QPushButton(a->text(), window);
+    b->setObjectName(a->objectName());
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    bar->addWidget(b);
+    return b;
 }

@@ -9,9 +9,17 @@
 #include <functional>
 
 class QAction;
+class QBoxLayout;
+class QPushButton;
 class QWidget;
 
 // The action named `name` ("aFrissit"); `formName` prefixes the name in the
 // last-action record ("Tfrm_Gls.aJelol"). An empty key sets no shortcut.
 QAction* addFormCommand(QWidget* window, const QString& formName, const char* name,
                         const char* caption, const QKeySequence& key, std::function<void()> run);
+
+// The same command as a push button of the window's command bar: the button
+// triggers the action, so the click and the key are one command.
+QPushButton* addCommandButton(QWidget* window, QBoxLayout* bar, const QString& formName,
+                              const char* name, const char* caption, const QKeySequence& key,
+                              std::function<void()> run);
