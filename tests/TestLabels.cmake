@@ -70,6 +70,7 @@ pennar_test_labels(foundation/program_start_test.cpp                            
 pennar_test_labels(documents/typed_decimal_comma_test.cpp                       firsthour2)
 pennar_test_labels(foundation/qt_dialogs_hungarian_test.cpp                     firsthour2)
 pennar_test_labels(foundation/restricted_account_backup_test.cpp                hardening)
+pennar_test_labels(foundation/result_test.cpp                                   house)
 pennar_test_labels(foundation/settings_money_test.cpp                           editor)
 pennar_test_labels(foundation/settings_on_program_account_test.cpp              admin)
 pennar_test_labels(foundation/settings_record_test.cpp                          foundation)
