@@ -387,9 +387,12 @@ QString backupLeftOutText(const QStringList& leftOut) {
 }
 
 bool zipOneFile(const QString& zipName, const QString& file, QString& errMsg) {
-    const ZipApi* lib = zipApi(&errMsg);
-    if (lib == nullptr)
+    const Result<const ZipApi*> loaded = zipApi();
+    if (!loaded.ok()) {
+        errMsg = loaded.error();
         return false;
+    }
+    const ZipApi* lib = loaded.value();
     const PrivateFiles privateFiles(zipName);
     int err = 0;
     zip_t* z =
@@ -877,12 +880,12 @@ bool Tfrm_Adatbazis::teszt() {
     const int cur = current();
     if (cur < 0)
         return false;
-    QString version;
-    QString err;
-    if (!conStrTestVersion(rowText(rows_.at(cur).p), version, err)) {
-        msgError(QStringLiteral("Hiba: ") + err, this);
+    const Result<QString> tested = conStrTestVersion(rowText(rows_.at(cur).p));
+    if (!tested.ok()) {
+        msgError(QStringLiteral("Hiba: ") + tested.error(), this);
         return false;
     }
+    const QString version = tested.value();
     if (!version.isEmpty()) {
         rows_[cur].verzio = version;
         refresh();

@@ -78,9 +78,9 @@ bool Tfrm_Init::teszt() {
         msgError(QStringLiteral("Hiba: a port csak egész szám lehet."), this);
         return false;
     }
-    QString err;
-    if (!conStrTest(profil(), err)) {
-        msgError(QStringLiteral("Hiba: ") + err, this);
+    const Result<void> tested = conStrTest(profil());
+    if (!tested.ok()) {
+        msgError(QStringLiteral("Hiba: ") + tested.error(), this);
         return false;
     }
     btRendben_->setEnabled(true);
@@ -157,9 +157,9 @@ Tfrm_AdatbazisNyit::Tfrm_AdatbazisNyit(const QString& listText, const QStringLis
 bool Tfrm_AdatbazisNyit::tesztSor(int row) {
     if (row < 0 || row >= profiles_.size())
         return false;
-    QString err;
-    if (!conStrTest(profiles_.at(row), err)) {
-        msgError(QStringLiteral("Hiba: ") + err, this);
+    const Result<void> tested = conStrTest(profiles_.at(row));
+    if (!tested.ok()) {
+        msgError(QStringLiteral("Hiba: ") + tested.error(), this);
         return false;
     }
     return true;

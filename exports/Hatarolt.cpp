@@ -290,10 +290,10 @@ qint64 hataroltWriteDelimited(TExportSource& src, const QString& path, const THa
 
 qint64 hataroltWriteExcel(TExportSource& src, const QString& path, const THataroltOptions& o,
                           const THataroltProgress& progress) {
-    QString loadError;
-    const XlsxApi* lib = xlsxApi(&loadError);
-    if (lib == nullptr)
-        fail(loadError);
+    const Result<const XlsxApi*> loaded = xlsxApi();
+    if (!loaded.ok())
+        fail(loaded.error());
+    const XlsxApi* lib = loaded.value();
     // The workbook is built in a temporary folder (constant-memory mode
     // writes rows out as they come) and moved over the target at the end.
     makeDocumentsFolder(path);

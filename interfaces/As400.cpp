@@ -37,13 +37,11 @@ QString field(QString s, int n) {
 
 } // namespace
 
-int as400Fogad(const QString& path, QString& err) {
-    err.clear();
+Result<int> as400Fogad(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        err = QStringLiteral("Az állomány nem olvasható: %1 (%2)").arg(path, f.errorString());
-        return -1;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return Failure(
+            QStringLiteral("Az állomány nem olvasható: %1 (%2)").arg(path, f.errorString()));
     QStringList lines = decodeCp1250(f.readAll()).split(QLatin1Char('\n'));
     for (QString& l : lines)
         if (l.endsWith(QLatin1Char('\r')))
@@ -84,11 +82,10 @@ int as400Fogad(const QString& path, QString& err) {
             }
         });
     } catch (const BadLine& b) {
-        err = QStringLiteral("Az AS400 állomány %1. sora hibás (%2); az állományból semmi nem "
-                             "került betöltésre.")
-                  .arg(b.line)
-                  .arg(b.reason);
-        return -1;
+        return Failure(QStringLiteral("Az AS400 állomány %1. sora hibás (%2); az állományból "
+                                      "semmi nem került betöltésre.")
+                           .arg(b.line)
+                           .arg(b.reason));
     }
     return stored;
 }

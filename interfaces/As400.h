@@ -3,9 +3,10 @@
 // heading line skipped and every further line of 27 fields stored through
 // the server's sp_as400_ins, the whole file in one transaction.
 
+#include "foundation/result/Result.h"
+
 #include <QString>
 
-// Loads the file; the records stored, or -1 with the reason in Err (a line
-// that is not sound is named with its number, and nothing of the file is
-// kept).
-int as400Fogad(const QString& path, QString& err);
+// Loads the file; the records stored, or the reason (a line that is not
+// sound is named with its number, and nothing of the file is kept).
+Result<int> as400Fogad(const QString& path);

@@ -121,12 +121,11 @@ void Tfrm_OptiBetoltes::Szures(int which) {
 }
 
 void Tfrm_OptiBetoltes::Beolvasas() {
-    QString err;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int added = optiBeolvasas(err);
+    const Result<int> added = optiBeolvasas();
     QApplication::restoreOverrideCursor();
-    if (added < 0) {
-        msgError(err, this);
+    if (!added.ok()) {
+        msgError(added.error(), this);
         return;
     }
     reread();

@@ -72,14 +72,12 @@ OptiRendeles optiRendelesOlvas(const QByteArray& xml) {
     return r;
 }
 
-int optiBeolvasas(QString& error) {
-    QStringList names;
-    if (!ftpLista(ftpSource(), names, error)) {
-        error = QStringLiteral("Sikertelen csatlakozás: ") + error;
-        return -1;
-    }
+Result<int> optiBeolvasas() {
+    const Result<QStringList> names = ftpLista(ftpSource());
+    if (!names.ok())
+        return Failure(QStringLiteral("Sikertelen csatlakozás: ") + names.error());
     QStringList xml;
-    for (const QString& n : names) {
+    for (const QString& n : names.value()) {
         const QString base = n.section(QLatin1Char('/'), -1);
         if (base.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) && base.size() <= 100)
             xml << base;
@@ -100,13 +98,12 @@ OptiEredmeny optiGeneral(DocKind kind, const std::function<bool(int, int)>& hala
             break;
         }
         ++done;
-        QByteArray data;
-        QString err;
-        if (!ftpLetolt(source, name, data, err)) {
-            e.hibak << name + QStringLiteral(": ") + err;
+        const Result<QByteArray> data = ftpLetolt(source, name);
+        if (!data.ok()) {
+            e.hibak << name + QStringLiteral(": ") + data.error();
             continue;
         }
-        const OptiRendeles r = optiRendelesOlvas(data);
+        const OptiRendeles r = optiRendelesOlvas(data.value());
         if (!r.hiba.isEmpty()) {
             e.hibak << name + QStringLiteral(": ") + r.hiba;
             continue;

@@ -8,6 +8,7 @@
 #include "foundation/codes/DocKind.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/money/Decimal.h"
+#include "foundation/result/Result.h"
 
 #include <QByteArray>
 #include <QList>
@@ -39,8 +40,8 @@ struct OptiRendeles {
 OptiRendeles optiRendelesOlvas(const QByteArray& xml);
 
 // "Beolvasás": registers the "*.xml" names of the server's folder; returns
-// how many were new, -1 with the message in Error.
-int optiBeolvasas(QString& error);
+// how many were new, or the message.
+Result<int> optiBeolvasas();
 
 struct OptiEredmeny {
     int betoltve = 0;

@@ -232,22 +232,17 @@ bool pirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, 
     return pirelStatuszLekerdez(pirelBeallitasAkt(), szla, transactionId, msg, force);
 }
 
-bool pirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, PirelAdozo& adozo,
-                        QString& msg) {
+Result<PirelAdozo> pirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8) {
     PirelEredmeny e;
     QString reply;
     const bool ok = pirelKuld(b, PirelAdoszam, -1, QString::fromLatin1(PirelService::QueryTaxpayer),
                               pirelAdoszamKeres(b, pirelKozosMost(), taxNumber8), reply, &e);
-    msg.clear();
-    if (!ok) {
-        msg = reply;
-        return false;
-    }
+    if (!ok)
+        return Failure(reply);
     const PirelAdozo found = pirelAdozoAdatok(e.valasz);
     if (!found.valid)
-        return false;
-    adozo = found;
-    return true;
+        return Failure();
+    return found;
 }
 
 bool pirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDateTime& from,

@@ -5,6 +5,7 @@
 // values of uploads and status queries in the document row; and the
 // operations that need no invoice document.
 
+#include "foundation/result/Result.h"
 #include "interfaces/PirelKeres.h"
 #include "interfaces/PirelValasz.h"
 
@@ -100,8 +101,9 @@ bool pirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& tran
 bool pirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, bool force);
 
 // Taxpayer query of an 8-digit tax number base; logged as kind 0, key -1.
-bool pirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, PirelAdozo& adozo,
-                        QString& msg);
+// A failure holds the transport's message; it is empty when the service
+// knows no valid taxpayer of that number.
+Result<PirelAdozo> pirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8);
 
 // One page of the user's transactions between From and To (UTC); logged as
 // kind 3 with key -1.

@@ -41,10 +41,11 @@ bool pirelAdoszamLekerdez(const PirelBeallitas& b, const QString& taxNumber, TAd
         msgError(QStringLiteral("Hibás adószám formátum."), owner);
         return false;
     }
-    PirelAdozo adozo;
-    if (!pirelAdozoLekerdez(b, digits.left(8), adozo, msg))
+    const Result<PirelAdozo> adozo = pirelAdozoLekerdez(b, digits.left(8));
+    msg = adozo.error();
+    if (!adozo.ok())
         return false;
-    adoszam = adoszamRekord(adozo);
+    adoszam = adoszamRekord(adozo.value());
     return true;
 }
 

@@ -27,9 +27,12 @@ namespace {
 PirelHttpValasz performRequest(const QString& url, const QByteArray* body, int connectTimeoutMs,
                                int timeoutMs) {
     PirelHttpValasz result;
-    const CurlApi* c = curlApi(&result.error);
-    if (c == nullptr)
+    const Result<const CurlApi*> loaded = curlApi();
+    if (!loaded.ok()) {
+        result.error = loaded.error();
         return result;
+    }
+    const CurlApi* c = loaded.value();
     std::unique_ptr<CURL, decltype(c->curl_easy_cleanup)> curl(c->curl_easy_init(),
                                                                c->curl_easy_cleanup);
     if (!curl) {

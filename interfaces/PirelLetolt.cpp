@@ -63,21 +63,16 @@ QString serviceMessage(const PirelEredmeny& e, const QString& reply) {
 
 } // namespace
 
-bool pirelSzlaAdatKibont(const QString& base64, bool compressed, QByteArray& xml, QString& err) {
+Result<QByteArray> pirelSzlaAdatKibont(const QString& base64, bool compressed) {
     QByteArray data;
-    if (base64.trimmed().isEmpty() || !base64DecodeBytes(base64, data)) {
-        err = QStringLiteral("A NAV válaszában a számla adatai nem olvashatók (Base64).");
-        return false;
-    }
-    if (!compressed) {
-        xml = data;
-        return true;
-    }
-    if (!inflateGzip(data, xml)) {
-        err = QStringLiteral("A NAV által tömörítve küldött számla nem bontható ki.");
-        return false;
-    }
-    return true;
+    if (base64.trimmed().isEmpty() || !base64DecodeBytes(base64, data))
+        return Failure(QStringLiteral("A NAV válaszában a számla adatai nem olvashatók (Base64)."));
+    if (!compressed)
+        return data;
+    QByteArray xml;
+    if (!inflateGzip(data, xml))
+        return Failure(QStringLiteral("A NAV által tömörítve küldött számla nem bontható ki."));
+    return xml;
 }
 
 bool pirelSzlaLetolt(const PirelBeallitas& b, const QString& number, const QString& supplierTax,
@@ -97,14 +92,15 @@ bool pirelSzlaLetolt(const PirelBeallitas& b, const QString& number, const QStri
         msg = QStringLiteral("A NAV nem ad vissza számlát ezen a számon: ") + number;
         return false;
     }
-    QByteArray xml;
-    if (!pirelSzlaAdatKibont(
-            result->value(QStringLiteral("invoiceData")),
-            result->value(QStringLiteral("compressedContentIndicator")).trimmed() ==
-                QLatin1String("true"),
-            xml, msg))
+    const Result<QByteArray> xml =
+        pirelSzlaAdatKibont(result->value(QStringLiteral("invoiceData")),
+                            result->value(QStringLiteral("compressedContentIndicator")).trimmed() ==
+                                QLatin1String("true"));
+    if (!xml.ok()) {
+        msg = xml.error();
         return false;
-    const SzlaXmlEredmeny r = szlaXmlBetolt(xml, inbound, ask, owner);
+    }
+    const SzlaXmlEredmeny r = szlaXmlBetolt(xml.value(), inbound, ask, owner);
     if (szla)
         *szla = r.szla;
     if (!r.hiba.isEmpty()) {

@@ -5,6 +5,7 @@
 // and the received-invoice download over 30-day windows from the day the
 // last complete download reached (beallit.szlabetoltve).
 
+#include "foundation/result/Result.h"
 #include "interfaces/PirelKeres.h"
 
 #include <QByteArray>
@@ -21,8 +22,8 @@ using PirelHaladas = std::function<void(int pos, int max)>;
 
 // The invoice XML of a queryInvoiceData answer's invoiceData: Base64
 // decoded, and inflated when the service sent it compressed (gzip or zlib).
-// False with the reason in Err when it cannot be read.
-bool pirelSzlaAdatKibont(const QString& base64, bool compressed, QByteArray& xml, QString& err);
+// Or the reason when it cannot be read.
+Result<QByteArray> pirelSzlaAdatKibont(const QString& base64, bool compressed);
 
 // Fetches one invoice by its number (an incoming one with the supplier's
 // tax number, or an own one) and imports it. True when the invoice is here

@@ -258,18 +258,15 @@ int importAfakod(const Decimal& rate) {
         {rate.toString()}, 0);
 }
 
-bool szlaExportFajl(int szla, const QString& path, QString& err) {
-    err.clear();
+Result<void> szlaExportFajl(int szla, const QString& path) {
     QStringList lines;
     {
         QSqlQuery q(mainDb());
         execBound(q, QStringLiteral("SELECT * FROM vw_szlaexp WHERE szla = ?"), QVariantList{szla},
                   QString());
         // Every column after the key is one line of the file.
-        if (!q.next()) {
-            err = QStringLiteral("A bizonylat nem létezik.");
-            return false;
-        }
+        if (!q.next())
+            return Failure(QStringLiteral("A bizonylat nem létezik."));
         for (int i = 1; i < q.record().count(); ++i)
             lines << (q.value(i).isNull() ? QString() : q.value(i).toString());
         execBound(q,
@@ -288,41 +285,34 @@ bool szlaExportFajl(int szla, const QString& path, QString& err) {
             key == QLatin1String("sor")      ? QStringLiteral("a(z) %1. tétel").arg(lineNo)
             : key == QLatin1String("ugyfel") ? QStringLiteral("a vevő adatai")
                                              : QStringLiteral("a(z) \"%1\" adat").arg(key);
-        if (l.contains(QLatin1Char('\r')) || l.contains(QLatin1Char('\n'))) {
-            err = QStringLiteral("A .szla állomány nem készült el: %1 sortörést tartalmaz.")
-                      .arg(where);
-            return false;
-        }
+        if (l.contains(QLatin1Char('\r')) || l.contains(QLatin1Char('\n')))
+            return Failure(
+                QStringLiteral("A .szla állomány nem készült el: %1 sortörést tartalmaz.")
+                    .arg(where));
         const int separators = int(l.count(kFieldSep));
         if ((key == QLatin1String("ugyfel") && separators != 20) ||
             (key == QLatin1String("sor") && separators != 9) ||
-            (key == QLatin1String("valuta") && separators != 1)) {
-            err = QStringLiteral("A .szla állomány nem készült el: %1 pontosvesszőt vagy "
-                                 "tabulátort tartalmaz, amelyet az állomány nem tud átvinni.")
-                      .arg(where);
-            return false;
-        }
-        if (const QString c = foreignLetter(l); !c.isEmpty()) {
-            err = QStringLiteral("A .szla állomány nem készült el: %1 a Windows-1250 kódlapon "
-                                 "nem írható karaktert tartalmaz (%2).")
-                      .arg(where, c);
-            return false;
-        }
+            (key == QLatin1String("valuta") && separators != 1))
+            return Failure(
+                QStringLiteral("A .szla állomány nem készült el: %1 pontosvesszőt vagy "
+                               "tabulátort tartalmaz, amelyet az állomány nem tud átvinni.")
+                    .arg(where));
+        if (const QString c = foreignLetter(l); !c.isEmpty())
+            return Failure(
+                QStringLiteral("A .szla állomány nem készült el: %1 a Windows-1250 kódlapon "
+                               "nem írható karaktert tartalmaz (%2).")
+                    .arg(where, c));
     }
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        err = QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString());
-        return false;
-    }
+    if (!f.open(QIODevice::WriteOnly))
+        return Failure(QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString()));
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray bytes;
     for (const QString& l : lines)
         bytes += encodeCp1250(l) + "\r\n";
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        err = QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString());
-        return false;
-    }
-    return true;
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        return Failure(QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString()));
+    return {};
 }
 
 TSzlaBetoltes szlaFajlBetolt(const QString& path) {

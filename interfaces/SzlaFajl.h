@@ -3,6 +3,8 @@
 // Windows-1250 with CR LF, written from the exchange views and read back
 // into new drafts (customers and items matched or created).
 
+#include "foundation/result/Result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,11 +16,11 @@ class Decimal;
 int importAfakod(const Decimal& rate);
 
 // Writes the interchange file of the document to Path (replacing it only
-// when the whole file is written; readable by the user only). False with
-// the reason in Err when the document holds text the format cannot carry
+// when the whole file is written; readable by the user only); a failure
+// with the reason when the document holds text the format cannot carry
 // (a ";" or TAB in a customer or line field, a line break in a one-line
 // field, a letter outside Windows-1250) or the file cannot be written.
-bool szlaExportFajl(int szla, const QString& path, QString& err);
+Result<void> szlaExportFajl(int szla, const QString& path);
 
 // What reading one file did.
 struct TSzlaBetoltes {

@@ -240,14 +240,13 @@ bool Tfrm_TorzsFrissit::Letoltes() {
         msgError(QStringLiteral("Add meg, hova kerüljön a letöltött file (Letöltés helye)."), this);
         return false;
     }
-    QString err;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = downloadFileWait(url, target, err, false);
+    const Result<void> downloaded = downloadFileWait(url, target, false);
     QApplication::restoreOverrideCursor();
     // A failed download loads nothing: an earlier file at the target stays
     // where it is and is not taken for the new one.
-    if (!ok) {
-        msgError(err, this);
+    if (!downloaded.ok()) {
+        msgError(downloaded.error(), this);
         return false;
     }
     eLocFile->setText(target);

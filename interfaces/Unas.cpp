@@ -132,27 +132,25 @@ void Tfrm_Unas::FileBetolt(const QString& chosen) {
             this, {QStringLiteral("Szöveges file-ok (*.txt)"), QStringLiteral("Minden file (*)")});
     if (path.isEmpty())
         return;
-    QString err;
-    const int added = unasBetolt(path, err);
-    if (added < 0) {
-        msgError(err, this);
+    const Result<int> added = unasBetolt(path);
+    if (!added.ok()) {
+        msgError(added.error(), this);
         return;
     }
     list_->refresh();
     if (list_->rowCount() > 0)
         grid->setCurrentIndex(list_->index(0, 0));
     currentChanged();
-    msgInfo(QStringLiteral("Betöltött új rendeléstételek: %1").arg(added), this);
+    msgInfo(QStringLiteral("Betöltött új rendeléstételek: %1").arg(added.value()), this);
 }
 
 void Tfrm_Unas::Szamlaz() {
     const QString order = currentOrder();
     if (order.isEmpty())
         return;
-    QString err;
-    const int key = unasSzamlaz(order, err);
-    if (key < 0) {
-        msgError(err, this);
+    const Result<int> key = unasSzamlaz(order);
+    if (!key.ok()) {
+        msgError(key.error(), this);
         return;
     }
     list_->refresh();
@@ -194,14 +192,14 @@ void Tfrm_Unas::UjUgyfel() {
 void Tfrm_Unas::CikkAdatlap() {
     if (list_->rowCount() == 0)
         return;
-    QString code, err;
-    if (!unasCikkLetrehoz(list_->currentKey().toInt(), code, err)) {
-        if (!err.isEmpty())
-            msgError(err, this);
+    const Result<QString> code = unasCikkLetrehoz(list_->currentKey().toInt());
+    if (!code.ok()) {
+        if (!code.error().isEmpty())
+            msgError(code.error(), this);
         return;
     }
     QString saved;
-    cikkSzerkeszt(code, saved);
+    cikkSzerkeszt(code.value(), saved);
 }
 
 void Tfrm_Unas::UgyfelAdatlap() {

@@ -63,12 +63,12 @@ masterdata::Cikk newItem(const QString& code, const QString& text, const Decimal
 
 } // namespace
 
-bool unasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QString& error) {
-    lines.clear();
+Result<QList<QVariantList>> unasExportOlvas(const QByteArray& bytes) {
+    QList<QVariantList> lines;
     const QString text = utf8ToAnsiHungarian(decodeCp1250(bytes));
     QStringList rows = text.split(QLatin1Char('\n'));
     if (rows.isEmpty())
-        return true;
+        return lines;
     for (QString& r : rows)
         if (r.endsWith(QLatin1Char('\r')))
             r.chop(1);
@@ -86,12 +86,11 @@ bool unasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QStrin
             for (int i : dropped)
                 f.removeAt(i);
         if (f.size() != cols.size()) {
-            error = QStringLiteral("%1. sor: %2 oszlop van benne, %3 kell. Semmi nem került "
-                                   "betöltésre.")
-                        .arg(n + 1)
-                        .arg(f.size())
-                        .arg(cols.size());
-            return false;
+            return Failure(QStringLiteral("%1. sor: %2 oszlop van benne, %3 kell. Semmi nem került "
+                                          "betöltésre.")
+                               .arg(n + 1)
+                               .arg(f.size())
+                               .arg(cols.size()));
         }
         QVariantList values;
         for (int i = 0; i < cols.size(); ++i) {
@@ -99,11 +98,10 @@ bool unasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QStrin
             if (numberColumns().contains(cols.at(i))) {
                 const auto d = v.isEmpty() ? std::optional<Decimal>(Decimal(0)) : Decimal::parse(v);
                 if (!d) {
-                    error = QStringLiteral("%1. sor, [%2]: „%3” nem szám. Semmi nem került "
-                                           "betöltésre.")
-                                .arg(n + 1)
-                                .arg(cols.at(i), v);
-                    return false;
+                    return Failure(QStringLiteral("%1. sor, [%2]: „%3” nem szám. Semmi nem került "
+                                                  "betöltésre.")
+                                       .arg(n + 1)
+                                       .arg(cols.at(i), v));
                 }
                 values << d->toString();
             } else if (v.isEmpty() && cols.at(i) == QLatin1String("megjegyzes")) {
@@ -114,20 +112,18 @@ bool unasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QStrin
         }
         lines << values;
     }
-    return true;
+    return lines;
 }
 
-int unasBetolt(const QString& path, QString& error) {
+Result<int> unasBetolt(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = fajlHiba(f, path);
-        return -1;
-    }
-    QList<QVariantList> lines;
-    if (!unasExportOlvas(f.readAll(), lines, error))
-        return -1;
+    if (!f.open(QIODevice::ReadOnly))
+        return Failure(fajlHiba(f, path));
+    const Result<QList<QVariantList>> lines = unasExportOlvas(f.readAll());
+    if (!lines.ok())
+        return Failure(lines.error());
     interfacesdata::UnasStore store;
-    const int added = store.insertLines(lines, QFileInfo(path).fileName());
+    const int added = store.insertLines(lines.value(), QFileInfo(path).fileName());
     for (const QString& method : store.newPaymentMethods()) {
         masterdata::Fiztip t;
         t.fiztip_nev = method.left(25);
@@ -136,20 +132,16 @@ int unasBetolt(const QString& path, QString& error) {
     return added;
 }
 
-int unasSzamlaz(const QString& order, QString& error) {
+Result<int> unasSzamlaz(const QString& order) {
     const auto rows = sqlRows(
         QStringLiteral("SELECT cikkszam, termek_nev, mennyiseg, brutto, szall_dij, ugyfel FROM "
                        "unas WHERE rendelesszam = ? AND kesz = 'N' ORDER BY unas"),
         {order});
-    if (rows.isEmpty()) {
-        error = QStringLiteral("Ez már számlázva lett.");
-        return -1;
-    }
+    if (rows.isEmpty())
+        return Failure(QStringLiteral("Ez már számlázva lett."));
     const int customer = rows.constFirst().value(5).toInt();
-    if (customer <= 0) {
-        error = QStringLiteral("Nincs megadva ügyfél");
-        return -1;
-    }
+    if (customer <= 0)
+        return Failure(QStringLiteral("Nincs megadva ügyfél"));
     masterdata::CikkStore items;
     const Decimal rate27 = vatRate27();
     QList<masterdata::Cikk> newItems;
@@ -162,12 +154,10 @@ int unasSzamlaz(const QString& order, QString& error) {
         const Decimal fee = Decimal::fromVariant(r.value(4));
         if (fee > shipping)
             shipping = fee;
-        if (code.isEmpty() || code.size() > 15) {
-            error = QStringLiteral("A rendelés „%1” cikkszáma nem lehet cikkszám (1–15 "
-                                   "karakter). A rendelés nem lett számlázva.")
-                        .arg(code);
-            return -1;
-        }
+        if (code.isEmpty() || code.size() > 15)
+            return Failure(QStringLiteral("A rendelés „%1” cikkszáma nem lehet cikkszám (1–15 "
+                                          "karakter). A rendelés nem lett számlázva.")
+                               .arg(code));
         const qsizetype open = text.indexOf(QLatin1Char('['));
         docdata::DocumentLine l;
         l.item = code;
@@ -212,8 +202,7 @@ int unasSzamlaz(const QString& order, QString& error) {
                 throw AlreadyInvoiced{};
         });
     } catch (const AlreadyInvoiced&) {
-        error = QStringLiteral("Ez már számlázva lett.");
-        return -1;
+        return Failure(QStringLiteral("Ez már számlázva lett."));
     }
     return key;
 }
@@ -252,25 +241,24 @@ QString unasUgyfelElotoltes(const QSqlRecord& r) {
     return fields.join(QLatin1Char('\t'));
 }
 
-bool unasCikkLetrehoz(int line, QString& code, QString& error) {
+Result<QString> unasCikkLetrehoz(int line) {
     const auto rows = sqlRows(
         QStringLiteral("SELECT cikkszam, termek_nev, brutto FROM unas WHERE unas = ?"), {line});
     if (rows.isEmpty())
-        return false;
-    code = rows.constFirst().value(0).toString().trimmed();
-    if (code.isEmpty() || code.size() > 15) {
-        error = QStringLiteral("A rendelés „%1” cikkszáma nem lehet cikkszám (1–15 karakter).")
-                    .arg(code);
-        return false;
-    }
+        return Failure();
+    const QString code = rows.constFirst().value(0).toString().trimmed();
+    if (code.isEmpty() || code.size() > 15)
+        return Failure(
+            QStringLiteral("A rendelés „%1” cikkszáma nem lehet cikkszám (1–15 karakter).")
+                .arg(code));
     masterdata::CikkStore items;
     if (items.read(code))
-        return true;
+        return code;
     masterdata::Cikk c = newItem(code, rows.constFirst().value(1).toString(),
                                  Decimal::fromVariant(rows.constFirst().value(2)), vatRate27());
     db::runTransaction(QStringLiteral("a rendelés cikkének felvétele: ") + code, [&] {
         if (!items.read(code))
             items.insertIn(c);
     });
-    return true;
+    return code;
 }

@@ -96,32 +96,27 @@ QString vestoraErtesitoUrl(const QString& betoltphp, int dokumentum, quint32 ids
            QStringLiteral("&ids=") + QString::number(ids);
 }
 
-int vestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
-                   const std::function<void(int)>& progressStep,
-                   const std::function<void(int)>& sameUnit) {
+Result<int> vestoraFeltolt(const VestoraFajl& f, bool level, int waitMs,
+                           const std::function<void(int)>& progressStep,
+                           const std::function<void(int)>& sameUnit) {
     auto step = [&](int n) {
         if (progressStep)
             progressStep(n);
     };
-    if (!vestoraFajlMegvan(f.path, waitMs)) {
-        err = QStringLiteral("File nem létezik: \r\n") + f.path;
-        return 0;
-    }
+    if (!vestoraFajlMegvan(f.path, waitMs))
+        return Failure(QStringLiteral("File nem létezik: \r\n") + f.path);
     const QFileInfo info(f.path);
     step(1);
     const vestoradata::Beallitas b = vestoradata::beallitasOlvas();
     step(2);
-    if (b.host.isEmpty()) {
-        err = QStringLiteral("A Vestora FTP kiszolgálója nincs beállítva.");
-        return 0;
-    }
+    if (b.host.isEmpty())
+        return Failure(QStringLiteral("A Vestora FTP kiszolgálója nincs beállítva."));
     step(3);
     // The row is written only after the whole file arrived: no row ever
     // names a file the store does not have.
-    if (!ftpFeltolt(cel(b, true), f.path, err)) {
-        err = vestoraRejtett(err, b);
-        return 0;
-    }
+    const Result<void> sent = ftpFeltolt(cel(b, true), f.path);
+    if (!sent.ok())
+        return Failure(vestoraRejtett(sent.error(), b));
     step(4);
     vestoradata::Dokumentum d;
     d.ugyfel = f.ugyfel;
@@ -153,14 +148,13 @@ int vestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
     return key;
 }
 
-bool vestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d, QString& err) {
+Result<void> vestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d) {
     // In the folder the upload put it in.
-    if (!ftpTorol(cel(b, true), d.ujfilenev, err)) {
-        err = vestoraRejtett(err, b);
-        return false;
-    }
+    const Result<void> removed = ftpTorol(cel(b, true), d.ujfilenev);
+    if (!removed.ok())
+        return Failure(vestoraRejtett(removed.error(), b));
     vestoradata::DokumentumStore().remove(d.dokumentum);
-    return true;
+    return {};
 }
 
 // ---- the upload dialog ----
@@ -193,20 +187,19 @@ Tfrm_DokuFeltolt::Tfrm_DokuFeltolt(const VestoraFajl& f, bool level, QWidget* pa
 
 void Tfrm_DokuFeltolt::Feltolt() {
     LastAction = kFeltoltName + QStringLiteral(".BtnOK");
-    QString err;
-    int key = 0;
+    Result<int> key = Failure();
     try {
-        key = vestoraFeltolt(fajl_, level_->isChecked(), err, 3000,
-                             [this](int n) { bar_->setValue(n); });
+        key =
+            vestoraFeltolt(fajl_, level_->isChecked(), 3000, [this](int n) { bar_->setValue(n); });
     } catch (const SqlError& e) {
-        err = e.message();
+        key = Failure(e.message());
     }
-    if (key <= 0) {
+    if (!key.ok()) {
         bar_->setValue(0);
-        msgError(err, this);
+        msgError(key.error(), this);
         return;
     }
-    dokumentum_ = key;
+    dokumentum_ = key.value();
     accept();
 }
 
@@ -215,15 +208,13 @@ int dokuFeltoltes(const VestoraFajl& f, bool level, QWidget* parent) {
     return w.exec() == QDialog::Accepted ? w.dokumentum() : 0;
 }
 
-bool vestoraWebKuld(int szla, int levelSzoveg, QString& err) {
+Result<void> vestoraWebKuld(int szla, int levelSzoveg) {
     documentOutput().SzlaPdfMent(szla);
     const QUrl base(vestoradata::beallitasOlvas().betoltphp, QUrl::StrictMode);
     const QString scheme = base.scheme().toLower();
     if (!base.isValid() || base.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        err = QStringLiteral("a Vestora címe nincs jól beállítva.");
-        return false;
-    }
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return Failure(QStringLiteral("a Vestora címe nincs jól beállítva."));
     const QString url = base.toString() + QStringLiteral("?szla=") + QString::number(szla) +
                         QStringLiteral("&levelszoveg=") + QString::number(levelSzoveg) +
                         QStringLiteral("&timestamp=") +
@@ -231,11 +222,10 @@ bool vestoraWebKuld(int szla, int levelSzoveg, QString& err) {
     const PirelHttpValasz r = pirelGet(url, 10000, 30000);
     if (!r.complete || r.status >= 400) {
         // The transport's text may name the store's address.
-        err = r.status >= 400 ? QStringLiteral("HTTP %1").arg(r.status)
-                              : QStringLiteral("a Vestora nem válaszol.");
-        return false;
+        return Failure(r.status >= 400 ? QStringLiteral("HTTP %1").arg(r.status)
+                                       : QStringLiteral("a Vestora nem válaszol."));
     }
-    return true;
+    return {};
 }
 
 void vestoraKuldesNaploz(int szla) {
@@ -247,9 +237,9 @@ void szlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget*
                       QString())))
         return;
     if (Beall.Ujvestora) {
-        QString err;
-        if (!vestoraWebKuld(szla, levelSzoveg, err)) {
-            msgError(QStringLiteral("Hiba a küldéskor: ") + err, owner);
+        const Result<void> sent = vestoraWebKuld(szla, levelSzoveg);
+        if (!sent.ok()) {
+            msgError(QStringLiteral("Hiba a küldéskor: ") + sent.error(), owner);
             return;
         }
         db::runTransaction(QStringLiteral("a küldés naplózása"), [&] {
@@ -399,9 +389,11 @@ void Tfrm_DokuNez::Torol() {
     const std::optional<vestoradata::Dokumentum> d = vestoradata::DokumentumStore().read(key);
     if (!d)
         return;
-    QString err;
-    if (!vestoraTorol(vestoradata::beallitasOlvas(), *d, err))
-        msgError(QStringLiteral("A dokumentum nem törölhető, a sora megmarad:\r\n") + err, this);
+    const Result<void> removed = vestoraTorol(vestoradata::beallitasOlvas(), *d);
+    if (!removed.ok())
+        msgError(QStringLiteral("A dokumentum nem törölhető, a sora megmarad:\r\n") +
+                     removed.error(),
+                 this);
     list_->refresh();
 }
 
@@ -412,9 +404,9 @@ void Tfrm_DokuNez::CsoportosTorol(bool older) {
         const vestoradata::Beallitas b = vestoradata::beallitasOlvas();
         QStringList kept;
         for (const vestoradata::Dokumentum& d : vestoradata::DokumentumStore().byDay(day, older)) {
-            QString err;
-            if (!vestoraTorol(b, d, err))
-                kept << d.ujfilenev + QStringLiteral(": ") + err;
+            const Result<void> removed = vestoraTorol(b, d);
+            if (!removed.ok())
+                kept << d.ujfilenev + QStringLiteral(": ") + removed.error();
         }
         if (!kept.isEmpty())
             msgError(QStringLiteral("Ezek a dokumentumok nem törölhetők, a soruk megmarad:\r\n") +

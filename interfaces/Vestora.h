@@ -7,6 +7,7 @@
 // the FTP server and its row together. The FTP password and the store's
 // addresses never appear in a message.
 
+#include "foundation/result/Result.h"
 #include "interfaces/data/Dokumentum.h"
 
 #include <QDialog>
@@ -40,18 +41,17 @@ struct VestoraFajl {
 // Stores the file: it is waited for up to WaitMs when it is not there yet,
 // sent to the FTP server (into the store's folder, replacing one of the same
 // name), then its row is written; with Level the store's script is told.
-// The new row's key, or 0 with a Hungarian message in Err (nothing
-// recorded). ProgressStep, when given, is called at each of the six steps.
-// SameUnit, when given, runs in the transaction that writes the row, with
+// The new row's key, or a Hungarian message (nothing recorded). ProgressStep, when given, is called
+// at each of the six steps. SameUnit, when given, runs in the transaction that writes the row, with
 // the new key: what it writes stands or falls with the row (it throws to
 // undo both).
-int vestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs = 3000,
-                   const std::function<void(int)>& progressStep = {},
-                   const std::function<void(int)>& sameUnit = {});
+Result<int> vestoraFeltolt(const VestoraFajl& f, bool level, int waitMs = 3000,
+                           const std::function<void(int)>& progressStep = {},
+                           const std::function<void(int)>& sameUnit = {});
 
 // Deletes a stored file: first from the FTP server, then its row. A file
-// the server did not delete keeps its row; false with the reason in Err.
-bool vestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d, QString& err);
+// the server did not delete keeps its row; a failure with the reason.
+Result<void> vestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d);
 
 // "Vestora feltöltés": the dialog that stores one file.
 class Tfrm_DokuFeltolt : public QDialog {
@@ -74,9 +74,9 @@ private:
 int dokuFeltoltes(const VestoraFajl& f, bool level, QWidget* parent = nullptr);
 
 // The new way of sending a document: its PDF copy stored, then the store's
-// web script told to take it with the letter text. False with the reason
-// in Err (no address of the store in it).
-bool vestoraWebKuld(int szla, int levelSzoveg, QString& err);
+// web script told to take it with the letter text. A failure with the
+// reason (no address of the store in it).
+Result<void> vestoraWebKuld(int szla, int levelSzoveg);
 
 // Logs, in the running unit, that the document reached the store: by whom,
 // to the customer's address.

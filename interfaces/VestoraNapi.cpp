@@ -94,9 +94,12 @@ bool ftpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& j
     fajl.leiras = s.leiras;
     fajl.path = path;
     try {
-        if (vestoraFeltolt(fajl, false, err, 0, {}, [&](int key) { rogzit(s.szla, jel, key); }) <=
-            0)
+        const Result<int> stored =
+            vestoraFeltolt(fajl, false, 0, {}, [&](int key) { rogzit(s.szla, jel, key); });
+        if (!stored.ok()) {
+            err = stored.error();
             return false;
+        }
     } catch (const Atvett&) {
         atvett = true;
         return false;
@@ -108,8 +111,11 @@ bool ftpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& j
 
 bool webKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel, bool& atvett,
              QString& err) {
-    if (!vestoraWebKuld(s.szla, f.levelSzoveg, err))
+    const Result<void> sent = vestoraWebKuld(s.szla, f.levelSzoveg);
+    if (!sent.ok()) {
+        err = sent.error();
         return false;
+    }
     try {
         db::runTransaction(QStringLiteral("a küldés naplózása"), [&] { rogzit(s.szla, jel, 0); });
     } catch (const Atvett&) {

@@ -216,10 +216,10 @@ void dataLoad() {
                    key))
         return;
     if (const QString file = chooseTextFile(); !file.isEmpty()) {
-        QString err;
         // A failed import says why; the table is as it was.
-        if (!csvImportKey(file, key.trimmed(), table.trimmed(), err)) {
-            msgError(err, frm_Main);
+        const Result<void> imported = csvImportKey(file, key.trimmed(), table.trimmed());
+        if (!imported.ok()) {
+            msgError(imported.error(), frm_Main);
             return;
         }
     }
@@ -231,12 +231,11 @@ void as400Receiver() {
     const QString file = chooseTextFile();
     if (file.isEmpty())
         return;
-    QString err;
-    const int n = as400Fogad(file, err);
-    if (n < 0)
-        msgError(err, frm_Main);
+    const Result<int> n = as400Fogad(file);
+    if (!n.ok())
+        msgError(n.error(), frm_Main);
     else
-        msgInfo(QStringLiteral("Az AS400 állomány betöltve: %1 rekord.").arg(n), frm_Main);
+        msgInfo(QStringLiteral("Az AS400 állomány betöltve: %1 rekord.").arg(n.value()), frm_Main);
 }
 
 // The tax-audit export of a period: from one month back to today, by the

@@ -506,7 +506,10 @@ bool Tfrm_Main::openChosenProfile() {
     Beall.ConStr = profile;
     Beall.ConStrIndex = index > 0 ? index : 1;
     Beall.AdatbazisNev = conStrParse(profile).nev;
-    return conStrOpenMain(profile);
+    const Result<void> opened = conStrOpenMain(profile);
+    if (!opened.ok())
+        msgError(opened.error());
+    return opened.ok();
 }
 
 void Tfrm_Main::IniBeolvas() {

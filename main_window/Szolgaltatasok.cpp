@@ -192,9 +192,9 @@ void saveInterchangeFile() {
         {QStringLiteral("Szla állományok (*.szla)"), QStringLiteral("Minden file (*)")});
     if (path.isEmpty())
         return;
-    QString err;
-    if (!szlaExportFajl(szla, path, err)) {
-        msgError(err, frm_Main);
+    const Result<void> written = szlaExportFajl(szla, path);
+    if (!written.ok()) {
+        msgError(written.error(), frm_Main);
         return;
     }
     msgInfo(QStringLiteral("File mentés kész: ") + path, frm_Main);

@@ -226,9 +226,9 @@ void Tfrm_TorzsCsvExp::exportFtp() {
         return;
     const TFtpCel target{def->host_ftp, def->ftp_user,
                          masterdata::CsvExpStore().password(def->csvexp), def->file_ftp};
-    QString error;
-    if (!ftpFeltolt(target, path, error)) {
-        msgError(error, this);
+    const Result<void> sent = ftpFeltolt(target, path);
+    if (!sent.ok()) {
+        msgError(sent.error(), this);
         return;
     }
     msgInfo(QStringLiteral("Export kész."), this);

@@ -3,11 +3,12 @@
 // looked for beside the program, so no start loads Qt Charts.
 
 #include "charts/ChartPanel.h"
+#include "foundation/result/Result.h"
 
 #include <QString>
 
-// The module's entry, opened once; null with the message in Error when the
-// module is missing or cannot be loaded.
-charts::NewChartPanel chartModule(QString* error);
+// The module's entry, opened once; or the message when the module is
+// missing or cannot be loaded.
+Result<charts::NewChartPanel> chartModule();
 // Opens the module in Folder (chartModule() gives the program's folder).
-charts::NewChartPanel openChartModule(const QString& folder, QString* error);
+Result<charts::NewChartPanel> openChartModule(const QString& folder);

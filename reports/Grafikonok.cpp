@@ -35,9 +35,9 @@ TGrafikonAblak::TGrafikonAblak(const QString& objectName, const QString& caption
     setSizeGripEnabled(true);
     resize(900, 560);
     auto* layout = new QHBoxLayout(this);
-    QString missing;
-    if (const charts::NewChartPanel newPanel = chartModule(&missing)) {
-        chart_ = newPanel(this);
+    const Result<charts::NewChartPanel> module = chartModule();
+    if (module.ok()) {
+        chart_ = module.value()(this);
         // Labels and axes write numbers as the rest of the program shows them:
         // the shown decimal mark, digits grouped by three with a space.
         QLocale numbers(shownDecimalMark() == QLatin1Char(',')
@@ -48,7 +48,7 @@ TGrafikonAblak::TGrafikonAblak(const QString& objectName, const QString& caption
         chart_->setNumberLocale(numbers);
         layout->addWidget(chart_->widget(), 1);
     } else {
-        auto* why = new QLabel(missing, this);
+        auto* why = new QLabel(module.error(), this);
         why->setObjectName(QStringLiteral("Chart1"));
         why->setWordWrap(true);
         layout->addWidget(why, 1);
@@ -244,10 +244,10 @@ namespace {
 
 // False, with the reason shown, when the chart module cannot be opened.
 bool chartModuleAtHand() {
-    QString missing;
-    if (chartModule(&missing) != nullptr)
+    const Result<charts::NewChartPanel> module = chartModule();
+    if (module.ok())
         return true;
-    msgError(missing, QApplication::activeWindow());
+    msgError(module.error(), QApplication::activeWindow());
     return false;
 }
 

@@ -143,7 +143,7 @@ public:
     explicit SchedulerSetAside(bool setAside) {
         if (!setAside)
             return;
-        api_ = cupsApi();
+        api_ = cupsApi().valueOr(nullptr);
         if (api_ != nullptr)
             api_->cupsSetServer("/dev/null/nincs-nyomtatasi-szolgaltatas");
     }

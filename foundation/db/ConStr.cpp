@@ -188,46 +188,46 @@ int conStrMigrate(IniFile& ini) {
 
 namespace {
 
-// Runs Body on a connection of its own, then closes and forgets it.
-template <typename Body>
-bool withTestConnection(const QString& profile, QString& errMsg, Body body) {
-    errMsg.clear();
-    bool ok = false;
+// Runs Body on a connection of its own, then closes and forgets it; its
+// value, or the driver's message.
+template <typename T, typename Body>
+Result<T> withTestConnection(const QString& profile, Body body) {
+    Result<T> result = Failure();
     {
         try {
             QSqlDatabase db = openNamedConnection(kTestConnection, profileParams(profile));
-            ok = body(db);
+            result = body(db);
             db.close();
         } catch (const SqlError& e) {
-            errMsg = e.message();
+            result = Failure(e.message());
         }
     }
     QSqlDatabase::removeDatabase(kTestConnection);
-    return ok;
+    return result;
 }
 
 } // namespace
 
-bool conStrTest(const QString& profile, QString& errMsg) {
-    return withTestConnection(profile, errMsg, [](QSqlDatabase&) { return true; });
+Result<void> conStrTest(const QString& profile) {
+    return withTestConnection<void>(profile, [](QSqlDatabase&) { return Result<void>(); });
 }
 
-bool conStrTestVersion(const QString& profile, QString& version, QString& errMsg) {
-    return withTestConnection(profile, errMsg, [&](QSqlDatabase& db) {
+Result<QString> conStrTestVersion(const QString& profile) {
+    return withTestConnection<QString>(profile, [](QSqlDatabase& db) {
         QSqlQuery q(db);
+        QString version;
         if (q.exec(QStringLiteral("SELECT MAX(verzio) FROM verzio")) && q.next())
             version = q.value(0).toString();
-        return true;
+        return Result<QString>(version);
     });
 }
 
-bool conStrOpenMain(const QString& profile) {
+Result<void> conStrOpenMain(const QString& profile) {
     try {
         closeMainConnection();
         openMainConnection(profileParams(profile));
-        return true;
+        return {};
     } catch (const SqlError& e) {
-        msgError(QStringLiteral("Adatbázis megnyitás sikertelen: ") + e.message());
-        return false;
+        return Failure(QStringLiteral("Adatbázis megnyitás sikertelen: ") + e.message());
     }
 }

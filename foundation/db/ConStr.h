@@ -7,6 +7,7 @@
 // are rewritten in the new form at start-up.
 
 #include "foundation/db/Connection.h"
+#include "foundation/result/Result.h"
 
 #include <QList>
 #include <QString>
@@ -68,12 +69,12 @@ bool conStrRewriteAll(IniFile& ini, const QStringList& profiles);
 int conStrMigrate(IniFile& ini);
 
 // Test connection: opens a connection of its own with the profile and
-// closes it again. On failure ErrMsg holds the driver's message.
-bool conStrTest(const QString& profile, QString& errMsg);
+// closes it again; a failure holds the driver's message.
+Result<void> conStrTest(const QString& profile);
 // The schema version ("SELECT MAX(verzio) FROM verzio") read through a test
-// connection; false and ErrMsg on failure.
-bool conStrTestVersion(const QString& profile, QString& version, QString& errMsg);
+// connection (empty when the database has none); or the driver's message.
+Result<QString> conStrTestVersion(const QString& profile);
 
-// Opens the program's one connection with the profile. On failure shows
-// "Adatbázis megnyitás sikertelen: " + the driver's message and returns false.
-bool conStrOpenMain(const QString& profile);
+// Opens the program's one connection with the profile; a failure reads
+// "Adatbázis megnyitás sikertelen: " + the driver's message.
+Result<void> conStrOpenMain(const QString& profile);

@@ -43,7 +43,7 @@ QString lastPlace;
 const SecretApi* secretService() {
     if (!secretServiceUsable || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return nullptr;
-    const SecretApi* api = secretApi();
+    const SecretApi* api = secretApi().valueOr(nullptr);
     if (api == nullptr)
         secretServiceUsable = false;
     return api;

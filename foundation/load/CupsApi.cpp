@@ -1,12 +1,10 @@
 // libcups opened on first use: its function table.
 #include "foundation/load/CupsApi.h"
 
-const CupsApi* cupsApi(QString* error) {
+Result<const CupsApi*> cupsApi() {
     static sharedlib::Library<CupsApi> library;
-    return library.get(
-        [](CupsApi& api) {
-            return sharedlib::open("libcups", {"libcups.so.2"},
-                                   {PENNAR_CUPS_FUNCTIONS(PENNAR_SHAREDLIB_SYMBOL)});
-        },
-        error);
+    return library.get([](CupsApi& api) {
+        return sharedlib::open("libcups", {"libcups.so.2"},
+                               {PENNAR_CUPS_FUNCTIONS(PENNAR_SHAREDLIB_SYMBOL)});
+    });
 }

@@ -16,6 +16,6 @@ struct CupsApi {
     PENNAR_CUPS_FUNCTIONS(PENNAR_SHAREDLIB_MEMBER)
 };
 
-// The table, libcups opened on the first call; nullptr, and the message in
-// *Error, when the library cannot be loaded.
-const CupsApi* cupsApi(QString* error = nullptr);
+// The table, libcups opened on the first call; or the message
+// naming the library when it cannot be loaded.
+Result<const CupsApi*> cupsApi();

@@ -25,5 +25,5 @@ struct CurlApi {
 };
 
 // The table, libcurl opened and curl_global_init run on the first call;
-// nullptr, and the message in *Error, when the library cannot be loaded.
-const CurlApi* curlApi(QString* error = nullptr);
+// or the message naming the library when it cannot be loaded.
+Result<const CurlApi*> curlApi();

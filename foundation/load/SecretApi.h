@@ -21,6 +21,6 @@ struct SecretApi {
     PENNAR_SECRET_FUNCTIONS(PENNAR_SHAREDLIB_MEMBER)
 };
 
-// The table, libsecret opened on the first call; nullptr, and the message in
-// *Error, when the library cannot be loaded.
-const SecretApi* secretApi(QString* error = nullptr);
+// The table, libsecret opened on the first call; or the message
+// naming the library when it cannot be loaded.
+Result<const SecretApi*> secretApi();

@@ -10,8 +10,8 @@ QString loadError(const char* label, const QString& reason) {
         .arg(QString::fromUtf8(label), reason);
 }
 
-QString open(const char* label, std::initializer_list<const char*> sonames,
-             std::initializer_list<Symbol> symbols) {
+Result<void> open(const char* label, std::initializer_list<const char*> sonames,
+                  std::initializer_list<Symbol> symbols) {
     // A failed library leaves every slot empty, none half filled.
     auto clear = [&] {
         for (const Symbol& each : symbols)
@@ -33,7 +33,7 @@ QString open(const char* label, std::initializer_list<const char*> sonames,
     }
     if (handle == nullptr) {
         clear();
-        return loadError(label, reason);
+        return Failure(loadError(label, reason));
     }
     for (const Symbol& s : symbols) {
         ::dlerror();
@@ -46,12 +46,12 @@ QString open(const char* label, std::initializer_list<const char*> sonames,
                     : QStringLiteral("hiányzik a(z) %1 függvény").arg(QString::fromUtf8(s.name));
             ::dlclose(handle);
             clear();
-            return loadError(label, why);
+            return Failure(loadError(label, why));
         }
         *s.slot = address;
     }
     // The library stays loaded to the end of the process: the table points into it.
-    return QString();
+    return {};
 }
 
 } // namespace sharedlib

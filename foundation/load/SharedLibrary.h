@@ -7,6 +7,8 @@
 // here once; the library's own header still gives the types and the
 // functions' signatures.
 
+#include "foundation/result/Result.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -20,33 +22,34 @@ struct Symbol {
     void** slot;
 };
 
-// Opens the first of Sonames that loads and fills every slot. Empty on
-// success, else the message naming the library by Label ("A(z) libcurl
-// könyvtár nem tölthető be: …"); a library missing any function is closed
-// again and reported the same way.
-QString open(const char* label, std::initializer_list<const char*> sonames,
-             std::initializer_list<Symbol> symbols);
+// Opens the first of Sonames that loads and fills every slot. A failure
+// names the library by Label ("A(z) libcurl könyvtár nem tölthető be: …");
+// a library missing any function is closed again and reported the same way.
+Result<void> open(const char* label, std::initializer_list<const char*> sonames,
+                  std::initializer_list<Symbol> symbols);
 
 // The message for Label and the loader's reason.
 QString loadError(const char* label, const QString& reason);
 
 // One table of functions, filled on its first use (from any thread, once).
-// Fill opens the library into the table and returns open()'s message.
+// Fill opens the library into the table and returns open()'s result.
 template <class Api> class Library {
 public:
-    template <class Fill> const Api* get(Fill fill, QString* error) {
-        std::call_once(once_, [&] { error_ = fill(api_); });
-        if (!error_.isEmpty()) {
-            if (error != nullptr)
-                *error = error_;
-            return nullptr;
-        }
+    template <class Fill> Result<const Api*> get(Fill fill) {
+        std::call_once(once_, [&] {
+            const Result<void> opened = fill(api_);
+            failed_ = !opened.ok();
+            error_ = opened.error();
+        });
+        if (failed_)
+            return Failure(error_);
         return &api_;
     }
 
 private:
     std::once_flag once_;
     Api api_{};
+    bool failed_ = false;
     QString error_;
 };
 

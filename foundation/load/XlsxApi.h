@@ -22,6 +22,6 @@ struct XlsxApi {
     PENNAR_XLSX_FUNCTIONS(PENNAR_SHAREDLIB_MEMBER)
 };
 
-// The table, libxlsxwriter opened on the first call; nullptr, and the message
-// in *Error, when the library cannot be loaded.
-const XlsxApi* xlsxApi(QString* error = nullptr);
+// The table, libxlsxwriter opened on the first call; or the message naming
+// the library when it cannot be loaded.
+Result<const XlsxApi*> xlsxApi();

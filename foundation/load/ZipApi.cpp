@@ -1,12 +1,10 @@
 // libzip opened on first use: its function table.
 #include "foundation/load/ZipApi.h"
 
-const ZipApi* zipApi(QString* error) {
+Result<const ZipApi*> zipApi() {
     static sharedlib::Library<ZipApi> library;
-    return library.get(
-        [](ZipApi& api) {
-            return sharedlib::open("libzip", {"libzip.so.4"},
-                                   {PENNAR_ZIP_FUNCTIONS(PENNAR_SHAREDLIB_SYMBOL)});
-        },
-        error);
+    return library.get([](ZipApi& api) {
+        return sharedlib::open("libzip", {"libzip.so.4"},
+                               {PENNAR_ZIP_FUNCTIONS(PENNAR_SHAREDLIB_SYMBOL)});
+    });
 }

@@ -22,6 +22,6 @@ struct ZipApi {
     PENNAR_ZIP_FUNCTIONS(PENNAR_SHAREDLIB_MEMBER)
 };
 
-// The table, libzip opened on the first call; nullptr, and the message in
-// *Error, when the library cannot be loaded.
-const ZipApi* zipApi(QString* error = nullptr);
+// The table, libzip opened on the first call; or the message
+// naming the library when it cannot be loaded.
+Result<const ZipApi*> zipApi();

@@ -84,28 +84,22 @@ size_t writeToFile(char* data, size_t size, size_t count, void* target) {
     return file->write(data, n) == n ? size * count : 0;
 }
 
-// Downloads URL into FILENAME through a temporary file; the reason of a
-// failure goes to ERR.
-bool download(const QString& url, const QString& fileName, QString& err) {
-    err.clear();
+// Downloads URL into FILENAME through a temporary file; or the reason of a
+// failure.
+Result<void> download(const QString& url, const QString& fileName) {
     const QUrl parsed(url.trimmed(), QUrl::TolerantMode);
-    if (!parsed.isValid() || parsed.scheme().isEmpty()) {
-        err = QStringLiteral("Érvénytelen letöltési cím: %1").arg(url);
-        return false;
-    }
+    if (!parsed.isValid() || parsed.scheme().isEmpty())
+        return Failure(QStringLiteral("Érvénytelen letöltési cím: %1").arg(url));
     QSaveFile file(fileName);
-    if (!openPrivate(file, QIODevice::WriteOnly)) {
-        err = QStringLiteral("A fájl nem írható: %1").arg(fileName);
-        return false;
-    }
-    const CurlApi* c = curlApi(&err);
-    if (c == nullptr)
-        return false;
+    if (!openPrivate(file, QIODevice::WriteOnly))
+        return Failure(QStringLiteral("A fájl nem írható: %1").arg(fileName));
+    const Result<const CurlApi*> loaded = curlApi();
+    if (!loaded.ok())
+        return Failure(loaded.error());
+    const CurlApi* c = loaded.value();
     CURL* curl = c->curl_easy_init();
-    if (curl == nullptr) {
-        err = QStringLiteral("A letöltés nem indítható.");
-        return false;
-    }
+    if (curl == nullptr)
+        return Failure(QStringLiteral("A letöltés nem indítható."));
     const QByteArray encoded = parsed.toEncoded();
     char errbuf[CURL_ERROR_SIZE] = {0};
     c->curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
@@ -130,33 +124,27 @@ bool download(const QString& url, const QString& fileName, QString& err) {
     if (rc != CURLE_OK) {
         const QString reason =
             errbuf[0] ? QString::fromUtf8(errbuf) : QString::fromUtf8(c->curl_easy_strerror(rc));
-        err = QStringLiteral("A letöltés nem sikerült: %1").arg(reason);
         file.cancelWriting();
-        return false;
+        return Failure(QStringLiteral("A letöltés nem sikerült: %1").arg(reason));
     }
-    if (!file.commit()) {
-        err = QStringLiteral("A fájl nem írható: %1").arg(fileName);
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return Failure(QStringLiteral("A fájl nem írható: %1").arg(fileName));
+    return {};
 }
 
 } // namespace
 
 bool downloadFile(const QString& url, const QString& fileName) {
-    QString err;
-    return download(url, fileName, err);
+    return download(url, fileName).ok();
 }
 
-bool downloadFileWait(const QString& url, const QString& fileName, QString& errMsg,
-                      bool deleteAfter) {
-    if (!download(url, fileName, errMsg))
-        return false;
-    if (!QFileInfo::exists(fileName)) {
-        errMsg = QStringLiteral("A letöltött fájl nem található: %1").arg(fileName);
-        return false;
-    }
+Result<void> downloadFileWait(const QString& url, const QString& fileName, bool deleteAfter) {
+    const Result<void> downloaded = download(url, fileName);
+    if (!downloaded.ok())
+        return downloaded;
+    if (!QFileInfo::exists(fileName))
+        return Failure(QStringLiteral("A letöltött fájl nem található: %1").arg(fileName));
     if (deleteAfter)
         QFile::remove(fileName);
-    return true;
+    return {};
 }

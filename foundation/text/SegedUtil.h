@@ -4,6 +4,8 @@
 // the user left it, the highlight of a grid's sorted column, code pages and
 // code texts, file names, files and downloads.
 
+#include "foundation/result/Result.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QDateTime>
@@ -118,7 +120,6 @@ QString mimeType(const QString& ext);
 // partial file. TLS certificates are verified; an HTTP error status is a
 // failure. True on success.
 bool downloadFile(const QString& url, const QString& fileName);
-// The same; ERRMSG gets the reason of a failure (empty on success). With
-// DELETEAFTER the file is removed after a successful download.
-bool downloadFileWait(const QString& url, const QString& fileName, QString& errMsg,
-                      bool deleteAfter);
+// The same, or the reason of a failure. With DELETEAFTER the file is
+// removed after a successful download.
+Result<void> downloadFileWait(const QString& url, const QString& fileName, bool deleteAfter);

@@ -209,14 +209,10 @@ struct ImportFail {
 
 } // namespace
 
-bool csvImportKey(const QString& fileName, const QString& keyColumn, const QString& table,
-                  QString& err) {
-    err.clear();
+Result<void> csvImportKey(const QString& fileName, const QString& keyColumn, const QString& table) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err = QStringLiteral("Az állomány nem olvasható: ") + fileName;
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure(QStringLiteral("Az állomány nem olvasható: ") + fileName);
     QStringList lines = decodeFile(file.readAll()).split(QLatin1Char('\n'));
     for (QString& l : lines)
         if (l.endsWith(QLatin1Char('\r')))
@@ -224,7 +220,7 @@ bool csvImportKey(const QString& fileName, const QString& keyColumn, const QStri
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
     if (lines.size() <= 1)
-        return true;
+        return {};
 
     const QStringList keys = keyColumn.toLower().split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const bool twoKeys = keys.size() == 2;
@@ -233,18 +229,14 @@ bool csvImportKey(const QString& fileName, const QString& keyColumn, const QStri
     // Columns of the table, read from the catalogue: names from the file
     // only ever select among these, so the file cannot change the statement.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
-    if (!plainName.match(table).hasMatch()) {
-        err = QStringLiteral("Érvénytelen táblanév: ") + table;
-        return false;
-    }
+    if (!plainName.match(table).hasMatch())
+        return Failure(QStringLiteral("Érvénytelen táblanév: ") + table);
     QSqlDatabase db = mainDb();
     QHash<QString, TableCol> tableCols;
     for (const db::ColumnFact& f : db::tableColumns(table, db).columns)
         tableCols.insert(f.name.toLower(), TableCol{f.name, colTypeOf(f.type)});
-    if (tableCols.isEmpty()) {
-        err = QStringLiteral("A tábla nem található: ") + table;
-        return false;
-    }
+    if (tableCols.isEmpty())
+        return Failure(QStringLiteral("A tábla nem található: ") + table);
 
     // Header: up to 50 names; an empty name only leaves its column unused.
     const QStringList head = lines[0].split(splitter);
@@ -263,19 +255,13 @@ bool csvImportKey(const QString& fileName, const QString& keyColumn, const QStri
             used << tableCols[n];
         }
     }
-    if (keys.isEmpty() || keys.size() > 2 || keyPos.contains(-1)) {
-        err = QStringLiteral("Nem található kulcs az állományban.");
-        return false;
-    }
+    if (keys.isEmpty() || keys.size() > 2 || keyPos.contains(-1))
+        return Failure(QStringLiteral("Nem található kulcs az állományban."));
     for (const QString& k : keys)
-        if (!tableCols.contains(k)) {
-            err = QStringLiteral("Nem található kulcs az állományban.");
-            return false;
-        }
-    if (pos.isEmpty()) {
-        err = QStringLiteral("Nem található kulcs az állományban.");
-        return false;
-    }
+        if (!tableCols.contains(k))
+            return Failure(QStringLiteral("Nem található kulcs az állományban."));
+    if (pos.isEmpty())
+        return Failure(QStringLiteral("Nem található kulcs az állományban."));
     const int needed = *std::max_element(pos.begin(), pos.end()) + 1;
 
     QString where;
@@ -349,12 +335,10 @@ bool csvImportKey(const QString& fileName, const QString& keyColumn, const QStri
     try {
         db::runTransaction(QStringLiteral("a(z) %1 tábla betöltése állományból").arg(table), run,
                            db);
-        return true;
+        return {};
     } catch (const ImportFail& f) {
-        err = f.message;
-        return false;
+        return Failure(f.message);
     } catch (const SqlError& e) {
-        err = e.message();
-        return false;
+        return Failure(e.message());
     }
 }

@@ -3,6 +3,8 @@
 // statement, a model or a query into delimited lines, and the key import
 // that updates or inserts the rows of a table from a delimited file.
 
+#include "foundation/result/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -39,7 +41,6 @@ void queryToCsvFile(QSqlQuery& query, const QString& fileName, bool withHeader, 
 // holds column names. keyColumnOf names the key column, or two separated by
 // ";" (then only ";" separates fields; with one key also "|" and TAB). The
 // whole file is one transaction: a malformed line or a server error leaves
-// the table as it was and Err tells the line's number and the reason.
-// Returns true when the rows were written.
-bool csvImportKey(const QString& fileName, const QString& keyColumn, const QString& table,
-                  QString& err);
+// the table as it was and the failure tells the line's number and the
+// reason. Succeeds when the rows were written.
+Result<void> csvImportKey(const QString& fileName, const QString& keyColumn, const QString& table);

@@ -33,7 +33,7 @@ QString messageOf(CURLcode code, const QString& host,
     case CURLE_UPLOAD_FAILED:
         return QStringLiteral("Az FTP kiszolgáló nem fogadta el az állományt.");
     default:
-        return failed + QString::fromUtf8(curlApi()->curl_easy_strerror(code));
+        return failed + QString::fromUtf8(curlApi().value()->curl_easy_strerror(code));
     }
 }
 
@@ -60,25 +60,21 @@ size_t toBuffer(char* data, size_t size, size_t count, void* user) {
 }
 
 // Fetches Path (a folder ending in "/" for a listing of names) into Data.
-bool fetch(const TFtpCel& source, const QString& path, bool listOnly, QByteArray& data,
-           QString& error) {
+Result<QByteArray> fetch(const TFtpCel& source, const QString& path, bool listOnly) {
     const QString host = plainHostOf(source);
-    if (host.isEmpty()) {
-        error = QStringLiteral("Érvénytelen FTP kiszolgáló: ") + source.host.trimmed();
-        return false;
-    }
+    if (host.isEmpty())
+        return Failure(QStringLiteral("Érvénytelen FTP kiszolgáló: ") + source.host.trimmed());
     const QByteArray url = (QStringLiteral("ftp://") + host + path).toUtf8();
     const QByteArray user = source.user.toUtf8();
     const QByteArray password = source.password.toUtf8();
-    const CurlApi* lib = curlApi(&error);
-    if (lib == nullptr)
-        return false;
+    const Result<const CurlApi*> loaded = curlApi();
+    if (!loaded.ok())
+        return Failure(loaded.error());
+    const CurlApi* lib = loaded.value();
     std::unique_ptr<CURL, decltype(lib->curl_easy_cleanup)> curl(lib->curl_easy_init(),
                                                                  lib->curl_easy_cleanup);
-    if (!curl) {
-        error = QStringLiteral("Az FTP letöltés nem indítható.");
-        return false;
-    }
+    if (!curl)
+        return Failure(QStringLiteral("Az FTP letöltés nem indítható."));
     CURL* c = curl.get();
     QByteArray buffer;
     lib->curl_easy_setopt(c, CURLOPT_URL, url.constData());
@@ -93,45 +89,38 @@ bool fetch(const TFtpCel& source, const QString& path, bool listOnly, QByteArray
     lib->curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     lib->curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
     const CURLcode code = lib->curl_easy_perform(c);
-    if (code != CURLE_OK) {
-        error = messageOf(code, host, QStringLiteral("Az FTP letöltés nem sikerült: "));
-        return false;
-    }
-    data = buffer;
-    return true;
+    if (code != CURLE_OK)
+        return Failure(messageOf(code, host, QStringLiteral("Az FTP letöltés nem sikerült: ")));
+    return buffer;
 }
 
 } // namespace
 
-bool ftpLista(const TFtpCel& source, QStringList& names, QString& error) {
-    QByteArray data;
-    if (!fetch(source, folderPath(source), true, data, error))
-        return false;
-    names.clear();
-    for (const QByteArray& line : data.split('\n')) {
+Result<QStringList> ftpLista(const TFtpCel& source) {
+    const Result<QByteArray> data = fetch(source, folderPath(source), true);
+    if (!data.ok())
+        return Failure(data.error());
+    QStringList names;
+    for (const QByteArray& line : data.value().split('\n')) {
         const QString name = QString::fromUtf8(line).trimmed();
         if (!name.isEmpty())
             names << name;
     }
-    return true;
+    return names;
 }
 
-bool ftpLetolt(const TFtpCel& source, const QString& name, QByteArray& data, QString& error) {
+Result<QByteArray> ftpLetolt(const TFtpCel& source, const QString& name) {
     return fetch(source, folderPath(source) + QString::fromLatin1(QUrl::toPercentEncoding(name)),
-                 false, data, error);
+                 false);
 }
 
-bool ftpFeltolt(const TFtpCel& target, const QString& localPath, QString& error) {
+Result<void> ftpFeltolt(const TFtpCel& target, const QString& localPath) {
     const QString host = plainHostOf(target);
-    if (host.isEmpty()) {
-        error = QStringLiteral("Érvénytelen FTP kiszolgáló: ") + target.host.trimmed();
-        return false;
-    }
+    if (host.isEmpty())
+        return Failure(QStringLiteral("Érvénytelen FTP kiszolgáló: ") + target.host.trimmed());
     QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("A feltöltendő állomány nem olvasható: ") + localPath;
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure(QStringLiteral("A feltöltendő állomány nem olvasható: ") + localPath);
     // The folder and file names are path parts of the address, each encoded.
     const QString path =
         folderPath(target) +
@@ -140,15 +129,14 @@ bool ftpFeltolt(const TFtpCel& target, const QString& localPath, QString& error)
     const QByteArray user = target.user.toUtf8();
     const QByteArray password = target.password.toUtf8();
 
-    const CurlApi* lib = curlApi(&error);
-    if (lib == nullptr)
-        return false;
+    const Result<const CurlApi*> loaded = curlApi();
+    if (!loaded.ok())
+        return Failure(loaded.error());
+    const CurlApi* lib = loaded.value();
     std::unique_ptr<CURL, decltype(lib->curl_easy_cleanup)> curl(lib->curl_easy_init(),
                                                                  lib->curl_easy_cleanup);
-    if (!curl) {
-        error = QStringLiteral("Az FTP feltöltés nem indítható.");
-        return false;
-    }
+    if (!curl)
+        return Failure(QStringLiteral("Az FTP feltöltés nem indítható."));
     CURL* c = curl.get();
     lib->curl_easy_setopt(c, CURLOPT_URL, url.constData());
     lib->curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -167,42 +155,32 @@ bool ftpFeltolt(const TFtpCel& target, const QString& localPath, QString& error)
     lib->curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     lib->curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
     const CURLcode code = lib->curl_easy_perform(c);
-    if (code != CURLE_OK) {
-        error = messageOf(code, host);
-        return false;
-    }
+    if (code != CURLE_OK)
+        return Failure(messageOf(code, host));
     curl_off_t sent = 0;
     lib->curl_easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &sent);
-    if (sent != curl_off_t(file.size())) {
-        error = QStringLiteral("Az FTP feltöltés megszakadt.");
-        return false;
-    }
-    return true;
+    if (sent != curl_off_t(file.size()))
+        return Failure(QStringLiteral("Az FTP feltöltés megszakadt."));
+    return {};
 }
 
-bool ftpTorol(const TFtpCel& target, const QString& remoteName, QString& error) {
+Result<void> ftpTorol(const TFtpCel& target, const QString& remoteName) {
     const QString host = plainHostOf(target);
-    if (host.isEmpty()) {
-        error = QStringLiteral("Érvénytelen FTP kiszolgáló: ") + target.host.trimmed();
-        return false;
-    }
+    if (host.isEmpty())
+        return Failure(QStringLiteral("Érvénytelen FTP kiszolgáló: ") + target.host.trimmed());
     // A bare file name only: no folder part, no line break that would add
     // a command to the server's.
     const QString name = remoteName.trimmed();
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')) ||
-        name == QLatin1String(".") || name == QLatin1String("..")) {
-        error = QStringLiteral("Érvénytelen állománynév: ") + remoteName;
-        return false;
-    }
+        name == QLatin1String(".") || name == QLatin1String(".."))
+        return Failure(QStringLiteral("Érvénytelen állománynév: ") + remoteName);
     // The file is named from the login folder: the command runs before any
     // change of folder.
     QString path;
     for (const QString& part : target.remoteDir.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part.contains(QLatin1Char('\r')) || part.contains(QLatin1Char('\n'))) {
-            error = QStringLiteral("Érvénytelen FTP mappa.");
-            return false;
-        }
+        if (part.contains(QLatin1Char('\r')) || part.contains(QLatin1Char('\n')))
+            return Failure(QStringLiteral("Érvénytelen FTP mappa."));
         path += part + QLatin1Char('/');
     }
     const QByteArray url = (QStringLiteral("ftp://") + host + QLatin1Char('/')).toUtf8();
@@ -210,15 +188,14 @@ bool ftpTorol(const TFtpCel& target, const QString& remoteName, QString& error) 
     const QByteArray password = target.password.toUtf8();
     const QByteArray command = "DELE " + (path + name).toUtf8();
 
-    const CurlApi* lib = curlApi(&error);
-    if (lib == nullptr)
-        return false;
+    const Result<const CurlApi*> loaded = curlApi();
+    if (!loaded.ok())
+        return Failure(loaded.error());
+    const CurlApi* lib = loaded.value();
     std::unique_ptr<CURL, decltype(lib->curl_easy_cleanup)> curl(lib->curl_easy_init(),
                                                                  lib->curl_easy_cleanup);
-    if (!curl) {
-        error = QStringLiteral("Az FTP törlés nem indítható.");
-        return false;
-    }
+    if (!curl)
+        return Failure(QStringLiteral("Az FTP törlés nem indítható."));
     std::unique_ptr<curl_slist, decltype(lib->curl_slist_free_all)> quote(
         lib->curl_slist_append(nullptr, command.constData()), lib->curl_slist_free_all);
     CURL* c = curl.get();
@@ -231,13 +208,9 @@ bool ftpTorol(const TFtpCel& target, const QString& remoteName, QString& error) 
     lib->curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
     lib->curl_easy_setopt(c, CURLOPT_TIMEOUT, 60L);
     const CURLcode code = lib->curl_easy_perform(c);
-    if (code == CURLE_QUOTE_ERROR) {
-        error = QStringLiteral("Az FTP kiszolgáló nem törölte az állományt: ") + name;
-        return false;
-    }
-    if (code != CURLE_OK) {
-        error = messageOf(code, host);
-        return false;
-    }
-    return true;
+    if (code == CURLE_QUOTE_ERROR)
+        return Failure(QStringLiteral("Az FTP kiszolgáló nem törölte az állományt: ") + name);
+    if (code != CURLE_OK)
+        return Failure(messageOf(code, host));
+    return {};
 }

@@ -4,6 +4,8 @@
 // name; lists a remote folder and downloads a file. The password is used for
 // the login only: it never appears in a message.
 
+#include "foundation/result/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,19 +17,17 @@ struct TFtpCel {
     QString remoteDir; // empty: the login folder
 };
 
-// True when the whole file arrived; otherwise false with a Hungarian
-// message in Error (unreachable server, refused login, missing remote
-// folder, unreadable local file, broken transfer).
-bool ftpFeltolt(const TFtpCel& target, const QString& localPath, QString& error);
+// Succeeds when the whole file arrived; otherwise the Hungarian message
+// (unreachable server, refused login, missing remote folder, unreadable
+// local file, broken transfer).
+Result<void> ftpFeltolt(const TFtpCel& target, const QString& localPath);
 
 // The names in the remote folder (the login folder when empty), as the
-// server lists them; false with a Hungarian message in Error.
-bool ftpLista(const TFtpCel& source, QStringList& names, QString& error);
-// The whole file Name of the remote folder into Data; false with a
-// Hungarian message in Error (nothing in Data).
-bool ftpLetolt(const TFtpCel& source, const QString& name, QByteArray& data, QString& error);
+// server lists them; or the Hungarian message.
+Result<QStringList> ftpLista(const TFtpCel& source);
+// The whole file Name of the remote folder; or the Hungarian message.
+Result<QByteArray> ftpLetolt(const TFtpCel& source, const QString& name);
 // Deletes one file of the login folder (or of the remote folder when one is
-// given) on the FTP server. True when the server removed it; otherwise
-// false with a Hungarian message in Error (unreachable server, refused
-// login, no such file).
-bool ftpTorol(const TFtpCel& target, const QString& remoteName, QString& error);
+// given) on the FTP server. Succeeds when the server removed it; otherwise
+// the Hungarian message (unreachable server, refused login, no such file).
+Result<void> ftpTorol(const TFtpCel& target, const QString& remoteName);

@@ -381,9 +381,11 @@ struct Builder {
         const QList<QPair<int, QString>> files = {{d.betaEu, QStringLiteral("be/1.szla")},
                                                   {d.deltaBank, QStringLiteral("be/2.szla")}};
         for (const auto& [key, name] : files) {
-            QString err;
-            if (!szlaExportFajl(key, dir.filePath(name), err)) {
-                problem(QStringLiteral("interchange file of %1 not written: %2").arg(key).arg(err));
+            const Result<void> written = szlaExportFajl(key, dir.filePath(name));
+            if (!written.ok()) {
+                problem(QStringLiteral("interchange file of %1 not written: %2")
+                            .arg(key)
+                            .arg(written.error()));
                 continue;
             }
             QFile f(dir.filePath(name));

@@ -252,14 +252,14 @@ using ConStrServerTest = DbTest;
 
 TEST_F(ConStrServerTest, TestConnectionReportsVersionOrDriverError) {
     const QString good = QStringLiteral("%1;%2;0;root;;Teszt").arg(params.database, params.host);
-    QString version;
-    QString err;
-    EXPECT_TRUE(conStrTestVersion(good, version, err)) << err.toStdString();
-    EXPECT_EQ(version, "24.0.1.1388");
-    EXPECT_TRUE(conStrTest(good, err));
+    const Result<QString> version = conStrTestVersion(good);
+    ASSERT_TRUE(version.ok()) << version.error().toStdString();
+    EXPECT_EQ(version.value(), "24.0.1.1388");
+    EXPECT_TRUE(conStrTest(good).ok());
 
     const QString bad = QStringLiteral("nincs_ilyen_db_x;%1;0;root;;Teszt").arg(params.host);
-    EXPECT_FALSE(conStrTest(bad, err));
-    EXPECT_TRUE(err.contains("nincs_ilyen_db_x")) << err.toStdString();
+    const Result<void> refused = conStrTest(bad);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains("nincs_ilyen_db_x")) << refused.error().toStdString();
     EXPECT_TRUE(mainConnectionOpen());
 }

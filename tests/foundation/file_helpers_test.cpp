@@ -132,39 +132,44 @@ TEST(SegedFiles, DownloadWritesTheWholeFileOrNothing) {
     EXPECT_TRUE(downloadFile(server.url("/ok"), target));
     EXPECT_EQ(readFile(target), TinyHttpServer::body());
 
-    QString err = QStringLiteral("old");
-    EXPECT_TRUE(downloadFileWait(server.url("/redirect"), target, err, false));
-    EXPECT_TRUE(err.isEmpty());
+    const Result<void> redirected = downloadFileWait(server.url("/redirect"), target, false);
+    EXPECT_TRUE(redirected.ok());
+    EXPECT_TRUE(redirected.error().isEmpty());
     EXPECT_EQ(readFile(target), TinyHttpServer::body());
 
     // An error page is a failure, and the earlier file stays as it was.
     writeFile(target, "previous");
-    EXPECT_FALSE(downloadFileWait(server.url("/missing"), target, err, false));
-    EXPECT_TRUE(err.startsWith(QStringLiteral("A letöltés nem sikerült"))) << err.toStdString();
+    const Result<void> missing = downloadFileWait(server.url("/missing"), target, false);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.error().startsWith(QStringLiteral("A letöltés nem sikerült")))
+        << missing.error().toStdString();
     EXPECT_EQ(readFile(target), QByteArray("previous"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("Verkov.txt")}));
 
-    EXPECT_TRUE(downloadFileWait(server.url("/ok"), target, err, true));
+    EXPECT_TRUE(downloadFileWait(server.url("/ok"), target, true).ok());
     EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST(SegedFiles, DownloadRefusesOtherSchemesAndReportsUnreachableHosts) {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("x.txt"));
-    QString err;
-    EXPECT_FALSE(downloadFileWait(QStringLiteral("file:///etc/hostname"), target, err, false));
-    EXPECT_FALSE(err.isEmpty());
-    EXPECT_FALSE(downloadFileWait(QStringLiteral("nincs cím"), target, err, false));
-    EXPECT_FALSE(err.isEmpty());
+    const Result<void> otherScheme =
+        downloadFileWait(QStringLiteral("file:///etc/hostname"), target, false);
+    EXPECT_FALSE(otherScheme.ok());
+    EXPECT_FALSE(otherScheme.error().isEmpty());
+    const Result<void> noAddress = downloadFileWait(QStringLiteral("nincs cím"), target, false);
+    EXPECT_FALSE(noAddress.ok());
+    EXPECT_FALSE(noAddress.error().isEmpty());
     // A port nobody listens on.
     int port = 0;
     {
         TinyHttpServer probe;
         port = QUrl(probe.url("/")).port();
     }
-    EXPECT_FALSE(
-        downloadFileWait(QStringLiteral("http://127.0.0.1:%1/ok").arg(port), target, err, false));
-    EXPECT_FALSE(err.isEmpty());
+    const Result<void> unreachable =
+        downloadFileWait(QStringLiteral("http://127.0.0.1:%1/ok").arg(port), target, false);
+    EXPECT_FALSE(unreachable.ok());
+    EXPECT_FALSE(unreachable.error().isEmpty());
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(downloadFile(QStringLiteral("http://127.0.0.1:1/ok"),
                               dir.filePath(QStringLiteral("nincs/x.txt"))));

@@ -66,16 +66,16 @@ TEST_F(ImportRetry, AnInterruptedFileIsRunAgainAndEveryRowArrivesOnce) {
         sqlExec("INSERT INTO imp_r VALUES ('A1', 'Régi', 5)");
         sqlExec("SET @hiba = ?", {c.error});
         const db::Szamlalok before = db::guardCounters();
-        QString err = "előző";
         // A1 updated and B2 inserted before C3 fails: the rollback takes
         // them back, the second try writes them again.
-        EXPECT_TRUE(csvImportKey(file("kod;nev;db\n"
-                                      "A1;Új név;6\n"
-                                      "B2;Kettő;2\n"
-                                      "C3;Három;3\n"
-                                      "D4;Négy;4\n"),
-                                 "kod", "imp_r", err));
-        EXPECT_EQ(err, "");
+        const Result<void> imported = csvImportKey(file("kod;nev;db\n"
+                                                        "A1;Új név;6\n"
+                                                        "B2;Kettő;2\n"
+                                                        "C3;Három;3\n"
+                                                        "D4;Négy;4\n"),
+                                                   "kod", "imp_r");
+        EXPECT_TRUE(imported.ok());
+        EXPECT_EQ(imported.error(), "");
         const db::Szamlalok after = db::guardCounters();
         EXPECT_EQ(after.retries - before.retries, 1);
         EXPECT_EQ(after.reopened - before.reopened, c.reopened ? 1 : 0);
@@ -90,9 +90,10 @@ TEST_F(ImportRetry, AnInterruptedFileIsRunAgainAndEveryRowArrivesOnce) {
 TEST_F(ImportRetry, ABadLineIsNotRetriedAndLeavesNothing) {
     sqlExec("DELETE FROM imp_r");
     const db::Szamlalok before = db::guardCounters();
-    QString err;
-    EXPECT_FALSE(csvImportKey(file("kod;nev;db\nB2;Kettő;2\nC3;Három;sok\n"), "kod", "imp_r", err));
-    EXPECT_TRUE(err.startsWith("3. sor: db: ")) << err.toStdString();
+    const Result<void> imported =
+        csvImportKey(file("kod;nev;db\nB2;Kettő;2\nC3;Három;sok\n"), "kod", "imp_r");
+    EXPECT_FALSE(imported.ok());
+    EXPECT_TRUE(imported.error().startsWith("3. sor: db: ")) << imported.error().toStdString();
     EXPECT_EQ(db::guardCounters().retries, before.retries);
     EXPECT_EQ(testdb::joinedOf("SELECT COUNT(*) FROM imp_r", "|"), "0");
 }

@@ -75,9 +75,9 @@ TEST_F(ImportKey, OneKeyUpdatesOrInsertsWithEverySeparator) {
         SCOPED_TRACE(c.what);
         sqlExec("DELETE FROM imp_t WHERE kod <> 'A1'");
         sqlExec("UPDATE imp_t SET nev = 'Régi', ar = 1, db = 5, nap = '2024-01-01'");
-        QString err = "előző";
-        EXPECT_TRUE(csvImportKey(file(c.bytes), "kod", "imp_t", err));
-        EXPECT_EQ(err, "");
+        const Result<void> imported = csvImportKey(file(c.bytes), "kod", "imp_t");
+        EXPECT_TRUE(imported.ok());
+        EXPECT_EQ(imported.error(), "");
         EXPECT_EQ(all(), c.expected);
     }
 }
@@ -100,32 +100,32 @@ TEST_F(ImportKey, AMalformedLineRefusesTheWholeFileWithItsNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
-        QString err;
-        EXPECT_FALSE(csvImportKey(file(c.bytes), c.keyColumn, "imp_t", err));
-        EXPECT_TRUE(err.startsWith(c.error)) << err.toStdString();
+        const Result<void> imported = csvImportKey(file(c.bytes), c.keyColumn, "imp_t");
+        EXPECT_FALSE(imported.ok());
+        EXPECT_TRUE(imported.error().startsWith(c.error)) << imported.error().toStdString();
         EXPECT_EQ(all(), before);
     }
     // A file of one line does nothing.
-    QString err;
-    EXPECT_TRUE(csvImportKey(file("kod;nev\n"), "kod", "imp_t", err));
+    EXPECT_TRUE(csvImportKey(file("kod;nev\n"), "kod", "imp_t").ok());
     EXPECT_EQ(all(), before);
     // A table name that is not a plain name is refused before any statement.
-    EXPECT_FALSE(csvImportKey(file("kod;nev\nB2;x\n"), "kod", "imp_t; DROP TABLE imp2", err));
+    EXPECT_FALSE(csvImportKey(file("kod;nev\nB2;x\n"), "kod", "imp_t; DROP TABLE imp2").ok());
     EXPECT_EQ(rows("SELECT COUNT(*) FROM imp2"), "1");
 }
 
 TEST_F(ImportKey, TwoKeysFindTheRowByBothValues) {
-    QString err;
-    ASSERT_TRUE(csvImportKey(file("a;b;nev\r\n1;x;egy-x új\r\n1;y;egy-y\r\n2;x;kettő-x\r\n"), "a;b",
-                             "imp2", err))
-        << err.toStdString();
+    const Result<void> imported = csvImportKey(
+        file("a;b;nev\r\n1;x;egy-x új\r\n1;y;egy-y\r\n2;x;kettő-x\r\n"), "a;b", "imp2");
+    ASSERT_TRUE(imported.ok()) << imported.error().toStdString();
     EXPECT_EQ(rows("SELECT CONCAT(a, b, '=', nev) FROM imp2 ORDER BY a, b"),
               "1x=egy-x új|1y=egy-y|2x=kettő-x");
     // Only ";" separates fields with two keys.
-    EXPECT_FALSE(csvImportKey(file("a|b|nev\n1|x|z\n"), "a;b", "imp2", err));
-    EXPECT_EQ(err, "Nem található kulcs az állományban.");
-    EXPECT_FALSE(csvImportKey(file("a;nev\n1;z\n"), "a;b", "imp2", err));
-    EXPECT_EQ(err, "Nem található kulcs az állományban.");
+    const Result<void> pipes = csvImportKey(file("a|b|nev\n1|x|z\n"), "a;b", "imp2");
+    EXPECT_FALSE(pipes.ok());
+    EXPECT_EQ(pipes.error(), "Nem található kulcs az állományban.");
+    const Result<void> oneKey = csvImportKey(file("a;nev\n1;z\n"), "a;b", "imp2");
+    EXPECT_FALSE(oneKey.ok());
+    EXPECT_EQ(oneKey.error(), "Nem található kulcs az állományban.");
 }
 
 TEST(MailHandOff, DataNeverBecomesAnOption) {

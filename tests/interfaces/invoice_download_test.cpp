@@ -258,11 +258,10 @@ TEST_F(InvoiceDownloadTest, CompressedAndPlainInvoiceData) {
         EXPECT_EQ(receivedRows(number), 1);
     }
     // A compressed stream that is cut off is refused, not imported half.
-    QByteArray xml;
-    QString err;
-    EXPECT_FALSE(pirelSzlaAdatKibont(QString::fromLatin1(QByteArray("H4sIAAAAAAAAA").toBase64()),
-                                     true, xml, err));
-    EXPECT_FALSE(err.isEmpty());
+    const Result<QByteArray> xml =
+        pirelSzlaAdatKibont(QString::fromLatin1(QByteArray("H4sIAAAAAAAAA").toBase64()), true);
+    EXPECT_FALSE(xml.ok());
+    EXPECT_FALSE(xml.error().isEmpty());
     expectNoRefusedRequest();
 }
 

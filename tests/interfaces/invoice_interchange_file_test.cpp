@@ -109,8 +109,8 @@ protected:
 TEST_F(SzlaFajlTest, InterchangeFileIsByteExact) {
     const int key = draft(DocKind::Invoice, hostileCustomer());
     const QString path = dir.filePath("sz.szla");
-    QString err;
-    ASSERT_TRUE(szlaExportFajl(key, path, err)) << err.toStdString();
+    const Result<void> written = szlaExportFajl(key, path);
+    ASSERT_TRUE(written.ok()) << written.error().toStdString();
     QByteArray bytes = exports::readFileBytes(path);
     // The file's identity is a checksum; it is checked on its own.
     const QRegularExpression id(QStringLiteral("szlaimpid=([0-9]+)\r\n"));
@@ -163,8 +163,8 @@ TEST_F(SzlaFajlTest, EveryKindRoundTrips) {
     for (const int key : keys) {
         SCOPED_TRACE(key);
         const QString path = dir.filePath(QStringLiteral("%1.szla").arg(key));
-        QString err;
-        ASSERT_TRUE(szlaExportFajl(key, path, err)) << err.toStdString();
+        const Result<void> written = szlaExportFajl(key, path);
+        ASSERT_TRUE(written.ok()) << written.error().toStdString();
         const TSzlaBetoltes r = szlaFajlBetolt(path);
         ASSERT_FALSE(r.failed) << r.messages.join('\n').toStdString();
         ASSERT_EQ(r.documents.size(), 1);
@@ -220,9 +220,10 @@ TEST_F(SzlaFajlTest, TextTheFormatCannotCarryIsRefused) {
             head, {exports::documentLine(QStringLiteral("A4-80"), QString::fromUtf8(c.lineName),
                                          "1", "1", 1)});
         const QString path = dir.filePath(QStringLiteral("x.szla"));
-        QString err;
-        EXPECT_FALSE(szlaExportFajl(key, path, err));
-        EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
+        const Result<void> written = szlaExportFajl(key, path);
+        EXPECT_FALSE(written.ok());
+        EXPECT_TRUE(written.error().contains(QString::fromUtf8(c.message)))
+            << written.error().toStdString();
         EXPECT_FALSE(QFile::exists(path));
     }
 }
@@ -301,9 +302,8 @@ TEST_F(SzlaFajlTest, XmlTheSchemaRefusesSavesNothing) {
 TEST_F(SzlaFajlTest, ImportFolderMovesReadFilesAndLeavesUnreadableOnes) {
     const QString folder = dir.filePath("import");
     ASSERT_TRUE(QDir().mkpath(folder + "/Ready"));
-    QString err;
     const int a = draft(DocKind::Invoice, hostileCustomer());
-    ASSERT_TRUE(szlaExportFajl(a, folder + "/a.szla", err));
+    ASSERT_TRUE(szlaExportFajl(a, folder + "/a.szla").ok());
     navxml::Selection sel;
     sel.firstKey = sel.lastKey = 1;
     ASSERT_TRUE(
@@ -339,8 +339,8 @@ TEST_F(SzlaFajlTest, ListPriceAndSecondRemarkRoundTrip) {
                            "\"B\" polc' WHERE szla = ? AND sor = 1"),
             {key});
     const QString path = dir.filePath("lista.szla");
-    QString err;
-    ASSERT_TRUE(szlaExportFajl(key, path, err)) << err.toStdString();
+    const Result<void> written = szlaExportFajl(key, path);
+    ASSERT_TRUE(written.ok()) << written.error().toStdString();
     EXPECT_TRUE(exports::readFileBytes(path).contains(";2100.500000;Rakt\xe1rb\xf3l, \"B\" polc;"));
     const TSzlaBetoltes r = szlaFajlBetolt(path);
     ASSERT_FALSE(r.failed) << r.messages.join('\n').toStdString();
@@ -358,8 +358,8 @@ TEST_F(SzlaFajlTest, ListPriceAndSecondRemarkRoundTrip) {
 TEST_F(SzlaFajlTest, TheFilesKindLetterIsKeptOrTheFileRefused) {
     const int key = draft(DocKind::Invoice, hostileCustomer());
     const QString path = dir.filePath("betu.szla");
-    QString err;
-    ASSERT_TRUE(szlaExportFajl(key, path, err)) << err.toStdString();
+    const Result<void> written = szlaExportFajl(key, path);
+    ASSERT_TRUE(written.ok()) << written.error().toStdString();
     const QByteArray bytes = exports::readFileBytes(path);
     ASSERT_TRUE(bytes.startsWith("szlatip=S\r\n"));
     const auto withLetter = [&](const char* letter) {

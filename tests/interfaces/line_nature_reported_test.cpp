@@ -185,9 +185,8 @@ TEST_F(MonthServiceImport, InterchangeImportReadsTheTypedFolderAndSaysWhyNothing
     const int source = szlaLetrehoz(QStringLiteral("S"), 2, false);
     szlaSorHozza(source, 0, QStringLiteral("A4-80"), QString(), QStringLiteral("N"), Decimal(2),
                  Decimal(1890), 0, QString());
-    QString err;
-    ASSERT_TRUE(szlaExportFajl(source, typed + QStringLiteral("/a.szla"), err))
-        << err.toStdString();
+    const Result<void> written = szlaExportFajl(source, typed + QStringLiteral("/a.szla"));
+    ASSERT_TRUE(written.ok()) << written.error().toStdString();
 
     const struct Case {
         QString folder;

@@ -343,10 +343,9 @@ TEST_F(OnlineExchangeTest, TaxpayerQueryGivesTheRegisteredSeat) {
     t.addresses = {site, hq};
     nav.addTaxpayer("87654321", t);
 
-    PirelAdozo a;
-    QString msg = "x";
-    ASSERT_TRUE(pirelAdozoLekerdez(b, "87654321", a, msg));
-    EXPECT_EQ(msg, "");
+    const Result<PirelAdozo> found = pirelAdozoLekerdez(b, "87654321");
+    ASSERT_TRUE(found.ok()) << found.error().toStdString();
+    const PirelAdozo& a = found.value();
     EXPECT_EQ(a.name, t.name);
     EXPECT_EQ(a.taxpayerId, "87654321");
     EXPECT_EQ(a.vatCode, "2");
@@ -359,11 +358,9 @@ TEST_F(OnlineExchangeTest, TaxpayerQueryGivesTheRegisteredSeat) {
     EXPECT_EQ(log[1].szla, -1);
     EXPECT_EQ(log[1].tipus, 0);
 
-    PirelAdozo unknown;
-    unknown.name = "marad";
-    EXPECT_FALSE(pirelAdozoLekerdez(b, "11111111", unknown, msg));
-    EXPECT_EQ(msg, "");
-    EXPECT_EQ(unknown.name, "marad");
+    const Result<PirelAdozo> unknown = pirelAdozoLekerdez(b, "11111111");
+    EXPECT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.error(), "");
 }
 
 TEST_F(OnlineExchangeTest, TransactionListFindsTheUpload) {

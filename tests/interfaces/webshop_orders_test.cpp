@@ -78,10 +78,11 @@ TEST_F(UnasTest, MixedRatesInvoicedWithTheirOwnNetPrices) {
         line("\"R-1\"", "\"T27\"", "\"Toll\"", "1", "1270", "1270") +
         line("\"R-1\"", "\"UJ-1\"", "\"O'Brien \\\\ \"\"k\xc3\xa9k\"\"\"", "1", "2540", "1270") +
         line("\"R-2\"", "\"T27\"", "\"Toll\"", "3", "1270", ""));
-    QString err;
-    ASSERT_EQ(unasBetolt(path, err), 4) << err.toStdString();
+    const Result<int> loaded = unasBetolt(path);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
+    ASSERT_EQ(loaded.value(), 4);
     // The same export again adds nothing.
-    EXPECT_EQ(unasBetolt(path, err), 0);
+    EXPECT_EQ(unasBetolt(path).valueOr(-1), 0);
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM unas"), 0), 4);
     // Hostile text stays as it stood, the variant in its own place.
     EXPECT_EQ(
@@ -101,13 +102,17 @@ TEST_F(UnasTest, MixedRatesInvoicedWithTheirOwnNetPrices) {
     EXPECT_EQ(prefill.mid(10, 5).join(QLatin1Char('|')),
               QStringLiteral("HU|1011|Budapest||Fő utca 1."));
 
-    EXPECT_EQ(unasSzamlaz(QStringLiteral("R-1"), err), -1);
-    EXPECT_EQ(err, QStringLiteral("Nincs megadva ügyfél"));
+    const Result<int> noCustomer = unasSzamlaz(QStringLiteral("R-1"));
+    EXPECT_FALSE(noCustomer.ok());
+    EXPECT_EQ(noCustomer.error(), QStringLiteral("Nincs megadva ügyfél"));
     sqlExec(QStringLiteral("UPDATE unas SET ugyfel = ? WHERE rendelesszam = 'R-1'"), {customer});
-    const int key = unasSzamlaz(QStringLiteral("R-1"), err);
-    ASSERT_GT(key, 0) << err.toStdString();
-    EXPECT_EQ(unasSzamlaz(QStringLiteral("R-1"), err), -1);
-    EXPECT_EQ(err, QStringLiteral("Ez már számlázva lett."));
+    const Result<int> invoiced = unasSzamlaz(QStringLiteral("R-1"));
+    ASSERT_TRUE(invoiced.ok()) << invoiced.error().toStdString();
+    const int key = invoiced.value();
+    ASSERT_GT(key, 0);
+    const Result<int> again = unasSzamlaz(QStringLiteral("R-1"));
+    EXPECT_FALSE(again.ok());
+    EXPECT_EQ(again.error(), QStringLiteral("Ez már számlázva lett."));
 
     docdata::DocumentStore store;
     const auto lines = store.lines(key, false);
@@ -140,13 +145,15 @@ TEST_F(UnasTest, MixedRatesInvoicedWithTheirOwnNetPrices) {
 TEST_F(UnasTest, ABrokenLineLoadsNothing) {
     QByteArray bytes = header() + line("\"R-9\"", "\"T27\"", "\"Toll\"", "1", "1270", "");
     bytes += line("\"R-9\"", "\"K5\"", "\"K\"", "1,5x", "1050", "");
-    QString err;
-    EXPECT_EQ(unasBetolt(write(bytes), err), -1);
-    EXPECT_EQ(err, QStringLiteral("3. sor, [mennyiseg]: „1,5x” nem szám. Semmi nem került "
-                                  "betöltésre."));
+    const Result<int> notANumber = unasBetolt(write(bytes));
+    EXPECT_FALSE(notANumber.ok());
+    EXPECT_EQ(notANumber.error(),
+              QStringLiteral("3. sor, [mennyiseg]: „1,5x” nem szám. Semmi nem került "
+                             "betöltésre."));
     const QByteArray shortLine = header() + "\"R-8\"\t\"T27\"\r\n";
-    EXPECT_EQ(unasBetolt(write(shortLine), err), -1);
-    EXPECT_TRUE(err.startsWith(QStringLiteral("2. sor: 2 oszlop van benne, 43 kell.")))
-        << err.toStdString();
+    const Result<int> tooShort = unasBetolt(write(shortLine));
+    EXPECT_FALSE(tooShort.ok());
+    EXPECT_TRUE(tooShort.error().startsWith(QStringLiteral("2. sor: 2 oszlop van benne, 43 kell.")))
+        << tooShort.error().toStdString();
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM unas"), -1), 0);
 }

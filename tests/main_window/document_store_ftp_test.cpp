@@ -94,9 +94,10 @@ TEST(DocumentStoreUrl, NotificationAddress) {
 TEST_F(DocumentStoreFtpTest, UploadWritesTheRowAfterTheFileAndNotifies) {
     const QByteArray first(3000, 'A');
     storewin::writeWholeFile(local.filePath("SA-0001.pdf"), first);
-    QString err;
-    const int k1 = vestoraFeltolt(Fajl("SA-0001.pdf"), true, err);
-    ASSERT_GT(k1, 0) << toStdText(err);
+    const Result<int> stored1 = vestoraFeltolt(Fajl("SA-0001.pdf"), true);
+    ASSERT_TRUE(stored1.ok()) << toStdText(stored1.error());
+    const int k1 = stored1.value();
+    ASSERT_GT(k1, 0);
     EXPECT_EQ(readFileBytes(ftp.root() + "/bejovo/SA-0001.pdf"), first);
     EXPECT_EQ(documentColumn(k1, "eredetifilenev"), "SA-0001.pdf");
     EXPECT_EQ(documentColumn(k1, "ujfilenev"), "SA-0001.pdf");
@@ -135,12 +136,14 @@ TEST_F(DocumentStoreFtpTest, UploadWritesTheRowAfterTheFileAndNotifies) {
     // Written by the PDF printer a moment after OK.
     QTimer::singleShot(700,
                        [&] { storewin::writeWholeFile(local.filePath("SA-0002.pdf"), "late"); });
-    const int k3 = vestoraFeltolt(Fajl("SA-0002.pdf"), false, err, 3000);
-    EXPECT_GT(k3, 0) << toStdText(err);
+    const Result<int> stored3 = vestoraFeltolt(Fajl("SA-0002.pdf"), false, 3000);
+    EXPECT_TRUE(stored3.ok()) << toStdText(stored3.error());
+    EXPECT_GT(stored3.valueOr(0), 0);
     EXPECT_EQ(readFileBytes(ftp.root() + "/bejovo/SA-0002.pdf"), "late");
 
-    EXPECT_EQ(vestoraFeltolt(Fajl("NINCS.pdf"), true, err, 200), 0);
-    EXPECT_EQ(err, "File nem létezik: \r\n" + local.filePath("NINCS.pdf"));
+    const Result<int> missing = vestoraFeltolt(Fajl("NINCS.pdf"), true, 200);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), "File nem létezik: \r\n" + local.filePath("NINCS.pdf"));
     EXPECT_EQ(rowsOf(), 3);
 }
 
@@ -150,8 +153,9 @@ TEST_F(DocumentStoreFtpTest, UploadWritesTheRowAfterTheFileAndNotifies) {
 TEST_F(DocumentStoreFtpTest, RefusedLoginAndVanishingServerRecordNothing) {
     storewin::writeWholeFile(local.filePath("SA-0003.pdf"), QByteArray(2000, 'C'));
     setVestoraSettings(ftp.host(), "rossz-jelszo", scripts());
-    QString err;
-    EXPECT_EQ(vestoraFeltolt(Fajl("SA-0003.pdf"), true, err), 0);
+    const Result<int> refused = vestoraFeltolt(Fajl("SA-0003.pdf"), true);
+    EXPECT_FALSE(refused.ok());
+    const QString err = refused.error();
     EXPECT_TRUE(err.contains("elutasította")) << toStdText(err);
     EXPECT_FALSE(err.contains("rossz-jelszo"));
     EXPECT_FALSE(err.contains(ftp.host())) << toStdText(err);
@@ -175,12 +179,12 @@ TEST_F(DocumentStoreFtpTest, RefusedLoginAndVanishingServerRecordNothing) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    const int k = vestoraFeltolt(Fajl("SA-0004.pdf"), true, err);
+    const Result<int> broken = vestoraFeltolt(Fajl("SA-0004.pdf"), true);
     killed = true;
     killer.join();
-    EXPECT_EQ(k, 0);
-    EXPECT_FALSE(err.isEmpty());
-    EXPECT_FALSE(err.contains(slow.host())) << toStdText(err);
+    EXPECT_FALSE(broken.ok());
+    EXPECT_FALSE(broken.error().isEmpty());
+    EXPECT_FALSE(broken.error().contains(slow.host())) << toStdText(broken.error());
     EXPECT_EQ(rowsOf(), 0);
     EXPECT_TRUE(scriptCalls().isEmpty());
 }

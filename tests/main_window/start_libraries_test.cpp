@@ -64,11 +64,11 @@ TEST_F(MainwinTest, TheShownMainWindowHasLoadedNoneOfTheRarelyUsedLibraries) {
 TEST(SharedLibraryTest, EachLibraryIsOpenedOnItsFirstUseAndWorks) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QString error;
-
     // libzip: an archive of one file, as a backup makes it.
-    const ZipApi* zip = zipApi(&error);
-    ASSERT_NE(zip, nullptr) << error.toStdString();
+    const Result<const ZipApi*> zipLoaded = zipApi();
+    ASSERT_TRUE(zipLoaded.ok()) << zipLoaded.error().toStdString();
+    const ZipApi* zip = zipLoaded.value();
+    ASSERT_NE(zip, nullptr);
     EXPECT_TRUE(mapped("libzip.so.4"));
     const QString member = dir.filePath("mentes.sql");
     {
@@ -88,8 +88,10 @@ TEST(SharedLibraryTest, EachLibraryIsOpenedOnItsFirstUseAndWorks) {
     EXPECT_EQ(head(archive, 4), QByteArray("PK\x03\x04", 4));
 
     // libxlsxwriter: a workbook of one cell.
-    const XlsxApi* xlsx = xlsxApi(&error);
-    ASSERT_NE(xlsx, nullptr) << error.toStdString();
+    const Result<const XlsxApi*> xlsxLoaded = xlsxApi();
+    ASSERT_TRUE(xlsxLoaded.ok()) << xlsxLoaded.error().toStdString();
+    const XlsxApi* xlsx = xlsxLoaded.value();
+    ASSERT_NE(xlsx, nullptr);
     EXPECT_TRUE(mapped("libxlsxwriter.so.4"));
     const QString book = dir.filePath("lista.xlsx");
     lxw_workbook* wb = xlsx->workbook_new_opt(QFile::encodeName(book).constData(), nullptr);
@@ -102,8 +104,10 @@ TEST(SharedLibraryTest, EachLibraryIsOpenedOnItsFirstUseAndWorks) {
 
     // libcurl: initialised once and a handle made; the transfers' own tests
     // (online, FTP) send through it.
-    const CurlApi* curl = curlApi(&error);
-    ASSERT_NE(curl, nullptr) << error.toStdString();
+    const Result<const CurlApi*> curlLoaded = curlApi();
+    ASSERT_TRUE(curlLoaded.ok()) << curlLoaded.error().toStdString();
+    const CurlApi* curl = curlLoaded.value();
+    ASSERT_NE(curl, nullptr);
     EXPECT_TRUE(mapped("libcurl.so.4"));
     CURL* h = curl->curl_easy_init();
     ASSERT_NE(h, nullptr);
@@ -112,15 +116,17 @@ TEST(SharedLibraryTest, EachLibraryIsOpenedOnItsFirstUseAndWorks) {
     EXPECT_STREQ(curl->curl_easy_strerror(CURLE_OK), "No error");
 
     // libsecret: its functions resolved (a store needs the desktop's session).
-    const SecretApi* secret = secretApi(&error);
-    ASSERT_NE(secret, nullptr) << error.toStdString();
+    const Result<const SecretApi*> secretLoaded = secretApi();
+    ASSERT_TRUE(secretLoaded.ok()) << secretLoaded.error().toStdString();
+    const SecretApi* secret = secretLoaded.value();
+    ASSERT_NE(secret, nullptr);
     EXPECT_TRUE(mapped("libsecret-1.so.0"));
     EXPECT_NE(secret->secret_password_lookup_sync, nullptr);
     EXPECT_NE(secret->g_error_free, nullptr);
 
     // The same table on every later call.
-    EXPECT_EQ(zipApi(), zip);
-    EXPECT_EQ(curlApi(), curl);
+    EXPECT_EQ(zipApi().valueOr(nullptr), zip);
+    EXPECT_EQ(curlApi().valueOr(nullptr), curl);
 }
 
 TEST(SharedLibraryTest, ALibraryThatCannotBeLoadedIsNamedInAHungarianMessage) {
@@ -143,8 +149,10 @@ TEST(SharedLibraryTest, ALibraryThatCannotBeLoadedIsNamedInAHungarianMessage) {
     };
     for (const Case& c : cases) {
         first = second = reinterpret_cast<void*>(1);
-        const QString message =
+        const Result<void> opened =
             sharedlib::open(c.label, {c.soname}, {{"zip_close", &first}, {c.function, &second}});
+        EXPECT_FALSE(opened.ok()) << c.label;
+        const QString message = opened.error();
         EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.prefix))) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.reasonHolds))) << message.toStdString();
         // No slot is left half filled.
@@ -152,9 +160,10 @@ TEST(SharedLibraryTest, ALibraryThatCannotBeLoadedIsNamedInAHungarianMessage) {
         EXPECT_EQ(second, nullptr) << c.label;
     }
     // Every function found: no message, every slot filled.
-    EXPECT_EQ(sharedlib::open("libzip", {"libpennar-nincs-ilyen.so.0", "libzip.so.4"},
-                              {{"zip_close", &first}, {"zip_open", &second}}),
-              QString());
+    const Result<void> opened =
+        sharedlib::open("libzip", {"libpennar-nincs-ilyen.so.0", "libzip.so.4"},
+                        {{"zip_close", &first}, {"zip_open", &second}});
+    EXPECT_TRUE(opened.ok()) << opened.error().toStdString();
     EXPECT_NE(first, nullptr);
     EXPECT_NE(second, nullptr);
 }

@@ -91,11 +91,13 @@ TEST_F(StartupTest, SingleWorkingProfileOpensWithoutAQuestion) {
 
 TEST_F(StartupTest, ProfileThatCannotOpenShowsOnlyTheDriverMessage) {
     const QString bad = QStringLiteral("nincs_ilyen_x;%1;0;root;Titok99;Rossz").arg(params.host);
-    EXPECT_FALSE(conStrOpenMain(bad));
+    const Result<void> opened = conStrOpenMain(bad);
+    EXPECT_FALSE(opened.ok());
     EXPECT_FALSE(mainConnectionOpen());
-    EXPECT_FALSE(sink.lastText().contains("Titok99"));
-    EXPECT_TRUE(sink.lastText().startsWith("Adatbázis megnyitás sikertelen: "));
-    EXPECT_FALSE(sink.lastText().contains("root;;")) << "the profile never reaches a message";
+    EXPECT_FALSE(opened.error().contains("Titok99"));
+    EXPECT_TRUE(opened.error().startsWith("Adatbázis megnyitás sikertelen: "))
+        << opened.error().toStdString();
+    EXPECT_FALSE(opened.error().contains("root;;")) << "the profile never reaches a message";
 }
 
 TEST_F(StartupTest, SiteAfterTheLogin) {

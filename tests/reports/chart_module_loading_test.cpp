@@ -110,8 +110,9 @@ TEST_F(Speed3ChartModule, SharesAndSumsAreExact) {
 
 TEST(Speed3ChartModuleMissing, NamedInHungarian) {
     QTemporaryDir dir;
-    QString error;
-    EXPECT_EQ(openChartModule(dir.path(), &error), nullptr);
+    const Result<charts::NewChartPanel> missing = openChartModule(dir.path());
+    EXPECT_FALSE(missing.ok());
+    QString error = missing.error();
     EXPECT_TRUE(error.startsWith(QString::fromUtf8("A grafikon nem jeleníthető meg: a grafikonok "
                                                    "modulja (libpennar_charts.so) hiányzik a "
                                                    "program mappájából")))
@@ -121,8 +122,9 @@ TEST(Speed3ChartModuleMissing, NamedInHungarian) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("nem könyvtár");
     broken.close();
-    error.clear();
-    EXPECT_EQ(openChartModule(dir.path(), &error), nullptr);
+    const Result<charts::NewChartPanel> notALibrary = openChartModule(dir.path());
+    EXPECT_FALSE(notALibrary.ok());
+    error = notALibrary.error();
     EXPECT_TRUE(error.contains(QString::fromUtf8("nem tölthető be"))) << error.toStdString();
     EXPECT_FALSE(mapped("libQt6Charts"));
 }
