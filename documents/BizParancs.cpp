@@ -222,9 +222,9 @@ bool bizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
 bool bizKonyvel(int szla, int nezet, QWidget* owner) {
     const std::optional<DocKind> tip = kindOf(szla);
     if (nezet == 2) {
-        QString uzenet;
-        if (documentOutput().PirelEllenoriz(szla, uzenet) >= 0) {
-            msgError(uzenet, owner);
+        const Result<void> ellenorzes = documentOutput().PirelEllenoriz(szla);
+        if (!ellenorzes.ok()) {
+            msgError(ellenorzes.error(), owner);
             return false;
         }
         return szlaKonyvel(szla, false, owner);
@@ -248,9 +248,9 @@ int bizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
     for (int szla : szlak) {
         if (!isDraftDocument(szla))
             continue;
-        QString uzenet;
-        if (documentOutput().PirelEllenoriz(szla, uzenet) >= 0) {
-            msgError(uzenet, owner);
+        const Result<void> ellenorzes = documentOutput().PirelEllenoriz(szla);
+        if (!ellenorzes.ok()) {
+            msgError(ellenorzes.error(), owner);
             break;
         }
         if (szlaKonyvel(szla, false, owner))

@@ -32,18 +32,17 @@ bool DocumentOutput::PirelKell(int) {
     return false;
 }
 
-Feltoltes DocumentOutput::pirelSzlaFeltolt(int, QString&) {
+Result<Feltoltes> DocumentOutput::pirelSzlaFeltolt(int) {
     // Reporting switched off: nothing to upload.
-    return Feltoltes::Kesz;
+    return Feltoltes{};
 }
 
-int DocumentOutput::PirelEllenoriz(int szla, QString& uzenet) {
+Result<void> DocumentOutput::PirelEllenoriz(int szla) {
     if (elolegSzlaValaszt(szla))
-        return -1;
+        return {};
     const std::optional<QVariant> nev = docdata::queryFirstValue(
         QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = ?"), {26});
-    uzenet = nev ? nev->toString() : QString();
-    return 26;
+    return Failure(nev ? nev->toString() : QString());
 }
 
 DocumentOutput& documentOutput() {

@@ -7,17 +7,22 @@
 // members do what the document layer does on its own: nothing is printed or
 // stored, no document must be reported and an upload has nothing to send.
 
+#include "foundation/result/Result.h"
+
 #include <QString>
 
-// How an upload of a document ended.
-enum class Feltoltes {
-    // The service took the document (or held it already).
-    Kesz,
-    // It failed; the reason is in the message.
-    Hiba,
-    // Another workstation is reporting it, or has just reported it: nothing
-    // was sent from here, and the message says so.
-    MasikJelenti,
+// How an upload of a document ended that did not fail (a failure is the
+// result's error, with the reason).
+struct Feltoltes {
+    enum Allapot {
+        // The service took the document (or held it already).
+        Kesz,
+        // Another workstation is reporting it, or has just reported it:
+        // nothing was sent from here, and Uzenet says so.
+        MasikJelenti,
+    };
+    Allapot allapot = Kesz;
+    QString uzenet;
 };
 
 class QTableView;
@@ -48,13 +53,13 @@ public:
 
     // Whether the document must be reported online.
     virtual bool PirelKell(int szla);
-    // Uploads a document; the reason of anything but Kesz in Uzenet.
-    virtual Feltoltes pirelSzlaFeltolt(int szla, QString& uzenet);
-    // The pre-send check: below 0 when the document may be booked, else the
-    // error code with its text in Uzenet. Here: the advance-invoice links
-    // are asked (elolegSzlaValaszt); a cancel gives the link error of table
-    // pirelhiba.
-    virtual int PirelEllenoriz(int szla, QString& uzenet);
+    // Uploads a document: what came of it, or the reason it failed.
+    virtual Result<Feltoltes> pirelSzlaFeltolt(int szla);
+    // The pre-send check: succeeds when the document may be booked, else
+    // the text of the error (table pirelhiba). Here: the advance-invoice
+    // links are asked (elolegSzlaValaszt); a cancel gives the link error of
+    // table pirelhiba.
+    virtual Result<void> PirelEllenoriz(int szla);
 };
 
 DocumentOutput& documentOutput();

@@ -292,15 +292,11 @@ Eredeti eredetiFeltolt(int modositott, int sajat, QWidget* owner) {
     if (!eredeti || isNavSend(eredeti->report, NavSend::Accepted))
         return Eredeti::Kesz;
     store.markForReport(modositott);
-    QString uzenet;
-    switch (documentOutput().pirelSzlaFeltolt(modositott, uzenet)) {
-    case Feltoltes::Kesz:
-        return Eredeti::Kesz;
-    case Feltoltes::MasikJelenti:
-        return Eredeti::Jelentik;
-    case Feltoltes::Hiba:
-        break;
-    }
+    const Result<Feltoltes> feltoltes = documentOutput().pirelSzlaFeltolt(modositott);
+    if (feltoltes.ok())
+        return feltoltes.value().allapot == Feltoltes::MasikJelenti ? Eredeti::Jelentik
+                                                                    : Eredeti::Kesz;
+    const QString uzenet = feltoltes.error();
     store.markUploadFailed(modositott);
     const QString eredetiSzam = szamOf(modositott);
     if (szlaKonyvelt(sajat))
@@ -331,16 +327,13 @@ Eredeti eredetiFeltolt(int modositott, int sajat, QWidget* owner) {
 // workstation reports is left to it: the user is told, and that is no
 // failure.
 bool sajatFeltolt(int szla, QWidget* owner) {
-    QString uzenet;
-    switch (documentOutput().pirelSzlaFeltolt(szla, uzenet)) {
-    case Feltoltes::Kesz:
+    const Result<Feltoltes> feltoltes = documentOutput().pirelSzlaFeltolt(szla);
+    if (feltoltes.ok()) {
+        if (feltoltes.value().allapot == Feltoltes::MasikJelenti)
+            msgInfo(feltoltes.value().uzenet, owner);
         return true;
-    case Feltoltes::MasikJelenti:
-        msgInfo(uzenet, owner);
-        return true;
-    case Feltoltes::Hiba:
-        break;
     }
+    const QString uzenet = feltoltes.error();
     docdata::DocumentStore().markUploadFailed(szla);
     msgWarning(QStringLiteral("A bizonylat könyvelve, száma: %1.\r\nA NAV-nak nem sikerült "
                               "beküldeni. Oka: %2\r\n")

@@ -1017,9 +1017,9 @@ void Tfrm_Mozgas::konyvel() {
     if (!mentve)
         return;
     if (bejelentendo) {
-        QString uzenet;
-        if (documentOutput().PirelEllenoriz(szla_, uzenet) >= 0) {
-            msgError(uzenet, this);
+        const Result<void> ellenorzes = documentOutput().PirelEllenoriz(szla_);
+        if (!ellenorzes.ok()) {
+            msgError(ellenorzes.error(), this);
             return;
         }
         kesz = szlaKonyvel(szla_, doc_.mustReport, this);

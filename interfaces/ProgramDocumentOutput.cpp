@@ -43,15 +43,21 @@ bool ProgramDocumentOutput::PirelKell(int szla) {
     return pirelKellSzerver(szla);
 }
 
-Feltoltes ProgramDocumentOutput::pirelSzlaFeltolt(int szla, QString& uzenet) {
+Result<Feltoltes> ProgramDocumentOutput::pirelSzlaFeltolt(int szla) {
     bool masik = false;
+    QString uzenet;
     if (::pirelSzlaFeltolt(pirelBeallitasAkt(), szla, uzenet, nullptr, false, &masik))
-        return Feltoltes::Kesz;
-    return masik ? Feltoltes::MasikJelenti : Feltoltes::Hiba;
+        return Feltoltes{};
+    if (masik)
+        return Feltoltes{Feltoltes::MasikJelenti, uzenet};
+    return Failure(uzenet);
 }
 
-int ProgramDocumentOutput::PirelEllenoriz(int szla, QString& uzenet) {
-    return pirelEllenorizSzerver(szla, uzenet);
+Result<void> ProgramDocumentOutput::PirelEllenoriz(int szla) {
+    QString uzenet;
+    if (pirelEllenorizSzerver(szla, uzenet) < 0)
+        return {};
+    return Failure(uzenet);
 }
 
 void installProgramDocumentOutput() {

@@ -16,8 +16,8 @@ public:
     void RacsNyomtat(const QTableView* grid, bool print, const QString& title,
                      int fontSize) override;
     bool PirelKell(int szla) override;
-    Feltoltes pirelSzlaFeltolt(int szla, QString& uzenet) override;
-    int PirelEllenoriz(int szla, QString& uzenet) override;
+    Result<Feltoltes> pirelSzlaFeltolt(int szla) override;
+    Result<void> PirelEllenoriz(int szla) override;
 };
 
 // Installs the one program-wide instance as the document layer's output;

@@ -195,9 +195,10 @@ TEST_F(Konyveles, PreSendCheckDefaultAsksTheAdvanceLinks) {
         ablakok << d.windowTitle();
         return int(QDialog::Rejected);
     });
-    QString uzenet;
-    EXPECT_EQ(documentOutput().PirelEllenoriz(s, uzenet), 26);
-    EXPECT_EQ(uzenet, "Az előlegszámla hozzárendelése megszakadt, a bizonylat nem küldhető be.");
+    const Result<void> megszakadt = documentOutput().PirelEllenoriz(s);
+    EXPECT_FALSE(megszakadt.ok());
+    EXPECT_EQ(megszakadt.error(),
+              "Az előlegszámla hozzárendelése megszakadt, a bizonylat nem küldhető be.");
     EXPECT_EQ(ablakok, QStringList{"Eredeti előlegszámla kiválasztás"});
     EXPECT_FALSE(bizKonyvel(s, 2));
     EXPECT_FALSE(booked(s));
@@ -207,14 +208,14 @@ TEST_F(Konyveles, PreSendCheckDefaultAsksTheAdvanceLinks) {
         EXPECT_TRUE(w.rendben());
         return int(QDialog::Accepted);
     });
-    EXPECT_LT(documentOutput().PirelEllenoriz(s, uzenet), 0);
+    EXPECT_TRUE(documentOutput().PirelEllenoriz(s).ok());
     EXPECT_EQ(queryInt("SELECT elolegszla FROM szla_sor1 WHERE szla=" + k(s) + " AND sor=2"), e);
     // Linked lines leave the view: no further window.
     setBizExec([](QDialog&) -> int {
         ADD_FAILURE() << "no window expected";
         return QDialog::Rejected;
     });
-    EXPECT_LT(documentOutput().PirelEllenoriz(s, uzenet), 0);
+    EXPECT_TRUE(documentOutput().PirelEllenoriz(s).ok());
 }
 
 TEST_F(Konyveles, BookAllStopsAtTheFirstFailedCheck) {

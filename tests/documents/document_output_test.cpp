@@ -39,10 +39,9 @@ public:
     void SzlaCmrKeszit(int szla) override {
         calls << QStringLiteral("SzlaCmrKeszit(%1)").arg(szla);
     }
-    int PirelEllenoriz(int szla, QString& uzenet) override {
+    Result<void> PirelEllenoriz(int szla) override {
         calls << QStringLiteral("PirelEllenoriz(%1)").arg(szla);
-        uzenet = QStringLiteral("Hiányzó vevő adószám");
-        return 3;
+        return Failure(QStringLiteral("Hiányzó vevő adószám"));
     }
 
     QStringList calls;
@@ -83,9 +82,10 @@ TEST_F(EditorOutputTest, StartUpInstallsTheProgramsOutputOnce) {
     // Before start-up the document layer runs on its own: nothing is
     // reported and an upload has nothing to send.
     EXPECT_EQ(typeid(documentOutput()), typeid(DocumentOutput));
-    QString uzenet;
     EXPECT_FALSE(documentOutput().PirelKell(1));
-    EXPECT_EQ(documentOutput().pirelSzlaFeltolt(1, uzenet), Feltoltes::Kesz);
+    const Result<Feltoltes> feltoltes = documentOutput().pirelSzlaFeltolt(1);
+    ASSERT_TRUE(feltoltes.ok());
+    EXPECT_EQ(feltoltes.value().allapot, Feltoltes::Kesz);
     EXPECT_FALSE(documentOutput().SzlaPdfMent(1));
 
     szolgaltatasokRegisztral();

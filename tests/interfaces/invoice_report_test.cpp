@@ -72,8 +72,8 @@ protected:
 TEST_F(OnlineFeltoltTest, BookingReportsAndThePollReachesDone) {
     nav.setOutcome(NavDouble::Outcome::Done, 1);
     const int k = piszkozat("S", 1, {{"A4-80", 2, 1890, 0}, {"TOLL-KEK", 10, 120, 0}});
-    QString msg;
-    EXPECT_LT(documentOutput().PirelEllenoriz(k, msg), 0) << toStdText(msg);
+    const Result<void> check = documentOutput().PirelEllenoriz(k);
+    EXPECT_TRUE(check.ok()) << toStdText(check.error());
     ASSERT_TRUE(szlaKonyvel(k, false)) << toStdText(sink.texts().join(" | "));
     EXPECT_EQ(columnOf(k, "konyvelve"), "I");
     EXPECT_EQ(columnOf(k, "nav1"), "OK");
@@ -287,12 +287,18 @@ TEST_F(OnlineFeltoltTest, PreSendCheckCodes) {
         SCOPED_TRACE(c.what);
         const int k = piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
         sqlExec(QString::fromUtf8(c.sql).arg(k));
-        QString msg;
-        EXPECT_EQ(documentOutput().PirelEllenoriz(k, msg), c.code);
-        EXPECT_EQ(msg, sqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE "
-                                             "pirelhiba = %1")
-                                  .arg(c.code),
-                              "?"));
+        const Result<void> check = documentOutput().PirelEllenoriz(k);
+        if (c.code < 0) {
+            EXPECT_TRUE(check.ok()) << toStdText(check.error());
+        } else {
+            EXPECT_FALSE(check.ok());
+            // The text of the code's row (each code has a text of its own).
+            EXPECT_EQ(check.error(),
+                      sqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE "
+                                            "pirelhiba = %1")
+                                 .arg(c.code),
+                             "?"));
+        }
     }
 }
 

@@ -266,10 +266,14 @@ TEST_F(InvoicePrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCode
             sqlExec(QStringLiteral("UPDATE szla SET eredetistr = 'SA-2020/000001', "
                                    "elozmenynelkul = 'I' WHERE szla = %1;")
                         .arg(k));
-        QString msg;
-        const int code = documentOutput().PirelEllenoriz(k, msg);
+        const Result<void> check = documentOutput().PirelEllenoriz(k);
+        const QString msg = check.error();
         if (c.refused) {
-            EXPECT_EQ(code, 29);
+            EXPECT_FALSE(check.ok());
+            // The text of code 29, the VAT code named in it.
+            EXPECT_TRUE(msg.startsWith(QStringLiteral("A(z) "))) << msg.toStdString();
+            EXPECT_TRUE(msg.contains(QStringLiteral("0%-os, de nincs online esete")))
+                << msg.toStdString();
             EXPECT_TRUE(
                 msg.contains(QStringLiteral("A(z) %1 áfakód").arg(QString::fromUtf8(c.named))))
                 << msg.toStdString();
@@ -281,7 +285,7 @@ TEST_F(InvoicePrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCode
                 sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = %1;").arg(k), ""),
                 QStringLiteral("N"));
         } else {
-            EXPECT_LT(code, 0) << msg.toStdString();
+            EXPECT_TRUE(check.ok()) << msg.toStdString();
         }
     }
 }

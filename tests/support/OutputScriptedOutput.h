@@ -22,7 +22,7 @@ public:
     // True: done; false: failed. onPirelSzlaFeltoltes, when set, answers
     // with every outcome instead.
     std::function<bool(int szla, QString& uzenet)> onPirelSzlaFeltolt;
-    std::function<Feltoltes(int szla, QString& uzenet)> onPirelSzlaFeltoltes;
+    std::function<Result<Feltoltes>(int szla)> onPirelSzlaFeltoltes;
     std::function<int(int szla, QString& uzenet)> onPirelEllenoriz;
 
     void szlaNyomtat(int szla, bool printDirectly, bool pdf) override {
@@ -43,15 +43,24 @@ public:
     bool PirelKell(int szla) override {
         return onPirelKell ? onPirelKell(szla) : DocumentOutput::PirelKell(szla);
     }
-    Feltoltes pirelSzlaFeltolt(int szla, QString& uzenet) override {
+    Result<Feltoltes> pirelSzlaFeltolt(int szla) override {
         if (onPirelSzlaFeltoltes)
-            return onPirelSzlaFeltoltes(szla, uzenet);
-        if (onPirelSzlaFeltolt)
-            return onPirelSzlaFeltolt(szla, uzenet) ? Feltoltes::Kesz : Feltoltes::Hiba;
-        return DocumentOutput::pirelSzlaFeltolt(szla, uzenet);
+            return onPirelSzlaFeltoltes(szla);
+        if (onPirelSzlaFeltolt) {
+            QString uzenet;
+            if (onPirelSzlaFeltolt(szla, uzenet))
+                return Feltoltes{};
+            return Failure(uzenet);
+        }
+        return DocumentOutput::pirelSzlaFeltolt(szla);
     }
-    int PirelEllenoriz(int szla, QString& uzenet) override {
-        return onPirelEllenoriz ? onPirelEllenoriz(szla, uzenet)
-                                : DocumentOutput::PirelEllenoriz(szla, uzenet);
+    // onPirelEllenoriz answers as the check's code did: below 0 passes.
+    Result<void> PirelEllenoriz(int szla) override {
+        if (!onPirelEllenoriz)
+            return DocumentOutput::PirelEllenoriz(szla);
+        QString uzenet;
+        if (onPirelEllenoriz(szla, uzenet) < 0)
+            return {};
+        return Failure(uzenet);
     }
 };
