@@ -55,16 +55,21 @@ QList<TListColumn> fixedColumns() {
 }
 
 // The window's rows as the list and the print read them: the fixed columns
-// and the amount columns shown. Only these are summed: an order by an amount
-// sums every document of the period before the first row, and each of the
-// fifty amount columns not shown would cost that pass as much again. The
-// column sorted by comes along when another period has left it unshown.
+// and the net and gross amounts of the VAT codes shown. Only these are
+// summed: an order by an amount sums every document of the period before the
+// first row, and each of the fifty amount columns of codes not shown would
+// cost that pass as much again. The column sorted by comes along when
+// another period has left it unshown.
 QString rowsSelect(const QList<TAfaOszlop>& vat, const QString& sortField) {
     QStringList fields;
     for (const TListColumn& c : fixedColumns())
         fields << c.field;
-    for (const TAfaOszlop& c : vat)
-        fields << c.field;
+    for (const TAfaOszlop& c : vat) {
+        const QString code = c.field.mid(1);
+        for (const QString& f : {QStringLiteral("n") + code, QStringLiteral("b") + code})
+            if (!fields.contains(f))
+                fields << f;
+    }
     if (!fields.contains(sortField))
         fields << sortField;
     return QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +

@@ -125,9 +125,9 @@ TEST_F(BookedLineForintAmounts, BookingKeepsEachLinesForintNetAndVat) {
                                     "l.sorafaft <=> v.sorbruttoft)"),
                      0),
               0);
-    EXPECT_GT(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE sornettoft IS NOT NULL"),
-                     0),
-              10);
+    EXPECT_GT(
+        sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE sornettoft IS NOT NULL"), 0),
+        10);
     // A draft line keeps none.
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ? "
                                     "AND sornettoft IS NULL AND sorafaft IS NULL"),
@@ -153,7 +153,8 @@ TEST_F(BookedLineForintAmounts, UpgradeStepFillsWhatBookingWrites) {
     ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO eljaras_jel (kapcsolat, jel) "
                                       "VALUES (CONNECTION_ID(), 'atszamoz')")));
     ASSERT_TRUE(q.exec(QStringLiteral("UPDATE szla_sor SET sornettoft = NULL, sorafaft = NULL")));
-    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID()")));
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("DELETE FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID()")));
     ASSERT_NE(allKept(), booked);
     QFile step(QStringLiteral(PENNAR_SOURCE_DIR "/schema/upgrade/3050_sor_forint_osszegek.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
