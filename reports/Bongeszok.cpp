@@ -448,10 +448,10 @@ void Tfrm_Keszletvaltozas::rebuild() {
     period_->setText(riportIdoszak(from_, to_) + QStringLiteral("  "));
     // Booked documents of the kinds that count in the sales (invoices,
     // advance, corrective and cancelling documents) of the period, summed
-    // per item (or per item and name) in forints. The lines come with their
-    // header's columns, so each line's header is read once; a line's forint
-    // gross is its forint net plus its forint VAT, so the gross is summed as
-    // those two sums (the money rule worked out for two amounts, not three).
+    // per item (or per item and name) in forints: the lines' forint net and
+    // VAT kept when they were booked, with their header's columns, so each
+    // line's header is read once; a line's forint gross is its forint net
+    // plus its forint VAT, so the gross is summed as those two sums.
     const SqlCond base = SqlBuilder()
                              .add(QStringLiteral("(l.konyvelve = 'I') AND "))
                              .add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::Sales))
@@ -468,7 +468,7 @@ void Tfrm_Keszletvaltozas::rebuild() {
                        "SELECT CONCAT(l.cikkszam, CHAR(9), l.cikkszam_nev) AS kulcs, l.cikkszam, "
                        "l.cikkszam_nev, SUM(l.db) AS odb, SUM(l.sornettoft) AS netto, "
                        "SUM(l.sornettoft) + SUM(l.sorafaft) AS brutto "
-                       "FROM vw_sorosszeg_teljes l WHERE "))
+                       "FROM vw_sorosszeg_ft l WHERE "))
             .add(base)
             .add(QStringLiteral(" GROUP BY l.cikkszam, l.cikkszam_nev"))
             .cond();
@@ -502,6 +502,19 @@ void Tfrm_Keszletvaltozas::setGroupByCode(bool byCode) {
     byCode_ = byCode;
     (byCode ? byCodeButton_ : byNameButton_)->setChecked(true);
     rebuild();
+}
+
+void Tfrm_Keszletvaltozas::sortBy(const QString& field) {
+    sortField_ = field;
+    sqlSetOrder(list_->sql(), field);
+    list_->setMarkedColumn(list_->columnOf(field));
+    // The list opens again at its first row: finding the former row's place
+    // in an order by an amount would group the period's lines again for
+    // each of the statements that find it.
+    list_->open();
+    if (list_->rowCount() > 0)
+        grid_->setCurrentIndex(list_->index(0, 0));
+    updateStatus();
 }
 
 void Tfrm_Keszletvaltozas::search(const QString& text) {

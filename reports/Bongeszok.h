@@ -99,6 +99,8 @@ public:
     void setPeriod(const QDate& from, const QDate& to);
     // True: one row per item code; false: per code and name.
     void setGroupByCode(bool byCode);
+    // Sorted again, the list opens at its first row.
+    void sortBy(const QString& field) override;
     QString mailText() const;
     void print();
     void mail();

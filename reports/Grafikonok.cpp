@@ -134,13 +134,14 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* 
             &QDialog::reject);
     buttons_->addStretch(1);
     // Booked documents not cancelled of the kinds that count in the revenue
-    // by category (the invoices), their lines' forint net per category; a
-    // line whose item is gone counts under an empty category. The lines come
-    // with their header's columns, so each line's header is read once.
+    // by category (the invoices), their lines' forint net per category (as
+    // kept when each line was booked); a line whose item is gone counts under
+    // an empty category. The lines come with their header's columns, so each
+    // line's header is read once.
     const SqlCond q =
         SqlBuilder()
             .add(QStringLiteral("SELECT COALESCE(c.kategoria, '') AS kategoria, SUM(l.sornettoft) "
-                                "AS osszar FROM vw_sorosszeg_teljes l "
+                                "AS osszar FROM vw_sorosszeg_ft l "
                                 "LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam) "
                                 "WHERE l.dat_kiadva BETWEEN ?"),
                  from)

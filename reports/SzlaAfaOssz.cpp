@@ -54,6 +54,28 @@ QList<TListColumn> fixedColumns() {
     };
 }
 
+// The window's rows as the list and the print read them: the fixed columns
+// and the net and gross amounts of the VAT codes shown. Only these are
+// summed: an order by an amount sums every document of the period before the
+// first row, and each of the fifty amount columns of codes not shown would
+// cost that pass as much again. The column sorted by comes along when
+// another period has left it unshown.
+QString rowsSelect(const QList<TAfaOszlop>& vat, const QString& sortField) {
+    QStringList fields;
+    for (const TListColumn& c : fixedColumns())
+        fields << c.field;
+    for (const TAfaOszlop& c : vat) {
+        const QString code = c.field.mid(1);
+        for (const QString& f : {QStringLiteral("n") + code, QStringLiteral("b") + code})
+            if (!fields.contains(f))
+                fields << f;
+    }
+    if (!fields.contains(sortField))
+        fields << sortField;
+    return QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM vw_szlaafa");
+}
+
 void fillFilter(QComboBox* box, const QString& sql) {
     box->clear();
     box->addItem(QString::fromUtf8(kNoFilter));
@@ -253,6 +275,7 @@ void Tfrm_SzlaAfaOssz::refresh() {
     QList<TListColumn> cols = fixedColumns();
     for (const TAfaOszlop& c : vatColumns_)
         cols << TListColumn(c.field, c.title, 0, 88, TColKind::Money);
+    list_->sql()[0] = rowsSelect(vatColumns_, sortField_);
     list_->setColumns(cols, 0);
     list_->setMarkedColumn(list_->columnOf(sortField_));
     for (int i = 0; i < cols.size(); ++i)
@@ -327,8 +350,8 @@ void szlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window) {
     // The window's rows in its order: its condition and its values.
     const SqlCond cond = window.list()->condition();
     QString order = window.list()->order();
-    const QString sql = QStringLiteral("SELECT * FROM vw_szlaafa WHERE ") + cond.text +
-                        QStringLiteral(" ORDER BY ") + order + QLatin1Char(';');
+    const QString sql = rowsSelect(window.vatColumns(), sort) + QStringLiteral(" WHERE ") +
+                        cond.text + QStringLiteral(" ORDER BY ") + order + QLatin1Char(';');
 
     TRiportLeiras d;
     d.title = QStringLiteral("Áfa összesítés");

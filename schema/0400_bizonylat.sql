@@ -267,6 +267,14 @@ CREATE TABLE szla_sor1 (
   -- reports the line's nature from here, so a later change of the item
   -- does not change what a booked document reports.
   szolgaltatas CHAR(1) NOT NULL DEFAULT 'N',
+  -- The line's forint net and VAT by the money rule (1100_penz.sql), kept
+  -- when the line is booked: a booked line and its header never change, so
+  -- the summaries over many documents sum these instead of working the rule
+  -- out for every line again (its forint gross is their sum). Written by the
+  -- insert trigger of szla_sor from the header's currency and rate; empty
+  -- on a draft line, whose document may still change.
+  sornettoft DECIMAL(18,2) NULL DEFAULT NULL,
+  sorafaft DECIMAL(18,2) NULL DEFAULT NULL,
   PRIMARY KEY (szla, sor),
   KEY szla_sor1_cikkszam (cikkszam)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;

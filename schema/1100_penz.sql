@@ -138,6 +138,19 @@ FROM (
   ) a
 ) b;
 
+-- Booked lines' forint amounts as kept when each line was booked (the
+-- insert trigger of szla_sor works them out by the rule above; a booked line
+-- and its header never change, so they are vw_sorosszeg_teljes's
+-- sornettoft and sorafaft), with the header columns that the summaries over
+-- many documents choose their lines by. The sales browser and the category
+-- pie sum these rather than working the rule out again for every line of a
+-- period; a line's forint gross is its forint net plus its forint VAT.
+CREATE OR REPLACE VIEW vw_sorosszeg_ft AS
+SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.db, l.sornettoft, l.sorafaft,
+  l.sornettoft + l.sorafaft AS sorbruttoft, h.konyvelve, h.szlatip, h.storno, h.dat_kiadva,
+  h.telephely
+FROM szla_sor l JOIN szla h ON (h.szla = l.szla);
+
 CREATE OR REPLACE VIEW vw_sorosszeg1_teljes AS
 SELECT b.szla, b.sor, b.cikkszam, b.cikkszam_nev, b.afakod, b.afakulcs, b.db, b.egysar, b.vat,
   b.tizedes, b.arfolyam, b.alap AS soralap, b.konyvelve, b.szlatip, b.storno, b.dat_kiadva,

@@ -1576,14 +1576,38 @@ BEGIN
   END IF;
 END //
 
+-- A line goes into szla_sor while its document is being booked, so the
+-- header's currency and rate read here are the booked document's: the
+-- trigger keeps the line's forint net and VAT by the rule of
+-- vw_sorosszeg_teljes (its expressions and types, so the same values). An
+-- amount past the width of the column is left empty: its document's totals
+-- routine refuses such a document, and the booking is rolled back.
 CREATE TRIGGER szla_sor_uj BEFORE INSERT ON szla_sor FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
-  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
+  DECLARE v_vat CHAR(3) DEFAULT NULL;
+  DECLARE v_szorzo DECIMAL(12,6) DEFAULT NULL;
+  DECLARE v_arfolyam DECIMAL(12,6);
+  DECLARE v_alap DECIMAL(65,2);
+  DECLARE v_afa DECIMAL(65,2);
+  DECLARE v_netto DECIMAL(65,2);
+  SELECT konyvelve, vat, vatszorzo INTO v_konyvelve, v_vat, v_szorzo
+    FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
   IF v_konyvelve = 'I' THEN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
   END IF;
+  SET v_arfolyam = IF(v_vat IN ('', 'HUF') OR v_szorzo <= 0, 1, v_szorzo),
+    v_alap = ROUND(NEW.db * IF(NEW.bruttoalap = 'I', NEW.brutto, NEW.egysar),
+                   IF(v_vat IN ('', 'HUF'), 0, 2));
+  SET v_afa = IF(NEW.bruttoalap = 'I',
+      ROUND(v_alap * NEW.afakulcs / (100 + NEW.afakulcs), IF(v_vat IN ('', 'HUF'), 0, 2)),
+      ROUND(v_alap * NEW.afakulcs * 0.01, IF(v_vat IN ('', 'HUF'), 0, 2)));
+  SET v_netto = IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap);
+  SET v_netto = IF(v_arfolyam = 1, v_netto, ROUND(v_netto * v_arfolyam, 2)),
+    v_afa = IF(v_arfolyam = 1, v_afa, ROUND(v_afa * v_arfolyam, 2));
+  SET NEW.sornettoft = IF(ABS(v_netto) < 10000000000000000, v_netto, NULL),
+    NEW.sorafaft = IF(ABS(v_afa) < 10000000000000000, v_afa, NULL);
 END //
 
 CREATE TRIGGER szla_sor_modosit BEFORE UPDATE ON szla_sor FOR EACH ROW
@@ -1602,7 +1626,11 @@ BEGIN
       AND NEW.tipus <=> OLD.tipus AND NEW.datum <=> OLD.datum AND NEW.suly <=> OLD.suly
       AND NEW.eloleg <=> OLD.eloleg AND NEW.elolegszla <=> OLD.elolegszla
       AND NEW.adattorlokod <=> OLD.adattorlokod AND NEW.mozgaz <=> OLD.mozgaz
-      AND NEW.bruttoalap <=> OLD.bruttoalap AND NEW.szolgaltatas <=> OLD.szolgaltatas)) THEN
+      AND NEW.bruttoalap <=> OLD.bruttoalap AND NEW.szolgaltatas <=> OLD.szolgaltatas
+      -- The kept forint amounts are final once written; an older line's
+      -- empty ones are filled by the upgrade that added them.
+      AND (OLD.sornettoft IS NULL OR NEW.sornettoft <=> OLD.sornettoft)
+      AND (OLD.sorafaft IS NULL OR NEW.sorafaft <=> OLD.sorafaft))) THEN
     CALL szla_sor_ellenoriz(OLD.szla);
     IF NEW.szla <> OLD.szla THEN
       CALL szla_sor_ellenoriz(NEW.szla);
@@ -1628,6 +1656,8 @@ BEGIN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
   END IF;
+  -- A draft line copied from a booked one does not keep its forint amounts.
+  SET NEW.sornettoft = NULL, NEW.sorafaft = NULL;
 END //
 
 CREATE TRIGGER szla_sor1_modosit BEFORE UPDATE ON szla_sor1 FOR EACH ROW

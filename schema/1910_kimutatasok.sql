@@ -17,8 +17,9 @@
 -- add up to the forint figures of a VAT return whatever the currencies (vat
 -- names the document's currency). The sums are grouped per document beside
 -- the header, so a page of the list (a period, in the list's order, 200
--- rows) sums only its own documents' lines, in full width (the booked
--- lines' amounts of vw_sorosszeg, without narrowing each line first).
+-- rows) sums only its own documents' lines: their forint net and VAT kept
+-- at booking (szla_sor.sornettoft and sorafaft, the amounts of the money
+-- views), the gross being the net plus the VAT.
 CREATE OR REPLACE VIEW vw_szlaafa AS
 SELECT h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev, h.adoszam, h.fiztip_nev,
   h.vat,
@@ -50,32 +51,57 @@ SELECT h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev, h.adoszam,
 FROM szla h
   JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
   JOIN (SELECT szla,
-    SUM(IF(afakod = 1, sornettoft, 0)) AS n1, SUM(IF(afakod = 1, sorbruttoft, 0)) AS b1,
-    SUM(IF(afakod = 2, sornettoft, 0)) AS n2, SUM(IF(afakod = 2, sorbruttoft, 0)) AS b2,
-    SUM(IF(afakod = 3, sornettoft, 0)) AS n3, SUM(IF(afakod = 3, sorbruttoft, 0)) AS b3,
-    SUM(IF(afakod = 4, sornettoft, 0)) AS n4, SUM(IF(afakod = 4, sorbruttoft, 0)) AS b4,
-    SUM(IF(afakod = 5, sornettoft, 0)) AS n5, SUM(IF(afakod = 5, sorbruttoft, 0)) AS b5,
-    SUM(IF(afakod = 6, sornettoft, 0)) AS n6, SUM(IF(afakod = 6, sorbruttoft, 0)) AS b6,
-    SUM(IF(afakod = 7, sornettoft, 0)) AS n7, SUM(IF(afakod = 7, sorbruttoft, 0)) AS b7,
-    SUM(IF(afakod = 8, sornettoft, 0)) AS n8, SUM(IF(afakod = 8, sorbruttoft, 0)) AS b8,
-    SUM(IF(afakod = 9, sornettoft, 0)) AS n9, SUM(IF(afakod = 9, sorbruttoft, 0)) AS b9,
-    SUM(IF(afakod = 10, sornettoft, 0)) AS n10, SUM(IF(afakod = 10, sorbruttoft, 0)) AS b10,
-    SUM(IF(afakod = 11, sornettoft, 0)) AS n11, SUM(IF(afakod = 11, sorbruttoft, 0)) AS b11,
-    SUM(IF(afakod = 12, sornettoft, 0)) AS n12, SUM(IF(afakod = 12, sorbruttoft, 0)) AS b12,
-    SUM(IF(afakod = 13, sornettoft, 0)) AS n13, SUM(IF(afakod = 13, sorbruttoft, 0)) AS b13,
-    SUM(IF(afakod = 14, sornettoft, 0)) AS n14, SUM(IF(afakod = 14, sorbruttoft, 0)) AS b14,
-    SUM(IF(afakod = 15, sornettoft, 0)) AS n15, SUM(IF(afakod = 15, sorbruttoft, 0)) AS b15,
-    SUM(IF(afakod = 16, sornettoft, 0)) AS n16, SUM(IF(afakod = 16, sorbruttoft, 0)) AS b16,
-    SUM(IF(afakod = 17, sornettoft, 0)) AS n17, SUM(IF(afakod = 17, sorbruttoft, 0)) AS b17,
-    SUM(IF(afakod = 18, sornettoft, 0)) AS n18, SUM(IF(afakod = 18, sorbruttoft, 0)) AS b18,
-    SUM(IF(afakod = 19, sornettoft, 0)) AS n19, SUM(IF(afakod = 19, sorbruttoft, 0)) AS b19,
-    SUM(IF(afakod = 20, sornettoft, 0)) AS n20, SUM(IF(afakod = 20, sorbruttoft, 0)) AS b20,
-    SUM(IF(afakod = 21, sornettoft, 0)) AS n21, SUM(IF(afakod = 21, sorbruttoft, 0)) AS b21,
-    SUM(IF(afakod = 22, sornettoft, 0)) AS n22, SUM(IF(afakod = 22, sorbruttoft, 0)) AS b22,
-    SUM(IF(afakod = 23, sornettoft, 0)) AS n23, SUM(IF(afakod = 23, sorbruttoft, 0)) AS b23,
-    SUM(IF(afakod = 24, sornettoft, 0)) AS n24, SUM(IF(afakod = 24, sorbruttoft, 0)) AS b24,
-    SUM(IF(afakod = 25, sornettoft, 0)) AS n25, SUM(IF(afakod = 25, sorbruttoft, 0)) AS b25
-    FROM vw_sorosszeg_teljes GROUP BY szla) s ON (s.szla = h.szla)
+    SUM(IF(afakod = 1, sornettoft, 0)) AS n1,
+      SUM(IF(afakod = 1, sornettoft + sorafaft, 0)) AS b1,
+    SUM(IF(afakod = 2, sornettoft, 0)) AS n2,
+      SUM(IF(afakod = 2, sornettoft + sorafaft, 0)) AS b2,
+    SUM(IF(afakod = 3, sornettoft, 0)) AS n3,
+      SUM(IF(afakod = 3, sornettoft + sorafaft, 0)) AS b3,
+    SUM(IF(afakod = 4, sornettoft, 0)) AS n4,
+      SUM(IF(afakod = 4, sornettoft + sorafaft, 0)) AS b4,
+    SUM(IF(afakod = 5, sornettoft, 0)) AS n5,
+      SUM(IF(afakod = 5, sornettoft + sorafaft, 0)) AS b5,
+    SUM(IF(afakod = 6, sornettoft, 0)) AS n6,
+      SUM(IF(afakod = 6, sornettoft + sorafaft, 0)) AS b6,
+    SUM(IF(afakod = 7, sornettoft, 0)) AS n7,
+      SUM(IF(afakod = 7, sornettoft + sorafaft, 0)) AS b7,
+    SUM(IF(afakod = 8, sornettoft, 0)) AS n8,
+      SUM(IF(afakod = 8, sornettoft + sorafaft, 0)) AS b8,
+    SUM(IF(afakod = 9, sornettoft, 0)) AS n9,
+      SUM(IF(afakod = 9, sornettoft + sorafaft, 0)) AS b9,
+    SUM(IF(afakod = 10, sornettoft, 0)) AS n10,
+      SUM(IF(afakod = 10, sornettoft + sorafaft, 0)) AS b10,
+    SUM(IF(afakod = 11, sornettoft, 0)) AS n11,
+      SUM(IF(afakod = 11, sornettoft + sorafaft, 0)) AS b11,
+    SUM(IF(afakod = 12, sornettoft, 0)) AS n12,
+      SUM(IF(afakod = 12, sornettoft + sorafaft, 0)) AS b12,
+    SUM(IF(afakod = 13, sornettoft, 0)) AS n13,
+      SUM(IF(afakod = 13, sornettoft + sorafaft, 0)) AS b13,
+    SUM(IF(afakod = 14, sornettoft, 0)) AS n14,
+      SUM(IF(afakod = 14, sornettoft + sorafaft, 0)) AS b14,
+    SUM(IF(afakod = 15, sornettoft, 0)) AS n15,
+      SUM(IF(afakod = 15, sornettoft + sorafaft, 0)) AS b15,
+    SUM(IF(afakod = 16, sornettoft, 0)) AS n16,
+      SUM(IF(afakod = 16, sornettoft + sorafaft, 0)) AS b16,
+    SUM(IF(afakod = 17, sornettoft, 0)) AS n17,
+      SUM(IF(afakod = 17, sornettoft + sorafaft, 0)) AS b17,
+    SUM(IF(afakod = 18, sornettoft, 0)) AS n18,
+      SUM(IF(afakod = 18, sornettoft + sorafaft, 0)) AS b18,
+    SUM(IF(afakod = 19, sornettoft, 0)) AS n19,
+      SUM(IF(afakod = 19, sornettoft + sorafaft, 0)) AS b19,
+    SUM(IF(afakod = 20, sornettoft, 0)) AS n20,
+      SUM(IF(afakod = 20, sornettoft + sorafaft, 0)) AS b20,
+    SUM(IF(afakod = 21, sornettoft, 0)) AS n21,
+      SUM(IF(afakod = 21, sornettoft + sorafaft, 0)) AS b21,
+    SUM(IF(afakod = 22, sornettoft, 0)) AS n22,
+      SUM(IF(afakod = 22, sornettoft + sorafaft, 0)) AS b22,
+    SUM(IF(afakod = 23, sornettoft, 0)) AS n23,
+      SUM(IF(afakod = 23, sornettoft + sorafaft, 0)) AS b23,
+    SUM(IF(afakod = 24, sornettoft, 0)) AS n24,
+      SUM(IF(afakod = 24, sornettoft + sorafaft, 0)) AS b24,
+    SUM(IF(afakod = 25, sornettoft, 0)) AS n25,
+      SUM(IF(afakod = 25, sornettoft + sorafaft, 0)) AS b25
+    FROM szla_sor GROUP BY szla) s ON (s.szla = h.szla)
 WHERE h.konyvelve = 'I';
 
 -- The header of every document as the period summaries see it, with its
@@ -327,27 +353,22 @@ END //
 -- invoice-list documents issued in the period, per month ("yyyymm"), in the
 -- calling connection's rows of tmp_nyereseg (its earlier rows go first). A
 -- month of such documents has its row even when they have no lines; the
--- amounts are the sums of their booked lines, read in one pass over the
--- period's lines with their headers (vw_sorosszeg_teljes) rather than summed
--- per document first. A line's forint gross is its forint net plus its forint
--- VAT, so the gross is summed as those two sums: the rule is worked out for
--- two amounts a line instead of three.
+-- amounts are the sums of their booked lines' forint net and VAT kept at
+-- booking (szla_sor.sornettoft and sorafaft, the amounts of the money
+-- views), read in one pass over the period's headers and their lines. A
+-- line's forint gross is its forint net plus its forint VAT.
 CREATE OR REPLACE PROCEDURE sp_tmp_nyereseg(IN pd1 DATE, IN pd2 DATE)
   MODIFIES SQL DATA
 BEGIN
   DELETE FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID();
   INSERT INTO tmp_nyereseg (kapcsolat, idoszak, netto, brutto)
-    SELECT DISTINCT CONNECTION_ID(), DATE_FORMAT(h.dat_kiadva, '%Y%m'), 0, 0
-    FROM szla h JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
-    WHERE h.dat_kiadva BETWEEN pd1 AND pd2 AND h.konyvelve = 'I';
-  INSERT INTO tmp_nyereseg (kapcsolat, idoszak, netto, brutto)
-    SELECT CONNECTION_ID(), DATE_FORMAT(l.dat_kiadva, '%Y%m'), SUM(l.sornettoft),
-      SUM(l.sornettoft) + SUM(l.sorafaft)
-    FROM vw_sorosszeg_teljes l
-      JOIN szlatip t ON (t.szlatip = l.szlatip AND t.szamlalista = 'I')
-    WHERE l.dat_kiadva BETWEEN pd1 AND pd2 AND l.konyvelve = 'I'
-    GROUP BY DATE_FORMAT(l.dat_kiadva, '%Y%m')
-  ON DUPLICATE KEY UPDATE netto = VALUES(netto), brutto = VALUES(brutto);
+    SELECT CONNECTION_ID(), DATE_FORMAT(h.dat_kiadva, '%Y%m'), COALESCE(SUM(l.sornettoft), 0),
+      COALESCE(SUM(l.sornettoft), 0) + COALESCE(SUM(l.sorafaft), 0)
+    FROM szla h
+      JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
+      LEFT JOIN szla_sor l ON (l.szla = h.szla)
+    WHERE h.dat_kiadva BETWEEN pd1 AND pd2 AND h.konyvelve = 'I'
+    GROUP BY DATE_FORMAT(h.dat_kiadva, '%Y%m');
 END //
 
 DELIMITER ;

@@ -199,6 +199,7 @@ pennar_test_labels(master_data/packaging_materials_test.cpp                     
 pennar_test_labels(master_data/price_levels_and_codes_test.cpp                  items_customers)
 pennar_test_labels(master_data/store_editors_test.cpp                           datalayer)
 pennar_test_labels(reports/amount_words_test.cpp                                editor)
+pennar_test_labels(reports/booked_line_forint_amounts_test.cpp                  speed3)
 pennar_test_labels(reports/cash_voucher_and_statement_test.cpp                  payments)
 pennar_test_labels(reports/chart_module_loading_test.cpp                        speed3)
 pennar_test_labels(reports/cmr_editor_test.cpp                                  documents2)
