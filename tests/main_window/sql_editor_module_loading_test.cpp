@@ -34,7 +34,7 @@ TEST_F(Speed3SqlEditorMenu, TheConsoleOpensFromItsMenuAfterStartAndRunsATypedQue
     // Typed key by key (the test's keys are ASCII).
     const QString statement =
         QStringLiteral("SELECT 'tukor' AS szo, 12.5 AS ertek UNION ALL SELECT 'fur', -3;");
-    QString opened, typed, status;
+    QString opened, typed;
     QStringList rows;
     bool editorShown = false;
     onNextModal([&](QWidget* w) {
@@ -67,7 +67,6 @@ TEST_F(Speed3SqlEditorMenu, TheConsoleOpensFromItsMenuAfterStartAndRunsATypedQue
             for (int r = 0; r < m->rowCount(); ++r)
                 rows << m->index(r, 0).data().toString() + "|" + m->index(r, 1).data().toString();
         }
-        status = frm->statusText();
         frm->reject();
     });
     a->trigger();
