@@ -5,14 +5,12 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlScript.h"
+#include "foundation/load/SqlEditorModule.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/users/Login.h"
-
-#include <Qsci/qscilexersql.h>
-#include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QApplication>
@@ -124,20 +122,15 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent) {
     layout->addWidget(pages_, 1);
 
     auto* sqlPage = new QSplitter(Qt::Horizontal, pages_);
-    editor_ = new QsciScintilla(sqlPage);
-    editor_->setObjectName(QStringLiteral("edSQL"));
-    auto* lexer = new QsciLexerSQL(editor_);
-    editor_->setLexer(lexer);
-    editor_->setUtf8(true);
-    editor_->setMarginType(0, QsciScintilla::NumberMargin);
-    editor_->setMarginWidth(0, QStringLiteral("00000"));
+    editor_ = sqlEditorModule(nullptr)(sqlPage);
+    editor_->widget()->setObjectName(QStringLiteral("edSQL"));
     editor_->setAutoIndent(true);
     lbTablak_ = new QListWidget(sqlPage);
     lbTablak_->setObjectName(QStringLiteral("lbTablak"));
     lbTablak_->setVisible(false);
     connect(lbTablak_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { TablaValaszt(item->text()); });
-    sqlPage->addWidget(editor_);
+    sqlPage->addWidget(editor_->widget());
     sqlPage->addWidget(lbTablak_);
     sqlPage->setStretchFactor(0, 1);
     pages_->addTab(sqlPage, QStringLiteral("SQL"));
@@ -215,7 +208,7 @@ bool Tfrm_SQL::rightStillHeld() {
 
 void Tfrm_SQL::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    editor_->setFocus();
+    editor_->widget()->setFocus();
 }
 
 void Tfrm_SQL::closeEvent(QCloseEvent* event) {
@@ -526,6 +519,11 @@ void Tfrm_SQL::Kovetkezo() {
 void sqlLekerdezes(QWidget* parent) {
     if (!sqlKonzolJog()) {
         msgWarning(kNoRight, parent);
+        return;
+    }
+    QString missing;
+    if (sqlEditorModule(&missing) == nullptr) {
+        msgError(missing, parent);
         return;
     }
     Tfrm_SQL frm(parent);

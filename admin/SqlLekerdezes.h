@@ -19,7 +19,9 @@ class QSqlTableModel;
 class QStatusBar;
 class QTabWidget;
 class QTableView;
-class QsciScintilla;
+namespace sqleditor {
+class SqlEditor;
+}
 
 // Whether the user of the main connection may use the console: the
 // administrator flag of the login and the server's own answer for the
@@ -29,6 +31,8 @@ bool sqlKonzolJog();
 class Tfrm_SQL : public QDialog {
     Q_OBJECT
 public:
+    // The SQL editor module must be at hand (sqlEditorModule(); sqlLekerdezes
+    // checks it before making the window).
     explicit Tfrm_SQL(QWidget* parent = nullptr);
     ~Tfrm_SQL() override;
 
@@ -60,7 +64,7 @@ public:
     QString statusText() const;
     const QString& fileName() const { return fileName_; }
     bool tableMode() const { return tableMode_; }
-    QsciScintilla* editor() const { return editor_; }
+    sqleditor::SqlEditor* editor() const { return editor_; }
     const QStringList& tables() const { return tables_; }
 
 protected:
@@ -84,7 +88,7 @@ private:
     QString sqlFolder() const;
     void loadTables();
 
-    QsciScintilla* editor_ = nullptr;
+    sqleditor::SqlEditor* editor_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QTableView* grid_ = nullptr;
     QLineEdit* edKeres_ = nullptr;

@@ -6,6 +6,7 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/dialogs/InpCommon.h"
+#include "foundation/load/SqlEditorModule.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
@@ -33,8 +34,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <Qsci/qscilexersql.h>
-#include <Qsci/qsciscintilla.h>
 
 namespace {
 
@@ -347,13 +346,9 @@ Tfrm_TorzsCsvExp_Szerkeszt::Tfrm_TorzsCsvExp_Szerkeszt(QWidget* parent) : QDialo
     auto* ql = new QVBoxLayout(sqlPage);
     auto* bar = new QToolBar(sqlPage);
     ql->addWidget(bar);
-    sql_ = new QsciScintilla(sqlPage);
-    sql_->setObjectName(QStringLiteral("SynEdit1"));
-    sql_->setLexer(new QsciLexerSQL(sql_));
-    sql_->setMarginType(0, QsciScintilla::NumberMargin);
-    sql_->setMarginWidth(0, QStringLiteral("00000"));
-    sql_->setUtf8(true);
-    ql->addWidget(sql_, 1);
+    sql_ = sqlEditorModule(nullptr)(sqlPage);
+    sql_->widget()->setObjectName(QStringLiteral("SynEdit1"));
+    ql->addWidget(sql_->widget(), 1);
     pages_->addTab(sqlPage, QStringLiteral("SQL"));
     auto sqlAction = [this, bar](const char* name, const QString& caption, const QKeySequence& k,
                                  std::function<void()> run) {
@@ -503,6 +498,11 @@ void csvExpLista(QWidget* parent) {
 }
 
 int csvExpSzerkeszt(int key, QWidget* parent) {
+    QString missing;
+    if (sqlEditorModule(&missing) == nullptr) {
+        msgError(missing, parent);
+        return -1;
+    }
     Tfrm_TorzsCsvExp_Szerkeszt f(parent);
     if (!f.load(key))
         return -1;

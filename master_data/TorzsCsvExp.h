@@ -15,7 +15,9 @@ class QLineEdit;
 class QListWidget;
 class QButtonGroup;
 class QTabWidget;
-class QsciScintilla;
+namespace sqleditor {
+class SqlEditor;
+}
 
 // The delimited text of a statement's result: a header line of the column
 // names, then one line per row; every value between the qualifiers and
@@ -51,6 +53,8 @@ private:
 class Tfrm_TorzsCsvExp_Szerkeszt : public QDialog {
     Q_OBJECT
 public:
+    // The SQL editor module must be at hand (sqlEditorModule(); csvExpSzerkeszt
+    // checks it before making the window).
     explicit Tfrm_TorzsCsvExp_Szerkeszt(QWidget* parent = nullptr);
     // Loads the definition of Key, or a new one for -1; false when Key
     // names none.
@@ -63,7 +67,7 @@ public:
     int savedKey() const { return rec_.csvexp; }
 
     QLineEdit* field(const QString& column) const;
-    QsciScintilla* sqlEditor() const { return sql_; }
+    sqleditor::SqlEditor* sqlEditor() const { return sql_; }
     QListWidget* columnList() const { return columns_; }
     QButtonGroup* separators() const { return hatarolo_; }
     QButtonGroup* qualifiers() const { return szovegjelolo_; }
@@ -83,7 +87,7 @@ private:
     QLineEdit* password_;
     QButtonGroup* hatarolo_;
     QButtonGroup* szovegjelolo_;
-    QsciScintilla* sql_;
+    sqleditor::SqlEditor* sql_;
     QListWidget* columns_;
     QTabWidget* pages_;
 };

@@ -4,10 +4,9 @@
 #include "admin/SqlLekerdezes.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
+#include "sql_editor/SqlEditor.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
-
-#include <Qsci/qsciscintilla.h>
 
 #include <QTest>
 
@@ -27,7 +26,7 @@ protected:
         frm = std::make_unique<Tfrm_SQL>();
         frm->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
-        frm->editor()->setFocus();
+        frm->editor()->widget()->setFocus();
     }
     void TearDown() override {
         frm.reset();
@@ -39,11 +38,11 @@ protected:
         const QStringList lines = text.split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i) {
             if (i > 0)
-                QTest::keyClick(frm->editor(), Qt::Key_Return);
-            QTest::keyClicks(frm->editor(), lines[i]);
+                QTest::keyClick(frm->editor()->widget(), Qt::Key_Return);
+            QTest::keyClicks(frm->editor()->widget(), lines[i]);
         }
     }
-    void selectAll() { QTest::keyClick(frm->editor(), Qt::Key_A, Qt::ControlModifier); }
+    void selectAll() { QTest::keyClick(frm->editor()->widget(), Qt::Key_A, Qt::ControlModifier); }
     void run() { QTest::keyClick(frm.get(), Qt::Key_F5); }
     static QString one(const QString& sql) { return sqlStr(sql, QStringLiteral("<nincs>")); }
 
@@ -58,9 +57,9 @@ TEST_F(SqlConsoleSelection, TextTypedOverASelectionRunsWhole) {
     keys("SELECT 1;");
     selectAll();
     // Typing replaces the selection; what is shown is what runs.
-    QTest::keyClicks(frm->editor(), "INSERT INTO konz_v VALUES (1);");
-    QTest::keyClick(frm->editor(), Qt::Key_Return);
-    QTest::keyClicks(frm->editor(), "INSERT INTO konz_v VALUES (2);");
+    QTest::keyClicks(frm->editor()->widget(), "INSERT INTO konz_v VALUES (1);");
+    QTest::keyClick(frm->editor()->widget(), Qt::Key_Return);
+    QTest::keyClicks(frm->editor()->widget(), "INSERT INTO konz_v VALUES (2);");
     ASSERT_EQ(frm->editor()->text(),
               "INSERT INTO konz_v VALUES (1);\nINSERT INTO konz_v VALUES (2);");
     run();
@@ -72,7 +71,7 @@ TEST_F(SqlConsoleSelection, ARealSelectionRunsAlone) {
     sqlExec("CREATE TABLE konz_w (id INT)");
     keys("INSERT INTO konz_w VALUES (1);\nINSERT INTO konz_w VALUES (2);");
     // Shift+Home on the second line selects it alone.
-    QTest::keyClick(frm->editor(), Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(frm->editor()->widget(), Qt::Key_Home, Qt::ShiftModifier);
     ASSERT_EQ(frm->editor()->selectedText(), "INSERT INTO konz_w VALUES (2);");
     run();
     EXPECT_EQ(one("SELECT GROUP_CONCAT(id) FROM konz_w"), "2");

@@ -9,10 +9,9 @@
 #include "foundation/db/SqlScript.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
+#include "sql_editor/SqlEditor.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
-
-#include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QApplication>
