@@ -89,11 +89,11 @@ const std::vector<WriteCase> kWrites = {
      "SZ-2026/0042"},
     {"issue date of a draft", "S", "dat_kiadva = '2026-01-02'", "dat_kiadva", "2026-01-02",
      [](int k) { DocumentStore().setIssued(k, QDate(2026, 3, 15)); }, "2026-03-15"},
-    {"issue date of a booked document stays", "S",
-     "dat_kiadva = '2026-01-02', konyvelve = 'I'", "dat_kiadva", "2026-01-02",
-     [](int k) { DocumentStore().setIssued(k, QDate(2026, 3, 15)); }, "2026-01-02"},
-    {"booking attempt stamped", "S", "dat_konyvelve_utc = NULL", "ISNULL(dat_konyvelve_utc)",
-     "1", [](int k) { DocumentStore().stampBookingAttempt(k); }, "0"},
+    {"issue date of a booked document stays", "S", "dat_kiadva = '2026-01-02', konyvelve = 'I'",
+     "dat_kiadva", "2026-01-02", [](int k) { DocumentStore().setIssued(k, QDate(2026, 3, 15)); },
+     "2026-01-02"},
+    {"booking attempt stamped", "S", "dat_konyvelve_utc = NULL", "ISNULL(dat_konyvelve_utc)", "1",
+     [](int k) { DocumentStore().stampBookingAttempt(k); }, "0"},
     {"expired offer closed as booked and cancelled", "A", "storno = 'N', konyvelve = 'N'",
      "storno, konyvelve", "N|N",
      [](int k) { EXPECT_TRUE(DocumentStore().closeExpiredOffer(k, QStringLiteral("lezárás"))); },
@@ -102,8 +102,7 @@ const std::vector<WriteCase> kWrites = {
      "figyelmeztet, figy_szoveg", "N|-",
      [](int k) {
          DocumentStore().setWarning(k, QStringLiteral("Vigyázat: 'hitelkeret'"));
-         EXPECT_EQ(row(k, "figyelmeztet, figy_szoveg"),
-                   QStringLiteral("I|Vigyázat: 'hitelkeret'"));
+         EXPECT_EQ(row(k, "figyelmeztet, figy_szoveg"), QStringLiteral("I|Vigyázat: 'hitelkeret'"));
          DocumentStore().setWarning(k, QStringLiteral("  "));
      },
      "N|-"},
@@ -184,9 +183,9 @@ TEST_F(DocumentStoreWrites, EachSetOfColumnsIsWrittenAsWorkedOutByHand) {
     for (const WriteCase& c : kWrites) {
         SCOPED_TRACE(c.name);
         const int k = draft(c.kind);
-        testdb::adminExec(QStringLiteral("UPDATE szla SET %1 WHERE szla = ?")
-                              .arg(QString::fromUtf8(c.prepare)),
-                          {k});
+        testdb::adminExec(
+            QStringLiteral("UPDATE szla SET %1 WHERE szla = ?").arg(QString::fromUtf8(c.prepare)),
+            {k});
         ASSERT_EQ(row(k, c.columns), QString::fromUtf8(c.before));
         c.write(k);
         EXPECT_EQ(row(k, c.columns), QString::fromUtf8(c.after));
@@ -214,9 +213,9 @@ TEST_F(DocumentStoreWrites, HeaderSaveWritesItsColumnsOverTheCounterItRead) {
     EXPECT_EQ(row(k, columns), "4|Béta Bt.|EUR|401.250000|2026-04-30|első");
     // A save over the counter read before: another workstation's save in
     // between is kept, nothing is written.
-    EXPECT_EQ(store.saveHeader(k, 3, {{QStringLiteral("megjegyzes"), QStringLiteral("régi")}}, {},
-                               false),
-              docdata::SaveResult::ChangedElsewhere);
+    EXPECT_EQ(
+        store.saveHeader(k, 3, {{QStringLiteral("megjegyzes"), QStringLiteral("régi")}}, {}, false),
+        docdata::SaveResult::ChangedElsewhere);
     EXPECT_EQ(row(k, columns), "4|Béta Bt.|EUR|401.250000|2026-04-30|első");
 
     // The record saved whole: its header editor's columns as the record
@@ -322,7 +321,9 @@ TEST_F(DocumentStoreWrites, AColumnOutsideTheTableOrTheSetIsRefused) {
                                {QStringLiteral("szlastr"), QStringLiteral("X-1")}});
          }},
         {"a header column is no clause",
-         [&] { store.saveClauses(k, {{QStringLiteral("ugyfel_nev"), QStringLiteral("Delta")}}); }},
+         [&] {
+             store.saveClauses(k, {{QStringLiteral("ugyfel_nev"), QStringLiteral("Delta")}});
+         }},
         {"the sent flag is no report state",
          [&] {
              store.setReportState(k, {{QStringLiteral("kuldve"), QStringLiteral("I")}},
