@@ -3,6 +3,7 @@
 
 #include "documents/BizExec.h"
 #include "documents/data/ClauseStore.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/YesNo.h"
@@ -236,7 +237,7 @@ bool Tfrm_Zaradek::kesz() {
     }
     // Only a draft takes the change: a document booked meanwhile keeps its
     // clauses, and the user is told so instead of a silent loss.
-    if (!docdata::ClauseStore().save(szla_, values)) {
+    if (!docdata::DocumentStore().saveClauses(szla_, values)) {
         msgError(QStringLiteral("A bizonylat már könyvelve lett, a záradékok nem menthetők."),
                  this);
         return false;

@@ -22,6 +22,7 @@ pennar_test_labels(documents/document_output_test.cpp                           
 pennar_test_labels(documents/document_routines_test.cpp                         documents)
 pennar_test_labels(documents/document_store_binding_test.cpp                    editor)
 pennar_test_labels(documents/document_store_test.cpp                            datalayer)
+pennar_test_labels(documents/document_store_writes_test.cpp                     house)
 pennar_test_labels(documents/document_totals_test.cpp                           editor)
 pennar_test_labels(documents/document_units_test.cpp                            datalayer)
 pennar_test_labels(documents/invoice_templates_test.cpp                         documents2)

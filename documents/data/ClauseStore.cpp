@@ -1,15 +1,14 @@
-// Reads and writes the clause columns of a document header with bound values.
+// Reads the clause columns of a document header with bound values.
 #include "documents/data/ClauseStore.h"
+#include "documents/data/DocumentColumns.h"
 
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SqlBuilder.h"
-#include "foundation/db/Tranzakcio.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <stdexcept>
 
 namespace docdata {
 
@@ -32,54 +31,7 @@ QSqlQuery bound(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 ClauseStore::ClauseStore(QSqlDatabase db) : db_(std::move(db)) {}
 
 const QStringList& ClauseStore::columns() {
-    static const QStringList list = {
-        QStringLiteral("penzforgelsz"),
-        QStringLiteral("onszamla"),
-        QStringLiteral("termekdij_szlas_atvallalasin"),
-        QStringLiteral("termekdij_szlas_atvallalas"),
-        QStringLiteral("termekdij_szerzes_atvallalas"),
-        QStringLiteral("vissz_igeny"),
-        QStringLiteral("csomszer_forg_hoz"),
-        QStringLiteral("reszenkent_forg_hoz"),
-        QStringLiteral("vevo_nyilatkozat"),
-        QStringLiteral("vevo_nem_fizet"),
-        QStringLiteral("reklam_papirin"),
-        QStringLiteral("reklam_papir"),
-        QStringLiteral("jovedeki_vamtarifa"),
-        QStringLiteral("jov_eng_ker"),
-        QStringLiteral("jov_eng_keresk_jov_ert"),
-        QStringLiteral("energia_adoin"),
-        QStringLiteral("energia_ado"),
-        QStringLiteral("csomagk_jovedeki_adoin"),
-        QStringLiteral("csomagk_jovedeki_ado"),
-        QStringLiteral("eng_import_adoin"),
-        QStringLiteral("eng_import_ado"),
-        QStringLiteral("nem_jov_eng_keresk_szla"),
-        QStringLiteral("import_vamtarifa"),
-        QStringLiteral("neta"),
-        QStringLiteral("adoment_hiv"),
-        QStringLiteral("jov_eng_keresk_szla"),
-        QStringLiteral("bekezdes_pontja"),
-        QStringLiteral("bekezdes_alpontja"),
-        QStringLiteral("kot_szla"),
-        QStringLiteral("kot_szla_kelte"),
-        QStringLiteral("kotelezett_neve"),
-        QStringLiteral("kotelezett_adoszama"),
-        QStringLiteral("termek_dij"),
-        QStringLiteral("iktatott_idoszak"),
-        QStringLiteral("eng_szam"),
-        QStringLiteral("vevo_szam"),
-        QStringLiteral("kt_irsz"),
-        QStringLiteral("kt_varos"),
-        QStringLiteral("kt_kerulet"),
-        QStringLiteral("kt_cim"),
-        QStringLiteral("kt_kozterulet"),
-        QStringLiteral("kt_hazszam"),
-        QStringLiteral("kt_epulet"),
-        QStringLiteral("kt_lepcsohaz"),
-        QStringLiteral("kt_szint"),
-        QStringLiteral("kt_ajto"),
-    };
+    static const QStringList list = documentTable().columnsIn(DocumentColumns::Clauses);
     return list;
 }
 
@@ -105,37 +57,6 @@ QHash<QString, int> ClauseStore::textWidths() const {
         if (f.length >= 0 && f.length < 65536 && columns().contains(f.name))
             widths.insert(f.name, int(f.length));
     return widths;
-}
-
-bool ClauseStore::save(int key, const QList<QPair<QString, QVariant>>& values) const {
-    if (values.isEmpty())
-        return false;
-    QStringList sets;
-    for (const auto& cv : values) {
-        // Column names come from the one list above, never from data.
-        if (!columns().contains(cv.first))
-            throw std::logic_error("not a clause column: " + cv.first.toStdString());
-        sets << cv.first + QStringLiteral(" = ?");
-    }
-    const QString sql = QStringLiteral("UPDATE szla SET %1 WHERE szla = ? AND konyvelve = ?")
-                            .arg(sets.join(QStringLiteral(", ")));
-    bool saved = false;
-    db::runTransaction(
-        QStringLiteral("a(z) %1 azonosítójú bizonylat záradékainak mentése").arg(key),
-        [&] {
-            saved = false;
-            QSqlQuery lock = bound(
-                db_, QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ? FOR UPDATE"), {key});
-            if (!lock.next() || !isDraft(lock.value(0)))
-                return;
-            QVariantList args;
-            for (const auto& cv : values)
-                args << cv.second;
-            bound(db_, sql, args << key << toSql(DocState::Draft));
-            saved = true;
-        },
-        db_);
-    return saved;
 }
 
 } // namespace docdata

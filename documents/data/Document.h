@@ -6,8 +6,10 @@
 #include "foundation/money/Decimal.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace docdata {
@@ -106,6 +108,11 @@ struct Document {
     QString orderNumber;                   // rendelesszam
     QString contractNumber;                // szerzodesszam
     std::optional<QString> internalRemark; // hmegj
+
+    // The header's further columns the store writes (the clauses, the online
+    // report's and the print state, a data correction's datum), by column
+    // name as the row holds them.
+    QHash<QString, QVariant> further;
 
     // Read with the row, never written: the payment method code of its
     // payment type (fiztip.pirel), the number of its draft lines and the

@@ -392,86 +392,43 @@ int DocumentStore::appendLines(int key, const QList<DocumentLine>& lines) {
     return last;
 }
 
-const QStringList& DocumentStore::editableColumns() {
-    static const QStringList columns = {QStringLiteral("ugyfel"),
-                                        QStringLiteral("ugyfel_nev"),
-                                        QStringLiteral("szla_orsz"),
-                                        QStringLiteral("szla_irsz"),
-                                        QStringLiteral("szla_varos"),
-                                        QStringLiteral("szla_kerulet"),
-                                        QStringLiteral("szla_cim"),
-                                        QStringLiteral("szla_kozterulet"),
-                                        QStringLiteral("szla_hazszam"),
-                                        QStringLiteral("szla_epulet"),
-                                        QStringLiteral("szla_lepcsohaz"),
-                                        QStringLiteral("szla_szint"),
-                                        QStringLiteral("szla_ajto"),
-                                        QStringLiteral("adoszam"),
-                                        QStringLiteral("adoszam2"),
-                                        QStringLiteral("kozadoszam"),
-                                        QStringLiteral("bankszamla"),
-                                        QStringLiteral("kedvezmeny"),
-                                        QStringLiteral("arkat"),
-                                        QStringLiteral("maganszemely"),
-                                        QStringLiteral("fiztip"),
-                                        QStringLiteral("fiztip_nev"),
-                                        QStringLiteral("fizetve"),
-                                        QStringLiteral("dat_fizetve"),
-                                        QStringLiteral("dat_fizhat"),
-                                        QStringLiteral("dat_szallhat"),
-                                        QStringLiteral("dat_eloleg"),
-                                        QStringLiteral("megjegyzes"),
-                                        QStringLiteral("mozgaz"),
-                                        QStringLiteral("hmegj"),
-                                        QStringLiteral("szallev"),
-                                        QStringLiteral("vat"),
-                                        QStringLiteral("vatszorzo"),
-                                        QStringLiteral("tbank"),
-                                        QStringLiteral("swift"),
-                                        QStringLiteral("iban"),
-                                        QStringLiteral("tadoszam"),
-                                        QStringLiteral("tirsz"),
-                                        QStringLiteral("tvaros"),
-                                        QStringLiteral("tkerulet"),
-                                        QStringLiteral("tcim"),
-                                        QStringLiteral("tkozterulet"),
-                                        QStringLiteral("thazszam"),
-                                        QStringLiteral("tepulet"),
-                                        QStringLiteral("tlepcsohaz"),
-                                        QStringLiteral("tszint"),
-                                        QStringLiteral("tajto"),
-                                        QStringLiteral("fizbiz"),
-                                        QStringLiteral("eredetistr"),
-                                        QStringLiteral("idoszak_tol"),
-                                        QStringLiteral("idoszak_ig"),
-                                        QStringLiteral("honap"),
-                                        QStringLiteral("rendelesszam"),
-                                        QStringLiteral("szerzodesszam"),
-                                        QStringLiteral("idoszakoselszamolas"),
-                                        QStringLiteral("vanfizetendo")};
-    return columns;
+int DocumentStore::writeColumns(int key, const QList<QPair<QString, QVariant>>& values,
+                                const QString& also, const QString& condition,
+                                const QList<QPair<QString, QVariant>>& extra) const {
+    QStringList names;
+    for (const auto& cv : values)
+        names << cv.first;
+    db::BoundValues bound = values;
+    bound.append({QString::fromLatin1(db::kOldKey), key});
+    bound.append(extra);
+    QSqlQuery q = db::runBound(db_, documentTable().updateSql(names, also, condition), bound);
+    return q.numRowsAffected();
 }
+
+namespace {
+
+// The columns of Values, each one checked to be in the set Group of the
+// column table: their names come from code, never from data.
+void checkIn(const QList<QPair<QString, QVariant>>& values, unsigned group, const char* what) {
+    const QStringList allowed = documentTable().columnsIn(group);
+    for (const auto& cv : values)
+        if (!allowed.contains(cv.first))
+            throw std::logic_error(std::string("not ") + what + ": " + cv.first.toStdString());
+}
+
+} // namespace
 
 SaveResult DocumentStore::saveHeader(int key, int version,
                                      const QList<QPair<QString, QVariant>>& values,
                                      const std::function<void()>& after, bool recompute) {
-    QString sql = QStringLiteral("UPDATE szla SET ");
-    for (const auto& [column, value] : values) {
-        // Column names come from the one list above, never from data.
-        if (!editableColumns().contains(column))
-            throw std::logic_error("not an editable document column: " + column.toStdString());
-        sql += column + QStringLiteral(" = ?, ");
-    }
-    sql += QStringLiteral("valtozat = valtozat + 1 WHERE szla = ? AND valtozat = ?");
+    checkIn(values, DocumentColumns::HeaderEditor, "an editable document column");
     bool saved = false;
     db::runTransaction(
         munka(key, QStringLiteral("fejének mentése")),
         [&] {
-            QVariantList args;
-            for (const auto& cv : values)
-                args << cv.second;
-            QSqlQuery q = bound(db_, sql, args << key << version);
-            saved = q.numRowsAffected() > 0;
+            saved = writeColumns(key, values, QStringLiteral("valtozat = valtozat + 1"),
+                                 QStringLiteral("valtozat = :olvasott_valtozat"),
+                                 {{QStringLiteral("olvasott_valtozat"), version}}) > 0;
             if (!saved)
                 return;
             if (recompute)
@@ -486,17 +443,35 @@ SaveResult DocumentStore::saveHeader(int key, int version,
 SaveResult DocumentStore::saveHeader(const Document& d, const std::function<void()>& after,
                                      bool recompute) {
     QList<QPair<QString, QVariant>> values;
-    for (const QString& column : editableColumns()) {
-        const db::Column<Document>* c = documentTable().column(column);
-        if (c == nullptr)
-            throw std::logic_error("an editable column the record lacks: " + column.toStdString());
-        const QVariant v = c->get(d);
+    for (const auto& cv : documentTable().valuesIn(d, DocumentColumns::HeaderEditor)) {
         // A flag nobody has decided keeps what the row holds.
-        if (c->kind == db::ColumnKind::OptionalFlag && v.isNull())
+        if (documentTable().column(cv.first)->kind == db::ColumnKind::OptionalFlag &&
+            cv.second.isNull())
             continue;
-        values.append({column, v});
+        values.append(cv);
     }
     return saveHeader(d.key, d.version, values, after, recompute);
+}
+
+bool DocumentStore::saveClauses(int key, const QList<QPair<QString, QVariant>>& values) {
+    if (values.isEmpty())
+        return false;
+    checkIn(values, DocumentColumns::Clauses, "a clause column");
+    bool saved = false;
+    db::runTransaction(
+        munka(key, QStringLiteral("záradékainak mentése")),
+        [&] {
+            saved = false;
+            QSqlQuery lock = bound(
+                db_, QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ? FOR UPDATE"), {key});
+            if (!lock.next() || !isDraft(lock.value(0)))
+                return;
+            lock.finish();
+            writeColumns(key, values);
+            saved = true;
+        },
+        db_);
+    return saved;
 }
 
 void DocumentStore::setLineText(int key, int line, LineText which, const QString& value) {
@@ -568,10 +543,10 @@ void DocumentStore::setReverseCharge(int key, int vatCode) {
     db::runTransaction(
         munka(key, QStringLiteral("fordított adózásra állítása")),
         [&] {
-            bound(db_,
-                  QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', "
-                                 "brutto = netto, afa = 0 WHERE szla = ?"),
-                  {key});
+            writeColumns(key,
+                         {{QStringLiteral("fa"), toSql(YesNo::Yes)},
+                          {QStringLiteral("afas"), toSql(YesNo::No)}},
+                         QStringLiteral("brutto = netto, afa = 0"));
             bound(db_,
                   QStringLiteral("UPDATE szla_sor1 SET afakod = ?, afakulcs = "
                                  "0, afa = 0, brutto = netto, bruttoalap = "
@@ -598,6 +573,21 @@ void DocumentStore::setCurrency(int key, const QString& currency, const Decimal&
             bound(db_, QStringLiteral("CALL sp_setvat(?, ?, ?)"), {key, currency, decimal(rate)});
         },
         db_);
+}
+
+// The routine is a transaction of its own: the guard runs it as one
+// statement and calls it again after a conflict it rolled back whole.
+int DocumentStore::generateRecurring(int customer, const QString& kind, const QDate& end,
+                                     const QString& user, int key) {
+    int made = 0;
+    db::runStatement(
+        QStringLiteral("a rendszeres tételek számlázása"),
+        [&] {
+            made = callForInt(db_, QStringLiteral("sp_genrendszeres"), {customer},
+                              {kind.left(1), end, user.left(15), key});
+        },
+        db_);
+    return made;
 }
 
 void DocumentStore::cancelOther(int key) {
@@ -643,8 +633,8 @@ bool DocumentStore::closeExpiredOffer(int key, const QString& what) {
                 return false;
             state.finish();
             callWithKey(db_, "CALL szla_sorok_atmozgat(?)", key);
-            bound(db_, QStringLiteral("UPDATE szla SET storno = ?, konyvelve = ? WHERE szla = ?"),
-                  {toSql(YesNo::Yes), toSql(DocState::Booked), key});
+            writeColumns(key, {{QStringLiteral("storno"), toSql(YesNo::Yes)},
+                               {QStringLiteral("konyvelve"), toSql(DocState::Booked)}});
             return true;
         },
         db_);
@@ -656,25 +646,20 @@ void DocumentStore::recompute(int key) {
         [&] { callWithKey(db_, "CALL sp_szlaosszar(?)", key); }, db_);
 }
 
-namespace {
-
-void updateOne(const QSqlDatabase& db, const QString& what, const QString& sql,
-               const QVariantList& args) {
+void DocumentStore::write(const QString& what, int key,
+                          const QList<QPair<QString, QVariant>>& values, const QString& also,
+                          const QString& condition, const QList<QPair<QString, QVariant>>& extra) {
     db::runStatement(
-        what, [&] { bound(db, sql, args); }, db);
+        what, [&] { writeColumns(key, values, also, condition, extra); }, db_);
 }
 
-} // namespace
-
 void DocumentStore::addPrints(int key, int copies, const QString& what) {
-    updateOne(
-        db_, what,
-        QStringLiteral("UPDATE szla SET nyomtatva = COALESCE(nyomtatva, 0) + ? WHERE szla = ?"),
-        {std::max(1, copies), key});
+    write(what, key, {}, QStringLiteral("nyomtatva = COALESCE(nyomtatva, 0) + :peldany"), {},
+          {{QStringLiteral("peldany"), std::max(1, copies)}});
 }
 
 void DocumentStore::markSent(int key, const QString& what) {
-    updateOne(db_, what, QStringLiteral("UPDATE szla SET kuldve = 'I' WHERE szla = ?"), {key});
+    write(what, key, {{QStringLiteral("kuldve"), toSql(YesNo::Yes)}});
 }
 
 // A forint remainder under one forint left by a payment counts as paid. Only
@@ -682,64 +667,94 @@ void DocumentStore::markSent(int key, const QString& what) {
 // unit of another currency is money still owed, an unpaid document was not
 // paid at all, and a draft's total still changes with its lines.
 void DocumentStore::settleRoundingRemainders() {
-    updateOne(
-        db_, QStringLiteral("a fillérmaradékok rendezése"),
-        QStringLiteral("UPDATE szla SET penzfizetve = brutto WHERE (ABS(brutto - penzfizetve) "
-                       "> 0) AND (ABS(brutto - penzfizetve) < 1) AND (penzfizetve <> 0) AND "
-                       "(vat = 'HUF') AND (konyvelve = ?)"),
-        {toSql(DocState::Booked)});
+    db::runStatement(
+        QStringLiteral("a fillérmaradékok rendezése"),
+        [&] {
+            bound(db_,
+                  QStringLiteral("UPDATE szla SET penzfizetve = brutto WHERE (ABS(brutto - "
+                                 "penzfizetve) > 0) AND (ABS(brutto - penzfizetve) < 1) AND "
+                                 "(penzfizetve <> 0) AND (vat = 'HUF') AND (konyvelve = ?)"),
+                  {toSql(DocState::Booked)});
+        },
+        db_);
 }
 
 void DocumentStore::setExternalOriginal(int key, const QString& number) {
-    updateOne(db_, munka(key, QStringLiteral("eredeti számának mentése")),
-              QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = ?, modositdb = 1 "
-                             "WHERE szla = ?"),
-              {number.left(50), key});
+    write(munka(key, QStringLiteral("eredeti számának mentése")), key,
+          {{QStringLiteral("elozmenynelkul"), toSql(YesNo::Yes)},
+           {QStringLiteral("eredetistr"), number.left(50)},
+           {QStringLiteral("modositdb"), 1}});
 }
 
 void DocumentStore::setAdvanceLink(int key, int line, int advance) {
-    updateOne(db_, munka(key, QStringLiteral("előleg hivatkozásának mentése")),
-              QStringLiteral("UPDATE szla_sor1 SET elolegszla = ? WHERE szla = ? AND sor = ?"),
-              {advance, key, line});
+    db::runStatement(
+        munka(key, QStringLiteral("előleg hivatkozásának mentése")),
+        [&] {
+            bound(db_,
+                  QStringLiteral("UPDATE szla_sor1 SET elolegszla = ? WHERE szla = ? AND sor = ?"),
+                  {advance, key, line});
+        },
+        db_);
 }
 
 void DocumentStore::setImported(int key, int importId, const QString& plate) {
-    updateOne(db_, munka(key, QStringLiteral("betöltési azonosítójának mentése")),
-              QStringLiteral("UPDATE szla SET szlaimpid = ?, rendszam = ? WHERE szla = ?"),
-              {importId, plate.left(20), key});
+    write(munka(key, QStringLiteral("betöltési azonosítójának mentése")), key,
+          {{QStringLiteral("szlaimpid"), importId}, {QStringLiteral("rendszam"), plate.left(20)}});
 }
 
 void DocumentStore::setSupplierNumber(int key, const QString& number) {
-    updateOne(db_, munka(key, QStringLiteral("számának mentése")),
-              QStringLiteral("UPDATE szla SET szlastr = ? WHERE szla = ?"), {number.left(50), key});
+    write(munka(key, QStringLiteral("számának mentése")), key,
+          {{QStringLiteral("szlastr"), number.left(50)}});
 }
 
 void DocumentStore::setIssued(int key, const QDate& date) {
-    updateOne(db_, munka(key, QStringLiteral("keltének mentése")),
-              QStringLiteral("UPDATE szla SET dat_kiadva = ? WHERE szla = ? AND konyvelve = 'N'"),
-              {date, key});
+    write(munka(key, QStringLiteral("keltének mentése")), key,
+          {{QStringLiteral("dat_kiadva"), date}}, {}, QStringLiteral("konyvelve = :tervezet"),
+          {{QStringLiteral("tervezet"), toSql(DocState::Draft)}});
 }
 
 void DocumentStore::markForReport(int key) {
-    updateOne(db_, munka(key, QStringLiteral("jelölése")),
-              QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = ?"), {key});
+    write(munka(key, QStringLiteral("jelölése")), key,
+          {{QStringLiteral("kellpirel"), toSql(YesNo::Yes)}});
 }
 
 void DocumentStore::markUploadFailed(int key) {
-    updateOne(db_, munka(key, QStringLiteral("jelölése")),
-              QStringLiteral("UPDATE szla SET kesz = 'N' WHERE szla = ?"), {key});
+    write(munka(key, QStringLiteral("jelölése")), key,
+          {{QStringLiteral("kesz"), toSql(YesNo::No)}});
+}
+
+void DocumentStore::setReportState(int key, const QList<QPair<QString, QVariant>>& values,
+                                   const QString& what) {
+    checkIn(values, DocumentColumns::ReportState, "a report state column");
+    write(what, key, values);
+}
+
+void DocumentStore::markReportAsked(int key, const QString& what) {
+    write(what, key, {}, QStringLiteral("pirelido = NOW()"));
+}
+
+bool DocumentStore::markReportSending(int key, const QString& jel, const QString& what) {
+    return db::runTransactionValue(
+        what, [&] { return callForInt(db_, QStringLiteral("sp_pirel_kuldes"), {key}, {jel}) == 1; },
+        db_);
+}
+
+void DocumentStore::setWarning(int key, const QString& text) {
+    const QString flag = toSql(text.trimmed().isEmpty() ? YesNo::No : YesNo::Yes);
+    db::runTransaction(
+        QStringLiteral("a figyelmeztetés mentése"),
+        [&] {
+            // The routine writes the warning of an item, a customer or (list
+            // 2) a document.
+            bound(db_, QStringLiteral("CALL sp_figy(2, ?, '', ?, ?)"),
+                  {key, flag, text.isNull() ? QStringLiteral("") : text});
+        },
+        db_);
 }
 
 void DocumentStore::stampBookingAttempt(int key) {
-    db::runStatement(
-        munka(key, QStringLiteral("könyvelése")),
-        [&] {
-            bound(db_,
-                  QStringLiteral("UPDATE szla SET dat_konyvelve_utc = "
-                                 "UTC_TIMESTAMP() WHERE szla = ?"),
-                  {key});
-        },
-        db_);
+    write(munka(key, QStringLiteral("könyvelése")), key, {},
+          QStringLiteral("dat_konyvelve_utc = UTC_TIMESTAMP()"));
 }
 
 void DocumentStore::prepareBooking(int key) {
@@ -860,38 +875,27 @@ const char* const kBuyerAddress =
 bool DocumentStore::recordCorrection(int key, int code, const QString& name,
                                      const std::optional<QString>& value,
                                      const QList<QPair<QString, QVariant>>& columns) {
-    static const QStringList allowed = {
-        QStringLiteral("ugyfel_nev"),     QStringLiteral("adoszam"),
-        QStringLiteral("kozadoszam"),     QStringLiteral("szla_irsz"),
-        QStringLiteral("szla_varos"),     QStringLiteral("szla_kerulet"),
-        QStringLiteral("szla_cim"),       QStringLiteral("szla_kozterulet"),
-        QStringLiteral("szla_hazszam"),   QStringLiteral("szla_epulet"),
-        QStringLiteral("szla_lepcsohaz"), QStringLiteral("szla_szint"),
-        QStringLiteral("szla_ajto"),      QStringLiteral("dat_szallhat"),
-        QStringLiteral("dat_fizhat"),     QStringLiteral("fiztip"),
-        QStringLiteral("fiztip_nev"),     QStringLiteral("megjegyzes")};
-    QString sql = QStringLiteral("UPDATE szla SET szlamodadat = ?, szlamodadat_nev = ?");
-    for (const auto& cv : columns) {
-        if (!allowed.contains(cv.first))
-            throw std::logic_error("not a corrected column: " + cv.first.toStdString());
-        sql += QStringLiteral(", ") + cv.first + QStringLiteral(" = ?");
-    }
+    checkIn(columns, DocumentColumns::CorrectedData, "a corrected column");
+    QList<QPair<QString, QVariant>> values = {{QStringLiteral("szlamodadat"), code},
+                                              {QStringLiteral("szlamodadat_nev"), name.left(50)}};
+    values.append(columns);
     // Assignments run left to right: the address text reads the new parts.
-    sql += value ? QStringLiteral(", helyesertek = ?")
-                 : QStringLiteral(", helyesertek = LEFT(%1, 99)").arg(QLatin1String(kBuyerAddress));
-    sql += QStringLiteral(", valtozat = valtozat + 1 WHERE szla = ? AND szlatip = ? AND "
-                          "konyvelve = 'N' AND kesz = 'N'");
+    QString also;
+    if (value)
+        values.append({QStringLiteral("helyesertek"), value->left(99)});
+    else
+        also = QStringLiteral("helyesertek = LEFT(%1, 99), ").arg(QLatin1String(kBuyerAddress));
+    also += QStringLiteral("valtozat = valtozat + 1");
     bool saved = false;
     db::runTransaction(
         munka(key, QStringLiteral("javított adatának mentése")),
         [&] {
-            QVariantList args{code, name.left(50)};
-            for (const auto& cv : columns)
-                args << cv.second;
-            if (value)
-                args << value->left(99);
-            QSqlQuery q = bound(db_, sql, args << key << toSql(DocKind::DataModifying));
-            saved = q.numRowsAffected() == 1;
+            saved = writeColumns(key, values, also,
+                                 QStringLiteral("szlatip = :javito AND konyvelve = :tervezet AND "
+                                                "kesz = :nem_kesz"),
+                                 {{QStringLiteral("javito"), toSql(DocKind::DataModifying)},
+                                  {QStringLiteral("tervezet"), toSql(DocState::Draft)},
+                                  {QStringLiteral("nem_kesz"), toSql(YesNo::No)}}) == 1;
         },
         db_);
     return saved;

@@ -4,10 +4,10 @@
 // prepared statements with bound values, each write one unit of work of
 // the transaction guard. Booking, cancelling and copying run the server's
 // routines.
-// It alone writes szla_sor, szla_sor1 and the rows and columns of szla, with
-// two sets of columns owned elsewhere: the online report's (nav1, nav2,
-// trid, pirelido) by onlinedata::OnlineStore and the clauses' by
-// docdata::ClauseStore. No other file writes SQL for these tables.
+// It alone writes szla_sor, szla_sor1 and the rows and columns of szla, and
+// alone calls the server's routines that write them: every column it writes
+// is one of the column table's (DocumentColumns.h), and its statements are
+// built from that table. No other file writes SQL for these tables.
 
 #include "documents/data/Document.h"
 #include "foundation/db/Connection.h"
@@ -131,10 +131,8 @@ public:
     // number.
     int appendLines(int key, const QList<DocumentLine>& lines);
 
-    // The header columns a form writes back; the others (numbers, state,
-    // totals, report state, print count) belong to the routines.
-    static const QStringList& editableColumns();
-    // Writes the given columns of a draft (or of a kind whose dates stay
+    // Writes the given columns (of the header editor's set in the column
+    // table; any other is a programming error) of a draft (or of a kind whose dates stay
     // editable) over the change counter the caller read, recomputes the
     // totals and runs after() in the same unit of work.
     // Without recompute the stored totals are left alone (a booked document
@@ -142,10 +140,15 @@ public:
     SaveResult saveHeader(int key, int version, const QList<QPair<QString, QVariant>>& values,
                           const std::function<void()>& after = {}, bool recompute = true);
 
-    // The record's editable columns (a flag nobody decided left as stored)
+    // The record's columns of the header editor's set (a flag nobody
+    // decided left as stored)
     // over the change counter it was read with, as above.
     SaveResult saveHeader(const Document& d, const std::function<void()>& after = {},
                           bool recompute = true);
+    // Writes the given clause columns (the column table's set of clauses)
+    // while the document, read locked in the same unit of work, is a draft;
+    // false when it is booked or missing and nothing was written.
+    bool saveClauses(int key, const QList<QPair<QString, QVariant>>& values);
 
     void setLineText(int key, int line, LineText which, const QString& text);
     // The unit price, net or (gross) as the gross the user typed; the other
@@ -180,6 +183,17 @@ public:
     // and is to be repeated.
     void markForReport(int key);
     void markUploadFailed(int key);
+    // The online report's state as the service answered (nav1, nav2, trid:
+    // the column table's report set).
+    void setReportState(int key, const QList<QPair<QString, QVariant>>& values,
+                        const QString& what);
+    // The time of the last exchange about the document (pirelido).
+    void markReportAsked(int key, const QString& what);
+    // Marks the document sent without answer while the claim of its report is
+    // still Jel's (sp_pirel_kuldes); false: the claim is gone.
+    bool markReportSending(int key, const QString& jel, const QString& what);
+    // The document's warning text (sp_figy); an empty text clears it.
+    void setWarning(int key, const QString& text);
 
     // Stamps the time of a booking attempt.
     void stampBookingAttempt(int key);
@@ -233,6 +247,13 @@ public:
                           const QList<QPair<QString, QVariant>>& columns);
     // The buyer's address text of a document.
     QString buyerAddress(int key) const;
+
+    // The invoice of a customer's recurring rows due in the period ending on
+    // End (sp_genrendszeres; Key -1: all of them in one document, else that
+    // row alone), in the routine's one transaction; the new document's key,
+    // 0 when nothing was due.
+    int generateRecurring(int customer, const QString& kind, const QDate& end, const QString& user,
+                          int key);
 
     // Cancels a document that is no invoice (received invoice, proforma,
     // offer, delivery note, voucher) in the routine's own transaction
@@ -289,6 +310,17 @@ private:
     bool bookInUnit(int key);
     // The counter row of a kind's series, made by a statement of its own.
     void makeCounter(const QString& kind);
+    // Writes the named columns of the row of Key in one statement the column
+    // table builds (a name it lacks throws before anything is sent); Also and
+    // Condition as db::updateStatement takes them, their values in Extra.
+    // Runs inside the caller's unit; the count of rows it changed.
+    int writeColumns(int key, const QList<QPair<QString, QVariant>>& values,
+                     const QString& also = {}, const QString& condition = {},
+                     const QList<QPair<QString, QVariant>>& extra = {}) const;
+    // The same as a statement of its own, What naming it.
+    void write(const QString& what, int key, const QList<QPair<QString, QVariant>>& values,
+               const QString& also = {}, const QString& condition = {},
+               const QList<QPair<QString, QVariant>>& extra = {});
 
     QSqlDatabase db_;
     // Shared by copies of the store.

@@ -1,9 +1,7 @@
 // The column table of rendszeres and the recurring invoice run.
 #include "documents/data/Rendszeres.h"
 
-#include "documents/data/BoundQuery.h"
-
-#include <QSqlError>
+#include "documents/data/DocumentStore.h"
 
 namespace docdata {
 
@@ -43,17 +41,7 @@ int RendszeresStore::nextSor(int ugyfel) const {
 
 int RendszeresStore::generate(int ugyfel, const QString& kind, const QDate& endDate,
                               const QString& user, int key) const {
-    int szla = 0;
-    // The routine is a transaction of its own: the guard runs it as one
-    // statement and calls it again after a conflict it rolled back whole.
-    db::runStatement(
-        QStringLiteral("a rendszeres tételek számlázása"),
-        [&] {
-            szla = callForInt(db_, QStringLiteral("sp_genrendszeres"), {ugyfel},
-                              {kind.left(1), endDate, user.left(15), key});
-        },
-        db_);
-    return szla;
+    return DocumentStore(db_).generateRecurring(ugyfel, kind, endDate, user, key);
 }
 
 } // namespace docdata

@@ -1,6 +1,6 @@
 #pragma once
 // A recurring item: one row of table rendszeres, with its column table and
-// store, and the invoice run of a period through sp_genrendszeres.
+// store, and the invoice run of a period (the document store runs it).
 
 #include "foundation/db/Table.h"
 

@@ -3,6 +3,8 @@
 
 #include "foundation/db/SqlBuilder.h"
 
+#include <stdexcept>
+
 namespace db {
 
 namespace {
@@ -34,13 +36,21 @@ QString insertStatement(const QString& table, const QStringList& columns) {
            holders.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QString updateStatement(const QString& table, const QStringList& columns, const QString& key) {
+QString updateStatement(const QString& table, const QStringList& columns, const QString& key,
+                        const QString& also, const QString& condition) {
     QStringList sets;
     for (const QString& c : columns)
         sets << sqlIdentifier(c) + QStringLiteral(" = ") + placeholder(c);
-    return QStringLiteral("UPDATE ") + sqlIdentifier(table) + QStringLiteral(" SET ") +
-           sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + sqlIdentifier(key) +
-           QStringLiteral(" = ") + placeholder(QString::fromLatin1(kOldKey));
+    if (!also.isEmpty())
+        sets << also;
+    if (sets.isEmpty())
+        throw std::logic_error("an update of no column: " + table.toStdString());
+    QString sql = QStringLiteral("UPDATE ") + sqlIdentifier(table) + QStringLiteral(" SET ") +
+                  sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + sqlIdentifier(key) +
+                  QStringLiteral(" = ") + placeholder(QString::fromLatin1(kOldKey));
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" AND (") + condition + QLatin1Char(')');
+    return sql;
 }
 
 QString deleteStatement(const QString& table, const QString& key) {

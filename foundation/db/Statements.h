@@ -27,8 +27,13 @@ using BoundValues = QList<QPair<QString, QVariant>>;
 QString selectByKeySql(const QString& table, const QStringList& columns, const QString& key);
 // "INSERT INTO t (a, b) VALUES (:a, :b)"
 QString insertStatement(const QString& table, const QStringList& columns);
-// "UPDATE t SET a = :a, b = :b WHERE k = :regi__kulcs"
-QString updateStatement(const QString& table, const QStringList& columns, const QString& key);
+// "UPDATE t SET a = :a, b = :b WHERE k = :regi__kulcs"; Also, when given,
+// follows the column assignments ("n = n + :m": expressions over the row, in
+// the order the server runs them) and Condition narrows the WHERE ("k = ...
+// AND (Condition)"). Both are fixed texts of the calling store, their values
+// under named placeholders of their own.
+QString updateStatement(const QString& table, const QStringList& columns, const QString& key,
+                        const QString& also = {}, const QString& condition = {});
 // "DELETE FROM t WHERE k = :k"
 QString deleteStatement(const QString& table, const QString& key);
 

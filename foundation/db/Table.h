@@ -75,6 +75,9 @@ struct ColumnInfo {
     // A column the program's account may only read, written by this routine
     // ("sp_belepjelszo_allit") called with the new value.
     QString routine;
+    // The sets of columns the table's store writes together (one bit a set,
+    // the bits its own): an editor's columns are the ones marked with its bit.
+    unsigned groups = 0;
 };
 
 template <class R> struct Column : ColumnInfo {
@@ -98,6 +101,12 @@ template <class R> struct Column : ColumnInfo {
     Column writtenBy(const char* routine) const {
         Column c = *this;
         c.routine = QString::fromLatin1(routine);
+        return c;
+    }
+    // The same column in the store's sets of columns Groups.
+    Column in(unsigned groups) const {
+        Column c = *this;
+        c.groups |= groups;
         return c;
     }
 };
@@ -193,6 +202,16 @@ template <class R> Column<R> dateTimeColumn(const char* name, std::optional<QDat
             }};
 }
 
+// A column a record holds by name among others of its kind, in a Values
+// member, its value kept as the column's value (a column the record does not
+// work with, read and written as the row holds it).
+template <class R> Column<R> heldColumn(const char* name, ColumnKind kind, Values R::*m) {
+    const QString n = QString::fromLatin1(name);
+    return {{n, kind, KeyKind::None},
+            [n, m](const R& r) { return (r.*m).value(n); },
+            [n, m](R& r, const QVariant& v) { (r.*m).insert(n, v); }};
+}
+
 // A column of a Values row, its value kept as the column's value.
 inline Column<Values> valueColumn(const QString& n, ColumnKind kind, KeyKind key = KeyKind::None) {
     return {{n, kind, key},
@@ -253,6 +272,35 @@ public:
             return false;
         c->set(r, v);
         return true;
+    }
+
+    // The names of the columns in any of the sets Groups, in table order.
+    QStringList columnsIn(unsigned groups) const {
+        QStringList names;
+        for (const Column<R>& c : columns_)
+            if (c.groups & groups)
+                names << c.name;
+        return names;
+    }
+    // The record's values of those columns, by column name.
+    BoundValues valuesIn(const R& r, unsigned groups) const {
+        BoundValues values;
+        for (const Column<R>& c : columns_)
+            if (c.groups & groups)
+                values.append({c.name, c.get(r)});
+        return values;
+    }
+
+    // The statement that writes the named columns of the row of a key (the
+    // key under kOldKey), with Also and Condition as updateStatement takes
+    // them. A name the table lacks throws before anything is sent.
+    QString updateSql(const QStringList& names, const QString& also = {},
+                      const QString& condition = {}) const {
+        for (const QString& n : names)
+            if (!column(n))
+                throw std::logic_error("no column " + n.toStdString() + " in " +
+                                       name_.toStdString());
+        return updateStatement(name_, names, key().name, also, condition);
     }
 
     R fromRecord(const QSqlRecord& rec) const {
@@ -362,18 +410,16 @@ public:
     // False when no row had that key.
     bool updateColumns(const QVariant& key, const BoundValues& values) const {
         QStringList names;
-        for (const auto& v : values) {
-            if (!table_.column(v.first))
-                throw std::logic_error("no such column: " + v.first.toStdString());
+        for (const auto& v : values)
             names << v.first;
-        }
+        const QString sql = table_.updateSql(names);
         BoundValues bound = values;
         bound.append({QString::fromLatin1(kOldKey), key});
         bool found = false;
         db::runTransaction(
             what_ + QStringLiteral(" mentése"),
             [&] {
-                runBound(db_, updateStatement(table_.name(), names, table_.key().name), bound);
+                runBound(db_, sql, bound);
                 found = read(key).has_value();
             },
             db_);

@@ -2,6 +2,7 @@
 #include "interfaces/data/OnlineStore.h"
 
 #include "documents/Kozos.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -31,28 +32,38 @@ QString OnlineStore::sendState(int szla) const {
     return sqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = ?"), {szla}, QString());
 }
 
+namespace {
+
+// The document store writes the report's state of szla.
+void setState(int szla, const QList<QPair<QString, QVariant>>& values) {
+    docdata::DocumentStore().setReportState(szla, values, szlaMunka(szla, kWhat));
+}
+
+const QString kNav1 = QStringLiteral("nav1");
+const QString kNav2 = QStringLiteral("nav2");
+const QString kTrid = QStringLiteral("trid");
+const QString kOk = QStringLiteral("OK");
+
+} // namespace
+
 void OnlineStore::setSendResult(int szla, const QString& funcCode, const QString& trid) {
-    write(szla, kWhat, QStringLiteral("UPDATE szla SET nav1 = ?, trid = ? WHERE szla = ?"),
-          {funcCode, trid, szla});
+    setState(szla, {{kNav1, funcCode}, {kTrid, trid}});
 }
 
 void OnlineStore::setAccepted(int szla, const QString& trid) {
-    write(szla, kWhat, QStringLiteral("UPDATE szla SET nav1 = 'OK', trid = ? WHERE szla = ?"),
-          {trid, szla});
+    setState(szla, {{kNav1, kOk}, {kTrid, trid}});
 }
 
 void OnlineStore::setDone(int szla, const QString& trid) {
-    write(szla, kWhat,
-          QStringLiteral("UPDATE szla SET nav1 = 'OK', nav2 = 'DONE', trid = ? WHERE szla = ?"),
-          {trid, szla});
+    setState(szla, {{kNav1, kOk}, {kNav2, QStringLiteral("DONE")}, {kTrid, trid}});
 }
 
 void OnlineStore::setStatus(int szla, const QString& status) {
-    write(szla, kWhat, QStringLiteral("UPDATE szla SET nav2 = ? WHERE szla = ?"), {status, szla});
+    setState(szla, {{kNav2, status}});
 }
 
 void OnlineStore::markAsked(int szla) {
-    write(szla, kWhat, QStringLiteral("UPDATE szla SET pirelido = NOW() WHERE szla = ?"), {szla});
+    docdata::DocumentStore().markReportAsked(szla, szlaMunka(szla, kWhat));
 }
 
 void OnlineStore::markTaxNumberChecked(int szla) {
@@ -68,7 +79,7 @@ void OnlineStore::markTaxNumberChecked(int szla) {
 }
 
 void OnlineStore::setMismatch(int szla) {
-    write(szla, kWhat, QStringLiteral("UPDATE szla SET nav1 = 'ERROR' WHERE szla = ?"), {szla});
+    setState(szla, {{kNav1, QStringLiteral("ERROR")}});
 }
 
 void OnlineStore::logExchange(int szla, int tipus, const QString& message) {
@@ -89,11 +100,8 @@ int OnlineStore::claim(int szla, const QString& nav1, const QString& jel, int ex
 }
 
 bool OnlineStore::markSending(int szla, const QString& jel) {
-    return db::runTransactionValue(szlaMunka(szla, QStringLiteral("online beküldése")), [&] {
-        const QList<QSqlRecord> rows =
-            sqlRows(QStringLiteral("CALL sp_pirel_kuldes(?, ?)"), {szla, jel});
-        return !rows.isEmpty() && rows.first().value(0).toInt() == 1;
-    });
+    return docdata::DocumentStore().markReportSending(
+        szla, jel, szlaMunka(szla, QStringLiteral("online beküldése")));
 }
 
 void OnlineStore::releaseClaim(int szla, const QString& jel) {

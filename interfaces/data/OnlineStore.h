@@ -3,12 +3,11 @@
 // service's texts (function code, transaction id, status, exchanged XML)
 // travel bound beside the statements, never pasted into them, and each
 // write runs through the transaction guard.
-// It alone writes the online report's columns of szla (nav1, nav2, trid,
-// pirelido), the exchange log szla_pirel, the report claims pirel_foglalas
-// (through the server's claim routines and the release), the downloaded
-// invoices pirel_letoltes and the download day of the settings row
-// (beallit.szlabetoltve); the customer's check date goes through the
-// customer's store.
+// It alone writes the exchange log szla_pirel, the report claims
+// pirel_foglalas (through the server's claim routine and the release), the
+// downloaded invoices pirel_letoltes and the download day of the settings
+// row (beallit.szlabetoltve); the report's state in szla goes through the
+// document store, the customer's check date through the customer's store.
 
 #include <QDate>
 #include <QString>

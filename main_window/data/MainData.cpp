@@ -140,6 +140,11 @@ QString figyelmeztetesSzoveg(int lista, int kulcs, const QString& kod) {
 }
 
 void figyelmeztet(int lista, int kulcs, const QString& kod, const QString& szoveg) {
+    // A document's warning (lists 2 to 6) is the document store's to write.
+    if (lista >= 2 && lista <= 6) {
+        docdata::DocumentStore().setWarning(kulcs, szoveg);
+        return;
+    }
     const QString jel = toSql(szoveg.trimmed().isEmpty() ? YesNo::No : YesNo::Yes);
     db::runTransaction(QStringLiteral("a figyelmeztetés mentése"), [&] {
         run(QStringLiteral("CALL sp_figy(?, ?, ?, ?, ?)"),

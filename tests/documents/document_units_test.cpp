@@ -12,6 +12,7 @@
 #include "documents/Zaradek.h"
 #include "documents/data/BoundQuery.h"
 #include "documents/data/ClauseStore.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
@@ -215,12 +216,13 @@ TEST_F(DocStores, ClausesRoundTrip) {
     const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     docdata::ClauseStore store;
-    ASSERT_TRUE(store.save(szla, {{"kotelezett_neve", kHostile},
-                                  {"kt_varos", QStringLiteral("Győr\\")},
-                                  {"penzforgelsz", QStringLiteral("I")},
-                                  {"reklam_papir", QStringLiteral("12345678.91")},
-                                  {"termek_dij", QStringLiteral("0.05")},
-                                  {"kot_szla_kelte", QDate(2026, 2, 28)}}));
+    docdata::DocumentStore writer;
+    ASSERT_TRUE(writer.saveClauses(szla, {{"kotelezett_neve", kHostile},
+                                          {"kt_varos", QStringLiteral("Győr\\")},
+                                          {"penzforgelsz", QStringLiteral("I")},
+                                          {"reklam_papir", QStringLiteral("12345678.91")},
+                                          {"termek_dij", QStringLiteral("0.05")},
+                                          {"kot_szla_kelte", QDate(2026, 2, 28)}}));
     std::optional<docdata::Clauses> c = store.read(szla);
     ASSERT_TRUE(c);
     EXPECT_TRUE(c->draft);
@@ -233,7 +235,8 @@ TEST_F(DocStores, ClausesRoundTrip) {
     EXPECT_EQ(c->values.value("kot_szla_kelte").toDate(), QDate(2026, 2, 28));
 
     // An empty date is NULL, an empty text the empty text.
-    ASSERT_TRUE(store.save(szla, {{"kot_szla_kelte", QVariant(QMetaType::fromType<QDate>())},
+    ASSERT_TRUE(
+        writer.saveClauses(szla, {{"kot_szla_kelte", QVariant(QMetaType::fromType<QDate>())},
                                   {"kotelezett_neve", QString()}}));
     EXPECT_EQ(str("SELECT CONCAT(ISNULL(kot_szla_kelte), '|', kotelezett_neve, '|') FROM szla "
                   "WHERE szla = " +
@@ -241,13 +244,14 @@ TEST_F(DocStores, ClausesRoundTrip) {
               "1||");
     EXPECT_EQ(store.textWidths().value("bekezdes_pontja"), 10);
 
-    EXPECT_THROW(store.save(szla, {{"konyvelve", QStringLiteral("I")}}), std::logic_error);
-    EXPECT_THROW(store.save(szla, {{"netto = 0, afa", QStringLiteral("0")}}), std::logic_error);
+    EXPECT_THROW(writer.saveClauses(szla, {{"konyvelve", QStringLiteral("I")}}), std::logic_error);
+    EXPECT_THROW(writer.saveClauses(szla, {{"netto = 0, afa", QStringLiteral("0")}}),
+                 std::logic_error);
     sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = " + k(szla));
-    EXPECT_FALSE(store.save(szla, {{"kt_varos", QStringLiteral("Pécs")}}));
+    EXPECT_FALSE(writer.saveClauses(szla, {{"kt_varos", QStringLiteral("Pécs")}}));
     EXPECT_EQ(str("SELECT kt_varos FROM szla WHERE szla = " + k(szla)), "Győr\\");
     EXPECT_FALSE(store.read(szla + 1000));
-    EXPECT_FALSE(store.save(szla + 1000, {{"kt_varos", QStringLiteral("Pécs")}}));
+    EXPECT_FALSE(writer.saveClauses(szla + 1000, {{"kt_varos", QStringLiteral("Pécs")}}));
 }
 
 // The clause editor: an amount typed with a comma and grouping blanks is

@@ -10,7 +10,6 @@
 #include "documents/Kifizet.h"
 #include "documents/Kozos.h"
 #include "documents/OsszevontSzamla.h"
-#include "documents/data/ClauseStore.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/dialogs/Inp.h"
@@ -215,7 +214,8 @@ struct Builder {
 
         d.alfaExempt = draft("S", c.alfa);
         line(d.alfaExempt, "OKTAT", "1", "50000");
-        if (!docdata::ClauseStore().save(d.alfaExempt, {{QStringLiteral("adoment_hiv"), "I"}}))
+        if (!docdata::DocumentStore().saveClauses(d.alfaExempt,
+                                                  {{QStringLiteral("adoment_hiv"), "I"}}))
             problem(QStringLiteral("exemption clause not saved"));
         book(d.alfaExempt, "D5");
 

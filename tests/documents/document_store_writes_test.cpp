@@ -1,0 +1,345 @@
+// The document store's writes of a document header, each set of columns it writes (the header
+// editor's, print count, sent flag, online report state, clauses, corrected data, closing,
+// booking stamp, ...) checked on the program's account against rows worked out by hand, and a
+// column outside the header's column table or outside the set refused with nothing written.
+#include "documents/data/DocumentColumns.h"
+#include "documents/data/DocumentStore.h"
+#include "foundation/codes/YesNo.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/money/Decimal.h"
+#include "interfaces/data/OnlineStore.h"
+#include "tests/support/TestDb.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using docdata::DocumentStore;
+
+Decimal dec(const char* text) {
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+// A forint draft of kind Kind made by the server's routine on the program's
+// account, without lines.
+int draft(const char* kind = "S") {
+    const int k = sqlInt(QStringLiteral("CALL sp_szlafej(1, ?, 'N', 'N', 'teszt', 1);"),
+                         {QString::fromLatin1(kind)}, 0);
+    EXPECT_GT(k, 0);
+    return k;
+}
+
+// The row's columns Columns (an SQL list) joined with "|"; NULL shows as "-".
+QString row(int key, const char* columns) {
+    QStringList parts;
+    for (const QString& c : QString::fromUtf8(columns).split(QLatin1Char(',')))
+        parts << QStringLiteral("COALESCE(%1, '-')").arg(c.trimmed());
+    return sqlStr(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM szla WHERE szla = ?")
+                      .arg(parts.join(QStringLiteral(", "))),
+                  {key}, QStringLiteral("<nincs sor>"));
+}
+
+int version(int key) {
+    return sqlInt(QStringLiteral("SELECT valtozat FROM szla WHERE szla = ?"), {key}, -1);
+}
+
+struct WriteCase {
+    const char* name;
+    const char* kind;    // the draft's kind letter
+    const char* prepare; // the administrator's UPDATE of the draft's row: its known state before
+    const char* columns; // what is compared
+    const char* before;
+    std::function<void(int)> write;
+    const char* after;
+};
+
+const QString kLong60 = QString(60, QLatin1Char('K'));
+
+const std::vector<WriteCase> kWrites = {
+    {"print count grows by the copies, at least one", "S", "nyomtatva = 2", "nyomtatva", "2",
+     [](int k) {
+         DocumentStore().addPrints(k, 0, QStringLiteral("nyomtatás"));
+         DocumentStore().addPrints(k, 3, QStringLiteral("nyomtatás"));
+     },
+     "6"},
+    {"sent flag", "S", "kuldve = 'N'", "kuldve", "N",
+     [](int k) { DocumentStore().markSent(k, QStringLiteral("küldés")); }, "I"},
+    {"must be reported", "S", "kellpirel = 'N'", "kellpirel", "N",
+     [](int k) { DocumentStore().markForReport(k); }, "I"},
+    {"upload failed", "S", "kesz = 'I'", "kesz", "I",
+     [](int k) { DocumentStore().markUploadFailed(k); }, "N"},
+    {"original kept elsewhere, its number cut to 50", "J",
+     "elozmenynelkul = 'N', eredetistr = '', modositdb = 0",
+     "elozmenynelkul, eredetistr, modositdb", "N||0",
+     [](int k) { DocumentStore().setExternalOriginal(k, kLong60); },
+     "I|KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK|1"},
+    {"exchange file identity, the plate cut to 20", "S", "szlaimpid = 0, rendszam = ''",
+     "szlaimpid, rendszam", "0|",
+     [](int k) {
+         DocumentStore().setImported(k, 4711, QStringLiteral("ABC-123 pótkocsi: XYZ-987"));
+     },
+     "4711|ABC-123 pótkocsi: XY"},
+    {"supplier's number", "B", "szlastr = ''", "szlastr", "",
+     [](int k) { DocumentStore().setSupplierNumber(k, QStringLiteral("SZ-2026/0042")); },
+     "SZ-2026/0042"},
+    {"issue date of a draft", "S", "dat_kiadva = '2026-01-02'", "dat_kiadva", "2026-01-02",
+     [](int k) { DocumentStore().setIssued(k, QDate(2026, 3, 15)); }, "2026-03-15"},
+    {"issue date of a booked document stays", "S", "dat_kiadva = '2026-01-02', konyvelve = 'I'",
+     "dat_kiadva", "2026-01-02", [](int k) { DocumentStore().setIssued(k, QDate(2026, 3, 15)); },
+     "2026-01-02"},
+    {"booking attempt stamped", "S", "dat_konyvelve_utc = NULL", "ISNULL(dat_konyvelve_utc)", "1",
+     [](int k) { DocumentStore().stampBookingAttempt(k); }, "0"},
+    {"expired offer closed as booked and cancelled", "A", "storno = 'N', konyvelve = 'N'",
+     "storno, konyvelve", "N|N",
+     [](int k) { EXPECT_TRUE(DocumentStore().closeExpiredOffer(k, QStringLiteral("lezárás"))); },
+     "I|I"},
+    {"warning set, then cleared", "S", "figyelmeztet = 'N', figy_szoveg = NULL",
+     "figyelmeztet, figy_szoveg", "N|-",
+     [](int k) {
+         DocumentStore().setWarning(k, QStringLiteral("Vigyázat: 'hitelkeret'"));
+         EXPECT_EQ(row(k, "figyelmeztet, figy_szoveg"), QStringLiteral("I|Vigyázat: 'hitelkeret'"));
+         DocumentStore().setWarning(k, QStringLiteral("  "));
+     },
+     "N|-"},
+    {"online state: the answer to a send", "S", "nav1 = '', nav2 = '', trid = ''",
+     "nav1, nav2, trid", "||",
+     [](int k) {
+         onlinedata::OnlineStore().setSendResult(k, QStringLiteral("CREATE"),
+                                                 QStringLiteral("TR-1"));
+     },
+     "CREATE||TR-1"},
+    {"online state: accepted and processed", "S", "nav1 = 'KULDES', nav2 = '', trid = ''",
+     "nav1, nav2, trid", "KULDES||",
+     [](int k) { onlinedata::OnlineStore().setDone(k, QStringLiteral("TR-2")); }, "OK|DONE|TR-2"},
+    {"online state: status, then another invoice under the number", "S",
+     "nav1 = 'OK', nav2 = '', trid = 'TR-3'", "nav1, nav2, trid", "OK||TR-3",
+     [](int k) {
+         onlinedata::OnlineStore().setStatus(k, QStringLiteral("PROCESSING"));
+         onlinedata::OnlineStore().setMismatch(k);
+     },
+     "ERROR|PROCESSING|TR-3"},
+    {"online state: the time asked", "S", "pirelido = NULL", "ISNULL(pirelido)", "1",
+     [](int k) { onlinedata::OnlineStore().markAsked(k); }, "0"},
+    {"online state through the document store", "S", "nav1 = '', nav2 = '', trid = ''",
+     "nav1, nav2, trid", "||",
+     [](int k) {
+         DocumentStore().setReportState(k,
+                                        {{QStringLiteral("nav1"), QStringLiteral("OK")},
+                                         {QStringLiteral("trid"), QStringLiteral("TR-4")}},
+                                        QStringLiteral("jelentés"));
+     },
+     "OK||TR-4"},
+    {"clauses of a draft", "S",
+     "kotelezett_neve = '', reklam_papir = 0, kot_szla_kelte = NULL, penzforgelsz = 'N'",
+     "kotelezett_neve, reklam_papir, kot_szla_kelte, penzforgelsz", "|0.00|-|N",
+     [](int k) {
+         EXPECT_TRUE(DocumentStore().saveClauses(
+             k, {{QStringLiteral("kotelezett_neve"), QStringLiteral("O'Brien \"Kft\"")},
+                 {QStringLiteral("reklam_papir"), QVariant::fromValue(dec("12345678.91"))},
+                 {QStringLiteral("kot_szla_kelte"), QDate(2026, 2, 28)},
+                 {QStringLiteral("penzforgelsz"), QStringLiteral("I")}}));
+     },
+     "O'Brien \"Kft\"|12345678.91|2026-02-28|I"},
+    {"clauses of a booked document stay", "S", "kotelezett_neve = 'Régi', konyvelve = 'I'",
+     "kotelezett_neve", "Régi",
+     [](int k) {
+         EXPECT_FALSE(DocumentStore().saveClauses(
+             k, {{QStringLiteral("kotelezett_neve"), QStringLiteral("Új")}}));
+     },
+     "Régi"},
+    {"corrected datum of a data-modifying draft", "X",
+     "ugyfel_nev = 'Alfa Kft', szlamodadat = 0, szlamodadat_nev = '', helyesertek = NULL, "
+     "valtozat = 5",
+     "ugyfel_nev, szlamodadat, szlamodadat_nev, helyesertek, valtozat", "Alfa Kft|0||-|5",
+     [](int k) {
+         EXPECT_TRUE(DocumentStore().recordCorrection(
+             k, 1, QStringLiteral("Vevő neve"), QStringLiteral("Gamma Zrt."),
+             {{QStringLiteral("ugyfel_nev"), QStringLiteral("Gamma Zrt.")}}));
+     },
+     "Gamma Zrt.|1|Vevő neve|Gamma Zrt.|6"},
+    {"corrected address: the correct value is the new parts' text", "X",
+     "szla_irsz = '1011', szla_varos = 'Budapest', szla_kerulet = '', szla_cim = 'Fő', "
+     "szla_kozterulet = 'utca', szla_hazszam = '1', szla_epulet = '', szla_lepcsohaz = '', "
+     "szla_szint = '', szla_ajto = '', szla_hrsz = '', helyesertek = NULL",
+     "szla_varos, szlamodadat, helyesertek LIKE '%Szeged%Kárász%'", "Budapest|0|-",
+     [](int k) {
+         EXPECT_TRUE(DocumentStore().recordCorrection(
+             k, 4, QStringLiteral("Vevő címe"), std::nullopt,
+             {{QStringLiteral("szla_irsz"), QStringLiteral("6720")},
+              {QStringLiteral("szla_varos"), QStringLiteral("Szeged")},
+              {QStringLiteral("szla_cim"), QStringLiteral("Kárász")}}));
+     },
+     "Szeged|4|1"},
+};
+
+using DocumentStoreWrites = DemoDbTest;
+
+TEST_F(DocumentStoreWrites, EachSetOfColumnsIsWrittenAsWorkedOutByHand) {
+    for (const WriteCase& c : kWrites) {
+        SCOPED_TRACE(c.name);
+        const int k = draft(c.kind);
+        testdb::adminExec(
+            QStringLiteral("UPDATE szla SET %1 WHERE szla = ?").arg(QString::fromUtf8(c.prepare)),
+            {k});
+        ASSERT_EQ(row(k, c.columns), QString::fromUtf8(c.before));
+        c.write(k);
+        EXPECT_EQ(row(k, c.columns), QString::fromUtf8(c.after));
+    }
+}
+
+// The header editor's save: the columns given, the change counter one up,
+// and only over the counter the editor read.
+TEST_F(DocumentStoreWrites, HeaderSaveWritesItsColumnsOverTheCounterItRead) {
+    const int k = draft();
+    testdb::adminExec(QStringLiteral("UPDATE szla SET valtozat = 3, ugyfel_nev = 'Alfa Kft', "
+                                     "vat = 'HUF', vatszorzo = 1, dat_fizhat = NULL, "
+                                     "megjegyzes = NULL WHERE szla = ?"),
+                      {k});
+    DocumentStore store;
+    ASSERT_EQ(store.saveHeader(k, 3,
+                               {{QStringLiteral("ugyfel_nev"), QStringLiteral("Béta Bt.")},
+                                {QStringLiteral("vat"), QStringLiteral("EUR")},
+                                {QStringLiteral("vatszorzo"), QVariant::fromValue(dec("401.25"))},
+                                {QStringLiteral("dat_fizhat"), QDate(2026, 4, 30)},
+                                {QStringLiteral("megjegyzes"), QStringLiteral("első")}},
+                               {}, false),
+              docdata::SaveResult::Saved);
+    const char* columns = "valtozat, ugyfel_nev, vat, vatszorzo, dat_fizhat, megjegyzes";
+    EXPECT_EQ(row(k, columns), "4|Béta Bt.|EUR|401.250000|2026-04-30|első");
+    // A save over the counter read before: another workstation's save in
+    // between is kept, nothing is written.
+    EXPECT_EQ(
+        store.saveHeader(k, 3, {{QStringLiteral("megjegyzes"), QStringLiteral("régi")}}, {}, false),
+        docdata::SaveResult::ChangedElsewhere);
+    EXPECT_EQ(row(k, columns), "4|Béta Bt.|EUR|401.250000|2026-04-30|első");
+
+    // The record saved whole: its header editor's columns as the record
+    // holds them; a flag nobody decided keeps what the row holds.
+    std::optional<docdata::Document> d = store.read(k);
+    ASSERT_TRUE(d);
+    d->customerName = QStringLiteral("Gamma Zrt.");
+    d->discount = dec("12.50");
+    d->fulfilled = QDate(2026, 4, 1);
+    d->internalRemark = QStringLiteral("belső");
+    d->privatePerson = std::nullopt;
+    testdb::adminExec(QStringLiteral("UPDATE szla SET maganszemely = 'I' WHERE szla = ?"), {k});
+    // Columns outside the editor's set are not written from the record.
+    d->numberText = QStringLiteral("NEM-ÍRÓDIK");
+    d->further.insert(QStringLiteral("kuldve"), QStringLiteral("I"));
+    ASSERT_EQ(store.saveHeader(*d, {}, false), docdata::SaveResult::Saved);
+    EXPECT_EQ(row(k, "valtozat, ugyfel_nev, kedvezmeny, dat_szallhat, hmegj, maganszemely, "
+                     "szlastr, kuldve"),
+              "5|Gamma Zrt.|12.50|2026-04-01|belső|I||N");
+}
+
+// Reverse charge: the header and the draft lines without VAT, the totals
+// from the lines. Forint and euro drafts with a 27 % and an exempt line.
+struct ReverseCase {
+    const char* name;
+    bool euro; // at 400 Ft
+    const char* quantity27;
+    const char* price27;
+    const char* priceExempt;
+    int vatCode; // the reverse-charge code the lines take
+    const char* netto;
+};
+
+// By hand: A 2 x 1 000 + 500 = 2 500 Ft; B 2 x 150.25 + 99.99 = 400.49 EUR;
+// VAT 0 in both, so the gross is the net.
+const std::vector<ReverseCase> kReverse = {
+    {"A forint", false, "2", "1000", "500", 21, "2500"},
+    {"B euro", true, "2", "150.25", "99.99", 12, "400.49"},
+};
+
+TEST_F(DocumentStoreWrites, ReverseChargeLeavesNoVatAndTheHeaderIsTheSumOfItsLines) {
+    for (const ReverseCase& c : kReverse) {
+        SCOPED_TRACE(c.name);
+        const int k = draft();
+        if (c.euro)
+            testdb::adminExec(
+                QStringLiteral("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = ?"), {k});
+        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', 1, '');"),
+                {k, QString::fromLatin1(c.quantity27), QString::fromLatin1(c.price27)});
+        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', 1, ?, 'I', 5, '');"),
+                {k, QString::fromLatin1(c.priceExempt)});
+        DocumentStore().setReverseCharge(k, c.vatCode);
+        EXPECT_EQ(row(k, "fa, afas"), "I|N");
+        const QList<QSqlRecord> head = sqlRows(
+            QStringLiteral("SELECT netto, afa, brutto, afaft FROM szla WHERE szla = ?"), {k});
+        ASSERT_EQ(head.size(), 1);
+        const Decimal netto = Decimal::fromVariant(head.first().value(0));
+        const Decimal afa = Decimal::fromVariant(head.first().value(1));
+        const Decimal brutto = Decimal::fromVariant(head.first().value(2));
+        EXPECT_EQ(netto, dec(c.netto));
+        EXPECT_TRUE(afa.isZero());
+        EXPECT_EQ(brutto, netto + afa);
+        EXPECT_TRUE(Decimal::fromVariant(head.first().value(3)).isZero());
+        const QList<QSqlRecord> sums = sqlRows(
+            QStringLiteral("SELECT SUM(sornetto), SUM(sorafa), SUM(sorbrutto), "
+                           "GROUP_CONCAT(DISTINCT l.afakod) FROM vw_sorosszeg1 o JOIN szla_sor1 l "
+                           "ON (l.szla = o.szla AND l.sor = o.sor) WHERE o.szla = ?"),
+            {k});
+        ASSERT_EQ(sums.size(), 1);
+        EXPECT_EQ(Decimal::fromVariant(sums.first().value(0)), netto);
+        EXPECT_EQ(Decimal::fromVariant(sums.first().value(1)), afa);
+        EXPECT_EQ(Decimal::fromVariant(sums.first().value(2)), brutto);
+        EXPECT_EQ(sums.first().value(3).toString(), QString::number(c.vatCode));
+    }
+}
+
+// A column the header's table lacks, or one outside the set a write takes,
+// is refused before anything is sent: the row stays as it was.
+TEST_F(DocumentStoreWrites, AColumnOutsideTheTableOrTheSetIsRefused) {
+    EXPECT_THROW(docdata::documentTable().updateSql({QStringLiteral("nincs_ilyen")}),
+                 std::logic_error);
+    EXPECT_THROW(docdata::documentTable().updateSql({QStringLiteral("netto = 0, afa")}),
+                 std::logic_error);
+
+    const int k = draft("X");
+    const char* columns = "valtozat, szlastr, ugyfel_nev, nav1, kuldve, vat, netto";
+    const QString before = row(k, columns);
+    DocumentStore store;
+    const int v = version(k);
+    const std::vector<std::pair<const char*, std::function<void()>>> refused = {
+        {"not a column",
+         [&] {
+             store.saveHeader(k, v, {{QStringLiteral("nincs_ilyen"), QStringLiteral("x")}});
+         }},
+        {"a column with SQL in its name",
+         [&] {
+             store.saveHeader(k, v, {{QStringLiteral("netto = 0, afa"), QStringLiteral("0")}});
+         }},
+        {"the number is not the editor's",
+         [&] {
+             store.saveHeader(k, v,
+                              {{QStringLiteral("ugyfel_nev"), QStringLiteral("Delta")},
+                               {QStringLiteral("szlastr"), QStringLiteral("X-1")}});
+         }},
+        {"a header column is no clause",
+         [&] {
+             store.saveClauses(k, {{QStringLiteral("ugyfel_nev"), QStringLiteral("Delta")}});
+         }},
+        {"the sent flag is no report state",
+         [&] {
+             store.setReportState(k, {{QStringLiteral("kuldve"), QStringLiteral("I")}},
+                                  QStringLiteral("jelentés"));
+         }},
+        {"the currency is not corrected",
+         [&] {
+             store.recordCorrection(k, 1, QStringLiteral("Pénznem"), QStringLiteral("EUR"),
+                                    {{QStringLiteral("vat"), QStringLiteral("EUR")}});
+         }},
+    };
+    for (const auto& [name, write] : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(write(), std::logic_error);
+        EXPECT_EQ(row(k, columns), before);
+    }
+}
+
+} // namespace
