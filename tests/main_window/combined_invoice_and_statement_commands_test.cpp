@@ -144,6 +144,9 @@ TEST_F(ParancsokMainwin, StatementsFromTheMenuAndOfTheSelectedCustomer) {
 
     // "Hátralék" on the selected customer of the customer list: that one only.
     select(ViewVevo, 2, "ugyfel");
+    // The print-type dialog of the first statement has closed: the main
+    // window is the active one again, as after a user's click.
+    QApplication::setActiveWindow(win.get());
     QTest::keyClick(win.get(), Qt::Key_F11, Qt::ShiftModifier);
     ASSERT_EQ(out.docs.size(), 2u);
     text = out.lastPdfText().simplified();

@@ -35,7 +35,7 @@ protected:
             *seen = true;
             for (QRadioButton* r : d->findChildren<QRadioButton*>())
                 if (r->text() == choice)
-                    QTest::mouseClick(r, Qt::LeftButton);
+                    QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
             for (QPushButton* b : d->findChildren<QPushButton*>())
                 if (b->text() == button)
                     QTest::mouseClick(b, Qt::LeftButton);
@@ -63,7 +63,8 @@ TEST_F(ListReportExport, TheCsvChoiceWritesTheReportRowsToTheFileChosenInTheExpo
             if (QStringList{"cikkszam", "cikkszam_nev", "netto", "brutto"}.contains(
                     fields->item(i)->text()))
                 fields->item(i)->setCheckState(Qt::Checked);
-        QTest::mouseClick(f->findChild<QRadioButton*>("rbIdezojel"), Qt::LeftButton);
+        auto* quote = f->findChild<QRadioButton*>("rbIdezojel");
+        QTest::mouseClick(quote, Qt::LeftButton, {}, QPoint(6, quote->height() / 2));
         QTest::mouseClick(f->findChild<QPushButton*>("bExport"), Qt::LeftButton);
         QTest::mouseClick(f->findChild<QPushButton*>("bBezar"), Qt::LeftButton);
     });

@@ -41,10 +41,11 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
         EXPECT_EQ(d.itemCount(), 3);
         proposed << d.printerName();
         if (answer == 1) {
-            QTest::mouseClick(d.findChildren<QRadioButton*>().at(1), Qt::LeftButton);
+            QRadioButton* print = d.findChildren<QRadioButton*>().at(1);
+            QTest::mouseClick(print, Qt::LeftButton, {}, QPoint(6, print->height() / 2));
             QLineEdit* name = d.findChild<QComboBox*>()->lineEdit();
             name->selectAll();
-            QTest::keyClicks(name, "Másik");
+            QTest::keyClicks(name, "Raktar");
         }
         return answer;
     });
@@ -69,7 +70,7 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
     // Only the print and the preview reached the output: the print on the
     // printer typed, the preview on the proposed one.
     EXPECT_EQ(out.docs.size(), 2u);
-    EXPECT_EQ(out.printers, QStringList({"Másik", "Lista nyomtató"}));
+    EXPECT_EQ(out.printers, QStringList({"Raktar", "Lista nyomtató"}));
     EXPECT_EQ(Beall.PrnEgyeb, QStringLiteral("Lista nyomtató"));
     const QString text = out.docs[0].texts(0).join('\n');
     for (const char* s :

@@ -38,8 +38,10 @@ RepChoice::RepChoice(Answer answer) : timer_(std::make_unique<QTimer>()) {
         if (choice >= 0) {
             const QList<QRadioButton*> items = d->findChildren<QRadioButton*>();
             EXPECT_LT(choice, items.size()) << "no such print type";
+            // On the round mark: a click beside the caption misses the button.
             if (choice < items.size())
-                QTest::mouseClick(items[choice], Qt::LeftButton);
+                QTest::mouseClick(items[choice], Qt::LeftButton, {},
+                                  QPoint(6, items[choice]->height() / 2));
             button = QStringLiteral("OK");
         }
         for (QPushButton* b : d->findChildren<QPushButton*>())
