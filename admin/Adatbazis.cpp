@@ -717,6 +717,7 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool mayEdit, bool mayChoose, QWidget* parent)
     pl->addWidget(new QLabel(QStringLiteral("MySQLDump program helye"), panel_));
     auto* pathRow = new QHBoxLayout;
     edDump_ = new QLineEdit(panel_);
+    edDump_->setObjectName(QStringLiteral("edDump"));
     auto* browse = new QToolButton(panel_);
     browse->setText(QStringLiteral("..."));
     connect(browse, &QToolButton::clicked, this, [this] {
@@ -774,13 +775,6 @@ void Tfrm_Adatbazis::save(IniFile& ini) const {
         texts << rowText(r.p);
     if (!conStrRewriteAll(ini, texts))
         msgWarning(QStringLiteral("A jelszavakat nem sikerült biztonságosan tárolni."));
-}
-
-QString Tfrm_Adatbazis::dumpPath() const {
-    return edDump_->text();
-}
-void Tfrm_Adatbazis::setDumpPath(const QString& path) {
-    edDump_->setText(path);
 }
 
 int Tfrm_Adatbazis::current() const {

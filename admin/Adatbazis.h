@@ -112,8 +112,6 @@ public:
     // runs on (a new row when the list has none), and writes the list at
     // once; false (nothing changed) when the password could not be stored.
     bool sajatFiok(const QString& fiok, const QString& password);
-    QString dumpPath() const;
-    void setDumpPath(const QString& path);
 
 private:
     void refresh();

@@ -16,6 +16,7 @@
 //                                    sorted by customer / by that amount column
 //   afa_nyomtat_ugyfel.pdf, _1.png   that print as PDF and its first page drawn
 #include "bench/support/BenchServer.h"
+#include "bench/support/PrintTypeAnswer.h"
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
     setMsgSink(&sink);
     KeepingOutput output;
     setPrintOutput(&output);
-    setNyomValasztAblak([](QString&, bool) { return 1; });
+    PrintTypeAnswer answer([] { return 1; });
     openMainConnection(p);
     beallitBetolt();
     Beall.Telephely = -1;

@@ -9,6 +9,7 @@
 // (for a preview: the pages ready when it opens on the first one, while the
 // rest is laid out; BM_IdoszakOsszesitoNyomtato lays out every page).
 #include "bench/support/BenchServer.h"
+#include "bench/support/PrintTypeAnswer.h"
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -71,7 +72,9 @@ bool useDb(benchmark::State& state) {
     if (open != large) {
         setMsgSink(&sink);
         setPrintOutput(&output);
-        setNyomValasztAblak([](QString&, bool) { return g_choice; });
+        // Kept for the process (the application outlives every run).
+        static PrintTypeAnswer* answer = new PrintTypeAnswer([] { return g_choice; });
+        Q_UNUSED(answer);
         ConnParams p = benchServerParams();
         p.database = dbName(large);
         try {

@@ -20,6 +20,7 @@
 //                    column, to its first rows
 //   afa_nyomtat      its print sorted by customer, to the preview's first page
 #include "bench/support/BenchServer.h"
+#include "bench/support/PrintTypeAnswer.h"
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KindProperties.h"
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
     setMsgSink(&sink);
     FirstPageOutput output;
     setPrintOutput(&output);
-    setNyomValasztAblak([](QString&, bool) { return 0; });
+    PrintTypeAnswer answer([] { return 0; });
     ConnParams p = benchServerParams();
     p.database = qEnvironmentVariable("PENNAR_BENCH_LARGE", QStringLiteral("bench_large"));
     try {

@@ -162,10 +162,6 @@ bool Tfrm_ElolegKeres::rendben() {
     return true;
 }
 
-QString Tfrm_ElolegKeres::lineText() const {
-    return line_->text();
-}
-
 bool elolegSzlaValaszt(int szla) {
     const int n = docdata::firstInt(
         QStringLiteral("SELECT COUNT(*) FROM vw_pireleloleg WHERE szla = ?"), {szla}, 0);

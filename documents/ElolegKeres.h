@@ -35,7 +35,6 @@ public:
     int currentSzla() const;
     // "Rendben": closes with OK when the current row has an advance invoice.
     bool rendben();
-    QString lineText() const;
     QSqlQueryModel* model() const { return model_; }
 
 private:

@@ -273,10 +273,6 @@ bool pirelKellSzerver(int szla) {
     return isYes(sqlStr(QStringLiteral("SELECT fn_kellpirel(?)"), {szla}, QString()));
 }
 
-int pirelVanMeg() {
-    return sqlInt(QStringLiteral("SELECT fn_vanmegpirel();"), 0);
-}
-
 PirelFoglalt pirelFoglal(int szla, const QString& nav1, const QString& jel) {
     const int r = onlinedata::OnlineStore().claim(szla, nav1, jel, kPirelFoglalasLejarat);
     return r == 1 ? PirelFoglalt::Igen : r == 2 ? PirelFoglalt::Atvett : PirelFoglalt::Nem;

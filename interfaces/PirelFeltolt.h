@@ -25,8 +25,6 @@ inline constexpr const char* kPirelBizonytalan = kNavSendingText;
 int pirelEllenorizSzerver(int szla, QString& msg);
 // "SELECT fn_kellpirel(key);" is "I".
 bool pirelKellSzerver(int szla);
-// "SELECT fn_vanmegpirel();" (0 when no value).
-int pirelVanMeg();
 
 // Claims of a report. Before a request leaves, a document is claimed in a
 // transaction of its own; only the claimer sends, and only while the claim

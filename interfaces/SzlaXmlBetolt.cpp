@@ -195,19 +195,6 @@ const PirelElem* invoiceOf(const PirelValasz& doc) {
 
 } // namespace
 
-SzlaXmlFej szlaXmlFejAdatok(const QByteArray& xml) {
-    SzlaXmlFej f;
-    const PirelValasz doc = pirelValaszElemez(xml);
-    if (!doc.valid)
-        return f;
-    f.number = doc.value(QStringLiteral("invoiceNumber")).trimmed();
-    f.issued =
-        QDate::fromString(doc.value(QStringLiteral("invoiceIssueDate")).trimmed(), Qt::ISODate);
-    if (const PirelElem* tax = doc.root.find(QStringLiteral("supplierTaxNumber")))
-        f.supplierTax8 = childValue(tax, "taxpayerId").left(8);
-    return f;
-}
-
 SzlaXmlEredmeny szlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWidget* owner) {
     SzlaXmlEredmeny out;
     const PirelValasz doc = pirelValaszElemez(xml);

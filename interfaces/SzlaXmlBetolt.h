@@ -25,12 +25,3 @@ struct SzlaXmlEredmeny {
 // nothing of the invoice stays then.
 SzlaXmlEredmeny szlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask,
                               QWidget* owner = nullptr);
-
-// What the import reads from the invoice's head, for the callers that look
-// an invoice up before they fetch it.
-struct SzlaXmlFej {
-    QString number;
-    QString supplierTax8; // the issuer's tax number base
-    QDate issued;
-};
-SzlaXmlFej szlaXmlFejAdatok(const QByteArray& xml);

@@ -302,16 +302,6 @@ QStringList layoutActionNames() {
     return out;
 }
 
-QStringList unknownNames(const std::vector<TLayoutItem>& items) {
-    QStringList names, unknown;
-    QSet<QString> seen;
-    collect(items, names, seen);
-    for (const QString& n : names)
-        if (findActionDef(n) == nullptr)
-            unknown << n;
-    return unknown;
-}
-
 QStringList unknownLayoutNames() {
     QStringList unknown;
     for (const QString& n : layoutActionNames())

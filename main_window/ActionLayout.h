@@ -42,9 +42,6 @@ const std::vector<TLayoutItem>& viewSearchModeLayout(int view);
 
 // Every command id the description names, each once, in first-use order.
 QStringList layoutActionNames();
-// The command names of Items (submenus included) that are not in the action
-// table.
-QStringList unknownNames(const std::vector<TLayoutItem>& items);
 // The names of the whole description, and the ids of ActionIds.h, that are
 // not in the action table; empty when the description is sound.
 QStringList unknownLayoutNames();

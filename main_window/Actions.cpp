@@ -300,18 +300,6 @@ TCommandFn registeredCommand(ActionId id) {
     return registry().value(id);
 }
 
-QString actionIdName(ActionId id) {
-    switch (id) {
-#define PENNAR_ACTION_CASE(name)                                                                   \
-    case ActionId::name:                                                                           \
-        return QStringLiteral(#name);
-        PENNAR_ACTION_IDS(PENNAR_ACTION_CASE)
-        PENNAR_EXTRA_COMMAND_IDS(PENNAR_ACTION_CASE)
-#undef PENNAR_ACTION_CASE
-    }
-    return QString();
-}
-
 std::optional<ActionId> actionIdOf(const QString& name) {
     const auto it = idsByName().constFind(name);
     if (it == idsByName().constEnd())

@@ -42,9 +42,6 @@ inline const QString kNoRightText = QStringLiteral("Nincs jogosultság a művele
 using TCommandFn = std::function<void()>;
 void registerMainCommand(ActionId id, TCommandFn fn);
 TCommandFn registeredCommand(ActionId id);
-// The command's name: the action table's entry, or the name of a command
-// that has none.
-QString actionIdName(ActionId id);
 // The id of a command name; none for a name no id has.
 std::optional<ActionId> actionIdOf(const QString& name);
 // The registered handler of a command the window dispatches by its action

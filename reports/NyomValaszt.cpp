@@ -1,8 +1,10 @@
 // The print-type dialog and the run of a list report around it.
 #include "reports/NyomValaszt.h"
 
+#include "exports/Hatarolt.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "foundation/transfer/ExportSource.h"
 #include "reports/NyomKozos.h"
 
 #include <QButtonGroup>
@@ -101,29 +103,40 @@ void Tfrm_NyomValaszt::done(int r) {
 
 namespace {
 
-NyomValasztFn& printerChooser() {
-    static NyomValasztFn fn;
-    return fn;
-}
+// The rows of a report as the export reads them: numbers as written, dates
+// as the lists show them.
+class TableExportSource : public TExportSource {
+public:
+    explicit TableExportSource(const Table& rows) : rows_(rows) {
+        for (int c = 0; c < rows.columns().size(); ++c) {
+            const QString& name = rows.columns()[c];
+            fields_ << TExportField{name, name,
+                                    rows.numeric(c) ? TExportKind::Number : TExportKind::Plain};
+        }
+    }
+    const QList<TExportField>& fields() const override { return fields_; }
+    qint64 rowCountHint() const override { return rows_.rowCount(); }
+    bool next() override { return ++row_ < rows_.rowCount(); }
+    QString text(int field) const override {
+        const QVariant v = rows_.value(row_, field);
+        if (v.isNull())
+            return QString();
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"));
+        return v.toString();
+    }
 
-ListExportFn& exporter() {
-    static ListExportFn fn;
-    return fn;
-}
+private:
+    const Table& rows_;
+    QList<TExportField> fields_;
+    int row_ = -1;
+};
 
 } // namespace
 
-void setNyomValasztAblak(NyomValasztFn fn) {
-    printerChooser() = std::move(fn);
-}
-
-void setListExport(ListExportFn fn) {
-    exporter() = std::move(fn);
-}
-
 int nyomValasztAblak(QString& printerName, bool offerHtml) {
-    if (printerChooser())
-        return printerChooser()(printerName, offerHtml);
     const QStringList printers = installedPrinters();
     if (printerName.isEmpty() && !printers.isEmpty())
         printerName = printers.first();
@@ -186,8 +199,7 @@ int listReportChoice(QString& printer) {
 }
 
 void listReportExport(const Table& rows) {
-    if (exporter())
-        exporter()(rows);
+    hataroltExport([&rows] { return std::make_unique<TableExportSource>(rows); }, QString(), false);
 }
 
 void runListReport(Report& report, const Table& rows) {

@@ -44,16 +44,6 @@ private:
 // receives the list's text as typed.
 int nyomValasztAblak(QString& printerName, bool offerHtml);
 
-// Tests replace the dialog: the function gets the proposed printer name and
-// returns the choice (and may change the name).
-using NyomValasztFn = std::function<int(QString& printerName, bool offerHtml)>;
-void setNyomValasztAblak(NyomValasztFn fn);
-
-// The delimited-text export of a report's rows (the export dialog of the
-// foundation registers itself here); without one the choice does nothing.
-using ListExportFn = std::function<void(const rpt::Table& rows)>;
-void setListExport(ListExportFn fn);
-
 // Page header (title, issuer's name, address and telephone) and page footer
 // ("Pennar", print time, title, "oldal: ", web address) of a list report;
 // the header band keeps the given height for the column captions below them
@@ -70,5 +60,6 @@ void runListReport(rpt::Report& report, const rpt::Table& rows);
 // receives the chosen one.
 int listReportChoice(QString& printer);
 
-// The export of a list report's rows through the registered export.
+// The export of a list report's rows: the delimited-text export window over
+// them, with no file name proposed.
 void listReportExport(const rpt::Table& rows);

@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QInputDialog>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -62,17 +61,6 @@ bool szlaPdfMasolatTarol(int szla) {
     return true;
 }
 
-void nyomtatoValaszt(QString& name) {
-    const QStringList printers = installedPrinters();
-    if (printers.isEmpty())
-        return;
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(nullptr, QStringLiteral("Nyomtató választás"),
-                                                 QString(), printers, 0, false, &ok);
-    if (ok)
-        name = chosen;
-}
-
 QString szlaUgyfelEmil(int szla) {
     return printdata::PrintStore().customerEmail(szla);
 }
@@ -93,11 +81,6 @@ bool pdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QStri
     if (!ok)
         msgError(QStringLiteral("Hiba a PDF file létrehozásakor."));
     return ok;
-}
-
-QStringList mailComposerArgs(const QString& address, const QString& subject, const QString& body,
-                             const QString& file) {
-    return mapiMailArgs(subject, body, file, QString(), address);
 }
 
 bool mailSendAttachment(const QString& address, const QString& subject, const QString& body,

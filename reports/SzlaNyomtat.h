@@ -23,10 +23,6 @@ bool szlaPdfMasolatTarol(int szla);
 // user why. An older file of that name never stands in for the new copy.
 QString szlaPdfKeszit(int szla);
 
-// The printer choice dialog over the installed printers; Name gets the
-// chosen one (unchanged when cancelled).
-void nyomtatoValaszt(QString& name);
-
 // E-mail address of the document's customer; empty when none.
 QString szlaUgyfelEmil(int szla);
 
@@ -61,6 +57,3 @@ QStringList quickSendLines(const QString& email, const QString& pdfPath, const Q
 // False, after a message, when no composer can be started.
 bool mailSendAttachment(const QString& address, const QString& subject, const QString& body,
                         const QString& file);
-// The argument list given to xdg-email.
-QStringList mailComposerArgs(const QString& address, const QString& subject, const QString& body,
-                             const QString& file);

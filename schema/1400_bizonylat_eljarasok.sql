@@ -1202,28 +1202,6 @@ BEGIN
     WHERE szlatip = '#' AND szlabetu = '' AND ev = 0;
 END //
 
--- The next delivery-note number, shared by all documents. Returns one row.
-CREATE OR REPLACE PROCEDURE sp_szallevujszam()
-BEGIN
-  DECLARE v_szam INT DEFAULT 0;
-  DECLARE v_hiany INT DEFAULT 0;
-  DECLARE v_proba INT DEFAULT 0;
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  DECLARE CONTINUE HANDLER FOR SQLSTATE '45001' SET v_hiany = 1;
-  ujra: LOOP
-    CALL szamlalo_keszit('#', '', 0);
-    CALL szamozas_kezd();
-    SET v_hiany = 0;
-    CALL szallev_kiad(v_szam);
-    IF v_hiany = 0 THEN
-      COMMIT;
-      LEAVE ujra;
-    END IF;
-    CALL szamozas_ujra(v_proba);
-  END LOOP;
-  SELECT v_szam AS szallev;
-END //
-
 -- Gives a document its delivery-note number in the same transaction that
 -- stores it, so a number is never handed out and then lost; a document
 -- that has one keeps it. Returns one row: the document's number (0 when

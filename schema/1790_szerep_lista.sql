@@ -103,7 +103,6 @@ BEGIN
     'sp_sorhozza3',
     'sp_sortorol',
     'sp_szallevszam',
-    'sp_szallevujszam',
     'sp_szamlafa',
     'sp_szamlafiztip',
     'sp_szamlafiztip_egy',

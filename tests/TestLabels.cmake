@@ -149,6 +149,7 @@ pennar_test_labels(main_window/list_keyset_paging_test.cpp                      
 pennar_test_labels(main_window/list_number_prefix_test.cpp                      speed)
 pennar_test_labels(main_window/list_prepared_statements_test.cpp                editor)
 pennar_test_labels(main_window/list_queries_test.cpp                            mainwindow)
+pennar_test_labels(main_window/list_report_export_choice_test.cpp               house)
 pennar_test_labels(main_window/list_search_prefix_test.cpp                      speed)
 pennar_test_labels(main_window/list_search_test.cpp                             speed)
 pennar_test_labels(main_window/lists_built_when_shown_test.cpp                  editor)

@@ -602,17 +602,9 @@ void DocumentStore::setPackaging(int key) {
         [&] { callWithKey(db_, "CALL sp_szlasetcsom(?)", key); }, db_);
 }
 
-// The numbering routines are transactions of their own (the counter row
-// locked last): the guard runs each as a statement and calls it again after
-// a conflict, which the routine rolled back whole.
-int DocumentStore::newDeliveryNumber() {
-    int number = 0;
-    db::runStatement(
-        QStringLiteral("új szállítólevélszám kiadása"),
-        [&] { number = callForInt(db_, QStringLiteral("sp_szallevujszam"), {}); }, db_);
-    return number;
-}
-
+// The numbering routine is a transaction of its own (the counter row locked
+// last): the guard runs it as a statement and calls it again after a
+// conflict, which the routine rolled back whole.
 int DocumentStore::deliveryNumber(int key) {
     int number = 0;
     db::runStatement(
@@ -899,13 +891,6 @@ bool DocumentStore::recordCorrection(int key, int code, const QString& name,
         },
         db_);
     return saved;
-}
-
-QString DocumentStore::buyerAddress(int key) const {
-    QSqlQuery q = bound(
-        db_, QStringLiteral("SELECT %1 FROM szla WHERE szla = ?").arg(QLatin1String(kBuyerAddress)),
-        {key});
-    return q.next() ? q.value(0).toString() : QString();
 }
 
 // ---- payments ----------------------------------------------------------------------

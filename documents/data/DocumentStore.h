@@ -245,8 +245,6 @@ public:
     bool recordCorrection(int key, int code, const QString& name,
                           const std::optional<QString>& value,
                           const QList<QPair<QString, QVariant>>& columns);
-    // The buyer's address text of a document.
-    QString buyerAddress(int key) const;
 
     // The invoice of a customer's recurring rows due in the period ending on
     // End (sp_genrendszeres; Key -1: all of them in one document, else that
@@ -261,10 +259,8 @@ public:
     void cancelOther(int key);
     // The packaging data of a draft's lines (sp_szlasetcsom).
     void setPackaging(int key);
-    // Delivery-note numbers, each given in the routine's own transaction: a
-    // new one, and the document's own (given once and kept; 0 when the
-    // document is missing).
-    int newDeliveryNumber();
+    // The document's delivery-note number, given in the routine's own
+    // transaction (given once and kept; 0 when the document is missing).
     int deliveryNumber(int key);
 
     // What names the work in the message shown when the tries run out.

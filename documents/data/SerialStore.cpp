@@ -55,13 +55,4 @@ QStringList SerialStore::numbers(int szla, int sor) const {
     return out;
 }
 
-int SerialStore::documentOf(const QString& number) const {
-    QSqlQuery q = runBoundQuery(
-        db_,
-        QStringLiteral(
-            "SELECT szla FROM szla_sor_gyszam WHERE gyszam = :p0 ORDER BY szla DESC LIMIT 1"),
-        {number});
-    return q.next() ? q.value(0).toInt() : 0;
-}
-
 } // namespace docdata

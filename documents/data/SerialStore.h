@@ -22,8 +22,6 @@ public:
     void remove(int szla, int sor, const QString& number) const;
     // The numbers of a line, in order.
     QStringList numbers(int szla, int sor) const;
-    // The document whose line carries the number (the newest); 0 when none.
-    int documentOf(const QString& number) const;
 
 private:
     QSqlDatabase db_;

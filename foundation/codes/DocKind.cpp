@@ -24,13 +24,6 @@ constexpr std::array<CodeRow<DocKind>, 11> kKinds{{
     {DocKind::Voucher, "D"},
 }};
 
-QString quotedList(const QList<DocKind>& kinds, const QString& sep) {
-    QStringList out;
-    for (DocKind k : kinds)
-        out << QLatin1Char('\'') + toSql(k) + QLatin1Char('\'');
-    return out.join(sep);
-}
-
 } // namespace
 
 const QList<DocKind>& allDocKinds() {
@@ -66,14 +59,6 @@ bool isKind(const QVariant& letter, DocKind kind) {
 bool isKindIn(const QString& letter, std::initializer_list<DocKind> kinds) {
     const std::optional<DocKind> k = parseDocKind(letter);
     return k && std::find(kinds.begin(), kinds.end(), *k) != kinds.end();
-}
-
-QString sqlKinds(const QList<DocKind>& kinds) {
-    return quotedList(kinds, QStringLiteral(", "));
-}
-
-QString sqlKindsTight(const QList<DocKind>& kinds) {
-    return quotedList(kinds, QStringLiteral(","));
 }
 
 QString toSql(LetterKind kind) {

@@ -37,11 +37,6 @@ bool isKind(const QVariant& letter, DocKind kind);
 // True when Letter is the letter of one of Kinds.
 bool isKindIn(const QString& letter, std::initializer_list<DocKind> kinds);
 
-// Quoted letters for an SQL IN list, in the order given: "'S', 'W'".
-QString sqlKinds(const QList<DocKind>& kinds);
-// The same without the space after each comma: "'A','P'".
-QString sqlKindsTight(const QList<DocKind>& kinds);
-
 // Letters that older data may hold in szla.szlatip and that name no kind of
 // the kind table; the editor and the lists still act on them, each as its
 // entry says. A document record holding one has the kind an invoice has

@@ -30,10 +30,6 @@ QString toSql(NavSend v) {
     return codeToSql<NavSend>(kSend, v);
 }
 
-NavSend navSendFromSql(const QString& text) {
-    return codeFromSql<NavSend>(kSend, text, QStringLiteral("online beküldési állapot"));
-}
-
 std::optional<NavSend> parseNavSend(const QString& text) {
     return codeParse<NavSend>(kSend, text);
 }
@@ -44,10 +40,6 @@ bool isNavSend(const QString& text, NavSend v) {
 
 QString toSql(NavResult v) {
     return codeToSql<NavResult>(kResult, v);
-}
-
-NavResult navResultFromSql(const QString& text) {
-    return codeFromSql<NavResult>(kResult, text, QStringLiteral("online feldolgozási állapot"));
 }
 
 std::optional<NavResult> parseNavResult(const QString& text) {

@@ -29,13 +29,9 @@ enum class NavResult {
 };
 
 QString toSql(NavSend v);
-// Throws UnknownCode for a text that is no such state.
-NavSend navSendFromSql(const QString& text);
 std::optional<NavSend> parseNavSend(const QString& text);
 bool isNavSend(const QString& text, NavSend v);
 
 QString toSql(NavResult v);
-// Throws UnknownCode for a text that is no such state.
-NavResult navResultFromSql(const QString& text);
 std::optional<NavResult> parseNavResult(const QString& text);
 bool isNavResult(const QString& text, NavResult v);

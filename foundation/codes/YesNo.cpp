@@ -23,16 +23,8 @@ QString toSql(YesNo v) {
     return codeToSql<YesNo>(kYesNo, v);
 }
 
-YesNo yesNoFromSql(const QString& text) {
-    return codeFromSql<YesNo>(kYesNo, text, QStringLiteral("igen/nem jelző"));
-}
-
 std::optional<YesNo> parseYesNo(const QString& text) {
     return codeParse<YesNo>(kYesNo, text);
-}
-
-QString yesNoLiteral(bool b) {
-    return QLatin1Char('\'') + yesNoSql(b) + QLatin1Char('\'');
 }
 
 bool isYes(const QString& text) {
@@ -53,13 +45,6 @@ bool isNo(const QVariant& value) {
 
 QString toSql(DocState v) {
     return toSql(fromState(v));
-}
-
-DocState docStateFromSql(const QString& text) {
-    const std::optional<YesNo> v = parseYesNo(text);
-    if (!v)
-        throw UnknownCode(QStringLiteral("könyvelési állapot"), text);
-    return *v == YesNo::Yes ? DocState::Booked : DocState::Draft;
 }
 
 bool isDraft(const QString& konyvelve) {

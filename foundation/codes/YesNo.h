@@ -9,8 +9,6 @@
 enum class YesNo { No, Yes };
 
 QString toSql(YesNo v);
-// Throws UnknownCode for anything but the two letters.
-YesNo yesNoFromSql(const QString& text);
 std::optional<YesNo> parseYesNo(const QString& text);
 
 inline YesNo yesNo(bool b) {
@@ -20,8 +18,6 @@ inline YesNo yesNo(bool b) {
 inline QString yesNoSql(bool b) {
     return toSql(yesNo(b));
 }
-// The flag as a quoted SQL literal: 'I' or 'N'.
-QString yesNoLiteral(bool b);
 
 // How the program reads a flag column: true exactly when it holds the yes
 // letter; the no letter, NULL and any other value read as false.
@@ -36,8 +32,6 @@ bool isNo(const QVariant& value);
 enum class DocState { Draft, Booked };
 
 QString toSql(DocState v);
-// Throws UnknownCode for anything but the two letters.
-DocState docStateFromSql(const QString& text);
 // Exactly the draft letter (a missing row's empty text is no draft).
 bool isDraft(const QString& konyvelve);
 bool isDraft(const QVariant& konyvelve);

@@ -5,7 +5,6 @@
 #include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 
-#include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -19,8 +18,6 @@ const QChar kNewForm = QLatin1Char('!');
 // raised by a small amount and followed by one filler letter.
 constexpr int kPrefix = 5;
 constexpr int kShift = 3;
-constexpr char16_t kFillFirst = u'a';
-constexpr char16_t kFillLast = u'z';
 
 QString key(int n) {
     return QStringLiteral("ConStr%1").arg(n);
@@ -62,20 +59,6 @@ ConnParams profileParams(const QString& profile) {
     c.user = p.felhasznalo;
     c.password = p.jelszo;
     return c;
-}
-
-QString conStrEncode(const QString& s) {
-    QRandomGenerator* rnd = QRandomGenerator::global();
-    auto filler = [rnd]() { return QChar(char16_t(rnd->bounded(int(kFillFirst), kFillLast + 1))); };
-    QString out;
-    out.reserve(kPrefix + 2 * s.size());
-    for (int i = 0; i < kPrefix; ++i)
-        out += filler();
-    for (QChar c : s) {
-        out += QChar(char16_t(c.unicode() + kShift));
-        out += filler();
-    }
-    return out;
 }
 
 QString conStrDecode(const QString& s) {

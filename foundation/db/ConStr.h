@@ -35,7 +35,6 @@ QString conStrText(const TConStr& p);
 ConnParams profileParams(const QString& profile);
 
 // The old scrambling of profiles, kept to read values already stored.
-QString conStrEncode(const QString& s);
 QString conStrDecode(const QString& s);
 
 // The settings-file value of a profile; its password goes to the password

@@ -35,7 +35,6 @@ const SecretSchema* secretSchema() {
 // Once the secret service has failed in this run, the file is used, so a
 // missing service costs one D-Bus round trip, not one per profile.
 bool secretServiceUsable = true;
-QString lastPlace;
 
 // libsecret when a secret service can answer, else nullptr. Without a
 // session bus libsecret would try to launch one; a library that cannot be
@@ -191,18 +190,13 @@ bool jelszoMent(const JelszoKulcs& key, const QString& password) {
         return true;
     }
     if (secretStore(key, password)) {
-        lastPlace = QStringLiteral("libsecret");
         // A copy left in the file by an earlier run without the service goes.
         QString old;
         if (fileLookup(key, old))
             fileStore(key, QString());
         return true;
     }
-    if (fileStore(key, password)) {
-        lastPlace = jelszoFajl();
-        return true;
-    }
-    return false;
+    return fileStore(key, password);
 }
 
 QString jelszoKeres(const JelszoKulcs& key) {
@@ -219,8 +213,4 @@ void jelszoTorol(const JelszoKulcs& key) {
     QString old;
     if (fileLookup(key, old))
         fileStore(key, QString());
-}
-
-QString jelszotarHely() {
-    return lastPlace;
 }

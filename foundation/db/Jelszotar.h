@@ -24,9 +24,6 @@ bool jelszoMent(const JelszoKulcs& key, const QString& password);
 QString jelszoKeres(const JelszoKulcs& key);
 void jelszoTorol(const JelszoKulcs& key);
 
-// Which store took the last password: "libsecret" or the private file's path.
-QString jelszotarHely();
-
 // The private file used when no secret service answers:
 // $XDG_CONFIG_HOME/Pennar/jelszavak (mode 0600, folder 0700).
 QString jelszoFajl();

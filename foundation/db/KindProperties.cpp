@@ -137,10 +137,6 @@ QList<DocKind> kindsWith(KindFlag flag) {
     return out;
 }
 
-QString sqlKindsWith(KindFlag flag) {
-    return sqlKinds(kindsWith(flag));
-}
-
 SqlCond sqlKindIn(const QString& column, const QList<DocKind>& kinds, bool notIn) {
     if (kinds.isEmpty())
         return {notIn ? QStringLiteral("(1 = 1)") : QStringLiteral("(1 = 0)"), {}};

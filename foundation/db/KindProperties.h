@@ -43,8 +43,6 @@ bool kindHas(DocKind kind, KindFlag flag);
 bool kindHas(const QString& letter, KindFlag flag);
 // The kinds with the flag, in the order of DocKind.
 QList<DocKind> kindsWith(KindFlag flag);
-// Their quoted letters for an SQL IN list: "'S', 'W', 'J'".
-QString sqlKindsWith(KindFlag flag);
 
 // "(Column IN (?, ?))" with the kinds' letters bound; "(1 = 0)" for no kind.
 // With notIn, "(Column NOT IN (?, ?))", "(1 = 1)" for no kind.

@@ -505,13 +505,6 @@ int TListDataset::fullCount(const SqlCond& extra) const {
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-QString TListDataset::firstPageSql() const {
-    TKeyOrder o = parseOrder(orderCols(), qualifyColumn(table_, keyCol_));
-    o.sortCol = qualifyColumn(table_, o.sortCol);
-    return pageHead().text + " WHERE " + listCond({}).text + " ORDER BY " +
-           keysetOrderBy(o, false) + " LIMIT " + QString::number(pageSize_);
-}
-
 void TListDataset::clearPages() {
     pages_.clear();
     firsts_.clear();

@@ -216,9 +216,6 @@ public:
     // with one statement by its key when asked for. Empty: the held SELECT.
     void setPageSelect(const QString& selectList) { pageSelect_ = selectList; }
 
-    // The page statement that the list would send from its start: for tests
-    // and benchmarks.
-    QString firstPageSql() const;
     // Every statement sent goes here too when set.
     std::function<void(const QString&)> onSql;
     // Optional extra roles (colours, icons) supplied by the window.

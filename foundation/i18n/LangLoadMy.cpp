@@ -69,19 +69,3 @@ void langTranslateTo(const TNyelvTabla& table, const QString& text, int lang, QS
     langAddText(text);
     result = text;
 }
-
-bool langMsgYesNo(const QString& msg, const QString& caption, QWidget* owner) {
-    return msgYesNo(msg, caption, owner, MsgIcon::Question);
-}
-
-void langMsgError(const QString& msg, QWidget* owner) {
-    msgError(msg, owner);
-}
-void langMsgInfo(const QString& msg, QWidget* owner) {
-    msgInfo(msg, owner);
-}
-QString langTranslate(const QString& text) {
-    return text;
-}
-void langTranslateForm(QWidget*) {}
-void langTranslateReport(QObject*) {}

@@ -1,16 +1,11 @@
 #pragma once
 // Captions of printed documents in the customer's language (table nyelv:
 // the Hungarian text and up to five languages). The program's own windows
-// are Hungarian only: the Lang* wrappers leave their texts as they are.
-
-#include "foundation/text/MsgSink.h"
+// are Hungarian only.
 
 #include <QHash>
 #include <QString>
 #include <array>
-
-class QObject;
-class QWidget;
 
 // The translation pairs read at start-up (the main window's tblNyelv): every
 // source text with its five languages.
@@ -39,10 +34,3 @@ void nyelvTablaBetolt(TNyelvTabla& table);
 void langTranslateTo(const TNyelvTabla& table, const QString& text, int lang, QString& result);
 // Registers a source text (INSERT IGNORE: a known text adds no row).
 void langAddText(const QString& text);
-
-bool langMsgYesNo(const QString& msg, const QString& caption, QWidget* owner = nullptr);
-void langMsgError(const QString& msg, QWidget* owner = nullptr);
-void langMsgInfo(const QString& msg, QWidget* owner = nullptr);
-QString langTranslate(const QString& text);
-void langTranslateForm(QWidget* form);
-void langTranslateReport(QObject* report);

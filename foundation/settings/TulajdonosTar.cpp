@@ -65,11 +65,6 @@ QString jelszoKivonat(const QString& jelszo) {
     return sha2Hex(jelszo);
 }
 
-bool kivonatAlaku(const QString& s) {
-    static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f]{128}$"));
-    return re.match(s).hasMatch();
-}
-
 void ment(const Adatok& regi, const onerow::Record& uj, const QString& login,
           const QString& ujJelszo, const QString& xmlsign, const QString& exchange) {
     // Digested before the unit starts: nothing later holds the typed text.

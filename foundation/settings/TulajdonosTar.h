@@ -32,8 +32,6 @@ Adatok olvas();
 // The digest the service needs of a password typed in: SHA-512 of its
 // UTF-8 bytes in upper-case hex.
 QString jelszoKivonat(const QString& jelszo);
-// True for a text of 128 hexadecimal digits (a stored digest).
-bool kivonatAlaku(const QString& s);
 
 // Saves the row and the credentials in one transaction. UjJelszo is the
 // password typed in: empty keeps the stored digest; otherwise only its

@@ -208,9 +208,6 @@ QByteArray encodeCp1250(const QString& s) {
 QString decodeCp1250(const QByteArray& bytes) {
     return decodeWith("windows-1250", bytes);
 }
-QByteArray encodeCp852(const QString& s) {
-    return encodeWith("IBM852", s);
-}
 QByteArray utf8ToAnsiHungarian(const QByteArray& in) {
     QByteArray s = in;
     s.replace(QByteArray("\xC5\xB1"), QByteArray("\xFB"));

@@ -89,7 +89,6 @@ protected:
 // files. Characters a code page lacks become "?".
 QByteArray encodeCp1250(const QString& s);
 QString decodeCp1250(const QByteArray& bytes);
-QByteArray encodeCp852(const QString& s);
 
 // Windows-1250 bytes in which UTF-8 sequences of Hungarian letters arrived
 // (web answers, downloaded files) repaired into Windows-1250 letters; the

@@ -10,13 +10,11 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 
-#include <QAbstractItemModel>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -85,46 +83,6 @@ void sqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar 
         lines << encodeLine(recordLine(q.record(), sep), utf8);
     q.clear();
     clearRowValues(mainDb(), variables);
-}
-
-void dataSetToCsvLines(const QAbstractItemModel& model, TCsvLines& lines, bool withHeader,
-                       const QString& excluded, QChar sep, bool utf8, bool rowNumber) {
-    const QString ex = QLatin1Char(';') + excluded + QLatin1Char(';');
-    QList<int> cols;
-    QString header;
-    for (int c = 0; c < model.columnCount(); ++c) {
-        const QString name = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        if (ex.contains(QLatin1Char(';') + name + QLatin1Char(';'), Qt::CaseSensitive))
-            continue;
-        cols << c;
-        header += cleanValue(name, sep) + sep;
-    }
-    if (withHeader)
-        lines << encodeLine(header, utf8);
-    for (int r = 0; r < model.rowCount(); ++r) {
-        QString line = rowNumber ? QString::number(r + 1) + sep : QString();
-        for (int c : cols) {
-            const QVariant v = model.data(model.index(r, c), Qt::EditRole);
-            line += cleanValue(v.isNull() ? QString() : v.toString(), sep) + sep;
-        }
-        lines << encodeLine(line, utf8);
-    }
-}
-
-void queryToCsvFile(QSqlQuery& query, const QString& fileName, bool withHeader, QChar sep,
-                    bool utf8) {
-    QSaveFile f(fileName);
-    if (!openPrivate(f, QIODevice::WriteOnly))
-        throw std::runtime_error(f.errorString().toStdString());
-    if (withHeader)
-        f.write(encodeLine(recordHeader(query.record(), sep), utf8) + "\r\n");
-    if (query.isForwardOnly() ? query.next() : query.first()) {
-        do
-            f.write(encodeLine(recordLine(query.record(), sep), utf8) + "\r\n");
-        while (query.next());
-    }
-    if (!f.commit())
-        throw std::runtime_error(f.errorString().toStdString());
 }
 
 // ---- the key import ----

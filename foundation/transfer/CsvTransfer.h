@@ -10,7 +10,6 @@
 #include <QString>
 #include <QVariantList>
 
-class QAbstractItemModel;
 class QSqlQuery;
 
 // Lines in the file's encoding (Windows-1250, or UTF-8 with Utf8), without
@@ -27,15 +26,6 @@ QString csvCleanValue(const QString& value, QChar sep);
 // still empty. Throws SqlError.
 void sqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8,
                    const QVariantList& values = {});
-// The same for every row of a model (plain values); a field is left out when
-// ";" + its name + ";" occurs in ";" + Excluded + ";" (exact case). With
-// RowNumber each data line begins with its number and the separator.
-void dataSetToCsvLines(const QAbstractItemModel& model, TCsvLines& lines, bool withHeader,
-                       const QString& excluded, QChar sep, bool utf8, bool rowNumber);
-// The rows of an executed query from its first record, written to FileName
-// (replacing it) with CR LF line ends. Throws on a write error.
-void queryToCsvFile(QSqlQuery& query, const QString& fileName, bool withHeader, QChar sep,
-                    bool utf8);
 
 // Updates or inserts rows of Table from a delimited file whose first line
 // holds column names. keyColumnOf names the key column, or two separated by

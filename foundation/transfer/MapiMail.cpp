@@ -10,16 +10,6 @@
 
 namespace {
 
-TMailRunner& runnerSlot() {
-    static TMailRunner r;
-    return r;
-}
-
-QString& programSlot() {
-    static QString p;
-    return p;
-}
-
 // xdg-email waits for some composers until they are closed; the window must
 // not freeze for that long, so after a while the composer is left running.
 int runXdgEmail(const QString& program, const QStringList& args) {
@@ -46,13 +36,6 @@ QString encoded(const QString& s) {
 }
 
 } // namespace
-
-void setMailRunner(TMailRunner runner) {
-    runnerSlot() = std::move(runner);
-}
-void setMailProgram(const QString& path) {
-    programSlot() = path;
-}
 
 QStringList mapiMailArgs(const QString& subject, const QString& body, const QString& attachmentPath,
                          const QString& recipientName, const QString& recipientAddress) {
@@ -85,16 +68,14 @@ QStringList mapiMailArgs(const QString& subject, const QString& body, const QStr
 int mapiMailSend(const QString& subject, const QString& body, const QString& attachmentPath,
                  const QString& /*senderName*/, const QString& /*senderAddress*/,
                  const QString& recipientName, const QString& recipientAddress) {
-    const QString program = programSlot().isEmpty()
-                                ? QStandardPaths::findExecutable(QStringLiteral("xdg-email"))
-                                : programSlot();
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty())
         return MailNoProgram;
     if (!attachmentPath.isEmpty() && !QFileInfo(attachmentPath).isFile())
         return MailAttachmentMissing;
     const QStringList args =
         mapiMailArgs(subject, body, attachmentPath, recipientName, recipientAddress);
-    const int code = runnerSlot() ? runnerSlot()(program, args) : runXdgEmail(program, args);
+    const int code = runXdgEmail(program, args);
     switch (code) {
     case 0:
         return MailOk;

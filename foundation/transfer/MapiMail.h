@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 // Return codes of mapiMailSend.
 enum MapiMailResult {
@@ -31,10 +30,3 @@ int mapiMailSend(const QString& subject, const QString& body, const QString& att
 // Why a hand-off failed, as the end of a Hungarian sentence ("a
 // levelezőprogram nem indult el."); empty for MailOk.
 QString mapiMailHiba(int result);
-
-// Runs the program with the arguments and returns its exit code (or -1 when
-// it cannot be started). Tests replace it; nullptr restores the real one.
-using TMailRunner = std::function<int(const QString& program, const QStringList& args)>;
-void setMailRunner(TMailRunner runner);
-// The composer program; empty: xdg-email found on PATH.
-void setMailProgram(const QString& path);

@@ -111,9 +111,8 @@ int frissKonyveletlenSzamlak() {
 }
 
 int feltoltetlenSzamlak() {
-    return count(QStringLiteral("SELECT COUNT(*) FROM szla WHERE (kellpirel = ?) AND "
-                                "(konyvelve = ?) AND (COALESCE(nav1, '') <> 'OK')"),
-                 {toSql(YesNo::Yes), toSql(DocState::Booked)});
+    // The server's own count, over the kinds the kind table has reported.
+    return count(QStringLiteral("SELECT fn_vanmegpirel()"), {});
 }
 
 int legujabbSzamla() {

@@ -48,7 +48,8 @@ bool ajanlatLezar(int szla);
 // Unbooked invoices of the last 30 days (kinds advance, corrective,
 // invoice, cancelling).
 int frissKonyveletlenSzamlak();
-// Booked documents still awaiting their report to the online service.
+// Booked documents of the reported kinds still awaiting their report to the
+// online service.
 int feltoltetlenSzamlak();
 // The newest invoice's key (0 when none).
 int legujabbSzamla();

@@ -14,6 +14,15 @@ Table::Table(const QStringList& columns) : columns_(columns) {
         index_.insert(columns_[i].toLower(), i);
 }
 
+namespace {
+
+bool isNumberType(int type) {
+    return type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong ||
+           type == QMetaType::ULongLong || type == QMetaType::Double;
+}
+
+} // namespace
+
 Table Table::fromQuery(QSqlQuery& query) {
     QSqlRecord rec = query.record();
     QStringList names;
@@ -23,8 +32,11 @@ Table Table::fromQuery(QSqlQuery& query) {
     // A DECIMAL read exactly (as text) is kept exact, without the trailing
     // zeros of its scale: "12.5000" is "12.5", as a number is written.
     QList<bool> decimal;
-    for (int i = 0; i < rec.count(); ++i)
-        decimal << (rec.field(i).metaType().id() == QMetaType::Double);
+    for (int i = 0; i < rec.count(); ++i) {
+        const int type = rec.field(i).metaType().id();
+        decimal << (type == QMetaType::Double);
+        t.numeric_ << isNumberType(type);
+    }
     while (query.next()) {
         QVariantList row;
         row.reserve(names.size());
@@ -52,6 +64,17 @@ void Table::setValue(int row, const QString& column, const QVariant& v) {
     if (row < 0 || row >= rowCount() || c < 0)
         return;
     rows_[static_cast<size_t>(row)][c] = v;
+}
+
+bool Table::numeric(int column) const {
+    if (column < 0 || column >= columns_.size())
+        return false;
+    if (column < numeric_.size())
+        return numeric_[column];
+    for (const QVariantList& row : rows_)
+        if (column < row.size() && !row[column].isNull())
+            return isNumberType(row[column].typeId());
+    return false;
 }
 
 int Table::columnIndex(const QString& column) const {

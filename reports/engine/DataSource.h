@@ -53,9 +53,13 @@ public:
     int columnIndex(const QString& column) const override;
     QVariant value(int row, int column) const override;
     using DataSource::value;
+    // Whether the column holds numbers: as the query typed it, or for rows
+    // added by hand, as its first value that is not null is.
+    bool numeric(int column) const;
 
 private:
     QStringList columns_;
+    QList<bool> numeric_;       // as the query typed the columns; empty for rows added by hand
     QHash<QString, int> index_; // lower-case name -> column
     std::vector<QVariantList> rows_;
 };

@@ -158,18 +158,17 @@ TEST_F(SzamozasVerseny, EightWorkstationsOnSeriesWithoutCounters) {
 }
 
 // Delivery-note numbers from eight workstations, the counter not there yet:
-// the plain call and the one that stores the number in its document.
+// each document is given its own number once.
 TEST_F(SzamozasVerseny, DeliveryNoteNumbersFromEightWorkstations) {
     QList<QList<int>> piszkozatok(8);
     for (int w = 0; w < 8; ++w)
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 10; ++i)
             piszkozatok[w] << piszkozat("S");
     QList<int> kapott;
     std::mutex m;
     const QStringList hibak = parhuzamosan(params, 8, [&](int w, QSqlDatabase& db, QStringList& h) {
         QList<int> sajat;
         for (int szla : piszkozatok[w]) {
-            sajat << hivas(db, "CALL sp_szallevujszam()", h);
             sajat << hivas(db, "CALL sp_szallevszam(" + k(szla) + ")", h);
             // Asked again, the document keeps its number.
             EXPECT_EQ(hivas(db, "CALL sp_szallevszam(" + k(szla) + ")", h), sajat.last());
@@ -183,7 +182,7 @@ TEST_F(SzamozasVerseny, DeliveryNoteNumbersFromEightWorkstations) {
     for (int i = 1; i <= 80; ++i)
         vart << i;
     EXPECT_EQ(kapott, vart);
-    EXPECT_EQ(sqlInt("SELECT COUNT(DISTINCT szallev) FROM szla WHERE szallev > 0", 0), 40);
+    EXPECT_EQ(sqlInt("SELECT COUNT(DISTINCT szallev) FROM szla WHERE szallev > 0", 0), 80);
 }
 
 // A booked document tried through plain SQL: what the document says is

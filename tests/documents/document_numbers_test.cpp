@@ -260,7 +260,8 @@ TEST_F(Szamozas, UpgradeOfAnOlderDatabase) {
     EXPECT_EQ(sqlInt("CALL sp_konyveles(4)", 0), 1);
     EXPECT_EQ(sqlStr("SELECT szlastr FROM szla WHERE szla = 4", QString()),
               "SA-S-" + y + "/000003");
-    EXPECT_EQ(sqlInt("CALL sp_szallevujszam()", 0), 8);
+    // The delivery-note counter goes on from the highest number in use.
+    EXPECT_EQ(sqlInt("CALL sp_szallevszam(4)", 0), 8);
     // No text can be given twice across kinds any more.
     EXPECT_THROW(sqlExec("INSERT INTO szla (szlatip, szlastr) VALUES ('X', 'SA-" + y + "/000002')"),
                  SqlError);

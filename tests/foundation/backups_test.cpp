@@ -249,7 +249,7 @@ TEST_F(BackupTest, ListRenumbersTestsAndDeletes) {
     EXPECT_EQ(list.windowTitle(), "Tárhelyek");
     ASSERT_EQ(list.rows().size(), 3);
     EXPECT_EQ(list.rows().at(0).p.nev, "Alfa");
-    EXPECT_EQ(list.dumpPath(), "/usr/bin/mariadb-dump");
+    EXPECT_EQ(list.findChild<QLineEdit*>("edDump")->text(), "/usr/bin/mariadb-dump");
 
     list.setCurrent(0);
     EXPECT_TRUE(list.teszt());

@@ -20,8 +20,7 @@ TEST(CodePage, HungarianLettersBothWays) {
     const QString text = QStringLiteral("árvíztűrő tükörfúrógép ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP");
     EXPECT_EQ(decodeCp1250(encodeCp1250(text)), text);
     EXPECT_EQ(encodeCp1250(QStringLiteral("őű€")), bytes({0xF5, 0xFB, 0x80}));
-    // Characters a code page lacks become "?" rather than a control byte.
-    EXPECT_EQ(encodeCp852(QStringLiteral("a€b")), QByteArray("a?b"));
+    // Characters the code page lacks become "?" rather than a control byte.
     EXPECT_EQ(encodeCp1250(QStringLiteral("日")), QByteArray("?"));
 }
 

@@ -39,6 +39,14 @@ protected:
 
 const QString kProfile = QStringLiteral("pennar;db.example.hu;3307;konyvelo;Tit|kos#1;Fő cég");
 
+// A profile as the old versions stored it (the fillers fixed here).
+QString scrambled(const QString& profile) {
+    QString out = QStringLiteral("pqrst");
+    for (QChar c : profile)
+        out += QChar(char16_t(c.unicode() + 3)) + QStringLiteral("x");
+    return out;
+}
+
 } // namespace
 
 TEST(conStrParse, FieldsMissingAndExtra) {
@@ -124,19 +132,12 @@ TEST(ServerList, ServersOfTheHostField) {
     EXPECT_EQ(several.nev, "Fürt");
 }
 
-TEST(ConStrScrambling, RoundTripAndShape) {
-    for (const QString& s :
-         {kProfile, QStringLiteral("x"), QStringLiteral("árvíztűrő tükörfúrógép;;;")}) {
-        const QString a = conStrEncode(s);
-        EXPECT_EQ(a.size(), 5 + 2 * s.size());
-        EXPECT_EQ(conStrDecode(a), s);
-    }
-    EXPECT_FALSE(conStrEncode(kProfile).contains("Tit|kos#1"));
-    // Two encodings of one text differ (random fillers).
-    bool differ = false;
-    for (int i = 0; i < 5 && !differ; ++i)
-        differ = conStrEncode(kProfile) != conStrEncode(kProfile);
-    EXPECT_TRUE(differ);
+TEST(ConStrScrambling, OldValuesReadBack) {
+    // Five fillers, then each character moved up by three, each followed by
+    // a filler; worked out by hand.
+    EXPECT_EQ(conStrDecode(QStringLiteral("qwertdz>zez>z4z>zxz>zsz>zQz")),
+              QStringLiteral("a;b;1;u;p;N"));
+    EXPECT_EQ(conStrDecode(QStringLiteral("abcde\u00e4k\u0144m")), QStringLiteral("áŁ"));
     EXPECT_EQ(conStrDecode(QString()), QString());
     EXPECT_EQ(conStrDecode(QStringLiteral("abcde")), QString());
     EXPECT_EQ(conStrDecode(QStringLiteral("abc")), QString());
@@ -155,7 +156,6 @@ TEST_F(ProfileStore, PasswordNeverInTheSettingsFile) {
     EXPECT_TRUE(text.contains("konyvelo"));
 
     // The private file holds it, readable by the user alone.
-    EXPECT_EQ(jelszotarHely(), jelszoFajl());
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(jelszoFajl()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -237,7 +237,7 @@ TEST_F(ProfileStore, DeletingOneOfSixtyLeavesFiftyNine) {
 
 TEST_F(ProfileStore, OldScrambledValuesAreReadAndMigrated) {
     IniFile ini(iniPath());
-    ini.writeString("Adatbazis", "ConStr2", conStrEncode(kProfile));
+    ini.writeString("Adatbazis", "ConStr2", scrambled(kProfile));
     ini.writeString("Adatbazis", "ConStr3", conStrToIni("b;h;1;u;p;B"));
     EXPECT_EQ(conStrReadAll(ini).at(0).profile, kProfile);
     EXPECT_EQ(conStrMigrate(ini), 1);

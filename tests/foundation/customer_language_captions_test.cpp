@@ -68,7 +68,6 @@ TEST(LangNoDb, HungarianNeedsNoDatabase) {
     EXPECT_EQ(out, "Számla");
     langTranslateTo(empty, "Számla", -1, out);
     EXPECT_EQ(out, "Számla");
-    EXPECT_EQ(langTranslate("Mentés"), "Mentés");
 }
 
 TEST_F(LangTest, MissingCaptionIsRegisteredOnce) {

@@ -228,30 +228,6 @@ TEST_F(ExportFiles, WritersReplaceTheSeparatorInValuesAndKeepTheHeaderOnce) {
         sqlToCsvLines(q, lines, true, c.sep, c.utf8);
         EXPECT_EQ(lines, c.expected);
     }
-
-    // A file from a query: CR LF line ends, values with a line break and the
-    // separator stay on their line and in their column.
-    QSqlQuery query(mainDb());
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    ASSERT_TRUE(query.exec("SELECT id, megj FROM exp_t ORDER BY id"));
-    const QString path = dir.filePath("q.csv");
-    queryToCsvFile(query, path, true, ',', false);
-    EXPECT_EQ(readAll(path), "id,megj,\r\n1,els\xF5 m\xE1sodik  sor,\r\n2,c:\\temp x,\r\n");
-}
-
-TEST(ExportModel, DataSetLinesLeaveOutExactNamesAndNumberTheRows) {
-    QStandardItemModel m(2, 3);
-    m.setHorizontalHeaderLabels({"id", "nev", "ide"});
-    const QList<QStringList> rows = {{"1", "a;b", "x"}, {"2", "c", "y"}};
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c)
-            m.setData(m.index(r, c), rows[r][c]);
-    TCsvLines lines;
-    dataSetToCsvLines(m, lines, true, "id;nev", ';', false, true);
-    EXPECT_EQ(lines, TCsvLines({"ide;", "1;x;", "2;y;"}));
-    lines.clear();
-    dataSetToCsvLines(m, lines, false, "ID", '|', false, false);
-    EXPECT_EQ(lines, TCsvLines({"1|a,b|x|", "2|c|y|"}));
 }
 
 TEST(ExportModel, ALineBreakBecomesBackslashN) {

@@ -120,7 +120,4 @@ TEST(AdminSettingsChecks, PasswordDigestIsTheServicesSha512) {
     EXPECT_EQ(tulajdonos::jelszoKivonat("abc"),
               "DDAF35A193617ABACC417349AE20413112E6FA4E89A97EA20A9EEEE64B55D39A"
               "2192992A274FC1A836BA3C23A3FEEBBD454D4423643CE80E2A9AC94FA54CA49F");
-    EXPECT_TRUE(tulajdonos::kivonatAlaku(tulajdonos::jelszoKivonat("Jelszó-123")));
-    EXPECT_FALSE(tulajdonos::kivonatAlaku("Jelszó-123"));
-    EXPECT_FALSE(tulajdonos::kivonatAlaku(QString(127, QLatin1Char('A'))));
 }

@@ -5,6 +5,7 @@
 #include "foundation/text/SegedUtil.h"
 #include "foundation/transfer/CsvTransfer.h"
 #include "foundation/transfer/MapiMail.h"
+#include "tests/support/FakeMailProgram.h"
 #include "tests/support/TestDb.h"
 
 #include <QDir>
@@ -179,34 +180,20 @@ TEST(MailHandOff, ResultCodes) {
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    QStringList programs;
-    int exitCode = 0;
-    setMailProgram("/opt/levelezo/xdg-email");
-    setMailRunner([&](const QString& program, const QStringList&) {
-        programs << program;
-        return exitCode;
-    });
-    const QList<QPair<int, int>> cases = {{0, 0}, {3, 1}, {2, 11}, {4, 2}, {-1, -1}};
-    for (const auto& c : cases) {
-        exitCode = c.first;
-        EXPECT_EQ(mapiMailSend("t", "b", pdf, "", "", "", "a@b.hu"), c.second) << c.first;
+    {
+        // xdg-email's exit code -> the hand-off's result.
+        FakeMailProgram mailer;
+        const QList<QPair<int, int>> cases = {{0, 0}, {3, 1}, {2, 11}, {4, 2}, {1, 2}};
+        for (const auto& c : cases) {
+            mailer.exitWith(c.first);
+            EXPECT_EQ(mapiMailSend("t", "b", pdf, "", "", "", "a@b.hu"), c.second) << c.first;
+        }
+        EXPECT_EQ(mailer.runs().size(), cases.size());
+        // A missing attachment is reported without starting anything.
+        EXPECT_EQ(mapiMailSend("t", "b", dir.filePath("nincs.pdf"), "", "", "", "a@b.hu"), 11);
+        EXPECT_EQ(mailer.runs().size(), cases.size());
     }
-    EXPECT_EQ(programs.size(), cases.size());
-    EXPECT_EQ(programs.first(), "/opt/levelezo/xdg-email");
-    // A missing attachment is reported without starting anything.
-    EXPECT_EQ(mapiMailSend("t", "b", dir.filePath("nincs.pdf"), "", "", "", "a@b.hu"), 11);
-    EXPECT_EQ(programs.size(), cases.size());
-    // A real program: a stand-in that exits with 3 (no mail program found).
-    const QString fake = dir.filePath("xdg-email");
-    QFile s(fake);
-    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-    s.write("#!/bin/sh\nexit 3\n");
-    s.close();
-    s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setMailRunner(nullptr);
-    setMailProgram(fake);
-    EXPECT_EQ(mapiMailSend("t", "b", "", "", "", "", "a@b.hu"), 1);
-    setMailProgram(dir.filePath("nincs-ilyen"));
+    // No xdg-email on the workstation.
+    const NoMailProgram none;
     EXPECT_EQ(mapiMailSend("t", "b", "", "", "", "", "a@b.hu"), -1);
-    setMailProgram(QString());
 }

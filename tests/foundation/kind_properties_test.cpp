@@ -68,6 +68,14 @@ QString sqlFlag(DocKind kind, const QString& column) {
 }
 
 // Every kind's flags as one text, in a fixed order, from the open database.
+// The letters of the kinds with the flag, in the order of the kinds: "S W J".
+QString lettersWith(KindFlag flag) {
+    QStringList letters;
+    for (DocKind k : kindsWith(flag))
+        letters << toSql(k);
+    return letters.join(QLatin1Char(' '));
+}
+
 QString flagTable() {
     QStringList cols;
     for (KindFlag f : allKindFlags())
@@ -87,7 +95,7 @@ using KindProps = AdminDbTest;
 TEST_F(KindProps, EveryFlagIsTheSameInTheProgramAndOnTheServer) {
     ASSERT_EQ(flagCases().size(), allKindFlags().size());
     // The invoice list's condition keeps the order it has always been written in.
-    EXPECT_EQ(sqlKindsWith(KindFlag::InvoiceList), QStringLiteral("'S', 'W', 'J', 'E', 'X', 'K'"));
+    EXPECT_EQ(lettersWith(KindFlag::InvoiceList), QStringLiteral("S W J E X K"));
     for (const FlagCase& c : flagCases()) {
         SCOPED_TRACE(c.column);
         EXPECT_EQ(kindFlagColumn(c.flag), QString::fromLatin1(c.column));
@@ -154,7 +162,7 @@ TEST_F(KindProps, AReopenedConnectionReadsTheTableAgain) {
     closeMainConnection();
     openMainConnection(params);
     EXPECT_TRUE(kindHas(DocKind::DeliveryNote, KindFlag::OfferLike));
-    EXPECT_EQ(sqlKindsWith(KindFlag::OfferLike), QStringLiteral("'P', 'A', 'N'"));
+    EXPECT_EQ(lettersWith(KindFlag::OfferLike), QStringLiteral("P A N"));
 }
 
 TEST_F(KindProps, AKindWithoutItsRowIsAnErrorNotANo) {
@@ -191,7 +199,7 @@ TEST_F(KindProps, UpgradeGivesAnOlderDatabaseTheSameFlags) {
     closeMainConnection();
     openMainConnection(regiParams);
     EXPECT_EQ(flagTable(), fresh);
-    EXPECT_EQ(sqlKindsWith(KindFlag::Reportable), QStringLiteral("'S', 'W', 'J', 'E', 'X'"));
+    EXPECT_EQ(lettersWith(KindFlag::Reportable), QStringLiteral("S W J E X"));
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip = 'D'"), {}),
               QStringLiteral("Számviteli bizonylat"));
     closeMainConnection();

@@ -65,27 +65,17 @@ TEST(KindsCodes, ATextThatIsNoKindIsRefused) {
     }
 }
 
-TEST(KindsCodes, KindListsForSqlKeepTheGivenOrder) {
-    EXPECT_EQ(sqlKinds({DocKind::Invoice, DocKind::Cancelling, DocKind::Advance}),
-              QStringLiteral("'S', 'W', 'E'"));
-    EXPECT_EQ(sqlKindsTight({DocKind::Offer, DocKind::Proforma}), QStringLiteral("'A','P'"));
-    EXPECT_EQ(sqlKinds({}), QString());
-}
-
 TEST(KindsCodes, YesNoFlagsAndTheBookedState) {
     EXPECT_EQ(toSql(YesNo::Yes), QStringLiteral("I"));
     EXPECT_EQ(toSql(YesNo::No), QStringLiteral("N"));
-    EXPECT_EQ(yesNoFromSql(QStringLiteral("I")), YesNo::Yes);
-    EXPECT_EQ(yesNoFromSql(QStringLiteral("N")), YesNo::No);
-    EXPECT_EQ(yesNoLiteral(true), QStringLiteral("'I'"));
+    EXPECT_EQ(parseYesNo(QStringLiteral("I")), YesNo::Yes);
+    EXPECT_EQ(parseYesNo(QStringLiteral("N")), YesNo::No);
+    EXPECT_EQ(yesNoSql(true), QStringLiteral("I"));
     EXPECT_EQ(toSql(DocState::Booked), QStringLiteral("I"));
     EXPECT_EQ(toSql(DocState::Draft), QStringLiteral("N"));
-    EXPECT_EQ(docStateFromSql(QStringLiteral("I")), DocState::Booked);
-    EXPECT_EQ(docStateFromSql(QStringLiteral("N")), DocState::Draft);
     for (const char* t : {"", "i", "n", "Y", "1", "IN", "X"}) {
         SCOPED_TRACE(t);
-        EXPECT_THROW(yesNoFromSql(QString::fromLatin1(t)), UnknownCode);
-        EXPECT_THROW(docStateFromSql(QString::fromLatin1(t)), UnknownCode);
+        EXPECT_EQ(parseYesNo(QString::fromLatin1(t)), std::nullopt);
     }
 }
 
@@ -115,7 +105,7 @@ TEST(KindsCodes, OnlineReportStates) {
                                                  {NavSend::Refused, "ERROR"}};
     for (const auto& [v, text] : send) {
         EXPECT_EQ(toSql(v), text);
-        EXPECT_EQ(navSendFromSql(text), v);
+        EXPECT_EQ(parseNavSend(text), v);
     }
     const QList<QPair<NavResult, QString>> result = {{NavResult::None, ""},
                                                      {NavResult::Received, "RECEIVED"},
@@ -126,12 +116,12 @@ TEST(KindsCodes, OnlineReportStates) {
                                                      {NavResult::Error, "ERROR"}};
     for (const auto& [v, text] : result) {
         EXPECT_EQ(toSql(v), text);
-        EXPECT_EQ(navResultFromSql(text), v);
+        EXPECT_EQ(parseNavResult(text), v);
     }
-    EXPECT_THROW(navSendFromSql(QStringLiteral("ok")), UnknownCode);
-    EXPECT_THROW(navSendFromSql(QStringLiteral("DONE")), UnknownCode);
-    EXPECT_THROW(navResultFromSql(QStringLiteral("done")), UnknownCode);
-    EXPECT_THROW(navResultFromSql(QStringLiteral("KULDES")), UnknownCode);
+    EXPECT_EQ(parseNavSend(QStringLiteral("ok")), std::nullopt);
+    EXPECT_EQ(parseNavSend(QStringLiteral("DONE")), std::nullopt);
+    EXPECT_EQ(parseNavResult(QStringLiteral("done")), std::nullopt);
+    EXPECT_EQ(parseNavResult(QStringLiteral("KULDES")), std::nullopt);
     // A missing row's NULL reads as "never sent".
     EXPECT_TRUE(isNavSend(QString(), NavSend::None));
     EXPECT_FALSE(isNavResult(QStringLiteral("DONE "), NavResult::Done));
@@ -161,7 +151,7 @@ TEST_F(KindsSeed, EveryLetterOfTheSeedMaps) {
         "UNION ALL SELECT ajanlat FROM szlatip UNION ALL SELECT evanev FROM szlatip) f"));
     ASSERT_FALSE(flags.isEmpty());
     for (const QString& f : flags)
-        EXPECT_NO_THROW(yesNoFromSql(f)) << f.toStdString();
+        EXPECT_TRUE(parseYesNo(f).has_value()) << f.toStdString();
     // The document table's own defaults: kind and the flags a new header starts with.
     EXPECT_EQ(docKindFromSql(sqlStr(
                   QStringLiteral(
@@ -174,5 +164,5 @@ TEST_F(KindsSeed, EveryLetterOfTheSeedMaps) {
              "SELECT TRIM(BOTH '\\'' FROM column_default) FROM information_schema.columns "
              "WHERE table_schema = DATABASE() AND table_name = 'szla' AND column_name IN "
              "('konyvelve', 'storno', 'teljesult', 'fizetve', 'kellpirel', 'fa', 'afas')")))
-        EXPECT_NO_THROW(yesNoFromSql(d)) << d.toStdString();
+        EXPECT_TRUE(parseYesNo(d).has_value()) << d.toStdString();
 }

@@ -113,9 +113,7 @@ TEST_F(PaymentsDokumentumok, TheModifyingDocumentRecordsItsCorrectionAndReportsA
                                         {"szla_cim", QString("Kárász")},
                                         {"szla_kozterulet", QString("utca")},
                                         {"szla_hazszam", QString("5")}}));
-    EXPECT_EQ(invoiceColumn(x, "helyesertek"), store.buyerAddress(x));
-    EXPECT_TRUE(invoiceColumn(x, "helyesertek").contains("Szeged"))
-        << invoiceColumn(x, "helyesertek").toStdString();
+    EXPECT_EQ(invoiceColumn(x, "helyesertek"), "6720 Szeged, Kárász utca 5");
 
     ASSERT_TRUE(spKonyveles(x));
     EXPECT_EQ(invoiceColumn(x, "modositdb"), "1");

@@ -83,7 +83,6 @@ TEST_F(OnlineFeltoltTest, BookingReportsAndThePollReachesDone) {
     EXPECT_EQ(nav.transactions().first().invoiceNumber, columnOf(k, "szlastr"));
     EXPECT_EQ(logRows(k, -1), 1);
     EXPECT_NE(columnOf(k, "pirelido"), "");
-    EXPECT_EQ(pirelVanMeg(), sqlInt("SELECT fn_vanmegpirel()", -1));
 
     // One waiting report: the poll asks every minute.
     EXPECT_EQ(pirelTimerTick(120000), 60000);

@@ -12,6 +12,7 @@
 #include "tests/support/ReportsFixture.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 // Readable texts in failure messages.
 static void PrintTo(const QString& s, std::ostream* os) {
@@ -25,10 +26,10 @@ protected:
     void SetUp() override {
         PaymentsMainwinBase::SetUp();
         numbering::alapadatok();
-        setNyomValasztAblak([this](QString&, bool) { return choice; });
+        answer.emplace([this](Tfrm_NyomValaszt&) { return choice; });
     }
     void TearDown() override {
-        setNyomValasztAblak(nullptr);
+        answer.reset();
         PaymentsMainwinBase::TearDown();
     }
     // A booked document of customer 1 with lines of item A1 (27 %).
@@ -37,6 +38,7 @@ protected:
                                                       {numbering::bookingLine("A1", qty, price)});
     }
     int choice = 0; // the print-type dialog's answer: preview
+    std::optional<RepChoice> answer;
 };
 
 TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
@@ -142,6 +144,9 @@ TEST_F(ParancsokMainwin, StatementsFromTheMenuAndOfTheSelectedCustomer) {
 
     // "Hátralék" on the selected customer of the customer list: that one only.
     select(ViewVevo, 2, "ugyfel");
+    // The print-type dialog of the first statement has closed: the main
+    // window is the active one again, as after a user's click.
+    QApplication::setActiveWindow(win.get());
     QTest::keyClick(win.get(), Qt::Key_F11, Qt::ShiftModifier);
     ASSERT_EQ(out.docs.size(), 2u);
     text = out.lastPdfText().simplified();

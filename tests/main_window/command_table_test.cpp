@@ -112,11 +112,6 @@ TEST_F(ActionsTest, TheDescriptionNamesOnlyCommandsOfTheTable) {
 }
 
 TEST_F(ActionsTest, AnUnknownCommandNameIsRefused) {
-    const TBarDef bad = {"MenuRossz",
-                         "Rossz",
-                         {Act::aUj, TLayoutItem::separator(), "aNincsIlyen",
-                          TLayoutItem::menu("Al", {Act::aSzerkeszt, "aSzerkesztt"})}};
-    EXPECT_EQ(unknownNames(bad.items), QStringList({"aNincsIlyen", "aSzerkesztt"}));
     Tfrm_Main w;
     EXPECT_THROW(w.layoutAction("aNincsIlyen"), std::logic_error);
     EXPECT_THROW(w.layoutAction("auj"), std::logic_error);

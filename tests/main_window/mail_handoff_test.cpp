@@ -1,8 +1,9 @@
 // The mail hand-offs driven as a user drives them, with a stand-in mail
-// program (set as the workstation's mail program) that records its
+// program (the first on PATH) that records its
 // arguments: the quote mail window opened from the sales browser's
 // "E-Mail-ben" and filled by keys, and the letter to a customer (Ctrl+L)
 // of the customer list. Hostile text stays inside the one mailto: argument.
+#include "tests/support/FakeMailProgram.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalWindows.h"
 
@@ -21,50 +22,6 @@
 #include <QtTest/QTest>
 
 namespace {
-
-// A mail program that writes each argument it got, NUL-terminated, into a
-// file, and exits with a chosen code.
-class FakeMailProgram {
-public:
-    FakeMailProgram() {
-        program_ = dir_.filePath(QStringLiteral("xdg-email"));
-        exitWith(0);
-        setMailProgram(program_);
-    }
-    ~FakeMailProgram() { setMailProgram(QString()); }
-    void exitWith(int code) {
-        QFile f(program_);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done >> "
-                               "'%1'\nprintf '\\n' >> '%1'\nexit %2\n")
-                    .arg(log(), QString::number(code))
-                    .toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    // The argument lists of the runs so far.
-    QList<QStringList> runs() const {
-        QFile f(log());
-        QList<QStringList> out;
-        if (!f.open(QIODevice::ReadOnly))
-            return out;
-        for (const QByteArray& run : f.readAll().split('\n')) {
-            if (run.isEmpty())
-                continue;
-            QStringList args;
-            for (const QByteArray& a : run.split('\0'))
-                args << QString::fromUtf8(a);
-            args.removeLast(); // after the last NUL
-            out << args;
-        }
-        return out;
-    }
-
-private:
-    QString log() const { return dir_.filePath(QStringLiteral("args")); }
-    QTemporaryDir dir_;
-    QString program_;
-};
 
 class MailHandoff : public MainwinDemoTest {
 protected:

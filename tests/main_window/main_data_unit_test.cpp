@@ -200,6 +200,13 @@ TEST_F(MainDataDocsTest, ExitCountsAndTheNewestInvoice) {
     // invoice, the last is booked).
     EXPECT_EQ(maindata::frissKonyveletlenSzamlak(), 2);
     EXPECT_EQ(maindata::feltoltetlenSzamlak(), 1);
+    // A booked document of a kind that is never reported does not count,
+    // however its own flag stands.
+    const int received = numbering::piszkozat(QStringLiteral("B"));
+    testdb::adminExec(QStringLiteral("UPDATE szla SET konyvelve = 'I', kellpirel = 'I', nav1 = '' "
+                                     "WHERE szla = ?"),
+                      {received});
+    EXPECT_EQ(maindata::feltoltetlenSzamlak(), 1);
     sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = %1;").arg(booked));
     EXPECT_EQ(maindata::feltoltetlenSzamlak(), 0);
     EXPECT_EQ(maindata::legujabbSzamla(), booked);

@@ -31,7 +31,6 @@ TEST_F(RegisteredCommandsTest, IdsAndNamesAgree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(actionIdName(c.id), QString::fromLatin1(c.name));
         ASSERT_TRUE(actionIdOf(QString::fromLatin1(c.name)).has_value());
         EXPECT_EQ(*actionIdOf(QString::fromLatin1(c.name)), c.id);
     }
@@ -44,8 +43,7 @@ TEST_F(RegisteredCommandsTest, EveryTableEntryHasItsId) {
     for (const TActionDef& def : actionTable()) {
         const QString name = QString::fromLatin1(def.name);
         const std::optional<ActionId> id = actionIdOf(name);
-        ASSERT_TRUE(id.has_value()) << def.name;
-        EXPECT_EQ(actionIdName(*id), name);
+        EXPECT_TRUE(id.has_value()) << def.name;
     }
     // The commands without an entry stay out of the table.
     for (const char* name :

@@ -1,6 +1,7 @@
 // A fresh Hungarian desktop account whose documents folder ("Dokumentumok")
 // does not exist yet: the PDF copy and the list export go there, the folder
 // is made, and the messages say where the file went, in Hungarian.
+#include "tests/support/FakeMailProgram.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include "tests/support/RecordingLauncher.h"
@@ -42,8 +43,6 @@ protected:
         ASSERT_FALSE(QFileInfo::exists(documents_));
     }
     void TearDown() override {
-        setMailRunner(nullptr);
-        setMailProgram(QString());
         qputenv("HOME", oldHome_);
         MainwinDemoTest::TearDown();
     }
@@ -68,8 +67,8 @@ TEST_F(UserDocumentsFolder, PdfCopyGoesToTheDocumentsFolderAndTheMessageSaysWher
     szlaSorHozza(k, 1, "A4-80", QString(), "N", 2, 1890, 0, QString());
     ASSERT_TRUE(spKonyveles(k));
     // The workstation has xdg-email but no mail program behind it.
-    setMailProgram("/usr/bin/xdg-email");
-    setMailRunner([](const QString&, const QStringList&) { return 3; });
+    FakeMailProgram mailer;
+    mailer.exitWith(3);
     Tfrm_Main& w = start();
     w.lists().selectView(ViewSzla);
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);

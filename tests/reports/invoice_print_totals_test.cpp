@@ -17,6 +17,7 @@
 #include "reports/rptBejovo.h"
 #include "reports/rptGari.h"
 #include "reports/rptSzla.h"
+#include "tests/support/FakeMailProgram.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrintSettingsTest.h"
 #include "tests/support/RecordingPrintOutput.h"
@@ -118,11 +119,11 @@ TEST(PrintingMasks, DisplayMaskAddsLiteralsOnlyToBareValues) {
 
 TEST(PrintingMail, ComposerArgumentsKeepTheAddressFromBeingAnOption) {
     const QStringList args =
-        mailComposerArgs("--attach=/etc/passwd", "Tárgy", "Szöveg", "/tmp/a b.pdf");
+        mapiMailArgs("Tárgy", "Szöveg", "/tmp/a b.pdf", QString(), "--attach=/etc/passwd");
     ASSERT_FALSE(args.isEmpty());
     EXPECT_TRUE(args.last().startsWith(QStringLiteral("mailto:"))) << args.last().toStdString();
     EXPECT_TRUE(args.contains(QStringLiteral("/tmp/a b.pdf")));
-    EXPECT_EQ(mailComposerArgs("vevo@pelda.hu", "s", "b", "f").last(),
+    EXPECT_EQ(mapiMailArgs("s", "b", "f", QString(), "vevo@pelda.hu").last(),
               QStringLiteral("mailto:vevo@pelda.hu?subject=s&body=b"));
 }
 
@@ -411,12 +412,7 @@ TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
 }
 
 TEST_F(PrintingDocs, PdfCopyByMail) {
-    QList<QStringList> calls;
-    setMailProgram("/usr/bin/xdg-email");
-    setMailRunner([&calls](const QString&, const QStringList& args) {
-        calls << args;
-        return 0;
-    });
+    FakeMailProgram mailer;
     const int draft = makeDoc("S", false, 1);
     EXPECT_FALSE(pdfMasolatKeszit(draft, kSzamlaNezet, "N", "N", 0));
     EXPECT_TRUE(sink_.texts().contains("Bizonylat még nincs könyvelve"));
@@ -424,8 +420,8 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
     const int id = makeDoc("S", true, 1);
     ASSERT_TRUE(pdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0));
     ASSERT_TRUE(pdfMasolatKuld(id));
-    ASSERT_EQ(calls.size(), 1);
-    const QStringList args = calls[0];
+    ASSERT_EQ(mailer.runs().size(), 1);
+    const QStringList args = mailer.runs()[0];
     EXPECT_TRUE(args.contains(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
     const QString subject = QUrl::toPercentEncoding("Elektronikus másolat küldés");
     EXPECT_EQ(args.last(), "mailto:beszerzes@alfairoda.hu?subject=" + subject + "&body=" + subject);
@@ -433,9 +429,7 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
 
     sqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1;");
     EXPECT_FALSE(pdfMasolatKuld(id));
-    EXPECT_EQ(calls.size(), 1);
-    setMailRunner(nullptr);
-    setMailProgram(QString());
+    EXPECT_EQ(mailer.runs().size(), 1);
 }
 
 TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {

@@ -107,14 +107,6 @@ TEST_F(FileModes, EveryWrittenFileIsTheUsersOnly) {
              hataroltWriteXml(*src, path);
              return path;
          }},
-        {"a query to CSV",
-         [&] {
-             const QString path = dir.filePath("lekerdezes.csv");
-             QSqlQuery q(mainDb());
-             EXPECT_TRUE(q.exec("SELECT ugyfel, ugyfel_nev FROM ugyfel"));
-             queryToCsvFile(q, path, true, QLatin1Char(';'), true);
-             return path;
-         }},
         {"the error log",
          [] {
              appErrLogWrite(QStringLiteral("próba bejegyzés"));

@@ -5,6 +5,10 @@
 #include "tests/support/RecordingPrintOutput.h"
 #include "tests/support/TestDb.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,14 +35,20 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
     Beall.PrnEgyeb = "Lista nyomtató";
     int answer = 1;
     QStringList proposed;
-    setNyomValasztAblak([&](QString& name, bool html) {
-        EXPECT_FALSE(html);
-        proposed << name;
-        name = "Másik";
+    // The user reads the proposal; to print, picks "Nyomtatás" and types
+    // another printer's name.
+    const RepChoice choice([&](Tfrm_NyomValaszt& d) {
+        EXPECT_EQ(d.itemCount(), 3);
+        proposed << d.printerName();
+        if (answer == 1) {
+            QRadioButton* print = d.findChildren<QRadioButton*>().at(1);
+            QTest::mouseClick(print, Qt::LeftButton, {}, QPoint(6, print->height() / 2));
+            QLineEdit* name = d.findChild<QComboBox*>()->lineEdit();
+            name->selectAll();
+            QTest::keyClicks(name, "Raktar");
+        }
         return answer;
     });
-    int exported = -1;
-    setListExport([&](const rpt::Table& rows) { exported = rows.rowCount(); });
 
     rpt::Table rows(QStringList{"nev"});
     rows.addRow({"Első"});
@@ -53,17 +63,14 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
     answer = 0;
     runListReport(r, rows);
     EXPECT_EQ(out.previews.size(), 1u);
-    answer = 2;
-    runListReport(r, rows);
     answer = -1;
     runListReport(r, rows);
 
-    EXPECT_EQ(proposed, QStringList({"Lista nyomtató", "Lista nyomtató", "Lista nyomtató",
-                                     "Lista nyomtató"}));
-    // Only the print and the preview reached the output, both on the chosen printer.
+    EXPECT_EQ(proposed, QStringList({"Lista nyomtató", "Lista nyomtató", "Lista nyomtató"}));
+    // Only the print and the preview reached the output: the print on the
+    // printer typed, the preview on the proposed one.
     EXPECT_EQ(out.docs.size(), 2u);
-    EXPECT_EQ(out.printers, QStringList({"Másik", "Másik"}));
-    EXPECT_EQ(exported, 1);
+    EXPECT_EQ(out.printers, QStringList({"Raktar", "Lista nyomtató"}));
     EXPECT_EQ(Beall.PrnEgyeb, QStringLiteral("Lista nyomtató"));
     const QString text = out.docs[0].texts(0).join('\n');
     for (const char* s :
@@ -71,8 +78,6 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     // The paper names no part of the program.
     EXPECT_FALSE(text.contains("qr", Qt::CaseInsensitive)) << text.toStdString();
-    setNyomValasztAblak(nullptr);
-    setListExport(nullptr);
 }
 
 } // namespace

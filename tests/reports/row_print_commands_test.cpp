@@ -1,6 +1,7 @@
 // The main window's print commands print the document of the row the user clicked in the
 // invoice list, through the menu entries, and count a paper print on that document only; the
 // PDF copy by e-mail is made of and mailed for that document only.
+#include "tests/support/FakeMailProgram.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/MenuAction.h"
 
@@ -80,12 +81,7 @@ TEST_F(MainwinDemoTest, PrintAndPreviewActOnTheClickedDocument) {
 
 TEST_F(MainwinDemoTest, PdfCopyByMailActsOnTheClickedDocument) {
     RowPrintRecorder out;
-    QStringList mailed;
-    setMailProgram(QStringLiteral("/usr/bin/xdg-email"));
-    setMailRunner([&mailed](const QString&, const QStringList& args) {
-        mailed << args.join(QLatin1Char(' '));
-        return 0;
-    });
+    FakeMailProgram mailer;
     Tfrm_Main& w = start();
     Beall.PdfPath = dir.filePath(QStringLiteral("pdf"));
     sqlExec(QStringLiteral("UPDATE ugyfel SET emil = 'vevo@pelda.hu'"));
@@ -113,12 +109,13 @@ TEST_F(MainwinDemoTest, PdfCopyByMailActsOnTheClickedDocument) {
     QAction* send = outputMenuAction(bar, QStringLiteral("aKuldes"));
     ASSERT_NE(send, nullptr);
     send->trigger();
+    QStringList mailed;
+    for (const QStringList& run : mailer.runs())
+        mailed << run.join(QLatin1Char(' '));
     ASSERT_EQ(mailed.size(), 1) << sink.lastText().toStdString();
     EXPECT_TRUE(mailed.first().contains(szlaPdfNev(chosen, true) + QStringLiteral(".pdf")))
         << mailed.first().toStdString();
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(szla) FROM szla WHERE kuldve = 'I'"), {},
                      QString()),
               QString::number(chosen));
-    setMailRunner(nullptr);
-    setMailProgram(QString());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The print output of the tests: every laid-out report sent to the preview
 // or a printer is kept (and can be read back as the text of its PDF), and
-// the print-type choice answered with a set choice.
+// the print-type dialog answered with a set choice.
 
 #include "reports/NyomKozos.h"
 #include "reports/NyomValaszt.h"
@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class RecordingPrintOutput : public PrintOutput {
@@ -39,13 +42,19 @@ public:
     QTemporaryDir dir;
 };
 
-// The print-type choice answered with Choice (0 preview) while it lives.
+// While it lives, every print-type dialog that opens is answered as a user
+// would: the item Choice is clicked (0 preview), then "OK"; -1 presses
+// "Mégsem". With a function, the function sees the dialog first (it may
+// read or type the printer's name) and returns the item.
 class RepChoice {
 public:
-    explicit RepChoice(int choice) {
-        setNyomValasztAblak([choice](QString&, bool) { return choice; });
-    }
-    ~RepChoice() { setNyomValasztAblak(nullptr); }
+    using Answer = std::function<int(Tfrm_NyomValaszt& dialog)>;
+    explicit RepChoice(int choice);
+    explicit RepChoice(Answer answer);
+    ~RepChoice();
     RepChoice(const RepChoice&) = delete;
     RepChoice& operator=(const RepChoice&) = delete;
+
+private:
+    std::unique_ptr<QTimer> timer_;
 };
