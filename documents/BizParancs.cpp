@@ -62,14 +62,6 @@ int ujBizonylat(const QString& szlatip, int ugyfel, QWidget* owner) {
     return szlaSzerkeszt(szlatip, -1, ugyfel, fa);
 }
 
-int sorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country) {
-    if (reverseCharge)
-        return Beall.Afakod_fa;
-    if (!vatLiable && country != QLatin1String("HU"))
-        return Beall.Afakod_eu;
-    return afakod;
-}
-
 int ebbolEladok(const QString& cikkszam, QWidget* owner) {
     const std::optional<masterdata::Cikk> c = masterdata::CikkStore().read(cikkszam);
     if (!c)

@@ -204,6 +204,14 @@ QString szlaMunka(int szla, const QString& szam, const QString& munka) {
     return QStringLiteral("a(z) %1 számú bizonylat %2").arg(szam, munka);
 }
 
+int sorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country) {
+    if (reverseCharge)
+        return Beall.Afakod_fa;
+    if (!vatLiable && country != QLatin1String("HU"))
+        return Beall.Afakod_eu;
+    return afakod;
+}
+
 Decimal afakodKulcs(int afakod) {
     const std::optional<masterdata::Afakod> a = masterdata::AfakodStore().read(afakod);
     return a ? a->afakulcs : Decimal();

@@ -66,6 +66,10 @@ QString szlaMunka(int szla, const QString& munka);
 // document without a number yet), without reading it.
 QString szlaMunka(int szla, const QString& szam, const QString& munka);
 Decimal afakodKulcs(int afakod);
+// The VAT code a line of a document gets: the settings' reverse-charge code
+// on a reverse-charge document, their EU code on one for a foreign buyer
+// that is not VAT-liable, otherwise Afakod (0: the item's own).
+int sorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country);
 bool szlaKonyvelt(int szla);
 
 // ---- booking ----

@@ -11,6 +11,7 @@
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelAdoszam.h"
 #include "interfaces/PirelFeltolt.h"
+#include "interfaces/PirelStatusz.h"
 #include "master_data/data/Ugyfel.h"
 
 #include <QSqlQuery>

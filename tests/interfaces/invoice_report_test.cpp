@@ -8,6 +8,7 @@
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/PirelParancs.h"
+#include "interfaces/PirelStatusz.h"
 #include "interfaces/ProgramDocumentOutput.h"
 #include "interfaces/UgyfelAdoszamLekerdez.h"
 #include "master_data/UgyfelAlap.h"
