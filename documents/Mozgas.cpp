@@ -15,6 +15,7 @@
 #include "documents/BizValaszto.h"
 #include "documents/DocumentOutput.h"
 #include "documents/InpSzamSzoveg.h"
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "documents/Zaradek.h"
 #include "exports/Hatarolt.h"

@@ -91,12 +91,15 @@ void Tfrm_Main::wireBreadthCommands() {
         bool fa = false;
         if (!afaTartalomValaszt(fa, ugyfel))
             return;
-        const int key = szlaMintabol(minta, ugyfel, fa);
-        if (key <= 0)
+        const Result<int> made = szlaMintabol(minta, ugyfel, fa);
+        if (!made.ok()) {
+            msgError(made.error());
             return;
-        const int made = szlaSzerkeszt(QStringLiteral("S"), key, ugyfel, fa);
+        }
+        const int key = made.value();
+        const int edited = szlaSzerkeszt(QStringLiteral("S"), key, ugyfel, fa);
         lists_->searchBox(ViewSzla)->clear();
-        lists_->relocate(ViewSzla, made > 0 ? made : key);
+        lists_->relocate(ViewSzla, edited > 0 ? edited : key);
     });
     // The QuickSend mail jobs, and the log of the mails sent about the
     // current document.

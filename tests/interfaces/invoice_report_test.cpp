@@ -2,6 +2,7 @@
 #include "tests/support/OnlineInvoiceFixture.h"
 
 #include "documents/BizParancs.h"
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
