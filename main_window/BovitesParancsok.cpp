@@ -50,14 +50,11 @@ void Tfrm_Main::wireBreadthCommands() {
     // Serial numbers of the current document, and the search that finds the
     // document of a serial number.
     own_.insert(QStringLiteral("aGari"), [this] {
-        const int v = lists_->currentView();
-        if (!isDocView(v))
-            return;
-        const int key = lists_->currentKey(v).toInt();
+        const int key = lists_->currentDocKey();
         if (key <= 0)
             return;
         szlaGyszamSzerkeszt(key);
-        lists_->relocate(v, key);
+        lists_->relocate(lists_->currentView(), key);
     });
     own_.insert(QStringLiteral("aGariKeres"), [this] {
         const int key = gyszamKeres();
@@ -123,10 +120,7 @@ void Tfrm_Main::wireBreadthCommands() {
             msgError(QStringLiteral("Hiba a levélküldés közben.\r\n") + mapiMailHiba(rc), this);
     });
     own_.insert(QStringLiteral("aKuldesek"), [this] {
-        const int v = lists_->currentView();
-        if (!isDocView(v))
-            return;
-        const int key = lists_->currentKey(v).toInt();
+        const int key = lists_->currentDocKey();
         if (key > 0)
             kuldesNaplo(key, true);
     });
