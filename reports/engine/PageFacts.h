@@ -40,7 +40,6 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
-
 // The sides of a box drawn around an element.
 enum FrameSide : unsigned {
     NoFrame = 0,
