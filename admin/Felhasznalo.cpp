@@ -300,32 +300,16 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent) : QDialog(parent) {
     grid_->setHorizontalHeaderLabels({QStringLiteral("Felhasználó"), QStringLiteral("Telephely"),
                                       QStringLiteral("Törzs.szerkeszt"),
                                       QStringLiteral("R.gazda")});
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
     // A double click and Enter both activate the row.
     connect(grid_, &QTableWidget::activated, this, [this] { szerkeszt(); });
-
-    auto* bar = new QHBoxLayout;
-    struct Cmd {
-        const char* caption;
-        QKeySequence key;
-        std::function<void()> run;
-        const char* action;
-    };
-    const Cmd cmds[] = {
-        {"Új Felhasználó", QKeySequence(Qt::Key_Insert), [this] { uj(); }, "aUj"},
-        {"Szerkeszt", QKeySequence(Qt::Key_F2), [this] { szerkeszt(); }, "aSzerkeszt"},
-        {"Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); }, "aTorol"},
-        {"Bezár", QKeySequence(Qt::Key_Escape), [this] { reject(); }, "aBezar"},
-    };
-    for (const Cmd& c : cmds)
-        addCommandButton(this, bar, objectName(), c.action, c.caption, c.key, c.run);
-    bar->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(grid_);
+    commandListLayout(
+        this, grid_,
+        {
+            {"aUj", "Új Felhasználó", QKeySequence(Qt::Key_Insert), [this] { uj(); }},
+            {"aSzerkeszt", "Szerkeszt", QKeySequence(Qt::Key_F2), [this] { szerkeszt(); }},
+            {"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); }},
+            {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape), [this] { reject(); }},
+        });
     resize(520, 400);
     reload();
 }

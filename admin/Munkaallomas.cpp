@@ -88,30 +88,15 @@ Tfrm_Munkaallomas::Tfrm_Munkaallomas(Created created, QWidget* parent)
     grid_ = new QTableWidget(0, 3, this);
     grid_->setHorizontalHeaderLabels({QStringLiteral("Adatbázis-fiók"), QStringLiteral("Gép"),
                                       QStringLiteral("Ez a munkaállomás")});
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
-
-    auto* bar = new QHBoxLayout;
-    struct Cmd {
-        const char* caption;
-        QKeySequence key;
-        std::function<void()> run;
-        const char* action;
-    };
-    const Cmd cmds[] = {
-        {"Új fiók ennek a munkaállomásnak", QKeySequence(Qt::Key_Insert), [this] { uj(); }, "aUj"},
-        {"Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); }, "aTorol"},
-        {"Bezár", QKeySequence(Qt::Key_Escape), [this] { reject(); }, "aBezar"},
-    };
-    for (const Cmd& c : cmds)
-        addCommandButton(this, bar, objectName(), c.action, c.caption, c.key, c.run);
-    bar->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(grid_);
+    commandListLayout(
+        this, grid_,
+        {
+            {"aUj", "Új fiók ennek a munkaállomásnak", QKeySequence(Qt::Key_Insert),
+             [this] { uj(); }},
+            {"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); }},
+            {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape), [this] { reject(); }},
+        });
     resize(560, 360);
     reload();
 }

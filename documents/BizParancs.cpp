@@ -8,6 +8,7 @@
 #include "documents/BizValaszto.h"
 #include "documents/DocumentOutput.h"
 #include "documents/InpSzamSzoveg.h"
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
 #include "foundation/codes/DocKind.h"
@@ -60,14 +61,6 @@ int ujBizonylat(const QString& szlatip, int ugyfel, QWidget* owner) {
     if (!isKind(szlatip, DocKind::Voucher) && !afaTartalomValaszt(fa, ugyfel))
         return -1;
     return szlaSzerkeszt(szlatip, -1, ugyfel, fa);
-}
-
-int sorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country) {
-    if (reverseCharge)
-        return Beall.Afakod_fa;
-    if (!vatLiable && country != QLatin1String("HU"))
-        return Beall.Afakod_eu;
-    return afakod;
 }
 
 int ebbolEladok(const QString& cikkszam, QWidget* owner) {
@@ -323,7 +316,9 @@ int szlaJovairas(int szla, QWidget* owner) {
                 owner);
             return -1;
         }
-        if (!szlaModositasEll(szla, owner, true))
+        if (szlaModositva(szla) &&
+            !msgYesNo(QStringLiteral("Erről a számláról már készült módosítás. Folytatod?"),
+                      QStringLiteral("Módosítás figyelmeztetés"), owner))
             return -1;
         const int ugyfel = d ? d->customer : 0;
         // The customer is tested before the copy, so no orphan draft is left.

@@ -19,11 +19,6 @@ class QWidget;
 // invoice's number was not given.
 int ujBizonylat(const QString& szlatip, int ugyfel, QWidget* owner = nullptr);
 
-// The VAT code a line of a document gets: the settings' reverse-charge code
-// on a reverse-charge document, their EU code on one for a foreign buyer
-// that is not VAT-liable, otherwise Afakod (0: the item's own).
-int sorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country);
-
 // "Eladok...": one item of the item list sold at once. The customer is
 // picked (with the discount it gets), the quantity asked (an item sold by
 // total: its total price, the quantity following from its net price),

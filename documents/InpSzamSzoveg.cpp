@@ -422,23 +422,22 @@ bool Tfrm_InpBrutNet::eventFilter(QObject* obj, QEvent* e) {
 }
 
 void Tfrm_InpBrutNet::refreshFromNet(const Decimal& n) {
-    const Decimal g0 = gross0();
     const Decimal g = n * (Decimal(100) + rate_) * Decimal::fromUnits(1, 2);
-    grossNetLine_->setText(QStringLiteral("Nettó áron: ") + fmt(n));
-    netDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(price_ - n));
     gross_->setText(shownNumber(QStringLiteral("########0.00000"), g));
-    netGrossLine_->setText(QStringLiteral("Bruttó áron: ") + fmt(g));
-    grossDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(g0 - g));
+    showPrices(n, g);
 }
 
 void Tfrm_InpBrutNet::refreshFromGross(const Decimal& g) {
-    const Decimal g0 = gross0();
     const Decimal n = BeirtAr{g, true}.netto(rate_);
-    netGrossLine_->setText(QStringLiteral("Bruttó áron: ") + fmt(g));
-    grossDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(g0 - g));
     net_->setText(shownNumber(QStringLiteral("########0.00000"), n));
+    showPrices(n, g);
+}
+
+void Tfrm_InpBrutNet::showPrices(const Decimal& n, const Decimal& g) {
     grossNetLine_->setText(QStringLiteral("Nettó áron: ") + fmt(n));
     netDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(price_ - n));
+    netGrossLine_->setText(QStringLiteral("Bruttó áron: ") + fmt(g));
+    grossDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(gross0() - g));
 }
 
 // While typing, a text that is no number yet ("", "-") shows as 0.

@@ -120,6 +120,8 @@ private:
     Decimal gross0() const;
     void refreshFromNet(const Decimal& n);
     void refreshFromGross(const Decimal& g);
+    // The two prices with their discounts from the list price, under the fields.
+    void showPrices(const Decimal& n, const Decimal& g);
 
     QString penzFormat_;
     Decimal rate_;

@@ -204,6 +204,14 @@ QString szlaMunka(int szla, const QString& szam, const QString& munka) {
     return QStringLiteral("a(z) %1 számú bizonylat %2").arg(szam, munka);
 }
 
+int sorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country) {
+    if (reverseCharge)
+        return Beall.Afakod_fa;
+    if (!vatLiable && country != QLatin1String("HU"))
+        return Beall.Afakod_eu;
+    return afakod;
+}
+
 Decimal afakodKulcs(int afakod) {
     const std::optional<masterdata::Afakod> a = masterdata::AfakodStore().read(afakod);
     return a ? a->afakulcs : Decimal();
@@ -223,23 +231,18 @@ bool spKonyveles(int szla) {
 namespace {
 
 // The voucher rules: only lines of VAT code 7, paid by transfer or cash.
-bool voucherOk(const docdata::Document& d, QWidget* owner) {
+// The error that refuses it, empty when it may be booked.
+QString voucherHiba(const docdata::Document& d) {
     const QList<docdata::DocumentLine> sorok = docdata::DocumentStore().lines(d.key, false);
     if (std::any_of(sorok.begin(), sorok.end(),
-                    [](const docdata::DocumentLine& l) { return l.vatCode != 7; })) {
-        msgError(QStringLiteral("Számviteli bizonylaton csak ATK áfa kódos termék "
-                                "szerepeltethető."),
-                 owner);
-        return false;
-    }
+                    [](const docdata::DocumentLine& l) { return l.vatCode != 7; }))
+        return QStringLiteral("Számviteli bizonylaton csak ATK áfa kódos termék "
+                              "szerepeltethető.");
     const QString& pirel = d.paymentMethod;
-    if (pirel != QLatin1String("TRANSFER") && pirel != QLatin1String("CASH")) {
-        msgError(QStringLiteral("Számviteli bizonylat csak KP, vagy Utalásos fizetési mód "
-                                "lehetséges."),
-                 owner);
-        return false;
-    }
-    return true;
+    if (pirel != QLatin1String("TRANSFER") && pirel != QLatin1String("CASH"))
+        return QStringLiteral("Számviteli bizonylat csak KP, vagy Utalásos fizetési mód "
+                              "lehetséges.");
+    return QString();
 }
 
 QString szamOf(int szla) {
@@ -273,8 +276,8 @@ QString ujraKuldes() {
 enum class Eredeti {
     // Nothing to wait for: no original, or the service has it.
     Kesz,
-    // Its upload failed (the message shown, the original marked for a
-    // repeated upload): the modification must not be booked.
+    // Its upload failed (the original marked for a repeated upload; the
+    // message says so): the modification must not be booked.
     Hiba,
     // Another workstation is reporting it: the modification is booked, and
     // its own report waits for the original's.
@@ -283,8 +286,9 @@ enum class Eredeti {
 
 // The document a reportable one modifies is reported first when the
 // service never accepted it. Sajat is the modifying document: booked
-// already (a cancellation) or waiting to be.
-Eredeti eredetiFeltolt(int modositott, int sajat, QWidget* owner) {
+// already (a cancellation) or waiting to be. Uzenet receives the message
+// of a failure.
+Eredeti eredetiFeltolt(int modositott, int sajat, BizUzenet& uzenet) {
     docdata::DocumentStore store;
     if (modositott <= 0)
         return Eredeti::Kesz;
@@ -296,29 +300,29 @@ Eredeti eredetiFeltolt(int modositott, int sajat, QWidget* owner) {
     if (feltoltes.ok())
         return feltoltes.value().allapot == Feltoltes::MasikJelenti ? Eredeti::Jelentik
                                                                     : Eredeti::Kesz;
-    const QString uzenet = feltoltes.error();
+    const QString oka = feltoltes.error();
     store.markUploadFailed(modositott);
     const QString eredetiSzam = szamOf(modositott);
     if (szlaKonyvelt(sajat))
-        msgWarning(QStringLiteral("Mindkét bizonylat könyvelve: %1 és az eredeti számla %2.\r\n"
-                                  "A NAV-nak egyiket sem sikerült beküldeni. Oka: %3\r\n")
-                           .arg(szamOf(sajat), eredetiSzam, uzenet) +
-                       (windowServices().sendsWaitingReports()
-                            ? QStringLiteral("Mindkettő a beküldendők között vár: a program "
-                                             "magától újra beküldi őket, amint a NAV elérhető és "
-                                             "a beállítások rendben vannak (kézzel: „NAV Online "
-                                             "feltöltés”).")
-                            : QStringLiteral("Mindkettő a beküldendők között vár, a program "
-                                             "magától nem küldi be őket. Küldje be kézzel előbb "
-                                             "az eredeti számlát, aztán ezt, ") +
-                                  kKeziKuldes + QStringLiteral(".\r\n") + kFigyeloNelkul),
-                   owner);
+        uzenet = BizUzenet::figyelmeztetes(
+            QStringLiteral("Mindkét bizonylat könyvelve: %1 és az eredeti számla %2.\r\n"
+                           "A NAV-nak egyiket sem sikerült beküldeni. Oka: %3\r\n")
+                .arg(szamOf(sajat), eredetiSzam, oka) +
+            (windowServices().sendsWaitingReports()
+                 ? QStringLiteral("Mindkettő a beküldendők között vár: a program "
+                                  "magától újra beküldi őket, amint a NAV elérhető és "
+                                  "a beállítások rendben vannak (kézzel: „NAV Online "
+                                  "feltöltés”).")
+                 : QStringLiteral("Mindkettő a beküldendők között vár, a program "
+                                  "magától nem küldi be őket. Küldje be kézzel előbb "
+                                  "az eredeti számlát, aztán ezt, ") +
+                       kKeziKuldes + QStringLiteral(".\r\n") + kFigyeloNelkul));
     else
-        msgError(QStringLiteral("Az eredeti számla (%1) még nincs beküldve a NAV-nak, és most sem "
-                                "sikerült. Oka: %2\r\nEzért ez a bizonylat nincs könyvelve. ")
-                         .arg(eredetiSzam, uzenet) +
-                     ujraKuldes(),
-                 owner);
+        uzenet = BizUzenet::hiba(
+            QStringLiteral("Az eredeti számla (%1) még nincs beküldve a NAV-nak, és most sem "
+                           "sikerült. Oka: %2\r\nEzért ez a bizonylat nincs könyvelve. ")
+                .arg(eredetiSzam, oka) +
+            ujraKuldes());
     return Eredeti::Hiba;
 }
 
@@ -326,140 +330,130 @@ Eredeti eredetiFeltolt(int modositott, int sajat, QWidget* owner) {
 // next upload, and says so with its number. A document that another
 // workstation reports is left to it: the user is told, and that is no
 // failure.
-bool sajatFeltolt(int szla, QWidget* owner) {
+KonyvelesEredmeny sajatFeltolt(int szla) {
     const Result<Feltoltes> feltoltes = documentOutput().pirelSzlaFeltolt(szla);
     if (feltoltes.ok()) {
         if (feltoltes.value().allapot == Feltoltes::MasikJelenti)
-            msgInfo(feltoltes.value().uzenet, owner);
-        return true;
+            return {true, BizUzenet::info(feltoltes.value().uzenet)};
+        return {true, {}};
     }
     const QString uzenet = feltoltes.error();
     docdata::DocumentStore().markUploadFailed(szla);
-    msgWarning(QStringLiteral("A bizonylat könyvelve, száma: %1.\r\nA NAV-nak nem sikerült "
-                              "beküldeni. Oka: %2\r\n")
-                       .arg(szamOf(szla), uzenet) +
-                   ujraKuldes(),
-               owner);
-    return false;
+    return {false, BizUzenet::figyelmeztetes(
+                       QStringLiteral("A bizonylat könyvelve, száma: %1.\r\nA NAV-nak nem sikerült "
+                                      "beküldeni. Oka: %2\r\n")
+                           .arg(szamOf(szla), uzenet) +
+                       ujraKuldes())};
 }
 
 // The modification is booked while another workstation reports its
 // original; with "Pirel Figyelő indítása" the poll reports it once the
 // original is in, otherwise the user sends it.
-void eredetiUtanJelentik(int eredeti, QWidget* owner) {
+BizUzenet eredetiUtanJelentik(int eredeti) {
     const QString szam = szlaSzamSzoveg(eredeti);
     if (windowServices().sendsWaitingReports())
-        msgInfo(QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
-                               "bizonylat könyvelve; jelentése az eredeti számla után, "
-                               "automatikusan történik.")
-                    .arg(szam),
-                owner);
-    else
-        msgInfo(QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
-                               "bizonylat könyvelve, a program magától nem küldi be. Az eredeti "
-                               "számla után küldje be kézzel: ")
-                        .arg(szam) +
-                    kKeziKuldes + QStringLiteral(".\r\n") + kFigyeloNelkul,
-                owner);
+        return BizUzenet::info(
+            QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
+                           "bizonylat könyvelve; jelentése az eredeti számla után, "
+                           "automatikusan történik.")
+                .arg(szam));
+    return BizUzenet::info(
+        QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
+                       "bizonylat könyvelve, a program magától nem küldi be. Az eredeti "
+                       "számla után küldje be kézzel: ")
+            .arg(szam) +
+        kKeziKuldes + QStringLiteral(".\r\n") + kFigyeloNelkul);
 }
 
 // A reportable document of a Hungarian issuer: the document it modifies is
 // reported first when it never was; then this one is booked and reported.
 // Only the workstation whose call booked the document uploads it, so a
 // document booked twice at once is reported once.
-bool bookReportable(const docdata::Document& d, bool kellPirel, QWidget* owner) {
+KonyvelesEredmeny bookReportable(const docdata::Document& d, bool kellPirel) {
     const int szla = d.key;
     if (!kellPirel && !documentOutput().PirelKell(szla)) {
         spKonyveles(szla);
-        return true;
+        return {true, {}};
     }
-    const Eredeti eredeti = eredetiFeltolt(d.original, szla, owner);
+    BizUzenet uzenet;
+    const Eredeti eredeti = eredetiFeltolt(d.original, szla, uzenet);
     if (eredeti == Eredeti::Hiba)
-        return false;
+        return {false, uzenet};
     if (!spKonyveles(szla))
-        return szlaKonyvelt(szla);
-    if (eredeti == Eredeti::Jelentik) {
-        eredetiUtanJelentik(d.original, owner);
-        return true;
-    }
-    return sajatFeltolt(szla, owner);
+        return {szlaKonyvelt(szla), {}};
+    if (eredeti == Eredeti::Jelentik)
+        return {true, eredetiUtanJelentik(d.original)};
+    return sajatFeltolt(szla);
 }
 
 } // namespace
 
-bool szlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
-    docdata::DocumentStore store;
+Result<KonyvelesElott> szlaKonyvelesElott(int szla) {
     // The checks decide on the row read once; the booking routine locks it
     // and finds a document another workstation booked meanwhile booked.
-    const std::optional<docdata::Document> d = store.read(szla);
-    if (!d) {
-        msgError(QStringLiteral("A bizonylat nem létezik."), owner);
-        return false;
-    }
-    if (d->booked) {
-        msgError(QStringLiteral("A bizonylat már könyvelve lett."), owner);
-        return false;
-    }
-    if (Beall.Csaksajat && d->user != Beall.Felhasznalo) {
-        msgError(QStringLiteral("Másik felhasználó bizonylata."), owner);
-        return false;
-    }
-    if (d->draftLines == 0 && !msgYesNo(QStringLiteral("Számlának nincsenek tételei. Folytatod?"),
-                                        QStringLiteral("Hiba"), owner))
-        return false;
+    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    if (!d)
+        return Failure(QStringLiteral("A bizonylat nem létezik."));
+    if (d->booked)
+        return Failure(QStringLiteral("A bizonylat már könyvelve lett."));
+    if (Beall.Csaksajat && d->user != Beall.Felhasznalo)
+        return Failure(QStringLiteral("Másik felhasználó bizonylata."));
+    KonyvelesElott out{*d, {}};
+    if (d->draftLines == 0)
+        out.kerdesek << BizKerdes{QStringLiteral("Számlának nincsenek tételei. Folytatod?"),
+                                  QStringLiteral("Hiba")};
     // A document numbered at booking is issued on the booking day: the
     // fulfilment date is measured against that day, not the draft's.
     const QDate kiadva =
         d->numberText.isEmpty() && d->kind != DocKind::Received ? d->serverToday : d->issued;
     const qint64 elteres =
         kiadva.isValid() && d->fulfilled.isValid() ? std::abs(kiadva.daysTo(d->fulfilled)) : 0;
-    if (elteres > 15 &&
-        !msgYesNo(QStringLiteral("Teljesítés dátuma 15 napnál többel eltér a kiadás dátumától. "
-                                 "Folytatod?"),
-                  QStringLiteral("Szabálytalan számla"), owner))
-        return false;
-    store.stampBookingAttempt(szla);
-    if (d->kind == DocKind::Voucher) {
-        if (!voucherOk(*d, owner))
-            return false;
+    if (elteres > 15)
+        out.kerdesek << BizKerdes{QStringLiteral("Teljesítés dátuma 15 napnál többel eltér a "
+                                                 "kiadás dátumától. Folytatod?"),
+                                  QStringLiteral("Szabálytalan számla")};
+    return out;
+}
+
+KonyvelesEredmeny szlaKonyvelesVegrehajt(const docdata::Document& d, bool kellPirel) {
+    const int szla = d.key;
+    docdata::DocumentStore().stampBookingAttempt(szla);
+    KonyvelesEredmeny out{true, {}};
+    if (d.kind == DocKind::Voucher) {
+        const QString hiba = voucherHiba(d);
+        if (!hiba.isEmpty())
+            return {false, BizUzenet::hiba(hiba)};
         spKonyveles(szla);
-    } else if (Beall.OrszagHU && bookedAsReported(d->kind, d->letterKind)) {
-        if (!bookReportable(*d, kellPirel, owner))
-            return false;
+    } else if (Beall.OrszagHU && bookedAsReported(d.kind, d.letterKind)) {
+        out = bookReportable(d, kellPirel);
+        if (!out.kesz)
+            return out;
     } else {
         // Every other kind is booked here too: a routine that answers "booked"
         // must leave the document booked.
         spKonyveles(szla);
     }
-    if (!szlaKonyvelt(szla))
-        return false;
-    if (Beall.Pdfszla)
-        documentOutput().SzlaPdfMent(szla);
-    return true;
+    out.kesz = szlaKonyvelt(szla);
+    return out;
 }
 
-bool szlaKonyveltFeltolt(int szla, QWidget* owner) {
+KonyvelesEredmeny szlaKonyveltFeltoltes(int szla) {
     if (!Beall.OrszagHU || !documentOutput().PirelKell(szla))
-        return true;
+        return {true, {}};
     const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
-    switch (d ? eredetiFeltolt(d->original, szla, owner) : Eredeti::Kesz) {
+    BizUzenet uzenet;
+    switch (d ? eredetiFeltolt(d->original, szla, uzenet) : Eredeti::Kesz) {
     case Eredeti::Hiba:
-        return false;
+        return {false, uzenet};
     case Eredeti::Jelentik:
-        eredetiUtanJelentik(d->original, owner);
-        return true;
+        return {true, eredetiUtanJelentik(d->original)};
     case Eredeti::Kesz:
         break;
     }
-    return sajatFeltolt(szla, owner);
+    return sajatFeltolt(szla);
 }
 
-bool szlaModositasEll(int szla, QWidget* owner, bool ask) {
-    if (docdata::firstInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE eredeti = ?"), {szla},
-                          0) <= 0)
-        return true;
-    if (!ask)
-        return false;
-    return msgYesNo(QStringLiteral("Erről a számláról már készült módosítás. Folytatod?"),
-                    QStringLiteral("Módosítás figyelmeztetés"), owner);
+bool szlaModositva(int szla) {
+    return docdata::firstInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE eredeti = ?"), {szla},
+                             0) > 0;
 }

@@ -6,12 +6,15 @@
 // Online reporting and the PDF copy are reached through documentOutput()
 // (documents/DocumentOutput.h).
 
+#include "foundation/result/Result.h"
+#include "foundation/text/MsgSink.h"
 #include "foundation/text/Tipusok.h"
 
 #include "documents/data/Document.h"
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 class QWidget;
 namespace docdata {
@@ -66,23 +69,64 @@ QString szlaMunka(int szla, const QString& munka);
 // document without a number yet), without reading it.
 QString szlaMunka(int szla, const QString& szam, const QString& munka);
 Decimal afakodKulcs(int afakod);
+// The VAT code a line of a document gets: the settings' reverse-charge code
+// on a reverse-charge document, their EU code on one for a foreign buyer
+// that is not VAT-liable, otherwise Afakod (0: the item's own).
+int sorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country);
 bool szlaKonyvelt(int szla);
 
 // ---- booking ----
+//
+// Booking asks and tells the user things on the way; these functions only
+// answer, and the window that books shows the messages and asks the
+// questions (documents/Konyvel.h runs the whole command for the windows).
 
-// Books a document after the checks, in order, with their messages;
-// true when it ended booked (and reported where required).
-bool szlaKonyvel(int szla, bool kellPirel, QWidget* owner = nullptr);
+// A message a booking step leaves for its window to show: an error, a
+// warning or an information, and its text.
+struct BizUzenet {
+    MsgIcon fajta = MsgIcon::None;
+    QString szoveg;
+    static BizUzenet hiba(const QString& s) { return {MsgIcon::Error, s}; }
+    static BizUzenet figyelmeztetes(const QString& s) { return {MsgIcon::Warning, s}; }
+    static BizUzenet info(const QString& s) { return {MsgIcon::Information, s}; }
+};
+// A question asked before booking, with its caption; a "Nem" stops it.
+struct BizKerdes {
+    QString szoveg;
+    QString cim;
+};
+// The row the checks read and the questions to ask, in order, before it is
+// booked.
+struct KonyvelesElott {
+    docdata::Document doc;
+    QList<BizKerdes> kerdesek;
+};
+// The checks before booking a document, on its row read once: the error
+// that refuses it (it does not exist, it is booked already, it is another
+// user's with Csaksajat), or the row and the questions (no lines; a
+// fulfilment date more than 15 days from the issue date).
+Result<KonyvelesElott> szlaKonyvelesElott(int szla);
+
+// What a booking step ended with: Kesz when the document ended booked (and
+// reported where required), and the message to show, if any.
+struct KonyvelesEredmeny {
+    bool kesz = false;
+    std::optional<BizUzenet> uzenet;
+};
+// Books the document whose checks passed and whose questions were answered
+// "Igen": a voucher after its own rules; a reportable one of a Hungarian
+// issuer with the document it modifies reported first where the service
+// never accepted it, then reported itself; every other kind booked.
+KonyvelesEredmeny szlaKonyvelesVegrehajt(const docdata::Document& d, bool kellPirel);
 // Reports a booked document that must be reported (the document it
 // modifies first, when the service never accepted that one). A failure
-// shows its message and leaves both booked and listed for sending again
-// (vw_pirelkuldendo); true when nothing was left to send from here (also
-// when another workstation reports it, or reports the original first:
-// the status poll then sends this one after it).
-bool szlaKonyveltFeltolt(int szla, QWidget* owner = nullptr);
-// True when no other document modifies this one; otherwise, with Ask, the
-// answer to the warning question.
-bool szlaModositasEll(int szla, QWidget* owner, bool ask);
+// leaves both booked and listed for sending again (vw_pirelkuldendo) and
+// says so; Kesz when nothing was left to send from here (also when another
+// workstation reports it, or reports the original first: the status poll
+// then sends this one after it).
+KonyvelesEredmeny szlaKonyveltFeltoltes(int szla);
+// True when another document modifies this one.
+bool szlaModositva(int szla);
 // Calls sp_konyveles; true when this call booked the document (false when
 // it was booked already).
 bool spKonyveles(int szla);

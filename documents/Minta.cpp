@@ -270,10 +270,10 @@ int mintaValaszt(bool pickMode) {
     return w.exec() == QDialog::Accepted ? w.aktualis() : -1;
 }
 
-int szlaMintabol(int minta, int ugyfel, bool fa) {
+Result<int> szlaMintabol(int minta, int ugyfel, bool fa) {
     const int key =
         docdata::MintaStore().szamla(minta, ugyfel, fa, Beall.Felhasznalo, Beall.Telephely);
     if (key <= 0)
-        msgError(QStringLiteral("Hiba a számla létrehozása közben."));
-    return key > 0 ? key : -1;
+        return Failure(QStringLiteral("Hiba a számla létrehozása közben."));
+    return key;
 }

@@ -3,6 +3,8 @@
 // current one on two tabs, new/edit/delete through the input dialogs, the
 // grid print of either tab, and in pick mode the choice of one template.
 
+#include "foundation/result/Result.h"
+
 #include <QDialog>
 
 class QSqlQueryModel;
@@ -39,5 +41,5 @@ private:
 // The chosen template's key ("Elfogad"), -1 otherwise; in pick mode a
 // database of exactly one template returns it without the window.
 int mintaValaszt(bool pickMode);
-// A new invoice of the customer from the template; its key (-1 on failure).
-int szlaMintabol(int minta, int ugyfel, bool fa);
+// A new invoice of the customer from the template: its key, or the error.
+Result<int> szlaMintabol(int minta, int ugyfel, bool fa);

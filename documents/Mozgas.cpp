@@ -1,7 +1,7 @@
 // The document editor window: header copy, lines, keys, formats and its commands.
 #include "documents/Mozgas.h"
-#include "documents/MozgasSorok.h"
 #include "documents/SorImport.h"
+#include "documents/SorModel.h"
 #include "documents/data/DocumentColumns.h"
 #include "documents/data/DocumentStore.h"
 
@@ -15,6 +15,7 @@
 #include "documents/BizValaszto.h"
 #include "documents/DocumentOutput.h"
 #include "documents/InpSzamSzoveg.h"
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "documents/Zaradek.h"
 #include "exports/Hatarolt.h"
@@ -478,7 +479,7 @@ void Tfrm_Mozgas::buildActions() {
     addAction(imp);
     connect(imp, &QAction::triggered, this, [this] {
         LastAction = objectName() + QStringLiteral(".aImport");
-        sorImport(this);
+        sorImport();
     });
     actions_.insert(imp->objectName(), imp);
     lineBar->addAction(imp);

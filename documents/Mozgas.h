@@ -79,6 +79,9 @@ public:
     void adattorloKod();
     QString vagolapSzoveg() const;
     void masol();
+    // "Sorok import": the import dialog, then every line read added; returns
+    // the lines that could not be added (shown as "Hibás sorok").
+    QStringList sorImport();
     // "Excelbe...": the delimited-text export window over the line query.
     void excelbe();
     // The line query: every column of the document's lines (the draft ones

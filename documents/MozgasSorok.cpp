@@ -1,14 +1,15 @@
-// The document editor's lines: the line grid and the commands that add, change, move and delete
-// lines.
-#include "documents/MozgasSorok.h"
+// The document editor's lines: the commands that add, change, move and delete lines, and the
+// import of many lines at once.
 #include "documents/Mozgas.h"
+#include "documents/SorModel.h"
 #include "exports/Hatarolt.h"
 
-#include "documents/BizParancs.h"
 #include "documents/BizValaszto.h"
 #include "documents/InpSzamSzoveg.h"
 #include "documents/Kozos.h"
+#include "documents/SorImport.h"
 #include "documents/data/DocumentStore.h"
+#include "documents/data/SerialStore.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
@@ -17,6 +18,7 @@
 #include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/dialogs/InpMemo.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
@@ -27,78 +29,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTableView>
-
-void SorModel::setLines(QList<docdata::DocumentLine> lines, bool grossPrices) {
-    beginResetModel();
-    lines_ = std::move(lines);
-    grossPrices_ = grossPrices;
-    shown_.clear();
-    endResetModel();
-}
-
-void SorModel::setFormats(const QString& penz, const QString& mennyiseg) {
-    if (penz == penz_ && mennyiseg == mennyiseg_)
-        return;
-    penz_ = penz;
-    mennyiseg_ = mennyiseg;
-    shown_.clear();
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
-int SorModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(lines_.size());
-}
-
-int SorModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 7;
-}
-
-QVariant SorModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= lines_.size())
-        return QVariant();
-    const docdata::DocumentLine& l = lines_.at(index.row());
-    const int col = index.column();
-    const bool szam = col >= 2 && col <= 6;
-    if (role == Qt::TextAlignmentRole)
-        return szam ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return QVariant();
-    if (col == 0)
-        return l.line;
-    if (col == 1)
-        return l.name;
-    const Decimal& x = col == 2   ? l.vatRate
-                       : col == 3 ? (grossPrices_ ? l.gross : l.unitPrice)
-                       : col == 4 ? l.quantity
-                       : col == 5 ? l.lineNet
-                                  : l.lineGross;
-    // The values are exact: the edit role gives them as stored.
-    if (role == Qt::EditRole)
-        return x.toString();
-    constexpr int numeric = 5;
-    if (shown_.isEmpty())
-        shown_.resize(lines_.size() * numeric);
-    QString& text = shown_[index.row() * numeric + col - 2];
-    if (text.isNull())
-        // A stored unit price and a quantity show every decimal they have
-        // (1 234,5 under a whole-forint pattern); the amounts, and a gross
-        // unit price worked out from the net one, keep the currency's
-        // pattern.
-        text = col == 2                    ? shownNumber(QStringLiteral("0.##"), x)
-               : col == 3 && !grossPrices_ ? shownNumberWidened(penz_, x)
-               : col == 4                  ? shownNumberWidened(mennyiseg_, x)
-                                           : shownNumber(penz_, x);
-    return text;
-}
-
-QVariant SorModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    static const char* captions[] = {"Sor",       "Megnevezés", "Áfakulcs", "Egységár",
-                                     "Mennyiség", "Nettó",      "Bruttó"};
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 7)
-        return QString::fromUtf8(captions[section]);
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
 
 // ---- lines ----
 
@@ -495,4 +425,55 @@ void Tfrm_Mozgas::excelbe() {
     hataroltExportSql(
         sql, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE szla = %2").arg(table).arg(szla_),
         QString(), false, this);
+}
+
+// The editor's "Sorok import": the dialog, then every line read through SorFelvesz; the lines
+// not added are shown as "Hibás sorok".
+QStringList Tfrm_Mozgas::sorImport() {
+    if (!FejMent())
+        return {};
+    QString text, file;
+    sorImportAblak(text, &file);
+    if (text.trimmed().isEmpty())
+        return {};
+    TSorImportKorulmeny k;
+    k.elojel = kind_ == DocKind::Corrective ? -1 : 1;
+    k.nullaAfa = isYes(fej(QStringLiteral("fa"))) || isNo(fej(QStringLiteral("afas")));
+    k.adomentes = Beall.Adomentes;
+    k.alapAfakod = Beall.Alapafakod;
+    const int rend = qBound(0, Beall.SHImpRend, 2);
+    TSorImportOlvasas r = sorImportOlvas(text, rend, Beall.SHMezo, k);
+    const int ugyfel = fej(QStringLiteral("ugyfel")).toInt();
+    docdata::DocumentStore store;
+    for (const TSorImportSor& s : r.sorok) {
+        const Decimal ar = s.ar ? *s.ar : ugyfelCikkAr(ugyfel, s.cikkszam);
+        // Without a code from the text the item's own code is the line's.
+        if (!SorFelvesz(s.cikkszam, s.nev, s.megj, s.db, ar, s.afakodKell,
+                        s.afakodKell ? s.afakod : 0, s.vtsz, s.kategoria, s.gariido)) {
+            r.hibak << QStringLiteral("Nem létező cikkszám: %1/ %2").arg(s.index).arg(s.cikkszam);
+            continue;
+        }
+        if (s.adattorlo.isEmpty() && s.gyszamok.isEmpty())
+            continue;
+        const auto head = store.read(szla_);
+        const int sor = head ? head->draftLines : 0;
+        if (sor <= 0)
+            continue;
+        if (!s.adattorlo.isEmpty())
+            store.setLineText(szla_, sor, docdata::LineText::EraseCode, s.adattorlo);
+        docdata::SerialStore().add(szla_, sor, s.gyszamok);
+    }
+    if (!r.hibak.isEmpty()) {
+        QStringList lines = r.hibak;
+        getMemoLines(QStringLiteral("Hibás sorok"), lines);
+    }
+    store.recompute(szla_);
+    if (fej(QStringLiteral("szla_orsz")).toString() == QLatin1String("HU"))
+        szlaCsomBeallit(szla_);
+    betolt();
+    OsszegFrissit();
+    // The file goes to the archive only once its lines are stored.
+    if (!file.isEmpty())
+        sorImportArchival(file);
+    return r.hibak;
 }

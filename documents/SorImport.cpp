@@ -3,7 +3,6 @@
 #include "foundation/i18n/QtForditas.h"
 
 #include "documents/Kozos.h"
-#include "documents/Mozgas.h"
 #include "documents/data/DocumentStore.h"
 #include "documents/data/SerialStore.h"
 #include "foundation/app/MainWindowServices.h"
@@ -403,56 +402,6 @@ bool sorImportArchival(const QString& file) {
     if (QFileInfo::exists(target))
         return false;
     return QFile::rename(file, target);
-}
-
-QStringList sorImport(Tfrm_Mozgas* w) {
-    if (!w->FejMent())
-        return {};
-    QString text, file;
-    sorImportAblak(text, &file);
-    if (text.trimmed().isEmpty())
-        return {};
-    const int szla = w->szla();
-    TSorImportKorulmeny k;
-    k.elojel = w->kind() == DocKind::Corrective ? -1 : 1;
-    k.nullaAfa = isYes(w->fej(QStringLiteral("fa"))) || isNo(w->fej(QStringLiteral("afas")));
-    k.adomentes = Beall.Adomentes;
-    k.alapAfakod = Beall.Alapafakod;
-    const int rend = qBound(0, Beall.SHImpRend, 2);
-    TSorImportOlvasas r = sorImportOlvas(text, rend, Beall.SHMezo, k);
-    const int ugyfel = w->fej(QStringLiteral("ugyfel")).toInt();
-    docdata::DocumentStore store;
-    for (const TSorImportSor& s : r.sorok) {
-        const Decimal ar = s.ar ? *s.ar : ugyfelCikkAr(ugyfel, s.cikkszam);
-        // Without a code from the text the item's own code is the line's.
-        if (!w->SorFelvesz(s.cikkszam, s.nev, s.megj, s.db, ar, s.afakodKell,
-                           s.afakodKell ? s.afakod : 0, s.vtsz, s.kategoria, s.gariido)) {
-            r.hibak << QStringLiteral("Nem létező cikkszám: %1/ %2").arg(s.index).arg(s.cikkszam);
-            continue;
-        }
-        if (s.adattorlo.isEmpty() && s.gyszamok.isEmpty())
-            continue;
-        const auto fej = store.read(szla);
-        const int sor = fej ? fej->draftLines : 0;
-        if (sor <= 0)
-            continue;
-        if (!s.adattorlo.isEmpty())
-            store.setLineText(szla, sor, docdata::LineText::EraseCode, s.adattorlo);
-        docdata::SerialStore().add(szla, sor, s.gyszamok);
-    }
-    if (!r.hibak.isEmpty()) {
-        QStringList lines = r.hibak;
-        getMemoLines(QStringLiteral("Hibás sorok"), lines);
-    }
-    store.recompute(szla);
-    if (w->fej(QStringLiteral("szla_orsz")).toString() == QLatin1String("HU"))
-        szlaCsomBeallit(szla);
-    w->betolt();
-    w->OsszegFrissit();
-    // The file goes to the archive only once its lines are stored.
-    if (!file.isEmpty())
-        sorImportArchival(file);
-    return r.hibak;
 }
 
 // ---- quick lines ----

@@ -1,8 +1,7 @@
 #pragma once
 // Lines brought into a document many at once: the line-import dialog
 // "Sorok hozzáadása import", the reading of its text in the three
-// arrangements, the editor's "Sorok import" that adds every line read, and
-// the quick-lines window "Gyors számlakészítés" over every item.
+// arrangements, and the quick-lines window "Gyors számlakészítés" over every item.
 
 #include "documents/data/Document.h"
 #include "foundation/money/Decimal.h"
@@ -21,7 +20,6 @@ class QModelIndex;
 class QPlainTextEdit;
 class QTableView;
 class QStandardItemModel;
-class Tfrm_Mozgas;
 
 // The nine column flags, in the order of the settings' letters.
 inline constexpr int kSorImportMezok = 9;
@@ -94,11 +92,6 @@ void sorImportAblak(QString& text, QString* moveFile = nullptr);
 // Moves a loaded file into the archive folder of the settings; false (and
 // the file left in place) when the folder is not set or the move fails.
 bool sorImportArchival(const QString& file);
-
-// The editor's "Sorok import": the dialog, then every line read through the
-// editor's SorFelvesz; the lines not added are shown as "Hibás sorok".
-// Returns the error list.
-QStringList sorImport(Tfrm_Mozgas* editor);
 
 // ---- quick lines ----
 

@@ -4,6 +4,7 @@
 
 #include "documents/BizExec.h"
 #include "documents/DocumentOutput.h"
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"

@@ -2,6 +2,7 @@
 #include "documents/Teljesul.h"
 
 #include "documents/InpSzamSzoveg.h"
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/codes/DocKind.h"

@@ -6,7 +6,6 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Digest.h"
-#include "interfaces/PirelEgyezes.h"
 #include "interfaces/PirelHttp.h"
 #include "interfaces/data/OnlineStore.h"
 
@@ -206,30 +205,6 @@ bool pirelTokenKer(int szla, QString& token) {
 
 QString pirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken) {
     return aesDecryptBase64(encodedToken, b.exchangeKey);
-}
-
-bool pirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& transactionId,
-                          QString& msg, bool force) {
-    bool result = true;
-    if (b.server && !force) {
-        msg.clear();
-    } else {
-        onlinedata::OnlineStore().markAsked(szla);
-        PirelEredmeny e;
-        result = pirelKuld(b, PirelStatusz, szla,
-                           QString::fromLatin1(PirelService::QueryTransactionStatus),
-                           pirelStatuszKeres(b, pirelKozosMost(), transactionId), msg, &e);
-        const auto results = pirelFeldolgozasok(e.valasz);
-        if (result && szla > 0)
-            if (const PirelUzenet* u = pirelSzamNemEgyediUzenet(results))
-                result = pirelSzamNemEgyedi(b, szla, u->errorCode, u->message, msg);
-    }
-    windowServices().startListRefresh(3000);
-    return result;
-}
-
-bool pirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, bool force) {
-    return pirelStatuszLekerdez(pirelBeallitasAkt(), szla, transactionId, msg, force);
 }
 
 Result<PirelAdozo> pirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8) {

@@ -91,15 +91,6 @@ bool pirelTokenKer(int szla, QString& token); // with pirelBeallitasAkt()
 // cannot be decrypted.
 QString pirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken);
 
-// Status query of an upload. In server mode without Force nothing is sent and
-// the result is true. Stamps szla.pirelido before sending. An answer saying
-// the invoice number is not unique is settled by pirelSzamNemEgyedi (its
-// result is the result, its message Msg). Afterwards, in every case, the
-// one-shot list refresh is armed for 3 seconds.
-bool pirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& transactionId,
-                          QString& msg, bool force);
-bool pirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, bool force);
-
 // Taxpayer query of an 8-digit tax number base; logged as kind 0, key -1.
 // A failure holds the transport's message; it is empty when the service
 // knows no valid taxpayer of that number.

@@ -36,49 +36,6 @@ void pirelNavKesz(int szla) {
 
 } // namespace
 
-QString pirelTizedes(const QVariant& value, int decimals, bool trim) {
-    QString s = value.isNull() ? QStringLiteral("0") : value.toString().trimmed();
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float ||
-        s.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        s = QString::number(value.toDouble(), 'f', 12);
-    bool negative = false;
-    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
-        negative = s.startsWith(QLatin1Char('-'));
-        s.remove(0, 1);
-    }
-    const qsizetype point = s.indexOf(QLatin1Char('.'));
-    QString whole = point < 0 ? s : s.left(point);
-    QString frac = point < 0 ? QString() : s.mid(point + 1);
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    frac = frac.leftJustified(decimals + 1, QLatin1Char('0'));
-    const bool up = frac.at(decimals) >= QLatin1Char('5');
-    QString digits = whole + frac.left(decimals);
-    if (up) {
-        qsizetype i = digits.size() - 1;
-        while (i >= 0 && digits.at(i) == QLatin1Char('9'))
-            digits[i--] = QLatin1Char('0');
-        if (i < 0)
-            digits.prepend(QLatin1Char('1'));
-        else
-            digits[i] = QChar(digits.at(i).unicode() + 1);
-    }
-    whole = digits.left(digits.size() - decimals);
-    frac = digits.right(decimals);
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
-    if (trim) {
-        while (frac.endsWith(QLatin1Char('0')))
-            frac.chop(1);
-    }
-    const bool zero = !whole.contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
-                      !frac.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    QString out = (negative && !zero ? QStringLiteral("-") : QString()) + whole;
-    if (!frac.isEmpty())
-        out += QLatin1Char('.') + frac;
-    return out;
-}
-
 PirelSzlaKivonat pirelKivonatXmlbol(const QByteArray& invoiceXml) {
     PirelSzlaKivonat k;
     const PirelValasz doc = pirelValaszElemez(invoiceXml);

@@ -29,11 +29,6 @@ PirelSzlaKivonat pirelKivonatSzlabol(int szla);
 // One Hungarian line per datum that differs; empty when they match.
 QStringList pirelElteresek(const PirelSzlaKivonat& sajat, const PirelSzlaKivonat& nav);
 
-// A decimal value as text rounded half away from zero to Decimals places,
-// computed on the digits (never through binary floating point for texts).
-// Trim drops trailing zeros (and a bare point).
-QString pirelTizedes(const QVariant& value, int decimals, bool trim = false);
-
 enum class PirelTartja {
     Azonos,     // the service holds this document
     Mas,        // it holds another invoice under the number

@@ -17,6 +17,7 @@
 #include "interfaces/PirelAdoszam.h"
 #include "interfaces/PirelEgyezes.h"
 #include "interfaces/PirelHttp.h"
+#include "interfaces/PirelStatusz.h"
 #include "interfaces/PirelSzlaXml.h"
 #include "interfaces/data/OnlineStore.h"
 

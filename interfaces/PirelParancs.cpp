@@ -1,6 +1,7 @@
 // The main window's online invoice commands and its status poll.
 #include "interfaces/PirelParancs.h"
 
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "foundation/codes/NavState.h"
 #include "foundation/codes/YesNo.h"
@@ -11,6 +12,7 @@
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelAdoszam.h"
 #include "interfaces/PirelFeltolt.h"
+#include "interfaces/PirelStatusz.h"
 #include "master_data/data/Ugyfel.h"
 
 #include <QSqlQuery>

@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QWidget;
 
@@ -48,3 +49,8 @@ void termekkodTisztit(QString& category, QString& value);
 // domestic reverse charge).
 enum class PirelAfaMod { Szazalek, Mentes, HatalyonKivul, Kulonbozeti, Forditott };
 PirelAfaMod pirelAfaModja(int afakod, const QString& eset);
+
+// A decimal value as text rounded half away from zero to Decimals places,
+// computed on the digits (never through binary floating point for texts).
+// Trim drops trailing zeros (and a bare point).
+QString pirelTizedes(const QVariant& value, int decimals, bool trim = false);

@@ -315,3 +315,27 @@ TCommandFn registeredCommandOf(const QString& name) {
 void clearRegisteredCommands() {
     registry().clear();
 }
+
+namespace {
+
+constexpr char kNoHandler[] = "A parancsnak nincs működése.";
+
+} // namespace
+
+const QList<TKimaradtParancs>& kimaradtParancsok() {
+    using namespace Act;
+    static const QList<TKimaradtParancs> list = {
+        // Commands the program never had a handler for, and the two filters
+        // of the delivery-note list that no list uses.
+        {aVevoVesz, kNoHandler}, {aLevelkuld, kNoHandler}, {aCimkeNyom, kNoHandler},
+        {aSzurN0, kNoHandler},   {aSzurN1, kNoHandler},
+    };
+    return list;
+}
+
+QString kimaradasOka(const QString& action) {
+    for (const TKimaradtParancs& k : kimaradtParancsok())
+        if (action == QLatin1String(k.action))
+            return QString::fromUtf8(k.reason);
+    return QString();
+}

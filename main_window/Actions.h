@@ -5,6 +5,7 @@
 
 #include "main_window/ActionIds.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -48,3 +49,13 @@ std::optional<ActionId> actionIdOf(const QString& name);
 // table name; empty for a name no id has.
 TCommandFn registeredCommandOf(const QString& name);
 void clearRegisteredCommands();
+
+// Commands whose window this version does not have, with the reason shown
+// on the disabled entry. A command that has a handler is never left out.
+struct TKimaradtParancs {
+    const char* action;
+    const char* reason;
+};
+const QList<TKimaradtParancs>& kimaradtParancsok();
+// The reason for Action, empty when it is not left out.
+QString kimaradasOka(const QString& action);

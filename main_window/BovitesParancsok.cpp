@@ -50,14 +50,11 @@ void Tfrm_Main::wireBreadthCommands() {
     // Serial numbers of the current document, and the search that finds the
     // document of a serial number.
     own_.insert(QStringLiteral("aGari"), [this] {
-        const int v = lists_->currentView();
-        if (!isDocView(v))
-            return;
-        const int key = lists_->currentKey(v).toInt();
+        const int key = lists_->currentDocKey();
         if (key <= 0)
             return;
         szlaGyszamSzerkeszt(key);
-        lists_->relocate(v, key);
+        lists_->relocate(lists_->currentView(), key);
     });
     own_.insert(QStringLiteral("aGariKeres"), [this] {
         const int key = gyszamKeres();
@@ -91,12 +88,15 @@ void Tfrm_Main::wireBreadthCommands() {
         bool fa = false;
         if (!afaTartalomValaszt(fa, ugyfel))
             return;
-        const int key = szlaMintabol(minta, ugyfel, fa);
-        if (key <= 0)
+        const Result<int> made = szlaMintabol(minta, ugyfel, fa);
+        if (!made.ok()) {
+            msgError(made.error());
             return;
-        const int made = szlaSzerkeszt(QStringLiteral("S"), key, ugyfel, fa);
+        }
+        const int key = made.value();
+        const int edited = szlaSzerkeszt(QStringLiteral("S"), key, ugyfel, fa);
         lists_->searchBox(ViewSzla)->clear();
-        lists_->relocate(ViewSzla, made > 0 ? made : key);
+        lists_->relocate(ViewSzla, edited > 0 ? edited : key);
     });
     // The QuickSend mail jobs, and the log of the mails sent about the
     // current document.
@@ -120,10 +120,7 @@ void Tfrm_Main::wireBreadthCommands() {
             msgError(QStringLiteral("Hiba a levélküldés közben.\r\n") + mapiMailHiba(rc), this);
     });
     own_.insert(QStringLiteral("aKuldesek"), [this] {
-        const int v = lists_->currentView();
-        if (!isDocView(v))
-            return;
-        const int key = lists_->currentKey(v).toInt();
+        const int key = lists_->currentDocKey();
         if (key > 0)
             kuldesNaplo(key, true);
     });

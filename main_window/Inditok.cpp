@@ -35,7 +35,7 @@
 #include "main_window/ListController.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
-#include "main_window/Utmutato.h"
+#include "main_window/Sugo.h"
 #include "master_data/Afakulcs.h"
 #include "master_data/CikkSulyAblak.h"
 #include "master_data/CikkszamJavit.h"
@@ -76,17 +76,6 @@ void refreshShownList() {
         frm_Main->lists().Frissit();
 }
 
-// The https address of Path on a host of the settings; empty unless the
-// setting is a plain host name (with an optional http(s) prefix and port),
-// so that a setting cannot turn a help command into another kind of link.
-QString makerPageUrl(const QString& host, const QString& path) {
-    static const QRegularExpression plainHost(
-        QStringLiteral("^(https?://)?[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?/?$"));
-    if (!plainHost.match(host).hasMatch())
-        return QString();
-    return makerUrl(host, path);
-}
-
 // The item the item list shows as current; empty when another list is shown.
 QString currentItem() {
     if (frm_Main == nullptr || frm_Main->lists().currentView() != ViewCikk)
@@ -108,40 +97,8 @@ int currentCustomer() {
     return 0;
 }
 
-// Where a setting of the settings file is set, for the messages.
-QString iniPlace(const char* key) {
-    return QStringLiteral("a beállításfájl [Web] szakaszának „%1” sorában (%2)")
-        .arg(QString::fromLatin1(key), QDir::toNativeSeparators(IniPath));
-}
-
-// Opens a page of the maker's documentation or home page; says so when the
-// settings name no usable host.
-void openMakerPage(const QString& path) {
-    const QString url = makerPageUrl(webSetting("Host"), path);
-    if (url.isEmpty() || !openWebLink(url))
-        msgError(QStringLiteral("Nincs beállítva a gyártó webcíme, ezért a weboldal nem nyitható "
-                                "meg. A webcím %1 adható meg.")
-                     .arg(iniPlace("Host")),
-                 frm_Main);
-}
-
-// The user guide shipped with the program, opened as a PDF.
-void openDocumentation() {
-    QString msg;
-    const QString path = utmutatoPdf(msg);
-    if (path.isEmpty()) {
-        msgError(msg, frm_Main);
-        return;
-    }
-    if (!exeMegnyit(path))
-        msgInfo(QStringLiteral("A felhasználói útmutató elkészült, de ezen a gépen nincs "
-                               "PDF-megjelenítő, amely megnyitná. A PDF itt van: %1")
-                    .arg(QDir::toNativeSeparators(path)),
-                frm_Main);
-}
-
 void openHelp() {
-    sugoOldal(QStringLiteral("prgdocs/index.php?prg=5"));
+    sugoOldal(QStringLiteral("prgdocs/index.php?prg=5"), frm_Main);
 }
 
 // A new e-mail to the maker's support; only a plain address is used.
@@ -266,22 +223,6 @@ void navByNumber() {
 
 } // namespace
 
-void sugoOldal(const QString& page) {
-    if (webSetting("Host").trimmed().isEmpty())
-        openDocumentation();
-    else
-        openMakerPage(page);
-}
-
-QString webSetting(const char* key) {
-    return iniReadStr(QStringLiteral("Web"), QString::fromLatin1(key), QString()).trimmed();
-}
-
-QString onlineCaption(bool copyId, const QString& host) {
-    const QString name = host.isEmpty() ? QStringLiteral("Web") : host;
-    return name + (copyId ? QStringLiteral(" ID másol") : QStringLiteral(" - Webes felület"));
-}
-
 const QList<TInditoSor>& inditoTabla() {
     static const QList<TInditoSor> table = {
         {ActionId::aMe,
@@ -361,9 +302,9 @@ const QList<TInditoSor>& inditoTabla() {
         {ActionId::aUnas, [] { unasAblak(frm_Main); }},
         {ActionId::aOTP, [] { bankBetoltAblak(frm_Main); }},
         {ActionId::aSugo, openHelp},
-        {ActionId::aFontos, openDocumentation},
+        {ActionId::aFontos, [] { openDocumentation(frm_Main); }},
         {ActionId::aLevel, mailSupport},
-        {ActionId::aHonlap, [] { openMakerPage(QString()); }},
+        {ActionId::aHonlap, [] { openMakerPage(QString(), frm_Main); }},
         {ActionId::aOnline1, [] { openWebInterface(false); }},
         {ActionId::aOnline2, [] { openWebInterface(true); }},
         {ActionId::aCsomAnyag, [] { csomanyagValasztId(-1, false, frm_Main); }},
@@ -399,28 +340,4 @@ void inditokRegisztral() {
             refreshShownList();
         });
     }
-}
-
-namespace {
-
-constexpr char kNoHandler[] = "A parancsnak nincs működése.";
-
-} // namespace
-
-const QList<TKimaradtParancs>& kimaradtParancsok() {
-    using namespace Act;
-    static const QList<TKimaradtParancs> list = {
-        // Commands the program never had a handler for, and the two filters
-        // of the delivery-note list that no list uses.
-        {aVevoVesz, kNoHandler}, {aLevelkuld, kNoHandler}, {aCimkeNyom, kNoHandler},
-        {aSzurN0, kNoHandler},   {aSzurN1, kNoHandler},
-    };
-    return list;
-}
-
-QString kimaradasOka(const QString& action) {
-    for (const TKimaradtParancs& k : kimaradtParancsok())
-        if (action == QLatin1String(k.action))
-            return QString::fromUtf8(k.reason);
-    return QString();
 }

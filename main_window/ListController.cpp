@@ -744,6 +744,11 @@ QVariant TListController::currentKey(int view) const {
     return view == ViewCikk ? QVariant(QString()) : QVariant(0);
 }
 
+int TListController::currentDocKey() const {
+    const int v = currentView();
+    return isDocView(v) ? currentKey(v).toInt() : 0;
+}
+
 void TListController::Frissit() {
     if (TListDataset* d = dataset(currentView()); d && d->isOpen())
         d->refresh();

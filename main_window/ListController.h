@@ -100,6 +100,8 @@ public:
     void StatuszFrissit(int view);
     // Key of the current row of a view's dataset (text for items).
     QVariant currentKey(int view) const;
+    // The key of the current row while a document list is shown; 0 otherwise.
+    int currentDocKey() const;
     void Frissit();
     void Ugrik();
     // Re-queries a view's list and moves to Key (kept where it is for -1

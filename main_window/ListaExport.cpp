@@ -7,8 +7,8 @@
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/text/Seged.h"
 #include "foundation/transfer/ExportSource.h"
+#include "main_window/ListController.h"
 #include "main_window/ListSql.h"
-#include "main_window/Main.h"
 #include "reports/GridHtml.h"
 
 #include <QDir>
@@ -82,11 +82,11 @@ QString listaExportCountSql(const TListDataset& list) {
            (where.isEmpty() ? QString() : QLatin1Char(' ') + where);
 }
 
-void listaExport(Tfrm_Main* w) {
-    const int v = w->lists().currentView();
+void listaExport(const TListController& lists, QWidget* owner) {
+    const int v = lists.currentView();
     if (v == ViewSzB)
         return;
-    const TListDataset* d = w->lists().dataset(v);
+    const TListDataset* d = lists.dataset(v);
     if (d == nullptr || !d->isOpen())
         return;
     const QString name = v == ViewCikk   ? QStringLiteral("cikkszam.csv")
@@ -94,11 +94,11 @@ void listaExport(Tfrm_Main* w) {
                          : v == ViewCmr  ? QStringLiteral("cmr.csv")
                                          : QStringLiteral("szla.csv");
     hataroltExportSql(listaExportSql(*d), listaExportCountSql(*d),
-                      QDir(myDocumentsDir()).filePath(name), false, w);
+                      QDir(myDocumentsDir()).filePath(name), false, owner);
 }
 
-void listaHtmlExport(Tfrm_Main* w) {
-    const int v = w->lists().currentView();
+void listaHtmlExport(TListController& lists) {
+    const int v = lists.currentView();
     // The lists that have an HTML page, with its title; the others have none.
     static const QHash<int, QString> titles = {{ViewCikk, QStringLiteral("Cikktörzs")},
                                                {ViewVevo, QStringLiteral("Ügyfelek")},
@@ -107,8 +107,8 @@ void listaHtmlExport(Tfrm_Main* w) {
                                                {ViewProforma, QStringLiteral("Kiadott proformák")}};
     if (!titles.contains(v))
         return;
-    const TListDataset* d = w->lists().dataset(v);
-    QTableView* grid = w->lists().grid(v);
+    const TListDataset* d = lists.dataset(v);
+    QTableView* grid = lists.grid(v);
     if (d == nullptr || !d->isOpen() || grid == nullptr)
         return;
     const QString sql = listaExportSql(*d), count = listaExportCountSql(*d);

@@ -26,7 +26,7 @@
 #include "foundation/users/Login.h"
 #include "interfaces/UgyfelAdoszamLekerdez.h"
 #include "main_window/Actions.h"
-#include "main_window/Inditok.h"
+#include "main_window/Sugo.h"
 #include "main_window/Verzio.h"
 #include "main_window/data/MainData.h"
 #include "master_data/CikkValaszt.h"
@@ -203,18 +203,6 @@ QStringList tabCaptions(bool vancmr, bool vanszb) {
     return tabs;
 }
 
-bool openWebLink(const QString& link) {
-    const QUrl url(link.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        appErrLogWrite(QStringLiteral("Nem webcím, nem nyitom meg: ") + link);
-        return false;
-    }
-    exeIndit(url.toString(), true, QString());
-    return true;
-}
-
 QString dataRepairKey() {
     return QString::fromLatin1(kProgramVersion) + QLatin1Char('/') +
            sqlStr(QStringLiteral("SELECT COALESCE(MAX(lepes), '') FROM schema_lepes;"), QString());
@@ -317,7 +305,7 @@ public:
         cikkValasztNev(QString(), name, 1, Beall.Alapvat, chosen);
         return chosen;
     }
-    void openHelp(const QString& page) override { sugoOldal(page); }
+    void openHelp(const QString& page) override { sugoOldal(page, frm_Main); }
     bool hasTaxpayerQuery() const override { return true; }
     bool queryTaxpayer(const QString& adoszam, UgyfelAdozo& adozo, QString& message,
                        QWidget* owner) override {

@@ -83,9 +83,6 @@ int startTabView(int aktivFul);
 // The tab captions for the settings (CMR with CMR or vouchers on, Sz.B with
 // vouchers on).
 QStringList tabCaptions(bool vancmr, bool vanszb);
-// A link from the database or the maker's web service: opened only when it
-// is an http(s) address; anything else (a program, a file) is refused.
-bool openWebLink(const QString& link);
 // Where the main window opens when the settings file holds no placement.
 QRect defaultPlacement(const QRect& workArea);
 // The program version and the last schema step: the repairs run once for

@@ -299,12 +299,10 @@ void Tfrm_Main::wireDocumentCommands() {
     own_.insert(QStringLiteral("aNyomtatKep"), [printDocument] { printDocument(false); });
     own_.insert(QStringLiteral("aNyomtat"), [printDocument] { printDocument(true); });
     own_.insert(QStringLiteral("aKuldes"), [this] {
-        const int v = lists_->currentView();
-        if (!isDocView(v))
-            return;
-        const int key = lists_->currentKey(v).toInt();
+        const int key = lists_->currentDocKey();
         if (key <= 0)
             return;
+        const int v = lists_->currentView();
         const QString konyvelve =
             lists_->dataset(ViewSzla)->value(QStringLiteral("konyvelve")).toString();
         const QString storno =

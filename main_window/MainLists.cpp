@@ -12,10 +12,10 @@
 #include "main_window/ActionIds.h"
 #include "main_window/ActionLayout.h"
 #include "main_window/Actions.h"
-#include "main_window/Inditok.h"
 #include "main_window/ListController.h"
 #include "main_window/ListaExport.h"
 #include "main_window/Main.h"
+#include "main_window/Sugo.h"
 #include "main_window/Verzio.h"
 
 #include <QAction>
@@ -273,8 +273,8 @@ void Tfrm_Main::wireOwnHandlers() {
         BetumeretBeallit();
     });
     own_.insert("aNevjegy", [this] { Tfrm_Nevjegy(this).exec(); });
-    own_.insert("aExcelbe", [this] { listaExport(this); });
-    own_.insert("aHtml", [this] { listaHtmlExport(this); });
+    own_.insert("aExcelbe", [this] { listaExport(lists(), this); });
+    own_.insert("aHtml", [this] { listaHtmlExport(lists()); });
     // The settings are read again after the settings window, whatever the
     // way it was closed.
     own_.insert("aBeallit", [this] {

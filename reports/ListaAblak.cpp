@@ -4,6 +4,7 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlText.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolBar>
 
 QLineEdit* TListaAblak::makeSearchBox(const QString& objectName) {
     search_ = new QLineEdit(this);
@@ -38,6 +40,18 @@ QTableView* TListaAblak::makeGrid(const QString& objectName) {
     grid_->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this] { rowCommand(); });
     return grid_;
+}
+
+QAction* TListaAblak::addToolCommand(QToolBar* bar, const char* name, const QString& text,
+                                     const QString& key, std::function<void()> run) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty())
+        a->setShortcut(QKeySequence(key));
+    connect(a, &QAction::triggered, this, std::move(run));
+    addAction(a);
+    bar->addAction(a);
+    return a;
 }
 
 QStatusBar* TListaAblak::makeStatusBar() {

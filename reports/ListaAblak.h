@@ -9,7 +9,11 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
+class QAction;
 class QBoxLayout;
+class QToolBar;
 class QLineEdit;
 class QStatusBar;
 class QTableView;
@@ -34,6 +38,10 @@ protected:
     QLineEdit* makeLabelledSearchBox(QBoxLayout* layout, const QString& caption);
     QTableView* makeGrid(const QString& objectName);
     QStatusBar* makeStatusBar();
+    // A command of the tool bar Bar: action Name with Text, its Key (empty
+    // for none) working anywhere in the window, running Run.
+    QAction* addToolCommand(QToolBar* bar, const char* name, const QString& text,
+                            const QString& key, std::function<void()> run);
     // Shows List in the grid and ties the grid's clicks and current row and
     // the status bar to it.
     void bindList(TListDataset* list);

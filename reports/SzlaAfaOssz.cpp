@@ -110,24 +110,13 @@ void Tfrm_SzlaAfaOssz::build() {
 
     auto* bar = new QToolBar(this);
     layout->addWidget(bar);
-    auto act = [&](const char* name, const QString& text, const QString& key) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty())
-            a->setShortcut(QKeySequence(key));
-        addAction(a);
-        bar->addAction(a);
-        return a;
-    };
-    QAction* beallit = act("aBeallit", QStringLiteral("Beállít"), QStringLiteral("F3"));
-    QAction* nyomtat = act("aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Ctrl+P"));
-    QAction* masol = act("aMasol", QStringLiteral("Másol"), QStringLiteral("Ctrl+C"));
-    QAction* bezar = act("aBezar", QStringLiteral("Bezár"), QString());
-    connect(beallit, &QAction::triggered, this,
-            [this] { settings_->setVisible(!settings_->isVisible()); });
-    connect(nyomtat, &QAction::triggered, this, &Tfrm_SzlaAfaOssz::print);
-    connect(masol, &QAction::triggered, this, &Tfrm_SzlaAfaOssz::copyValue);
-    connect(bezar, &QAction::triggered, this, &QDialog::reject);
+    addToolCommand(bar, "aBeallit", QStringLiteral("Beállít"), QStringLiteral("F3"),
+                   [this] { settings_->setVisible(!settings_->isVisible()); });
+    addToolCommand(bar, "aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Ctrl+P"),
+                   [this] { print(); });
+    addToolCommand(bar, "aMasol", QStringLiteral("Másol"), QStringLiteral("Ctrl+C"),
+                   [this] { copyValue(); });
+    addToolCommand(bar, "aBezar", QStringLiteral("Bezár"), QString(), [this] { reject(); });
 
     settings_ = new QGroupBox(this);
     settings_->setObjectName(QStringLiteral("pBeallit"));

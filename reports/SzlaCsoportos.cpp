@@ -66,26 +66,22 @@ void Tfrm_SzlaLista::build() {
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     layout->addWidget(bar);
-    auto act = [&](const char* name, const QString& text, const QString& key, auto fn) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty())
-            a->setShortcut(QKeySequence(key));
-        connect(a, &QAction::triggered, this, fn);
-        addAction(a);
-        bar->addAction(a);
-        return a;
-    };
-    act("aIdoszak", QStringLiteral("Időszak"), QStringLiteral("F4"), [this] { askPeriod(); });
-    act("aJelol", QStringLiteral("Jelöl"), QString(), [this] { toggleCurrent(); });
-    act("aOsszes", QStringLiteral("Összes"), QStringLiteral("F6"), [this] { markAll(); });
-    act("aEgyikSem", QStringLiteral("Egyik sem"), QStringLiteral("F7"), [this] { unmarkAll(); });
-    act("aInverz", QStringLiteral("Inverz"), QStringLiteral("F3"), [this] { invert(); });
-    act("aImport", QStringLiteral("Import"), QStringLiteral("F8"), [this] { askImport(); });
-    act("aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Ctrl+P"), [this] { printMarked(); });
-    act("aNyomKep", QStringLiteral("Nyom. kép"), QStringLiteral("Ctrl+K"),
-        [this] { previewCurrent(); });
-    act("aBezar", QStringLiteral("Bezár"), QString(), [this] { reject(); });
+    addToolCommand(bar, "aIdoszak", QStringLiteral("Időszak"), QStringLiteral("F4"),
+                   [this] { askPeriod(); });
+    addToolCommand(bar, "aJelol", QStringLiteral("Jelöl"), QString(), [this] { toggleCurrent(); });
+    addToolCommand(bar, "aOsszes", QStringLiteral("Összes"), QStringLiteral("F6"),
+                   [this] { markAll(); });
+    addToolCommand(bar, "aEgyikSem", QStringLiteral("Egyik sem"), QStringLiteral("F7"),
+                   [this] { unmarkAll(); });
+    addToolCommand(bar, "aInverz", QStringLiteral("Inverz"), QStringLiteral("F3"),
+                   [this] { invert(); });
+    addToolCommand(bar, "aImport", QStringLiteral("Import"), QStringLiteral("F8"),
+                   [this] { askImport(); });
+    addToolCommand(bar, "aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Ctrl+P"),
+                   [this] { printMarked(); });
+    addToolCommand(bar, "aNyomKep", QStringLiteral("Nyom. kép"), QStringLiteral("Ctrl+K"),
+                   [this] { previewCurrent(); });
+    addToolCommand(bar, "aBezar", QStringLiteral("Bezár"), QString(), [this] { reject(); });
 
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("lblIdoszak"));

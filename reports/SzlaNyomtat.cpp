@@ -9,6 +9,7 @@
 #include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 #include "reports/NyomKozos.h"
+#include "reports/SzlaForma.h"
 #include "reports/data/PrintStore.h"
 #include "reports/rptBejovo.h"
 #include "reports/rptGari.h"

@@ -1,4 +1,4 @@
-// The invoice print dispatcher and the default A4 invoice layout.
+// The steps every invoice layout shares and the default A4 invoice layout.
 #include "reports/rptSzla.h"
 
 #include "documents/Kozos.h"
@@ -14,11 +14,9 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "reports/NyomKozos.h"
-#include "reports/SzlaLayouts.h"
 #include "reports/data/PrintStore.h"
 #include "reports/engine/DataSource.h"
 #include "reports/engine/Units.h"
-#include "reports/rptBejovo.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -133,47 +131,6 @@ QStringList szlaZaradekSorok(const QStringList& zaradek, const QString& printed)
             out << text;
     }
     return out;
-}
-
-// ---- dispatcher -------------------------------------------------------------------
-
-QString szlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma) {
-    // The two kinds with prints of their own name their layouts by their letters.
-    if (isKind(kind, DocKind::DataModifying) || isKind(kind, DocKind::Received))
-        return kind;
-    if (!pdf && csekkes)
-        return QStringLiteral("csekk");
-    if (szlaforma == 2 && pdf)
-        return QStringLiteral("0");
-    if (szlaforma >= 1 && szlaforma <= 7)
-        return QString::number(szlaforma);
-    return QStringLiteral("0");
-}
-
-namespace {
-
-void defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang);
-
-} // namespace
-
-void szlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
-    const printdata::PrintStore store;
-    const QString kind = store.kind(id);
-    const bool csekkes = store.chequePayment(store.paymentType(id));
-    const QString layout = szlaLayoutValaszt(kind, csekkes, pdf, Beall.Szlaforma);
-    if (layout == toSql(DocKind::DataModifying)) {
-        szlaModositNyomtat(id, printDirectly, pdf);
-        return;
-    }
-    if (layout == toSql(DocKind::Received)) {
-        bejovoNyomtat(id, printDirectly, pdf);
-        return;
-    }
-    const QString storno = store.cancelled(id);
-    const int lang = store.customerLanguage(id);
-    if (szlaLayoutNyomtat(layout, id, storno, printDirectly, pdf, lang))
-        return;
-    defaultLayoutPrint(id, storno, printDirectly, pdf, lang);
 }
 
 // ---- the default layout -------------------------------------------------------------
@@ -725,19 +682,6 @@ void buildFooter(Report& r) {
                        QStringLiteral("QRLabel45"), QStringLiteral("QRLabel36"),
                        QStringLiteral("QRLabel46"), QStringLiteral("QRLabel18")});
     r.pageFooter.find(QStringLiteral("QRLabel18"))->setSize(5);
-}
-
-void defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang) {
-    SzlaLayoutFrame frame;
-    frame.freshTotals = true;
-    szlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame, [](const SzlaLayoutRun& run) {
-        SzlaPrintOptions o;
-        o.lang = run.lang;
-        o.storno = run.storno;
-        o.copies = run.copies;
-        o.firstPrint = run.printed == 0 && !run.pdf;
-        return buildSzlaReport(run.id, o);
-    });
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #pragma once
-// The invoice print dispatcher and the default A4 invoice layout (TqrSzla),
-// with the run-routine steps that every invoice layout shares: copies and
-// the print count, the draft switch, the printer of a document kind, the
-// report title and the PDF file.
+// The default A4 invoice layout (TqrSzla), with the run-routine steps that
+// every invoice layout shares: copies and the print count, the draft
+// switch, the printer of a document kind, the report title and the PDF file.
 
 #include "foundation/text/Tipusok.h"
 #include "reports/SzlaOsszeg.h"
@@ -13,16 +12,6 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-
-// The one entry through which a document is printed in its invoice layout:
-// preview (printDirectly false), paper, or its PDF copy (printDirectly and
-// pdf), in the layout its kind, payment type and Beall.Szlaforma choose.
-void szlaFormaNyomtat(int id, bool printDirectly, bool pdf);
-
-// The layout szlaFormaNyomtat would use, for a given kind, the payment
-// type's postal-cheque mark and Szlaforma: "X" modifying document, "B"
-// received invoice, "csekk", a Szlaforma number 1..7, or "0" for the default.
-QString szlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma);
 
 // ---- shared steps of the invoice layouts ------------------------------------------
 

@@ -136,31 +136,6 @@ AppErrDecision appErrDecide(const QString& msg, const QString& activeForm) {
     return d;
 }
 
-QString appErrLogLine(const QDateTime& when, const QString& activeForm, const QString& msg) {
-    return when.toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss")) + QStringLiteral(" : ") +
-           activeForm + QStringLiteral(" - ") + msg;
-}
-
-QString appErrLogPath() {
-    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return QDir(DataDir).filePath(base + QStringLiteral(".log"));
-}
-
-void appErrLogWrite(const QString& msg) {
-    try {
-        if (DataDir.isEmpty())
-            return;
-        QFile f(appErrLogPath());
-        if (!openPrivate(f, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-            return;
-        f.write(
-            (appErrLogLine(QDateTime::currentDateTime(), activeFormName(), msg) + QLatin1Char('\n'))
-                .toUtf8());
-    } catch (...) {
-        // The handler must not fail because of its log.
-    }
-}
-
 QString appErrQuestion(const QString& msg) {
     return QStringLiteral("Kérem, az alábbi hibaüzenetet az OK gombra kattintva küldje el "
                           "nekünk:\r\n") +
@@ -194,11 +169,6 @@ QUrl appErrReportUrl(const QString& host, const QString& exeName, const QString&
     url.setPath(QStringLiteral("/apperr.php"));
     url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     return url.isValid() ? url : QUrl();
-}
-
-QString activeFormName() {
-    QWidget* w = QApplication::activeWindow();
-    return w ? w->objectName() : QString();
 }
 
 void appErrHandle(const QString& msg) {

@@ -3,6 +3,8 @@
 // file, fixed Hungarian advice for the failures we know, and for any other an
 // offer to send the message to the maker's error-report page.
 
+#include "foundation/app/ErrLog.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QUrl>
@@ -21,22 +23,12 @@ struct AppErrDecision {
 // else the report question (with the code-page advice for "(1267)").
 AppErrDecision appErrDecide(const QString& msg, const QString& activeForm);
 
-// "<date> <time> : <form> - <msg>".
-QString appErrLogLine(const QDateTime& when, const QString& activeForm, const QString& msg);
-// DataDir + "/" + the executable's base name + ".log".
-QString appErrLogPath();
-// Appends the log line; a log that cannot be written is skipped silently.
-void appErrLogWrite(const QString& msg);
-
 // The report question's text.
 QString appErrQuestion(const QString& msg);
 // https://<host>/apperr.php?app=26&appnev=..&ver=..&form=..&database=..&client=..&err=..
 // with every value percent-encoded; an invalid URL when host is empty.
 QUrl appErrReportUrl(const QString& host, const QString& exeName, const QString& form,
                      const QString& database, const QString& client, const QString& msg);
-
-// Name of the active window (empty when none).
-QString activeFormName();
 
 // Logs Msg, then shows the advice or asks to report it. Never throws.
 void appErrHandle(const QString& msg);

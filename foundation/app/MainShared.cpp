@@ -1,7 +1,7 @@
 // Process-wide state of the main window that the lower subsystems read or set.
 #include "foundation/app/MainShared.h"
 
-#include "foundation/app/AppErr.h"
+#include "foundation/app/ErrLog.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/text/Seged.h"

@@ -1,35 +1,12 @@
 #pragma once
-// The program's one database connection and the exception that carries a
-// server error (message and number) to the caller.
+// The program's one database connection; a server error reaches the caller
+// as SqlError (foundation/db/SqlError.h).
+
+#include "foundation/db/ConnParams.h"
+#include "foundation/db/SqlError.h"
 
 #include <QSqlDatabase>
 #include <QString>
-#include <stdexcept>
-
-class QSqlError;
-
-class SqlError : public std::runtime_error {
-public:
-    SqlError(const QString& message, int number);
-    // The server's (or client library's) error number; 0 when unknown.
-    int number() const { return number_; }
-    QString message() const { return QString::fromUtf8(what()); }
-
-    // "message (number)", the shape the error handler's advice rules look for.
-    static SqlError fromQt(const QSqlError& err, const QString& context = {});
-
-private:
-    int number_;
-};
-
-struct ConnParams {
-    QString database;
-    QString host = QStringLiteral("localhost"); // a path starting with "/" is a Unix socket
-    int port = 3306;
-    QString user;
-    QString password;
-    int timeoutSeconds = 30;
-};
 
 // Name of the connection in QSqlDatabase's registry.
 inline constexpr const char* kMainConnection = "pennar";

@@ -2,7 +2,7 @@
 // The servers a connection's host field names: one server, or several of a
 // cluster tried in turn when the connection is opened and opened again.
 
-#include "foundation/db/Connection.h"
+#include "foundation/db/ConnParams.h"
 
 #include <QList>
 #include <QString>

@@ -25,11 +25,6 @@ QHash<QString, int>& depths() {
     return d;
 }
 
-// Set when a conflict error was made in this thread: a unit whose code caught
-// and swallowed it must still be retried, since the server rolled the
-// transaction back (a deadlock) or left it half done (a lock-wait timeout).
-thread_local bool conflictSeen = false;
-
 std::atomic<long> unitsRun{0};
 std::atomic<long> retriesDone{0};
 std::atomic<long> unitsGivenUp{0};
@@ -96,10 +91,6 @@ QString giveUpText(const QString& what, const SqlError& last) {
 
 } // namespace
 
-bool isConflict(int number) {
-    return number == 1213 || number == 1205 || number == 1180;
-}
-
 bool isRetryableError(const SqlError& error) {
     return isConflict(error.number()) ||
            (error.number() == 1047 && error.message().contains(QLatin1String("WSREP")));
@@ -114,11 +105,6 @@ RetryPolicy setRetryPolicy(RetryPolicy policy) {
 RetryPolicy currentRetryPolicy() {
     const std::lock_guard<std::mutex> g(policyLock);
     return policyStore();
-}
-
-void noteError(int number) {
-    if (isConflict(number))
-        conflictSeen = true;
 }
 
 GivenUp::GivenUp(const QString& what, const SqlError& last)
@@ -244,12 +230,12 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
                 ++reopensDone;
             }
             DepthGuard depth(db.connectionName());
-            conflictSeen = false;
+            clearConflict();
             std::optional<Tranzakcio> t;
             if (ownTransaction)
                 t.emplace(db);
             unit();
-            if (conflictSeen)
+            if (conflictNoted())
                 throw SqlError(QStringLiteral("Ütközés a munka közben (1213)"), 1213);
             beforeCommit = false;
             if (t)

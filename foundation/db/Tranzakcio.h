@@ -21,14 +21,6 @@
 
 namespace db {
 
-// Conflict numbers: 1213 deadlock (also what a Galera node reports when a
-// transaction fails certification or is aborted by a replicated one), 1205
-// lock-wait timeout, 1180 an error during COMMIT (a certification failure
-// met at commit on some cluster versions).
-bool isConflict(int number);
-// Called for every SqlError made: remembers a conflict met inside a unit.
-void noteError(int number);
-
 // Errors after which a whole unit is run again: the conflicts above, and a
 // cluster node that cannot take work for a moment while the cluster forms
 // anew around a node that left or joined (1047 with "WSREP" in its text).

@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QWidget>
 
 QAction* addFormCommand(QWidget* window, const QString& formName, const char* name,
@@ -34,4 +36,19 @@ QPushButton* addCommandButton(QWidget* window, QBoxLayout* bar, const QString& f
     QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
     bar->addWidget(b);
     return b;
+}
+
+void commandListLayout(QWidget* window, QTableWidget* grid,
+                       std::initializer_list<FormCommandRow> commands) {
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    auto* bar = new QHBoxLayout;
+    for (const FormCommandRow& c : commands)
+        addCommandButton(window, bar, window->objectName(), c.name, c.caption, c.key, c.run);
+    bar->addStretch();
+    auto* layout = new QVBoxLayout(window);
+    layout->addLayout(bar);
+    layout->addWidget(grid);
 }

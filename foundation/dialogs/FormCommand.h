@@ -7,10 +7,12 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QAction;
 class QBoxLayout;
 class QPushButton;
+class QTableWidget;
 class QWidget;
 
 // The action named `name` ("aFrissit"); `formName` prefixes the name in the
@@ -23,3 +25,17 @@ QAction* addFormCommand(QWidget* window, const QString& formName, const char* na
 QPushButton* addCommandButton(QWidget* window, QBoxLayout* bar, const QString& formName,
                               const char* name, const char* caption, const QKeySequence& key,
                               std::function<void()> run);
+
+// One row of a window's command table.
+struct FormCommandRow {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+    std::function<void()> run;
+};
+
+// A list window's layout: its commands as a bar of buttons, in table order,
+// above Grid, a read-only table selecting one whole row and showing no row
+// numbers. The window's object name prefixes the last-action records.
+void commandListLayout(QWidget* window, QTableWidget* grid,
+                       std::initializer_list<FormCommandRow> commands);

@@ -8,12 +8,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 
-QString ProgDir;
-QString DataDir;
-QString IniPath;
-QColor SelColor(0xFF, 0xFF, 0xB9);
-QRect WorkArea;
-
 namespace {
 
 QString withoutTrailingSeparator(QString path) {

@@ -7,6 +7,7 @@
 
 #include "foundation/codes/YesNo.h"
 #include "foundation/text/MsgSink.h"
+#include "foundation/text/ProcessValues.h"
 
 #include <QColor>
 #include <QDate>
@@ -19,18 +20,7 @@
 class QWidget;
 
 // ---- Process-wide values, set by segedInit --------------------------------
-
-// Folder of the running executable, without a trailing separator. Unlike on
-// Windows the letter case is kept: a lower-cased path does not exist here.
-extern QString ProgDir;
-// Folder of the settings file, the error log and the working files.
-extern QString DataDir;
-// DataDir + "/Pennar.ini".
-extern QString IniPath;
-// Highlight of the sorted and marked columns of list grids (light yellow).
-extern QColor SelColor;
-// The desktop work area at start (the screen without panels).
-extern QRect WorkArea;
+// ProgDir, DataDir, IniPath, SelColor and WorkArea (foundation/text/ProcessValues.h).
 
 // Sets the five values above from the executable's folder and the screen.
 // Call once, after the application object exists.

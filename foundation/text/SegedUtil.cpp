@@ -1,7 +1,8 @@
 // The remaining helpers of the helper library.
-#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
 
 #include "foundation/text/IniFile.h"
+#include "foundation/text/ProcessValues.h"
 
 #include <QAbstractProxyModel>
 #include <QHeaderView>

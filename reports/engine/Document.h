@@ -4,8 +4,9 @@
 // on the page count or the copy are kept as callbacks and filled in when a
 // page is painted or read.
 
-#include "reports/engine/Report.h"
+#include "reports/engine/PageFacts.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QRectF>

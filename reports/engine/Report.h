@@ -13,6 +13,7 @@
 
 #include "foundation/money/Decimal.h"
 #include "reports/engine/DataSource.h"
+#include "reports/engine/PageFacts.h"
 
 #include <QColor>
 #include <QImage>
@@ -32,53 +33,14 @@ class Context;
 class Document;
 struct Band;
 
-// Page facts known only after the whole report is laid out, and the copy
-// being painted; what a page-time text (page "X/Y", copy mark) can use.
-struct PageInfo {
-    int page = 1;      // 1-based
-    int pageCount = 1; // 0 while the report is still being laid out
-    int copy = 0;      // 0-based
-    int copyCount = 1;
-
-    // The page count as printed: "?" until it is known.
-    QString countText() const {
-        return pageCount > 0 ? QString::number(pageCount) : QStringLiteral("?");
-    }
-};
-
 using ValueFn = std::function<QVariant(const Context&)>;
 using Predicate = std::function<bool(const Context&)>;
 using FormatFn = std::function<QString(const QVariant&)>;
-using PageTextFn = std::function<QString(const PageInfo&)>;
 using BeforePrintFn = std::function<void(Band&, const Context&)>;
 using DataFn = std::function<std::shared_ptr<const DataSource>(const Context&)>;
 
-// The layouts name Windows fonts; they are drawn with the metric-compatible
-// Liberation families so that every machine lays out the same.
-struct Font {
-    QString family = QStringLiteral("Arial");
-    double size = 8; // points
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-
-    Font() = default;
-    Font(QString family_, double size_, bool bold_ = false, bool italic_ = false)
-        : family(std::move(family_)), size(size_), bold(bold_), italic(italic_) {}
-    bool operator==(const Font&) const = default;
-};
-
 // "Arial" -> "Liberation Sans" and so on; other names pass unchanged.
 QString mapFontFamily(const QString& family);
-
-enum FrameSide : unsigned {
-    NoFrame = 0,
-    FrameLeft = 1,
-    FrameTop = 2,
-    FrameRight = 4,
-    FrameBottom = 8,
-    FrameAll = 15,
-};
 
 enum class ElementKind { Label, Field, Line, Box, Image };
 

@@ -4,7 +4,7 @@
 // point size times ten, exact for every size the layouts use, and a layout
 // measured once paints the same on screen, paper and PDF.
 
-#include "reports/engine/Report.h"
+#include "reports/engine/PageFacts.h"
 
 #include <QFont>
 #include <QFontMetricsF>

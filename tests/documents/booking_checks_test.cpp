@@ -3,7 +3,9 @@
 
 #include "documents/BizParancs.h"
 #include "documents/ElolegKeres.h"
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
+#include "documents/data/BoundQuery.h"
 #include "tests/support/DocumentTestSetup.h"
 #include "tests/support/OutputScriptedOutput.h"
 
@@ -85,6 +87,65 @@ TEST_F(Konyveles, FulfilmentMoreThanFifteenDaysFromIssueAsks) {
                 "");
         }
     }
+}
+
+// The checks and the booking answer with their errors, questions and
+// messages; nothing below the window shows one.
+TEST_F(Konyveles, ChecksAnswerWithoutShowing) {
+    TestMsgSink sink;
+    const QString nincsTetel = "Számlának nincsenek tételei. Folytatod?";
+    const QString eltero = "Teljesítés dátuma 15 napnál többel eltér a kiadás dátumától. "
+                           "Folytatod?";
+    const int kesz = piszkozat("S", 1, {{"A1", 1, 1000}});
+    spKonyveles(kesz);
+    const int ures = piszkozat("S", 1, {});
+    sqlExec("UPDATE szla SET dat_szallhat = dat_kiadva + INTERVAL 20 DAY WHERE szla=" + k(ures));
+    const int rendes = piszkozat("S", 1, {{"A1", 1, 1000}});
+    struct Eset {
+        int szla;
+        QString hiba;
+        QStringList kerdesek; // text and caption, in the order they are asked
+    };
+    const Eset esetek[] = {
+        {kesz, "A bizonylat már könyvelve lett.", {}},
+        {9999, "A bizonylat nem létezik.", {}},
+        {ures, {}, {nincsTetel, "Hiba", eltero, "Szabálytalan számla"}},
+        {rendes, {}, {}},
+    };
+    for (const Eset& e : esetek) {
+        const Result<KonyvelesElott> r = szlaKonyvelesElott(e.szla);
+        EXPECT_EQ(r.ok(), e.hiba.isEmpty()) << e.szla;
+        EXPECT_EQ(r.error(), e.hiba) << e.szla;
+        QStringList kerdesek;
+        if (r.ok())
+            for (const BizKerdes& q : r.value().kerdesek)
+                kerdesek << q.szoveg << q.cim;
+        EXPECT_EQ(kerdesek, e.kerdesek) << e.szla;
+    }
+    // The checks stamp nothing: the booking time is written by the booking.
+    EXPECT_EQ(queryText("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(rendes)),
+              "");
+
+    // A voucher with a line of another VAT code: the error comes back, the
+    // voucher stays a draft.
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod) VALUES ('ATK', 'Díj', 7);");
+    const int rossz = piszkozat("D", 1, {{"ATK", 1, 100}, {"B2", 1, 100}});
+    const Result<KonyvelesElott> elott = szlaKonyvelesElott(rossz);
+    ASSERT_TRUE(elott.ok());
+    const KonyvelesEredmeny hiba = szlaKonyvelesVegrehajt(elott.value().doc, false);
+    EXPECT_FALSE(hiba.kesz);
+    ASSERT_TRUE(hiba.uzenet.has_value());
+    EXPECT_EQ(hiba.uzenet->fajta, MsgIcon::Error);
+    EXPECT_EQ(hiba.uzenet->szoveg,
+              "Számviteli bizonylaton csak ATK áfa kódos termék szerepeltethető.");
+    EXPECT_FALSE(booked(rossz));
+    // An ordinary invoice is booked without a message.
+    const KonyvelesEredmeny jo =
+        szlaKonyvelesVegrehajt(szlaKonyvelesElott(rendes).value().doc, false);
+    EXPECT_TRUE(jo.kesz);
+    EXPECT_FALSE(jo.uzenet.has_value());
+    EXPECT_TRUE(booked(rendes));
+    EXPECT_TRUE(sink.shown.isEmpty());
 }
 
 TEST_F(Konyveles, VoucherRules) {
@@ -240,13 +301,19 @@ TEST_F(Konyveles, BookAllStopsAtTheFirstFailedCheck) {
 TEST_F(Konyveles, ModificationWarning) {
     TestMsgSink sink;
     const int s = piszkozat("S", 1, {{"A1", 1, 1}});
-    EXPECT_TRUE(szlaModositasEll(s, nullptr, true));
-    EXPECT_TRUE(sink.shown.isEmpty());
+    EXPECT_FALSE(szlaModositva(s));
     szlaMasol(s, "J", -1);
-    EXPECT_FALSE(szlaModositasEll(s, nullptr, false));
-    sink.answers = {IdYes};
-    EXPECT_TRUE(szlaModositasEll(s, nullptr, true));
+    EXPECT_TRUE(szlaModositva(s));
+    // A second modification of the booked invoice is asked first; "Nem"
+    // makes none.
+    spKonyveles(s);
+    sink.answers = {IdNo};
+    EXPECT_EQ(szlaJovairas(s), -1);
     EXPECT_EQ(sink.lastCaption(), "Módosítás figyelmeztetés");
+    EXPECT_EQ(sink.lastText(), "Erről a számláról már készült módosítás. Folytatod?");
+    EXPECT_EQ(
+        docdata::firstInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE eredeti = ?"), {s}, -1),
+        1);
 }
 
 TEST_F(Konyveles, Lookups) {

@@ -2,7 +2,7 @@
 // the exact value in the edit role, and the shown text following new lines
 // and new formats (it is kept between repaints).
 
-#include "documents/MozgasSorok.h"
+#include "documents/SorModel.h"
 
 #include <gtest/gtest.h>
 

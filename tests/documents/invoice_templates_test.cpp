@@ -125,7 +125,9 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
     // Pick mode with one template returns it without a window.
     EXPECT_EQ(mintaValaszt(true), minta);
     // The invoice: A1 (net 1000 in the fixture) less 10 %: 900 x 5 and 900 x 3.
-    const int szla = szlaMintabol(minta, 1, false);
+    const Result<int> made = szlaMintabol(minta, 1, false);
+    ASSERT_TRUE(made.ok()) << made.error().toStdString();
+    const int szla = made.value();
     ASSERT_GT(szla, 0);
     EXPECT_EQ(
         sqlStr(QStringLiteral(

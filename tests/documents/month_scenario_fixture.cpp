@@ -8,6 +8,7 @@
 #include "documents/BizParancs.h"
 #include "documents/ElolegKeres.h"
 #include "documents/Kifizet.h"
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "documents/OsszevontSzamla.h"
 #include "documents/data/DocumentStore.h"

@@ -3,6 +3,7 @@
 // budget on the guard's clock, giving up with the message that names the
 // work, and booking retried without doing anything twice.
 
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/db/KozosDB.h"

@@ -10,6 +10,7 @@
 
 #include "documents/BizExec.h"
 #include "documents/DocumentOutput.h"
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "foundation/text/IniFile.h"
 #include "tests/support/NavDouble.h"

@@ -1,6 +1,7 @@
 // The workstation that loses the report claim to another: its booking stands, it is told the truth,
 // and a credit note made meanwhile is booked and reported after its original.
 #include "documents/BizParancs.h"
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"

@@ -4,6 +4,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Digest.h"
 #include "interfaces/Pirel.h"
+#include "interfaces/PirelStatusz.h"
 #include "tests/support/MainwinFakeServices.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/TestDb.h"

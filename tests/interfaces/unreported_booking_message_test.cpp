@@ -3,6 +3,7 @@
 // a document key in place of an error code.
 #include "documents/BizExec.h"
 #include "documents/BizParancs.h"
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"

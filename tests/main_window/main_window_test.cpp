@@ -11,6 +11,7 @@
 #include "main_window/Actions.h"
 #include "main_window/ListController.h"
 #include "main_window/Main.h"
+#include "main_window/Sugo.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/MainwinFakeServices.h"
 #include "tests/support/RecordingLauncher.h"

@@ -6,6 +6,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "reports/NyomKozos.h"
+#include "reports/SzlaForma.h"
 #include "reports/SzlaLayouts.h"
 #include "reports/engine/Description.h"
 #include "reports/engine/ReportPainter.h"

@@ -10,6 +10,7 @@
 #include "foundation/transfer/MapiMail.h"
 #include "interfaces/ProgramDocumentOutput.h"
 #include "reports/NyomKozos.h"
+#include "reports/SzlaForma.h"
 #include "reports/SzlaNyomtat.h"
 #include "reports/SzlaOsszeg.h"
 #include "reports/data/PrintStore.h"

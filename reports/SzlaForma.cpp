@@ -1,0 +1,59 @@
+// The invoice print dispatcher: which layout prints a document, and the print in it.
+#include "reports/SzlaForma.h"
+
+#include "foundation/codes/DocKind.h"
+#include "foundation/settings/Beall.h"
+#include "reports/SzlaLayouts.h"
+#include "reports/data/PrintStore.h"
+#include "reports/rptBejovo.h"
+#include "reports/rptSzla.h"
+
+QString szlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma) {
+    // The two kinds with prints of their own name their layouts by their letters.
+    if (isKind(kind, DocKind::DataModifying) || isKind(kind, DocKind::Received))
+        return kind;
+    if (!pdf && csekkes)
+        return QStringLiteral("csekk");
+    if (szlaforma == 2 && pdf)
+        return QStringLiteral("0");
+    if (szlaforma >= 1 && szlaforma <= 7)
+        return QString::number(szlaforma);
+    return QStringLiteral("0");
+}
+
+namespace {
+
+void defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang) {
+    SzlaLayoutFrame frame;
+    frame.freshTotals = true;
+    szlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame, [](const SzlaLayoutRun& run) {
+        SzlaPrintOptions o;
+        o.lang = run.lang;
+        o.storno = run.storno;
+        o.copies = run.copies;
+        o.firstPrint = run.printed == 0 && !run.pdf;
+        return buildSzlaReport(run.id, o);
+    });
+}
+
+} // namespace
+
+void szlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
+    const printdata::PrintStore store;
+    const QString kind = store.kind(id);
+    const bool csekkes = store.chequePayment(store.paymentType(id));
+    const QString layout = szlaLayoutValaszt(kind, csekkes, pdf, Beall.Szlaforma);
+    if (layout == toSql(DocKind::DataModifying)) {
+        szlaModositNyomtat(id, printDirectly, pdf);
+        return;
+    }
+    if (layout == toSql(DocKind::Received)) {
+        bejovoNyomtat(id, printDirectly, pdf);
+        return;
+    }
+    const QString storno = store.cancelled(id);
+    const int lang = store.customerLanguage(id);
+    if (szlaLayoutNyomtat(layout, id, storno, printDirectly, pdf, lang))
+        return;
+    defaultLayoutPrint(id, storno, printDirectly, pdf, lang);
+}
