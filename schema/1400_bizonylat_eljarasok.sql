@@ -982,10 +982,9 @@ BEGIN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_uzenet;
       END IF;
     END IF;
-    -- A document created and booked at once has no draft lines to move.
-    IF EXISTS (SELECT 1 FROM szla_sor1 WHERE szla = pszla) THEN
-      CALL szla_sorok_atmozgat(pszla);
-    END IF;
+    -- The draft lines, if any (szla_sorok_atmozgat looks): a document
+    -- created and booked at once has none.
+    CALL szla_sorok_atmozgat(pszla);
     CALL szla_sorszam_kiad_zar(pszla, 'I');
     SET pkonyvelt = 1;
   END IF;
