@@ -137,13 +137,15 @@ TEST_P(BookingInOneCallCases, StoresWhatADraftBookedAfterwardsStores) {
     EXPECT_EQ(differences(rowOf(linesSql, once), rowOf(linesSql, draft)), QStringList());
     EXPECT_EQ(rowOf(linesSql, once).value(0).toInt(), lines.size());
 
-    // Both numbered, one after the other, in their series.
-    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(DISTINCT szlastr) FROM szla WHERE szla IN "
-                                    "(%1, %2) AND konyvelve = 'I' AND szlastr <> '';")
+    // Both booked and numbered, one after the other, in their series.
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla a JOIN szla b ON (b.szla = %2) "
+                                    "WHERE a.szla = %1 AND a.konyvelve = 'I' AND b.konyvelve = "
+                                    "'I' AND b.szlaszam = a.szlaszam + 1 AND a.szlaszam > 0 AND "
+                                    "b.szlabetu = a.szlabetu AND a.szlastr <> b.szlastr;")
                          .arg(once)
                          .arg(draft),
-                     0),
-              2);
+                     -1),
+              1);
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor1;"), -1), 0);
 
     // The totals worked out by hand; header = sum of its lines and gross =
