@@ -683,7 +683,15 @@ BEGIN
   CALL szla_fej_beir(pugyfel, pszlatip, pfa, pvantermdij, pfelhasznalo, ptelephely, pszla);
   CALL szla_sorok_ir(pszla, 1, psorok, IF(pkonyvel = 'I', 'I', 'N'));
   IF pkonyvel = 'I' THEN
-    CALL szla_konyvel_jog(pszla, 'N', v_kesz);
+    -- The header is this transaction's own, locked by its INSERT, not yet
+    -- booked, and its lines went straight into the booked table: of
+    -- szla_konyvel_jog's steps only a modifying kind needs more than the
+    -- number and the totals (its modification index and chain check).
+    IF (SELECT t.modosito FROM szlatip t WHERE t.szlatip = pszlatip) <=> 'I' THEN
+      CALL szla_konyvel_jog(pszla, 'N', v_kesz);
+    ELSE
+      CALL szla_sorszam_kiad_zar(pszla, 'I');
+    END IF;
   ELSE
     CALL szla_uj_lezar(pszla);
   END IF;
@@ -974,10 +982,9 @@ BEGIN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_uzenet;
       END IF;
     END IF;
-    -- A document created and booked at once has no draft lines to move.
-    IF EXISTS (SELECT 1 FROM szla_sor1 WHERE szla = pszla) THEN
-      CALL szla_sorok_atmozgat(pszla);
-    END IF;
+    -- The draft lines, if any (szla_sorok_atmozgat looks): a document
+    -- created and booked at once has none.
+    CALL szla_sorok_atmozgat(pszla);
     CALL szla_sorszam_kiad_zar(pszla, 'I');
     SET pkonyvelt = 1;
   END IF;

@@ -120,8 +120,11 @@ BEGIN
                                             WHERE u.ugyfel = NEW.ugyfel)) THEN
     CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
   END IF;
-  CALL sp_kereso_harmas('S', NEW.szlastr);
-  CALL sp_szla_szamfej(NEW.szlastr, NEW.szla);
+  -- A new document mostly has no number yet: nothing to record for it.
+  IF CHAR_LENGTH(NEW.szlastr) > 0 THEN
+    CALL sp_kereso_harmas('S', NEW.szlastr);
+    CALL sp_szla_szamfej(NEW.szlastr, NEW.szla);
+  END IF;
 END //
 DROP TRIGGER IF EXISTS szla_kereso_modosit //
 CREATE TRIGGER szla_kereso_modosit AFTER UPDATE ON szla FOR EACH ROW
