@@ -1566,7 +1566,9 @@ END //
 -- trigger keeps the line's forint net and VAT by the rule of
 -- vw_sorosszeg_teljes (its expressions and types, so the same values). An
 -- amount past the width of the column is left empty: its document's totals
--- routine refuses such a document, and the booking is rolled back.
+-- routine refuses such a document, and the booking is rolled back. A line
+-- whose header is not there (a backup coming back puts the lines in before
+-- the headers) keeps the amounts it brings.
 CREATE TRIGGER szla_sor_uj BEFORE INSERT ON szla_sor FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
@@ -1582,17 +1584,19 @@ BEGIN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
   END IF;
-  SET v_arfolyam = IF(v_vat IN ('', 'HUF') OR v_szorzo <= 0, 1, v_szorzo),
-    v_alap = ROUND(NEW.db * IF(NEW.bruttoalap = 'I', NEW.brutto, NEW.egysar),
-                   IF(v_vat IN ('', 'HUF'), 0, 2));
-  SET v_afa = IF(NEW.bruttoalap = 'I',
-      ROUND(v_alap * NEW.afakulcs / (100 + NEW.afakulcs), IF(v_vat IN ('', 'HUF'), 0, 2)),
-      ROUND(v_alap * NEW.afakulcs * 0.01, IF(v_vat IN ('', 'HUF'), 0, 2)));
-  SET v_netto = IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap);
-  SET v_netto = IF(v_arfolyam = 1, v_netto, ROUND(v_netto * v_arfolyam, 2)),
-    v_afa = IF(v_arfolyam = 1, v_afa, ROUND(v_afa * v_arfolyam, 2));
-  SET NEW.sornettoft = IF(ABS(v_netto) < 10000000000000000, v_netto, NULL),
-    NEW.sorafaft = IF(ABS(v_afa) < 10000000000000000, v_afa, NULL);
+  IF v_konyvelve IS NOT NULL THEN
+    SET v_arfolyam = IF(v_vat IN ('', 'HUF') OR v_szorzo <= 0, 1, v_szorzo),
+      v_alap = ROUND(NEW.db * IF(NEW.bruttoalap = 'I', NEW.brutto, NEW.egysar),
+                     IF(v_vat IN ('', 'HUF'), 0, 2));
+    SET v_afa = IF(NEW.bruttoalap = 'I',
+        ROUND(v_alap * NEW.afakulcs / (100 + NEW.afakulcs), IF(v_vat IN ('', 'HUF'), 0, 2)),
+        ROUND(v_alap * NEW.afakulcs * 0.01, IF(v_vat IN ('', 'HUF'), 0, 2)));
+    SET v_netto = IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap);
+    SET v_netto = IF(v_arfolyam = 1, v_netto, ROUND(v_netto * v_arfolyam, 2)),
+      v_afa = IF(v_arfolyam = 1, v_afa, ROUND(v_afa * v_arfolyam, 2));
+    SET NEW.sornettoft = IF(ABS(v_netto) < 10000000000000000, v_netto, NULL),
+      NEW.sorafaft = IF(ABS(v_afa) < 10000000000000000, v_afa, NULL);
+  END IF;
 END //
 
 CREATE TRIGGER szla_sor_modosit BEFORE UPDATE ON szla_sor FOR EACH ROW
