@@ -6,6 +6,7 @@
 #include "foundation/load/SqlEditorModule.h"
 #include "main_window/ActionIds.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/MappedLibraries.h"
 
 #include <QFile>
 #include <QTableView>
@@ -14,20 +15,14 @@
 
 namespace {
 
-// Whether a shared object whose file name contains Name is mapped into this process.
-bool mapped(const char* name) {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains(name);
-}
+using testsupport::libraryMapped;
 
 class Speed3SqlEditorMenu : public MainwinDemoTest {};
 
 TEST_F(Speed3SqlEditorMenu, TheConsoleOpensFromItsMenuAfterStartAndRunsATypedQuery) {
     start();
-    ASSERT_FALSE(mapped("libqscintilla2"));
-    ASSERT_FALSE(mapped("libpennar_sqleditor"));
+    ASSERT_FALSE(libraryMapped("libqscintilla2"));
+    ASSERT_FALSE(libraryMapped("libpennar_sqleditor"));
     QAction* a = menuAction(QString::fromLatin1(Act::aSQL));
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(a->isEnabled());
@@ -75,8 +70,8 @@ TEST_F(Speed3SqlEditorMenu, TheConsoleOpensFromItsMenuAfterStartAndRunsATypedQue
     EXPECT_EQ(typed, statement);
     // 12.5 and -3 in one column: DECIMAL(3,1), so -3 shows one decimal.
     EXPECT_EQ(rows, QStringList({"tukor|12.5", "fur|-3.0"})) << sink.lastText().toStdString();
-    EXPECT_TRUE(mapped("libqscintilla2"));
-    EXPECT_TRUE(mapped("libpennar_sqleditor"));
+    EXPECT_TRUE(libraryMapped("libqscintilla2"));
+    EXPECT_TRUE(libraryMapped("libpennar_sqleditor"));
 }
 
 TEST(Speed3SqlEditorModuleMissing, NamedInHungarian) {
@@ -95,7 +90,7 @@ TEST(Speed3SqlEditorModuleMissing, NamedInHungarian) {
     error.clear();
     EXPECT_EQ(openSqlEditorModule(dir.path(), &error), nullptr);
     EXPECT_TRUE(error.contains(QString::fromUtf8("nem tölthető be"))) << error.toStdString();
-    EXPECT_FALSE(mapped("libqscintilla2"));
+    EXPECT_FALSE(libraryMapped("libqscintilla2"));
 }
 
 } // namespace

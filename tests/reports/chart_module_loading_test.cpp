@@ -3,6 +3,7 @@
 // a chart opened through its menu entry loads both and draws the figures worked by hand;
 // a missing or broken module is named in Hungarian.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/MappedLibraries.h"
 #include "tests/support/MenuAction.h"
 #include "tests/support/ReportsFixture.h"
 
@@ -14,25 +15,19 @@
 
 namespace {
 
-// Whether a shared object whose file name contains Name is mapped into this process.
-bool mapped(const char* name) {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains(name);
-}
+using testsupport::libraryMapped;
 
 class Speed3ChartModule : public ReportsTest {};
 
 TEST_F(Speed3ChartModule, LoadedWithTheFirstChartAndDrawsTheFigures) {
     repDocuments();
-    ASSERT_FALSE(mapped("libQt6Charts"));
-    ASSERT_FALSE(mapped("libpennar_charts"));
+    ASSERT_FALSE(libraryMapped("libQt6Charts"));
+    ASSERT_FALSE(libraryMapped("libpennar_charts"));
     // The month's booked invoice-list documents: net 2 800 + 10 000 - 10 000 + 1 000 - 250
     // + 14 808 = 18 358; gross 3 365 + 12 700 - 12 700 + 1 270 - 317 + 18 808 = 23 126.
     Tfrm_chArbevetel net(true, today, today);
-    EXPECT_TRUE(mapped("libQt6Charts"));
-    EXPECT_TRUE(mapped("libpennar_charts"));
+    EXPECT_TRUE(libraryMapped("libQt6Charts"));
+    EXPECT_TRUE(libraryMapped("libpennar_charts"));
     ASSERT_NE(net.chart(), nullptr);
     EXPECT_TRUE(net.chart()->widget()->inherits("QChartView"));
     ASSERT_EQ(net.bars().size(), 1);
@@ -54,7 +49,7 @@ class Speed3ChartMenu : public MainwinDemoTest {};
 TEST_F(Speed3ChartMenu, TheMenuEntryOpensTheChartAfterStart) {
     start();
     Beall.Nyomtathat = true;
-    ASSERT_FALSE(mapped("libQt6Charts"));
+    ASSERT_FALSE(libraryMapped("libQt6Charts"));
     QAction* a = outputMenuAction(win.get(), QString::fromLatin1(Act::aChArbev1));
     ASSERT_NE(a, nullptr);
     QString opened;
@@ -73,7 +68,7 @@ TEST_F(Speed3ChartMenu, TheMenuEntryOpensTheChartAfterStart) {
     a->trigger();
     EXPECT_EQ(opened, "frm_chArbevetel");
     EXPECT_TRUE(drawn);
-    EXPECT_TRUE(mapped("libQt6Charts"));
+    EXPECT_TRUE(libraryMapped("libQt6Charts"));
 }
 
 // A booked invoice of today with one line of Item.
@@ -126,7 +121,7 @@ TEST(Speed3ChartModuleMissing, NamedInHungarian) {
     EXPECT_FALSE(notALibrary.ok());
     error = notALibrary.error();
     EXPECT_TRUE(error.contains(QString::fromUtf8("nem tölthető be"))) << error.toStdString();
-    EXPECT_FALSE(mapped("libQt6Charts"));
+    EXPECT_FALSE(libraryMapped("libQt6Charts"));
 }
 
 } // namespace
