@@ -386,12 +386,10 @@ QString backupLeftOutText(const QStringList& leftOut) {
         .arg(leftOut.join(QStringLiteral(", ")));
 }
 
-bool zipOneFile(const QString& zipName, const QString& file, QString& errMsg) {
+Result<void> zipOneFile(const QString& zipName, const QString& file) {
     const Result<const ZipApi*> loaded = zipApi();
-    if (!loaded.ok()) {
-        errMsg = loaded.error();
-        return false;
-    }
+    if (!loaded.ok())
+        return Failure(loaded.error());
     const ZipApi* lib = loaded.value();
     const PrivateFiles privateFiles(zipName);
     int err = 0;
@@ -400,14 +398,13 @@ bool zipOneFile(const QString& zipName, const QString& file, QString& errMsg) {
     if (z == nullptr) {
         zip_error_t ze;
         lib->zip_error_init_with_code(&ze, err);
-        errMsg = QString::fromLocal8Bit(lib->zip_error_strerror(&ze));
+        const QString msg = QString::fromLocal8Bit(lib->zip_error_strerror(&ze));
         lib->zip_error_fini(&ze);
-        return false;
+        return Failure(msg);
     }
-    auto fail = [&](const QString& msg) {
-        errMsg = msg;
+    auto fail = [&](const QString& msg) -> Result<void> {
         lib->zip_discard(z);
-        return false;
+        return Failure(msg);
     };
     zip_source_t* src = lib->zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
     if (src == nullptr)
@@ -423,7 +420,7 @@ bool zipOneFile(const QString& zipName, const QString& file, QString& errMsg) {
         return fail(QString::fromLocal8Bit(lib->zip_strerror(z)));
     if (lib->zip_close(z) != 0)
         return fail(QString::fromLocal8Bit(lib->zip_strerror(z)));
-    return true;
+    return {};
 }
 
 QString dumpProgram(const QString& stored) {
@@ -544,9 +541,9 @@ bool fullBackup(const QString& program, const QString& profile, const QString& f
         return false;
     if (!isZip(fileName))
         return true;
-    QString zipErr;
-    if (!zipOneFile(fileName, sqlFile, zipErr)) {
-        errMsg = QStringLiteral("Hiba az archiválás közben\n") + zipErr;
+    const Result<void> zipped = zipOneFile(fileName, sqlFile);
+    if (!zipped.ok()) {
+        errMsg = QStringLiteral("Hiba az archiválás közben\n") + zipped.error();
         return false;
     }
     QFile::remove(sqlFile);
@@ -918,9 +915,9 @@ bool Tfrm_Adatbazis::mentes(const QString& fileName) {
     if (!ok)
         return false;
     if (isZip(fileName)) {
-        QString err;
-        if (!zipOneFile(fileName, sqlFile, err)) {
-            msgError(QStringLiteral("Hiba az archiválás közben\n") + err, this);
+        const Result<void> zipped = zipOneFile(fileName, sqlFile);
+        if (!zipped.ok()) {
+            msgError(QStringLiteral("Hiba az archiválás közben\n") + zipped.error(), this);
             return false;
         }
         QFile::remove(sqlFile);

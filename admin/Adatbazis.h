@@ -4,6 +4,7 @@
 // dump made by mariadb-dump.
 
 #include "foundation/db/ConStr.h"
+#include "foundation/result/Result.h"
 
 #include <QDialog>
 #include <QSqlDatabase>
@@ -33,8 +34,8 @@ QStringList backupDump(QSqlDatabase db, QProgressBar* progress, const QString& f
 QString backupLeftOutText(const QStringList& leftOut);
 
 // Puts File into a new zip archive ZipName (replacing it) under its bare
-// name, at the highest compression. False and ErrMsg on failure.
-bool zipOneFile(const QString& zipName, const QString& file, QString& errMsg);
+// name, at the highest compression; the failure says why it could not.
+Result<void> zipOneFile(const QString& zipName, const QString& file);
 
 // The dump program: the stored path, else mariadb-dump or mysqldump from PATH.
 QString dumpProgram(const QString& stored);

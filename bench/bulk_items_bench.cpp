@@ -64,12 +64,13 @@ void BM_Renumber(benchmark::State& state) {
 void BM_RateChange(benchmark::State& state) {
     if (!connectOnce(state))
         return;
-    cikkkarb::AfakulcsTerv terv;
-    QString err;
-    if (!cikkkarb::afakulcsTervez(QStringLiteral("27"), QStringLiteral("5"), terv, err)) {
-        state.SkipWithError(err.toStdString().c_str());
+    const Result<cikkkarb::AfakulcsTerv> planned =
+        cikkkarb::afakulcsTervez(QStringLiteral("27"), QStringLiteral("5"));
+    if (!planned.ok()) {
+        state.SkipWithError(planned.error().toStdString().c_str());
         return;
     }
+    const cikkkarb::AfakulcsTerv& terv = planned.value();
     const auto modszer =
         state.range(0) == 0 ? cikkkarb::AfaModszer::NettoMarad : cikkkarb::AfaModszer::BruttoMarad;
     int changed = 0;

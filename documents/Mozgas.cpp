@@ -898,14 +898,15 @@ void Tfrm_Mozgas::bankValaszt() {
 
 void Tfrm_Mozgas::adoszamEllenoriz() {
     tarol();
-    UgyfelAdozo a;
-    QString uzenet;
     const QString adoszam = doc_.taxNumber;
-    if (!adoszamLekerdez(adoszam, a, uzenet, this)) {
-        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
+    const Result<UgyfelAdozo> found = adoszamLekerdez(adoszam, this);
+    if (!found.ok()) {
+        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") +
+                     found.error(),
                  this);
         return;
     }
+    const UgyfelAdozo& a = found.value();
     msgInfo(QStringLiteral("Adószám rendben."), this);
     if (onlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
         return;

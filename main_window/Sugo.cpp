@@ -55,12 +55,12 @@ void openMakerPage(const QString& path, QWidget* owner) {
 
 // The user guide shipped with the program, opened as a PDF.
 void openDocumentation(QWidget* owner) {
-    QString msg;
-    const QString path = utmutatoPdf(msg);
-    if (path.isEmpty()) {
-        msgError(msg, owner);
+    const Result<QString> pdf = utmutatoPdf();
+    if (!pdf.ok()) {
+        msgError(pdf.error(), owner);
         return;
     }
+    const QString& path = pdf.value();
     if (!exeMegnyit(path))
         msgInfo(QStringLiteral("A felhasználói útmutató elkészült, de ezen a gépen nincs "
                                "PDF-megjelenítő, amely megnyitná. A PDF itt van: %1")

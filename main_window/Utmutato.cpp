@@ -21,17 +21,15 @@ QString utmutatoHtml() {
     return QString::fromUtf8(f.readAll());
 }
 
-QString utmutatoPdf(QString& msg) {
-    msg.clear();
+Result<QString> utmutatoPdf() {
     const QString html = utmutatoHtml();
     if (html.isEmpty()) {
-        msg = QStringLiteral("A felhasználói útmutató hiányzik a programból.");
-        return QString();
+        return Failure(QStringLiteral("A felhasználói útmutató hiányzik a programból."));
     }
     const QString folder = DataDir.isEmpty() ? QDir::tempPath() : DataDir;
     if (!QDir().mkpath(folder)) {
-        msg = QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(folder));
-        return QString();
+        return Failure(
+            QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(folder)));
     }
     // Written afresh each time: the guide always matches this program.
     const QString path = QDir(folder).filePath(QStringLiteral("Pennar-felhasznaloi-utmutato.pdf"));
@@ -47,9 +45,8 @@ QString utmutatoPdf(QString& msg) {
         doc.print(&pdf);
     }
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
-        msg = QStringLiteral("A felhasználói útmutató nem írható ki: %1")
-                  .arg(QDir::toNativeSeparators(path));
-        return QString();
+        return Failure(QStringLiteral("A felhasználói útmutató nem írható ki: %1")
+                           .arg(QDir::toNativeSeparators(path)));
     }
     return path;
 }

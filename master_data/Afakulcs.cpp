@@ -109,12 +109,13 @@ void Tfrm_Afakulcs::frissit() {
 }
 
 void Tfrm_Afakulcs::Beallit() {
-    cikkkarb::AfakulcsTerv terv;
-    QString err;
-    if (!cikkkarb::afakulcsTervez(cbRegi_->currentText(), edUj_->text(), terv, err)) {
-        msgWarning(err, this);
+    const Result<cikkkarb::AfakulcsTerv> planned =
+        cikkkarb::afakulcsTervez(cbRegi_->currentText(), edUj_->text());
+    if (!planned.ok()) {
+        msgWarning(planned.error(), this);
         return;
     }
+    const cikkkarb::AfakulcsTerv& terv = planned.value();
     const bool keepGross = rbBrutto_->isChecked();
     QString text = QStringLiteral("Az áfa kulcs %1% helyett %2% lesz, az áfa kód: %3.\n")
                        .arg(terv.regi.toShortString(), terv.uj.toShortString(),

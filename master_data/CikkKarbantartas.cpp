@@ -117,26 +117,23 @@ QStringList ugyfelVeglegesTorol(int ugyfel) {
     return found;
 }
 
-bool afakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, QString& err) {
+Result<AfakulcsTerv> afakulcsTervez(const QString& regi, const QString& uj) {
     const std::optional<Decimal> r = Decimal::parse(regi);
     const std::optional<Decimal> u = Decimal::parse(uj);
     auto valid = [](const std::optional<Decimal>& d) {
         return d.has_value() && !d->isNegative() && *d < Decimal(100) && d->rounded(2) == *d;
     };
-    if (!valid(r)) {
-        err = QStringLiteral("Érvénytelen jelenlegi áfa kulcs: \"%1\".").arg(regi.trimmed());
-        return false;
-    }
-    if (!valid(u)) {
-        err = QStringLiteral("Érvénytelen új áfa kulcs: \"%1\". Adjon meg 0 és 100 közötti "
-                             "számot, legfeljebb két tizedessel.")
-                  .arg(uj.trimmed());
-        return false;
-    }
-    if (*r == *u) {
-        err = QStringLiteral("Az új áfa kulcs megegyezik a jelenlegivel.");
-        return false;
-    }
+    if (!valid(r))
+        return Failure(
+            QStringLiteral("Érvénytelen jelenlegi áfa kulcs: \"%1\".").arg(regi.trimmed()));
+    if (!valid(u))
+        return Failure(
+            QStringLiteral("Érvénytelen új áfa kulcs: \"%1\". Adjon meg 0 és 100 közötti "
+                           "számot, legfeljebb két tizedessel.")
+                .arg(uj.trimmed()));
+    if (*r == *u)
+        return Failure(QStringLiteral("Az új áfa kulcs megegyezik a jelenlegivel."));
+    AfakulcsTerv terv;
     terv.regi = *r;
     terv.uj = *u;
     // The items get the one ordinary VAT code of the new rate, so that the
@@ -148,12 +145,10 @@ bool afakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, 
     QList<int> codes;
     while (q.next())
         codes << q.value(0).toInt();
-    if (codes.size() != 1) {
-        err = QStringLiteral("A(z) %1% áfa kulcshoz nincs egyértelmű áfa kód (Áfa kódok). "
-                             "Ilyen kulcsra a cikkeket egyenként kell átállítani.")
-                  .arg(terv.uj.toShortString());
-        return false;
-    }
+    if (codes.size() != 1)
+        return Failure(QStringLiteral("A(z) %1% áfa kulcshoz nincs egyértelmű áfa kód (Áfa kódok). "
+                                      "Ilyen kulcsra a cikkeket egyenként kell átállítani.")
+                           .arg(terv.uj.toShortString()));
     terv.afakod = codes.first();
     terv.valtozik =
         countOf(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE afakulcs = :pkulcs;"),
@@ -161,7 +156,7 @@ bool afakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, 
     terv.ujraszamol =
         countOf(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE afakulcs = :pkulcs;"),
                 {{":pkulcs", terv.uj.toString()}});
-    return true;
+    return terv;
 }
 
 int afakulcsValt(const AfakulcsTerv& terv, AfaModszer modszer) {

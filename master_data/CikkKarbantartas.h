@@ -9,6 +9,7 @@
 // Server errors are thrown as SqlError.
 
 #include "foundation/money/Decimal.h"
+#include "foundation/result/Result.h"
 
 #include <QList>
 #include <QString>
@@ -45,8 +46,8 @@ struct AfakulcsTerv {
 };
 
 // Checks the two rates as typed and finds the VAT code of the new rate.
-// Returns false with a Hungarian message in Err when they cannot be used.
-bool afakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, QString& err);
+// The failure says why when they cannot be used.
+Result<AfakulcsTerv> afakulcsTervez(const QString& regi, const QString& uj);
 // Changes the rate and recomputes the five price levels of every item at
 // the new rate in one transaction: with NettoMarad VAT = net x rate / 100
 // and gross = net + VAT; with BruttoMarad net = gross x 100 / (100 + rate)

@@ -203,14 +203,12 @@ void Tfrm_CikkSuly::aUjExecute() {
     dlg.setup(caption, def_.prompt, QStringLiteral("1"), false);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    QString error;
-    const std::optional<Decimal> weight =
-        nemNegativSzam(dlg.field()->text(), QStringLiteral("Mennyiség"), error);
-    if (!weight) {
-        msgError(error, this);
+    const Result<Decimal> weight = nemNegativSzam(dlg.field()->text(), QStringLiteral("Mennyiség"));
+    if (!weight.ok()) {
+        msgError(weight.error(), this);
         return;
     }
-    masterdata::CikkSulyStore(*def_.tabla).add(item_, category, *weight);
+    masterdata::CikkSulyStore(*def_.tabla).add(item_, category, weight.value());
     reloadCategories();
 }
 

@@ -54,7 +54,8 @@ bool csomanyagEllenoriz(Tfrm_TorzsSzerkeszt& f) {
                     {name, varIntDef(f.value(QStringLiteral("csomanyag")), 0)}, 0) > 0)
         error = QStringLiteral("Ilyen nevű csomagoló anyag már van: ") + name;
     else
-        nemNegativSzam(f.text(QStringLiteral("termekdij")), QStringLiteral("Forint / kg"), error);
+        error = nemNegativSzam(f.text(QStringLiteral("termekdij")), QStringLiteral("Forint / kg"))
+                    .error();
     if (error.isEmpty())
         return true;
     msgError(prefix + error, &f);
@@ -63,22 +64,18 @@ bool csomanyagEllenoriz(Tfrm_TorzsSzerkeszt& f) {
 
 } // namespace
 
-std::optional<Decimal> nemNegativSzam(const QString& text, const QString& label, QString& error) {
+Result<Decimal> nemNegativSzam(const QString& text, const QString& label) {
     QString t = text;
     t.remove(QLatin1Char(' '));
     t.remove(QChar(0x00A0));
     if (t.isEmpty())
         return Decimal();
     const std::optional<Decimal> d = Decimal::parse(t);
-    if (!d) {
-        error = QStringLiteral("Hibás szám: ") + label;
-        return std::nullopt;
-    }
-    if (d->isNegative()) {
-        error = label + QStringLiteral(": negatív érték nem adható meg.");
-        return std::nullopt;
-    }
-    return d;
+    if (!d)
+        return Failure(QStringLiteral("Hibás szám: ") + label);
+    if (d->isNegative())
+        return Failure(label + QStringLiteral(": negatív érték nem adható meg."));
+    return *d;
 }
 
 Tfrm_TorzsCsomanyag::Tfrm_TorzsCsomanyag(bool pickMode, QWidget* parent)

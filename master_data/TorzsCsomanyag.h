@@ -3,10 +3,9 @@
 // their fee codes.
 
 #include "foundation/money/Decimal.h"
+#include "foundation/result/Result.h"
 #include "master_data/TorzsLista.h"
 #include "master_data/TorzsSzerkeszt.h"
-
-#include <optional>
 
 class Tfrm_TorzsCsomanyag : public Tfrm_TorzsLista {
     Q_OBJECT
@@ -23,6 +22,6 @@ int csomanyagValasztId(int current, bool pickMode, QWidget* parent = nullptr);
 int csomanyagSzerkeszt(int id, QWidget* parent = nullptr);
 
 // A fee or weight typed by the user: a number ("," or "." as decimal mark,
-// spaces allowed) that is not negative. Empty text is 0. Nothing, with the
-// reason in Error, for anything else.
-std::optional<Decimal> nemNegativSzam(const QString& text, const QString& label, QString& error);
+// spaces allowed) that is not negative. Empty text is 0. Anything else fails
+// with the reason.
+Result<Decimal> nemNegativSzam(const QString& text, const QString& label);

@@ -40,23 +40,22 @@ void osszesDij(Tfrm_TorzsSzerkeszt& f, const QString& column) {
     if (column != kDijak[0] && column != kDijak[1])
         return;
     Decimal sum;
-    for (const QString& c : kDijak) {
-        QString ignored;
-        sum = sum + nemNegativSzam(f.text(c), QString(), ignored).value_or(Decimal());
-    }
+    for (const QString& c : kDijak)
+        sum = sum + nemNegativSzam(f.text(c), QString()).valueOr(Decimal());
     f.setValue(QStringLiteral("dij_ossz"), sum.toString());
 }
 
 bool eprEllenoriz(Tfrm_TorzsSzerkeszt& f) {
-    QString error;
-    if (nemNegativSzam(f.text(QStringLiteral("dij_konc")), QStringLiteral("Koncessziós díj"),
-                       error) &&
-        nemNegativSzam(f.text(QStringLiteral("dij_onk")), QStringLiteral("Önkormányzati díj"),
-                       error)) {
+    Result<Decimal> fee =
+        nemNegativSzam(f.text(QStringLiteral("dij_konc")), QStringLiteral("Koncessziós díj"));
+    if (fee.ok())
+        fee =
+            nemNegativSzam(f.text(QStringLiteral("dij_onk")), QStringLiteral("Önkormányzati díj"));
+    if (fee.ok()) {
         osszesDij(f, kDijak[0]);
         return true;
     }
-    msgError(QStringLiteral("Hiba a mentés közben\r\n") + error, &f);
+    msgError(QStringLiteral("Hiba a mentés közben\r\n") + fee.error(), &f);
     return false;
 }
 

@@ -19,8 +19,12 @@ bool adoszamLekerdezElerheto() {
     return windowServices().hasTaxpayerQuery();
 }
 
-bool adoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner) {
-    return windowServices().queryTaxpayer(adoszam, adozo, uzenet, owner);
+Result<UgyfelAdozo> adoszamLekerdez(const QString& adoszam, QWidget* owner) {
+    UgyfelAdozo adozo;
+    QString uzenet;
+    if (!windowServices().queryTaxpayer(adoszam, adozo, uzenet, owner))
+        return Failure(uzenet);
+    return adozo;
 }
 
 QString adoszamMaszkol(const QString& adoszam) {
@@ -44,19 +48,20 @@ bool ugyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
     const int kod = nextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel"));
     UgyfelAdozo adozo;
     if (tipus == 0) {
-        QString uzenet;
         if (!adoszamLekerdezElerheto()) {
             msgWarning(QStringLiteral("Az adózó lekérdezése a NAV Online szerverről nem érhető "
                                       "el.\r\nRögzítsd az ügyfél adatait."));
-        } else if (!adoszamLekerdez(adoszam, adozo, uzenet, nullptr)) {
-            if (!uzenet.contains(kNemValaszol)) {
+        } else if (const Result<UgyfelAdozo> found = adoszamLekerdez(adoszam, nullptr);
+                   found.ok()) {
+            adozo = found.value();
+        } else {
+            if (!found.error().contains(kNemValaszol)) {
                 msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") +
-                         uzenet);
+                         found.error());
                 return false;
             }
             msgWarning(QStringLiteral("NAV Online szerver nem válaszol, adatlekérés "
                                       "sikertelen.\r\nRögzítsd az ügyfél adatait."));
-            adozo = UgyfelAdozo();
         }
     }
     const QString orsz = orszag.isEmpty() ? QStringLiteral("HU") : orszag;

@@ -5,6 +5,7 @@
 // document and import code calls them from here).
 
 #include "foundation/app/MainWindowServices.h"
+#include "foundation/result/Result.h"
 
 #include <QString>
 
@@ -17,9 +18,9 @@ struct Ugyfel;
 // Whether the program has the online taxpayer query (the main window's
 // services answer it).
 bool adoszamLekerdezElerheto();
-// Runs the query; without one: false with a message that names the query as
-// not available.
-bool adoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner);
+// Runs the query: the taxpayer's data, or why there are none (without a query
+// a message that names it as not available).
+Result<UgyfelAdozo> adoszamLekerdez(const QString& adoszam, QWidget* owner);
 
 // The tax number as the settings' mask stores it: digits only when the
 // mask's second ";" field is "0", else unchanged.

@@ -550,13 +550,14 @@ void Tfrm_TorzsUgyfel::irszElhagyva(bool szamlazasi) {
 
 void Tfrm_TorzsUgyfel::adoszamLekerdezes() {
     storeAll();
-    UgyfelAdozo a;
-    QString uzenet;
-    if (!adoszamLekerdez(rec_.adoszam, a, uzenet, this)) {
-        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
+    const Result<UgyfelAdozo> found = adoszamLekerdez(rec_.adoszam, this);
+    if (!found.ok()) {
+        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") +
+                     found.error(),
                  this);
         return;
     }
+    const UgyfelAdozo& a = found.value();
     msgInfo(QStringLiteral("Adószám rendben."), this);
     if (adoszamCsoportAzonosito(rec_.adoszam))
         return;

@@ -222,13 +222,14 @@ void Tfrm_UgyfelValaszt::adoszam() {
         return;
     const QString szam =
         varStrDef(model_->value(currentRow(), QStringLiteral("adoszam")), QString());
-    UgyfelAdozo a;
-    QString uzenet;
-    if (!adoszamLekerdez(szam, a, uzenet, this)) {
-        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
+    const Result<UgyfelAdozo> found = adoszamLekerdez(szam, this);
+    if (!found.ok()) {
+        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") +
+                     found.error(),
                  this);
         return;
     }
+    const UgyfelAdozo& a = found.value();
     msgInfo(QStringLiteral("Adószám rendben."), this);
     if (adoszamCsoportAzonosito(szam))
         return;

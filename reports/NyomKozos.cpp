@@ -318,21 +318,16 @@ QString pdfMappaHianyzik() {
                           "„Elektronikus másolatok mappája”).");
 }
 
-QString pdfMappa(QString& msg) {
-    msg.clear();
+Result<QString> pdfMappa() {
     // Without a folder of its own the copies go to the user's documents
     // folder, made when a fresh account has none yet.
     QString path = Beall.PdfPath.trimmed();
     if (path.isEmpty())
         path = myDocumentsDir();
-    if (path.isEmpty()) {
-        msg = pdfMappaHianyzik();
-        return {};
-    }
-    if (!QDir().mkpath(path)) {
-        msg = QStringLiteral("A PDF mappa nem hozható létre: %1").arg(path);
-        return {};
-    }
+    if (path.isEmpty())
+        return Failure(pdfMappaHianyzik());
+    if (!QDir().mkpath(path))
+        return Failure(QStringLiteral("A PDF mappa nem hozható létre: %1").arg(path));
     return QDir(path).absolutePath();
 }
 
@@ -354,17 +349,16 @@ QString pdfNameOf(const QString& title) {
 // A job for paper that no printer took: the reason, then the preview (Yes)
 // or a PDF copy in the PDF folder (No) instead.
 void offerInstead(const Document& doc, const QString& printerName, const QString& problem) {
-    QString msg;
-    const QString folder = pdfMappa(msg);
-    if (folder.isEmpty()) {
+    const Result<QString> pdfFolder = pdfMappa();
+    if (!pdfFolder.ok()) {
         if (msgYesNo(QStringLiteral("A nyomtatás nem sikerült. %1\n\nMegnyitja a nyomtatási "
                                     "képet?\n\n(PDF másolat sem készíthető: %2)")
-                         .arg(problem, msg),
+                         .arg(problem, pdfFolder.error()),
                      QStringLiteral("Nyomtatás"), nullptr, MsgIcon::Warning))
             currentPrintOutput().preview(doc, printerName);
         return;
     }
-    const QString path = QDir(folder).filePath(pdfNameOf(doc.title));
+    const QString path = QDir(pdfFolder.value()).filePath(pdfNameOf(doc.title));
     const int answer = msgYesNoCancel(
         QStringLiteral("A nyomtatás nem sikerült. %1\n\nIgen: a nyomtatási kép megnyitása.\nNem: "
                        "PDF másolat mentése ide: %2")

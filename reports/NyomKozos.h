@@ -4,6 +4,7 @@
 // the PDF folder, amount formats, caption translation and caption files,
 // and the page furniture of the reports.
 
+#include "foundation/result/Result.h"
 #include "reports/engine/Document.h"
 #include "reports/engine/Report.h"
 
@@ -74,8 +75,8 @@ void setPrintOutput(PrintOutput* output);
 // ---- PDF copies ---------------------------------------------------------------
 
 // The PDF folder of the settings (Beall.PdfPath), created when missing.
-// Empty, with Msg set, when it is not set or cannot be made.
-QString pdfMappa(QString& msg);
+// The failure says why when it is not set or cannot be made.
+Result<QString> pdfMappa();
 // "Nincs beállítva a PDF mappa..." — the message of a missing PDF folder.
 QString pdfMappaHianyzik();
 

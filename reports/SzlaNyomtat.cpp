@@ -32,12 +32,12 @@ void szlaNyomtat(int szla, bool printDirectly, bool pdf) {
 }
 
 QString szlaPdfKeszit(int szla) {
-    QString msg;
-    const QString path = szlaPdfUtvonal(szla, msg);
-    if (path.isEmpty()) {
-        msgError(msg);
+    const Result<QString> pdf = szlaPdfUtvonal(szla);
+    if (!pdf.ok()) {
+        msgError(pdf.error());
         return {};
     }
+    const QString& path = pdf.value();
     // A file left by an earlier print must not pass for this one.
     if (QFile::exists(path) && !QFile::remove(path)) {
         msgError(QStringLiteral("A régi PDF fájl nem törölhető: %1").arg(path));
@@ -71,9 +71,8 @@ bool pdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QStri
     Q_UNUSED(storno);
     Q_UNUSED(lang);
     bool ok = false;
-    QString msg;
-    if (pdfMappa(msg).isEmpty()) {
-        msgError(msg);
+    if (const Result<QString> folder = pdfMappa(); !folder.ok()) {
+        msgError(folder.error());
     } else if (nezet == kSzamlaNezet && isDraft(konyvelve)) {
         msgError(QStringLiteral("Bizonylat még nincs könyvelve"));
     } else if (szla >= 1) {
@@ -97,8 +96,7 @@ bool mailSendAttachment(const QString& address, const QString& subject, const QS
 }
 
 bool pdfMasolatKuld(int szla) {
-    QString msg;
-    const QString path = szlaPdfUtvonal(szla, msg);
+    const QString path = szlaPdfUtvonal(szla).valueOr(QString());
     if (path.isEmpty() || !QFile::exists(path)) {
         msgError(QStringLiteral("PDF file nem található: \r\n") + path);
         return false;
@@ -128,12 +126,12 @@ QStringList quickSendLines(const QString& email, const QString& pdfPath, const Q
 }
 
 void quickSendSzlaKuld(int szla, const QString& email, const QString& szlastr) {
-    QString msg;
-    const QString pdf = szlaPdfUtvonal(szla, msg);
-    if (pdf.isEmpty()) {
-        msgError(msg);
+    const Result<QString> pdfPath = szlaPdfUtvonal(szla);
+    if (!pdfPath.ok()) {
+        msgError(pdfPath.error());
         return;
     }
+    const QString& pdf = pdfPath.value();
     // A line break in a value would add a line of its own to the job.
     auto oneLine = [](QString v) {
         return v.replace(QLatin1Char('\r'), QLatin1Char(' '))

@@ -25,12 +25,12 @@ const QString kArial = QStringLiteral("Arial");
 bool pdfTarget(int szla, bool print, bool pdf, QString& file) {
     if (!(print && pdf))
         return true;
-    QString msg;
-    file = szlaPdfUtvonal(szla, msg);
-    if (file.isEmpty()) {
-        msgError(msg);
+    const Result<QString> path = szlaPdfUtvonal(szla);
+    if (!path.ok()) {
+        msgError(path.error());
         return false;
     }
+    file = path.value();
     return true;
 }
 

@@ -55,16 +55,14 @@ QString szlaNyomtatoNev(const QString& kind, bool pdf) {
     return Beall.PrnSzla;
 }
 
-QString szlaPdfUtvonal(int id, QString& msg) {
-    const QString folder = pdfMappa(msg);
-    if (folder.isEmpty())
-        return {};
+Result<QString> szlaPdfUtvonal(int id) {
+    const Result<QString> folder = pdfMappa();
+    if (!folder.ok())
+        return folder;
     const QString name = szlaPdfNev(id, true);
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
-        msg = QStringLiteral("A bizonylatnak nincs száma, PDF másolat nem készíthető.");
-        return {};
-    }
-    return folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return Failure(QStringLiteral("A bizonylatnak nincs száma, PDF másolat nem készíthető."));
+    return folder.value() + QLatin1Char('/') + name + QStringLiteral(".pdf");
 }
 
 bool szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
@@ -84,12 +82,12 @@ bool szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
     if (frame.freshTotals && run.printed == 0 && run.draft)
         printdata::PrintStore().recomputeTotals(id);
     if (printDirectly && pdf) {
-        QString msg;
-        run.pdfFile = szlaPdfUtvonal(id, msg);
-        if (run.pdfFile.isEmpty()) {
-            msgError(msg);
+        const Result<QString> pdfFile = szlaPdfUtvonal(id);
+        if (!pdfFile.ok()) {
+            msgError(pdfFile.error());
             return false;
         }
+        run.pdfFile = pdfFile.value();
     }
     run.copies = szlaPeldany(id, pdf);
     run.printer = frame.chequePrinter && !pdf ? Beall.PrnSzla : szlaNyomtatoNev(run.kind, pdf);

@@ -3,6 +3,7 @@
 // every invoice layout shares: copies and the print count, the draft
 // switch, the printer of a document kind, the report title and the PDF file.
 
+#include "foundation/result/Result.h"
 #include "foundation/text/Tipusok.h"
 #include "reports/SzlaOsszeg.h"
 #include "reports/engine/DataSource.h"
@@ -25,9 +26,9 @@ void szlaNyomtatvaNovel(int id, int copies = 1);
 // The printer setting of a print: PDF, proforma kinds ("A", "N", "P") or
 // invoices.
 QString szlaNyomtatoNev(const QString& kind, bool pdf);
-// Full path of the PDF copy in the PDF folder; empty, with Msg set, when the
-// folder is not set.
-QString szlaPdfUtvonal(int id, QString& msg);
+// Full path of the PDF copy in the PDF folder, or why there is none (the
+// folder is not set, or the document has no number).
+Result<QString> szlaPdfUtvonal(int id);
 
 // The run of an invoice layout: what the shared steps decided.
 struct SzlaLayoutRun {

@@ -105,9 +105,9 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     EXPECT_EQ(nav.transactions().first().invoiceNumber, invoiceColumn(szla, "szlastr"));
 
     // The PDF copy of the booked invoice.
-    QString msg;
-    const QString pdf = szlaPdfUtvonal(szla, msg);
-    EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << " " << msg.toStdString();
+    const Result<QString> pdf = szlaPdfUtvonal(szla);
+    ASSERT_TRUE(pdf.ok()) << pdf.error().toStdString();
+    EXPECT_TRUE(QFile::exists(pdf.value())) << pdf.value().toStdString();
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_pdf WHERE szla = " + QString::number(szla), -1), 1);
 
     // The main window's poll asks until the service has finished.

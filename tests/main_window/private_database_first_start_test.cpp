@@ -497,9 +497,9 @@ TEST_F(BackupModeTest, BackupsAreReadableByTheUserOnly) {
         EXPECT_EQ(QFileInfo(file).permissions(), privateMode()) << file.toStdString();
         EXPECT_GT(QFileInfo(file).size(), 1000);
     }
-    QString err;
     const QString zip = dir.filePath("uj.zip");
-    ASSERT_TRUE(zipOneFile(zip, fresh, err)) << err.toStdString();
+    const Result<void> zipped = zipOneFile(zip, fresh);
+    ASSERT_TRUE(zipped.ok()) << zipped.error().toStdString();
     EXPECT_EQ(QFileInfo(zip).permissions(), privateMode());
 
     // The full dump through the dump program, plain and zipped, on the
@@ -509,6 +509,7 @@ TEST_F(BackupModeTest, BackupsAreReadableByTheUserOnly) {
                                 .join(';');
     for (const QString& name : {QStringLiteral("teljes.sql"), QStringLiteral("teljes.zip")}) {
         const QString file = dir.filePath(name);
+        QString err;
         ASSERT_TRUE(fullBackup(dumpProgram({}), profile, file, err)) << err.toStdString();
         EXPECT_EQ(QFileInfo(file).permissions(), privateMode()) << name.toStdString();
     }

@@ -11,17 +11,15 @@
 
 TEST(CustomerTaxpayerQuery, ConnectedQueryChecksTheNumberBeforeSending) {
     ASSERT_FALSE(adoszamLekerdezElerheto());
-    UgyfelAdozo a;
-    QString msg;
-    EXPECT_FALSE(adoszamLekerdez(QStringLiteral("10773381-2-44"), a, msg, nullptr));
-    EXPECT_TRUE(msg.contains(QStringLiteral("nem érhető el")));
+    const Result<UgyfelAdozo> without = adoszamLekerdez(QStringLiteral("10773381-2-44"), nullptr);
+    EXPECT_FALSE(without.ok());
+    EXPECT_TRUE(without.error().contains(QStringLiteral("nem érhető el")));
 
     MainwinFakeServices services;
     services.taxpayerQuery = ugyfelAdoszamLekerdez;
     EXPECT_TRUE(adoszamLekerdezElerheto());
     TestMsgSink sink;
-    msg.clear();
-    EXPECT_FALSE(adoszamLekerdez(QStringLiteral("1077338-2-44"), a, msg, nullptr));
+    const Result<UgyfelAdozo> badFormat = adoszamLekerdez(QStringLiteral("1077338-2-44"), nullptr);
+    EXPECT_FALSE(badFormat.ok());
     EXPECT_EQ(sink.lastText(), QStringLiteral("Hibás adószám formátum."));
-    EXPECT_TRUE(a.Nev.isEmpty());
 }
