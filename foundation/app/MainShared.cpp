@@ -6,7 +6,6 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/text/Seged.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -36,31 +35,33 @@ namespace {
 
 QStringList allowedPrograms;
 
-class DesktopLauncher : public ExeLauncher {
-public:
-    // The caller is not told about a failed start; the log keeps it.
-    void run(const ExePlan& plan) override {
-        bool started = true;
-        if (plan.kind == ExePlan::OpenUrl)
-            started = QDesktopServices::openUrl(plan.url);
-        else if (plan.kind == ExePlan::StartProgram)
-            started = QProcess::startDetached(plan.program, plan.args, plan.workDir);
-        if (!started)
-            appErrLogWrite(QStringLiteral("ExeIndit-Nem sikerült elindítani: ") +
-                           (plan.kind == ExePlan::OpenUrl ? plan.url.toString() : plan.program));
-    }
-    bool canOpen(const ExePlan& plan) override {
-        if (plan.kind != ExePlan::OpenUrl || !plan.url.isLocalFile())
-            return true;
-        const QString path = plan.url.toLocalFile();
-        if (QFileInfo(path).isDir())
-            return true;
-        return desktopHasHandler(QMimeDatabase().mimeTypeForFile(path).name());
-    }
-};
+// Carries out a plan with the desktop's own programs: xdg-open opens an
+// address or a document with the program the user chose for it. The caller
+// is not told about a failed start; the log keeps it.
+void runPlan(const ExePlan& plan) {
+    bool started = true;
+    if (plan.kind == ExePlan::OpenUrl)
+        started = QProcess::startDetached(QStringLiteral("xdg-open"),
+                                          {plan.url.isLocalFile()
+                                               ? plan.url.toLocalFile()
+                                               : plan.url.toString(QUrl::FullyEncoded)});
+    else if (plan.kind == ExePlan::StartProgram)
+        started = QProcess::startDetached(plan.program, plan.args, plan.workDir);
+    if (!started)
+        appErrLogWrite(QStringLiteral("ExeIndit-Nem sikerült elindítani: ") +
+                       (plan.kind == ExePlan::OpenUrl ? plan.url.toString() : plan.program));
+}
 
-DesktopLauncher desktopLauncher;
-ExeLauncher* currentLauncher = nullptr;
+// False when the desktop has no program for the local file of Plan (a PDF on
+// an account without a PDF viewer): opening it would show nothing.
+bool canOpen(const ExePlan& plan) {
+    if (plan.kind != ExePlan::OpenUrl || !plan.url.isLocalFile())
+        return true;
+    const QString path = plan.url.toLocalFile();
+    if (QFileInfo(path).isDir())
+        return true;
+    return desktopHasHandler(QMimeDatabase().mimeTypeForFile(path).name());
+}
 
 QString canonical(const QString& path) {
     const QFileInfo fi(path);
@@ -153,7 +154,7 @@ void exeIndit(const QString& path, bool show, const QStringList& params) {
         appErrLogWrite(QStringLiteral("ExeIndit-Nem indítható: ") + path);
         return;
     }
-    (currentLauncher ? currentLauncher : &desktopLauncher)->run(plan);
+    runPlan(plan);
 }
 
 bool desktopHasHandler(const QString& mimeType) {
@@ -174,10 +175,9 @@ bool exeMegnyit(const QString& path) {
     const ExePlan plan = exeInditPlan(path, {});
     if (plan.kind != ExePlan::OpenUrl)
         return false;
-    ExeLauncher* launcher = currentLauncher ? currentLauncher : &desktopLauncher;
-    if (!launcher->canOpen(plan))
+    if (!canOpen(plan))
         return false;
-    launcher->run(plan);
+    runPlan(plan);
     return true;
 }
 
@@ -197,8 +197,4 @@ void exeAllowProgram(const QString& path) {
     const QString c = canonical(p);
     if (!allowedPrograms.contains(c))
         allowedPrograms.append(c);
-}
-
-void setExeLauncher(ExeLauncher* launcher) {
-    currentLauncher = launcher;
 }

@@ -71,19 +71,3 @@ bool desktopHasHandler(const QString& mimeType);
 // Programs the user configured in his settings (a dump program, a sibling
 // program elsewhere): exeIndit may start them.
 void exeAllowProgram(const QString& path);
-
-// Carries out plans; tests replace it to see what would be started.
-class ExeLauncher {
-public:
-    virtual ~ExeLauncher() = default;
-    virtual void run(const ExePlan& plan) = 0;
-    // False when the desktop has no program for the local file of Plan (a
-    // PDF on an account without a PDF viewer): running it would show
-    // nothing.
-    virtual bool canOpen(const ExePlan& plan) {
-        Q_UNUSED(plan);
-        return true;
-    }
-};
-// nullptr restores the desktop launcher. The caller keeps ownership.
-void setExeLauncher(ExeLauncher* launcher);

@@ -3,6 +3,7 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/TestMsgSink.h"
 
 #include <QFile>
@@ -13,12 +14,7 @@
 
 namespace {
 
-struct RecordingLauncher : ExeLauncher {
-    RecordingLauncher() { setExeLauncher(this); }
-    ~RecordingLauncher() override { setExeLauncher(nullptr); }
-    void run(const ExePlan& plan) override { plans.append(plan); }
-    QList<ExePlan> plans;
-};
+using actionpdf::RecordingLauncher;
 
 // A data folder of its own with a settings file, for the log and the host.
 class AppErrTest : public ::testing::Test {
@@ -167,7 +163,7 @@ TEST_F(AppErrTest, UnknownMessageAsksAndNoOnlyLogs) {
     EXPECT_EQ(sink.shown[1].icon, MsgIcon::Error);
     EXPECT_EQ(sink.shown[1].buttons, MsgButtons::YesNo);
     EXPECT_EQ(sink.shown[1].text, appErrQuestion("Illegal mix of collations (1267)"));
-    EXPECT_TRUE(launcher.plans.isEmpty());
+    EXPECT_TRUE(launcher.plans().empty());
     EXPECT_TRUE(log().contains("Illegal mix of collations (1267)"));
 }
 
@@ -180,8 +176,8 @@ TEST_F(AppErrTest, YesOpensTheReportPageOfTheConfiguredHost) {
     sink.answers = {IdYes};
     LastAction = "frm_Main.aUjSzamla";
     mainOnException(std::runtime_error("Unknown column 'x' & more"));
-    ASSERT_EQ(launcher.plans.size(), 1);
-    const ExePlan& plan = launcher.plans[0];
+    QTRY_COMPARE(launcher.plans().size(), 1u);
+    const ExePlan plan = launcher.plans()[0];
     EXPECT_EQ(plan.kind, ExePlan::OpenUrl);
     EXPECT_EQ(plan.url.host(), "hiba.example.org");
     const QUrlQuery query(plan.url);
@@ -201,7 +197,7 @@ TEST_F(AppErrTest, WithoutHostYesOpensNothing) {
     sink.answers = {IdYes};
     appErrHandle("valami ismeretlen");
     EXPECT_EQ(sink.shown.size(), 1);
-    EXPECT_TRUE(launcher.plans.isEmpty());
+    EXPECT_TRUE(launcher.plans().empty());
 }
 
 TEST_F(AppErrTest, UnwritableLogStillShowsTheAdvice) {

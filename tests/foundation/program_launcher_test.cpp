@@ -1,6 +1,7 @@
 // The program launcher: which paths open, which programs start.
 #include "foundation/app/MainShared.h"
 #include "foundation/text/Seged.h"
+#include "tests/support/RecordingLauncher.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +10,7 @@
 
 namespace {
 
-struct RecordingLauncher : ExeLauncher {
-    RecordingLauncher() { setExeLauncher(this); }
-    ~RecordingLauncher() override { setExeLauncher(nullptr); }
-    void run(const ExePlan& plan) override { plans.append(plan); }
-    QList<ExePlan> plans;
-};
+using actionpdf::RecordingLauncher;
 
 QString makeFile(const QTemporaryDir& dir, const QString& name, bool executable) {
     const QString path = dir.filePath(name);
@@ -82,15 +78,17 @@ TEST_F(LauncherTest, AddressesAndDocumentsOpenProgramsOnlyFromTrustedPlaces) {
 
 TEST_F(LauncherTest, ConfiguredProgramsStartWithAnArgumentListInTheirFolder) {
     const QString foreign = makeFile(other, "bin/mentes", true);
-    exeAllowProgram(foreign);
     RecordingLauncher launcher;
+    launcher.recordingProgram(foreign);
+    exeAllowProgram(foreign);
+    EXPECT_EQ(exeInditPlan(foreign, {}).workDir, other.filePath("bin") + "/");
     exeIndit(foreign, false, "con=1 felh=\"Kis Pál\" ; rm -rf /");
-    ASSERT_EQ(launcher.plans.size(), 1);
-    const ExePlan& p = launcher.plans[0];
+    QTRY_COMPARE(launcher.plans().size(), 1u);
+    const ExePlan p = launcher.plans()[0];
     EXPECT_EQ(p.kind, ExePlan::StartProgram);
     EXPECT_EQ(p.program, foreign);
     EXPECT_EQ(p.args, QStringList({"con=1", "felh=Kis Pál", ";", "rm", "-rf", "/"}));
-    EXPECT_EQ(p.workDir, other.filePath("bin") + "/");
+    EXPECT_EQ(p.workDir, other.filePath("bin"));
 
     exeAllowProgram("sh");
     EXPECT_EQ(exeInditPlan("sh", {"-c", "x"}).kind, ExePlan::StartProgram);
@@ -98,11 +96,16 @@ TEST_F(LauncherTest, ConfiguredProgramsStartWithAnArgumentListInTheirFolder) {
 
 TEST_F(LauncherTest, EmptyOrRefusedPathsLaunchNothing) {
     RecordingLauncher launcher;
+    const QString foreign = makeFile(other, "x", true);
+    launcher.recordingProgram(foreign);
     exeIndit("", true, QString());
     exeIndit("javascript:alert(1)", true, QString());
-    exeIndit(makeFile(other, "x", true), true, QString());
-    EXPECT_TRUE(launcher.plans.isEmpty());
+    exeIndit(foreign, true, QString());
+    // The address is opened after the refused paths: once it is there, a run
+    // of theirs would be there too.
     exeIndit("https://example.org/", true, QString());
-    ASSERT_EQ(launcher.plans.size(), 1);
-    EXPECT_EQ(launcher.plans[0].url, QUrl("https://example.org/"));
+    QTRY_VERIFY(!launcher.plans().empty());
+    ASSERT_EQ(launcher.plans().size(), 1u);
+    EXPECT_EQ(launcher.plans()[0].kind, ExePlan::OpenUrl);
+    EXPECT_EQ(launcher.plans()[0].url, QUrl("https://example.org/"));
 }

@@ -4,6 +4,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "main_window/Main.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -18,12 +19,7 @@ QProcessEnvironment envOf(const QList<QPair<QString, QString>>& vars) {
     return env;
 }
 
-struct RecordingLauncher : ExeLauncher {
-    RecordingLauncher() { setExeLauncher(this); }
-    ~RecordingLauncher() override { setExeLauncher(nullptr); }
-    void run(const ExePlan& plan) override { plans.append(plan); }
-    QList<ExePlan> plans;
-};
+using actionpdf::RecordingLauncher;
 
 } // namespace
 
@@ -158,13 +154,13 @@ TEST_F(StartDbTest, UpdateStepOpensOnlyAWebDownloadLink) {
     testdb::adminExec(
         "UPDATE beallit SET letolteslink = 'https://letoltes.example.org/{EV}/Pennar.zip'");
     w.FrissitoCsomag();
-    ASSERT_EQ(launcher.plans.size(), 1);
-    EXPECT_EQ(launcher.plans[0].url, QUrl("https://letoltes.example.org/2024/Pennar.zip"));
+    QTRY_COMPARE(launcher.plans().size(), 1u);
+    EXPECT_EQ(launcher.plans()[0].url, QUrl("https://letoltes.example.org/2024/Pennar.zip"));
 
     // A link that the settings row turned into a program is never run.
     testdb::adminExec("UPDATE beallit SET letolteslink = '/bin/sh'");
     w.FrissitoCsomag();
     testdb::adminExec("UPDATE beallit SET letolteslink = 'file:///bin/sh'");
     w.FrissitoCsomag();
-    EXPECT_EQ(launcher.plans.size(), 1);
+    EXPECT_EQ(launcher.plans().size(), 1u);
 }

@@ -60,7 +60,7 @@ protected:
     }
     QStringList launchedUrls() const {
         QStringList out;
-        for (const ExePlan& p : launcher.plans)
+        for (const ExePlan& p : launcher.plans())
             out << (p.kind == ExePlan::OpenUrl ? p.url.toString(QUrl::FullyEncoded)
                                                : QStringLiteral("program:") + p.program);
         return out;
@@ -214,9 +214,13 @@ TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
     start();
     iniWriteStr("Web", "Host", "docs.pennar.example");
     iniWriteStr("Web", "Support", "tamogatas@pennar.example");
+    // Each opening is waited for, so that the log keeps their order.
     menuAction(Act::aSugo)->trigger();
+    QTRY_COMPARE(launcher.plans().size(), 1u);
     menuAction(Act::aHonlap)->trigger();
+    QTRY_COMPARE(launcher.plans().size(), 2u);
     menuAction(Act::aLevel)->trigger();
+    QTRY_COMPARE(launcher.plans().size(), 3u);
     EXPECT_EQ(launchedUrls(),
               QStringList({"https://docs.pennar.example/prgdocs/index.php?prg=5",
                            "https://docs.pennar.example/",
@@ -226,32 +230,32 @@ TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
     const char* badHosts[] = {"file:///etc/passwd", "javascript:alert(1)", "ftp://x.example"};
     for (const char* host : badHosts) {
         SCOPED_TRACE(host);
-        launcher.plans.clear();
+        launcher.clear();
         sink.shown.clear();
         iniWriteStr("Web", "Host", host);
         menuAction(Act::aSugo)->trigger();
-        EXPECT_TRUE(launcher.plans.empty()) << launchedUrls().join(" ").toStdString();
+        EXPECT_TRUE(launcher.plans().empty()) << launchedUrls().join(" ").toStdString();
         EXPECT_FALSE(sink.lastText().isEmpty());
     }
     // A support address with a query of its own is not used.
-    launcher.plans.clear();
+    launcher.clear();
     iniWriteStr("Web", "Support", "a@b.example?attach=/etc/passwd");
     menuAction(Act::aLevel)->trigger();
-    EXPECT_TRUE(launcher.plans.empty());
+    EXPECT_TRUE(launcher.plans().empty());
 
     // The documentation: the user guide shipped with the program, written
     // out as a PDF and opened; help without a web address opens it too.
     for (const char* cmd : {Act::aFontos, Act::aSugo}) {
         SCOPED_TRACE(cmd);
         iniWriteStr("Web", "Host", "");
-        launcher.plans.clear();
+        launcher.clear();
         sink.shown.clear();
         menuAction(cmd)->trigger();
         EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
-        ASSERT_EQ(launcher.plans.size(), 1u);
-        EXPECT_EQ(launcher.plans[0].kind, ExePlan::OpenUrl);
-        EXPECT_TRUE(QFileInfo(launcher.plans[0].url.toLocalFile()).isFile());
-        EXPECT_TRUE(launcher.plans[0].url.toLocalFile().endsWith(".pdf"));
+        QTRY_COMPARE(launcher.plans().size(), 1u);
+        EXPECT_EQ(launcher.plans()[0].kind, ExePlan::OpenUrl);
+        EXPECT_TRUE(QFileInfo(launcher.plans()[0].url.toLocalFile()).isFile());
+        EXPECT_TRUE(launcher.plans()[0].url.toLocalFile().endsWith(".pdf"));
     }
 }
 
@@ -262,17 +266,18 @@ TEST_F(LaunchersTest, TheWebInterfaceOpensOnlyForTheHostedServer) {
     sink.shown.clear();
     menuAction(Act::aOnline1)->trigger();
     EXPECT_EQ(sink.lastText(), "Ismeretlen szerver, csatlakozás nem lehetséges.");
-    EXPECT_TRUE(launcher.plans.empty());
+    EXPECT_TRUE(launcher.plans().empty());
 
     iniWriteStr("Web", "DbHost", mainDb().hostName());
     sqlExec("UPDATE tulajdonos SET sha = ''");
     sink.shown.clear();
     menuAction(Act::aOnline1)->trigger();
     EXPECT_TRUE(sink.lastText().startsWith("A webes felület azonosítója hiányzik."));
-    EXPECT_TRUE(launcher.plans.empty());
+    EXPECT_TRUE(launcher.plans().empty());
 
     sqlExec("UPDATE tulajdonos SET sha = 'ab c&d'");
     menuAction(Act::aOnline1)->trigger();
+    QTRY_COMPARE(launcher.plans().size(), 1u);
     EXPECT_EQ(launchedUrls(), QStringList({"https://web.pennar.example/index.php?id=ab%20c%26d"}));
     menuAction(Act::aOnline2)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "ab c&d");

@@ -335,7 +335,7 @@ TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
     EXPECT_EQ(w.noticePanel()->property("fill").value<QColor>(), QColor(0, 128, 192));
     // A notice link that is no web address is never started.
     EXPECT_FALSE(openWebLink(w.noticeLink()));
-    EXPECT_TRUE(launcher.plans.empty());
+    EXPECT_TRUE(launcher.plans().empty());
     w.UzenetGomb(false);
     EXPECT_EQ(
         sqlStr("SELECT CONCAT(olvasva, dat_olvasva IS NOT NULL) FROM uzenet WHERE uzenet = 5", ""),
@@ -354,8 +354,8 @@ TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
     EXPECT_TRUE(w.noticeButton(2)->isHidden());
     EXPECT_EQ(w.noticePanel()->property("fill").value<QColor>(), QColor(255, 128, 128));
     EXPECT_TRUE(openWebLink(w.noticeLink()));
-    ASSERT_EQ(launcher.plans.size(), 1u);
-    EXPECT_EQ(launcher.plans[0].url.toString(), "https://example.hu/a");
+    QTRY_COMPARE(launcher.plans().size(), 1u);
+    EXPECT_EQ(launcher.plans()[0].url.toString(), "https://example.hu/a");
 }
 
 TEST_F(WindowTest, CommandTableRightsAndLastAction) {

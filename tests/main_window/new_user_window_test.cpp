@@ -173,8 +173,8 @@ TEST_F(NewUserWindow, HelpMenuOpensTheUserGuide) {
     EXPECT_EQ(doc->text(), "Dokumentáció");
     doc->trigger();
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
-    ASSERT_EQ(launcher.plans.size(), 1u);
-    const QString pdf = launcher.plans[0].url.toLocalFile();
+    QTRY_COMPARE(launcher.plans().size(), 1u);
+    const QString pdf = launcher.plans()[0].url.toLocalFile();
     ASSERT_TRUE(QFileInfo(pdf).isFile()) << pdf.toStdString();
     const QString text = pdfToText(pdf);
     for (const char* topic :
@@ -184,19 +184,19 @@ TEST_F(NewUserWindow, HelpMenuOpensTheUserGuide) {
           "Biztonsági mentés", "technikai felhasználó", "Tulajdonos adatai"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic << "\n" << text.toStdString();
 
-    launcher.plans.clear();
+    launcher.clear();
     menuAction("aSugo")->trigger();
-    ASSERT_EQ(launcher.plans.size(), 1u);
-    EXPECT_EQ(launcher.plans[0].url.toLocalFile(), pdf);
+    QTRY_COMPARE(launcher.plans().size(), 1u);
+    EXPECT_EQ(launcher.plans()[0].url.toLocalFile(), pdf);
 
-    launcher.plans.clear();
+    launcher.clear();
     menuAction("aHonlap")->trigger();
-    EXPECT_TRUE(launcher.plans.empty());
+    EXPECT_TRUE(launcher.plans().empty());
     EXPECT_EQ(sink.lastText(), "Nincs beállítva a gyártó webcíme, ezért a weboldal nem nyitható "
                                "meg. A webcím a beállításfájl [Web] szakaszának „Host” sorában (" +
                                    IniPath + ") adható meg.");
     menuAction("aLevel")->trigger();
-    EXPECT_TRUE(launcher.plans.empty());
+    EXPECT_TRUE(launcher.plans().empty());
     EXPECT_TRUE(sink.lastText().startsWith("Nincs beállítva a támogatás e-mail címe"));
     EXPECT_TRUE(sink.lastText().contains("„Support” sorában"));
 }

@@ -138,13 +138,13 @@ TEST_F(JobTest, EditorRefusesDuplicatesAndListClosesSetsStatusAndAttaches) {
             EXPECT_EQ(docs->panel()->rowCount(), 3);
             docs->panel()->setCurrentRow(0);
             docs->aMegnyit->trigger();
-            ASSERT_EQ(launcher.plans.size(), 1u);
-            EXPECT_EQ(launcher.plans[0].kind, ExePlan::OpenUrl);
-            EXPECT_EQ(launcher.plans[0].url.toLocalFile(), doc);
+            QTRY_COMPARE(launcher.plans().size(), 1u);
+            EXPECT_EQ(launcher.plans()[0].kind, ExePlan::OpenUrl);
+            EXPECT_EQ(launcher.plans()[0].url.toLocalFile(), doc);
             sink.shown.clear();
             docs->panel()->setCurrentRow(2);
             docs->aMegnyit->trigger();
-            EXPECT_EQ(launcher.plans.size(), 1u);
+            EXPECT_EQ(launcher.plans().size(), 1u);
             EXPECT_TRUE(sink.lastText().contains("program nem indítható"));
             docs->reject();
         });
