@@ -14,7 +14,14 @@
 #include <optional>
 
 QString setNamesStatement() {
-    return QStringLiteral("SET NAMES 'utf8mb4' COLLATE 'utf8mb4_hungarian_ci'");
+    // A grouping of a year's lines per item (the sales browser: 50,000
+    // items, a name each) outgrows the server's default 16 MB for a work
+    // table in memory; the server then moves the table to disk half-way
+    // and the same statement takes two to three times as long. The limit
+    // is the session's own, and memory is taken only as a statement needs it.
+    return QStringLiteral("SET NAMES 'utf8mb4' COLLATE 'utf8mb4_hungarian_ci', "
+                          "SESSION tmp_table_size = 67108864, "
+                          "SESSION max_heap_table_size = 67108864");
 }
 
 void disableMultiStatements(QSqlDatabase& db) {

@@ -23,7 +23,9 @@ QSqlDatabase mainDb();
 // workstations simulated in one process). Same session settings as the main one.
 QSqlDatabase openNamedConnection(const QString& name, const ConnParams& params);
 
-// The statement re-sent after a reconnect.
+// The session settings of every connection, one statement (also re-sent
+// after a reconnect): the program's character set and collation, and room
+// in memory for the work tables of the reports' groupings.
 QString setNamesStatement();
 
 // Switches multi-statement mode off on an open connection's native handle.
