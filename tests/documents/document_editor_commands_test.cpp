@@ -488,9 +488,9 @@ TEST_F(Mozgas, ClausesSurviveTheNextSave) {
         penzforg->setFocus();
         QTest::keyClick(penzforg, Qt::Key_Space);
         EXPECT_TRUE(penzforg->isChecked());
-        auto* papir = d.findChild<QLineEdit*>("reklam_papir");
-        papir->setFocus();
-        papir->selectAll();
+        QTest::mouseClick(d.findChild<QLineEdit*>("reklam_papir"), Qt::LeftButton);
+        EXPECT_EQ(focusedName(), "reklam_papir");
+        pressKeyOnFocus(Qt::Key_A, Qt::ControlModifier);
         typeOnFocus(QStringLiteral("12,5"));
         // The check box of an amount shares the amount's clause text.
         EXPECT_EQ(Tfrm_Zaradek::kulcs("reklam_papirin"), "reklam_papir");
