@@ -1,7 +1,6 @@
 // The pickers and input dialogs the document windows open, in one replaceable table.
 #include "documents/BizValaszto.h"
 
-#include "documents/BizExec.h"
 #include "documents/InpSzamSzoveg.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/Inp.h"
@@ -23,7 +22,7 @@ bool szamBeker(const QString& caption, const QString& prompt, Decimal& value) {
     Tfrm_Inp d;
     d.setup(caption, prompt, shownNumber(bizMennyisegFormatum(), value), false);
     for (;;) {
-        if (bizExec(d) != QDialog::Accepted)
+        if (d.exec() != QDialog::Accepted)
             return false;
         if (szamMezoRendben(d.field(), &d))
             break;
@@ -36,7 +35,7 @@ bool szovegBeker(const QString& caption, const QString& prompt, QString& text, b
                  int maxLen) {
     Tfrm_InpStr d;
     d.setup(caption, prompt, text, caseSensitive, maxLen, 0);
-    if (bizExec(d) != QDialog::Accepted)
+    if (d.exec() != QDialog::Accepted)
         return false;
     text = d.text();
     return true;

@@ -6,7 +6,6 @@
 #include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
 
-#include "documents/BizExec.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
@@ -39,6 +38,7 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
     search_->setObjectName(QStringLiteral("search"));
     lay->addWidget(search_);
     grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("grid"));
     model_ = new QSqlQueryModel(this);
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -52,7 +52,9 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
     lay->addWidget(cut_);
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("Rendben"), this);
+    ok->setObjectName(QStringLiteral("btRendben"));
     auto* cancel = new QPushButton(QStringLiteral("Mégsem"), this);
+    cancel->setObjectName(QStringLiteral("btMegsem"));
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -167,7 +169,7 @@ bool elolegSzlaValaszt(int szla) {
         QStringLiteral("SELECT COUNT(*) FROM vw_pireleloleg WHERE szla = ?"), {szla}, 0);
     for (int i = 0; i < n; ++i) {
         Tfrm_ElolegKeres w(szla);
-        if (bizExec(w) != QDialog::Accepted)
+        if (w.exec() != QDialog::Accepted)
             return false;
         docdata::DocumentStore().setAdvanceLink(szla, w.sor(), w.currentSzla());
     }

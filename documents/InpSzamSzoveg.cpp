@@ -1,7 +1,6 @@
 // The line entry dialogs of the document editor: quantity, net or gross price, VAT content.
 #include "documents/InpSzamSzoveg.h"
 
-#include "documents/BizExec.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -250,7 +249,7 @@ bool inpSzamSzovegAblak(const QString& caption, const QString& prompt, Decimal& 
     Tfrm_InpSzamSzoveg w;
     w.setup(caption, prompt, qty, name, remark, nameLabel, remarkLabel);
     applyFontSize(&w);
-    if (bizExec(w) != QDialog::Accepted)
+    if (w.exec() != QDialog::Accepted)
         return false;
     qty = w.qty();
     name = w.name();
@@ -495,7 +494,7 @@ bool runPrice(const QString& caption, const QString& prompt, const Decimal& pric
     w.setup(caption, prompt, price, rate, netEntry, second, penzFormat);
     dialogPosLoad(&w);
     applyFontSize(&w);
-    const int r = bizExec(w);
+    const int r = w.exec();
     dialogPosSave(&w);
     if (r != QDialog::Accepted)
         return false;
@@ -528,6 +527,8 @@ Tfrm_Afa::Tfrm_Afa(QWidget* parent) : QDialog(parent) {
     auto* bl = new QVBoxLayout(box);
     normal_ = new QRadioButton(QStringLiteral("Normál ÁFÁ-s számla"), box);
     reverse_ = new QRadioButton(QStringLiteral("Fordított adózás (FA)"), box);
+    normal_->setObjectName(QStringLiteral("normal"));
+    reverse_->setObjectName(QStringLiteral("reverse"));
     normal_->setChecked(true);
     bl->addWidget(normal_);
     bl->addWidget(reverse_);
@@ -554,7 +555,7 @@ bool afaTartalomValaszt(bool& fa, int ugyfel) {
     Tfrm_Afa w;
     dialogPosLoad(&w);
     applyFontSize(&w);
-    const int r = bizExec(w);
+    const int r = w.exec();
     dialogPosSave(&w);
     if (r != QDialog::Accepted)
         return false;

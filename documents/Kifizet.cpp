@@ -1,7 +1,6 @@
 // The payment window of a document, the part payment and the debt repayment over open invoices.
 #include "documents/Kifizet.h"
 
-#include "documents/BizExec.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/KozosDB.h"
@@ -136,7 +135,7 @@ bool szlaKifizet(int szla, QWidget* owner) {
     Tfrm_Kifizet f(szla, owner);
     if (!f.loaded())
         return false;
-    return bizExec(f) == QDialog::Accepted;
+    return f.exec() == QDialog::Accepted;
 }
 
 bool szlaReszKifizet(int szla, QWidget* owner) {

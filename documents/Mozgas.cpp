@@ -11,7 +11,6 @@
 #include "foundation/dialogs/DatumMezo.h"
 #include "foundation/money/Decimal.h"
 
-#include "documents/BizExec.h"
 #include "documents/BizValaszto.h"
 #include "documents/DocumentOutput.h"
 #include "documents/InpSzamSzoveg.h"
@@ -171,6 +170,7 @@ void Tfrm_Mozgas::build() {
     big.setPointSize(big.pointSize() + 6);
     szlastr_->setFont(big);
     tipNev_ = new QLabel(upper);
+    tipNev_->setObjectName(QStringLiteral("tipNev"));
     vatMode_ = new QLabel(upper);
     ug->addWidget(szlastr_, 0, 0);
     ug->addWidget(tipNev_, 0, 1);
@@ -1111,7 +1111,7 @@ int szlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
     w.betolt();
     applyFontSize(&w);
     dialogPosLoad(&w, true);
-    bizExec(w);
+    w.exec();
     dialogPosSave(&w, true);
     if (w.cmrResult())
         documentOutput().SzlaCmrKeszit(szla);

@@ -2,7 +2,6 @@
 #include "documents/OsszevontSzamla.h"
 
 #include "documents/AblakSeged.h"
-#include "documents/BizExec.h"
 #include "documents/InpSzamSzoveg.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/app/Munkaallomas.h"
@@ -295,7 +294,7 @@ int osszevontSzlaKeszit(int kind, int ugyfel, const QString& name) {
     Tfrm_OsszevontSzamla w(kind, ugyfel, name);
     dialogPosLoad(&w);
     applyFontSize(&w);
-    const int r = bizExec(w);
+    const int r = w.exec();
     dialogPosSave(&w);
     return r == QDialog::Accepted ? w.result() : -1;
 }

@@ -2,7 +2,6 @@
 // (the buyer's address in a dialog of its own), booking and printing.
 #include "documents/SzlaModosit.h"
 
-#include "documents/BizExec.h"
 #include "documents/DocumentOutput.h"
 #include "documents/Konyvel.h"
 #include "documents/Kozos.h"
@@ -87,7 +86,7 @@ bool askAddress(int x, QList<QPair<QString, QVariant>>& values, QWidget* owner) 
     QObject::connect(box, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     layout->addWidget(box);
     installDialogKeys(&d, ok);
-    if (bizExec(d) != QDialog::Accepted)
+    if (d.exec() != QDialog::Accepted)
         return false;
     for (int i = 0; i < edits.size(); ++i)
         values << qMakePair(addressParts()[i].second, QVariant(edits[i]->text().trimmed()));
@@ -304,7 +303,7 @@ int szlaModositSzerkeszt(int szla, int x, QWidget* owner) {
             return 0;
     }
     Tfrm_SzlaModosit f(x, owner);
-    bizExec(f);
+    f.exec();
     return x;
 }
 

@@ -1,7 +1,6 @@
 // The clause editor of a document.
 #include "documents/Zaradek.h"
 
-#include "documents/BizExec.h"
 #include "documents/data/ClauseStore.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
@@ -173,7 +172,9 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
     auto* row = new QHBoxLayout;
     kesz_ = new QPushButton(QStringLiteral("Kész, megjegyzés beszúr"), this);
     kesz_->setVisible(szerkesztheto_);
+    kesz_->setObjectName(QStringLiteral("btKesz"));
     auto* megsem = new QPushButton(QStringLiteral("Mégsem"), this);
+    megsem->setObjectName(QStringLiteral("btMegsem"));
     row->addStretch();
     row->addWidget(kesz_);
     row->addWidget(megsem);
@@ -250,7 +251,7 @@ void zaradekSzerkeszt(int szla, QString& text) {
     Tfrm_Zaradek w(szla);
     dialogPosLoad(&w);
     applyFontSize(&w);
-    const int r = bizExec(w);
+    const int r = w.exec();
     dialogPosSave(&w);
     if (r != QDialog::Accepted)
         text.clear();

@@ -7,9 +7,28 @@
 #include "documents/Kozos.h"
 #include "documents/data/BoundQuery.h"
 #include "tests/support/DocumentTestSetup.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/OutputScriptedOutput.h"
 
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest/QTest>
+
 using namespace doctest;
+using editorteszt::ModalLepesek;
+
+namespace {
+
+// The rows the advance choice shows.
+int shownRows(QDialog& d) {
+    auto* grid = d.findChild<QTableView*>("grid");
+    int n = 0;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        n += grid->isRowHidden(r) ? 0 : 1;
+    return n;
+}
+
+} // namespace
 
 class Konyveles : public DbTest {
 protected:
@@ -251,32 +270,36 @@ TEST_F(Konyveles, PreSendCheckDefaultAsksTheAdvanceLinks) {
     const int e = piszkozat("E", 1, {{"EL", 1, 5000}});
     spKonyveles(e);
     const int s = piszkozat("S", 1, {{"A1", 10, 1000}, {"EL", -1, 5000}});
+    // The advance choice opens; the user cancels it.
     QStringList ablakok;
-    setBizExec([&](QDialog& d) {
+    ModalLepesek lepesek;
+    const auto megsem = [&](QDialog& d) {
         ablakok << d.windowTitle();
-        return int(QDialog::Rejected);
-    });
+        QTest::mouseClick(d.findChild<QPushButton*>("btMegsem"), Qt::LeftButton);
+    };
+    lepesek.add(QStringLiteral("frm_ElolegKeres"), megsem);
+    lepesek.start();
     const Result<void> megszakadt = documentOutput().PirelEllenoriz(s);
     EXPECT_FALSE(megszakadt.ok());
     EXPECT_EQ(megszakadt.error(),
               "Az előlegszámla hozzárendelése megszakadt, a bizonylat nem küldhető be.");
     EXPECT_EQ(ablakok, QStringList{"Eredeti előlegszámla kiválasztás"});
+    lepesek.add(QStringLiteral("frm_ElolegKeres"), megsem);
     EXPECT_FALSE(bizKonyvel(s, 2));
     EXPECT_FALSE(booked(s));
-    setBizExec([](QDialog& d) {
-        auto& w = dynamic_cast<Tfrm_ElolegKeres&>(d);
-        EXPECT_EQ(w.rowCount(), 1);
-        EXPECT_TRUE(w.rendben());
-        return int(QDialog::Accepted);
+    EXPECT_TRUE(lepesek.kesz());
+    // Chosen: the one advance invoice of the customer.
+    lepesek.add(QStringLiteral("frm_ElolegKeres"), [](QDialog& d) {
+        EXPECT_EQ(shownRows(d), 1);
+        QTest::mouseClick(d.findChild<QPushButton*>("btRendben"), Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
     });
     EXPECT_TRUE(documentOutput().PirelEllenoriz(s).ok());
+    EXPECT_TRUE(lepesek.kesz());
     EXPECT_EQ(queryInt("SELECT elolegszla FROM szla_sor1 WHERE szla=" + k(s) + " AND sor=2"), e);
     // Linked lines leave the view: no further window.
-    setBizExec([](QDialog&) -> int {
-        ADD_FAILURE() << "no window expected";
-        return QDialog::Rejected;
-    });
     EXPECT_TRUE(documentOutput().PirelEllenoriz(s).ok());
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
 }
 
 TEST_F(Konyveles, BookAllStopsAtTheFirstFailedCheck) {

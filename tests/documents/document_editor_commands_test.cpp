@@ -9,10 +9,12 @@
 #include "documents/Zaradek.h"
 #include "foundation/money/Amounts.h"
 #include "tests/support/DocumentTestSetup.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/OutputScriptedOutput.h"
 #include "tests/support/SessionCounters.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QInputDialog>
 #include <QLabel>
@@ -23,6 +25,10 @@
 #include <QtTest/QTest>
 
 using namespace doctest;
+using editorteszt::focusedName;
+using editorteszt::ModalLepesek;
+using editorteszt::pressKeyOnFocus;
+using editorteszt::typeOnFocus;
 
 class Mozgas : public DbTest {
 protected:
@@ -60,11 +66,18 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
         int ugyfel;
         bool kerdes; // the VAT-content dialog appears
         bool fordított;
+        const char* tipNev;    // the kind's name the editor shows
+        const char* ugyfelNev; // the customer's name the editor shows
     };
     const Eset esetek[] = {
-        {"S", 1, true, false}, {"S", 1, true, true},   {"E", 1, true, false},
-        {"P", 1, true, false}, {"A", 2, false, false}, {"N", 3, false, false},
-        {"B", 1, true, false}, {"D", 1, false, false},
+        {"S", 1, true, false, "Számla", "Alfa Kft"},
+        {"S", 1, true, true, "Számla", "Alfa Kft"},
+        {"E", 1, true, false, "Előlegszámla", "Alfa Kft"},
+        {"P", 1, true, false, "Díjbekérő", "Alfa Kft"},
+        {"A", 2, false, false, "Árajánlat", "Kiss Anna"},
+        {"N", 3, false, false, "Szállítólevél", "Beta GmbH"},
+        {"B", 1, true, false, "Bejövő számla", "Alfa Kft"},
+        {"D", 1, false, false, "Számviteli bizonylat", "Alfa Kft"},
     };
     for (const Eset& e : esetek) {
         QStringList ablakok;
@@ -76,20 +89,27 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
             t = "ab-123/2026";
             return true;
         };
-        setBizExec([&](QDialog& d) {
+        // The user answers the VAT-content question where it comes, and
+        // closes the editor of the new document.
+        ModalLepesek lepesek;
+        if (e.kerdes)
+            lepesek.add(QStringLiteral("frm_Afa"), [&](QDialog& d) {
+                ablakok << d.objectName();
+                QTest::mouseClick(d.findChild<QRadioButton*>(e.fordított ? "reverse" : "normal"),
+                                  Qt::LeftButton);
+                QTest::mouseClick(d.findChild<QPushButton*>("ok"), Qt::LeftButton);
+            });
+        lepesek.add(QStringLiteral("frm_Mozgas"), [&](QDialog& d) {
             ablakok << d.objectName();
-            if (auto* a = dynamic_cast<Tfrm_Afa*>(&d)) {
-                a->reverse()->setChecked(e.fordított);
-                return int(QDialog::Accepted);
-            }
-            auto& m = dynamic_cast<Tfrm_Mozgas&>(d);
-            EXPECT_EQ(m.szlatip(), QString::fromLatin1(e.tip));
-            EXPECT_EQ(m.fejRekord().customer, e.ugyfel);
-            m.bezar();
-            return m.result();
+            EXPECT_EQ(d.findChild<QLabel*>("tipNev")->text(), QString::fromUtf8(e.tipNev));
+            EXPECT_EQ(d.findChild<QLineEdit*>("ugyfel_nev")->text(),
+                      QString::fromUtf8(e.ugyfelNev));
+            pressKeyOnFocus(Qt::Key_Escape);
         });
+        lepesek.start();
         const int kulcs = ujBizonylat(QString::fromLatin1(e.tip), -1);
         ASSERT_GT(kulcs, 0) << e.tip;
+        EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
         const QStringList vart =
             e.kerdes ? QStringList{"frm_Afa", "frm_Mozgas"} : QStringList{"frm_Mozgas"};
         EXPECT_EQ(ablakok, vart) << e.tip;
@@ -103,20 +123,23 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     // A cancelled VAT-content question makes nothing.
     const int elotte = queryInt("SELECT COUNT(*) FROM szla");
-    setBizExec([](QDialog&) { return int(QDialog::Rejected); });
+    ModalLepesek lepesek;
+    lepesek.add(QStringLiteral("frm_Afa"), [](QDialog&) { pressKeyOnFocus(Qt::Key_Escape); });
+    lepesek.start();
     EXPECT_EQ(ujBizonylat("S", 1), -1);
-    // A cancelled received-invoice number makes nothing and returns 0.
+    // A cancelled received-invoice number makes nothing and returns 0, and
+    // opens no window.
     valasztok().szoveg = [](const QString&, const QString&, QString&, bool, int) { return false; };
     EXPECT_EQ(ujBizonylat("B", 2), 0);
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla"), elotte);
 }
 
 TEST_F(Mozgas, VatContentQuestionOnlyForHungarianCompanies) {
-    Forgatokonyv fk;
-    setBizExec([](QDialog&) -> int {
-        ADD_FAILURE() << "no dialog expected";
-        return QDialog::Rejected;
-    });
+    // No dialog expected: one that came would be reported.
+    ModalLepesek lepesek;
+    lepesek.start();
     bool fa = true;
     Beall.Vanfa = false;
     EXPECT_TRUE(afaTartalomValaszt(fa, 1));
@@ -128,6 +151,7 @@ TEST_F(Mozgas, VatContentQuestionOnlyForHungarianCompanies) {
         EXPECT_FALSE(fa);
     }
     EXPECT_TRUE(afaTartalomKerdes(1));
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
 }
 
 TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
@@ -137,15 +161,26 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     Tfrm_Mozgas w("S", szla);
     w.betolt();
     cikkek({"A1", "B2"});
-    setBizExec([](QDialog& d) {
-        auto& q = dynamic_cast<Tfrm_InpSzamSzoveg&>(d);
-        EXPECT_EQ(q.windowTitle(), "Mennyiség");
-        q.qtyField()->setText("3");
-        q.nameField()->setText(q.nameField()->text() + " x");
-        EXPECT_TRUE(q.elfogad());
-        return int(QDialog::Accepted);
-    });
+    // Each picked item asks its quantity: 3 typed over the proposed one, " x"
+    // after the name, then "OK".
+    ModalLepesek lepesek;
+    const auto mennyiseg = [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Mennyiség");
+        EXPECT_EQ(focusedName(), "qty");
+        typeOnFocus(QStringLiteral("3"));
+        pressKeyOnFocus(Qt::Key_Return);
+        EXPECT_EQ(focusedName(), "name");
+        pressKeyOnFocus(Qt::Key_End);
+        typeOnFocus(QStringLiteral(" x"));
+        QTest::mouseClick(d.findChild<QPushButton*>("ok"), Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), mennyiseg);
+    lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), mennyiseg);
+    lepesek.start();
     w.ujSorok();
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
     ASSERT_EQ(w.sorCount(), 2);
     EXPECT_EQ(w.sorRekord(0)->name, "Alma x");
     EXPECT_EQ(w.sorRekord(0)->remark, "piros");
@@ -165,13 +200,16 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
         return true;
     };
     w.ujMennyiseg();
-    setBizExec([](QDialog& d) {
-        auto& p = dynamic_cast<Tfrm_InpBrutNet&>(d);
-        p.netField()->setText("300");
-        p.netTyped("300");
-        return int(QDialog::Accepted);
+    // The price typed over the proposed net one.
+    lepesek.add(QStringLiteral("frm_InpBrutNet"), [](QDialog& d) {
+        EXPECT_EQ(focusedName(), "net");
+        typeOnFocus(QStringLiteral("300"));
+        QTest::mouseClick(d.findChild<QPushButton*>("ok"), Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
     });
     w.ujAr();
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
     valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
         t = "Rövid 'név' \\";
         return true;
@@ -239,13 +277,16 @@ TEST_F(Mozgas, KindRulesForNewLines) {
         Tfrm_Mozgas w("E", e);
         w.betolt();
         cikkek({"A1"});
-        setBizExec([](QDialog& d) {
-            auto& q = dynamic_cast<Tfrm_InpSzamSzoveg&>(d);
-            EXPECT_EQ(q.nameField()->text(), "Alma előleg");
-            q.elfogadAzonnal();
-            return int(QDialog::Accepted);
+        ModalLepesek lepesek;
+        lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), [](QDialog& d) {
+            EXPECT_EQ(d.findChild<QLineEdit*>("name")->text(), "Alma előleg");
+            pressKeyOnFocus(Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_EQ(d.result(), QDialog::Accepted);
         });
+        lepesek.start();
         w.ujSorok();
+        EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+        EXPECT_TRUE(lepesek.kesz());
         EXPECT_EQ(
             queryText("SELECT CONCAT(cikkszam_nev,'|',egysar) FROM szla_sor1 WHERE szla=" + k(e)),
             "Alma előleg|900.000000");
@@ -435,21 +476,31 @@ TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {
 }
 
 TEST_F(Mozgas, ClausesSurviveTheNextSave) {
-    Forgatokonyv fk;
     const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
     Tfrm_Mozgas w("S", s);
     w.betolt();
-    setBizExec([](QDialog& d) {
-        auto& z = dynamic_cast<Tfrm_Zaradek&>(d);
-        EXPECT_TRUE(z.szerkesztheto());
-        qobject_cast<QAbstractButton*>(z.mezo("penzforgelsz"))->setChecked(true);
-        qobject_cast<QLineEdit*>(z.mezo("reklam_papir"))->setText("12,5");
-        z.setAktualis("reklam_papirin");
-        EXPECT_EQ(z.aktualisKulcs(), "reklam_papir");
-        EXPECT_TRUE(z.kesz());
-        return int(QDialog::Accepted);
+    // A draft's clauses are edited and saved with "Kész, megjegyzés beszúr".
+    ModalLepesek lepesek;
+    lepesek.add(QStringLiteral("frm_Zaradek"), [](QDialog& d) {
+        auto* kesz = d.findChild<QPushButton*>("btKesz");
+        EXPECT_TRUE(kesz->isVisible());
+        auto* penzforg = d.findChild<QCheckBox*>("penzforgelsz");
+        penzforg->setFocus();
+        QTest::keyClick(penzforg, Qt::Key_Space);
+        EXPECT_TRUE(penzforg->isChecked());
+        QTest::mouseClick(d.findChild<QLineEdit*>("reklam_papir"), Qt::LeftButton);
+        EXPECT_EQ(focusedName(), "reklam_papir");
+        pressKeyOnFocus(Qt::Key_A, Qt::ControlModifier);
+        typeOnFocus(QStringLiteral("12,5"));
+        // The check box of an amount shares the amount's clause text.
+        EXPECT_EQ(Tfrm_Zaradek::kulcs("reklam_papirin"), "reklam_papir");
+        QTest::mouseClick(kesz, Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
     });
+    lepesek.start();
     w.zaradek();
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
     w.bezar();
     EXPECT_EQ(
         queryText("SELECT CONCAT(penzforgelsz,'|',reklam_papir) FROM szla WHERE szla=" + k(s)),
@@ -465,17 +516,17 @@ TEST_F(Mozgas, ClausesSurviveTheNextSave) {
 
 TEST_F(Mozgas, CopyOfTheCurrentInvoice) {
     TestMsgSink sink;
-    Forgatokonyv fk;
     const int s = piszkozat("S", 1, {{"A1", 2, 1000}});
     spKonyveles(s);
     sink.answers = {IdYes};
-    setBizExec([](QDialog& d) {
-        auto& m = dynamic_cast<Tfrm_Mozgas&>(d);
-        m.bezar();
-        return m.result();
-    });
+    // The copy opens in the editor; the user closes it.
+    ModalLepesek lepesek;
+    lepesek.add(QStringLiteral("frm_Mozgas"), [](QDialog&) { pressKeyOnFocus(Qt::Key_Escape); });
+    lepesek.start();
     const int uj = szlaUjMasolat(s);
     ASSERT_GT(uj, s);
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
     EXPECT_EQ(queryText("SELECT CONCAT(szlatip, konyvelve, eredeti) FROM szla WHERE szla=" + k(uj)),
               "SN0");
     EXPECT_EQ(queryText("SELECT db FROM szla_sor1 WHERE szla=" + k(uj)), "2");
@@ -548,14 +599,18 @@ TEST(SorDialogok, QuantityDialog) {
     setShownDecimalMark(QLatin1Char('.'));
     QLocale::setDefault(QLocale::c());
 
-    Forgatokonyv fk;
-    setBizExec([](QDialog& dlg) {
-        static_cast<Tfrm_InpSzamSzoveg&>(dlg).qtyField()->setText("9");
-        return int(QDialog::Rejected);
+    // 9 typed, then cancelled.
+    ModalLepesek lepesek;
+    lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), [](QDialog&) {
+        typeOnFocus(QStringLiteral("9"));
+        pressKeyOnFocus(Qt::Key_Escape);
     });
+    lepesek.start();
     Decimal q = 4;
     QString n = "x", m = "y";
     EXPECT_FALSE(inpSzamSzovegAblak("c", "p", q, n, m, "a", "b"));
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
     EXPECT_EQ(q, Decimal(4));
     EXPECT_EQ(n, "x");
 }
@@ -652,12 +707,13 @@ TEST_F(Mozgas, PaymentTypeChoice) {
 TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
     TestMsgSink sink;
     Forgatokonyv fk;
-    setBizExec([](QDialog& d) {
-        auto& m = dynamic_cast<Tfrm_Mozgas&>(d);
-        EXPECT_EQ(m.szlatip(), "J");
-        m.bezar();
-        return m.result();
-    });
+    // Each credit note made opens in the editor; the user closes it.
+    ModalLepesek lepesek;
+    const auto jovairas = [](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLabel*>("tipNev")->text(), "Helyesbítő számla");
+        pressKeyOnFocus(Qt::Key_Escape);
+    };
+    lepesek.start();
     const int draft = piszkozat("S", 1, {{"A1", 1, 1000}});
     EXPECT_EQ(szlaJovairas(draft), -1);
     EXPECT_EQ(sink.lastText(), "Könyveletlen számlából nem készíthető jóváírás.");
@@ -666,8 +722,10 @@ TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
     EXPECT_EQ(szlaJovairas(p), -1);
     EXPECT_EQ(sink.lastText(), "Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\").");
     spKonyveles(draft);
+    lepesek.add(QStringLiteral("frm_Mozgas"), jovairas);
     const int j = szlaJovairas(draft);
     ASSERT_GT(j, 0);
+    EXPECT_TRUE(lepesek.kesz());
     EXPECT_EQ(
         queryText("SELECT CONCAT(szlatip, eredeti, '|', db) FROM szla JOIN szla_sor1 USING (szla) "
                   "WHERE szla=" +
@@ -685,8 +743,11 @@ TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
         t = "abc-1";
         return true;
     };
+    lepesek.add(QStringLiteral("frm_Mozgas"), jovairas);
     const int n = szlaJovairas(-1);
     ASSERT_GT(n, 0);
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
     EXPECT_EQ(
         queryText(
             "SELECT CONCAT(szlatip, elozmenynelkul, eredetistr, modositdb) FROM szla WHERE szla=" +

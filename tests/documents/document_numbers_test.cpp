@@ -2,11 +2,11 @@
 // series settings, numbers of every kind booked from four workstations at
 // once, a cancel whose report fails, and the upgrade of an older database.
 
-#include "documents/BizExec.h"
 #include "documents/BizParancs.h"
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/OutputScriptedOutput.h"
 #include "tests/support/TestDb.h"
@@ -19,6 +19,8 @@
 #include <QSqlQuery>
 
 using namespace numbering;
+using editorteszt::ModalLepesek;
+using editorteszt::pressKeyOnFocus;
 
 // Readable texts in failure messages.
 static void PrintTo(const QString& s, std::ostream* os) {
@@ -35,7 +37,6 @@ protected:
         ev = QString::number(yearNow());
     }
     void TearDown() override {
-        setBizExec(nullptr);
         Beall.OrszagHU = false;
         DbTest::TearDown();
     }
@@ -138,11 +139,15 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
         uzenet = "Nincs kapcsolat a szolgáltatással.";
         return false;
     };
+    // Each cancelling document opens in the editor; the user closes it.
     QStringList ablakok;
-    setBizExec([&ablakok](QDialog& d) {
+    ModalLepesek lepesek;
+    const auto bezar = [&ablakok](QDialog& d) {
         ablakok << d.objectName();
-        return 0;
-    });
+        pressKeyOnFocus(Qt::Key_Escape);
+    };
+    lepesek.add(QStringLiteral("frm_Mozgas"), bezar);
+    lepesek.start();
     const int s = piszkozat("S");
     ASSERT_EQ(sqlInt("CALL sp_konyveles(" + k(s) + ")", 0), 1);
     sqlExec("UPDATE szla SET kellpirel = 'I', nav1 = 'OK', nav2 = 'DONE' WHERE szla = " + k(s));
@@ -169,6 +174,7 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
                                    "„Pirel Figyelő indítása” beállítással a program magától küldi "
                                    "be a várakozókat.)");
     EXPECT_EQ(sqlInt("SELECT szla FROM vw_pirelkuldendo", 0), w);
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
     EXPECT_EQ(ablakok, QStringList{"frm_Mozgas"});
 
     // The invoice was never reported either: it goes first, and both wait.
@@ -176,7 +182,9 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
     const int s2 = piszkozat("S");
     sqlInt("CALL sp_konyveles(" + k(s2) + ")", 0);
     sqlExec("UPDATE szla SET kellpirel = 'I' WHERE szla = " + k(s2));
+    lepesek.add(QStringLiteral("frm_Mozgas"), bezar);
     const int w2 = szlaSztornoz(s2);
+    EXPECT_EQ(ablakok, (QStringList{"frm_Mozgas", "frm_Mozgas"}));
     EXPECT_EQ(kuldott, QList<int>{s2});
     // Both are booked and the message says so, with both numbers.
     EXPECT_TRUE(sink.lastText().startsWith(
@@ -193,6 +201,7 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
     EXPECT_EQ(szlaSztornoz(s), -1);
     EXPECT_EQ(sink.lastText(), "A bizonylat már sztornózva lett!");
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla WHERE szlatip = 'W'", 0), 2);
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
 }
 
 // A database made by the previous version is brought up to date: booked

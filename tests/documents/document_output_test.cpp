@@ -1,7 +1,6 @@
 // The document layer's output: installed once at start-up, and the editor's
 // print, delivery-note, booking and CMR commands reach the installed one with
 // the document the user has open.
-#include "documents/BizExec.h"
 #include "documents/DocumentOutput.h"
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
@@ -11,6 +10,7 @@
 #include "main_window/Actions.h"
 #include "main_window/Szolgaltatasok.h"
 #include "tests/support/DocumentSettingsFixture.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -63,7 +63,6 @@ void clickCommand(QWidget& editor, const char* name) {
 class EditorOutputTest : public DocumentSettingsTest {
 protected:
     void TearDown() override {
-        setBizExec(nullptr);
         setDocumentOutput(nullptr);
         clearRegisteredCommands();
         DocumentSettingsTest::TearDown();
@@ -156,21 +155,18 @@ TEST_F(EditorOutputTest, ClosingWithCmrAsksTheOutputForTheNoteOfThatDocument) {
     // The command is offered on a booked delivery note.
     const int k = draft("N");
     ASSERT_TRUE(spKonyveles(k));
-    setBizExec([](QDialog& d) {
-        d.show();
-        clickCommand(d, "aCMR");
-        return d.result();
-    });
+    editorteszt::ModalLepesek lepesek;
+    lepesek.add(QStringLiteral("frm_Mozgas"), [](QDialog& d) { clickCommand(d, "aCMR"); });
+    lepesek.start();
     EXPECT_EQ(szlaSzerkeszt(QStringLiteral("N"), k, 1, false), k);
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
     EXPECT_EQ(out.calls, QStringList{QStringLiteral("SzlaCmrKeszit(%1)").arg(k)});
     // Closed without the CMR command: no note.
     out.calls.clear();
-    setBizExec([](QDialog& d) {
-        d.show();
-        clickCommand(d, "aBezar");
-        return d.result();
-    });
+    lepesek.add(QStringLiteral("frm_Mozgas"), [](QDialog& d) { clickCommand(d, "aBezar"); });
     EXPECT_EQ(szlaSzerkeszt(QStringLiteral("N"), k, 1, false), k);
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
     EXPECT_TRUE(out.calls.isEmpty()) << out.calls.join(", ").toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "tests/support/DocumentTestSetup.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlError>
@@ -15,6 +16,8 @@
 #include <set>
 
 using namespace doctest;
+using editorteszt::ModalLepesek;
+using editorteszt::pressKeyOnFocus;
 
 class Eljarasok : public DbTest {
 protected:
@@ -144,14 +147,17 @@ TEST_F(Eljarasok, CopyAndCancel) {
               "2.000,1.000");
 
     TestMsgSink sink;
-    Forgatokonyv fk;
+    // The cancelling document opens in the editor; the user closes it.
     QStringList opened;
-    setBizExec([&opened](QDialog& d) {
+    ModalLepesek lepesek;
+    lepesek.add(QStringLiteral("frm_Mozgas"), [&opened](QDialog& d) {
         opened << d.objectName();
-        return int(QDialog::Rejected);
+        pressKeyOnFocus(Qt::Key_Escape);
     });
+    lepesek.start();
     const int w = szlaSztornoz(s);
     ASSERT_GT(w, 0);
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
     EXPECT_EQ(opened, QStringList{"frm_Mozgas"});
     EXPECT_EQ(
         queryText(QStringLiteral(
@@ -177,8 +183,9 @@ TEST_F(Eljarasok, CopyAndCancel) {
 
 TEST_F(Eljarasok, CancelChecksInOrder) {
     TestMsgSink sink;
-    Forgatokonyv fk;
-    setBizExec([](QDialog&) { return int(QDialog::Rejected); });
+    // A refused cancel opens no window.
+    ModalLepesek lepesek;
+    lepesek.start();
     const int draft = piszkozat("S", 1, {{"A1", 1, 1}});
     const int p = piszkozat("P", 1, {{"A1", 1, 1}});
     sqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + QString::number(p));
@@ -215,9 +222,13 @@ TEST_F(Eljarasok, CancelChecksInOrder) {
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(e.uzenet));
         EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla"), elotte);
     }
-    // An administrator may cancel yesterday's invoice.
+    // An administrator may cancel yesterday's invoice: only then does the
+    // editor open, with the cancelling document, and the user closes it.
     Beall.Rendszergazda = true;
+    lepesek.add(QStringLiteral("frm_Mozgas"), [](QDialog&) { pressKeyOnFocus(Qt::Key_Escape); });
     EXPECT_GT(szlaSztornoz(regi), 0);
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
 }
 
 TEST_F(Eljarasok, FailureInTheMiddleOfCancellingLeavesNothing) {
@@ -232,8 +243,8 @@ TEST_F(Eljarasok, FailureInTheMiddleOfCancellingLeavesNothing) {
     const QString elotte =
         queryText("SELECT CONCAT(COUNT(*), '|', SUM(storno='I'), '|', MAX(szla)) FROM szla");
     TestMsgSink sink;
-    Forgatokonyv fk;
-    setBizExec([](QDialog&) { return int(QDialog::Rejected); });
+    ModalLepesek lepesek;
+    lepesek.start();
     EXPECT_EQ(szlaSztornoz(s), -1);
     EXPECT_TRUE(sink.lastText().contains("tesztelt hiba"));
     EXPECT_EQ(queryText("SELECT CONCAT(COUNT(*), '|', SUM(storno='I'), '|', MAX(szla)) FROM szla"),
@@ -242,9 +253,13 @@ TEST_F(Eljarasok, FailureInTheMiddleOfCancellingLeavesNothing) {
     EXPECT_EQ(queryText("SELECT CONCAT(storno, fizetve, teljesult) FROM szla WHERE szla=" +
                         QString::number(s)),
               "NNN");
-    // Without the fault the same cancellation goes through.
+    // Without the fault the same cancellation goes through, and its editor
+    // opens; the user closes it.
     testdb::adminExec(QStringLiteral("DROP TRIGGER hiba_teszt"));
+    lepesek.add(QStringLiteral("frm_Mozgas"), [](QDialog&) { pressKeyOnFocus(Qt::Key_Escape); });
     EXPECT_GT(szlaSztornoz(s), 0);
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
 }
 
 TEST_F(Eljarasok, OtherKindsAreCancelledWithTheirLines) {

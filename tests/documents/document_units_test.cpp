@@ -3,7 +3,6 @@
 // hostile text, NULLs and exact decimals as given; and a new item made from
 // a line typed in the real document editor is stored exactly.
 
-#include "documents/BizExec.h"
 #include "documents/BizParancs.h"
 #include "documents/BizValaszto.h"
 #include "documents/ElolegKeres.h"
@@ -20,6 +19,7 @@
 #include "master_data/CikkValaszt.h"
 #include "master_data/UgyfelAlap.h"
 #include "master_data/data/ItemForLine.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/MainwinFakeServices.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -81,7 +81,6 @@ protected:
             "netto, osszarmegad) VALUES ('A1', 'Alma', 'piros', 1, 27, 1000, 'N');"));
     }
     void TearDown() override {
-        setBizExec(nullptr);
         valasztokAlap();
         Beall = TBeall();
         DbTest::TearDown();
@@ -346,16 +345,17 @@ TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
         return 1;
     };
     QStringList ablakok;
-    setBizExec([&](QDialog& d) {
+    editorteszt::ModalLepesek lepesek;
+    lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), [&](QDialog& d) {
         ablakok << d.objectName();
-        if (d.objectName() != QLatin1String("frm_InpSzamSzoveg"))
-            return int(QDialog::Rejected);
         auto* qty = d.findChild<QLineEdit*>("qty");
         auto* name = d.findChild<QLineEdit*>("name");
         auto* remark = d.findChild<QLineEdit*>("remark");
         EXPECT_TRUE(qty && name && remark);
-        if (!qty || !name || !remark)
-            return int(QDialog::Rejected);
+        if (!qty || !name || !remark) {
+            QTest::keyClick(&d, Qt::Key_Escape);
+            return;
+        }
         qty->selectAll();
         QTest::keyClicks(qty, QStringLiteral("3"));
         name->selectAll();
@@ -363,8 +363,8 @@ TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
         remark->selectAll();
         typeText(remark, megj);
         QTest::mouseClick(d.findChild<QPushButton*>("ok"), Qt::LeftButton);
-        return d.result();
     });
+    lepesek.start();
     Tfrm_Mozgas w(QStringLiteral("S"), szla);
     w.betolt();
     w.show();
@@ -378,6 +378,7 @@ TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
     QTest::mouseClick(gomb, Qt::LeftButton);
     w.close();
 
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
     EXPECT_EQ(ablakok, QStringList{"frm_InpSzamSzoveg"});
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     EXPECT_EQ(str("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'A1'"), nev);

@@ -4,7 +4,6 @@
 #include "tests/documents/month_scenario.h"
 
 #include "admin/TulajdonosForm.h"
-#include "documents/BizExec.h"
 #include "documents/BizParancs.h"
 #include "documents/ElolegKeres.h"
 #include "documents/Kifizet.h"
@@ -23,6 +22,7 @@
 #include "master_data/data/Fiztip.h"
 #include "master_data/data/Kategoria.h"
 #include "tests/support/DocumentTestSetup.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/ModalWindows.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +71,8 @@ struct Builder {
     Scenario& s;
     docdata::DocumentStore store;
     TestMsgSink sink;
+    // The windows the commands open, answered in turn as a user does.
+    editorteszt::ModalLepesek windows;
 
     void problem(const QString& what) { s.problems << what; }
 
@@ -175,24 +178,7 @@ struct Builder {
     void documents() {
         Docs& d = s.d;
         const Customers& c = s.c;
-        // Windows the commands open are answered here: the editor a command opens
-        // afterwards is closed, the advance picker chooses the advance invoice.
-        setBizExec([&d](QDialog& dialog) {
-            if (auto* e = qobject_cast<Tfrm_ElolegKeres*>(&dialog)) {
-                for (int r = 0; r < e->rowCount(); ++r) {
-                    e->setCurrentRow(r);
-                    if (e->currentSzla() == d.advance)
-                        break;
-                }
-                e->rendben();
-                return dialog.result();
-            }
-            if (auto* k = qobject_cast<Tfrm_Kifizet*>(&dialog)) {
-                k->pay();
-                return dialog.result();
-            }
-            return int(QDialog::Rejected);
-        });
+        windows.start();
 
         d.alfaHuf = draft("S", c.alfa);
         line(d.alfaHuf, "SZEK", "2", "10000");
@@ -231,6 +217,12 @@ struct Builder {
         d.final_ = draft("S", c.alfa);
         line(d.final_, "SZEK", "15", "10000");
         line(d.final_, "ELOLEG", "-1", "100000");
+        // The advance picker: the advance invoice found by its number and chosen.
+        windows.add(QStringLiteral("frm_ElolegKeres"), [advance = d.advance](QDialog& w) {
+            QTest::keyClicks(w.findChild<QLineEdit*>(QStringLiteral("search")), numberOf(advance));
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btRendben")),
+                              Qt::LeftButton);
+        });
         if (!elolegSzlaValaszt(d.final_))
             problem(QStringLiteral("advance not linked"));
         book(d.final_, "D8");
@@ -238,10 +230,14 @@ struct Builder {
         d.cancelled = draft("S", c.alfa);
         line(d.cancelled, "KONYV", "1", "2000");
         book(d.cancelled, "D9");
+        // The editor a command opens afterwards is closed.
+        const auto closeEditor = [](QDialog&) { editorteszt::pressKeyOnFocus(Qt::Key_Escape); };
+        windows.add(QStringLiteral("frm_Mozgas"), closeEditor);
         d.cancelling = szlaSztornoz(d.cancelled);
         if (d.cancelling <= 0)
             problem(QStringLiteral("D10 not made: ") + sink.lastText());
 
+        windows.add(QStringLiteral("frm_Mozgas"), closeEditor);
         d.modifying = szlaJovairas(d.alfaHuf);
         if (d.modifying > 0) {
             line(d.modifying, "SZEK", "1", "10000");
@@ -316,6 +312,9 @@ struct Builder {
     void payments() {
         const Docs& d = s.d;
         // In full through the payment window, in part through "Részben kifizet".
+        windows.add(QStringLiteral("frm_Kifizet"), [](QDialog& w) {
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btOK")), Qt::LeftButton);
+        });
         if (!szlaKifizet(d.alfaPaid))
             problem(QStringLiteral("D18 not paid: ") + sink.lastText());
         onModal<Tfrm_Inp>([](Tfrm_Inp* w) {
@@ -432,7 +431,10 @@ void build() {
     } catch (const std::exception& e) {
         s.problems << QStringLiteral("stopped: ") + QString::fromUtf8(e.what());
     }
-    setBizExec(nullptr);
+    for (const QString& h : b.windows.hibak)
+        s.problems << QStringLiteral("window: ") + h;
+    if (!b.windows.kesz())
+        s.problems << QStringLiteral("a window did not open");
 }
 
 // At the end of the run the month's database and account go, unless a case failed (they

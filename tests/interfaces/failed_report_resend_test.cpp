@@ -8,11 +8,11 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/OnlineInvoiceFixture.h"
 
-#include "documents/BizExec.h"
 #include "documents/DocumentOutput.h"
 #include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "foundation/text/IniFile.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/NavDouble.h"
 
 #include <QDeadlineTimer>
@@ -139,7 +139,8 @@ protected:
         // Each workstation on an account of its own, as an install makes it.
         elso = testdb::programAccount(params, QStringLiteral("uk1_"));
         masodik = testdb::programAccount(params, QStringLiteral("uk2_"));
-        setBizExec([](QDialog&) { return 0; });
+        // Booking here opens no window: one that came would be reported.
+        windows.start();
     }
     void TearDown() override {
         if (child && child->state() != QProcess::NotRunning) {
@@ -149,7 +150,7 @@ protected:
         child.reset();
         win.reset();
         frm_Main = nullptr;
-        setBizExec(nullptr);
+        EXPECT_TRUE(windows.hibak.isEmpty()) << windows.hibak.join("; ").toStdString();
         setDocumentOutput(nullptr);
         testdb::dropAccount(elso);
         testdb::dropAccount(masodik);
@@ -196,6 +197,7 @@ protected:
     }
 
     NavDouble nav;
+    editorteszt::ModalLepesek windows;
     ConnParams elso;
     ConnParams masodik;
     std::unique_ptr<QProcess> child;

@@ -6,7 +6,6 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/OnlineInvoiceFixture.h"
 
-#include "documents/BizExec.h"
 #include "documents/BizValaszto.h"
 #include "documents/DocumentOutput.h"
 #include "documents/InpSzamSzoveg.h"
@@ -24,12 +23,15 @@
 #include "main_window/Main.h"
 #include "main_window/Szolgaltatasok.h"
 #include "reports/rptSzla.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/TestDb.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 using namespace navseged;
 
@@ -37,7 +39,6 @@ class OnlineE2eTest : public MainwinDemoTest {
 protected:
     void TearDown() override {
         win.reset();
-        setBizExec(nullptr);
         valasztokAlap();
         setDocumentOutput(nullptr);
         MainwinDemoTest::TearDown();
@@ -85,14 +86,18 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
         cikkBetolt(chosen, c);
         return 1;
     };
-    setBizExec([](QDialog& d) {
-        auto* q = dynamic_cast<Tfrm_InpSzamSzoveg*>(&d);
-        if (!q)
-            return int(QDialog::Rejected);
-        q->qtyField()->setText("2");
-        return q->elfogad() ? int(QDialog::Accepted) : int(QDialog::Rejected);
-    });
+    // Each line's quantity typed over the proposed one, then "OK"; no other
+    // window opens on the way.
+    editorteszt::ModalLepesek lepesek;
+    const auto mennyiseg = [](QDialog& d) {
+        editorteszt::typeOnFocus(QStringLiteral("2"));
+        QTest::mouseClick(d.findChild<QPushButton*>("ok"), Qt::LeftButton);
+    };
+    lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), mennyiseg);
+    lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), mennyiseg);
+    lepesek.start();
     ed.ujSorok();
+    EXPECT_TRUE(lepesek.kesz());
     ASSERT_EQ(ed.sorCount(), 2);
     ASSERT_TRUE(ed.FejMent());
 
@@ -118,4 +123,5 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     EXPECT_EQ(invoiceColumn(szla, "nav2"), "DONE");
     w.statusPollTimer()->stop();
     EXPECT_EQ(nav.transactions().size(), 1);
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
 }

@@ -1,7 +1,6 @@
 // What the user reads when an invoice is booked but cannot be reported: its
 // number, that it is booked, why it was not sent and how it will be, never
 // a document key in place of an error code.
-#include "documents/BizExec.h"
 #include "documents/BizParancs.h"
 #include "documents/Konyvel.h"
 #include "documents/Kozos.h"
@@ -11,6 +10,7 @@
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/ProgramDocumentOutput.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
@@ -35,10 +35,12 @@ public:
         saved_ = Beall;
         alapadatok(nav);
         installProgramDocumentOutput();
-        setBizExec([](QDialog&) { return 0; });
+        // Windows are answered as the cases list them; one that came
+        // unlisted would be reported.
+        windows.start();
     }
     void TearDown() override {
-        setBizExec(nullptr);
+        EXPECT_TRUE(windows.hibak.isEmpty()) << windows.hibak.join("; ").toStdString();
         setDocumentOutput(nullptr);
         Beall = saved_;
         DemoDbTest::TearDown();
@@ -61,6 +63,7 @@ public:
     }
 
     NavDouble nav;
+    editorteszt::ModalLepesek windows;
     TestMsgSink sink;
     TBeall saved_;
 };
@@ -132,8 +135,12 @@ TEST_F(UnreportedBookingMessage, OfflineCancelSaysBothAreBookedAndWait) {
     const int s = konyvelt("S", 1, {{"A4-80", 1, 1890, 1}});
     sqlExec(QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = %1").arg(s));
     offline();
+    // The cancelling document opens in the editor; the user closes it.
+    windows.add(QStringLiteral("frm_Mozgas"),
+                [](QDialog&) { editorteszt::pressKeyOnFocus(Qt::Key_Escape); });
     const int w = szlaSztornoz(s);
     ASSERT_GT(w, 0) << toStdText(sink.texts().join(" | "));
+    EXPECT_TRUE(windows.kesz());
     EXPECT_EQ(invoiceColumn(w, "konyvelve"), "I");
     EXPECT_EQ(invoiceColumn(s, "storno"), "I");
     ASSERT_EQ(sink.shown.size(), 1) << toStdText(sink.texts().join(" | "));

@@ -2,7 +2,6 @@
 // by keys from the proforma list's drop-down: rows past the first page, marks on rows not held,
 // the invoice of the marked rows, and a hostile workstation name and search text that never reach
 // the statements' text. Also the advance invoice choice kept to a bounded number of rows.
-#include "documents/BizExec.h"
 #include "documents/ElolegKeres.h"
 #include "documents/Mozgas.h"
 #include "documents/OsszevontSzamla.h"
@@ -11,10 +10,13 @@
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListController.h"
 #include "master_data/UgyfelValaszt.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/PaymentsMainWindowFixture.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -196,33 +198,42 @@ TEST_F(CombinedInvoiceList, TheAdvanceChoiceShowsABoundedNumberOfRows) {
     ASSERT_GT(s, 0);
     const QString number = sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {last}, QString());
 
-    int rows = 0, found = 0, chosen = 0;
+    int rows = 0, found = 0;
     bool cutFirst = false, cutAfter = true;
-    QString hint;
-    setBizExec([&](QDialog& d) {
-        auto& w = dynamic_cast<Tfrm_ElolegKeres&>(d);
-        w.show();
-        rows = w.rowCount();
-        cutFirst = w.cut();
+    QString hint, chosen;
+    editorteszt::ModalLepesek lepesek;
+    lepesek.add(QStringLiteral("frm_ElolegKeres"), [&](QDialog& w) {
+        auto* grid = w.findChild<QTableView*>("grid");
+        const auto shown = [grid] {
+            int n = 0;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                n += grid->isRowHidden(r) ? 0 : 1;
+            return n;
+        };
+        rows = shown();
         auto* label = w.findChild<QLabel*>("lbKorlat");
-        if (label != nullptr && label->isVisible())
+        cutFirst = label != nullptr && label->isVisible();
+        if (cutFirst)
             hint = label->text();
         // The search reaches the rows past the bound: the second invoice's
         // number finds its one line.
         QTest::keyClicks(w.findChild<QLineEdit*>("search"), number);
-        found = w.rowCount();
-        cutAfter = w.cut() || (label != nullptr && label->isVisible());
-        chosen = w.currentSzla();
-        return w.rendben() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        found = shown();
+        cutAfter = label != nullptr && label->isVisible();
+        // The invoice number in the current row (the number column).
+        chosen = grid->currentIndex().siblingAtColumn(2).data().toString();
+        QTest::mouseClick(w.findChild<QPushButton*>("btRendben"), Qt::LeftButton);
     });
+    lepesek.start();
     EXPECT_TRUE(elolegSzlaValaszt(s));
-    setBizExec(nullptr);
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
     EXPECT_EQ(rows, 200);
     EXPECT_TRUE(cutFirst);
     EXPECT_EQ(hint, "Csak az első 200 sor látszik, a keresés szűkíti a listát.");
     EXPECT_EQ(found, 1);
     EXPECT_FALSE(cutAfter);
-    EXPECT_EQ(chosen, last);
+    EXPECT_EQ(chosen, number);
     EXPECT_EQ(sqlInt("SELECT elolegszla FROM szla_sor1 WHERE szla = ?", {s}, 0), last);
 }
 

@@ -61,7 +61,6 @@ double queryDouble(const QString& sql) {
 
 Forgatokonyv::Forgatokonyv() = default;
 Forgatokonyv::~Forgatokonyv() {
-    setBizExec(nullptr);
     valasztokAlap();
 }
 

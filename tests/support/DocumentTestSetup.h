@@ -2,7 +2,6 @@
 // Shared set-up of the document tests: settings, a customer and items, and
 // scripted pickers and dialogs.
 
-#include "documents/BizExec.h"
 #include "documents/BizValaszto.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
@@ -30,7 +29,7 @@ int queryInt(const QString& sql);
 QString queryText(const QString& sql);
 double queryDouble(const QString& sql);
 
-// Restores the real pickers and the modal runner when it goes out of scope.
+// Restores the real pickers when it goes out of scope.
 struct Forgatokonyv {
     Forgatokonyv();
     ~Forgatokonyv();
