@@ -43,18 +43,6 @@ QSizeF firstPageSize(const QString& path) {
 
 } // namespace
 
-QStringList ShownReport::texts(int p) const {
-    QStringList out;
-    if (p < 0 || p >= pageCount())
-        return out;
-    for (const QString& line : pages[p].split(QLatin1Char('\n'))) {
-        const QString t = line.trimmed();
-        if (!t.isEmpty())
-            out << t;
-    }
-    return out;
-}
-
 RecordingPrintOutput::RecordingPrintOutput(const QStringList& queues)
     : cups_(std::make_unique<CupsServer>()) {
     EXPECT_TRUE(cups_->ok()) << cups_->error().toStdString();

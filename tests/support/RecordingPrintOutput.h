@@ -32,8 +32,6 @@ struct ShownReport {
     QStringList pages;  // each page's text, as pdftotext reads it (layout kept)
 
     int pageCount() const { return static_cast<int>(pages.size()); }
-    // The lines of page P (empty ones dropped, blanks trimmed).
-    QStringList texts(int p) const;
     // Every page's text, pages parted by form feeds.
     QString text() const { return pages.join(QLatin1Char('\f')); }
 };
