@@ -14,8 +14,11 @@
 //                                    amount column, by customer
 //   afa_nyomtat_{ugyfel,n1}.txt      the texts of every page of its print
 //                                    sorted by customer / by that amount column
-//   afa_nyomtat_ugyfel.pdf, _1.png   that print as PDF and its first page drawn
+//                                    (as pdftotext reads the preview's print)
+//   afa_nyomtat_{ugyfel,n1}.pdf      that print as the preview prints it to PDF
+//   afa_nyomtat_ugyfel_1.png         its first page drawn (pdftoppm)
 #include "bench/support/BenchServer.h"
+#include "bench/support/PreviewWatch.h"
 #include "bench/support/PrintTypeAnswer.h"
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
@@ -27,34 +30,21 @@
 #include "reports/NyomKozos.h"
 #include "reports/NyomValaszt.h"
 #include "reports/SzlaAfaOssz.h"
-#include "reports/engine/Document.h"
-#include "reports/engine/ReportPainter.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardItemModel>
 #include <QTextStream>
 #include <cstdio>
-#include <optional>
 
 namespace {
 
 class SilentSink : public MsgSink {
 public:
     int show(const MsgRequest&) override { return IdNo; }
-};
-
-// Keeps the last document sent to the printer (the whole report laid out).
-class KeepingOutput : public PrintOutput {
-public:
-    void preview(const rpt::Document& doc, const QString&) override { last = doc; }
-    bool print(const rpt::Document& doc, const QString&) override {
-        last = doc;
-        return true;
-    }
-    std::optional<rpt::Document> last;
 };
 
 QDir g_out;
@@ -89,11 +79,27 @@ QString modelRows(const QStandardItemModel* m) {
     return out;
 }
 
-QString documentText(const rpt::Document& doc) {
-    QStringList all;
-    for (int p = 0; p < doc.pageCount(); ++p)
-        all << doc.texts(p);
-    return all.join(QLatin1Char('\n')) + QLatin1Char('\n');
+// What a tool of poppler-utils prints; empty when it fails.
+QString toolOutput(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The VAT summary printed from its preview to PDF as Name.pdf, with the
+// texts of its pages in Name.txt.
+void writePrint(Tfrm_SzlaAfaOssz& w, PreviewWatch& previews, const QString& name) {
+    const QString pdf = g_out.filePath(name + QStringLiteral(".pdf"));
+    QFile::remove(pdf);
+    previews.pdfFile = pdf;
+    w.print();
+    previews.pdfFile.clear();
+    if (QFile::exists(pdf))
+        write(name + QStringLiteral(".txt"),
+              toolOutput(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
 }
 
 } // namespace
@@ -113,9 +119,8 @@ int main(int argc, char** argv) {
                      : qEnvironmentVariable("PENNAR_BENCH_LARGE", QStringLiteral("bench_large"));
     SilentSink sink;
     setMsgSink(&sink);
-    KeepingOutput output;
-    setPrintOutput(&output);
-    PrintTypeAnswer answer([] { return 1; });
+    PreviewWatch previews;
+    PrintTypeAnswer answer([] { return 0; });
     openMainConnection(p);
     beallitBetolt();
     Beall.Telephely = -1;
@@ -177,19 +182,16 @@ int main(int argc, char** argv) {
             w.vatColumns().isEmpty() ? QStringLiteral("szla") : w.vatColumns().constFirst().field;
         w.sortBy(amount);
         write(QStringLiteral("afa_n1.tsv"), listRows(w.list(), fields));
-        w.print();
-        if (output.last)
-            write(QStringLiteral("afa_nyomtat_n1.txt"), documentText(*output.last));
+        writePrint(w, previews, QStringLiteral("afa_nyomtat_n1"));
         w.sortBy(QStringLiteral("ugyfel_nev"));
         write(QStringLiteral("afa_ugyfel.tsv"), listRows(w.list(), fields));
-        output.last.reset();
-        w.print();
-        if (output.last) {
-            write(QStringLiteral("afa_nyomtat_ugyfel.txt"), documentText(*output.last));
-            rpt::writePdf(*output.last, g_out.filePath(QStringLiteral("afa_nyomtat_ugyfel.pdf")));
-            rpt::renderPage(*output.last, 0, 100)
-                .save(g_out.filePath(QStringLiteral("afa_nyomtat_ugyfel_1.png")));
-        }
+        writePrint(w, previews, QStringLiteral("afa_nyomtat_ugyfel"));
+        toolOutput(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                    QStringLiteral("1"), QStringLiteral("-singlefile"),
+                    g_out.filePath(QStringLiteral("afa_nyomtat_ugyfel.pdf")),
+                    g_out.filePath(QStringLiteral("afa_nyomtat_ugyfel_1"))});
     }
     closeMainConnection();
     return 0;

@@ -9,6 +9,7 @@
 // (for a preview: the pages ready when it opens on the first one, while the
 // rest is laid out; BM_IdoszakOsszesitoNyomtato lays out every page).
 #include "bench/support/BenchServer.h"
+#include "bench/support/PreviewWatch.h"
 #include "bench/support/PrintTypeAnswer.h"
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
@@ -38,23 +39,13 @@ public:
     int show(const MsgRequest&) override { return IdNo; }
 };
 
-// Keeps the page count of the last document sent to the preview. A
-// preview opens on its first pages: the figure stops there and the rest of
-// the layout is dropped, as when the user closes it.
-class CountingOutput : public PrintOutput {
-public:
-    void preview(const rpt::Document& doc, const QString&) override { pages = doc.pageCount(); }
-    void previewRun(rpt::LayoutRun& run, const QString&) override { pages = run.readyPages(); }
-    bool print(const rpt::Document& doc, const QString&) override {
-        pages = doc.pageCount();
-        return true;
-    }
-    int pages = 0;
-};
-
-// The print-type choice: 0 the preview (timed to its first page), 1 the
-// printer (the whole document laid out).
-int g_choice = 0;
+// The preview windows, closed on the pages they open with (timed to the
+// first page), or once every page is laid out.
+PreviewWatch& previews() {
+    // Kept for the process (the application outlives every run).
+    static PreviewWatch* watch = new PreviewWatch;
+    return *watch;
+}
 
 QString dbName(int large) {
     const char* var = large ? "PENNAR_BENCH_LARGE" : "PENNAR_BENCH_SMALL";
@@ -67,13 +58,12 @@ QString dbName(int large) {
 bool useDb(benchmark::State& state) {
     static int open = -1;
     static SilentSink sink;
-    static CountingOutput output;
     const int large = int(state.range(0));
     if (open != large) {
         setMsgSink(&sink);
-        setPrintOutput(&output);
+        previews();
         // Kept for the process (the application outlives every run).
-        static PrintTypeAnswer* answer = new PrintTypeAnswer([] { return g_choice; });
+        static PrintTypeAnswer* answer = new PrintTypeAnswer([] { return 0; });
         Q_UNUSED(answer);
         ConnParams p = benchServerParams();
         p.database = dbName(large);
@@ -91,7 +81,7 @@ bool useDb(benchmark::State& state) {
 }
 
 int lastPages() {
-    return static_cast<CountingOutput&>(currentPrintOutput()).pages;
+    return previews().pages;
 }
 
 // The year up to today: the generated documents reach back three years.
@@ -172,12 +162,12 @@ void BM_IdoszakOsszesito(benchmark::State& state) {
     timePrint(state, [] { szlaOsszesitoNyomtat(QStringLiteral("X"), true, yearFrom(), yearTo()); });
 }
 
-// The same summary sent to the printer: every page laid out before the
-// first is printed.
+// The same summary with every page laid out, as the printer gets it: the
+// preview is kept open until it has all of them.
 void BM_IdoszakOsszesitoNyomtato(benchmark::State& state) {
-    g_choice = 1;
+    previews().allPages = true;
     timePrint(state, [] { szlaOsszesitoNyomtat(QStringLiteral("X"), true, yearFrom(), yearTo()); });
-    g_choice = 0;
+    previews().allPages = false;
 }
 
 void BM_Afatipus(benchmark::State& state) {

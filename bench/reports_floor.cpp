@@ -20,6 +20,7 @@
 //                    column, to its first rows
 //   afa_nyomtat      its print sorted by customer, to the preview's first page
 #include "bench/support/BenchServer.h"
+#include "bench/support/PreviewWatch.h"
 #include "bench/support/PrintTypeAnswer.h"
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
@@ -53,18 +54,6 @@ namespace {
 class SilentSink : public MsgSink {
 public:
     int show(const MsgRequest&) override { return IdNo; }
-};
-
-// The preview stops at its first page, as when the user closes it there.
-class FirstPageOutput : public PrintOutput {
-public:
-    void preview(const rpt::Document& doc, const QString&) override { pages = doc.pageCount(); }
-    void previewRun(rpt::LayoutRun& run, const QString&) override { pages = run.readyPages(); }
-    bool print(const rpt::Document& doc, const QString&) override {
-        pages = doc.pageCount();
-        return true;
-    }
-    int pages = 0;
 };
 
 QDate g_from, g_to;
@@ -154,8 +143,8 @@ int main(int argc, char** argv) {
                                              : QStringLiteral("."));
     SilentSink sink;
     setMsgSink(&sink);
-    FirstPageOutput output;
-    setPrintOutput(&output);
+    // The preview closes on its first page, as when the user closes it there.
+    PreviewWatch previews;
     PrintTypeAnswer answer([] { return 0; });
     ConnParams p = benchServerParams();
     p.database = qEnvironmentVariable("PENNAR_BENCH_LARGE", QStringLiteral("bench_large"));

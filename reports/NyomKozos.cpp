@@ -185,9 +185,11 @@ QString lpstatAnswer(const QStringList& args) {
 // The preview's section of the settings file, where its size and place are kept.
 const char kPreviewName[] = "frm_NyomtatasiKep";
 
-class DesktopOutput : public PrintOutput {
+// Where laid-out reports go: Qt's preview dialog, or QPrinter to the
+// printing system's queue.
+class DesktopOutput {
 public:
-    void preview(const Document& doc, const QString& printerName) override {
+    void preview(const Document& doc, const QString& printerName) {
         const InstalledPrinters installed = installedPrintersWithin();
         const SchedulerSetAside aside(!installed.answered);
         QPrinter printer(printerFor(printerName, installed), QPrinter::HighResolution);
@@ -202,7 +204,7 @@ public:
     // in slices between the dialog's events and shown as the page count
     // doubles, and closing the dialog drops what was not laid out yet.
     // Printing from the dialog lays out the rest first.
-    void previewRun(LayoutRun& run, const QString& printerName) override {
+    void previewRun(LayoutRun& run, const QString& printerName) {
         const InstalledPrinters installed = installedPrintersWithin();
         const SchedulerSetAside aside(!installed.answered);
         QPrinter printer(printerFor(printerName, installed), QPrinter::HighResolution);
@@ -251,7 +253,8 @@ public:
             slice.start();
         dlg.exec();
     }
-    bool print(const Document& doc, const QString& printerName) override {
+    // False when the job could not be sent.
+    bool print(const Document& doc, const QString& printerName) {
         const InstalledPrinters installed = installedPrintersWithin();
         if (!installed.answered)
             return false;
@@ -261,7 +264,10 @@ public:
             return false;
         return paintDocument(doc, printer);
     }
-    QString printerProblem(const QString& printerName) override {
+    // Why Printer (empty: the system's default) cannot take a job now, in
+    // the user's words (no printer, the scheduler's or the queue's own
+    // answer); empty when it can. Asked before every job on paper.
+    QString printerProblem(const QString& printerName) {
         const InstalledPrinters printers = installedPrintersWithin();
         if (!printers.answered)
             return QStringLiteral("A nyomtatási szolgáltatás nem válaszol: %1 másodperc alatt "
@@ -297,18 +303,7 @@ public:
     }
 };
 
-PrintOutput* g_output = nullptr;
-
 } // namespace
-
-PrintOutput& currentPrintOutput() {
-    static DesktopOutput desktop;
-    return g_output ? *g_output : desktop;
-}
-
-void setPrintOutput(PrintOutput* output) {
-    g_output = output;
-}
 
 // ---- PDF copies ---------------------------------------------------------------
 
@@ -355,7 +350,7 @@ void offerInstead(const Document& doc, const QString& printerName, const QString
                                     "képet?\n\n(PDF másolat sem készíthető: %2)")
                          .arg(problem, pdfFolder.error()),
                      QStringLiteral("Nyomtatás"), nullptr, MsgIcon::Warning))
-            currentPrintOutput().preview(doc, printerName);
+            DesktopOutput().preview(doc, printerName);
         return;
     }
     const QString path = QDir(pdfFolder.value()).filePath(pdfNameOf(doc.title));
@@ -365,7 +360,7 @@ void offerInstead(const Document& doc, const QString& printerName, const QString
             .arg(problem, QDir::toNativeSeparators(path)),
         QStringLiteral("Nyomtatás"));
     if (answer == IdYes) {
-        currentPrintOutput().preview(doc, printerName);
+        DesktopOutput().preview(doc, printerName);
     } else if (answer == IdNo) {
         const QString err = writePdf(doc, path);
         if (!err.isEmpty())
@@ -383,7 +378,7 @@ bool reportOutput(Report& report, bool printDirectly, bool pdf, const QString& p
     if (!printDirectly) {
         LayoutRun run(report);
         run.advanceToPages(1);
-        currentPrintOutput().previewRun(run, printerName);
+        DesktopOutput().previewRun(run, printerName);
         return true;
     }
     // Paper and PDF get the whole document, every page count filled in.
@@ -396,7 +391,7 @@ bool reportOutput(Report& report, bool printDirectly, bool pdf, const QString& p
         }
         return true;
     }
-    PrintOutput& out = currentPrintOutput();
+    DesktopOutput out;
     QString problem = out.printerProblem(printerName);
     if (problem.isEmpty() && !out.print(doc, printerName))
         problem = QStringLiteral("A nyomtató nem vette át a nyomtatást.");

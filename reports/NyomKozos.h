@@ -45,33 +45,6 @@ QStringList installedPrinters();
 QString nyomtatoKeres(const QString& name);
 QString nyomtatoKeres(const QString& name, const QStringList& installed);
 
-// Where laid-out reports go. The desktop output shows Qt's preview dialog
-// and prints through QPrinter; tests install one that records.
-class PrintOutput {
-public:
-    virtual ~PrintOutput() = default;
-    virtual void preview(const rpt::Document& doc, const QString& printer) = 0;
-    // The preview of a report still being laid out: Run has its first page
-    // ready. Without a preview of its own the output lays out the rest and
-    // shows the whole document.
-    virtual void previewRun(rpt::LayoutRun& run, const QString& printer) {
-        run.finish();
-        preview(run.document(), printer);
-    }
-    // False when the job could not be sent.
-    virtual bool print(const rpt::Document& doc, const QString& printer) = 0;
-    // Why Printer (empty: the system's default) cannot take a job now, in
-    // the user's words (no printer, the scheduler's or the queue's own
-    // answer); empty when it can. Asked before every job on paper.
-    virtual QString printerProblem(const QString& printer) {
-        Q_UNUSED(printer);
-        return {};
-    }
-};
-PrintOutput& currentPrintOutput();
-// nullptr restores the desktop output. The caller keeps ownership.
-void setPrintOutput(PrintOutput* output);
-
 // ---- PDF copies ---------------------------------------------------------------
 
 // The PDF folder of the settings (Beall.PdfPath), created when missing.

@@ -109,7 +109,7 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
         EXPECT_EQ(Sorok(minta), QStringLiteral("1:A1:I:0:5,2:A1:I:0:3"));
         // The lines tab printed with the template's name as title.
         w.findChild<QAction*>(QStringLiteral("aNyomtatKep"))->trigger();
-        ASSERT_EQ(out.docs.size(), 1u);
+        ASSERT_EQ(out.docs().size(), 1u);
         const QString pdf = out.lastPdfText();
         EXPECT_TRUE(pdf.contains(QStringLiteral("Havi csomag")));
         EXPECT_TRUE(pdf.contains(QStringLiteral("Megnevezés")));

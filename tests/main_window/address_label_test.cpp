@@ -64,8 +64,8 @@ TEST_F(ExportsCimke, TheSelectedCustomersLabelGoesThroughTheReportEngine) {
             if (l != nullptr)
                 expected << QString::fromUtf8(l);
         EXPECT_EQ(shown.split('\n'), expected);
-        ASSERT_EQ(out.docs.size(), 1u);
-        EXPECT_EQ(out.docs.back().pageSize, QSizeF(89, 36));
+        ASSERT_EQ(out.docs().size(), 1u);
+        EXPECT_EQ(out.docs().back().pageSize, QSizeF(89, 36));
         const QString text = out.lastPdfText();
         qsizetype at = -1;
         for (const QString& l : expected) {

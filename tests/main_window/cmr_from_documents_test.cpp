@@ -31,16 +31,6 @@ namespace {
 
 using Line = std::tuple<const char*, const char*, const char*>; // code, quantity, price
 
-// The prints captured, and how many of them were sent to a printer.
-class CapturedPrints : public RecordingPrintOutput {
-public:
-    bool print(const rpt::Document& doc, const QString& printer) override {
-        ++printed;
-        return RecordingPrintOutput::print(doc, printer);
-    }
-    int printed = 0;
-};
-
 class CmrRecordsTest : public MainwinDemoTest {
 protected:
     void SetUp() override {
@@ -501,21 +491,21 @@ TEST_F(CmrRecordsTest, EditAndPrintsByList) {
     keyOnList(ViewSzla, Qt::Key_F2);
     EXPECT_EQ(opened, QStringLiteral("Tfrm_SzlaModosit"));
 
-    CapturedPrints prints;
+    RecordingPrintOutput prints;
     selectRow(ViewSzallev, note);
     keyOnList(ViewSzallev, Qt::Key_K, Qt::ControlModifier);
-    ASSERT_EQ(prints.docs.size(), 1u);
+    ASSERT_EQ(prints.docs().size(), 1u);
     EXPECT_TRUE(prints.lastPdfText().contains(QStringLiteral("Szállítólevél"), Qt::CaseInsensitive))
         << prints.lastPdfText().toStdString();
-    EXPECT_EQ(prints.printed, 0);
+    EXPECT_TRUE(prints.prints().empty());
 
     const QString number = QStringLiteral("CMR%1").arg(
         sqlInt(QStringLiteral("SELECT sorszam FROM cmr WHERE cmr = ?"), {cmr}, 0), 7, 10,
         QLatin1Char('0'));
     selectRow(ViewCmr, cmr);
     keyOnList(ViewCmr, Qt::Key_P, Qt::ControlModifier);
-    ASSERT_EQ(prints.docs.size(), 2u);
-    EXPECT_EQ(prints.printed, 1);
+    ASSERT_EQ(prints.docs().size(), 2u);
+    EXPECT_EQ(prints.prints().size(), 1u);
     EXPECT_TRUE(prints.lastPdfText().contains(number)) << prints.lastPdfText().toStdString();
 
     // Ctrl+H in the proforma list: the page carries that list's title.

@@ -109,11 +109,11 @@ TEST_F(ParancsokMainwin, CashVoucherOfTheSelectedInvoiceFromThePrintDropDown) {
     sink.shown.clear();
     dropDownCommand(win->lists().panel(ViewSzla), "Nyomtat", "aPenztarBiz");
     EXPECT_EQ(sink.texts(), QStringList{"Bizonylat még nincs kifizetve"});
-    EXPECT_TRUE(out.docs.empty());
+    EXPECT_TRUE(out.docs().empty());
 
     select(ViewSzla, paid);
     QTest::keyClick(win.get(), Qt::Key_F4, Qt::ShiftModifier);
-    ASSERT_EQ(out.docs.size(), 1u) << "printed at once on the shortcut";
+    ASSERT_EQ(out.docs().size(), 1u) << "printed at once on the shortcut";
     EXPECT_EQ(sqlInt("SELECT penztarbiz FROM szla WHERE szla = ?", {paid}, 0), 1);
     const QString text = out.lastPdfText().simplified();
     EXPECT_EQ(text.count("12 500"), 8) << text.toStdString();
@@ -133,7 +133,7 @@ TEST_F(ParancsokMainwin, StatementsFromTheMenuAndOfTheSelectedCustomer) {
 
     // The whole statement from the "Folyószámla" menu: every customer.
     run("aFolyoszamla");
-    ASSERT_EQ(out.docs.size(), 1u);
+    ASSERT_EQ(out.docs().size(), 1u);
     QString text = out.lastPdfText().simplified();
     EXPECT_TRUE(text.contains("Ügyfél folyószámla")) << text.toStdString();
     EXPECT_TRUE(text.contains("Alfa Kft") && text.contains("Béta Bt")) << text.toStdString();
@@ -148,7 +148,7 @@ TEST_F(ParancsokMainwin, StatementsFromTheMenuAndOfTheSelectedCustomer) {
     // window is the active one again, as after a user's click.
     QApplication::setActiveWindow(win.get());
     QTest::keyClick(win.get(), Qt::Key_F11, Qt::ShiftModifier);
-    ASSERT_EQ(out.docs.size(), 2u);
+    ASSERT_EQ(out.docs().size(), 2u);
     text = out.lastPdfText().simplified();
     EXPECT_TRUE(text.contains("Béta Bt")) << text.toStdString();
     EXPECT_FALSE(text.contains("Alfa Kft")) << text.toStdString();
@@ -158,7 +158,7 @@ TEST_F(ParancsokMainwin, StatementsFromTheMenuAndOfTheSelectedCustomer) {
     // Of the selected invoice's customer, from the "Kifizet" drop-down.
     select(ViewSzla, a);
     dropDownCommand(win->lists().panel(ViewSzla), "Kifizet", "aVevoFolyo");
-    ASSERT_EQ(out.docs.size(), 3u);
+    ASSERT_EQ(out.docs().size(), 3u);
     text = out.lastPdfText().simplified();
     EXPECT_TRUE(text.contains("Alfa Kft")) << text.toStdString();
     EXPECT_FALSE(text.contains("Béta Bt")) << text.toStdString();

@@ -190,7 +190,7 @@ TEST_F(FidelityMainwin, PrintAllFollowsTheOrderOfTheList) {
     win->lists().selectView(ViewSzla);
     auto printAll = [&] {
         testdb::adminExec("UPDATE szla SET nyomtatva = 0");
-        out.docs.clear();
+        out.clear();
         sink.answers = {IdYes};
         onNextModal([](QWidget* w) {
             auto* r = qobject_cast<Tfrm_Radio*>(w);
@@ -201,7 +201,7 @@ TEST_F(FidelityMainwin, PrintAllFollowsTheOrderOfTheList) {
         activate();
         QTest::keyClick(win.get(), Qt::Key_F8, Qt::ControlModifier);
         QStringList titles;
-        for (const rpt::Document& d : out.docs)
+        for (const ShownReport& d : out.docs())
             titles << d.title;
         return titles;
     };

@@ -192,7 +192,7 @@ TEST_F(RecurringQuickMenus, PrintAllUnprintedInvoicesWithCtrlF8) {
     } cases[] = {{1, "3,5,6", 2}, {0, "1,2,3,4,5,6", 3}, {2, "1,2,3,4,5,6", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice);
-        const size_t before = out.docs.size();
+        const size_t before = out.docs().size();
         sink.answers = {IdYes};
         onNextModal([&c](QWidget* w) {
             auto* r = qobject_cast<Tfrm_Radio*>(w);
@@ -208,7 +208,7 @@ TEST_F(RecurringQuickMenus, PrintAllUnprintedInvoicesWithCtrlF8) {
                   QStringLiteral("Valóban nyomtatod az összes könyvelt, és még nem nyomtatott "
                                  "számlát?"));
         EXPECT_EQ(printed(), QString::fromLatin1(c.printed));
-        EXPECT_EQ(out.docs.size() - before, c.jobs);
+        EXPECT_EQ(out.docs().size() - before, c.jobs);
     }
     // "No" to the question prints nothing.
     sqlExec(QStringLiteral("UPDATE szla SET nyomtatva = 0 WHERE szla = 1"));
@@ -253,7 +253,7 @@ TEST_F(RecurringQuickMenus, InvoiceListPrintOfTypedNumbers) {
         data->accept();
     });
     dropDownCommand(win->lists().panel(ViewSzla), "Nyomtat", Act::aCsopNyomtat);
-    ASSERT_EQ(out.docs.size(), 3u) << sink.lastText().toStdString();
+    ASSERT_EQ(out.docs().size(), 3u) << sink.lastText().toStdString();
     const QStringList numbers =
         sqlStr(QStringLiteral("SELECT GROUP_CONCAT(szlastr ORDER BY szla SEPARATOR '|') FROM szla "
                               "WHERE szla IN (2, 5, 12)"),
@@ -261,6 +261,6 @@ TEST_F(RecurringQuickMenus, InvoiceListPrintOfTypedNumbers) {
             .split('|');
     ASSERT_EQ(numbers.size(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(out.docs[i].title, QString(numbers[i]).replace('/', '-')) << i;
+        EXPECT_EQ(out.docs()[i].title, QString(numbers[i]).replace('/', '-')) << i;
     EXPECT_GT(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), 0);
 }

@@ -241,7 +241,7 @@ TEST_F(JobTest, TheCostingPrintOfWhatTheListShowsHoldsOnlyTheRowsFound) {
         list->reject();
     });
     menuAction("aMunkaszam")->trigger();
-    ASSERT_EQ(out.docs.size(), 3u);
+    ASSERT_EQ(out.docs().size(), 3u);
     // The rows found only, with the job's cost and a total of them.
     const QString shown = out.text(0);
     EXPECT_TRUE(shown.contains("K-1")) << shown.toStdString();

@@ -74,7 +74,7 @@ TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
                                     "WHERE cmr = 1"),
                      QString()),
               QStringLiteral("900.00/950.00/12.50/I/I"));
-    ASSERT_EQ(out.docs.size(), 1u);
+    ASSERT_EQ(out.docs().size(), 1u);
     const QString pdf = out.lastPdfText();
     for (const char* t : {"NEMZETKÖZI FUVARLEVÉL", "INTERNATIONAL CONSIGNEMENT", "CMR0000042",
                           "Feladó Kft.", "Empfänger GmbH", "Hűtve szállítandó",
@@ -91,7 +91,7 @@ TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
 TEST_F(CmrTest, AboveSeventeenLinesPrintsTheSummedView) {
     RecordingPrintOutput out;
     cmrNyomtat(2, false);
-    ASSERT_EQ(out.docs.size(), 1u);
+    ASSERT_EQ(out.docs().size(), 1u);
     const QString pdf = out.lastPdfText();
     // 18 lines in two tariff numbers: 9 lines of 2 packages and 10 kg each.
     EXPECT_TRUE(pdf.contains(QStringLiteral("8473")));

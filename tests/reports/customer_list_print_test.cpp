@@ -18,7 +18,7 @@ TEST_F(ReportsUgyfelLista, TaxNumbersAndAccountsPrintThroughTheirMasks) {
             "('Bélyeg Bt.', '98765432-1-42', '11773016-22222222', '', '', 'N')");
     RecordingPrintOutput out;
     ugyfelListaNyomtat(true, false);
-    ASSERT_EQ(out.docs.size(), 1u);
+    ASSERT_EQ(out.docs().size(), 1u);
     const QString text = out.lastPdfText();
     struct Shown {
         const char* what;

@@ -30,9 +30,9 @@ protected:
         if (a == nullptr)
             return {};
         EXPECT_TRUE(a->isEnabled()) << action;
-        const size_t before = out.docs.size();
+        const size_t before = out.docs().size();
         a->trigger();
-        EXPECT_EQ(out.docs.size(), before + 1) << action << " " << sink.lastText().toStdString();
+        EXPECT_EQ(out.docs().size(), before + 1) << action << " " << sink.lastText().toStdString();
         return out.lastPdfText();
     }
     RecordingPrintOutput out;
@@ -79,13 +79,9 @@ void answerRange(const QString& first, const QString& last) {
 }
 
 TEST_F(LayoutsMenu, EnvelopesOfAnInvoiceNumberRangeInOneJob) {
-    CupsServer cups;
-    if (!cups.ok())
-        GTEST_SKIP() << cups.error().toStdString();
+    CupsServer& cups = out.cups();
     ASSERT_TRUE(cups.addQueue("Egyeb")) << cups.error().toStdString();
     ASSERT_TRUE(installedPrinters().contains("Egyeb"));
-    // Paper, not the fixture's recording output.
-    setPrintOutput(nullptr);
     start();
     frm_Main = win.get();
     Beall.PrnEgyeb = QStringLiteral("Egyeb");

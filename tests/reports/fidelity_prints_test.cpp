@@ -13,32 +13,18 @@
 #include "reports/engine/Document.h"
 #include "reports/engine/Report.h"
 #include "reports/rptSzla.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/PrintSettingsTest.h"
+#include "tests/support/RecordingPrintOutput.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Keeps what would go to the preview or a printer.
-class PrintsKept : public PrintOutput {
-public:
-    PrintsKept() { setPrintOutput(this); }
-    ~PrintsKept() override { setPrintOutput(nullptr); }
-    void preview(const rpt::Document& doc, const QString&) override { previews.push_back(doc); }
-    bool print(const rpt::Document& doc, const QString&) override {
-        prints.push_back(doc);
-        return true;
-    }
-    std::vector<rpt::Document> previews, prints;
-};
-
-bool hasImage(const rpt::Document& doc) {
-    for (const rpt::Page& p : doc.pages)
-        for (const rpt::PageItem& i : p.items)
-            if (i.kind == rpt::PageItem::Image)
-                return true;
-    return false;
+// Whether the PDF the user got carries a picture.
+bool hasImage(const ShownReport& report) {
+    return pdfImageCount(report.pdf) > 0;
 }
 
 class FidelityPrints : public PrintSettingsTest {
@@ -74,7 +60,7 @@ protected:
 // A direct print brings the warranty card of a document with serial numbers
 // along, a PDF copy too; a preview does not.
 TEST_F(FidelityPrints, WarrantyCardComesWithPaperAndPdfPrints) {
-    PrintsKept out;
+    RecordingPrintOutput out;
     Beall.Autogarjegy = true;
     Beall.Pdfszla = true;
     const int k = draft(1, 90000);
@@ -85,19 +71,19 @@ TEST_F(FidelityPrints, WarrantyCardComesWithPaperAndPdfPrints) {
     const QString card = QStringLiteral("Gar%1").arg(k);
 
     EXPECT_FALSE(szlaPdfKeszit(k).isEmpty());
-    ASSERT_EQ(out.prints.size(), 1u) << "the PDF copy's card";
-    EXPECT_EQ(out.prints[0].title, card);
+    ASSERT_EQ(out.prints().size(), 1u) << "the PDF copy's card";
+    EXPECT_EQ(out.prints()[0].title, card);
     EXPECT_TRUE(szlaPdfMasolatTarol(k));
-    ASSERT_EQ(out.prints.size(), 2u) << "the archived copy's card";
-    EXPECT_EQ(out.prints[1].title, card);
+    ASSERT_EQ(out.prints().size(), 2u) << "the archived copy's card";
+    EXPECT_EQ(out.prints()[1].title, card);
 
     szlaNyomtat(k, true, false);
-    ASSERT_EQ(out.prints.size(), 4u) << "the invoice and its card";
-    EXPECT_EQ(out.prints[3].title, card);
+    ASSERT_EQ(out.prints().size(), 4u) << "the invoice and its card";
+    EXPECT_EQ(out.prints()[3].title, card);
 
     szlaNyomtat(k, false, false);
-    EXPECT_EQ(out.prints.size(), 4u) << "a preview prints no card";
-    EXPECT_EQ(out.previews.size(), 1u);
+    EXPECT_EQ(out.prints().size(), 4u) << "a preview prints no card";
+    EXPECT_EQ(out.previews().size(), 1u);
 }
 
 // The amount in words stands under the payable amount of the roll, A4 and
@@ -149,7 +135,7 @@ TEST_F(FidelityPrints, AmountInWordsOnlyWhereTheLayoutHasIt) {
 // PDF, and prints the logo only while that count is below 2: the first copy
 // ever printed carries it, no later one.
 TEST_F(FidelityPrints, ThreeLanguageLogoOnTheFirstCopyAndEveryCopyCounted) {
-    PrintsKept out;
+    RecordingPrintOutput out;
     Beall.Szlaforma = 5;
     Beall.Alappld = 2;
     Beall.Pic1 = dir_.filePath(QStringLiteral("logo.png"));
@@ -162,14 +148,14 @@ TEST_F(FidelityPrints, ThreeLanguageLogoOnTheFirstCopyAndEveryCopyCounted) {
     const int paper = draft(1, 1000);
     ASSERT_TRUE(spKonyveles(paper));
     szlaNyomtat(paper, true, false);
-    ASSERT_EQ(out.prints.size(), 2u);
-    EXPECT_TRUE(hasImage(out.prints[0]));
-    EXPECT_FALSE(hasImage(out.prints[1]));
+    ASSERT_EQ(out.prints().size(), 2u);
+    EXPECT_TRUE(hasImage(out.prints()[0]));
+    EXPECT_FALSE(hasImage(out.prints()[1]));
     EXPECT_EQ(printCount(paper), 2);
     // A reprint: one copy, count 3, no logo.
     szlaNyomtat(paper, true, false);
-    ASSERT_EQ(out.prints.size(), 3u);
-    EXPECT_FALSE(hasImage(out.prints[2]));
+    ASSERT_EQ(out.prints().size(), 3u);
+    EXPECT_FALSE(hasImage(out.prints()[2]));
     EXPECT_EQ(printCount(paper), 3);
     // A preview counts nothing.
     szlaNyomtat(paper, false, false);
@@ -181,9 +167,9 @@ TEST_F(FidelityPrints, ThreeLanguageLogoOnTheFirstCopyAndEveryCopyCounted) {
     ASSERT_TRUE(spKonyveles(pdf));
     EXPECT_FALSE(szlaPdfKeszit(pdf).isEmpty());
     EXPECT_EQ(printCount(pdf), 1);
-    const size_t before = out.prints.size();
+    const size_t before = out.prints().size();
     szlaNyomtat(pdf, true, false);
-    ASSERT_EQ(out.prints.size(), before + 1);
-    EXPECT_FALSE(hasImage(out.prints.back()));
+    ASSERT_EQ(out.prints().size(), before + 1);
+    EXPECT_FALSE(hasImage(out.prints().back()));
     EXPECT_EQ(printCount(pdf), 2);
 }

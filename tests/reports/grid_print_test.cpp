@@ -46,7 +46,7 @@ TEST_F(GridPrintTest, FiveHundredRowsBreakOverPagesWithTheSumOnTheLast) {
     opt.subtitle = QStringLiteral("Alcím");
     opt.sumField = QStringLiteral("osszeg");
     gridNyomtat(&grid, false, opt);
-    ASSERT_EQ(out.docs.size(), 1u);
+    ASSERT_EQ(out.docs().size(), 1u);
     const QStringList pages = pdfPages(out);
     ASSERT_GE(pages.size(), 3) << "500 rows do not fit on two pages";
     // Every page repeats the title and the column captions.

@@ -82,14 +82,14 @@ TEST_F(ReportsCsoportos, ImportAndPrintInListOrder) {
 
     RecordingPrintOutput out;
     EXPECT_EQ(w.printMarked(), QList<int>({a, b}));
-    EXPECT_EQ(out.docs.size(), 2u);
+    EXPECT_EQ(out.docs().size(), 2u);
     // Sorted by customer the order follows the names: Alfa (b) before Béta (a).
     w.sortBy("ugyfel_nev");
     EXPECT_EQ(w.printMarked(), QList<int>({b, a}));
-    EXPECT_EQ(out.docs.size(), 4u);
+    EXPECT_EQ(out.docs().size(), 4u);
     w.unmarkAll();
     EXPECT_TRUE(w.printMarked().isEmpty());
-    EXPECT_EQ(out.docs.size(), 4u);
+    EXPECT_EQ(out.docs().size(), 4u);
 }
 
 } // namespace

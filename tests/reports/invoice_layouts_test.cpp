@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -381,7 +382,7 @@ TEST_F(Layouts, DeliveryNotesPrintPricesOnlyWhenAskedAndTakeTheNextNumber) {
     EXPECT_EQ(buildSzallevReport(1, false)->title, QStringLiteral("szall0000001"));
     EXPECT_EQ(buildSzallevReport(1, true)->pageSize.width(), 75);
 
-    RecordingPrintOutput out;
+    RecordingPrintOutput out({QStringLiteral("Raktár")});
     Beall.PrnSzallLev = QStringLiteral("Raktár");
     const int before = sqlInt("SELECT COALESCE(MAX(szallev), 0) FROM szla;", 0);
     ASSERT_EQ(sqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1), 0);
@@ -390,9 +391,11 @@ TEST_F(Layouts, DeliveryNotesPrintPricesOnlyWhenAskedAndTakeTheNextNumber) {
     EXPECT_EQ(number, before + 1);
     szallevNyomtat(3, false); // keeps its number
     EXPECT_EQ(sqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1), number);
-    ASSERT_EQ(out.docs.size(), 2u);
-    EXPECT_EQ(out.printers, (QStringList{"Raktár", "Raktár"}));
-    EXPECT_TRUE(out.docs[0].texts(0).contains(QString::number(number)));
+    ASSERT_EQ(out.docs().size(), 2u);
+    EXPECT_EQ(out.printers(), (QStringList{"Raktár", "Raktár"}));
+    const QString first = out.docs()[0].pages.value(0);
+    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("No:\\s+%1\\b").arg(number))))
+        << first.toStdString();
 }
 
 TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {

@@ -137,6 +137,10 @@ QString allText(const rpt::Document& doc, int copy = 0) {
     return out.join('\f');
 }
 
+QString allText(const ShownReport& report) {
+    return report.text();
+}
+
 class PrintingDocs : public PrintSettingsTest {
 protected:
     void SetUp() override {
@@ -278,26 +282,29 @@ TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
     Beall.PrnSzla = "nincs ilyen nyomtató";
     const int id = makeDoc("S", true, 2);
     szlaFormaNyomtat(id, true, false);
-    ASSERT_EQ(out.prints.size(), 1u);
-    EXPECT_EQ(out.prints[0].copies, 2);
-    EXPECT_TRUE(allText(out.prints[0], 0).contains("Eredeti példány"));
-    EXPECT_TRUE(allText(out.prints[0], 1).contains("Másolat"));
-    EXPECT_EQ(out.printers[0], Beall.PrnSzla);
+    ASSERT_EQ(out.prints().size(), 1u);
+    // Two copies of a one-page invoice in one job: the original, then the copy.
+    const ShownReport first = out.prints()[0];
+    ASSERT_EQ(first.pageCount(), 2);
+    EXPECT_TRUE(first.pages[0].contains("Eredeti példány"));
+    EXPECT_TRUE(first.pages[1].contains("Másolat"));
+    EXPECT_EQ(first.printer, QString(RecordingPrintOutput::kDefaultQueue))
+        << "the printer of the settings is not installed: the default one prints";
     EXPECT_EQ(szlaNyomtatva(id), 1);
 
     szlaFormaNyomtat(id, true, false);
-    ASSERT_EQ(out.prints.size(), 2u);
-    EXPECT_EQ(out.prints[1].copies, 1);
-    EXPECT_FALSE(allText(out.prints[1], 0).contains("Eredeti példány"));
+    ASSERT_EQ(out.prints().size(), 2u);
+    EXPECT_EQ(out.prints()[1].pageCount(), 1);
+    EXPECT_FALSE(allText(out.prints()[1]).contains("Eredeti példány"));
     EXPECT_EQ(szlaNyomtatva(id), 2);
 
     szlaFormaNyomtat(id, false, false);
-    EXPECT_EQ(out.previews.size(), 1u);
+    EXPECT_EQ(out.previews().size(), 1u);
     EXPECT_EQ(szlaNyomtatva(id), 2);
 }
 
 TEST_F(PrintingDocs, MarksAndProformaPrinter) {
-    RecordingPrintOutput out;
+    RecordingPrintOutput out({QStringLiteral("proforma")});
     Beall.PrnProforma = "proforma";
     const int draft = makeDoc("S", false, 1);
     const int offer = makeDoc("A", false, 1);
@@ -307,12 +314,12 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
         makeDoc("S", true, 1, {1}, 2, "HUF", 1000, {"UPDATE szla SET storno='I' WHERE szla=%1;"});
     for (int id : {draft, offer, cancelled})
         szlaFormaNyomtat(id, false, false);
-    ASSERT_EQ(out.previews.size(), 3u);
-    EXPECT_TRUE(allText(out.previews[0]).contains("Könyveletlen bizonylat"));
-    EXPECT_TRUE(allText(out.previews[0]).contains("Tétel 1 neve")) << "draft lines";
-    EXPECT_FALSE(allText(out.previews[1]).contains("Könyveletlen"));
-    EXPECT_EQ(out.printers[1], QStringLiteral("proforma"));
-    EXPECT_TRUE(allText(out.previews[2]).contains("Sztornózott bizonylat"));
+    ASSERT_EQ(out.previews().size(), 3u);
+    EXPECT_TRUE(allText(out.previews()[0]).contains("Könyveletlen bizonylat"));
+    EXPECT_TRUE(allText(out.previews()[0]).contains("Tétel 1 neve")) << "draft lines";
+    EXPECT_FALSE(allText(out.previews()[1]).contains("Könyveletlen"));
+    EXPECT_EQ(out.printers()[1], QStringLiteral("proforma"));
+    EXPECT_TRUE(allText(out.previews()[2]).contains("Sztornózott bizonylat"));
 }
 
 TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
@@ -437,12 +444,10 @@ TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
     RecordingPrintOutput out;
     const int id = makeDoc("B", false, 2, {1}, 1);
     szlaFormaNyomtat(id, false, false);
-    ASSERT_EQ(out.previews.size(), 1u);
-    const rpt::Document& doc = out.previews[0];
-    const QStringList lines = doc.texts(0);
-    const int issuer = lines.indexOf("Számlakibocsátó");
-    ASSERT_GE(issuer, 0);
-    const QString text = lines.join('\n');
+    ASSERT_EQ(out.previews().size(), 1u);
+    const ShownReport doc = out.previews()[0];
+    const QString text = doc.pages.value(0);
+    EXPECT_TRUE(text.contains("Számlakibocsátó")) << text.toStdString();
     EXPECT_TRUE(text.contains("Könyveletlen bizonylat"));
     EXPECT_FALSE(text.contains("qrBejovo"));
     EXPECT_TRUE(text.contains("Kerekítés"));
@@ -456,13 +461,13 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
                            {"UPDATE szla SET eredetistr='TS-2026/1', szlamodadat_nev='Vevő címe', "
                             "helyesertek='1051 Budapest,\\r\\nNádor utca 23.' WHERE szla=%1;"});
     documentOutput().szlaModositNyomtat(id, true, false);
-    EXPECT_TRUE(out.prints.empty()) << "nothing prints until the program's output is installed";
+    EXPECT_TRUE(out.prints().empty()) << "nothing prints until the program's output is installed";
     installProgramDocumentOutput();
     documentOutput().szlaModositNyomtat(id, true, false);
-    ASSERT_EQ(out.prints.size(), 1u);
-    EXPECT_EQ(out.prints[0].copies, 2);
+    ASSERT_EQ(out.prints().size(), 1u);
+    EXPECT_EQ(out.prints()[0].pageCount(), 2) << "two copies of one page";
     EXPECT_EQ(szlaNyomtatva(id), 2);
-    const QString text = allText(out.prints[0]);
+    const QString text = allText(out.prints()[0]);
     for (const char* s : {"Okirat kelte", "Módosított számla száma", "TS-2026/1", "Vevő címe",
                           "Nádor utca 23.", "Helyes adat", "www.pennar.hu"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
@@ -487,10 +492,10 @@ TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
 
     Beall.Autogarjegy = true;
     szlaNyomtat(id, false, false);
-    EXPECT_TRUE(out.prints.empty()) << "a preview prints no card";
+    EXPECT_TRUE(out.prints().empty()) << "a preview prints no card";
     szlaNyomtat(id, true, false);
-    ASSERT_EQ(out.prints.size(), 2u);
-    EXPECT_EQ(out.prints[1].title, QStringLiteral("Gar%1").arg(id));
+    ASSERT_EQ(out.prints().size(), 2u);
+    EXPECT_EQ(out.prints()[1].title, QStringLiteral("Gar%1").arg(id));
 }
 
 TEST_F(PrintingDocs, ArrearsOnlyOnTheCustomersNewestDocument) {
@@ -526,8 +531,9 @@ TEST_F(PrintingDocs, ALayoutRunThroughTheSharedFramePrintsEachCopyOnItsOwn) {
     ASSERT_EQ(runs.size(), 1);
     EXPECT_TRUE(runs[0].draft);
     EXPECT_EQ(runs[0].copies, 2);
-    EXPECT_EQ(out.prints.size(), 2u) << "one job per copy";
-    EXPECT_EQ(out.prints[0].copies, 1);
+    ASSERT_EQ(out.prints().size(), 2u) << "one job per copy";
+    EXPECT_EQ(out.prints()[0].pageCount(), 1);
+    EXPECT_EQ(out.prints()[1].pageCount(), 1);
     EXPECT_EQ(szlaNyomtatva(id), 2);
     // A PDF of setting 2 goes to the default layout.
     szlaFormaNyomtat(id, true, true);

@@ -42,7 +42,7 @@ protected:
         RecordingPrintOutput out;
         RepChoice preview(0);
         report();
-        EXPECT_EQ(out.docs.size(), 1u);
+        EXPECT_EQ(out.docs().size(), 1u);
         const QString text = out.lastPdfText();
         EXPECT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
         return text;

@@ -144,7 +144,7 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
         d->toEdit()->setDate(kTo);
         d->kinds()->button(3)->setChecked(true);
         QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-        ASSERT_EQ(out.docs.size(), 1u);
+        ASSERT_EQ(out.docs().size(), 1u);
         const QString text = out.text(0);
         for (const char* s :
              {"Csomagolóanyag felhasználás", "Értékesítési időszak: 2001.03.01 - 2001.03.31",
@@ -154,7 +154,7 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
         d->eprButton()->setChecked(true);
         d->kinds()->button(0)->setChecked(true);
         QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-        ASSERT_EQ(out.docs.size(), 2u);
+        ASSERT_EQ(out.docs().size(), 2u);
         EXPECT_TRUE(out.text(1).contains("Gyártói felelősség (EPR)"));
         d->reject();
     });

@@ -60,7 +60,7 @@ TEST_F(ReportsListak, ItemAndCustomerLists) {
 
     RecordingPrintOutput out;
     ugyfelListaNyomtat(true, false);
-    ASSERT_EQ(out.docs.size(), 1u);
+    ASSERT_EQ(out.docs().size(), 1u);
     text = out.lastPdfText();
     for (const char* s : {"Ügyféltörzs", "Vevők", "Alfa Irodatechnika Kft.", "Adószám",
                           "23456787-2-41", "Kapcsolattartó"})
@@ -86,8 +86,8 @@ TEST_F(ReportsListak, PriceListWindowRunsTheTabsReport) {
     });
     arlistaAblak();
     EXPECT_EQ(tabs, QStringList({"Részletes", "Csak kisker (2 oszlop)", "Tömör (4 oszlop)"}));
-    ASSERT_EQ(out.docs.size(), 1u);
-    EXPECT_EQ(out.docs[0].pageSize, QSizeF(297, 210));
+    ASSERT_EQ(out.docs().size(), 1u);
+    EXPECT_EQ(out.docs()[0].pageSize, QSizeF(297, 210));
 }
 
 } // namespace

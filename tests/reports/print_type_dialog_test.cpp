@@ -31,8 +31,8 @@ TEST(PrintingDialog, PrinterListOnlyForPrintingAndNameAsTyped) {
 class PrintingListRun : public DemoDbTest {};
 
 TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
-    RecordingPrintOutput out;
-    Beall.PrnEgyeb = "Lista nyomtató";
+    RecordingPrintOutput out({QStringLiteral("Lista_nyomtato"), QStringLiteral("Raktar")});
+    Beall.PrnEgyeb = "Lista_nyomtato";
     int answer = 1;
     QStringList proposed;
     // The user reads the proposal; to print, picks "Nyomtatás" and types
@@ -59,20 +59,20 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
     r.detail().add(rpt::fieldElement("nev", {0, 0, 50, 4}));
 
     runListReport(r, rows);
-    EXPECT_EQ(out.prints.size(), 1u);
+    EXPECT_EQ(out.prints().size(), 1u);
     answer = 0;
     runListReport(r, rows);
-    EXPECT_EQ(out.previews.size(), 1u);
+    EXPECT_EQ(out.previews().size(), 1u);
     answer = -1;
     runListReport(r, rows);
 
-    EXPECT_EQ(proposed, QStringList({"Lista nyomtató", "Lista nyomtató", "Lista nyomtató"}));
+    EXPECT_EQ(proposed, QStringList({"Lista_nyomtato", "Lista_nyomtato", "Lista_nyomtato"}));
     // Only the print and the preview reached the output: the print on the
     // printer typed, the preview on the proposed one.
-    EXPECT_EQ(out.docs.size(), 2u);
-    EXPECT_EQ(out.printers, QStringList({"Raktar", "Lista nyomtató"}));
-    EXPECT_EQ(Beall.PrnEgyeb, QStringLiteral("Lista nyomtató"));
-    const QString text = out.docs[0].texts(0).join('\n');
+    EXPECT_EQ(out.docs().size(), 2u);
+    EXPECT_EQ(out.printers(), QStringList({"Raktar", "Lista_nyomtato"}));
+    EXPECT_EQ(Beall.PrnEgyeb, QStringLiteral("Lista_nyomtato"));
+    const QString text = out.docs()[0].pages.value(0);
     for (const char* s :
          {"Próba lista", "Példa Kereskedelmi Kft.", "Első", "Pennar", "oldal: 1", "www.pennar.hu"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();

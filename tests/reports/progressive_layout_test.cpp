@@ -11,7 +11,8 @@
 #include "reports/engine/Document.h"
 #include "reports/engine/Report.h"
 
-#include <QRegularExpression>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 
 #include <memory>
 
@@ -162,23 +163,20 @@ TEST(ReportsProgressive, EmptyStreamMakesTheSameFrameOrNothing) {
     EXPECT_EQ(LayoutRun(*skipped).take().pageCount(), 0);
 }
 
-// Records what the preview received: the pages ready when it opened, the
-// first page's text, and whether the layout was still going.
+// Watches the preview as it opens: the pages it shows then, the first
+// one's text read from the print, and whether its title says the rest is
+// still being laid out.
 class FirstPageOutput : public RecordingPrintOutput {
 public:
-    void previewRun(LayoutRun& run, const QString&) override {
-        ready = run.readyPages();
-        unfinished = !run.finished();
-        firstPage = run.document().texts(0);
-        if (finishIt) {
-            run.finish();
-            docs.push_back(run.document());
-        }
+    FirstPageOutput() {
+        onPreview = [this](QPrintPreviewDialog& d) {
+            auto* w = d.findChild<QPrintPreviewWidget*>();
+            ready = w ? w->pageCount() : -1;
+            unfinished = d.windowTitle().endsWith(QStringLiteral(" (oldalak készülnek…)"));
+        };
     }
     int ready = 0;
     bool unfinished = false;
-    bool finishIt = false;
-    QStringList firstPage;
 };
 
 class ReportsProgressiveDb : public ReportsTest {};
@@ -189,10 +187,11 @@ TEST_F(ReportsProgressiveDb, SummaryPreviewOpensOnItsFirstPageAndMatchesThePrint
         repSzamla(1, {{1, 1000, 1}});
     RepChoice preview(0);
     FirstPageOutput out;
+    out.readPreviews = false;
     szlaOsszesitoNyomtat(QStringLiteral("S"), true, today, today);
     EXPECT_EQ(out.ready, 1);
     EXPECT_TRUE(out.unfinished);
-    EXPECT_TRUE(out.firstPage.contains("Kiadott számlák időszakra"));
+    EXPECT_TRUE(out.docs().empty());
 
     // The preview dropped, the main connection carries on, and the whole
     // document (laid out as for the printer) ends with the totals.
@@ -200,18 +199,13 @@ TEST_F(ReportsProgressiveDb, SummaryPreviewOpensOnItsFirstPageAndMatchesThePrint
                      "AND konyvelve = 'I';",
                      0),
               120);
-    out.finishIt = true;
+    out.readPreviews = true;
     szlaOsszesitoNyomtat(QStringLiteral("S"), true, today, today);
-    ASSERT_EQ(out.docs.size(), 1u);
-    const Document& doc = out.docs.back();
+    ASSERT_EQ(out.docs().size(), 1u);
+    EXPECT_EQ(out.ready, 1);
+    const ShownReport doc = out.docs().back();
     ASSERT_GE(doc.pageCount(), 2);
-    // The same first page, but for the print time in the footer.
-    const QRegularExpression time(QStringLiteral("\\d\\d:\\d\\d"));
-    auto timeless = [&](QStringList texts) {
-        texts.removeIf([&](const QString& t) { return t.contains(time); });
-        return texts;
-    };
-    EXPECT_EQ(timeless(doc.texts(0)), timeless(out.firstPage));
+    EXPECT_TRUE(doc.pages[0].contains("Kiadott számlák időszakra")) << doc.pages[0].toStdString();
     const QString text = out.lastPdfText();
     for (const char* s : {"Összesen", "120 000.00", "32 400.00", "152 400.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
@@ -231,14 +225,15 @@ TEST_F(ReportsProgressiveDb, ByVatTypeReadsPagesThatJoinUpAcrossGroups) {
         repSzamla(1, {{1, 10, 1}}, QStringLiteral("vat = 'EUR', vatszorzo = 400"));
     RepChoice preview(0);
     FirstPageOutput out;
+    out.readPreviews = false;
     afatipusNyomtat(-1, true, today, today);
     EXPECT_EQ(out.ready, 1);
     EXPECT_TRUE(out.unfinished);
-    EXPECT_TRUE(out.firstPage.contains("Kiadott számlák devizában"));
 
-    out.finishIt = true;
+    out.readPreviews = true;
     afatipusNyomtat(-1, true, today, today);
-    ASSERT_EQ(out.docs.size(), 1u);
+    ASSERT_EQ(out.docs().size(), 1u);
+    EXPECT_TRUE(out.docs()[0].pages[0].contains("Kiadott számlák devizában"));
     QString text = out.lastPdfText();
     // In the documents' currency: the euro group 5 x 10.00 / 2.70 / 12.70; the forint
     // EU group 40 x 1 000 / 270 / 1 270; the forints in all 110 x the same.
@@ -249,7 +244,7 @@ TEST_F(ReportsProgressiveDb, ByVatTypeReadsPagesThatJoinUpAcrossGroups) {
 
     // In forints the euro group is 5 x 4 000 / 1 080 / 5 080.
     afatipusFtNyomtat(-1, true, today, today);
-    ASSERT_EQ(out.docs.size(), 2u);
+    ASSERT_EQ(out.docs().size(), 2u);
     text = out.lastPdfText();
     for (const char* s : {"Kiadott számlák Forintban", "20 000.00", "5 400.00", "25 400.00",
                           "50 800.00", "139 700.00"})

@@ -76,7 +76,7 @@ TEST_F(ReportsMenu, InvoiceSummaryPrintsThroughItsEntry) {
     RecordingPrintOutput out;
     RepChoice preview(0);
     throughPeriod(Act::aSzla1, "frm_IdoszakTelj", {});
-    ASSERT_EQ(out.docs.size(), 1u);
+    ASSERT_EQ(out.docs().size(), 1u);
     const QString text = out.lastPdfText();
     EXPECT_TRUE(text.contains("Kiadott számlák időszakra")) << text.toStdString();
     EXPECT_TRUE(text.contains("Számla")) << text.toStdString();

@@ -85,8 +85,8 @@ TEST_F(ReportsGrafikon, SavedAsPngAndPrintedLandscape) {
 
     RecordingPrintOutput out;
     w.print();
-    ASSERT_EQ(out.docs.size(), 1u);
-    EXPECT_EQ(out.docs[0].pageSize, QSizeF(297, 210));
+    ASSERT_EQ(out.docs().size(), 1u);
+    EXPECT_EQ(out.docs()[0].pageSize, QSizeF(297, 210));
 }
 
 class ReportsGrafikonMenu : public MainwinDemoTest {};

@@ -4,6 +4,7 @@
 #include "tests/support/FakeMailProgram.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/MenuAction.h"
+#include "tests/support/RecordingPrintOutput.h"
 
 #include "documents/Kozos.h"
 #include "foundation/transfer/MapiMail.h"
@@ -14,17 +15,21 @@
 
 namespace {
 
-// Keeps what would go to the preview or a printer.
-class RowPrintRecorder : public PrintOutput {
+// The titles of what the user got: the preview windows and the paper jobs.
+class RowPrintRecorder : public RecordingPrintOutput {
 public:
-    RowPrintRecorder() { setPrintOutput(this); }
-    ~RowPrintRecorder() override { setPrintOutput(nullptr); }
-    void preview(const rpt::Document& doc, const QString&) override { previews << doc.title; }
-    bool print(const rpt::Document& doc, const QString&) override {
-        prints << doc.title;
-        return true;
+    QStringList previewTitles() {
+        QStringList out;
+        for (const ShownReport& r : previews())
+            out << r.title;
+        return out;
     }
-    QStringList previews, prints;
+    QStringList printTitles() {
+        QStringList out;
+        for (const ShownReport& r : prints())
+            out << r.title;
+        return out;
+    }
 };
 
 int printCountOf(int szla) {
@@ -58,10 +63,10 @@ TEST_F(MainwinDemoTest, PrintAndPreviewActOnTheClickedDocument) {
     QAction* print = menuAction("aNyomtat");
     ASSERT_NE(print, nullptr);
     print->trigger();
-    ASSERT_FALSE(out.prints.isEmpty());
-    for (const QString& title : out.prints)
+    ASSERT_FALSE(out.printTitles().isEmpty());
+    for (const QString& title : out.printTitles())
         EXPECT_EQ(title, titleOf(second));
-    EXPECT_EQ(printCountOf(second), secondBefore + out.prints.size());
+    EXPECT_EQ(printCountOf(second), secondBefore + out.printTitles().size());
     EXPECT_EQ(printCountOf(first), firstBefore) << "the first row was counted";
     EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), second)
         << "the list stays on the printed document";
@@ -74,8 +79,8 @@ TEST_F(MainwinDemoTest, PrintAndPreviewActOnTheClickedDocument) {
     QAction* preview = menuAction("aNyomtatKep");
     ASSERT_NE(preview, nullptr);
     preview->trigger();
-    ASSERT_EQ(out.previews.size(), 1);
-    EXPECT_EQ(out.previews.first(), titleOf(third));
+    ASSERT_EQ(out.previewTitles().size(), 1);
+    EXPECT_EQ(out.previewTitles().first(), titleOf(third));
     EXPECT_EQ(printCountOf(third), thirdBefore);
 }
 

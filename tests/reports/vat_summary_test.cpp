@@ -226,7 +226,7 @@ TEST_F(ReportsAfaOssz, PrintShowsTheColumnsGroupsAndTotals) {
     EXPECT_TRUE(text.contains("EUR"));
     EXPECT_TRUE(text.contains("Összesen"));
     EXPECT_FALSE(text.contains("Mindösszesen")) << text.toStdString();
-    EXPECT_EQ(out.docs.size(), 3u);
+    EXPECT_EQ(out.docs().size(), 3u);
 }
 
 } // namespace

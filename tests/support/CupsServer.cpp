@@ -158,6 +158,20 @@ bool CupsServer::addQueue(const QString& name) {
                 QStringLiteral("file:/dev/null"), QStringLiteral("-m"), QStringLiteral("raw")});
 }
 
+bool CupsServer::setDefault(const QString& name) {
+    if (!ok())
+        return false;
+    return run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
+}
+
+int CupsServer::jobsReceived() const {
+    // The spool keeps each job's document as d<job>-001 from the moment it
+    // arrived.
+    return QDir(dir_.path() + QStringLiteral("/spool"))
+        .entryList({QStringLiteral("d*-001")}, QDir::Files)
+        .size();
+}
+
 std::vector<CupsServer::Job> CupsServer::jobs() const {
     std::vector<Job> out;
     QFile f(dir_.path() + QStringLiteral("/log/page_log"));

@@ -45,8 +45,13 @@ public:
         QString title;
         QString file; // the document the queue received
     };
+    // Makes queue NAME the scheduler's default printer. False on error.
+    bool setDefault(const QString& name);
+
     // Jobs the scheduler has finished, in order.
     std::vector<Job> jobs() const;
+    // Jobs whose document the scheduler has received, finished or not.
+    int jobsReceived() const;
     // Waits (bounded) until at least N jobs have finished.
     bool waitForJobs(int n, int timeoutMs = 20000) const;
     // The scheduler's log (the options each job arrived with), for messages.

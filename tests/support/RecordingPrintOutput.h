@@ -1,11 +1,16 @@
 #pragma once
-// The print output of the tests: every laid-out report sent to the preview
-// or a printer is kept (and can be read back as the text of its PDF), and
-// the print-type dialog answered with a set choice.
+// What a user gets from the program's prints, seen from outside: every
+// preview window the program opens is read and closed as a user would, and
+// every job for paper is taken by a private CUPS scheduler's queues. Each
+// is kept as the PDF of its pages (read back as text), with its title,
+// printer, copies and paper. The print-type dialog is answered with a set
+// choice.
 
-#include "reports/NyomKozos.h"
 #include "reports/NyomValaszt.h"
+#include "tests/support/CupsServer.h"
 
+#include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,32 +19,67 @@
 #include <memory>
 #include <vector>
 
-class RecordingPrintOutput : public PrintOutput {
+class QPrintPreviewDialog;
+
+// One report as the user got it: a preview window or a job in a print queue.
+struct ShownReport {
+    bool paper = false; // a job in a queue; false: a preview window
+    QString title;      // the preview window's title, or the job's name
+    QString printer;    // the preview's printer, or the queue of the job
+    int copies = 1;     // copies the job asked of the printer (a preview: 1)
+    QSizeF pageSize;    // mm, of the first page
+    QString pdf;        // the PDF of every page (a preview's: as its print)
+    QStringList pages;  // each page's text, as pdftotext reads it (layout kept)
+
+    int pageCount() const { return static_cast<int>(pages.size()); }
+    // Every page's text, pages parted by form feeds.
+    QString text() const { return pages.join(QLatin1Char('\f')); }
+};
+
+class RecordingPrintOutput : public QObject {
 public:
-    RecordingPrintOutput() { setPrintOutput(this); }
-    ~RecordingPrintOutput() override { setPrintOutput(nullptr); }
+    // Starts the scheduler with a default queue and the queues named.
+    explicit RecordingPrintOutput(const QStringList& queues = {});
+    ~RecordingPrintOutput() override;
     RecordingPrintOutput(const RecordingPrintOutput&) = delete;
     RecordingPrintOutput& operator=(const RecordingPrintOutput&) = delete;
-    void preview(const rpt::Document& doc, const QString& printer) override {
-        docs.push_back(doc);
-        previews.push_back(doc);
-        printers << printer;
-    }
-    bool print(const rpt::Document& doc, const QString& printer) override {
-        docs.push_back(doc);
-        prints.push_back(doc);
-        printers << printer;
-        return true;
-    }
-    // The texts of every page of report I.
-    QString text(size_t i) const;
+
+    // Every report, in the order the user got them; the jobs sent to the
+    // scheduler so far are waited for first.
+    const std::vector<ShownReport>& docs();
+    std::vector<ShownReport> previews();
+    std::vector<ShownReport> prints();
+    QStringList printers(); // the printer of each report
+    // The text of every page of report I.
+    QString text(size_t i);
     // The last report as pdftotext reads its PDF (layout kept).
     QString lastPdfText();
-    std::vector<rpt::Document> docs;     // every report, in the order sent
-    std::vector<rpt::Document> previews; // those sent to the preview
-    std::vector<rpt::Document> prints;   // those sent to a printer
-    QStringList printers;                // the printer named with each report
-    QTemporaryDir dir;
+    // Forgets the reports kept so far.
+    void clear();
+
+    // Called with each preview window as it shows, before it is read.
+    std::function<void(QPrintPreviewDialog&)> onPreview;
+    // False: each preview is closed as it opens, unread and not kept (a user
+    // who closes it on its first page).
+    bool readPreviews = true;
+    // The queue every job goes to whose printer is not installed.
+    static constexpr char kDefaultQueue[] = "Alapertelmezett";
+
+    CupsServer& cups() { return *cups_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void readPreview(QPrintPreviewDialog* dialog);
+    void takeJobs();
+    ShownReport fromPdf(const QString& path) const;
+
+    std::unique_ptr<CupsServer> cups_;
+    QTemporaryDir dir_;
+    std::vector<ShownReport> docs_;
+    size_t jobsTaken_ = 0;
+    int previewCount_ = 0;
 };
 
 // While it lives, every print-type dialog that opens is answered as a user

@@ -68,8 +68,8 @@ protected:
         RecordingPrintOutput out;
         RepChoice preview(0);
         report();
-        EXPECT_EQ(out.docs.size(), 1u);
-        lastPageSize = out.docs.empty() ? QSizeF() : out.docs.back().pageSize;
+        EXPECT_EQ(out.docs().size(), 1u);
+        lastPageSize = out.docs().empty() ? QSizeF() : out.docs().back().pageSize;
         const QString text = out.lastPdfText();
         EXPECT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
         return text;
