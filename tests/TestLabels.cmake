@@ -222,6 +222,7 @@ pennar_test_labels(reports/invoice_prints_test.cpp                              
 pennar_test_labels(reports/no_printer_test.cpp                                  printing firsthour2)
 pennar_test_labels(reports/owner_only_files_test.cpp                            hardening)
 pennar_test_labels(reports/packaging_reports_test.cpp                           packaging_jobs)
+pennar_test_labels(reports/page_footer_places_test.cpp                          house)
 pennar_test_labels(reports/period_summaries_test.cpp                            reports)
 pennar_test_labels(reports/preview_keeps_its_place_test.cpp                     firsthour2)
 pennar_test_labels(reports/price_and_master_lists_test.cpp                      reports)
