@@ -899,11 +899,9 @@ void Tfrm_Mozgas::bankValaszt() {
 void Tfrm_Mozgas::adoszamEllenoriz() {
     tarol();
     const QString adoszam = doc_.taxNumber;
-    const Result<UgyfelAdozo> found = adoszamLekerdez(adoszam, this);
+    const Result<UgyfelAdozo> found = adoszamLekerdez(adoszam);
     if (!found.ok()) {
-        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") +
-                     found.error(),
-                 this);
+        adoszamHibaMutat(found.error(), this);
         return;
     }
     const UgyfelAdozo& a = found.value();

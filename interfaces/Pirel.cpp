@@ -194,13 +194,16 @@ PirelBeallitas pirelBeallitasAkt() {
     return b;
 }
 
-bool pirelTokenKer(const PirelBeallitas& b, int szla, QString& token, PirelEredmeny* eredmeny) {
-    return pirelKuld(b, PirelToken, szla, QString::fromLatin1(PirelService::TokenExchange),
-                     pirelTokenKeres(b, pirelKozosMost()), token, eredmeny);
+Result<QString> pirelTokenKer(const PirelBeallitas& b, int szla, PirelEredmeny* eredmeny) {
+    QString reply;
+    if (!pirelKuld(b, PirelToken, szla, QString::fromLatin1(PirelService::TokenExchange),
+                   pirelTokenKeres(b, pirelKozosMost()), reply, eredmeny))
+        return Failure(reply);
+    return reply;
 }
 
-bool pirelTokenKer(int szla, QString& token) {
-    return pirelTokenKer(pirelBeallitasAkt(), szla, token);
+Result<QString> pirelTokenKer(int szla) {
+    return pirelTokenKer(pirelBeallitasAkt(), szla);
 }
 
 QString pirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken) {
@@ -220,13 +223,13 @@ Result<PirelAdozo> pirelAdozoLekerdez(const PirelBeallitas& b, const QString& ta
     return found;
 }
 
-bool pirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDateTime& from,
-                                  const QDateTime& to, PirelTranzakcioLista& lista, QString& msg) {
+Result<PirelTranzakcioLista> pirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page,
+                                                          const QDateTime& from,
+                                                          const QDateTime& to) {
     PirelEredmeny e;
-    const bool ok =
-        pirelKuld(b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionList),
-                  pirelTranzakcioListaKeres(b, pirelKozosMost(), page, from, to), msg, &e);
-    if (ok)
-        lista = pirelTranzakciok(e.valasz);
-    return ok;
+    QString reply;
+    if (!pirelKuld(b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionList),
+                   pirelTranzakcioListaKeres(b, pirelKozosMost(), page, from, to), reply, &e))
+        return Failure(reply);
+    return pirelTranzakciok(e.valasz);
 }

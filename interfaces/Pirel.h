@@ -82,11 +82,11 @@ QString pirelTitokNelkul(const QString& text, const PirelBeallitas& b,
 // every call so that a changed setting applies at once.
 PirelBeallitas pirelBeallitasAkt();
 
-// The token exchange: Token is the encoded exchange token of the answer, or
-// the message of a failure; Eredmeny, when given, gets what came back.
-bool pirelTokenKer(const PirelBeallitas& b, int szla, QString& token,
-                   PirelEredmeny* eredmeny = nullptr);
-bool pirelTokenKer(int szla, QString& token); // with pirelBeallitasAkt()
+// The token exchange: the encoded exchange token of the answer, or the
+// message of a failure (empty when the service refused without one: Eredmeny,
+// when given, gets what came back).
+Result<QString> pirelTokenKer(const PirelBeallitas& b, int szla, PirelEredmeny* eredmeny = nullptr);
+Result<QString> pirelTokenKer(int szla); // with pirelBeallitasAkt()
 // The exchange token in the clear (AES under the exchange key); empty when it
 // cannot be decrypted.
 QString pirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken);
@@ -97,6 +97,8 @@ QString pirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToke
 Result<PirelAdozo> pirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8);
 
 // One page of the user's transactions between From and To (UTC); logged as
-// kind 3 with key -1.
-bool pirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDateTime& from,
-                                  const QDateTime& to, PirelTranzakcioLista& lista, QString& msg);
+// kind 3 with key -1. A failure holds the transport's message, or is empty
+// when the service refused the request.
+Result<PirelTranzakcioLista> pirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page,
+                                                          const QDateTime& from,
+                                                          const QDateTime& to);

@@ -1,6 +1,7 @@
 // The taxpayer query as the customer forms use it.
 #include "interfaces/PirelAdoszam.h"
 
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/text/Seged.h"
 #include "interfaces/Pirel.h"
 
@@ -34,27 +35,19 @@ TAdoszam adoszamRekord(const PirelAdozo& adozo) {
     return a;
 }
 
-bool pirelAdoszamLekerdez(const PirelBeallitas& b, const QString& taxNumber, TAdoszam& adoszam,
-                          QString& msg, QWidget* owner) {
+Result<TAdoszam> pirelAdoszamLekerdez(const PirelBeallitas& b, const QString& taxNumber) {
     const QString digits = onlyDigits(taxNumber);
-    if (digits.size() != 11) {
-        msgError(QStringLiteral("Hibás adószám formátum."), owner);
-        return false;
-    }
+    if (digits.size() != 11)
+        return Failure(adoszamFormatumHiba());
     const Result<PirelAdozo> adozo = pirelAdozoLekerdez(b, digits.left(8));
-    msg = adozo.error();
     if (!adozo.ok())
-        return false;
-    adoszam = adoszamRekord(adozo.value());
-    return true;
+        return Failure(adozo.error());
+    return adoszamRekord(adozo.value());
 }
 
-bool pirelAdoszamLekerdez(const QString& taxNumber, TAdoszam& adoszam, QString& msg,
-                          QWidget* owner) {
+Result<TAdoszam> pirelAdoszamLekerdez(const QString& taxNumber) {
     // The settings are read only for a number worth asking about.
-    if (onlyDigits(taxNumber).size() != 11) {
-        msgError(QStringLiteral("Hibás adószám formátum."), owner);
-        return false;
-    }
-    return pirelAdoszamLekerdez(pirelBeallitasAkt(), taxNumber, adoszam, msg, owner);
+    if (onlyDigits(taxNumber).size() != 11)
+        return Failure(adoszamFormatumHiba());
+    return pirelAdoszamLekerdez(pirelBeallitasAkt(), taxNumber);
 }

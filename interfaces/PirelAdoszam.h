@@ -3,11 +3,10 @@
 // the taxpayer's name and registered address out, shaped for the customer
 // record.
 
+#include "foundation/result/Result.h"
 #include "interfaces/PirelKeres.h"
 
 #include <QString>
-
-class QWidget;
 
 // Name, country code, postal code, city, street name, public-place kind,
 // house number, building, staircase, floor, door: the order in which callers
@@ -36,11 +35,10 @@ struct PirelAdozo;
 // capitalised, public-place kind and building in lower case.
 TAdoszam adoszamRekord(const PirelAdozo& adozo);
 
-// True when the service confirms the tax number; only then is Adoszam
-// filled. A number that does not hold exactly 11 digits gets the error box
-// "Hibás adószám formátum." (owner Owner) and nothing is sent; Msg stays.
-// Otherwise Msg is emptied, or holds the transport's no-answer message.
-bool pirelAdoszamLekerdez(const QString& taxNumber, TAdoszam& adoszam, QString& msg,
-                          QWidget* owner);
-bool pirelAdoszamLekerdez(const PirelBeallitas& b, const QString& taxNumber, TAdoszam& adoszam,
-                          QString& msg, QWidget* owner);
+// The taxpayer's record when the service confirms the tax number. A number
+// that does not hold exactly 11 digits is not sent: its failure is
+// adoszamFormatumHiba() (foundation/app/MainWindowServices.h). Otherwise a
+// failure holds the transport's no-answer message, or is empty when the
+// service knows no valid taxpayer of the number.
+Result<TAdoszam> pirelAdoszamLekerdez(const QString& taxNumber);
+Result<TAdoszam> pirelAdoszamLekerdez(const PirelBeallitas& b, const QString& taxNumber);

@@ -147,27 +147,26 @@ PirelTartja pirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& 
     return PirelTartja::Mas;
 }
 
-bool pirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString& code, const QString& text,
-                        QString& msg) {
+Result<void> pirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString& code,
+                                const QString& text) {
     QString leiras;
     switch (pirelSzolgaltatasTartja(b, szla, leiras)) {
     case PirelTartja::Azonos:
         pirelNavKesz(szla);
-        msg.clear();
-        return true;
+        return {};
     case PirelTartja::Ismeretlen:
-        msg = leiras;
-        return false;
+        return Failure(leiras);
     case PirelTartja::Nincs:
         leiras = QStringLiteral("A NAV ezen a számon most nem ad vissza számlát.");
         break;
     case PirelTartja::Mas:
         break;
     }
-    msg = code + (text.isEmpty() ? QString() : QStringLiteral(": ") + text) +
-          QStringLiteral("\r\nA NAV-nál ezen a számon tárolt számla nem ez a bizonylat:\r\n") +
-          leiras;
+    const QString msg =
+        code + (text.isEmpty() ? QString() : QStringLiteral(": ") + text) +
+        QStringLiteral("\r\nA NAV-nál ezen a számon tárolt számla nem ez a bizonylat:\r\n") +
+        leiras;
     onlinedata::OnlineStore().setStatus(szla, toSql(NavResult::Error));
     pirelNaploz(szla, PirelElteres, msg, b);
-    return false;
+    return Failure(msg);
 }

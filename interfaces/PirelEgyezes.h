@@ -5,6 +5,7 @@
 // Used when the service calls a number not unique and before a report left
 // unfinished by a workstation that died is sent again.
 
+#include "foundation/result/Result.h"
 #include "interfaces/PirelKeres.h"
 
 #include <QByteArray>
@@ -45,9 +46,9 @@ PirelTartja pirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& 
 
 // The service answered a report of the document with "number not unique"
 // (Code and Text its error code and message). Same invoice: nav2 "DONE" and
-// the customer's tax number dated confirmed, true. Another one: nav2
+// the customer's tax number dated confirmed, a success. Another one: nav2
 // "ERROR", the code, text and differences logged under the document (kind
-// PirelElteres) and returned in Msg, false. Not asked: nothing changes, Msg
-// the transport's message, false (the poll asks again).
-bool pirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString& code, const QString& text,
-                        QString& msg);
+// PirelElteres) and the failure's text. Not asked: nothing changes, the
+// failure holds the transport's message (the poll asks again).
+Result<void> pirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString& code,
+                                const QString& text);

@@ -58,7 +58,7 @@ QString tmpFolder() {
 }
 
 // Server mode: the maker's reporting script reports the invoice.
-bool feltoltSzerver(int szla, const QString& tip, QString& msg) {
+Result<void> feltoltSzerver(int szla, const QString& tip) {
     const QString dir = tmpFolder();
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
@@ -77,15 +77,16 @@ bool feltoltSzerver(int szla, const QString& tip, QString& msg) {
     // Only a script that answered with success has taken the report; an
     // error page is no report.
     if (http.complete && http.status >= 200 && http.status < 300)
-        return true;
-    msg = http.complete ? QStringLiteral("Hiba a feltöltés közben (HTTP %1).").arg(http.status)
-                        : pirelNincsValaszUzenet() + QStringLiteral(" ") + http.error;
-    return false;
+        return {};
+    return Failure(http.complete
+                       ? QStringLiteral("Hiba a feltöltés közben (HTTP %1).").arg(http.status)
+                       : pirelNincsValaszUzenet() + QStringLiteral(" ") + http.error);
 }
 
 // After a lost answer: the document takes the service's transaction when
-// the service has the invoice. Nincs: nothing there, the invoice may be sent.
-PirelKorabbi helyreallit(const PirelBeallitas& b, int szla, QString& msg) {
+// the service has the invoice. True: it did; false: nothing there, the
+// invoice may be sent.
+Result<bool> helyreallit(const PirelBeallitas& b, int szla) {
     QDateTime since = QDateTime::fromString(
         sqlStr(QStringLiteral("SELECT DATE_FORMAT(pirelido, '%Y-%m-%dT%H:%i:%s') FROM szla "
                               "WHERE szla = ?"),
@@ -93,14 +94,17 @@ PirelKorabbi helyreallit(const PirelBeallitas& b, int szla, QString& msg) {
         Qt::ISODate);
     if (!since.isValid())
         since = QDateTime::currentDateTime().addDays(-1);
-    QString trid;
-    const PirelKorabbi found = pirelKorabbiFeltoltes(b, szlaStr(szla, "szlastr"), since, trid, msg);
-    if (found == PirelKorabbi::Megvan) {
-        onlinedata::OnlineStore().setAccepted(szla, trid);
-        QString statusMsg;
-        pirelStatuszLekerdez(b, szla, trid, statusMsg, true);
-    }
-    return found;
+    const Result<std::optional<QString>> found =
+        pirelKorabbiFeltoltes(b, szlaStr(szla, "szlastr"), since);
+    if (!found.ok())
+        return Failure(found.error());
+    if (!found.value())
+        return false;
+    const QString trid = *found.value();
+    onlinedata::OnlineStore().setAccepted(szla, trid);
+    // The status is asked at once; a failed question is asked again by the poll.
+    (void)pirelStatuszLekerdez(b, szla, trid, true);
+    return true;
 }
 
 // The claim of one report, released when the report is over (the row is
@@ -124,104 +128,98 @@ private:
     QString jel_;
 };
 
+// What an earlier attempt leaves to do.
+enum class Tovabb {
+    Kuld, // the invoice may be sent
+    Kesz, // the document took the service's result: nothing to send
+};
+
 // Whether the invoice may be sent after a report whose answer was lost or a
-// claim taken over from a workstation that died. True: send it. False: it
-// must not be sent (Msg says why, or is empty when the document took the
-// service's result).
-bool szabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt, QString& msg, bool& kesz) {
+// claim taken over from a workstation that died; a failure says why it must
+// not be.
+Result<Tovabb> szabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt) {
     QString leiras;
     QString trid;
     switch (pirelSzolgaltatasTartja(b, szla, leiras, &trid)) {
     case PirelTartja::Azonos:
         onlinedata::OnlineStore().setDone(szla, trid.left(30));
         onlinedata::OnlineStore().markTaxNumberChecked(szla);
-        msg.clear();
-        kesz = true;
-        return false;
-    case PirelTartja::Mas:
-        msg = QStringLiteral("A NAV-nál ezen a számon másik számla van:\r\n") + leiras;
+        return Tovabb::Kesz;
+    case PirelTartja::Mas: {
+        const QString msg =
+            QStringLiteral("A NAV-nál ezen a számon másik számla van:\r\n") + leiras;
         onlinedata::OnlineStore().setMismatch(szla);
         pirelNaploz(szla, PirelElteres, msg, b);
-        return false;
+        return Failure(msg);
+    }
     case PirelTartja::Ismeretlen:
-        msg = leiras;
-        return false;
+        return Failure(leiras);
     case PirelTartja::Nincs:
         break;
     }
     if (!kuldesVolt)
-        return true;
+        return Tovabb::Kuld;
     // The service files an invoice only after processing it: one still being
     // processed shows in the transactions since the attempt.
-    switch (helyreallit(b, szla, msg)) {
-    case PirelKorabbi::Megvan:
-        msg.clear();
-        kesz = true;
-        return false;
-    case PirelKorabbi::Ismeretlen:
-        return false;
-    case PirelKorabbi::Nincs:
-        break;
-    }
-    return true;
+    const Result<bool> megvan = helyreallit(b, szla);
+    if (!megvan.ok())
+        return Failure(megvan.error());
+    return megvan.value() ? Tovabb::Kesz : Tovabb::Kuld;
 }
 
 // The claim went to another workstation: what it is doing with the
 // document, read now.
-void masikJelenti(int szla, QString& msg, bool* masik) {
-    if (masik)
-        *masik = true;
-    msg = isNavSend(szlaStr(szla, "nav1"), NavSend::Accepted)
-              ? QStringLiteral("A számlát egy másik munkaállomás már jelentette.")
-              : QStringLiteral("A számlát egy másik munkaállomás jelenti éppen.");
+Feltoltes masikJelenti(int szla) {
+    return {Feltoltes::MasikJelenti,
+            isNavSend(szlaStr(szla, "nav1"), NavSend::Accepted)
+                ? QStringLiteral("A számlát egy másik munkaállomás már jelentette.")
+                : QStringLiteral("A számlát egy másik munkaállomás jelenti éppen.")};
 }
 
-bool feltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes,
-                  bool* masik) {
+Result<Feltoltes> feltoltHelyi(const PirelBeallitas& b, int szla,
+                               const std::function<void(const QString&)>& checkFailed) {
     // Without the technical user nothing can be signed: no request is sent.
-    if (!pirelHitelesitesMegvan(b)) {
-        msg = pirelNincsFelhasznaloUzenet();
-        return false;
-    }
+    if (!pirelHitelesitesMegvan(b))
+        return Failure(pirelNincsFelhasznaloUzenet());
     const QString nav1 = szlaStr(szla, "nav1");
     const QString jel = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const PirelFoglalt foglalt = pirelFoglal(szla, nav1, jel);
-    if (foglalt == PirelFoglalt::Nem) {
-        masikJelenti(szla, msg, masik);
-        return false;
-    }
+    if (foglalt == PirelFoglalt::Nem)
+        return masikJelenti(szla);
     const Foglalas foglalas(szla, jel);
     const bool kuldesVolt = nav1 == QLatin1String(kPirelBizonytalan);
     if (kuldesVolt || foglalt == PirelFoglalt::Atvett) {
-        bool kesz = false;
-        if (!szabadKuldeni(b, szla, kuldesVolt, msg, kesz))
-            return kesz;
+        const Result<Tovabb> tovabb = szabadKuldeni(b, szla, kuldesVolt);
+        if (!tovabb.ok())
+            return Failure(tovabb.error());
+        if (tovabb.value() == Tovabb::Kesz)
+            return Feltoltes{};
     }
     PirelSzlaAdat adat;
     if (!pirelSzlaAdatBetolt(szla, szlaKonyvelt(szla), adat))
-        return false;
+        return Failure();
     const QString operation = adat.head.value(QStringLiteral("operation")).toString();
     TXml xml;
-    QStringList hibak;
-    if (!pirelSzlaXml(adat, xml, owner, csendes ? &hibak : nullptr)) {
-        if (csendes)
-            msg = hibak.join(QStringLiteral("\r\n"));
-        return false;
+    if (const Result<void> built = pirelSzlaXml(adat, xml); !built.ok()) {
+        if (!checkFailed)
+            return Failure(built.error());
+        for (const QString& m : built.error().split(QStringLiteral("\r\n")))
+            checkFailed(m);
+        return Failure();
     }
     pirelNaploz(szla, PirelSzamlaXml, xml.GetXml(false), b);
     const QString dir = tmpFolder();
     if (!dir.isEmpty() && QDir().mkpath(dir))
         xml.Save(QDir(dir).filePath(validFileName(szlaStr(szla, "szlastr")) + ".xml"));
 
-    QString encoded;
     PirelEredmeny te;
-    const bool tokenValasz = pirelTokenKer(b, szla, encoded, &te);
-    const QString token = tokenValasz ? pirelTokenVisszafejt(b, encoded) : QString();
+    const Result<QString> encoded = pirelTokenKer(b, szla, &te);
+    const QString token = encoded.ok() ? pirelTokenVisszafejt(b, encoded.value()) : QString();
     if (token.isEmpty()) {
         // Why: no answer, the service's own refusal, or a token the exchange
         // key does not open.
-        QString ok = encoded;
-        if (tokenValasz)
+        QString ok = encoded.error();
+        if (encoded.ok())
             ok = QStringLiteral("a token nem fejthető vissza, ellenőrizze a cserekulcsot.");
         else if (te.answered && te.valasz.funcCode == QLatin1String("ERROR"))
             ok = te.valasz.errorCode + (te.valasz.message.isEmpty()
@@ -229,45 +227,46 @@ bool feltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owne
                                             : QStringLiteral(": ") + te.valasz.message);
         if (ok.startsWith(QLatin1String("Hiba: ")))
             ok = ok.mid(6);
-        msg = QStringLiteral("Hiba a token lekérés közben: ") + ok;
-        return false;
+        return Failure(QStringLiteral("Hiba a token lekérés közben: ") + ok);
     }
     const QString invoice = base64Encode(xml.GetXml(true));
     // From here on the service may receive the invoice: until its answer is
     // read the document is marked sent-without-answer, and only while the
     // claim is still this workstation's.
-    if (!pirelKuldesJelol(szla, jel)) {
-        masikJelenti(szla, msg, masik);
-        return false;
-    }
+    if (!pirelKuldesJelol(szla, jel))
+        return masikJelenti(szla);
     PirelEredmeny e;
-    const bool ok =
-        pirelKuld(b, PirelFeltoltes, szla, QString::fromLatin1(PirelService::ManageInvoice),
-                  pirelManageInvoiceKeres(b, pirelKozosMost(), token, operation, invoice), msg, &e);
+    QString reply;
+    const bool ok = pirelKuld(
+        b, PirelFeltoltes, szla, QString::fromLatin1(PirelService::ManageInvoice),
+        pirelManageInvoiceKeres(b, pirelKozosMost(), token, operation, invoice), reply, &e);
     if (!ok && e.answered && e.valasz.funcCode == QLatin1String("ERROR"))
-        msg = e.valasz.errorCode +
-              (e.valasz.message.isEmpty() ? QString() : QStringLiteral(": ") + e.valasz.message);
+        reply = e.valasz.errorCode +
+                (e.valasz.message.isEmpty() ? QString() : QStringLiteral(": ") + e.valasz.message);
     onlinedata::OnlineStore().markAsked(szla);
-    return ok;
+    if (!ok)
+        return Failure(reply);
+    return Feltoltes{};
 }
 
 } // namespace
 
-int pirelEllenorizSzerver(int szla, QString& msg) {
-    if (!elolegSzlaValaszt(szla)) {
-        msg = sqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 26;"),
-                     QString());
-        return 26;
-    }
+Result<void> pirelEllenorizSzerver(int szla) {
+    if (!elolegSzlaValaszt(szla))
+        return Failure(
+            sqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 26;"),
+                   QString()));
     const QList<QSqlRecord> rows = sqlRows(QStringLiteral("CALL sp_pirelell(?)"), {szla});
     int code = 0;
-    msg.clear();
+    QString msg;
     if (!rows.isEmpty()) {
         const QSqlRecord& r = rows.first();
         code = r.value(0).isNull() ? 0 : r.value(0).toInt();
         msg = r.value(1).isNull() ? QString() : r.value(1).toString();
     }
-    return code;
+    if (code < 0)
+        return {};
+    return Failure(msg);
 }
 
 bool pirelKellSzerver(int szla) {
@@ -283,30 +282,31 @@ bool pirelKuldesJelol(int szla, const QString& jel) {
     return onlinedata::OnlineStore().markSending(szla, jel);
 }
 
-bool pirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes,
-                      bool* masikJelenti) {
-    if (masikJelenti)
-        *masikJelenti = false;
+Result<Feltoltes> pirelSzlaFeltolt(const PirelBeallitas& b, int szla,
+                                   const std::function<void(const QString&)>& checkFailed) {
     const QString tip = szlaStr(szla, "szlatip");
     if (tip.isEmpty() || isKindIn(tip, {DocKind::Offer, DocKind::Received, DocKind::Proforma}))
-        return false;
-    if (b.server)
-        return feltoltSzerver(szla, tip, msg);
-    return feltoltHelyi(b, szla, msg, owner, csendes, masikJelenti);
+        return Failure();
+    if (b.server) {
+        const Result<void> sent = feltoltSzerver(szla, tip);
+        if (!sent.ok())
+            return Failure(sent.error());
+        return Feltoltes{};
+    }
+    return feltoltHelyi(b, szla, checkFailed);
 }
 
-PirelKorabbi pirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoiceNumber,
-                                   const QDateTime& since, QString& transactionId, QString& msg) {
+Result<std::optional<QString>> pirelKorabbiFeltoltes(const PirelBeallitas& b,
+                                                     const QString& invoiceNumber,
+                                                     const QDateTime& since) {
     // Clocks of workstation, database and service differ a little.
     const QDateTime from = since.toUTC().addSecs(-3600);
     const QDateTime to = QDateTime::currentDateTimeUtc().addSecs(600);
     for (int page = 1;; ++page) {
-        PirelTranzakcioLista lista;
-        if (!pirelTranzakcioListaLekerdez(b, page, from, to, lista, msg)) {
-            if (msg.isEmpty())
-                msg = pirelNincsValaszUzenet();
-            return PirelKorabbi::Ismeretlen;
-        }
+        const Result<PirelTranzakcioLista> found = pirelTranzakcioListaLekerdez(b, page, from, to);
+        if (!found.ok())
+            return Failure(found.error().isEmpty() ? pirelNincsValaszUzenet() : found.error());
+        const PirelTranzakcioLista& lista = found.value();
         // Newest first: the lost upload is the latest one.
         for (auto it = lista.items.crbegin(); it != lista.items.crend(); ++it) {
             if (it->technicalAnnulment)
@@ -316,21 +316,18 @@ PirelKorabbi pirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoi
             if (!pirelKuld(
                     b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionStatus),
                     pirelStatuszKeres(b, pirelKozosMost(), it->transactionId, true), reply, &e)) {
-                msg = reply.isEmpty() ? pirelNincsValaszUzenet() : reply;
-                return PirelKorabbi::Ismeretlen;
+                return Failure(reply.isEmpty() ? pirelNincsValaszUzenet() : reply);
             }
             for (const PirelFeldolgozas& f : pirelFeldolgozasok(e.valasz)) {
                 QByteArray data;
                 if (!base64DecodeBytes(f.originalRequest, data))
                     continue;
-                if (invoiceNumberOf(data) == invoiceNumber) {
-                    transactionId = it->transactionId;
-                    return PirelKorabbi::Megvan;
-                }
+                if (invoiceNumberOf(data) == invoiceNumber)
+                    return std::optional<QString>(it->transactionId);
             }
         }
         if (page >= lista.availablePage)
-            return PirelKorabbi::Nincs;
+            return std::optional<QString>();
     }
 }
 

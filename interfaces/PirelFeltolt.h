@@ -7,22 +7,26 @@
 // Booking and the document windows call these through the document layer's
 // output (documents/DocumentOutput.h, interfaces/ProgramDocumentOutput.h).
 
+#include "documents/DocumentOutput.h"
 #include "foundation/codes/NavState.h"
+#include "foundation/result/Result.h"
 #include "interfaces/PirelKeres.h"
 
 #include <QDateTime>
 #include <QString>
 
-class QWidget;
+#include <functional>
+#include <optional>
 
 // nav1 of a document whose upload was sent but whose answer never arrived
 // (timeout, broken connection, an answer that is no answer, or the service's
 // OPERATION_FAILED): the service may or may not hold the invoice.
 inline constexpr const char* kPirelBizonytalan = kNavSendingText;
 
-// The pre-send check: the advance-invoice links first (cancelled: code 26 and
-// the text of that pirelhiba row), then sp_pirelell. Below 0: may be sent.
-int pirelEllenorizSzerver(int szla, QString& msg);
+// The pre-send check: the advance-invoice links first (cancelled: the text
+// of pirelhiba row 26), then sp_pirelell, whose code below 0 says the
+// document may be sent; otherwise its text is the failure.
+Result<void> pirelEllenorizSzerver(int szla);
 // "SELECT fn_kellpirel(key);" is "I".
 bool pirelKellSzerver(int szla);
 
@@ -40,35 +44,35 @@ PirelFoglalt pirelFoglal(int szla, const QString& nav1, const QString& jel);
 // without answer (an accepted one stays "OK"). False: send nothing.
 bool pirelKuldesJelol(int szla, const QString& jel);
 
-// Uploads a document. Kinds A, B and P are never uploaded (false, Msg
-// unchanged); a failed field check of the invoice data shows its boxes and
-// gives false with Msg unchanged. True when the service accepted the
-// request (local mode) or the reporting script answered with success
-// (server mode). On failure Msg holds the token, transport or the service's
-// reason.
+// Uploads a document. Kinds A, B and P are never uploaded (an empty
+// failure). A failed field check of the invoice data sends nothing: each of
+// its messages goes to CheckFailed when given (the failure is then empty),
+// else the failure holds them, one per line. Succeeds when the service
+// accepted the request (local mode) or the reporting script answered with
+// success (server mode); a failure holds the token, transport or the
+// service's reason.
 //
 // Only the workstation that claimed the document sends it; another one
-// gets false, MasikJelenti (when given) set, and a message that says
-// whether the other workstation is reporting it or has just reported it. An earlier upload whose
-// answer was lost, or a claim taken over from a workstation that died, is never simply repeated:
-// the service is asked for the invoice under the number first
-// (queryInvoiceData). This very invoice: the document takes it as done
-// (true, nothing sent). Another invoice: nav1 "ERROR", false with the
-// differences. No answer: false, nothing changes. Nothing there: the
-// transactions since the attempt are searched (an invoice still being
-// processed is filed only later); found: the document takes that
-// transaction (true); only when nothing is found is the invoice sent.
-// Csendes (the status poll): failed field checks show no box; their
-// messages are returned in Msg.
-bool pirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner = nullptr,
-                      bool csendes = false, bool* masikJelenti = nullptr);
+// gets Feltoltes::MasikJelenti with a message that says whether the other
+// workstation is reporting it or has just reported it. An earlier upload
+// whose answer was lost, or a claim taken over from a workstation that
+// died, is never simply repeated: the service is asked for the invoice
+// under the number first (queryInvoiceData). This very invoice: the
+// document takes it as done (a success, nothing sent). Another invoice:
+// nav1 "ERROR", a failure with the differences. No answer: a failure,
+// nothing changes. Nothing there: the transactions since the attempt are
+// searched (an invoice still being processed is filed only later); found:
+// the document takes that transaction (a success); only when nothing is
+// found is the invoice sent.
+Result<Feltoltes> pirelSzlaFeltolt(const PirelBeallitas& b, int szla,
+                                   const std::function<void(const QString&)>& checkFailed = {});
 
-// What the search for an earlier upload found.
-enum class PirelKorabbi { Nincs, Megvan, Ismeretlen };
 // Searches the transactions from Since (the attempt) to now for the invoice
-// number; Megvan fills TransactionId.
-PirelKorabbi pirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoiceNumber,
-                                   const QDateTime& since, QString& transactionId, QString& msg);
+// number: the transaction that brought it, nothing when none did, or the
+// reason the search could not be done.
+Result<std::optional<QString>> pirelKorabbiFeltoltes(const PirelBeallitas& b,
+                                                     const QString& invoiceNumber,
+                                                     const QDateTime& since);
 
 // The start-up check of the client's settings: the service's address must
 // be valid (pirelCimErvenyes, else "Érvénytelen Curl beállítás, ..."), and

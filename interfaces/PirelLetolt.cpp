@@ -75,40 +75,27 @@ Result<QByteArray> pirelSzlaAdatKibont(const QString& base64, bool compressed) {
     return xml;
 }
 
-bool pirelSzlaLetolt(const PirelBeallitas& b, const QString& number, const QString& supplierTax,
-                     bool inbound, bool ask, QString& msg, int* szla, QWidget* owner) {
-    if (szla)
-        *szla = 0;
+Result<int> pirelSzlaLetolt(const PirelBeallitas& b, const QString& number,
+                            const QString& supplierTax, bool inbound, bool ask, QWidget* owner) {
     const QString tax8 = onlyDigits(supplierTax).left(8);
     PirelEredmeny e;
     QString reply;
     if (!pirelKuld(b, PirelSzamlaAdat, -1, QString::fromLatin1(PirelService::QueryInvoiceData),
-                   pirelSzlaAdatKeres(b, pirelKozosMost(), number, inbound, tax8), reply, &e)) {
-        msg = serviceMessage(e, reply);
-        return false;
-    }
+                   pirelSzlaAdatKeres(b, pirelKozosMost(), number, inbound, tax8), reply, &e))
+        return Failure(serviceMessage(e, reply));
     const PirelElem* result = e.valasz.root.find(QStringLiteral("invoiceDataResult"));
-    if (!result) {
-        msg = QStringLiteral("A NAV nem ad vissza számlát ezen a számon: ") + number;
-        return false;
-    }
+    if (!result)
+        return Failure(QStringLiteral("A NAV nem ad vissza számlát ezen a számon: ") + number);
     const Result<QByteArray> xml =
         pirelSzlaAdatKibont(result->value(QStringLiteral("invoiceData")),
                             result->value(QStringLiteral("compressedContentIndicator")).trimmed() ==
                                 QLatin1String("true"));
-    if (!xml.ok()) {
-        msg = xml.error();
-        return false;
-    }
+    if (!xml.ok())
+        return Failure(xml.error());
     const SzlaXmlEredmeny r = szlaXmlBetolt(xml.value(), inbound, ask, owner);
-    if (szla)
-        *szla = r.szla;
-    if (!r.hiba.isEmpty()) {
-        msg = number + QStringLiteral(": ") + r.hiba;
-        return false;
-    }
-    msg.clear();
-    return true;
+    if (!r.hiba.isEmpty())
+        return Failure(number + QStringLiteral(": ") + r.hiba);
+    return r.szla;
 }
 
 PirelDigestEredmeny pirelBejovoLetolt(const PirelBeallitas& b, bool ask, int page,
@@ -140,11 +127,10 @@ PirelDigestEredmeny pirelBejovoLetolt(const PirelBeallitas& b, bool ask, int pag
             ++out.skipped;
             continue;
         }
-        QString msg;
-        int szla = 0;
-        if (!pirelSzlaLetolt(b, t.invoiceNumber, tax8, true, ask, msg, &szla, owner))
-            out.failures << msg;
-        else if (szla > 0)
+        const Result<int> szla = pirelSzlaLetolt(b, t.invoiceNumber, tax8, true, ask, owner);
+        if (!szla.ok())
+            out.failures << szla.error();
+        else if (szla.value() > 0)
             ++out.imported;
         else
             ++out.skipped;
@@ -232,11 +218,10 @@ int pirelSajatSzamlaParancs(QWidget* owner) {
         msgError(pirelNincsFelhasznaloUzenet(), owner);
         return 0;
     }
-    QString msg;
-    int szla = 0;
-    if (!pirelSzlaLetolt(b, number, b.taxNumber8, false, false, msg, &szla, owner)) {
-        msgError(QStringLiteral("A számla nem tölthető le:\r\n") + msg, owner);
+    const Result<int> szla = pirelSzlaLetolt(b, number, b.taxNumber8, false, false, owner);
+    if (!szla.ok()) {
+        msgError(QStringLiteral("A számla nem tölthető le:\r\n") + szla.error(), owner);
         return 0;
     }
-    return szla;
+    return szla.value();
 }

@@ -26,12 +26,12 @@ using PirelHaladas = std::function<void(int pos, int max)>;
 Result<QByteArray> pirelSzlaAdatKibont(const QString& base64, bool compressed);
 
 // Fetches one invoice by its number (an incoming one with the supplier's
-// tax number, or an own one) and imports it. True when the invoice is here
-// now (imported, or found imported already); Msg says why not otherwise.
-// Szla, when given, gets the new document's key (0 when none was made).
-bool pirelSzlaLetolt(const PirelBeallitas& b, const QString& number, const QString& supplierTax,
-                     bool inbound, bool ask, QString& msg, int* szla = nullptr,
-                     QWidget* owner = nullptr);
+// tax number, or an own one) and imports it. Succeeds when the invoice is
+// here now, with the new document's key (0 when none was made: it was
+// imported already); the failure says why not.
+Result<int> pirelSzlaLetolt(const PirelBeallitas& b, const QString& number,
+                            const QString& supplierTax, bool inbound, bool ask,
+                            QWidget* owner = nullptr);
 
 // What one digest page brought.
 struct PirelDigestEredmeny {

@@ -13,6 +13,7 @@
 #include "interfaces/PirelAdoszam.h"
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/PirelStatusz.h"
+#include "master_data/UgyfelAlap.h"
 #include "master_data/data/Ugyfel.h"
 
 #include <QSqlQuery>
@@ -43,16 +44,16 @@ void pirelFeltoltParancs(int szla, QWidget* owner) {
             return;
     }
     if (!isDraft(szlaStr(szla, "konyvelve"))) {
-        QString msg;
-        bool masik = false;
-        if (pirelSzlaFeltolt(pirelBeallitasAkt(), szla, msg, owner, false, &masik))
+        const Result<Feltoltes> sent = pirelSzlaFeltolt(
+            pirelBeallitasAkt(), szla, [owner](const QString& m) { msgError(m, owner); });
+        if (!sent.ok()) {
+            msgError(QStringLiteral("Hiba a feltöltés közben:\r\n") + sent.error(), owner);
             return;
+        }
         // Another workstation holds the report: nothing failed, the user is
         // told what that workstation does with it.
-        if (masik)
-            msgInfo(msg, owner);
-        else
-            msgError(QStringLiteral("Hiba a feltöltés közben:\r\n") + msg, owner);
+        if (sent.value().allapot == Feltoltes::MasikJelenti)
+            msgInfo(sent.value().uzenet, owner);
         return;
     }
     if (msgYesNo(QStringLiteral("A feltöltéskor a számla zárása is megtörténik. Folytatod?"),
@@ -69,10 +70,10 @@ void pirelStatuszParancs(int szla, QWidget* owner) {
         msgError(QStringLiteral("Ez a számla már fel lett dolgozva."), owner);
         return;
     }
-    QString msg;
-    if (!pirelStatuszLekerdez(szla, szlaStr(szla, "trid"), msg, true) &&
-        isNavResult(szlaStr(szla, "nav2"), NavResult::Error) && !msg.isEmpty())
-        msgError(msg, owner);
+    const Result<void> asked = pirelStatuszLekerdez(szla, szlaStr(szla, "trid"), true);
+    if (!asked.ok() && isNavResult(szlaStr(szla, "nav2"), NavResult::Error) &&
+        !asked.error().isEmpty())
+        msgError(asked.error(), owner);
 }
 
 bool pirelKuldendoEgy() {
@@ -89,9 +90,11 @@ bool pirelKuldendoEgy() {
         return false;
     const int szla = q.value(0).toInt();
     q.finish();
-    QString msg;
     // Reported again silently: the list shows what is still unreported.
-    return szla > 0 && pirelSzlaFeltolt(pirelBeallitasAkt(), szla, msg, nullptr, true);
+    if (szla <= 0)
+        return false;
+    const Result<Feltoltes> sent = pirelSzlaFeltolt(pirelBeallitasAkt(), szla);
+    return sent.ok() && sent.value().allapot == Feltoltes::Kesz;
 }
 
 void pirelStatuszEgy() {
@@ -105,9 +108,9 @@ void pirelStatuszEgy() {
     const int szla = q.value(0).toInt();
     const QString trid = q.value(1).toString();
     q.finish();
-    QString msg;
+    // A failed question is asked again at a later tick.
     if (szla > 0)
-        pirelStatuszLekerdez(szla, trid, msg, false);
+        (void)pirelStatuszLekerdez(szla, trid, false);
 }
 
 int pirelTimerTick(int currentMs) {
@@ -130,12 +133,12 @@ int pirelTimerTick(int currentMs) {
 bool pirelAdoszamParancs(int ugyfel, QWidget* owner) {
     const QString adoszam =
         sqlStr(QStringLiteral("SELECT adoszam FROM ugyfel WHERE ugyfel = ?"), {ugyfel}, QString());
-    TAdoszam a;
-    QString msg;
-    if (!pirelAdoszamLekerdez(adoszam, a, msg, owner)) {
-        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + msg, owner);
+    const Result<TAdoszam> found = pirelAdoszamLekerdez(adoszam);
+    if (!found.ok()) {
+        adoszamHibaMutat(found.error(), owner);
         return false;
     }
+    const TAdoszam& a = found.value();
     msgInfo(QStringLiteral("Adószám rendben."), owner);
     if (onlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
         return false;

@@ -7,26 +7,33 @@
 #include "interfaces/PirelValasz.h"
 #include "interfaces/data/OnlineStore.h"
 
-bool pirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& transactionId,
-                          QString& msg, bool force) {
-    bool result = true;
-    if (b.server && !force) {
-        msg.clear();
-    } else {
-        onlinedata::OnlineStore().markAsked(szla);
-        PirelEredmeny e;
-        result = pirelKuld(b, PirelStatusz, szla,
-                           QString::fromLatin1(PirelService::QueryTransactionStatus),
-                           pirelStatuszKeres(b, pirelKozosMost(), transactionId), msg, &e);
-        const auto results = pirelFeldolgozasok(e.valasz);
-        if (result && szla > 0)
-            if (const PirelUzenet* u = pirelSzamNemEgyediUzenet(results))
-                result = pirelSzamNemEgyedi(b, szla, u->errorCode, u->message, msg);
-    }
+namespace {
+
+Result<void> statusAsked(const PirelBeallitas& b, int szla, const QString& transactionId) {
+    onlinedata::OnlineStore().markAsked(szla);
+    PirelEredmeny e;
+    QString reply;
+    if (!pirelKuld(b, PirelStatusz, szla, QString::fromLatin1(PirelService::QueryTransactionStatus),
+                   pirelStatuszKeres(b, pirelKozosMost(), transactionId), reply, &e))
+        return Failure(reply);
+    const QList<PirelFeldolgozas> results = pirelFeldolgozasok(e.valasz);
+    if (szla > 0)
+        if (const PirelUzenet* u = pirelSzamNemEgyediUzenet(results))
+            return pirelSzamNemEgyedi(b, szla, u->errorCode, u->message);
+    return {};
+}
+
+} // namespace
+
+Result<void> pirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& transactionId,
+                                  bool force) {
+    Result<void> result;
+    if (!b.server || force)
+        result = statusAsked(b, szla, transactionId);
     windowServices().startListRefresh(3000);
     return result;
 }
 
-bool pirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, bool force) {
-    return pirelStatuszLekerdez(pirelBeallitasAkt(), szla, transactionId, msg, force);
+Result<void> pirelStatuszLekerdez(int szla, const QString& transactionId, bool force) {
+    return pirelStatuszLekerdez(pirelBeallitasAkt(), szla, transactionId, force);
 }

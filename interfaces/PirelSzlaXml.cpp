@@ -58,19 +58,13 @@ QString joinedToOneLine(const QString& s) {
 
 class Writer {
 public:
-    Writer(const PirelSzlaAdat& a, TXml& x, QWidget* owner, QStringList* errors)
-        : a_(a), x_(x), owner_(owner), errors_(errors) {}
+    Writer(const PirelSzlaAdat& a, TXml& x) : a_(a), x_(x) {}
 
-    bool run();
+    // The messages of the failed checks, in the order found.
+    QStringList run();
 
 private:
-    void fail(const QString& msg) {
-        if (errors_)
-            errors_->append(msg);
-        else
-            msgError(msg, owner_);
-        ok_ = false;
-    }
+    void fail(const QString& msg) { errors_.append(msg); }
     void taxNumber(const QString& node, const QString& id, const QString& vat,
                    const QString& county) {
         x_.AddNode(node);
@@ -136,9 +130,7 @@ private:
 
     const PirelSzlaAdat& a_;
     TXml& x_;
-    QWidget* owner_;
-    QStringList* errors_;
-    bool ok_ = true;
+    QStringList errors_;
     bool modification_ = false;
     bool dataOnly_ = false;
 };
@@ -174,7 +166,7 @@ void Writer::vatRate(const QSqlRecord& r, bool alwaysPercentage) {
     }
 }
 
-bool Writer::run() {
+QStringList Writer::run() {
     const QSqlRecord& h = a_.head;
     const QString tip = recordText(h, "szlatip");
     modification_ = tip.isEmpty() || !QStringLiteral("SE").contains(tip);
@@ -221,7 +213,7 @@ bool Writer::run() {
     x_.FinishNode(); // invoice
     x_.FinishNode(); // invoiceMain
     x_.FinishNode(); // InvoiceData
-    return ok_;
+    return errors_;
 }
 
 void Writer::head() {
@@ -574,8 +566,11 @@ bool pirelSzlaAdatBetolt(int szla, bool booked, PirelSzlaAdat& adat) {
     return true;
 }
 
-bool pirelSzlaXml(const PirelSzlaAdat& adat, TXml& xml, QWidget* owner, QStringList* errors) {
-    return Writer(adat, xml, owner, errors).run();
+Result<void> pirelSzlaXml(const PirelSzlaAdat& adat, TXml& xml) {
+    const QStringList errors = Writer(adat, xml).run();
+    if (errors.isEmpty())
+        return {};
+    return Failure(errors.join(QStringLiteral("\r\n")));
 }
 
 QString bankszamlaFormaz(const QString& account) {

@@ -4,6 +4,7 @@
 // vw_pirel3/31 (VAT rates) and vw_pirel4/41 (totals), whose column names are
 // the element names of the service's invoice data schema.
 
+#include "foundation/result/Result.h"
 #include "interfaces/MakeXml.h"
 
 #include <QList>
@@ -11,8 +12,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-class QWidget;
 
 // The rows of one document as the views give them.
 struct PirelSzlaAdat {
@@ -27,12 +26,10 @@ struct PirelSzlaAdat {
 bool pirelSzlaAdatBetolt(int szla, bool booked, PirelSzlaAdat& adat);
 
 // Appends the whole document to Xml. Tax numbers, addresses, postal codes
-// and the bank account are checked on the way; each failed check shows its
-// error box (owner Owner) and makes the result false, but writing goes on.
-// With Errors given, the messages are collected there instead of shown (the
-// status poll reports in the background).
-bool pirelSzlaXml(const PirelSzlaAdat& adat, TXml& xml, QWidget* owner,
-                  QStringList* errors = nullptr);
+// and the bank account are checked on the way; a failed check does not stop
+// the writing, and the failure holds the message of each, one per line, in
+// the order found.
+Result<void> pirelSzlaXml(const PirelSzlaAdat& adat, TXml& xml);
 
 // The supplier's bank account as the service writes it: two or three groups
 // of 8 digits joined by "-", or an IBAN (upper case, without blanks).

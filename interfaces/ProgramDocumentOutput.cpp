@@ -2,6 +2,7 @@
 // client.
 #include "interfaces/ProgramDocumentOutput.h"
 
+#include "foundation/text/Seged.h"
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelFeltolt.h"
 #include "reports/GridNyomtat.h"
@@ -44,20 +45,14 @@ bool ProgramDocumentOutput::PirelKell(int szla) {
 }
 
 Result<Feltoltes> ProgramDocumentOutput::pirelSzlaFeltolt(int szla) {
-    bool masik = false;
-    QString uzenet;
-    if (::pirelSzlaFeltolt(pirelBeallitasAkt(), szla, uzenet, nullptr, false, &masik))
-        return Feltoltes{};
-    if (masik)
-        return Feltoltes{Feltoltes::MasikJelenti, uzenet};
-    return Failure(uzenet);
+    // Booking shows each failed field check of the invoice data in a box of
+    // its own before its own message.
+    return ::pirelSzlaFeltolt(pirelBeallitasAkt(), szla,
+                              [](const QString& m) { msgError(m, nullptr); });
 }
 
 Result<void> ProgramDocumentOutput::PirelEllenoriz(int szla) {
-    QString uzenet;
-    if (pirelEllenorizSzerver(szla, uzenet) < 0)
-        return {};
-    return Failure(uzenet);
+    return pirelEllenorizSzerver(szla);
 }
 
 void installProgramDocumentOutput() {

@@ -3,11 +3,12 @@
 
 #include "interfaces/PirelAdoszam.h"
 
-bool ugyfelAdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet,
-                           QWidget* owner) {
-    TAdoszam a;
-    if (!pirelAdoszamLekerdez(adoszam, a, uzenet, owner))
-        return false;
+Result<UgyfelAdozo> ugyfelAdoszamLekerdez(const QString& adoszam) {
+    const Result<TAdoszam> found = pirelAdoszamLekerdez(adoszam);
+    if (!found.ok())
+        return Failure(found.error());
+    const TAdoszam& a = found.value();
+    UgyfelAdozo adozo;
     adozo.Nev = a.nev;
     adozo.Orszag = a.orszag;
     adozo.Irsz = a.irsz;
@@ -19,5 +20,5 @@ bool ugyfelAdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& 
     adozo.Lepcsohaz = a.lepcsohaz;
     adozo.Szint = a.szint;
     adozo.Ajto = a.ajto;
-    return true;
+    return adozo;
 }

@@ -6,9 +6,7 @@
 
 #include <QString>
 
-class QWidget;
-
-// True for a valid taxpayer with its data copied into Adozo; false with the
-// reason in Uzenet.
-bool ugyfelAdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet,
-                           QWidget* owner);
+// A valid taxpayer's data, or the reason there are none (adoszamFormatumHiba
+// for a number of the wrong form, empty when the service knows no valid
+// taxpayer of it).
+Result<UgyfelAdozo> ugyfelAdoszamLekerdez(const QString& adoszam);

@@ -12,6 +12,7 @@
 #include "foundation/dialogs/FormCommand.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
+#include "foundation/result/Result.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -76,17 +77,20 @@ void rogzit(int szla, const QString& jel, int dokumentum) {
     vestoraKuldesNaploz(szla);
 }
 
+// How the send of one document ended that did not fail.
+enum class Kuldes {
+    Kesz,   // it reached the store
+    Atvett, // another workstation took it over meanwhile
+};
+
 // One document by FTP: its PDF copy (printed first when asked and missing)
-// stored with its row. False with the reason in Err.
-bool ftpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel, bool& atvett,
-             QString& err) {
+// stored with its row; or the reason it was not.
+Result<Kuldes> ftpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel) {
     const QString path = szlaPdfNev(s.szla);
     if (f.mod == VestoraMod::Ftp && f.nyomtat && !QFileInfo(path).isFile())
         documentOutput().szlaNyomtat(s.szla, true, true);
-    if (!vestoraFajlMegvan(path, f.mod == VestoraMod::Ftp ? f.pdfVarMs : 0)) {
-        err = QStringLiteral("nincs PDF másolata (%1).").arg(QFileInfo(path).fileName());
-        return false;
-    }
+    if (!vestoraFajlMegvan(path, f.mod == VestoraMod::Ftp ? f.pdfVarMs : 0))
+        return Failure(QStringLiteral("nincs PDF másolata (%1).").arg(QFileInfo(path).fileName()));
     VestoraFajl fajl;
     fajl.ugyfel = s.ugyfel;
     fajl.szla = s.szla;
@@ -96,32 +100,27 @@ bool ftpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& j
     try {
         const Result<int> stored =
             vestoraFeltolt(fajl, false, 0, {}, [&](int key) { rogzit(s.szla, jel, key); });
-        if (!stored.ok()) {
-            err = stored.error();
-            return false;
-        }
+        if (!stored.ok())
+            return Failure(stored.error());
     } catch (const Atvett&) {
-        atvett = true;
-        return false;
+        return Kuldes::Atvett;
     }
     // Stored: the local copy is not needed any more.
     QFile::remove(path);
-    return true;
+    return Kuldes::Kesz;
 }
 
-bool webKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel, bool& atvett,
-             QString& err) {
+// One document through the store's web script with the run's letter text.
+Result<Kuldes> webKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel) {
     const Result<void> sent = vestoraWebKuld(s.szla, f.levelSzoveg);
-    if (!sent.ok()) {
-        err = sent.error();
-        return false;
-    }
+    if (!sent.ok())
+        return Failure(sent.error());
     try {
         db::runTransaction(QStringLiteral("a küldés naplózása"), [&] { rogzit(s.szla, jel, 0); });
     } catch (const Atvett&) {
-        atvett = true;
+        return Kuldes::Atvett;
     }
-    return true;
+    return Kuldes::Kesz;
 }
 
 } // namespace
@@ -169,21 +168,19 @@ VestoraEredmeny vestoraKuldes(const QList<VestoraNapiSor>& sorok, const VestoraF
             continue;
         }
         QString err;
-        bool atvett = false;
-        bool ok = false;
         try {
-            ok = f.mod == VestoraMod::Web ? webKuld(s, f, jel, atvett, err)
-                                          : ftpKuld(s, f, jel, atvett, err);
+            const Result<Kuldes> sent =
+                f.mod == VestoraMod::Web ? webKuld(s, f, jel) : ftpKuld(s, f, jel);
+            if (sent.ok()) {
+                if (sent.value() == Kuldes::Atvett)
+                    ++out.kihagyva;
+                else
+                    ++out.kuldve;
+                continue;
+            }
+            err = sent.error();
         } catch (const SqlError& e) {
             err = e.message();
-        }
-        if (atvett) {
-            ++out.kihagyva;
-            continue;
-        }
-        if (ok) {
-            ++out.kuldve;
-            continue;
         }
         if (err.isEmpty())
             err = QStringLiteral("ismeretlen hiba.");

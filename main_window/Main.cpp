@@ -307,9 +307,8 @@ public:
     }
     void openHelp(const QString& page) override { sugoOldal(page, frm_Main); }
     bool hasTaxpayerQuery() const override { return true; }
-    bool queryTaxpayer(const QString& adoszam, UgyfelAdozo& adozo, QString& message,
-                       QWidget* owner) override {
-        return ugyfelAdoszamLekerdez(adoszam, adozo, message, owner);
+    Result<UgyfelAdozo> queryTaxpayer(const QString& adoszam) override {
+        return ugyfelAdoszamLekerdez(adoszam);
     }
     int stepDocumentList(int delta) override {
         TListDataset* list = w_->lists().dataset(ViewSzla);

@@ -19,12 +19,18 @@ bool adoszamLekerdezElerheto() {
     return windowServices().hasTaxpayerQuery();
 }
 
-Result<UgyfelAdozo> adoszamLekerdez(const QString& adoszam, QWidget* owner) {
-    UgyfelAdozo adozo;
-    QString uzenet;
-    if (!windowServices().queryTaxpayer(adoszam, adozo, uzenet, owner))
-        return Failure(uzenet);
-    return adozo;
+Result<UgyfelAdozo> adoszamLekerdez(const QString& adoszam) {
+    return windowServices().queryTaxpayer(adoszam);
+}
+
+void adoszamHibaMutat(const QString& hiba, QWidget* owner) {
+    const QString kerdes = QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n");
+    if (hiba == adoszamFormatumHiba()) {
+        msgError(hiba, owner);
+        msgError(kerdes, owner);
+        return;
+    }
+    msgError(kerdes + hiba, owner);
 }
 
 QString adoszamMaszkol(const QString& adoszam) {
@@ -51,13 +57,11 @@ bool ugyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
         if (!adoszamLekerdezElerheto()) {
             msgWarning(QStringLiteral("Az adózó lekérdezése a NAV Online szerverről nem érhető "
                                       "el.\r\nRögzítsd az ügyfél adatait."));
-        } else if (const Result<UgyfelAdozo> found = adoszamLekerdez(adoszam, nullptr);
-                   found.ok()) {
+        } else if (const Result<UgyfelAdozo> found = adoszamLekerdez(adoszam); found.ok()) {
             adozo = found.value();
         } else {
             if (!found.error().contains(kNemValaszol)) {
-                msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") +
-                         found.error());
+                adoszamHibaMutat(found.error(), nullptr);
                 return false;
             }
             msgWarning(QStringLiteral("NAV Online szerver nem válaszol, adatlekérés "

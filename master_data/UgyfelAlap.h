@@ -20,7 +20,11 @@ struct Ugyfel;
 bool adoszamLekerdezElerheto();
 // Runs the query: the taxpayer's data, or why there are none (without a query
 // a message that names it as not available).
-Result<UgyfelAdozo> adoszamLekerdez(const QString& adoszam, QWidget* owner);
+Result<UgyfelAdozo> adoszamLekerdez(const QString& adoszam);
+// Shows why a query failed, as every command that runs one does: "Hibás
+// adószám, vagy hiba a lekérdezés közben." with the reason; a number of the
+// wrong form gets "Hibás adószám formátum." in a box of its own first.
+void adoszamHibaMutat(const QString& hiba, QWidget* owner);
 
 // The tax number as the settings' mask stores it: digits only when the
 // mask's second ";" field is "0", else unchanged.

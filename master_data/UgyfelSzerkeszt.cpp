@@ -550,11 +550,9 @@ void Tfrm_TorzsUgyfel::irszElhagyva(bool szamlazasi) {
 
 void Tfrm_TorzsUgyfel::adoszamLekerdezes() {
     storeAll();
-    const Result<UgyfelAdozo> found = adoszamLekerdez(rec_.adoszam, this);
+    const Result<UgyfelAdozo> found = adoszamLekerdez(rec_.adoszam);
     if (!found.ok()) {
-        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") +
-                     found.error(),
-                 this);
+        adoszamHibaMutat(found.error(), this);
         return;
     }
     const UgyfelAdozo& a = found.value();

@@ -222,11 +222,9 @@ void Tfrm_UgyfelValaszt::adoszam() {
         return;
     const QString szam =
         varStrDef(model_->value(currentRow(), QStringLiteral("adoszam")), QString());
-    const Result<UgyfelAdozo> found = adoszamLekerdez(szam, this);
+    const Result<UgyfelAdozo> found = adoszamLekerdez(szam);
     if (!found.ok()) {
-        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") +
-                     found.error(),
-                 this);
+        adoszamHibaMutat(found.error(), this);
         return;
     }
     const UgyfelAdozo& a = found.value();

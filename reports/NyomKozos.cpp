@@ -518,22 +518,28 @@ Element& footerPageCount(Band& f, const QRectF& mm) {
         .setTag(999);
 }
 
-void documentFooter(Report& r, const QStringList& names) {
+void documentFooter(Report& r, const QStringList& names, FooterForm form) {
     constexpr double width = 190;
+    const bool document = form == FooterForm::Document;
+    int next = 0;
+    auto name = [&] { return names.value(next++); };
     Band& f = r.pageFooter;
     f.height = 8;
     f.add(lineElement(0, 0.3, width, 0.3));
-    footerLabel(f, names.value(0), QString::fromUtf8(kProductName), {0, 1, 40, 3}, Qt::AlignLeft);
-    footerLabel(f, names.value(1), QString::fromUtf8(kCreditLine), {40, 1, 110, 3},
-                Qt::AlignHCenter);
-    footerLabel(f, names.value(2),
+    footerLabel(f, name(), QString::fromUtf8(kProductName), {0, 1, 40, 3}, Qt::AlignLeft);
+    if (document)
+        footerLabel(f, name(), QString::fromUtf8(kCreditLine), {40, 1, 110, 3}, Qt::AlignHCenter);
+    footerLabel(f, name(),
                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")),
                 {150, 1, 40, 3}, Qt::AlignRight);
     footerPageCount(f, {0, 4, 40, 3});
-    footerLabel(f, names.value(3), QString::fromUtf8(kRegulation), {40, 4, 110, 3},
-                Qt::AlignHCenter);
-    footerLabel(f, names.value(4), r.title, {150, 4, 40, 3}, Qt::AlignRight);
-    footerLabel(f, names.value(5), QString::fromUtf8(kWebAddress), {0, 6.8, 40, 3}, Qt::AlignLeft);
+    if (!document) {
+        footerLabel(f, name(), QString::fromUtf8(kWebAddress), {40, 4, 110, 3}, Qt::AlignHCenter);
+        return;
+    }
+    footerLabel(f, name(), QString::fromUtf8(kRegulation), {40, 4, 110, 3}, Qt::AlignHCenter);
+    footerLabel(f, name(), r.title, {150, 4, 40, 3}, Qt::AlignRight);
+    footerLabel(f, name(), QString::fromUtf8(kWebAddress), {0, 6.8, 40, 3}, Qt::AlignLeft);
 }
 
 // ---- data ---------------------------------------------------------------------

@@ -116,11 +116,20 @@ rpt::Element& footerLabel(rpt::Band& f, const QString& name, const QString& text
                           Qt::Alignment align);
 // The page number and count of a page footer ("oldal: 2/3").
 rpt::Element& footerPageCount(rpt::Band& f, const QRectF& mm);
-// The page footer of a document print over 190 mm: a rule; the product, the
-// credit line and the time printed; the page count, the regulation and the
-// report's title; the web address. Names are the six labels' names in that
-// order.
-void documentFooter(rpt::Report& r, const QStringList& names);
+// What a page footer over 190 mm shows under its rule.
+enum class FooterForm {
+    // The product, the credit line and the time printed; the page count,
+    // the regulation and the report's title; the web address under the
+    // product. Six labels.
+    Document,
+    // The product and the time printed; the page count and the web address
+    // in the middle of the second row (the warranty card). Three labels.
+    Short,
+};
+// The page footer of a print over 190 mm in Form; Names are its labels'
+// names in the order Form lists them.
+void documentFooter(rpt::Report& r, const QStringList& names,
+                    FooterForm form = FooterForm::Document);
 
 // ---- data ---------------------------------------------------------------------
 

@@ -11,7 +11,6 @@
 #include "reports/data/PrintStore.h"
 #include "reports/engine/DataSource.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -135,17 +134,8 @@ std::unique_ptr<Report> buildGariReport(int szla, int lang) {
         .setFont(kArial, 8)
         .autoStretch();
 
-    Band& f = r->pageFooter;
-    f.height = 8;
-    f.add(lineElement(0, 0.3, kWidth, 0.3));
-    footerLabel(f, QStringLiteral("F1"), QString::fromUtf8(kProductName), {0, 1, 40, 3},
-                Qt::AlignLeft);
-    footerLabel(f, QStringLiteral("F2"),
-                QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")),
-                {150, 1, 40, 3}, Qt::AlignRight);
-    footerPageCount(f, {0, 4, 40, 3});
-    footerLabel(f, QStringLiteral("F3"), QString::fromUtf8(kWebAddress), {40, 4, 110, 3},
-                Qt::AlignHCenter);
+    documentFooter(*r, {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")},
+                   FooterForm::Short);
     translateReport(*r, lang);
     return r;
 }

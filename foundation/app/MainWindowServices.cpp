@@ -25,9 +25,12 @@ QString MainWindowServices::pickItem(QString&) {
     return QString();
 }
 
-bool MainWindowServices::queryTaxpayer(const QString&, UgyfelAdozo&, QString& message, QWidget*) {
-    message = QStringLiteral("Az adózó lekérdezése a NAV Online szerverről nem érhető el.");
-    return false;
+QString adoszamFormatumHiba() {
+    return QStringLiteral("Hibás adószám formátum.");
+}
+
+Result<UgyfelAdozo> MainWindowServices::queryTaxpayer(const QString&) {
+    return Failure(QStringLiteral("Az adózó lekérdezése a NAV Online szerverről nem érhető el."));
 }
 
 namespace {

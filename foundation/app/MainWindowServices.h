@@ -7,6 +7,8 @@
 // window, windowServices() answers with one that does nothing, reports the list
 // closed, has no picker and no query, and answers every pick "cancelled".
 
+#include "foundation/result/Result.h"
+
 #include <QString>
 
 class QWidget;
@@ -26,6 +28,11 @@ struct UgyfelAdozo {
     QString Szint;
     QString Ajto;
 };
+
+// The failure of a taxpayer query for a number that is no Hungarian tax
+// number (11 digits): nothing was asked. The forms show it in a box of its
+// own before the query's failure message.
+QString adoszamFormatumHiba();
 
 class MainWindowServices {
 public:
@@ -57,11 +64,10 @@ public:
     virtual QString pickCurrency(const QString& current);
     virtual int pickVatCode(int current, QString& name, QString& rate);
     virtual QString pickItem(QString& name);
-    // The online taxpayer query: true for a valid taxpayer with its data,
-    // false with the reason in Message.
+    // The online taxpayer query: a valid taxpayer's data, or the reason
+    // there are none.
     virtual bool hasTaxpayerQuery() const { return false; }
-    virtual bool queryTaxpayer(const QString& adoszam, UgyfelAdozo& adozo, QString& message,
-                               QWidget* owner);
+    virtual Result<UgyfelAdozo> queryTaxpayer(const QString& adoszam);
     // Opens help page Page (a path with its query on the maker's
     // documentation server), or the program's own guide when no server is
     // set.

@@ -482,7 +482,8 @@ TEST_F(DocStores, ChosenCurrencyTakesItsExactMultiplier) {
 TEST_F(DocStores, TaxpayerAnswerUpdatesTheOwnCustomerOnly) {
     MainwinFakeServices services;
     services.taxpayerQuery =
-        MainwinFakeServices::TaxpayerFn([](const QString&, UgyfelAdozo& a, QString&, QWidget*) {
+        MainwinFakeServices::TaxpayerFn([](const QString&) -> Result<UgyfelAdozo> {
+            UgyfelAdozo a;
             a.Nev = QStringLiteral("Alfa Kft");
             a.Orszag = QStringLiteral("AT");
             a.Irsz = QStringLiteral("1011");
@@ -490,7 +491,7 @@ TEST_F(DocStores, TaxpayerAnswerUpdatesTheOwnCustomerOnly) {
             a.Cim = QStringLiteral("Fő \\ utca");
             a.Kozterulet = QStringLiteral("utca");
             a.Hazszam = QStringLiteral("1/A");
-            return true;
+            return a;
         });
     struct Case {
         const char* taxNumber; // the document's tax number

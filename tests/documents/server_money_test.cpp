@@ -274,9 +274,8 @@ TEST_F(ServerMoneyTest, AwkwardDocumentsAddUpEverywhere) {
             PirelSzlaAdat adat;
             ASSERT_TRUE(pirelSzlaAdatBetolt(k, konyvelt, adat));
             TXml xml;
-            sink.shown.clear();
-            pirelSzlaXml(adat, xml, nullptr);
-            for (const QString& t : sink.texts())
+            const Result<void> built = pirelSzlaXml(adat, xml);
+            for (const QString& t : built.error().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
                 EXPECT_FALSE(t.startsWith(QStringLiteral("Hibás")))
                     << all << ": " << t.toStdString();
             const QString x = xml.GetXml(false);
@@ -461,11 +460,10 @@ TEST_F(ServerMoneyTest, InvoiceDataWithFiguresThatDoNotAddUpIsRefused) {
         ASSERT_TRUE(pirelSzlaAdatBetolt(k, true, adat));
         ASSERT_EQ(adat.lines.size(), 2);
         e.ront(adat);
-        sink.shown.clear();
         TXml xml;
-        pirelSzlaXml(adat, xml, nullptr);
+        const Result<void> built = pirelSzlaXml(adat, xml);
         QStringList hibak;
-        for (const QString& t : sink.texts())
+        for (const QString& t : built.error().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             if (t.startsWith(QStringLiteral("Hibás")))
                 hibak << t;
         if (e.uzenet)

@@ -545,9 +545,8 @@ TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
     PirelSzlaAdat adat;
     ASSERT_TRUE(pirelSzlaAdatBetolt(szla, true, adat));
     TXml xml;
-    sink.shown.clear();
-    pirelSzlaXml(adat, xml, nullptr);
-    for (const QString& t : sink.texts())
+    const Result<void> built = pirelSzlaXml(adat, xml);
+    for (const QString& t : built.error().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         EXPECT_FALSE(t.startsWith(QStringLiteral("Hibás"))) << t.toStdString();
     const QString x = xml.GetXml(false);
     EXPECT_TRUE(x.contains(QStringLiteral("<unitPrice>12.3456780</unitPrice>"))) << x.toStdString();

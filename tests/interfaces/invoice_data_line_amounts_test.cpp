@@ -102,9 +102,8 @@ TEST_F(InvoiceDataLines, LineAmountsAreTheStoredLinesAndAddUp) {
             EXPECT_EQ(dec(l, "lineGrossAmountNormalHUF"), dec(s, "sorbruttoft"));
         }
         TXml xml;
-        sink.shown.clear();
-        pirelSzlaXml(adat, xml, nullptr);
-        for (const QString& t : sink.texts())
+        const Result<void> built = pirelSzlaXml(adat, xml);
+        for (const QString& t : built.error().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             EXPECT_FALSE(t.startsWith(QStringLiteral("Hibás"))) << t.toStdString();
         const QString x = xml.GetXml(false);
         // 2469 + 787 + 253 = 3509; 667 + 213 + 46 = 926; 4435.

@@ -31,14 +31,15 @@ protected:
         DemoDbTest::SetUp();
         alapadatok(nav);
     }
-    // The document as reported: built from the views of its state.
-    QString invoiceXml(int szla, bool* ok = nullptr) {
+    // The document as reported: built from the views of its state; Checks
+    // gets the messages of the failed field checks.
+    QString invoiceXml(int szla, QStringList* checks) {
         PirelSzlaAdat adat;
         EXPECT_TRUE(pirelSzlaAdatBetolt(szla, szlaKonyvelt(szla), adat));
         TXml xml;
-        const bool built = pirelSzlaXml(adat, xml, nullptr);
-        if (ok)
-            *ok = built;
+        const Result<void> built = pirelSzlaXml(adat, xml);
+        *checks = built.error().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(built.ok(), checks->isEmpty());
         return xml.GetXml(false);
     }
     int konyvelt(const QString& tip, int ugyfel, const std::vector<Sor>& sorok, bool fa = false) {
@@ -156,9 +157,9 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
         SCOPED_TRACE(c.what);
         const int k = c.make();
         ASSERT_GT(k, 0);
-        bool ok = false;
-        const QString xml = invoiceXml(k, &ok);
-        EXPECT_TRUE(ok) << toStdText(sink.texts().join(" | "));
+        QStringList checks;
+        const QString xml = invoiceXml(k, &checks);
+        EXPECT_TRUE(checks.isEmpty()) << toStdText(checks.join(" | "));
         EXPECT_EQ(toStdText(navXsdErrors(xml.toUtf8(), xsdPath())), "") << toStdText(xml);
         for (const QString& part : c.mustContain)
             EXPECT_TRUE(xml.contains(part)) << toStdText(part) << "\n" << toStdText(xml);
@@ -202,11 +203,11 @@ TEST_F(OnlineSzamlaTest, FieldChecksShowTheirMessages) {
         sink.shown.clear();
         const int k = piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
         sqlExec(QString::fromUtf8(c.sql).arg(k));
-        bool ok = true;
-        invoiceXml(k, &ok);
-        EXPECT_FALSE(ok);
-        EXPECT_TRUE(sink.texts().contains(QString::fromUtf8(c.message)))
-            << toStdText(sink.texts().join(" | "));
+        QStringList checks;
+        invoiceXml(k, &checks);
+        EXPECT_TRUE(checks.contains(QString::fromUtf8(c.message))) << toStdText(checks.join(" | "));
+        // The messages are the caller's to show: building the data shows none.
+        EXPECT_TRUE(sink.shown.isEmpty()) << toStdText(sink.texts().join(" | "));
     }
 }
 

@@ -242,19 +242,18 @@ TEST_F(InvoiceDownloadTest, CompressedAndPlainInvoiceData) {
         SCOPED_TRACE(number);
         const QString tax =
             QLatin1String(number) == QLatin1String("GZ-1") ? "11111111" : "22222222";
-        QString msg;
-        int szla = 0;
-        ASSERT_TRUE(pirelSzlaLetolt(clientSettings(), number, tax, true, false, msg, &szla))
-            << toStdText(msg);
+        const Result<int> first = pirelSzlaLetolt(clientSettings(), number, tax, true, false);
+        ASSERT_TRUE(first.ok()) << toStdText(first.error());
+        const int szla = first.value();
         ASSERT_GT(szla, 0);
         const docdata::Totals t = docdata::DocumentStore().totals(szla, false);
         EXPECT_EQ(t.net.toString(2), "4952000.00");
         EXPECT_EQ(t.gross.toString(2), "6157040.00");
         EXPECT_EQ(t.gross, t.net + t.vat);
         // Asked again: found, nothing made.
-        ASSERT_TRUE(pirelSzlaLetolt(clientSettings(), number, tax, true, false, msg, &szla))
-            << toStdText(msg);
-        EXPECT_EQ(szla, 0);
+        const Result<int> again = pirelSzlaLetolt(clientSettings(), number, tax, true, false);
+        ASSERT_TRUE(again.ok()) << toStdText(again.error());
+        EXPECT_EQ(again.value(), 0);
         EXPECT_EQ(receivedRows(number), 1);
     }
     // A compressed stream that is cut off is refused, not imported half.

@@ -101,8 +101,8 @@ TEST_F(OnlineFeltoltTest, PollIntervalFollowsTheWaitingReports) {
     nav.setOutcome(NavDouble::Outcome::Done, 100);
     for (int i = 0; i < 3; ++i) {
         const int k = KonyveltNemJelentett();
-        QString msg;
-        ASSERT_TRUE(pirelSzlaFeltolt(clientSettings(), k, msg)) << toStdText(msg);
+        const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
+        ASSERT_TRUE(sent.ok()) << toStdText(sent.error());
     }
     EXPECT_EQ(pirelTimerTick(120000), 5000);
     // In server mode nothing is asked.
@@ -153,8 +153,8 @@ TEST_F(OnlineFeltoltTest, LostAnswerOfAnUploadTheServiceNeverGotIsSent) {
     const int k = KonyveltNemJelentett();
     sqlExec(
         QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
-    QString msg;
-    EXPECT_TRUE(pirelSzlaFeltolt(clientSettings(), k, msg)) << toStdText(msg);
+    const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
+    EXPECT_TRUE(sent.ok()) << toStdText(sent.error());
     EXPECT_EQ(uploads(), 1);
     EXPECT_EQ(columnOf(k, "nav1"), "OK");
 }
@@ -164,9 +164,9 @@ TEST_F(OnlineFeltoltTest, LostAnswerAndAServiceThatCannotTellSendsNothing) {
     sqlExec(
         QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
     nav.setFault(NavDouble::Fault::Html503, 0, 503, {}, "queryTransactionList");
-    QString msg;
-    EXPECT_FALSE(pirelSzlaFeltolt(clientSettings(), k, msg));
-    EXPECT_FALSE(msg.isEmpty());
+    const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
+    EXPECT_FALSE(sent.ok());
+    EXPECT_FALSE(sent.error().isEmpty());
     EXPECT_EQ(uploads(), 0);
     EXPECT_EQ(columnOf(k, "nav1"), kPirelBizonytalan);
 }
@@ -215,9 +215,10 @@ TEST_F(OnlineFeltoltTest, UploadFailures) {
         SCOPED_TRACE(c.what);
         const int k = KonyveltNemJelentett();
         c.arrange(nav);
-        QString msg;
-        EXPECT_FALSE(pirelSzlaFeltolt(clientSettings(), k, msg));
-        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.msgContains))) << toStdText(msg);
+        const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
+        EXPECT_FALSE(sent.ok());
+        EXPECT_TRUE(sent.error().contains(QString::fromUtf8(c.msgContains)))
+            << toStdText(sent.error());
         EXPECT_EQ(toStdText(columnOf(k, "nav1")), c.nav1);
         EXPECT_EQ(columnOf(k, "trid"), "");
         nav.setFault(NavDouble::Fault::None);
@@ -228,18 +229,27 @@ TEST_F(OnlineFeltoltTest, KindsNeverReportedAndAFailedCheckSendNothing) {
     for (const char* tip : {"A", "P"}) {
         SCOPED_TRACE(tip);
         const int k = piszkozat(tip, 1, {{"A4-80", 1, 1890, 0}});
-        QString msg = "marad";
-        EXPECT_FALSE(pirelSzlaFeltolt(clientSettings(), k, msg));
-        EXPECT_EQ(msg, "marad");
+        const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
+        EXPECT_FALSE(sent.ok());
+        EXPECT_EQ(sent.error(), "");
     }
     // A booked document is final: the faulty address was there at booking.
     const int k = piszkozat("S", 1, {{"A4-80", 2, 1890, 0}});
     sqlExec(QStringLiteral("UPDATE szla SET szla_varos = '' WHERE szla = %1").arg(k));
     EXPECT_TRUE(spKonyveles(k));
-    QString msg = "marad";
-    EXPECT_FALSE(pirelSzlaFeltolt(clientSettings(), k, msg));
-    EXPECT_EQ(msg, "marad");
-    EXPECT_EQ(sink.lastText(), "Nem megfelelő település a címben");
+    // The caller that shows the checks gets each message; the failure then
+    // has nothing more to say.
+    QStringList checks;
+    const Result<Feltoltes> shown =
+        pirelSzlaFeltolt(clientSettings(), k, [&](const QString& m) { checks << m; });
+    EXPECT_FALSE(shown.ok());
+    EXPECT_EQ(shown.error(), "");
+    EXPECT_EQ(checks, QStringList{"Nem megfelelő település a címben"});
+    // Without one, the failure holds them.
+    const Result<Feltoltes> silent = pirelSzlaFeltolt(clientSettings(), k);
+    EXPECT_FALSE(silent.ok());
+    EXPECT_EQ(silent.error(), "Nem megfelelő település a címben");
+    EXPECT_TRUE(sink.shown.isEmpty()) << toStdText(sink.texts().join(" | "));
     EXPECT_TRUE(nav.exchanges().isEmpty());
     EXPECT_EQ(logRows(k, -1), 0);
 }
@@ -251,8 +261,8 @@ TEST_F(OnlineFeltoltTest, ServerModeAsksTheReportingScript) {
     const int s = KonyveltNemJelentett();
     const int w = szlaMasol(s, "W", -1);
     spKonyveles(w);
-    QString msg;
-    ASSERT_TRUE(pirelSzlaFeltolt(pirelBeallitasAkt(), w, msg)) << toStdText(msg);
+    const Result<Feltoltes> sent = pirelSzlaFeltolt(pirelBeallitasAkt(), w);
+    ASSERT_TRUE(sent.ok()) << toStdText(sent.error());
     const QString path = QString::fromUtf8(nav.exchanges().last().request);
     EXPECT_TRUE(path.startsWith(QStringLiteral("/manageinvoice.php?szla=%1&id=ceg%201%262&"
                                                "timestamp=")
@@ -263,10 +273,11 @@ TEST_F(OnlineFeltoltTest, ServerModeAsksTheReportingScript) {
 
     // An error page of the script is no report.
     Beall.Pirelserver_lnk += QStringLiteral("/nincs");
-    EXPECT_FALSE(pirelSzlaFeltolt(pirelBeallitasAkt(), s, msg));
-    EXPECT_FALSE(msg.isEmpty());
+    const Result<Feltoltes> refused = pirelSzlaFeltolt(pirelBeallitasAkt(), s);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.error().isEmpty());
     // The status query is skipped unless forced.
-    EXPECT_TRUE(pirelStatuszLekerdez(pirelBeallitasAkt(), s, "X", msg, false));
+    EXPECT_TRUE(pirelStatuszLekerdez(pirelBeallitasAkt(), s, "X", false).ok());
 }
 
 TEST_F(OnlineFeltoltTest, PreSendCheckCodes) {
@@ -376,8 +387,8 @@ TEST_F(OnlineFeltoltTest, TaxNumberCommandTakesTheRegisteredAddress) {
 TEST_F(OnlineFeltoltTest, TheProgramKeepsRunningDuringAnExchange) {
     nav.setOutcome(NavDouble::Outcome::Done, 100);
     const int k = KonyveltNemJelentett();
-    QString msg;
-    ASSERT_TRUE(pirelSzlaFeltolt(clientSettings(), k, msg)) << toStdText(msg);
+    const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
+    ASSERT_TRUE(sent.ok()) << toStdText(sent.error());
     const qsizetype before = nav.exchanges().size();
     nav.setFault(NavDouble::Fault::Late, 800, 400, {}, "tokenExchange", 1);
     bool ran = false;
@@ -387,8 +398,7 @@ TEST_F(OnlineFeltoltTest, TheProgramKeepsRunningDuringAnExchange) {
         busy = pirelKuldFolyamatban();
         pirelStatuszEgy();
     });
-    QString token;
-    EXPECT_TRUE(pirelTokenKer(clientSettings(), -1, token));
+    EXPECT_TRUE(pirelTokenKer(clientSettings(), -1).ok());
     EXPECT_TRUE(ran);
     EXPECT_TRUE(busy);
     EXPECT_FALSE(pirelKuldFolyamatban());

@@ -42,8 +42,8 @@ protected:
     void TearDown() override { DemoDbTest::TearDown(); }
     int Jelentett() {
         const int k = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
-        QString msg;
-        EXPECT_TRUE(pirelSzlaFeltolt(clientSettings(), k, msg)) << toStdText(msg);
+        const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
+        EXPECT_TRUE(sent.ok()) << toStdText(sent.error());
         EXPECT_EQ(invoiceColumn(k, "nav1"), "OK");
         return k;
     }
@@ -77,8 +77,8 @@ protected:
 TEST_F(OnlineNavTest, NumberHeldByAnotherInvoiceIsAnError) {
     const int k = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
     nav.addHeldInvoice(masikSzamla(invoiceColumn(k, "szlastr")));
-    QString msg;
-    ASSERT_TRUE(pirelSzlaFeltolt(clientSettings(), k, msg)) << toStdText(msg);
+    const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
+    ASSERT_TRUE(sent.ok()) << toStdText(sent.error());
     EXPECT_TRUE(Var(k));
 
     pirelStatuszParancs(k, nullptr);
@@ -133,8 +133,8 @@ TEST_F(OnlineNavTest, NumberHeldByThisInvoiceIsDone) {
 TEST_F(OnlineNavTest, NumberCheckWithoutAnswerDecidesNothing) {
     const int k = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
     nav.addHeldInvoice(masikSzamla(invoiceColumn(k, "szlastr")));
-    QString msg;
-    ASSERT_TRUE(pirelSzlaFeltolt(clientSettings(), k, msg)) << toStdText(msg);
+    const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
+    ASSERT_TRUE(sent.ok()) << toStdText(sent.error());
     nav.setFault(NavDouble::Fault::Html503, 0, 503, {}, "queryInvoiceData");
     pirelTimerTick(120000);
     EXPECT_EQ(invoiceColumn(k, "nav2"), "");

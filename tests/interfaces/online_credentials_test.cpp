@@ -60,8 +60,8 @@ TEST_F(AdminSettingsOnline, StoredDigestLogsInAndStaysOutOfTheExchangeLog) {
     PirelBeallitas b = pirelBeallitasAkt();
     b.urlTemplate = nav.urlTemplate();
     b.timeoutMs = 20000;
-    QString encoded;
-    ASSERT_TRUE(pirelTokenKer(b, -1, encoded)) << encoded.toStdString();
+    const Result<QString> encoded = pirelTokenKer(b, -1);
+    ASSERT_TRUE(encoded.ok()) << encoded.error().toStdString();
     EXPECT_EQ(nav.issuedTokens().size(), 1);
     EXPECT_EQ(nav.exchanges().value(0).errorCode, "");
 

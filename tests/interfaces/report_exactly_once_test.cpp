@@ -62,9 +62,8 @@ TEST(DISABLED_OnlineMunkaallomas, Jelent) {
     TestMsgSink sink;
     const QList<int> keys = kulcsok(qgetenv(kSzlaVar));
     ASSERT_FALSE(keys.isEmpty());
-    QString msg;
     if (qgetenv(kEgyszerVar) == "1") {
-        pirelSzlaFeltolt(clientSettings(), keys.first(), msg);
+        (void)pirelSzlaFeltolt(clientSettings(), keys.first());
         return;
     }
     std::mt19937 rng(static_cast<unsigned>(QCoreApplication::applicationPid()));
@@ -75,7 +74,7 @@ TEST(DISABLED_OnlineMunkaallomas, Jelent) {
         for (int k : order) {
             // The report command sends what was not accepted yet.
             if (invoiceColumn(k, "nav1") != QLatin1String("OK"))
-                pirelSzlaFeltolt(clientSettings(), k, msg);
+                (void)pirelSzlaFeltolt(clientSettings(), k);
             pirelTimerTick(5000);
         }
     }
@@ -185,9 +184,12 @@ TEST_F(OnlineEgyszerTest, LiveClaimOfAnotherWorkstationIsNotSentAgain) {
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), 1);
         q.finish();
-        QString msg;
-        EXPECT_FALSE(pirelSzlaFeltolt(clientSettings(), k, msg));
-        EXPECT_FALSE(msg.isEmpty());
+        // Nothing failed: the other workstation reports it, and says so.
+        const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
+        ASSERT_TRUE(sent.ok()) << sent.error().toStdString();
+        EXPECT_EQ(sent.value().allapot, Feltoltes::MasikJelenti);
+        EXPECT_EQ(sent.value().uzenet.toStdString(),
+                  "A számlát egy másik munkaállomás jelenti éppen.");
         EXPECT_FALSE(pirelKuldendoEgy());
         EXPECT_EQ(Feltoltesek(), 0);
         EXPECT_EQ(invoiceColumn(k, "nav1"), "");
@@ -234,9 +236,9 @@ TEST_F(OnlineEgyszerTest, LostAnswerIsNotSentAgainUnlessTheServiceHoldsNothing) 
                                    .toUtf8());
         nav.setFault(c.nincsValasz ? NavDouble::Fault::Html503 : NavDouble::Fault::None, 0, 503, {},
                      "queryInvoiceData");
-        QString msg;
-        EXPECT_FALSE(pirelSzlaFeltolt(clientSettings(), k, msg));
-        EXPECT_FALSE(msg.isEmpty());
+        const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
+        EXPECT_FALSE(sent.ok());
+        EXPECT_FALSE(sent.error().isEmpty());
         EXPECT_EQ(Feltoltesek(), 0);
         EXPECT_EQ(invoiceColumn(k, "nav1"), c.nav1);
         EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "

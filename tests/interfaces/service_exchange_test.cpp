@@ -67,9 +67,9 @@ protected:
 
     // Token exchange and upload of a small invoice; the transaction id.
     QString upload(bool* ok = nullptr) {
-        QString encoded;
-        EXPECT_TRUE(pirelTokenKer(b, szla, encoded));
-        const QString token = pirelTokenVisszafejt(b, encoded);
+        const Result<QString> encoded = pirelTokenKer(b, szla);
+        EXPECT_TRUE(encoded.ok()) << toStdText(encoded.error());
+        const QString token = pirelTokenVisszafejt(b, encoded.valueOr(QString()));
         const QString invoice = base64Encode(QStringLiteral("<InvoiceData>Példa</InvoiceData>"));
         QString reply;
         const bool sent = pirelKuld(
@@ -88,10 +88,10 @@ protected:
 };
 
 TEST_F(OnlineExchangeTest, TokenExchangeGivesATokenTheExchangeKeyOpens) {
-    QString encoded;
-    ASSERT_TRUE(pirelTokenKer(b, szla, encoded));
-    ASSERT_FALSE(encoded.isEmpty());
-    const QString token = pirelTokenVisszafejt(b, encoded);
+    const Result<QString> encoded = pirelTokenKer(b, szla);
+    ASSERT_TRUE(encoded.ok()) << toStdText(encoded.error());
+    ASSERT_FALSE(encoded.value().isEmpty());
+    const QString token = pirelTokenVisszafejt(b, encoded.value());
     EXPECT_EQ(nav.issuedTokens(), QStringList{token});
     // Request and answer are logged under the document with kind 1.
     const auto log = exchangeLog();
@@ -116,16 +116,14 @@ TEST_F(OnlineExchangeTest, UploadStoresTheTransactionAndStatusRunsToDone) {
     EXPECT_EQ(nav.transactions().first().invoiceData,
               QByteArray("<InvoiceData>Példa</InvoiceData>"));
 
-    QString msg = "x";
-    EXPECT_TRUE(pirelStatuszLekerdez(b, szla, trid, msg, false));
-    EXPECT_EQ(msg, "");
+    EXPECT_TRUE(pirelStatuszLekerdez(b, szla, trid, false).ok());
     EXPECT_EQ(columnOf("nav2"), "PROCESSING");
     EXPECT_NE(columnOf("pirelido"), "");
     EXPECT_TRUE(
         sqlStr("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " + QString::number(ugyfel),
                "?")
             .isEmpty());
-    EXPECT_TRUE(pirelStatuszLekerdez(b, szla, trid, msg, true));
+    EXPECT_TRUE(pirelStatuszLekerdez(b, szla, trid, true).ok());
     EXPECT_EQ(columnOf("nav2"), "DONE");
     EXPECT_EQ(testdb::queryDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " +
                                 QString::number(ugyfel)),
@@ -154,16 +152,14 @@ TEST_F(OnlineExchangeTest, StatusKeptInTheDocumentPerOutcome) {
         SCOPED_TRACE(c.nav2);
         nav.setOutcome(c.outcome);
         const QString trid = upload();
-        QString msg;
-        EXPECT_TRUE(pirelStatuszLekerdez(b, szla, trid, msg, true));
+        EXPECT_TRUE(pirelStatuszLekerdez(b, szla, trid, true).ok());
         EXPECT_EQ(toStdText(columnOf("nav2")), c.nav2);
     }
 }
 
 TEST_F(OnlineExchangeTest, ExchangeLogHoldsNoCredentialOrToken) {
     const QString trid = upload();
-    QString msg;
-    pirelStatuszLekerdez(b, szla, trid, msg, true);
+    (void)pirelStatuszLekerdez(b, szla, trid, true);
     const QStringList secrets = {b.password, sha2Hex(b.password), b.signKey, b.exchangeKey,
                                  nav.issuedTokens().value(0)};
     QString encodedToken;
@@ -239,16 +235,16 @@ TEST_F(OnlineExchangeTest, ErrorAnswersAreReadAndRefuseTheUpload) {
 }
 
 TEST_F(OnlineExchangeTest, TokenAndRequestIdRules) {
-    QString encoded;
-    ASSERT_TRUE(pirelTokenKer(b, szla, encoded));
+    const Result<QString> encoded = pirelTokenKer(b, szla);
+    ASSERT_TRUE(encoded.ok()) << toStdText(encoded.error());
     nav.expireTokens();
     PirelEredmeny e;
     QString reply;
-    EXPECT_FALSE(
-        pirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
-                  pirelManageInvoiceKeres(b, pirelKozosMost(), pirelTokenVisszafejt(b, encoded),
-                                          "CREATE", "QQ=="),
-                  reply, &e));
+    EXPECT_FALSE(pirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
+                           pirelManageInvoiceKeres(b, pirelKozosMost(),
+                                                   pirelTokenVisszafejt(b, encoded.value()),
+                                                   "CREATE", "QQ=="),
+                           reply, &e));
     EXPECT_EQ(toStdText(e.valasz.errorCode), "INVALID_EXCHANGE_TOKEN");
 
     const QByteArray again = pirelTokenKeres(b, pirelKozosMost());
@@ -259,11 +255,10 @@ TEST_F(OnlineExchangeTest, TokenAndRequestIdRules) {
 
 TEST_F(OnlineExchangeTest, RefusedStatusQueryKeepsTheStatus) {
     const QString trid = upload();
-    QString msg;
-    ASSERT_TRUE(pirelStatuszLekerdez(b, szla, trid, msg, true));
+    ASSERT_TRUE(pirelStatuszLekerdez(b, szla, trid, true).ok());
     ASSERT_EQ(columnOf("nav2"), "DONE");
     nav.setFault(NavDouble::Fault::ErrorCode, 0, 400, "INVALID_REQUEST");
-    EXPECT_FALSE(pirelStatuszLekerdez(b, szla, trid, msg, true));
+    EXPECT_FALSE(pirelStatuszLekerdez(b, szla, trid, true).ok());
     EXPECT_EQ(columnOf("nav2"), "DONE");
 }
 
@@ -315,10 +310,10 @@ TEST_F(OnlineExchangeTest, NoUsableAnswerIsAFailure) {
     }
     PirelBeallitas x = b;
     x.urlTemplate = QString("http://127.0.0.1:%1/invoiceService/v3/%SERVICE%").arg(closedPort);
-    QString reply;
-    EXPECT_FALSE(pirelTokenKer(x, 77, reply));
+    const Result<QString> reply = pirelTokenKer(x, 77);
+    EXPECT_FALSE(reply.ok());
     // The document key is no error code: the message does not show it.
-    EXPECT_EQ(toStdText(reply),
+    EXPECT_EQ(toStdText(reply.error()),
               "Hiba: NAV Online szerver nem válaszol (nincs hálózati kapcsolat, vagy a "
               "szerver nem érhető el).");
 }
@@ -366,10 +361,11 @@ TEST_F(OnlineExchangeTest, TaxpayerQueryGivesTheRegisteredSeat) {
 
 TEST_F(OnlineExchangeTest, TransactionListFindsTheUpload) {
     const QString trid = upload();
-    PirelTranzakcioLista list;
-    QString msg;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    ASSERT_TRUE(pirelTranzakcioListaLekerdez(b, 1, now.addSecs(-3600), now.addSecs(60), list, msg));
+    const Result<PirelTranzakcioLista> found =
+        pirelTranzakcioListaLekerdez(b, 1, now.addSecs(-3600), now.addSecs(60));
+    ASSERT_TRUE(found.ok()) << toStdText(found.error());
+    const PirelTranzakcioLista& list = found.value();
     EXPECT_EQ(list.availablePage, 1);
     ASSERT_EQ(list.items.size(), 1);
     EXPECT_EQ(list.items.first().transactionId, trid);
@@ -378,9 +374,9 @@ TEST_F(OnlineExchangeTest, TransactionListFindsTheUpload) {
 
 TEST_F(OnlineExchangeTest, ServerModeAsksNothingUnlessForced) {
     b.server = true;
-    QString msg = "x";
-    EXPECT_TRUE(pirelStatuszLekerdez(b, szla, "TRID", msg, false));
-    EXPECT_EQ(msg, "");
+    const Result<void> asked = pirelStatuszLekerdez(b, szla, "TRID", false);
+    EXPECT_TRUE(asked.ok());
+    EXPECT_EQ(asked.error(), "");
     EXPECT_TRUE(nav.exchanges().isEmpty());
     EXPECT_EQ(columnOf("pirelido"), "");
     EXPECT_EQ(mainWindow.refreshDelays, QList<int>{3000});
@@ -404,19 +400,17 @@ TEST_F(OnlineExchangeTest, SettingsComeFromTheSettingsRecordAndTable) {
     s = pirelBeallitasAkt();
     EXPECT_EQ(s.urlTemplate, nav.urlTemplate());
     // The calls without settings take them from the same place.
-    QString token;
-    EXPECT_TRUE(pirelTokenKer(szla, token));
-    EXPECT_EQ(nav.issuedTokens(), QStringList{pirelTokenVisszafejt(s, token)});
-    QString msg;
-    EXPECT_TRUE(pirelStatuszLekerdez(szla, "NINCS", msg, true));
+    const Result<QString> token = pirelTokenKer(szla);
+    ASSERT_TRUE(token.ok()) << toStdText(token.error());
+    EXPECT_EQ(nav.issuedTokens(), QStringList{pirelTokenVisszafejt(s, token.value())});
+    EXPECT_TRUE(pirelStatuszLekerdez(szla, "NINCS", true).ok());
     EXPECT_EQ(nav.exchanges().size(), 2);
     Beall = saved;
 }
 
 TEST_F(OnlineExchangeTest, AnswersOutsideTheServiceRulesChangeNothing) {
     const QString trid = upload();
-    QString msg;
-    ASSERT_TRUE(pirelStatuszLekerdez(b, szla, trid, msg, true));
+    ASSERT_TRUE(pirelStatuszLekerdez(b, szla, trid, true).ok());
     ASSERT_EQ(columnOf("nav2"), "DONE");
     struct Case {
         const char* what;
@@ -438,8 +432,10 @@ TEST_F(OnlineExchangeTest, AnswersOutsideTheServiceRulesChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         nav.setCustomAnswer(c.body);
-        EXPECT_NO_THROW(pirelStatuszLekerdez(b, szla, trid, msg, true));
-        EXPECT_EQ(msg, c.hibas ? pirelHibasValaszUzenet() : QString());
+        Result<void> asked;
+        EXPECT_NO_THROW(asked = pirelStatuszLekerdez(b, szla, trid, true));
+        EXPECT_EQ(asked.ok(), !c.hibas);
+        EXPECT_EQ(asked.error(), c.hibas ? pirelHibasValaszUzenet() : QString());
         EXPECT_EQ(columnOf("nav2"), "DONE");
     }
     // An upload answer with an impossible transaction id stores none.

@@ -1,4 +1,5 @@
 // The taxpayer query.
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/db/KozosDB.h"
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelAdoszam.h"
@@ -58,23 +59,20 @@ TEST_F(OnlineTaxpayerTest, OnlyElevenDigitsAreAsked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
-        const int boxes = sink.shown.size();
         const int asked = askedNumbers().size();
-        TAdoszam a;
-        QString msg = "marad";
-        EXPECT_FALSE(pirelAdoszamLekerdez(b, c.input, a, msg, nullptr)); // nobody is registered
+        const Result<TAdoszam> found = pirelAdoszamLekerdez(b, c.input); // nobody is registered
+        EXPECT_FALSE(found.ok());
         EXPECT_EQ(askedNumbers().size(), asked + (c.asked ? 1 : 0));
         if (c.asked) {
             EXPECT_EQ(toStdText(askedNumbers().last()), "12345678");
-            EXPECT_EQ(msg, "");
-            EXPECT_EQ(sink.shown.size(), boxes);
+            EXPECT_EQ(found.error(), "");
         } else {
-            EXPECT_EQ(msg, "marad");
-            ASSERT_EQ(sink.shown.size(), boxes + 1);
-            EXPECT_EQ(toStdText(sink.lastText()), "Hibás adószám formátum.");
-            EXPECT_EQ(sink.shown.last().icon, MsgIcon::Error);
+            EXPECT_EQ(toStdText(found.error()), "Hibás adószám formátum.");
+            EXPECT_EQ(found.error(), adoszamFormatumHiba());
         }
     }
+    // The forms show the reason: the query itself shows nothing.
+    EXPECT_TRUE(sink.shown.isEmpty()) << toStdText(sink.texts().join(" | "));
 }
 
 TEST_F(OnlineTaxpayerTest, RecordShapedForTheCustomer) {
@@ -112,10 +110,9 @@ TEST_F(OnlineTaxpayerTest, RecordShapedForTheCustomer) {
         t.addresses = {site, hq};
         const QString base = QString::number(++number);
         nav.addTaxpayer(base, t);
-        TAdoszam a;
-        QString msg = "x";
-        ASSERT_TRUE(pirelAdoszamLekerdez(b, base + "-2-41", a, msg, nullptr));
-        EXPECT_EQ(msg, "");
+        const Result<TAdoszam> found = pirelAdoszamLekerdez(b, base + "-2-41");
+        ASSERT_TRUE(found.ok()) << toStdText(found.error());
+        const TAdoszam& a = found.value();
         EXPECT_EQ(toStdText(a.nev), toStdText(c.shaped));
         EXPECT_EQ(toStdText(a.orszag), "HU");
         EXPECT_EQ(toStdText(a.irsz), "1051");
@@ -130,26 +127,23 @@ TEST_F(OnlineTaxpayerTest, RecordShapedForTheCustomer) {
     }
 }
 
-TEST_F(OnlineTaxpayerTest, FailuresLeaveTheRecord) {
-    TAdoszam a;
-    a.nev = "Eredeti";
-    QString msg = "x";
-    // Not valid at the service: false, empty message.
-    EXPECT_FALSE(pirelAdoszamLekerdez(b, "99999999-1-11", a, msg, nullptr));
-    EXPECT_EQ(msg, "");
-    EXPECT_EQ(a.nev, "Eredeti");
-    // Refused request (wrong password): false, empty message.
+TEST_F(OnlineTaxpayerTest, FailuresGiveTheReason) {
+    // Not valid at the service: a failure without a message.
+    const Result<TAdoszam> unknown = pirelAdoszamLekerdez(b, "99999999-1-11");
+    EXPECT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.error(), "");
+    // Refused request (wrong password): a failure without a message.
     PirelBeallitas wrong = b;
     wrong.password = "rossz";
-    msg = "x";
-    EXPECT_FALSE(pirelAdoszamLekerdez(wrong, "99999999-1-11", a, msg, nullptr));
-    EXPECT_EQ(msg, "");
+    const Result<TAdoszam> refused = pirelAdoszamLekerdez(wrong, "99999999-1-11");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "");
     // No answer: the transport's message, which callers recognise.
     nav.setFault(NavDouble::Fault::Late, 3000);
     b.timeoutMs = 500;
-    EXPECT_FALSE(pirelAdoszamLekerdez(b, "99999999-1-11", a, msg, nullptr));
-    EXPECT_EQ(msg, pirelNincsValaszUzenet());
-    EXPECT_TRUE(msg.contains("NAV Online szerver nem válaszol"));
-    EXPECT_EQ(a.nev, "Eredeti");
+    const Result<TAdoszam> late = pirelAdoszamLekerdez(b, "99999999-1-11");
+    EXPECT_FALSE(late.ok());
+    EXPECT_EQ(late.error(), pirelNincsValaszUzenet());
+    EXPECT_TRUE(late.error().contains("NAV Online szerver nem válaszol"));
     EXPECT_TRUE(sink.shown.isEmpty());
 }

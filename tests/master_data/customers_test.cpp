@@ -5,6 +5,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
+#include "interfaces/UgyfelAdoszamLekerdez.h"
 #include "master_data/UgyfelAlap.h"
 #include "master_data/UgyfelEll.h"
 #include "master_data/UgyfelSzerkeszt.h"
@@ -124,11 +125,10 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
     EXPECT_EQ(m.ugyfel_nev, "");
 
     QString asked;
-    services.taxpayerQuery = MainwinFakeServices::TaxpayerFn(
-        [&asked](const QString& n, UgyfelAdozo& a, QString&, QWidget*) {
+    services.taxpayerQuery =
+        MainwinFakeServices::TaxpayerFn([&asked](const QString& n) -> Result<UgyfelAdozo> {
             asked = n;
-            a = telekom();
-            return true;
+            return telekom();
         });
     Beall.Adoszammaszk = QStringLiteral("99999999-9-99;0;_");
     sink.shown.clear();
@@ -142,9 +142,8 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
     EXPECT_FALSE(ok.maganszemely);
 
     services.taxpayerQuery =
-        MainwinFakeServices::TaxpayerFn([](const QString&, UgyfelAdozo&, QString& msg, QWidget*) {
-            msg = QStringLiteral("NAV Online szerver nem válaszolt (időtúllépés)");
-            return false;
+        MainwinFakeServices::TaxpayerFn([](const QString&) -> Result<UgyfelAdozo> {
+            return Failure(QStringLiteral("NAV Online szerver nem válaszolt (időtúllépés)"));
         });
     masterdata::Ugyfel silent;
     ASSERT_TRUE(ugyfelAlapBeallit(silent, 0, QStringLiteral("10773381-2-44"), QString()));
@@ -153,9 +152,8 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
     EXPECT_EQ(sink.lastCaption(), QStringLiteral("Figyelmeztetés"));
 
     services.taxpayerQuery =
-        MainwinFakeServices::TaxpayerFn([](const QString&, UgyfelAdozo&, QString& msg, QWidget*) {
-            msg = QStringLiteral("Érvénytelen adószám");
-            return false;
+        MainwinFakeServices::TaxpayerFn([](const QString&) -> Result<UgyfelAdozo> {
+            return Failure(QStringLiteral("Érvénytelen adószám"));
         });
     masterdata::Ugyfel bad;
     bad.vat = QStringLiteral("előtte");
@@ -198,7 +196,7 @@ TEST_F(CustomerDb, StartDialog) {
     EXPECT_TRUE(magan.ok());
 
     services.taxpayerQuery = MainwinFakeServices::TaxpayerFn(
-        [](const QString&, UgyfelAdozo&, QString&, QWidget*) { return true; });
+        [](const QString&) -> Result<UgyfelAdozo> { return UgyfelAdozo{}; });
     Tfrm_UjUgyfel wired;
     EXPECT_EQ(wired.findChild<QWidget*>(QStringLiteral("lblNemElerheto")), nullptr);
 }
@@ -400,11 +398,8 @@ TEST_F(CustomerDb, PrefillLineFromTheClipboard) {
 
 TEST_F(CustomerDb, EditorTaxpayerQueryFillsTheBillingAddress) {
     TestMsgSink sink;
-    services.taxpayerQuery =
-        MainwinFakeServices::TaxpayerFn([](const QString&, UgyfelAdozo& a, QString&, QWidget*) {
-            a = telekom();
-            return true;
-        });
+    services.taxpayerQuery = MainwinFakeServices::TaxpayerFn(
+        [](const QString&) -> Result<UgyfelAdozo> { return telekom(); });
     Tfrm_TorzsUgyfel dlg;
     ASSERT_TRUE(dlg.load(-1, UgyfelTipusKulfoldi, QString(), QStringLiteral("HU")));
     type(dlg.kotes(), QStringLiteral("adoszam"), QStringLiteral("10773381244"));
@@ -508,16 +503,33 @@ TEST_F(CustomerDb, PickerNewCancelDeleteAndPrivateToggle) {
     }
 }
 
+// A number of the wrong form is never sent: the picker says so in a box of
+// its own, then as for any failed query, and the row stays as it was.
+TEST_F(CustomerDb, PickerTaxpayerCheckOfAWrongFormNumber) {
+    TestMsgSink sink;
+    const int a = addCustomer(QStringLiteral("Alfa Kft"), QStringLiteral("1077338-2-44"));
+    sqlExec(QStringLiteral("UPDATE ugyfel SET szla_irsz = '9999' WHERE ugyfel = %1;").arg(a));
+    services.taxpayerQuery = ugyfelAdoszamLekerdez;
+    Tfrm_UgyfelValaszt frm(true);
+    frm.open(a);
+    frm.adoszam();
+    EXPECT_EQ(sink.texts(),
+              (QStringList{QStringLiteral("Hibás adószám formátum."),
+                           QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n")}));
+    EXPECT_EQ(cell(QStringLiteral("SELECT szla_irsz FROM ugyfel WHERE ugyfel=%1;").arg(a)),
+              QStringLiteral("9999"));
+}
+
 TEST_F(CustomerDb, PickerTaxpayerCheckOverwritesTheBillingAddress) {
     TestMsgSink sink;
     const int a = addCustomer(QStringLiteral("Alfa Kft"), QStringLiteral("10773381-2-44"));
     const int g = addCustomer(QStringLiteral("Csoport Kft"), QStringLiteral("17781774-5-44"));
     services.taxpayerQuery =
-        MainwinFakeServices::TaxpayerFn([](const QString&, UgyfelAdozo& x, QString&, QWidget*) {
-            x = telekom();
+        MainwinFakeServices::TaxpayerFn([](const QString&) -> Result<UgyfelAdozo> {
+            UgyfelAdozo x = telekom();
             x.Orszag = QStringLiteral("hu");
             x.Cim = QStringLiteral("O'Brien");
-            return true;
+            return x;
         });
     Tfrm_UgyfelValaszt frm(true);
     frm.open(a);

@@ -39,11 +39,10 @@ public:
     }
     QString pickItem(QString& name) override { return itemPick ? itemPick(name) : QString(); }
     bool hasTaxpayerQuery() const override { return bool(taxpayerQuery); }
-    bool queryTaxpayer(const QString& adoszam, UgyfelAdozo& adozo, QString& message,
-                       QWidget* owner) override {
+    Result<UgyfelAdozo> queryTaxpayer(const QString& adoszam) override {
         if (!taxpayerQuery)
-            return MainWindowServices::queryTaxpayer(adoszam, adozo, message, owner);
-        return taxpayerQuery(adoszam, adozo, message, owner);
+            return MainWindowServices::queryTaxpayer(adoszam);
+        return taxpayerQuery(adoszam);
     }
 
     void openHelp(const QString& page) override { helpPages.append(page); }
@@ -59,6 +58,6 @@ public:
     std::function<QString(const QString&)> currencyPick;
     std::function<int(int, QString&, QString&)> vatCodePick;
     std::function<QString(QString&)> itemPick;
-    using TaxpayerFn = std::function<bool(const QString&, UgyfelAdozo&, QString&, QWidget*)>;
+    using TaxpayerFn = std::function<Result<UgyfelAdozo>(const QString&)>;
     TaxpayerFn taxpayerQuery;
 };

@@ -78,7 +78,7 @@ QString szlaXml(int szla, bool* ok) {
     PirelSzlaAdat adat;
     TXml xml;
     const bool built =
-        pirelSzlaAdatBetolt(szla, szlaKonyvelt(szla), adat) && pirelSzlaXml(adat, xml, nullptr);
+        pirelSzlaAdatBetolt(szla, szlaKonyvelt(szla), adat) && pirelSzlaXml(adat, xml).ok();
     if (ok)
         *ok = built;
     return xml.GetXml(false);
