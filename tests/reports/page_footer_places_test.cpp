@@ -47,7 +47,8 @@ std::function<bool(const QString&)> is(const QString& expected) {
 }
 
 bool printedTime(const QString& t) {
-    static const QRegularExpression time(QStringLiteral("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d$"));
+    static const QRegularExpression time(
+        QStringLiteral("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d$"));
     return time.match(t).hasMatch();
 }
 
@@ -76,8 +77,8 @@ void checkFooter(const rpt::Document& doc, const std::vector<Place>& places) {
         ++texts;
         const QString t = doc.itemText(i, doc.info(0, 0));
         const QRectF at = i.rect.translated(-band->x(), -band->y());
-        const auto p = std::find_if(places.begin(), places.end(),
-                                    [&](const Place& pl) { return pl.text(t); });
+        const auto p =
+            std::find_if(places.begin(), places.end(), [&](const Place& pl) { return pl.text(t); });
         ASSERT_NE(p, places.end()) << "unexpected footer text: " << t.toStdString();
         SCOPED_TRACE(p->what);
         EXPECT_TRUE(near(at.left(), p->mm.left()) && near(at.top(), p->mm.top()) &&
@@ -95,15 +96,14 @@ void checkFooter(const rpt::Document& doc, const std::vector<Place>& places) {
 TEST_F(PageFooterPlaces, WarrantyCard) {
     auto r = buildGariReport(1, 0);
     const rpt::Document doc = rpt::layoutReport(*r);
-    checkFooter(doc, {
-                         {"program", is(QStringLiteral("Pennar")), {0, 1, 40, 3}, Qt::AlignLeft},
-                         {"time printed", printedTime, {150, 1, 40, 3}, Qt::AlignRight},
-                         {"page", is(QStringLiteral("oldal: 1/1")), {0, 4, 40, 3}},
-                         {"web address",
-                          is(QStringLiteral("www.pennar.hu")),
-                          {40, 4, 110, 3},
-                          Qt::AlignHCenter},
-                     });
+    checkFooter(
+        doc,
+        {
+            {"program", is(QStringLiteral("Pennar")), {0, 1, 40, 3}, Qt::AlignLeft},
+            {"time printed", printedTime, {150, 1, 40, 3}, Qt::AlignRight},
+            {"page", is(QStringLiteral("oldal: 1/1")), {0, 4, 40, 3}},
+            {"web address", is(QStringLiteral("www.pennar.hu")), {40, 4, 110, 3}, Qt::AlignHCenter},
+        });
 }
 
 TEST_F(PageFooterPlaces, DataModifyingDocument) {
