@@ -141,7 +141,7 @@ protected:
                     cmr->reject();
                 },
                 picker);
-            f->setSearchText(QStringLiteral("Gyors"));
+            f->findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("Gyors"));
             f->aElfogad->trigger();
         });
         QTest::mouseClick(b, Qt::LeftButton);
@@ -461,7 +461,7 @@ TEST_F(CmrRecordsTest, WarningTextAndDocumentSearch) {
                     s = i;
             ASSERT_GE(s, 0);
             d->setChosen(s);
-            d->setNumberText(QString::number(n));
+            d->findChild<QLineEdit*>("edSzam")->setText(QString::number(n));
             QTest::mouseClick(d->okButton(), Qt::LeftButton);
         });
         keyOnList(ViewSzla, Qt::Key_F, Qt::ControlModifier);
@@ -613,7 +613,7 @@ TEST_F(CmrRecordsTest, EditorCmrCommandMakesTheNote) {
                         static_cast<QDialog*>(cmrEd)->reject();
                     },
                     picker);
-                f->setSearchText(QStringLiteral("Gyors"));
+                f->findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("Gyors"));
                 f->aElfogad->trigger();
             },
             ed);
