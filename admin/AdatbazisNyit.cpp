@@ -44,6 +44,11 @@ Tfrm_Init::Tfrm_Init(QWidget* parent) : QDialog(parent) {
     edAdatbazis_ = new QLineEdit(this);
     edNev_ = new QLineEdit(this);
     edPort_ = new QLineEdit(QStringLiteral("3306"), this);
+    edKiszolgalo_->setObjectName(QStringLiteral("edKiszolgalo"));
+    edFelhasznalo_->setObjectName(QStringLiteral("edFelhasznalo"));
+    edAdatbazis_->setObjectName(QStringLiteral("edAdatbazis"));
+    edNev_->setObjectName(QStringLiteral("edNev"));
+    edPort_->setObjectName(QStringLiteral("edPort"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Kiszolgáló (webszerver) név, vagy IP cím"), edKiszolgalo_);
     form->addRow(QStringLiteral("Felhasználó"), edFelhasznalo_);
@@ -55,6 +60,7 @@ Tfrm_Init::Tfrm_Init(QWidget* parent) : QDialog(parent) {
     QPushButton* btTeszt =
         button(box, QStringLiteral("Kapcsolat tesztelése"), QDialogButtonBox::ActionRole);
     btRendben_ = button(box, QStringLiteral("Rendben"), QDialogButtonBox::AcceptRole);
+    btRendben_->setObjectName(QStringLiteral("btRendben"));
     QPushButton* btMegsem = button(box, QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     btRendben_->setEnabled(false);
     connect(btTeszt, &QPushButton::clicked, this, [this] { teszt(); });

@@ -15,14 +15,7 @@ class Tfrm_Init : public QDialog {
 public:
     explicit Tfrm_Init(QWidget* parent = nullptr);
 
-    QLineEdit* edKiszolgalo() const { return edKiszolgalo_; }
-    QLineEdit* edFelhasznalo() const { return edFelhasznalo_; }
     QLineEdit* edJelszo() const { return edJelszo_; }
-    QLineEdit* edAdatbazis() const { return edAdatbazis_; }
-    QLineEdit* edNev() const { return edNev_; }
-    QLineEdit* edPort() const { return edPort_; }
-    QPushButton* btRendben() const { return btRendben_; }
-
     // The six texts as typed, in profile order.
     QString profil() const;
     // "Kapcsolat tesztelése": true when the test connection opened; then

@@ -90,10 +90,13 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(QWidget* parent) : QDialog(
     setObjectName(QStringLiteral("frm_FelhasznaloSzerkeszt"));
     setWindowTitle(QStringLiteral("Felhasználó adatainak szerkesztése"));
     edKod_ = new QLineEdit(this);
+    edKod_->setObjectName(QStringLiteral("edKod"));
     edKod_->setMaxLength(15);
     edNev_ = new QLineEdit(this);
+    edNev_->setObjectName(QStringLiteral("edNev"));
     edNev_->setMaxLength(50);
     lbTelephely_ = new QLabel(kNincs, this);
+    lbTelephely_->setObjectName(QStringLiteral("lbTelephely"));
     auto* btPick = new QToolButton(this);
     btPick->setText(QStringLiteral("..."));
     auto* btClear = new QToolButton(this);
@@ -154,10 +157,6 @@ QCheckBox* Tfrm_FelhasznaloSzerkeszt::check(const QString& column) const {
         if (cb->objectName() == column)
             return cb;
     return nullptr;
-}
-
-QString Tfrm_FelhasznaloSzerkeszt::telephelyText() const {
-    return lbTelephely_->text();
 }
 
 void Tfrm_FelhasznaloSzerkeszt::setRow(const QSqlRecord& row, bool insert) {

@@ -28,13 +28,10 @@ public:
     // The row as the fields show it.
     QSqlRecord row() const;
 
-    QLineEdit* edKod() const { return edKod_; }
-    QLineEdit* edNev() const { return edNev_; }
     // "Első jelszó": the first password the row is saved with (a new user
     // is offered a random one); empty keeps an existing user's password.
     QLineEdit* edJelszo() const { return edJelszo_; }
     QCheckBox* check(const QString& column) const;
-    QString telephelyText() const;
 
     // "Jelszó visszaállítás": a new random first password in "Első
     // jelszó", saved with the row.

@@ -87,6 +87,7 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_Login"));
     setWindowTitle(QStringLiteral("Belépés azonosítás"));
     edFelhasznalo_ = new QLineEdit(this);
+    edFelhasznalo_->setObjectName(QStringLiteral("edFelhasznalo"));
     edJelszo_ = new QLineEdit(this);
     edJelszo_->setEchoMode(QLineEdit::Password);
     auto* form = new QFormLayout;

@@ -37,7 +37,6 @@ class Tfrm_Login : public QDialog {
 public:
     explicit Tfrm_Login(QWidget* parent = nullptr);
 
-    QLineEdit* edFelhasznalo() const { return edFelhasznalo_; }
     QLineEdit* edJelszo() const { return edJelszo_; }
 
     // "OK": checks, logs the attempt, closes with OK on success.

@@ -233,10 +233,6 @@ void Tfrm_SQL::closeResult() {
     aMasol_->setEnabled(false);
 }
 
-QAbstractItemModel* Tfrm_SQL::resultModel() const {
-    return grid_->model();
-}
-
 int Tfrm_SQL::currentRow() const {
     if (grid_->model() == nullptr || grid_->model()->rowCount() == 0)
         return -1;

@@ -57,13 +57,11 @@ public:
     // "Következő": the next row (from the current one) holding the text.
     void Kovetkezo();
 
-    // The shown result, the current row (from 0; -1 without one) and the
-    // status text; the remembered file name; whether table mode is on.
-    QAbstractItemModel* resultModel() const;
+    // The current row of the result (from 0; -1 without one) and the status
+    // text; the remembered file name.
     int currentRow() const;
     QString statusText() const;
     const QString& fileName() const { return fileName_; }
-    bool tableMode() const { return tableMode_; }
     sqleditor::SqlEditor* editor() const { return editor_; }
     const QStringList& tables() const { return tables_; }
 

@@ -19,7 +19,6 @@ public:
     // The shown balance and total of box 19 (payer 1 sender, 2 consignee).
     QString egyenleg(int payer) const;
     QString osszesen(int payer) const;
-    bool konyvelt() const { return booked_; }
     // Stores what was typed (nothing on a booked note); false on bad input.
     bool ment();
     void konyvel();

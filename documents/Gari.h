@@ -16,7 +16,6 @@ class Tfrm_Gari : public QDialog {
 public:
     explicit Tfrm_Gari(int szla, QWidget* parent = nullptr);
     QTableView* sorok() const { return lines_; }
-    QTableView* szamok() const { return numbers_; }
     // "Hozzáad": the typed numbers (one a line) to the current line.
     void hozzaad();
     void hozzaadSorok(const QStringList& numbers);
@@ -38,7 +37,6 @@ class Tfrm_GariKeres : public QDialog {
     Q_OBJECT
 public:
     explicit Tfrm_GariKeres(QWidget* parent = nullptr);
-    QLineEdit* kereso() const { return search_; }
     QTableView* grid() const { return grid_; }
     // The document of the current row; -1 when none.
     int aktualisSzla() const;

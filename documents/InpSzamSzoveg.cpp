@@ -290,6 +290,7 @@ Tfrm_InpBrutNet::Tfrm_InpBrutNet(QWidget* parent) : QDialog(parent) {
         pctRow->addWidget(pct);
         pctRow->addWidget(minus);
         other = new QLabel(page);
+        other->setObjectName(prefix + QStringLiteral("Other"));
         other->setAlignment(Qt::AlignRight);
         orig = new QLabel(page);
         disc = new QLabel(page);

@@ -54,8 +54,6 @@ public:
     Decimal qty() const;
     QString name() const;
     QString remark() const;
-    QLineEdit* qtyField() const { return qty_; }
-    QLineEdit* nameField() const { return name_; }
     QLineEdit* remarkField() const { return remark_; }
 
 protected:
@@ -100,12 +98,6 @@ public:
     bool netEntry() const { return netEntry_; }
     bool grossOnly() const { return grossOnly_; }
     QTabWidget* tabs() const { return tabs_; }
-    QLineEdit* netField() const { return net_; }
-    QLineEdit* grossField() const { return gross_; }
-    QLineEdit* netPercent() const { return netPct_; }
-    QLineEdit* grossPercent() const { return grossPct_; }
-    QLabel* grossLineOfNet() const { return netGrossLine_; }
-    QLabel* netLineOfGross() const { return grossNetLine_; }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -159,7 +151,6 @@ class Tfrm_Afa : public QDialog {
     Q_OBJECT
 public:
     explicit Tfrm_Afa(QWidget* parent = nullptr);
-    QRadioButton* normal() const { return normal_; }
     QRadioButton* reverse() const { return reverse_; }
 
 private:

@@ -23,10 +23,6 @@ public:
     explicit Tfrm_Kifizet(int szla, QWidget* parent = nullptr);
     // False when the document does not exist.
     bool loaded() const { return loaded_; }
-    QPushButton* okButton() const { return ok_; }
-    QPushButton* withdrawButton() const { return withdraw_; }
-    QLineEdit* referenceField() const { return reference_; }
-    TDatumMezo* dateField() const { return date_; }
     void pay();
     void withdraw();
 

@@ -15,9 +15,7 @@ public:
     Tfrm_Level(const QString& recipient, const QString& subject, const QString& body,
                QWidget* parent = nullptr);
     QLineEdit* cimzett() const { return recipient_; }
-    QLineEdit* targy() const { return subject_; }
     QPlainTextEdit* szoveg() const { return body_; }
-    QPushButton* kuldesGomb() const { return send_; }
     // "Küldés": the mail to the mail program; the window closes with OK
     // when the program took it, and stays open with the reason otherwise.
     void kuldes();

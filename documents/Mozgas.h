@@ -101,8 +101,7 @@ public:
     QString szlatip() const { return toSql(kind_, letterKind_); }
     DocKind kind() const { return kind_; }
     std::optional<LetterKind> letterKind() const { return letterKind_; }
-    // The header as the window holds it, and one column of it by name.
-    const docdata::Document& fejRekord() const { return doc_; }
+    // One column of the header, as the window holds it, by name.
     QVariant fej(const QString& field) const;
     void setFej(const QString& field, const QVariant& v);
     int sorCount() const;
@@ -113,9 +112,7 @@ public:
     const docdata::DocumentLine* sorRekord(int row) const;
     SorModel* lines() const { return lines_; }
     QTableView* grid() const { return grid_; }
-    QMenu* sorMenu() const { return sorMenu_; }
     QAction* action(const QString& name) const { return actions_.value(name); }
-    QDateEdit* teljesites() const { return teljPicker_; }
     QDateEdit* hatarido() const { return hataridoPicker_; }
     QString vatLabel() const;
     bool cmrResult() const { return cmrResult_; }

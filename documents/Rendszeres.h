@@ -22,7 +22,6 @@ public:
 
     TListDataset* lista() const { return list_; }
     QTableView* grid() const { return grid_; }
-    QLineEdit* kereso() const { return search_; }
     QAction* action(const QString& name) const;
     // "Összesen: " and the sum of quantity x net price of the listed rows.
     QString osszesen() const;

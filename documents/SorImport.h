@@ -66,7 +66,6 @@ public:
 
     QPlainTextEdit* szoveg() const { return text_; }
     QCheckBox* mezo(int i) const { return flags_.value(i); }
-    QComboBox* rendezes() const { return rend_; }
     QCheckBox* athelyez() const { return move_; }
     QLineEdit* utvonal() const { return folder_; }
     // "Megnyit": loads a file (false with a message when it cannot be read).

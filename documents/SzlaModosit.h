@@ -18,12 +18,8 @@ class Tfrm_SzlaModosit : public QDialog {
 public:
     Tfrm_SzlaModosit(int x, QWidget* parent = nullptr);
     int szla() const { return x_; }
-    QPushButton* chooseButton() const { return choose_; }
-    QPushButton* bookButton() const { return book_; }
-    QPushButton* bookPrintButton() const { return bookPrint_; }
     QPushButton* previewButton() const { return preview_; }
     QLineEdit* datumField() const { return datum_; }
-    QPlainTextEdit* valueField() const { return value_; }
     // The datum to correct: the picker, then its value dialog.
     void choose();
     // "OK, lezár" and "OK, nyomtat": books the document (and prints it).

@@ -171,6 +171,7 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
                               this));
     auto* row = new QHBoxLayout;
     kesz_ = new QPushButton(QStringLiteral("Kész, megjegyzés beszúr"), this);
+    kesz_->setObjectName(QStringLiteral("btKesz"));
     kesz_->setVisible(szerkesztheto_);
     kesz_->setObjectName(QStringLiteral("btKesz"));
     auto* megsem = new QPushButton(QStringLiteral("Mégsem"), this);

@@ -13,21 +13,16 @@ class Tfrm_Zaradek : public QDialog {
 public:
     explicit Tfrm_Zaradek(int szla, QWidget* parent = nullptr);
 
-    // Whether the document may be changed (a draft): only then is the save
-    // button shown.
-    bool szerkesztheto() const { return szerkesztheto_; }
     // The field's widget by column name.
     QWidget* mezo(const QString& column) const { return widgets_.value(column); }
     // The clause-text key of a column: a check box ending in "in" shares the
     // key of its amount column.
     static QString kulcs(const QString& column);
-    QString aktualisKulcs() const { return aktualis_; }
     void setAktualis(const QString& column) { aktualis_ = kulcs(column); }
     // "Záradék szöveg": the clause-text list on the current key.
     void zaradekSzoveg();
     // "Kész, megjegyzés beszúr": writes the clause columns; closes with OK.
     bool kesz();
-    QPushButton* keszGomb() const { return kesz_; }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;

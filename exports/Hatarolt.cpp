@@ -206,21 +206,6 @@ bool report(const THataroltProgress& p, qint64 done) {
 
 } // namespace
 
-QString hataroltOneLine(const QString& s) {
-    bool plain = true;
-    for (QChar c : s)
-        if (c == QLatin1Char('\\') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            plain = false;
-            break;
-        }
-    if (plain)
-        return s;
-    QString out;
-    out.reserve(s.size() + 8);
-    appendOneLine(out, s);
-    return out;
-}
-
 QString hataroltHeader(const QList<TExportField>& fields, const THataroltOptions& o) {
     if (o.noHeader)
         return QString();

@@ -33,9 +33,6 @@ struct THataroltOptions {
 QString hataroltHeader(const QList<TExportField>& fields, const THataroltOptions& o);
 // One data line of the source's current row (no final separator).
 QString hataroltLine(const TExportSource& src, const THataroltOptions& o);
-// A value made one line: backslashes doubled, each line break written as the
-// two characters backslash and n.
-QString hataroltOneLine(const QString& s);
 
 // Called once per row with the rows done; false stops the export (the rows
 // done so far are kept).

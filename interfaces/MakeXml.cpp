@@ -1,23 +1,10 @@
 // A line-based XML text writer.
 #include "interfaces/MakeXml.h"
 
-#include "foundation/money/Amounts.h"
-#include "foundation/money/Decimal.h"
 #include "foundation/text/PrivateFile.h"
 #include "foundation/text/XMLFunc.h"
 
 #include <QFile>
-#include <QRegularExpression>
-
-namespace {
-
-QString stripPrefixes(QString xml) {
-    static const QRegularExpression prefixes(QStringLiteral("(ns[2-5]|base):"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    return xml.remove(prefixes);
-}
-
-} // namespace
 
 QString TXml::indent() const {
     return FIndent.repeated(FDepth);
@@ -63,22 +50,10 @@ void TXml::AddInt(const QString& name, qint64 value) {
     appendElement(name, QString::number(value));
 }
 
-void TXml::AddFloat(const QString& name, const QString& format, const Decimal& value) {
-    appendElement(name,
-                  formatFloatDelphi(format, value).replace(QLatin1Char(','), QLatin1Char('.')));
-}
-
 void TXml::AddDate(const QString& name, const QDate& date) {
     if (!date.isValid())
         return;
     appendElement(name, date.toString(QStringLiteral("yyyy-MM-dd")));
-}
-
-void TXml::AddDateTime(const QString& name, const QDateTime& moment) {
-    if (!moment.isValid())
-        return;
-    appendElement(name,
-                  moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z'));
 }
 
 bool TXml::Save(const QString& fileName) const {
@@ -91,33 +66,10 @@ bool TXml::Save(const QString& fileName) const {
     return f.write(data) == data.size() && f.flush();
 }
 
-bool TXml::Load(const QString& fileName) {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QString text = QString::fromUtf8(f.readAll());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    FLines = text.split(QLatin1Char('\n'));
-    return true;
-}
-
 QString TXml::GetXml(bool compact) const {
     QString xml = FLines.join(QLatin1String("\r\n")).trimmed();
     if (compact) {
         xml.remove(QLatin1Char('\t')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     }
     return xml;
-}
-
-bool TXml::ExistsNode(const QString& name, const QString& xml) const {
-    QString text = stripPrefixes(xml);
-    if (text.isEmpty())
-        text = stripPrefixes(GetXml(false));
-    return text.contains(QLatin1Char('<') + name + QLatin1Char('>'));
-}
-
-QString TXml::GetNode(const QString& name, const QString& xml) const {
-    return xmlTagValueNs(name, stripPrefixes(xml.isEmpty() ? GetXml(false) : xml));
 }

@@ -157,13 +157,6 @@ const PirelUzenet* pirelSzamNemEgyediUzenet(const QList<PirelFeldolgozas>& resul
     return nullptr;
 }
 
-QList<PirelUzenet> pirelHibaUzenetek(const PirelValasz& v) {
-    QList<PirelUzenet> out;
-    for (const PirelElem* e : v.root.findAll(QStringLiteral("technicalValidationMessages")))
-        out.append(readMessage(*e, false));
-    return out;
-}
-
 const PirelCim* PirelAdozo::seat() const {
     for (const PirelCim& c : addresses)
         if (c.type == QLatin1String("HQ"))

@@ -67,9 +67,6 @@ QString pirelStatuszKod(const PirelValasz& v);
 // this one or another, which only a look at that invoice tells).
 const PirelUzenet* pirelSzamNemEgyediUzenet(const QList<PirelFeldolgozas>& results);
 
-// The technical validation messages of an error answer.
-QList<PirelUzenet> pirelHibaUzenetek(const PirelValasz& v);
-
 struct PirelCim {
     QString type; // HQ, SITE, BRANCH
     QString countryCode, region, postalCode, city, streetName, publicPlaceCategory, number,

@@ -168,6 +168,7 @@ Tfrm_DokuFeltolt::Tfrm_DokuFeltolt(const VestoraFajl& f, bool level, QWidget* pa
     name->setObjectName(QStringLiteral("LblFile"));
     layout->addWidget(name);
     level_ = new QCheckBox(QStringLiteral("E-mail küldés is"), this);
+    level_->setObjectName(QStringLiteral("cbLevel"));
     level_->setChecked(level);
     layout->addWidget(level_);
     bar_ = new QProgressBar(this);

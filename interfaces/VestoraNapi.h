@@ -79,7 +79,6 @@ public:
     QPushButton* stopButton() const { return stop_; }
     QCheckBox* printBox() const { return nyomtat_; }
     QCheckBox* ftpBox() const { return ftp_; }
-    QLabel* storage() const { return tarhely_; }
     QAction* action(const QString& name) const;
     bool running() const { return running_; }
     // Ends the run after the document being sent now.

@@ -36,6 +36,7 @@ Tfrm_BizKeres::Tfrm_BizKeres(const QStringList& items, QWidget* parent)
     layout->addWidget(box);
     auto* form = new QFormLayout;
     number_ = new QLineEdit(this);
+    number_->setObjectName(QStringLiteral("edSzam"));
     form->addRow(QStringLiteral("Bizonylatszám"), number_);
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(this);
@@ -64,10 +65,6 @@ int Tfrm_BizKeres::itemCount() const {
 void Tfrm_BizKeres::setChosen(int index) {
     if (auto* b = group_->button(index))
         b->setChecked(true);
-}
-
-void Tfrm_BizKeres::setNumberText(const QString& text) {
-    number_->setText(text);
 }
 
 QString Tfrm_BizKeres::docType() const {

@@ -18,7 +18,6 @@ public:
 
     int itemCount() const;
     void setChosen(int index);
-    void setNumberText(const QString& text);
     // The letter before the first ":" of the chosen item.
     QString docType() const;
     // The typed number; -1 when it is 0 or not a whole number.

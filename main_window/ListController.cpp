@@ -381,6 +381,7 @@ TListController::TListController(QWidget* parent, ActionLookup actionOf)
     bar->addStretch();
     ol->addLayout(bar);
     QryOsszesito = new QStandardItemModel(this);
+    QryOsszesito->setObjectName(QStringLiteral("QryOsszesito"));
     summaryGrid_ = new QTableView(pOsszesito);
     summaryGrid_->setObjectName(QStringLiteral("DBGridOsszesito"));
     summaryGrid_->setModel(QryOsszesito);
@@ -899,10 +900,10 @@ void TListController::OsszesitoFrissit(int view) {
                              ? TblCikkszam->value(QStringLiteral("cikkszam")).toString()
                              : QString();
     const int customer = TblVevo->isOpen() ? TblVevo->value(QStringLiteral("ugyfel")).toInt() : 0;
-    LastSummaryCall = "CALL sp_osszesito" + QString::number(view) + "(?, ?, ?, ?);";
+    const QString call = "CALL sp_osszesito" + QString::number(view) + "(?, ?, ?, ?);";
     LastSummaryValues = {DateTimePicker1->date(), DateTimePicker2->date(), item, customer};
     // Quantities and amounts as the server's exact decimals.
-    const QList<QSqlRecord> rows = sqlRows(LastSummaryCall, LastSummaryValues);
+    const QList<QSqlRecord> rows = sqlRows(call, LastSummaryValues);
     const QStringList fields = {"sor", "cikkszam", "cikkszam_nev", "db", "netto", "brutto", "vat"};
     const QStringList captions = {"",      "Azonosító", "Megnevezés", "Mennyiség",
                                   "Nettó", "Bruttó",    "Devizanem"};

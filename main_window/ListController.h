@@ -56,16 +56,13 @@ public:
     QCheckBox* showAllBox(int view);
     TListDataset* dataset(int view) const;
     TListDataset* preview() const { return QryBetekinto; }
-    QFrame* previewPanel() const { return pBetekinto; }
     QTableView* previewGrid() const { return previewGrid_; }
     QFrame* summaryPanel() const { return pOsszesito; }
     QDateEdit* summaryFrom() const { return DateTimePicker1; }
     QDateEdit* summaryTo() const { return DateTimePicker2; }
-    const QStandardItemModel* summaryModel() const { return QryOsszesito; }
     QTableView* summaryGrid() const { return summaryGrid_; }
-    // The procedure call of the last summary and the values bound to it
-    // (from, to, item code, customer key).
-    const QString& lastSummaryCall() const { return LastSummaryCall; }
+    // The values bound to the last summary's call (from, to, item code,
+    // customer key).
     const QVariantList& lastSummaryValues() const { return LastSummaryValues; }
 
     // ---- state ----
@@ -185,7 +182,6 @@ private:
     QTableView* summaryGrid_ = nullptr;
     QToolButton* ujIdoszak_ = nullptr;
     QToolButton* osszNyom_ = nullptr;
-    QString LastSummaryCall;
     QVariantList LastSummaryValues;
 
     TSzlaWhereCtx whereCtx;

@@ -140,21 +140,11 @@ public:
     // Re-opens the connection after it was lost and re-sends the character
     // set; true when it is usable again.
     bool reconnect();
-    QTimer* statusPollTimer() const { return PirelTimer; }
-    QTimer* importTimer() const { return Timer4; }
-    QFrame* noticePanel() const { return pUzenet; }
-    const QLabel* noticeText() const { return LblUzenet; }
-    // The notice's two buttons: 1 "Rendben", 2 "… többet ne figyelmeztessen".
-    QPushButton* noticeButton(int which) const { return which == 2 ? BtnUzenet2 : BtnUzenet1; }
-    int noticeId() const { return NoticeId; }
-    const QString& noticeLink() const { return NoticeLink; }
     void UzenetMutat();
     void UzenetGomb(bool forGood);
     // While a command runs, timers do not re-read the lists under it: the
     // refresh waits until the command has finished.
     bool commandRunning() const { return commandDepth_ > 0; }
-    // Status bar panels counted from 0: record count, clock, time stamps.
-    const QLabel* statusPanel(int i) const { return StatusPanel[i]; }
     // The status bar's progress bar, for long commands.
     QProgressBar* progressBar() const { return ProgressBar1; }
 
@@ -244,7 +234,7 @@ private:
     int NoticeId = 0;
     bool NoticeOnce = false; // the notice shown is read for good by "Rendben"
     QString NoticeLink;
-    QLabel* StatusPanel[4] = {};
+    QLabel* StatusPanel[4] = {}; // record count, clock, time stamps
     QProgressBar* ProgressBar1 = nullptr;
 
     QHash<QString, QAction*> actions_;

@@ -54,11 +54,13 @@ void Tfrm_Main::buildUi() {
     pUzenet->setFixedSize(393, 257);
     auto* ul = new QVBoxLayout(pUzenet);
     LblUzenet = new QLabel(pUzenet);
+    LblUzenet->setObjectName(QStringLiteral("LblUzenet"));
     LblUzenet->setWordWrap(true);
     LblUzenet->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     LblUzenet->setFixedWidth(393 - 48);
     ul->addWidget(LblUzenet, 1);
     LblUzLink = new QLabel(pUzenet);
+    LblUzLink->setObjectName(QStringLiteral("LblUzLink"));
     LblUzLink->setTextFormat(Qt::PlainText);
     LblUzLink->setStyleSheet(QStringLiteral("color: white; text-decoration: underline;"));
     LblUzLink->setCursor(Qt::PointingHandCursor);
@@ -66,6 +68,8 @@ void Tfrm_Main::buildUi() {
     ul->addWidget(LblUzLink);
     BtnUzenet1 = new QPushButton(QStringLiteral("Rendben"), pUzenet);
     BtnUzenet2 = new QPushButton(QStringLiteral("Rendben\ntöbbet ne figyelmeztessen"), pUzenet);
+    BtnUzenet1->setObjectName(QStringLiteral("BtnUzenet1"));
+    BtnUzenet2->setObjectName(QStringLiteral("BtnUzenet2"));
     ul->addWidget(BtnUzenet1);
     ul->addWidget(BtnUzenet2);
     connect(BtnUzenet1, &QPushButton::clicked, this, [this] { UzenetGomb(false); });
@@ -76,6 +80,7 @@ void Tfrm_Main::buildUi() {
     static const int widths[4] = {77, 225, 333, 50};
     for (int i = 0; i < 4; ++i) {
         StatusPanel[i] = new QLabel(this);
+        StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         StatusPanel[i]->setMinimumWidth(widths[i]);
         if (i == 0 || i == 2)
             StatusPanel[i]->setAlignment(Qt::AlignCenter);
@@ -89,6 +94,7 @@ void Tfrm_Main::buildUi() {
     Timer2->setInterval(10000);
     connect(Timer2, &QTimer::timeout, this, &Tfrm_Main::clockTick);
     PirelTimer = new QTimer(this);
+    PirelTimer->setObjectName(QStringLiteral("PirelTimer"));
     PirelTimer->setInterval(120000);
     connect(PirelTimer, &QTimer::timeout, this, &Tfrm_Main::PirelTick);
     TimerSec = new QTimer(this);
@@ -104,6 +110,7 @@ void Tfrm_Main::buildUi() {
     TimerHirek->setInterval(10000);
     connect(TimerHirek, &QTimer::timeout, this, [] { hirfolyamMutat(); });
     Timer4 = new QTimer(this);
+    Timer4->setObjectName(QStringLiteral("Timer4"));
     Timer4->setSingleShot(true);
     Timer4->setInterval(1000);
     connect(Timer4, &QTimer::timeout, this, &Tfrm_Main::onImportTimer);

@@ -51,7 +51,6 @@ public:
     void open(const QString& item);
 
     TorzsPanel* items() const { return items_; }
-    QTableView* categoriesGrid() const { return lower_; }
     const QStandardItemModel* categories() const { return model_; }
     QLineEdit* searchBox() const { return search_; }
     QString currentItem() const { return item_; }

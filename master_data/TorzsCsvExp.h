@@ -72,7 +72,6 @@ public:
     QButtonGroup* separators() const { return hatarolo_; }
     QButtonGroup* qualifiers() const { return szovegjelolo_; }
     QCheckBox* ftpBox() const { return ftpKell_; }
-    QLineEdit* passwordField() const { return password_; }
 
 protected:
     void showEvent(QShowEvent* e) override;

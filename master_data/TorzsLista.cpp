@@ -274,6 +274,7 @@ Tfrm_TorzsLista::Tfrm_TorzsLista(const QString& formName, const QString& caption
         layout->addWidget(panels_[0], 1);
     } else {
         tabs_ = new QTabWidget(this);
+        tabs_->setObjectName(QStringLiteral("tcTablak"));
         for (TorzsPanel* p : panels_)
             tabs_->addTab(p, p->tabla().tabCaption);
         layout->addWidget(tabs_, 1);
@@ -383,18 +384,10 @@ void Tfrm_TorzsLista::setCurrentTab(int i) {
         tabs_->setCurrentIndex(i);
 }
 
-int Tfrm_TorzsLista::currentTab() const {
-    return tabs_ ? tabs_->currentIndex() : 0;
-}
-
 void Tfrm_TorzsLista::open() {
     for (TorzsPanel* p : panels_)
         p->open();
     updateStatus();
-}
-
-void Tfrm_TorzsLista::setSearchText(const QString& text) {
-    search_->setText(text);
 }
 
 QString Tfrm_TorzsLista::statusText() const {

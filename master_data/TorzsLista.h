@@ -162,11 +162,9 @@ public:
     TorzsPanel* panel(int i = 0) const { return panels_.value(i); }
     TorzsPanel* currentPanel() const;
     void setCurrentTab(int i);
-    int currentTab() const;
     // Opens every table's query.
     void open();
     QLineEdit* searchBox() const { return search_; }
-    void setSearchText(const QString& text);
     QString statusText() const;
     // Focus the search box when the window is shown.
     void setFocusSearchOnShow(bool on) { focusSearch_ = on; }

@@ -100,7 +100,6 @@ public:
     QString text(const QString& column) const;
     void setValue(const QString& column, const QVariant& v);
     QWidget* field(const QString& column) const { return binding_.control(column); }
-    const FieldBinding& binding() const { return binding_; }
     QPushButton* okButton() const { return ok_; }
     const TorzsSzerkesztDef& def() const { return def_; }
 

@@ -23,8 +23,6 @@ public:
     // The tax number as displayed (with its dashes) and the country code.
     QString adoszam() const;
     QString orszag() const;
-    QLineEdit* adoszamEdit() const { return adoszam_; }
-    QLineEdit* orszagEdit() const { return orszag_; }
     // OK: the checks; false (with the message) keeps the dialog open.
     bool ok();
 

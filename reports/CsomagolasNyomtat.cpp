@@ -260,6 +260,7 @@ Tfrm_CikkCsomNyom::Tfrm_CikkCsomNyom(QWidget* parent) : QDialog(parent) {
     auto* typeLayout = new QVBoxLayout(type);
     auto* fee = new QRadioButton(QStringLiteral("Termékdíj"), type);
     epr_ = new QRadioButton(QStringLiteral("EPR - Gyártói felelősség"), type);
+    epr_->setObjectName(QStringLiteral("rbEpr"));
     fee->setChecked(true);
     typeLayout->addWidget(fee);
     typeLayout->addWidget(epr_);
@@ -294,6 +295,8 @@ Tfrm_CikkCsomNyom::Tfrm_CikkCsomNyom(QWidget* parent) : QDialog(parent) {
     auto* pl = new QGridLayout(period);
     from_ = new QDateEdit(QDate::currentDate(), period);
     to_ = new QDateEdit(QDate::currentDate(), period);
+    from_->setObjectName(QStringLiteral("dtTol"));
+    to_->setObjectName(QStringLiteral("dtIg"));
     for (QDateEdit* e : {from_, to_}) {
         e->setCalendarPopup(true);
         e->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));

@@ -34,10 +34,7 @@ class Tfrm_CikkCsomNyom : public QDialog {
     Q_OBJECT
 public:
     explicit Tfrm_CikkCsomNyom(QWidget* parent = nullptr);
-    QRadioButton* eprButton() const { return epr_; }
     QButtonGroup* kinds() const { return kinds_; }
-    QDateEdit* fromEdit() const { return from_; }
-    QDateEdit* toEdit() const { return to_; }
     // The period buttons, Today being the day they count from.
     enum class Period { Today, Week, Month, LastMonth, Year };
     void setPeriod(Period p, const QDate& today);

@@ -99,6 +99,7 @@ Tfrm_Kontir::Tfrm_Kontir(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 3; ++i) {
         heading->addWidget(new QLabel(captions[i], this), i, 1);
         totals_[i] = new QLabel(this);
+        totals_[i]->setObjectName(QStringLiteral("lbOsszesen%1").arg(i));
         totals_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         heading->addWidget(totals_[i], i, 2);
     }
@@ -180,14 +181,6 @@ QAction* Tfrm_Kontir::makeAction(const QString& name, const QString& caption,
 void Tfrm_Kontir::loadJob(const QString& job) {
     job_ = job;
     reload();
-}
-
-QString Tfrm_Kontir::totalText(int i) const {
-    return totals_[i]->text();
-}
-
-QString Tfrm_Kontir::customerText() const {
-    return customer_->text();
 }
 
 void Tfrm_Kontir::fill(Lista& l, const QString& sql, const QVariantList& values) {

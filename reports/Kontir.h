@@ -23,15 +23,7 @@ public:
     void loadJob(const QString& job);
     const QString& job() const { return job_; }
 
-    QTableView* leftGrid() const { return left_.grid; }
-    QTableView* rightGrid() const { return right_.grid; }
-    QStandardItemModel* leftModel() const { return left_.model; }
-    QStandardItemModel* rightModel() const { return right_.model; }
-    QTabBar* directionTabs() const { return tabs_; }
     QLineEdit* searchBox() const { return search_; }
-    // The heading's texts: cost, revenue, balance (as shown) and customer.
-    QString totalText(int i) const;
-    QString customerText() const;
 
     QAction* aJobbra = nullptr;
     QAction* aJobbra2 = nullptr;

@@ -36,6 +36,7 @@ Tfrm_NyomValaszt::Tfrm_NyomValaszt(const QStringList& printers, bool offerHtml, 
         boxLayout->addWidget(b);
     }
     printerLabel_->setText(QStringLiteral("Nyomtató"));
+    printers_->setObjectName(QStringLiteral("cbNyomtato"));
     printers_->setEditable(true);
     printers_->addItems(printers);
     auto* buttons = new QDialogButtonBox(this);
@@ -76,10 +77,6 @@ QString Tfrm_NyomValaszt::printerName() const {
 
 void Tfrm_NyomValaszt::setPrinterName(const QString& name) {
     printers_->setEditText(name);
-}
-
-bool Tfrm_NyomValaszt::printerEnabled() const {
-    return printers_->isEnabled();
 }
 
 int Tfrm_NyomValaszt::itemCount() const {

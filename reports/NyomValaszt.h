@@ -25,7 +25,6 @@ public:
     void setChoice(int item);
     QString printerName() const;
     void setPrinterName(const QString& name);
-    bool printerEnabled() const;
     int itemCount() const;
 
 protected:

@@ -134,6 +134,8 @@ void Tfrm_SzlaAfaOssz::build() {
     auto* dl = new QVBoxLayout(datum);
     byIssue_ = new QRadioButton(QStringLiteral("Kiadás dátuma"), datum);
     byFulfilment_ = new QRadioButton(QStringLiteral("Teljesítés dátuma"), datum);
+    byIssue_->setObjectName(QStringLiteral("rbKiadas"));
+    byFulfilment_->setObjectName(QStringLiteral("rbTeljesites"));
     byIssue_->setChecked(true);
     dl->addWidget(byIssue_);
     dl->addWidget(byFulfilment_);
@@ -190,20 +192,6 @@ QString Tfrm_SzlaAfaOssz::periodCaption() const {
 void Tfrm_SzlaAfaOssz::setPeriod(const QDate& from, const QDate& to) {
     from_->setDate(from);
     to_->setDate(to);
-}
-
-void Tfrm_SzlaAfaOssz::setByFulfilment(bool fulfilment) {
-    (fulfilment ? byFulfilment_ : byIssue_)->setChecked(true);
-}
-
-void Tfrm_SzlaAfaOssz::setCurrencyFilter(const QString& vat) {
-    const int i = vat_->findText(vat);
-    vat_->setCurrentIndex(i < 0 ? 0 : i);
-}
-
-void Tfrm_SzlaAfaOssz::setPaymentFilter(const QString& name) {
-    const int i = fiztip_->findText(name);
-    fiztip_->setCurrentIndex(i < 0 ? 0 : i);
 }
 
 void Tfrm_SzlaAfaOssz::refresh() {

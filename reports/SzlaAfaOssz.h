@@ -43,9 +43,6 @@ public:
     int leftOut() const { return leftOut_; }
 
     void setPeriod(const QDate& from, const QDate& to);
-    void setByFulfilment(bool fulfilment);
-    void setCurrencyFilter(const QString& vat);
-    void setPaymentFilter(const QString& name);
     QWidget* settingsPanel() const { return settings_; }
 
     // The print of the window's rows and columns.

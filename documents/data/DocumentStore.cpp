@@ -164,7 +164,7 @@ int sessionInt(const QSqlDatabase& db, const QString& variable) {
 // counter row is released at once); any error rolls it back here. A
 // counter row that is missing rolls the unit back; makeCounter() makes it
 // in a statement of its own and the unit runs again.
-void runNumbering(const QSqlDatabase& dbIn, const QString& what,
+void runNumbering(const QSqlDatabase& dbIn, const db::RetryPolicy& retries, const QString& what,
                   const std::function<void(bool ownTransaction)>& unit,
                   const std::function<void()>& makeCounter) {
     QSqlDatabase db = dbIn;
@@ -185,7 +185,7 @@ void runNumbering(const QSqlDatabase& dbIn, const QString& what,
                         throw;
                     }
                 },
-                db);
+                db, retries);
             return;
         } catch (const SqlError& e) {
             if (e.number() != kMissingCounter || proba >= 2)
@@ -197,8 +197,9 @@ void runNumbering(const QSqlDatabase& dbIn, const QString& what,
 
 } // namespace
 
-DocumentStore::DocumentStore(QSqlDatabase db)
-    : db_(std::move(db)), statements_(std::make_shared<db::StatementCache>(db_)) {}
+DocumentStore::DocumentStore(QSqlDatabase db, db::RetryPolicy retries)
+    : db_(std::move(db)), retries_(std::move(retries)),
+      statements_(std::make_shared<db::StatementCache>(db_)) {}
 
 QSqlQuery DocumentStore::correctionRow(int key) const {
     QSqlQuery q = bound(db_, QStringLiteral("SELECT * FROM szla WHERE szla = ?"), {key});
@@ -320,7 +321,7 @@ int DocumentStore::createDocument(const NewDocument& head, const QList<DocumentL
                                   bool book) {
     int key = 0;
     runNumbering(
-        db_,
+        db_, retries_,
         book ? QStringLiteral("az új bizonylat mentése és könyvelése")
              : QStringLiteral("az új bizonylat mentése"),
         [&](bool own) {
@@ -357,7 +358,7 @@ int DocumentStore::createAndBook(const NewDocument& head, const QList<DocumentLi
 void DocumentStore::makeCounter(const QString& kind) {
     db::runStatement(
         QStringLiteral("a(z) %1 bizonylatfajta számlálójának létrehozása").arg(kind),
-        [&] { bound(db_, QStringLiteral("CALL szamlalo_keszit_tip(?)"), {kind}); }, db_);
+        [&] { bound(db_, QStringLiteral("CALL szamlalo_keszit_tip(?)"), {kind}); }, db_, retries_);
 }
 
 bool DocumentStore::bookInUnit(int key) {
@@ -388,7 +389,7 @@ int DocumentStore::appendLines(int key, const QList<DocumentLine>& lines) {
             statements_->run(QStringLiteral("CALL szla_osszesit(?)"), {key});
             last = first + int(lines.size()) - 1;
         },
-        db_);
+        db_, retries_);
     return last;
 }
 
@@ -436,7 +437,7 @@ SaveResult DocumentStore::saveHeader(int key, int version,
             if (after)
                 after();
         },
-        db_);
+        db_, retries_);
     return saved ? SaveResult::Saved : SaveResult::ChangedElsewhere;
 }
 
@@ -470,7 +471,7 @@ bool DocumentStore::saveClauses(int key, const QList<QPair<QString, QVariant>>& 
             writeColumns(key, values);
             saved = true;
         },
-        db_);
+        db_, retries_);
     return saved;
 }
 
@@ -488,7 +489,7 @@ void DocumentStore::setLineText(int key, int line, LineText which, const QString
                       .arg(column),
                   {value.left(width), key, line});
         },
-        db_);
+        db_, retries_);
 }
 
 void DocumentStore::setLinePrice(int key, int line, const Decimal& price, bool gross) {
@@ -507,7 +508,7 @@ void DocumentStore::setLinePrice(int key, int line, const Decimal& price, bool g
                    line});
             callWithKey(db_, "CALL szla_osszesit(?)", key);
         },
-        db_);
+        db_, retries_);
 }
 
 void DocumentStore::setLineQuantity(int key, int line, const Decimal& quantity) {
@@ -518,7 +519,7 @@ void DocumentStore::setLineQuantity(int key, int line, const Decimal& quantity) 
                   {decimal(quantity), key, line});
             callWithKey(db_, "CALL szla_osszesit(?)", key);
         },
-        db_);
+        db_, retries_);
 }
 
 void DocumentStore::deleteLine(int key, int line) {
@@ -527,7 +528,7 @@ void DocumentStore::deleteLine(int key, int line) {
         [&] {
             bound(db_, QStringLiteral("CALL sp_sortorol(?, ?)"), {key, line});
         },
-        db_);
+        db_, retries_);
 }
 
 void DocumentStore::swapLines(int key, int first, int second) {
@@ -536,7 +537,7 @@ void DocumentStore::swapLines(int key, int first, int second) {
         [&] {
             bound(db_, QStringLiteral("CALL sp_sorcsere(?, ?, ?)"), {key, first, second});
         },
-        db_);
+        db_, retries_);
 }
 
 void DocumentStore::setReverseCharge(int key, int vatCode) {
@@ -554,7 +555,7 @@ void DocumentStore::setReverseCharge(int key, int vatCode) {
                   {vatCode, key});
             callWithKey(db_, "CALL szla_osszesit(?)", key);
         },
-        db_);
+        db_, retries_);
 }
 
 void DocumentStore::setCustomer(int key, int customer) {
@@ -563,7 +564,7 @@ void DocumentStore::setCustomer(int key, int customer) {
         [&] {
             bound(db_, QStringLiteral("CALL sp_setugyfel(?, ?)"), {key, customer});
         },
-        db_);
+        db_, retries_);
 }
 
 void DocumentStore::setCurrency(int key, const QString& currency, const Decimal& rate) {
@@ -572,7 +573,7 @@ void DocumentStore::setCurrency(int key, const QString& currency, const Decimal&
         [&] {
             bound(db_, QStringLiteral("CALL sp_setvat(?, ?, ?)"), {key, currency, decimal(rate)});
         },
-        db_);
+        db_, retries_);
 }
 
 // The routine is a transaction of its own: the guard runs it as one
@@ -586,20 +587,20 @@ int DocumentStore::generateRecurring(int customer, const QString& kind, const QD
             made = callForInt(db_, QStringLiteral("sp_genrendszeres"), {customer},
                               {kind.left(1), end, user.left(15), key});
         },
-        db_);
+        db_, retries_);
     return made;
 }
 
 void DocumentStore::cancelOther(int key) {
     db::runStatement(
         munka(key, QStringLiteral("sztornózása")),
-        [&] { callWithKey(db_, "CALL sp_bizsztorno(?)", key); }, db_);
+        [&] { callWithKey(db_, "CALL sp_bizsztorno(?)", key); }, db_, retries_);
 }
 
 void DocumentStore::setPackaging(int key) {
     db::runStatement(
         munka(key, QStringLiteral("csomagolási adatainak beállítása")),
-        [&] { callWithKey(db_, "CALL sp_szlasetcsom(?)", key); }, db_);
+        [&] { callWithKey(db_, "CALL sp_szlasetcsom(?)", key); }, db_, retries_);
 }
 
 // The numbering routine is a transaction of its own (the counter row locked
@@ -609,7 +610,7 @@ int DocumentStore::deliveryNumber(int key) {
     int number = 0;
     db::runStatement(
         munka(key, QStringLiteral("szállítólevélszámának kiadása")),
-        [&] { number = callForInt(db_, QStringLiteral("sp_szallevszam"), {key}); }, db_);
+        [&] { number = callForInt(db_, QStringLiteral("sp_szallevszam"), {key}); }, db_, retries_);
     return number;
 }
 
@@ -629,20 +630,20 @@ bool DocumentStore::closeExpiredOffer(int key, const QString& what) {
                                {QStringLiteral("konyvelve"), toSql(DocState::Booked)}});
             return true;
         },
-        db_);
+        db_, retries_);
 }
 
 void DocumentStore::recompute(int key) {
     db::runStatement(
         munka(key, QStringLiteral("összesítése")),
-        [&] { callWithKey(db_, "CALL sp_szlaosszar(?)", key); }, db_);
+        [&] { callWithKey(db_, "CALL sp_szlaosszar(?)", key); }, db_, retries_);
 }
 
 void DocumentStore::write(const QString& what, int key,
                           const QList<QPair<QString, QVariant>>& values, const QString& also,
                           const QString& condition, const QList<QPair<QString, QVariant>>& extra) {
     db::runStatement(
-        what, [&] { writeColumns(key, values, also, condition, extra); }, db_);
+        what, [&] { writeColumns(key, values, also, condition, extra); }, db_, retries_);
 }
 
 void DocumentStore::addPrints(int key, int copies, const QString& what) {
@@ -668,7 +669,7 @@ void DocumentStore::settleRoundingRemainders() {
                                  "(penzfizetve <> 0) AND (vat = 'HUF') AND (konyvelve = ?)"),
                   {toSql(DocState::Booked)});
         },
-        db_);
+        db_, retries_);
 }
 
 void DocumentStore::setExternalOriginal(int key, const QString& number) {
@@ -686,7 +687,7 @@ void DocumentStore::setAdvanceLink(int key, int line, int advance) {
                   QStringLiteral("UPDATE szla_sor1 SET elolegszla = ? WHERE szla = ? AND sor = ?"),
                   {advance, key, line});
         },
-        db_);
+        db_, retries_);
 }
 
 void DocumentStore::setImported(int key, int importId, const QString& plate) {
@@ -728,7 +729,7 @@ void DocumentStore::markReportAsked(int key, const QString& what) {
 bool DocumentStore::markReportSending(int key, const QString& jel, const QString& what) {
     return db::runTransactionValue(
         what, [&] { return callForInt(db_, QStringLiteral("sp_pirel_kuldes"), {key}, {jel}) == 1; },
-        db_);
+        db_, retries_);
 }
 
 void DocumentStore::setWarning(int key, const QString& text) {
@@ -741,7 +742,7 @@ void DocumentStore::setWarning(int key, const QString& text) {
             bound(db_, QStringLiteral("CALL sp_figy(2, ?, '', ?, ?)"),
                   {key, flag, text.isNull() ? QStringLiteral("") : text});
         },
-        db_);
+        db_, retries_);
 }
 
 void DocumentStore::stampBookingAttempt(int key) {
@@ -752,7 +753,7 @@ void DocumentStore::stampBookingAttempt(int key) {
 void DocumentStore::prepareBooking(int key) {
     db::runStatement(
         munka(key, QStringLiteral("könyvelése")),
-        [&] { callWithKey(db_, "CALL szla_szamlalo_elore(?)", key); }, db_);
+        [&] { callWithKey(db_, "CALL szla_szamlalo_elore(?)", key); }, db_, retries_);
 }
 
 // The routines below are transactions of their own on the server; the
@@ -767,7 +768,8 @@ bool DocumentStore::book(int key) {
     }
     db::runStatement(
         munka(key, QStringLiteral("könyvelése")),
-        [&] { booked = callForInt(db_, QStringLiteral("sp_konyveles"), {key}) == 1; }, db_);
+        [&] { booked = callForInt(db_, QStringLiteral("sp_konyveles"), {key}) == 1; }, db_,
+        retries_);
     return booked;
 }
 
@@ -775,7 +777,8 @@ int DocumentStore::cancel(int key, const QString& user) {
     int uj = 0;
     db::runStatement(
         munka(key, QStringLiteral("sztornózása")),
-        [&] { uj = callForInt(db_, QStringLiteral("sp_szlasztorno"), {key}, {user}); }, db_);
+        [&] { uj = callForInt(db_, QStringLiteral("sp_szlasztorno"), {key}, {user}); }, db_,
+        retries_);
     return uj;
 }
 
@@ -786,7 +789,7 @@ int DocumentStore::copy(int key, const QString& kind, int n, const QString& user
         [&] {
             uj = callForInt(db_, QStringLiteral("sp_szlamasol"), {key}, {kind, n, user});
         },
-        db_);
+        db_, retries_);
     return uj;
 }
 
@@ -798,7 +801,7 @@ int DocumentStore::fulfil(int key, const QString& kind, bool again, const QStrin
             uj = callForInt(db_, QStringLiteral("sp_teljesul"), {key},
                             {kind, again ? QStringLiteral("I") : QStringLiteral("N"), user});
         },
-        db_);
+        db_, retries_);
     return uj;
 }
 
@@ -819,7 +822,7 @@ int DocumentStore::settlePaidFlags(int customer) {
                       {customer, customer});
             settled = q.numRowsAffected();
         },
-        db_);
+        db_, retries_);
     return settled;
 }
 
@@ -827,7 +830,7 @@ int DocumentStore::voucherNumber(int key) {
     int number = 0;
     db::runStatement(
         munka(key, QStringLiteral("pénztárbizonylat-számának kiadása")),
-        [&] { number = callForInt(db_, QStringLiteral("sp_penztarbiz"), {key}); }, db_);
+        [&] { number = callForInt(db_, QStringLiteral("sp_penztarbiz"), {key}); }, db_, retries_);
     return number;
 }
 
@@ -843,7 +846,7 @@ CombineResult DocumentStore::combine(int customer, const QString& workstation, D
             r.key = row.value(0);
             r.error = static_cast<CombineError>(row.value(1));
         },
-        db_);
+        db_, retries_);
     return r;
 }
 
@@ -851,7 +854,8 @@ int DocumentStore::makeDataCorrection(int invoice, const QString& user) {
     int uj = 0;
     db::runStatement(
         munka(invoice, QStringLiteral("módosító okiratának elkészítése")),
-        [&] { uj = callForInt(db_, QStringLiteral("sp_szlamodosit"), {invoice}, {user}); }, db_);
+        [&] { uj = callForInt(db_, QStringLiteral("sp_szlamodosit"), {invoice}, {user}); }, db_,
+        retries_);
     return uj;
 }
 
@@ -889,7 +893,7 @@ bool DocumentStore::recordCorrection(int key, int code, const QString& name,
                                   {QStringLiteral("tervezet"), toSql(DocState::Draft)},
                                   {QStringLiteral("nem_kesz"), toSql(YesNo::No)}}) == 1;
         },
-        db_);
+        db_, retries_);
     return saved;
 }
 
@@ -946,7 +950,7 @@ PaymentResult DocumentStore::pay(int key, const Decimal& amount, const QDate& da
     return db::runTransactionValue(
         munka(key, amount.isNegative() ? QStringLiteral("kifizetésének visszavonása")
                                        : QStringLiteral("kifizetése")),
-        [&] { return callPay(db_, key, amount, date, reference, user); }, db_);
+        [&] { return callPay(db_, key, amount, date, reference, user); }, db_, retries_);
 }
 
 namespace {
@@ -999,7 +1003,7 @@ RepaymentResult DocumentStore::repayDebt(int customer, const QString& currency,
             }
             return r;
         },
-        db_);
+        db_, retries_);
 }
 
 } // namespace docdata

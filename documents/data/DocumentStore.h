@@ -11,6 +11,7 @@
 
 #include "documents/data/Document.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QHash>
 #include <QList>
@@ -103,7 +104,8 @@ struct ColumnShape {
 
 class DocumentStore {
 public:
-    explicit DocumentStore(QSqlDatabase db = mainDb());
+    // Retries says how long each of its units is retried after a conflict.
+    explicit DocumentStore(QSqlDatabase db = mainDb(), db::RetryPolicy retries = {});
 
     // The header, read in one statement; nothing when there is no such row.
     std::optional<Document> read(int key, Lock lock = Lock::None) const;
@@ -319,6 +321,7 @@ private:
                const QList<QPair<QString, QVariant>>& extra = {});
 
     QSqlDatabase db_;
+    db::RetryPolicy retries_;
     // Shared by copies of the store.
     std::shared_ptr<db::StatementCache> statements_;
 };

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QStandardPaths>
 
 bool StartFailed = false;
 bool FormShown = false;
@@ -32,8 +31,6 @@ QString makerHost() {
 // ---- launcher ----
 
 namespace {
-
-QStringList allowedPrograms;
 
 // Carries out a plan with the desktop's own programs: xdg-open opens an
 // address or a document with the program the user chose for it. The caller
@@ -71,8 +68,6 @@ QString canonical(const QString& path) {
 
 bool isAllowedProgram(const QFileInfo& fi) {
     const QString path = canonical(fi.filePath());
-    if (allowedPrograms.contains(path))
-        return true;
     if (ProgDir.isEmpty())
         return false;
     const QString progDir = canonical(ProgDir);
@@ -134,14 +129,9 @@ ExePlan exeInditPlan(const QString& path, const QStringList& params) {
         return planForLocal(url.toLocalFile(), params);
     if (!scheme.isEmpty())
         return refused();
-    // A bare program name is looked up on the PATH; it runs only when the
-    // user configured it.
-    if (!p.contains(QLatin1Char('/'))) {
-        const QString found = QStandardPaths::findExecutable(p);
-        if (!found.isEmpty() && allowedPrograms.contains(canonical(found)))
-            return planForLocal(found, params);
+    // A bare program name is not looked up on the PATH: it is not run.
+    if (!p.contains(QLatin1Char('/')))
         return refused();
-    }
     return planForLocal(QDir::current().absoluteFilePath(p), params);
 }
 
@@ -183,18 +173,4 @@ bool exeMegnyit(const QString& path) {
 
 void exeIndit(const QString& path, bool show, const QString& params) {
     exeIndit(path, show, QProcess::splitCommand(params));
-}
-
-void exeAllowProgram(const QString& path) {
-    QString p = path.trimmed();
-    if (p.isEmpty())
-        return;
-    if (!p.contains(QLatin1Char('/'))) {
-        p = QStandardPaths::findExecutable(p);
-        if (p.isEmpty())
-            return;
-    }
-    const QString c = canonical(p);
-    if (!allowedPrograms.contains(c))
-        allowedPrograms.append(c);
 }

@@ -48,9 +48,8 @@ struct ExePlan {
 // Decides without side effects: an http, https or mailto address and a local
 // file or folder are opened with the desktop's handler; a local executable
 // is started (with Params as its argument list, never through a shell) only
-// when it lies in the program folder or was allowed with exeAllowProgram;
-// anything else (other URL schemes, unknown or data-supplied programs) is
-// refused.
+// when it lies in the program folder; anything else (other URL schemes, unknown or data-supplied
+// programs) is refused.
 ExePlan exeInditPlan(const QString& path, const QStringList& params);
 
 // Starts a program, opens a document or an address. Nothing happens for an
@@ -67,7 +66,3 @@ bool exeMegnyit(const QString& path);
 // True when the desktop names a program for files of the MIME type (the
 // answer of xdg-mime); false too when xdg-mime is missing or does not answer.
 bool desktopHasHandler(const QString& mimeType);
-
-// Programs the user configured in his settings (a dump program, a sibling
-// program elsewhere): exeIndit may start them.
-void exeAllowProgram(const QString& path);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <mutex>
 #include <optional>
 
 namespace db {
@@ -25,21 +24,10 @@ QHash<QString, int>& depths() {
     return d;
 }
 
-std::atomic<long> unitsRun{0};
-std::atomic<long> retriesDone{0};
-std::atomic<long> unitsGivenUp{0};
-std::atomic<long> reopensDone{0};
-
 void execControl(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw SqlError::fromQt(q.lastError(), sql);
-}
-
-std::mutex policyLock;
-RetryPolicy& policyStore() {
-    static RetryPolicy p;
-    return p;
 }
 
 std::chrono::milliseconds steadyNow() {
@@ -94,17 +82,6 @@ QString giveUpText(const QString& what, const SqlError& last) {
 bool isRetryableError(const SqlError& error) {
     return isConflict(error.number()) ||
            (error.number() == 1047 && error.message().contains(QLatin1String("WSREP")));
-}
-
-RetryPolicy setRetryPolicy(RetryPolicy policy) {
-    const std::lock_guard<std::mutex> g(policyLock);
-    std::swap(policyStore(), policy);
-    return policy;
-}
-
-RetryPolicy currentRetryPolicy() {
-    const std::lock_guard<std::mutex> g(policyLock);
-    return policyStore();
 }
 
 GivenUp::GivenUp(const QString& what, const SqlError& last)
@@ -208,13 +185,11 @@ Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit) {
 }
 
 void runGuarded(const QString& what, const std::function<void()>& unit, QSqlDatabase& db,
-                bool ownTransaction) {
+                bool ownTransaction, const RetryPolicy& policy) {
     if (inTransactionUnit(db)) {
         unit();
         return;
     }
-    ++unitsRun;
-    const RetryPolicy policy = currentRetryPolicy();
     const auto now = policy.now ? policy.now : steadyNow;
     const std::chrono::milliseconds start = now();
     bool reopen = false;
@@ -227,7 +202,6 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
             if (reopen) {
                 reopenConnection(db);
                 reopen = false;
-                ++reopensDone;
             }
             DepthGuard depth(db.connectionName());
             clearConflict();
@@ -256,10 +230,8 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
             const std::chrono::milliseconds pause = backOff(policy, attempt);
             const bool budgetLeft = now() - start + pause <= policy.budget;
             if (attempt >= policy.maxTries || (attempt >= policy.minTries && !budgetLeft)) {
-                ++unitsGivenUp;
                 throw GivenUp(what, e);
             }
-            ++retriesDone;
             if (policy.wait)
                 policy.wait(pause);
             else
@@ -270,20 +242,18 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
 
 } // namespace
 
-void runTransaction(const QString& what, const std::function<void()>& unit, QSqlDatabase db) {
-    runGuarded(what, unit, db, true);
+void runTransaction(const QString& what, const std::function<void()>& unit, QSqlDatabase db,
+                    const RetryPolicy& policy) {
+    runGuarded(what, unit, db, true, policy);
 }
 
-void runStatement(const QString& what, const std::function<void()>& statement, QSqlDatabase db) {
-    runGuarded(what, statement, db, false);
+void runStatement(const QString& what, const std::function<void()>& statement, QSqlDatabase db,
+                  const RetryPolicy& policy) {
+    runGuarded(what, statement, db, false, policy);
 }
 
 void runTransaction(const QString& what, const std::function<void()>& unit) {
     runTransaction(what, unit, mainDb());
-}
-
-Szamlalok guardCounters() {
-    return Szamlalok{unitsRun.load(), retriesDone.load(), unitsGivenUp.load(), reopensDone.load()};
 }
 
 } // namespace db

@@ -49,10 +49,6 @@ struct RetryPolicy {
     std::function<std::chrono::milliseconds()> now;
     std::function<void(std::chrono::milliseconds)> wait;
 };
-// The policy of every unit from now on (all threads); returns the one
-// before.
-RetryPolicy setRetryPolicy(RetryPolicy policy);
-RetryPolicy currentRetryPolicy();
 
 // The unit could not be finished because of conflicts, tries after tries.
 // Its text names the work ("Nem sikerült: <what>. ... semmi nem került
@@ -101,35 +97,26 @@ bool inTransactionUnit(const QSqlDatabase& db);
 // state around a state transfer) never recovers by itself. A connection
 // lost while its COMMIT was on the way is passed on: whether that unit got
 // through is unknown, and only the caller can ask. A table missing also on
-// a new connection stays an error.
-void runTransaction(const QString& what, const std::function<void()>& unit, QSqlDatabase db);
+// a new connection stays an error. Policy says how long it is retried.
+void runTransaction(const QString& what, const std::function<void()>& unit, QSqlDatabase db,
+                    const RetryPolicy& policy = RetryPolicy());
 void runTransaction(const QString& what, const std::function<void()>& unit);
 
 // One statement that is atomic by itself (a single INSERT, UPDATE or DELETE
 // in autocommit mode), retried the same way without a transaction of its
 // own (a connection lost under it is passed on: it may have committed);
 // inside a running unit it is simply part of it.
-void runStatement(const QString& what, const std::function<void()>& statement, QSqlDatabase db);
+void runStatement(const QString& what, const std::function<void()>& statement, QSqlDatabase db,
+                  const RetryPolicy& policy = RetryPolicy());
 
 // The same for a unit that returns a value.
 template <class F>
-auto runTransactionValue(const QString& what, F&& unit, QSqlDatabase db = mainDb())
-    -> std::invoke_result_t<F> {
+auto runTransactionValue(const QString& what, F&& unit, QSqlDatabase db = mainDb(),
+                         const RetryPolicy& policy = RetryPolicy()) -> std::invoke_result_t<F> {
     std::invoke_result_t<F> result{};
     runTransaction(
-        what, [&] { result = unit(); }, db);
+        what, [&] { result = unit(); }, db, policy);
     return result;
 }
-
-// Counts of the guard's work since the start (tests and benchmarks read
-// them): units run, tries repeated after a conflict, units given up,
-// connections opened again.
-struct Szamlalok {
-    long units = 0;
-    long retries = 0;
-    long givenUp = 0;
-    long reopened = 0;
-};
-Szamlalok guardCounters();
 
 } // namespace db

@@ -13,10 +13,6 @@ void TEditEx::setAlignmentEx(Qt::Alignment a) {
 
 TNumEdit::TNumEdit(QWidget* parent) : TEditEx(parent) {}
 
-bool TNumEdit::acceptsChar(QChar c) {
-    return c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-');
-}
-
 void TNumEdit::keyPressEvent(QKeyEvent* e) {
     const QString t = e->text();
     // Printable characters are filtered; editing, moving and shortcut keys are not.

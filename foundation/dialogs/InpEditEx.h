@@ -17,8 +17,6 @@ class TNumEdit : public TEditEx {
     Q_OBJECT
 public:
     explicit TNumEdit(QWidget* parent = nullptr);
-    // Whether a typed character may enter a number field of the default kind.
-    static bool acceptsChar(QChar c);
     // Punctuation a field takes besides the digits ("," and "-" by default);
     // a quantity field also takes ".".
     void setExtraChars(const QString& chars) { extra_ = chars; }

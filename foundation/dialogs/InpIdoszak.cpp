@@ -82,7 +82,6 @@ void Tfrm_Idoszak::build(bool withBasis) {
         btn->setAutoDefault(false);
         const QuickPeriod which = b.which;
         connect(btn, &QPushButton::clicked, this, [this, which] { applyQuick(which); });
-        quick_.insert(which, btn);
         ql->addWidget(btn, n / 3, n % 3);
         ++n;
     }
@@ -141,10 +140,6 @@ Tfrm_IdoszakTelj::Tfrm_IdoszakTelj(QWidget* parent) : Tfrm_Idoszak(true, parent)
 
 bool Tfrm_IdoszakTelj::byIssueDate() const {
     return byIssue_->isChecked();
-}
-
-void Tfrm_IdoszakTelj::setByIssueDate(bool issue) {
-    (issue ? byIssue_ : byFulfilment_)->setChecked(true);
 }
 
 bool inpPeriod(QDate& from, QDate& to, const QString& caption) {

@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QDialog>
-#include <QMap>
 
 class QDateEdit;
 class QPushButton;
@@ -33,8 +32,6 @@ public:
     QDate to() const;
     // Sets both pickers as the quick button does (today given for tests).
     void applyQuick(QuickPeriod which, const QDate& today = QDate::currentDate());
-    // The quick button, or null when this dialog does not offer it.
-    QPushButton* quickButton(QuickPeriod which) const { return quick_.value(which, nullptr); }
     QPushButton* okButton() const { return ok_; }
 
 protected:
@@ -50,7 +47,6 @@ private:
     QDateEdit* fromEdit_ = nullptr;
     QDateEdit* toEdit_ = nullptr;
     QPushButton* ok_ = nullptr;
-    QMap<QuickPeriod, QPushButton*> quick_;
 };
 
 class Tfrm_IdoszakTelj : public Tfrm_Idoszak {
@@ -59,7 +55,6 @@ public:
     explicit Tfrm_IdoszakTelj(QWidget* parent = nullptr);
     // true: "Kiadás dátuma", false: "Teljesítés dátuma".
     bool byIssueDate() const;
-    void setByIssueDate(bool issue);
 };
 
 // true on OK; From and To then hold the chosen bounds. An empty caption

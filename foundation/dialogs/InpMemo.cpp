@@ -98,6 +98,7 @@ Tfrm_Memo::Tfrm_Memo(QWidget* parent) : QDialog(parent) {
     layout->addWidget(bar);
 
     promptPanel_ = new QWidget(this);
+    promptPanel_->setObjectName(QStringLiteral("pnlPrompt"));
     auto* pl = new QHBoxLayout(promptPanel_);
     prompt_ = new QLabel(promptPanel_);
     prompt_->setWordWrap(true);
@@ -105,6 +106,7 @@ Tfrm_Memo::Tfrm_Memo(QWidget* parent) : QDialog(parent) {
     layout->addWidget(promptPanel_);
 
     rangePanel_ = new QWidget(this);
+    rangePanel_->setObjectName(QStringLiteral("pnlTartomany"));
     auto* rl = new QHBoxLayout(rangePanel_);
     rl->addWidget(new QLabel(QStringLiteral("Tartomány generálás"), rangePanel_));
     rangeFrom_ = new TNumEdit(rangePanel_);
@@ -125,6 +127,8 @@ Tfrm_Memo::Tfrm_Memo(QWidget* parent) : QDialog(parent) {
     status_ = new QStatusBar(this);
     posLabel_ = new QLabel(status_);
     lenLabel_ = new QLabel(status_);
+    posLabel_->setObjectName(QStringLiteral("lbPozicio"));
+    lenLabel_->setObjectName(QStringLiteral("lbHossz"));
     status_->addWidget(posLabel_);
     status_->addWidget(lenLabel_);
     layout->addWidget(status_);
@@ -213,13 +217,6 @@ QStringList Tfrm_Memo::lines() const {
     return t.split(QLatin1Char('\n'));
 }
 
-bool Tfrm_Memo::promptShown() const {
-    return !promptPanel_->isHidden();
-}
-bool Tfrm_Memo::rangeShown() const {
-    return !rangePanel_->isHidden();
-}
-
 void Tfrm_Memo::generateRange(const QString& fromText, const QString& toText) {
     const qint64 from = textToInt64(fromText);
     const qint64 to = textToInt64(toText);
@@ -232,13 +229,6 @@ void Tfrm_Memo::generateRange(const QString& fromText, const QString& toText) {
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
     editor_->setPlainText(text + add.join(QLatin1Char('\n')));
-}
-
-QString Tfrm_Memo::positionText() const {
-    return posLabel_->text();
-}
-QString Tfrm_Memo::lengthText() const {
-    return lenLabel_->text();
 }
 
 void Tfrm_Memo::updateStatus() {

@@ -38,13 +38,8 @@ public:
                bool showRangeGenerator, bool showLineNumbers);
     QStringList lines() const;
     TMemoEditor* editor() const { return editor_; }
-    bool promptShown() const;
-    bool rangeShown() const;
     // "Generál": appends the numbers from the first to the second field.
     void generateRange(const QString& fromText, const QString& toText);
-    // The two status texts: "line:column" and "<n> karakter".
-    QString positionText() const;
-    QString lengthText() const;
     bool loadFile(const QString& path);
     bool saveFile(const QString& path) const;
 

@@ -1,12 +1,7 @@
-// A one-line input dialog with an edit mask, and the reading of the masks.
+// The reading of the program's edit masks for Qt's line edits.
 #include "foundation/dialogs/InputQueryMask.h"
 
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -135,65 +130,4 @@ QString EditMask::valueOf(const QLineEdit* edit) const {
         if (!literal.at(i) && shown.at(i) != blank)
             out += shown.at(i);
     return out.trimmed();
-}
-
-TInputQueryMaskDialog::TInputQueryMaskDialog(const QString& caption, const QString& prompt,
-                                             const QString& editMask, const QString& value,
-                                             QWidget* parent)
-    : QDialog(parent), mask_(EditMask::parse(editMask)) {
-    setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-
-    // Dialog units of the dialog font, as the layout is given in them.
-    const QFontMetrics fm(font());
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const double avgWidth = fm.horizontalAdvance(letters) / 52.0;
-    const int height = fm.height();
-    auto du = [&](int units) { return int(units * avgWidth / 4.0 + 0.5); };
-    auto dv = [&](int units) { return int(units * height / 8.0 + 0.5); };
-
-    prompt_ = new QLabel(prompt, this);
-    prompt_->setWordWrap(true);
-    prompt_->setFixedWidth(du(164));
-    prompt_->adjustSize();
-    prompt_->move(du(8), dv(8));
-
-    edit_ = new QLineEdit(this);
-    edit_->setMaxLength(255);
-    if (!mask_.qtMask.isEmpty())
-        edit_->setInputMask(mask_.qtMask);
-    edit_->setText(value);
-    edit_->setGeometry(du(8), prompt_->y() + prompt_->height() + 5, du(164),
-                       edit_->sizeHint().height());
-    edit_->selectAll();
-
-    const int buttonTop = edit_->y() + edit_->height() + 15;
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setGeometry(du(38), buttonTop, du(50), dv(14));
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Mégsem"), this);
-    cancel_->setGeometry(du(92), buttonTop, du(50), dv(14));
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-
-    setFixedSize(du(180), buttonTop + dv(14) + 13);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
-    edit_->setFocus();
-}
-
-QString TInputQueryMaskDialog::value() const {
-    return mask_.valueOf(edit_);
-}
-
-bool inputQueryMask(const QString& caption, const QString& prompt, const QString& editMask,
-                    QString& value) {
-    TInputQueryMaskDialog dlg(caption, prompt, editMask, value);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
-    value = dlg.value();
-    return true;
 }

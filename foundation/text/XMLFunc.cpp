@@ -32,13 +32,6 @@ QString trimControls(const QString& s) {
     return s.mid(begin, end - begin);
 }
 
-QString withoutPrefixes(QString xml, int lastPrefix) {
-    for (int n = 2; n <= lastPrefix; ++n) {
-        xml.remove(QStringLiteral("ns%1:").arg(n), Qt::CaseInsensitive);
-    }
-    return xml;
-}
-
 QString misreadUtf8Decoded(const QString& text) {
     QStringEncoder toAnsi("windows-1250", QStringConverter::Flag::Stateless);
     if (!toAnsi.isValid()) {
@@ -76,10 +69,6 @@ QString xmlTagValue(const QString& Tag, const QString& Xml, const QString& Defau
     }
     const QString value = Xml.mid(valueStart, end - valueStart);
     return value.isEmpty() ? Default : value;
-}
-
-QString xmlTagValueNs(const QString& Tag, const QString& Xml) {
-    return xmlTagValue(Tag, withoutPrefixes(Xml, 5));
 }
 
 QString xmlFormat(const QString& Xml) {

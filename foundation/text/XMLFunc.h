@@ -13,10 +13,6 @@
 // not found.
 QString xmlTagValue(const QString& Tag, const QString& Xml, const QString& Default = QString());
 
-// The same over a copy of Xml without the prefixes "ns2:" ... "ns5:" (any
-// letter case); empty when the tag is missing.
-QString xmlTagValueNs(const QString& Tag, const QString& Xml);
-
 // An answer made readable: one CR LF-ended line per element closed (a ">"
 // after a "/" or "?"), text after the last such ">" dropped, "><" broken
 // into two lines; UTF-8 that arrived read as Windows-1250 is repaired.

@@ -257,10 +257,6 @@ LoginEredmeny loginBelep(const QString& name, const QString& password, QWidget* 
     return LoginEredmeny::Sikeres;
 }
 
-bool loginEllenoriz(const QString& name, const QString& password, QWidget* owner) {
-    return loginBelep(name, password, owner) == LoginEredmeny::Sikeres;
-}
-
 QString jelszoCsereHiba(const QString& current, const QString& new1, const QString& new2) {
     if (new1 != new2)
         return QStringLiteral("A megadott jelszavak nem egyezőek");

@@ -62,8 +62,6 @@ enum class LoginEredmeny {
 // are in Beall; a matching old MD5 digest is replaced by a new digest.
 // Refused: the error box "Érvénytelen felhasználó, vagy jelszó".
 LoginEredmeny loginBelep(const QString& name, const QString& password, QWidget* owner = nullptr);
-// True when loginBelep logged the user in.
-bool loginEllenoriz(const QString& name, const QString& password, QWidget* owner = nullptr);
 
 // Why a new password cannot be taken ("" when it can): the two texts
 // differ, it is empty, or it is the current or the default password.

@@ -113,7 +113,7 @@ public:
 
     // The same in steps: start() lays out the first page's furniture, each
     // step() one row of the master data (with everything it brings: group
-    // bands, sub-details, new pages), the last one the end of the report;
+    // bands, child bands, new pages), the last one the end of the report;
     // false once the report is complete.
     void start();
     bool step();
@@ -171,7 +171,7 @@ private:
 void Layouter::initLevel(LevelState& ls, DataLevel& def, const LevelState* outer) {
     ls.def = &def;
     ls.outer = outer;
-    ls.data = def.dataFor ? def.dataFor(context(outer)) : def.data;
+    ls.data = def.data;
     if (!ls.data && !outer) {
         // A report without data is a form: its detail prints once.
         auto single = std::make_shared<Table>();
@@ -279,8 +279,7 @@ bool Layouter::place(Band& band, LevelState* ls, bool furniture) {
         band.beforePrint(band, ctx);
     if (band.printWhen && !band.printWhen(ctx))
         return false;
-    if (band.elements.empty() && band.height <= 0 && band.children.empty() &&
-        band.subDetails.empty())
+    if (band.elements.empty() && band.height <= 0 && band.children.empty())
         return false;
     BandImage img = render(band, ctx);
     if (band.alignToBottom && !furniture) {
@@ -297,11 +296,6 @@ bool Layouter::place(Band& band, LevelState* ls, bool furniture) {
     if (!band.alignToBottom || furniture) {
         for (Band& child : band.children)
             place(child, ls, furniture);
-    }
-    for (SubDetail& sub : band.subDetails) {
-        LevelState inner;
-        initLevel(inner, sub, ls);
-        runLevel(inner);
     }
     return true;
 }

@@ -109,12 +109,6 @@ QString defaultText(const QVariant& v) {
     }
 }
 
-SubDetail& Band::addSubDetail(const QString& name) {
-    SubDetail& s = subDetails.emplace_back();
-    s.name = name;
-    return s;
-}
-
 Element* Band::find(const QString& name) {
     auto it = std::find_if(elements.begin(), elements.end(),
                            [&](const Element& e) { return e.name == name; });
@@ -158,8 +152,6 @@ static void collectBands(Band& b, std::vector<Band*>& out) {
     out.push_back(&b);
     for (Band& c : b.children)
         collectBands(c, out);
-    for (SubDetail& s : b.subDetails)
-        collectLevel(s, out);
 }
 
 std::vector<Band*> Report::bands() {

@@ -1,15 +1,15 @@
 #pragma once
 // A banded report built in code: page setup, bands of elements placed in
-// millimetres, data levels (master rows and sub-details), groups and running
+// millimetres, the master rows, groups and running
 // sums. Layout() turns it into a Document of pages; ReportPainter.h paints
 // those on printers, PDF writers and images.
 //
 // Layout pass order on every page: page header, title (first page only),
 // column header, then the data bands; the page footer sits at the bottom.
-// Per data level: header, then per row the group footers of groups that
+// The master rows: header, then per row the group footers of groups that
 // ended, the group headers of groups that start, the detail band with its
-// child bands and sub-details, and after the last row the open group footers
-// and the level footer. The summary follows the master level.
+// child bands, and after the last row the open group footers and the
+// level footer. The summary follows the master level.
 
 #include "foundation/money/Decimal.h"
 #include "reports/engine/DataSource.h"
@@ -37,7 +37,6 @@ using ValueFn = std::function<QVariant(const Context&)>;
 using Predicate = std::function<bool(const Context&)>;
 using FormatFn = std::function<QString(const QVariant&)>;
 using BeforePrintFn = std::function<void(Band&, const Context&)>;
-using DataFn = std::function<std::shared_ptr<const DataSource>(const Context&)>;
 
 // "Arial" -> "Liberation Sans" and so on; other names pass unchanged.
 QString mapFontFamily(const QString& family);
@@ -113,8 +112,6 @@ Element pictureElement(const QImage& image, const QRectF& mm, bool keepAspect = 
 // null as empty, everything else as QVariant::toString().
 QString defaultText(const QVariant& v);
 
-struct SubDetail;
-
 struct Band {
     double height = 0; // mm, the design height; stretching elements grow it
     std::deque<Element> elements;
@@ -124,17 +121,15 @@ struct Band {
     // (height, element visibility, fonts, positions) for this and later rows.
     BeforePrintFn beforePrint;
     // Summary: the band and its children sit together at the bottom of the
-    // last page (its sub-details, if any, follow below them).
+    // last page.
     bool alignToBottom = false;
-    std::list<Band> children;        // printed right below, when this band prints
-    std::list<SubDetail> subDetails; // printed after the band and its children
+    std::list<Band> children; // printed right below, when this band prints
 
     Band() = default;
     explicit Band(double heightMm) : height(heightMm) {}
 
     Element& add(Element e) { return elements.emplace_back(std::move(e)); }
     Band& addChild(double heightMm) { return children.emplace_back(heightMm); }
-    SubDetail& addSubDetail(const QString& name);
     Element* find(const QString& name);
     bool empty() const { return elements.empty() && height <= 0 && children.empty(); }
 };
@@ -159,11 +154,9 @@ struct Group {
     bool enabled = true;
 };
 
-// Rows and the bands that print them. The master level is the report's
-// detail; a sub-detail is a level printed under one band of its parent.
+// Rows and the bands that print them: the report's detail.
 struct DataLevel {
     std::shared_ptr<const DataSource> data;
-    DataFn dataFor; // sub-details: rows for the parent's current row
     Band header;
     Band detail;
     Band footer;
@@ -175,10 +168,6 @@ struct DataLevel {
     Aggregate& addSum(const QString& name, const QString& column, Reset reset = Reset::Never,
                       const QString& group = {});
     Aggregate& addAggregate(Aggregate a) { return aggregates.emplace_back(std::move(a)); }
-};
-
-struct SubDetail : DataLevel {
-    QString name;
 };
 
 class Report {
@@ -207,7 +196,6 @@ public:
 
     static QSizeF a4() { return {210, 297}; }
     static QSizeF a4Landscape() { return {297, 210}; }
-    static QSizeF a5() { return {148, 210}; }
 
     Band& detail() { return master.detail; }
     void setData(std::shared_ptr<const DataSource> rows) { master.data = std::move(rows); }

@@ -139,6 +139,7 @@ struct Shared {
     std::map<int, int> net;           // document -> the net of the lines it was given
     QStringList errors;               // everything that reached a workstation but a lost server
     std::map<int, int> lost;          // lost connections reported, by workstation
+    std::atomic<int> moved{0};        // units that ended on another node than they began
     std::atomic<int> done{0};
     std::atomic<Phase> phase{Phase::BeforeKill};
     QElapsedTimer clock; // since the workstations started
@@ -217,6 +218,16 @@ private:
         return 0;
     }
 
+    // Notes the node the connection is on now: a unit that ended on
+    // another node than the one it began on was moved there by the guard,
+    // which opened the connection again.
+    void noteNode() {
+        const int now = currentNode();
+        if (node_ != 0 && now != node_)
+            ++shared_.moved;
+        node_ = now;
+    }
+
     // Runs Work through the store. After a lost connection the program
     // reports, the user looks whether the lost try got through (Done) and
     // does the work again only when it did not: one unit of the guard, which
@@ -226,11 +237,11 @@ private:
     template <typename Work, typename Done> bool perform(Work work, Done done) {
         try {
             work(*store_);
-            node_ = currentNode();
+            noteNode();
             return true;
         } catch (const SqlError& e) {
             if (!connectionLost(e.number())) {
-                node_ = currentNode();
+                noteNode();
                 fail(e.message());
                 return false;
             }
@@ -245,10 +256,10 @@ private:
                         work(*store_);
                 },
                 db_);
-            node_ = currentNode();
+            noteNode();
             return true;
         } catch (const SqlError& e) {
-            node_ = currentNode();
+            noteNode();
             fail(e.message());
             return false;
         }
@@ -491,7 +502,6 @@ TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors
     ASSERT_TRUE(stateOf(2) == before);
     ASSERT_TRUE(stateOf(3) == before);
     const int lastDemoKey = before.documents.empty() ? 0 : before.documents.rbegin()->first;
-    const db::Szamlalok guardBefore = db::guardCounters();
 
     Shared shared;
     shared.clock.start();
@@ -528,16 +538,12 @@ TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors
         lostReported += n;
     }
     EXPECT_GE(shared.done, 3 * kPerPhase);
-    const db::Szamlalok guard = db::guardCounters();
-    EXPECT_EQ(guard.givenUp, guardBefore.givenUp);
     // The killed node's two workstations were at work on it: each went over
     // to another node, by the guard opening its connection again or by its
     // user after a cut commit.
-    EXPECT_GE(guard.reopened - guardBefore.reopened + lostReported, 2);
-    std::cout << "documents " << shared.done << ", units " << guard.units - guardBefore.units
-              << ", retries " << guard.retries - guardBefore.retries << ", reopened "
-              << guard.reopened - guardBefore.reopened << ", lost connections reported "
-              << lostReported << std::endl;
+    EXPECT_GE(shared.moved + lostReported, 2);
+    std::cout << "documents " << shared.done << ", moved to another node " << shared.moved
+              << ", lost connections reported " << lostReported << std::endl;
 
     // Every node holds the same.
     const NodeState first = stateOf(1);

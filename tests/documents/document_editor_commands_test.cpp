@@ -186,8 +186,8 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     EXPECT_EQ(w.sorRekord(0)->remark, "piros");
     EXPECT_EQ(w.sorRekord(1)->quantity, Decimal(3));
     // Totals shown follow the lines; the server's totals match.
-    EXPECT_EQ(w.fejRekord().net, Decimal(3600));
-    EXPECT_EQ(w.fejRekord().gross, Decimal(3 * 1270 + 3 * 210));
+    EXPECT_EQ(Decimal::fromVariant(w.fej("netto")), Decimal(3600));
+    EXPECT_EQ(Decimal::fromVariant(w.fej("brutto")), Decimal(3 * 1270 + 3 * 210));
     EXPECT_EQ(w.bruttoText(), "4 440");
     w.FejMent();
     EXPECT_DOUBLE_EQ(queryDouble("SELECT brutto FROM szla WHERE szla=" + k(szla)), 4440);
@@ -220,7 +220,7 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
             "SELECT CONCAT(db,'|',egysar,'|',afa,'|',cikkszam_nev) FROM szla_sor1 WHERE szla=" +
             k(szla) + " AND sor=2"),
         "5.000|300.000000|15.000000|Rövid 'név' \\");
-    EXPECT_EQ(w.fejRekord().net, Decimal(3000 + 1500));
+    EXPECT_EQ(Decimal::fromVariant(w.fej("netto")), Decimal(3000 + 1500));
 
     // Moving line 2 up: the line and its serial number go together.
     sqlExec("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (" + k(szla) + ", 2, 'SN2')");
@@ -246,7 +246,7 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     ASSERT_EQ(w.sorCount(), 1);
     EXPECT_EQ(w.sorRekord(0)->line, 1);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor_gyszam"), 0);
-    EXPECT_EQ(w.fejRekord().net, Decimal(3000));
+    EXPECT_EQ(Decimal::fromVariant(w.fej("netto")), Decimal(3000));
     EXPECT_EQ(w.vagolapSzoveg(), "A1|3.00000|1000.00000|1|Alma x|piros|||");
 }
 
@@ -343,7 +343,7 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
     // Another step prints the document and sets clauses meanwhile.
     sqlExec("UPDATE szla SET nyomtatva = 2, penzforgelsz = 'I', onszamla = 'I' WHERE szla=" +
             k(szla));
-    w.teljesites()->setDate(QDate::currentDate().addDays(3));
+    w.findChild<QDateEdit*>("teljesites")->setDate(QDate::currentDate().addDays(3));
     w.findChild<QLineEdit*>("szla_varos")->setText("Szeged");
     w.findChild<QLineEdit*>("idoszak_tol")->setText("2026.01.01");
     ASSERT_TRUE(w.FejMent());
@@ -406,7 +406,7 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
     for (const char* a : {"aUj", "aTorol", "aKonyvel", "aZaradek", "aKedv1", "aFel"})
         EXPECT_FALSE(booked.action(a)->isEnabled()) << a;
     EXPECT_TRUE(booked.action("aSzallevNyom")->isEnabled());
-    EXPECT_FALSE(booked.teljesites()->isEnabled());
+    EXPECT_FALSE(booked.findChild<QDateEdit*>("teljesites")->isEnabled());
     EXPECT_TRUE(booked.findChild<QLineEdit*>("szla_varos")->isReadOnly());
     EXPECT_FALSE(booked.action("aMent")->isVisible());
 
@@ -415,8 +415,8 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
     Tfrm_Mozgas editable("K", kk);
     editable.betolt();
     EXPECT_TRUE(editable.action("aMent")->isEnabled());
-    EXPECT_TRUE(editable.teljesites()->isEnabled());
-    editable.teljesites()->setDate(QDate::currentDate().addDays(-2));
+    EXPECT_TRUE(editable.findChild<QDateEdit*>("teljesites")->isEnabled());
+    editable.findChild<QDateEdit*>("teljesites")->setDate(QDate::currentDate().addDays(-2));
     editable.ment();
     EXPECT_EQ(queryInt("SELECT DATEDIFF(dat_szallhat, CURDATE()) FROM szla WHERE szla=" + k(kk)),
               -2);
@@ -459,7 +459,7 @@ TEST_F(Mozgas, BookingFromTheEditor) {
     m.konyvel();
     EXPECT_TRUE(szlaKonyvelt(s));
     EXPECT_EQ(m.allapot(), DocState::Booked);
-    EXPECT_FALSE(m.fejRekord().numberText.isEmpty());
+    EXPECT_FALSE(m.fej("szlastr").toString().isEmpty());
 }
 
 TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {
@@ -508,8 +508,7 @@ TEST_F(Mozgas, ClausesSurviveTheNextSave) {
     // A booked document's clauses cannot be saved.
     spKonyveles(s);
     Tfrm_Zaradek z(s);
-    EXPECT_FALSE(z.szerkesztheto());
-    EXPECT_FALSE(z.keszGomb()->isVisibleTo(&z));
+    EXPECT_FALSE(z.findChild<QPushButton*>("btKesz")->isVisibleTo(&z));
     EXPECT_FALSE(z.kesz());
     EXPECT_FALSE(z.mezo("fa")->isEnabled());
 }
@@ -582,20 +581,20 @@ TEST(SorDialogok, QuantityDialog) {
     setShownDecimalMark(QLatin1Char(','));
     Tfrm_InpSzamSzoveg d;
     d.setup("Mennyiség", "Add meg a mennyiséget!", 1, "n", "m", "Termék neve", "Megjegyzés");
-    EXPECT_EQ(d.qtyField()->text(), "1");
-    d.qtyField()->setText("1.5");
+    EXPECT_EQ(d.findChild<QLineEdit*>("qty")->text(), "1");
+    d.findChild<QLineEdit*>("qty")->setText("1.5");
     EXPECT_FALSE(d.elfogad());
     EXPECT_EQ(sink.lastText(), "Nem megfelelő érték.");
-    d.qtyField()->setText("1,5");
+    d.findChild<QLineEdit*>("qty")->setText("1,5");
     EXPECT_TRUE(d.elfogad());
     EXPECT_EQ(d.qty(), *Decimal::parse("1.5"));
-    d.qtyField()->setText("1.5");
+    d.findChild<QLineEdit*>("qty")->setText("1.5");
     d.elfogadAzonnal();
     EXPECT_EQ(d.qty(), *Decimal::parse("1.5"));
     // Letters never get in.
-    d.qtyField()->clear();
-    QTest::keyClicks(d.qtyField(), "2a,5x");
-    EXPECT_EQ(d.qtyField()->text(), "2,5");
+    d.findChild<QLineEdit*>("qty")->clear();
+    QTest::keyClicks(d.findChild<QLineEdit*>("qty"), "2a,5x");
+    EXPECT_EQ(d.findChild<QLineEdit*>("qty")->text(), "2,5");
     setShownDecimalMark(QLatin1Char('.'));
     QLocale::setDefault(QLocale::c());
 
@@ -619,11 +618,11 @@ TEST(SorDialogok, PriceDialog) {
     Beall.Formatft = "### ### ##0.00";
     Tfrm_InpBrutNet d;
     d.setup("Ár", QString(), 1000, 27, true, false);
-    EXPECT_EQ(d.grossField()->text(), "1 270.00");
+    EXPECT_EQ(d.findChild<QLineEdit*>("gross")->text(), "1 270.00");
     d.tabChosen(1);
-    d.grossField()->setText("1270");
+    d.findChild<QLineEdit*>("gross")->setText("1270");
     d.grossTyped("1270");
-    EXPECT_EQ(d.netField()->text(), "1000.00000");
+    EXPECT_EQ(d.findChild<QLineEdit*>("net")->text(), "1000.00000");
     // The gross as typed, marked gross: the line keeps it.
     EXPECT_EQ(d.result().ar, Decimal(1270));
     EXPECT_TRUE(d.result().brutto);
@@ -631,12 +630,12 @@ TEST(SorDialogok, PriceDialog) {
     // Twice 10 % off the net price: 810, gross 1 028.70.
     Tfrm_InpBrutNet k;
     k.setup("Ár", QString(), 1000, 27, true, false);
-    k.netPercent()->setText("10");
-    EXPECT_EQ(k.grossPercent()->text(), "10");
+    k.findChild<QLineEdit*>("netPct")->setText("10");
+    EXPECT_EQ(k.findChild<QLineEdit*>("grossPct")->text(), "10");
     k.minusPercent();
     k.minusPercent();
-    EXPECT_EQ(k.netField()->text(), "810.00");
-    EXPECT_EQ(k.grossLineOfNet()->text(), "Bruttó áron: 1 028.70");
+    EXPECT_EQ(k.findChild<QLineEdit*>("net")->text(), "810.00");
+    EXPECT_EQ(k.findChild<QLabel*>("netOther")->text(), "Bruttó áron: 1 028.70");
     EXPECT_EQ(k.result().ar, Decimal(810));
     EXPECT_FALSE(k.result().brutto);
     // Rate 0: gross tab only; the typed amount as it is; flag as passed.
@@ -644,7 +643,7 @@ TEST(SorDialogok, PriceDialog) {
     z.setup("Ár", QString(), 500, 0, true, false);
     EXPECT_TRUE(z.grossOnly());
     EXPECT_EQ(z.tabs()->currentIndex(), 1);
-    z.grossField()->setText("650");
+    z.findChild<QLineEdit*>("gross")->setText("650");
     EXPECT_EQ(z.result().ar, Decimal(650));
     EXPECT_FALSE(z.result().brutto);
     // Text that is no number is refused by OK with the message.
@@ -652,7 +651,7 @@ TEST(SorDialogok, PriceDialog) {
     Tfrm_InpBrutNet x;
     x.setup("Ár megadás", "Add meg az árat!", 100, 0, true, true);
     EXPECT_FALSE(x.grossOnly());
-    x.netField()->setText("abc");
+    x.findChild<QLineEdit*>("net")->setText("abc");
     x.elfogad();
     EXPECT_EQ(sink.lastText(), "Nem megfelelő érték.");
     EXPECT_EQ(x.QDialog::result(), 0);

@@ -270,7 +270,7 @@ TEST_F(DocStores, ClauseEditorSavesExactlyAndRefusesBooked) {
         QTest::keyClicks(osszeg, QStringLiteral("1 234 567,89"));
         QTest::keyClicks(nev, QStringLiteral("Kft. 'A' \\ --"));
         QTest::keyClick(qobject_cast<QCheckBox*>(z.mezo("onszamla")), Qt::Key_Space);
-        QTest::mouseClick(z.keszGomb(), Qt::LeftButton);
+        QTest::mouseClick(z.findChild<QPushButton*>("btKesz"), Qt::LeftButton);
         EXPECT_EQ(z.result(), QDialog::Accepted);
     }
     EXPECT_EQ(str("SELECT CONCAT(energia_ado, '|', kotelezett_neve, '|', onszamla) FROM szla "
@@ -284,7 +284,7 @@ TEST_F(DocStores, ClauseEditorSavesExactlyAndRefusesBooked) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(z.mezo("energia_ado"))->text(), "1234567,89");
     QTest::keyClicks(qobject_cast<QLineEdit*>(z.mezo("kt_varos")), QStringLiteral("Szeged"));
     sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = " + k(szla));
-    QTest::mouseClick(z.keszGomb(), Qt::LeftButton);
+    QTest::mouseClick(z.findChild<QPushButton*>("btKesz"), Qt::LeftButton);
     EXPECT_NE(z.result(), QDialog::Accepted);
     EXPECT_EQ(sink.lastText(), "A bizonylat már könyvelve lett, a záradékok nem menthetők.");
     EXPECT_EQ(str("SELECT kt_varos FROM szla WHERE szla = " + k(szla)), "");

@@ -166,7 +166,7 @@ TEST_F(EditorLineCommands, TheGridsPopUpMenu) {
         const QPoint at = grid->visualRect(grid->model()->index(1, 1)).center();
         QContextMenuEvent right(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
         QApplication::sendEvent(grid->viewport(), &right);
-        QMenu* menu = w.sorMenu();
+        QMenu* menu = w.findChild<QMenu*>("pmSorok");
         ASSERT_NE(menu, nullptr);
         shown = QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
         items = itemsOf(menu);

@@ -215,9 +215,9 @@ TEST_F(EditorDialogs, PriceTypedOverThePreset) {
                 } else if (*g == '/')
                     pressKeyOnFocus(Qt::Key_Slash, Qt::KeypadModifier);
                 if (*g == 'E' || *g == 'C' || *g == 'X')
-                    masikSor =
-                        (w.tabs()->currentIndex() == 0 ? w.grossLineOfNet() : w.netLineOfGross())
-                            ->text();
+                    masikSor = (w.tabs()->currentIndex() == 0 ? w.findChild<QLabel*>("netOther")
+                                                              : w.findChild<QLabel*>("grossOther"))
+                                   ->text();
                 lenyom(QByteArray(1, *g).constData());
             }
         });

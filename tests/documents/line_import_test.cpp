@@ -200,7 +200,7 @@ TEST_F(SorImportTest, EditorImportsThroughTheDialog) {
         EXPECT_TRUE(d->megnyit(file));
         for (int i : {0, 1, 3, 7, 8})
             d->mezo(i)->setChecked(true);
-        d->rendezes()->setCurrentIndex(1);
+        d->findChild<QComboBox*>("Rendezes")->setCurrentIndex(1);
         d->athelyez()->setChecked(true);
         onModal<Tfrm_Memo>([&](Tfrm_Memo* m) {
             hibasSorok = m->lines();

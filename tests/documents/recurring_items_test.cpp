@@ -142,7 +142,7 @@ TEST_F(RendszeresTest, ListTotalFiltersAndEdit) {
     w.action(QStringLiteral("aSzur1"))->trigger();
     EXPECT_EQ(w.osszesen(), QStringLiteral("Összesen: 0.00"));
     w.action(QStringLiteral("aSzur0"))->trigger();
-    w.kereso()->setText(QStringLiteral("Második"));
+    w.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("Második"));
     EXPECT_EQ(w.osszesen(), QStringLiteral("Összesen: 300.00"));
     valasztokAlap();
     // A new row of customer 2 gets the next order number and the defaults.

@@ -52,7 +52,8 @@ TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
         EXPECT_EQ(szamok(draft), QStringLiteral("1:'); DELETE FROM szla; --,1:SN-1"));
         EXPECT_EQ(w.sorok()->model()->index(0, 3).data().toInt(), 2);
         // Removing the current number of line 1.
-        w.szamok()->setCurrentIndex(w.szamok()->model()->index(0, 0));
+        w.findChild<QTableView*>("DBGrid2")->setCurrentIndex(
+            w.findChild<QTableView*>("DBGrid2")->model()->index(0, 0));
         w.findChild<QAction*>(QStringLiteral("aTorol"))->trigger();
         EXPECT_EQ(szamok(draft), QStringLiteral("1:SN-1"));
         // Line 2.
@@ -72,7 +73,7 @@ TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
     // The search moves to the number typed and returns its document.
     int found = 0;
     onModal<Tfrm_GariKeres>([](Tfrm_GariKeres* k) {
-        k->kereso()->setText(QStringLiteral("sn-2"));
+        k->findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("sn-2"));
         k->findChild<QAction*>(QStringLiteral("aUgrik"))->trigger();
     });
     found = gyszamKeres();

@@ -97,7 +97,7 @@ protected:
 };
 
 TEST_F(Rights, ClerkOnTheProgramAccountIsRefusedEverywhere) {
-    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
+    ASSERT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
     EXPECT_FALSE(Beall.Rendszergazda);
     const int logBefore = rootStr("SELECT COUNT(*) FROM naplo").toInt();
     const char* attacks[] = {
@@ -156,14 +156,14 @@ TEST_F(Rights, ClerkOnTheProgramAccountIsRefusedEverywhere) {
     // The next start asks for a login again and gives the clerk no more.
     closeMainConnection();
     openMainConnection(program);
-    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
+    ASSERT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
     EXPECT_FALSE(Beall.Rendszergazda);
 }
 
 TEST_F(Rights, TheLoggedInUserOfTheConnectionDecides) {
     // Before any login the account may do nothing guarded.
     EXPECT_EQ(errorOf(mainDb(), "CALL sp_belepjelszo_allit('N')"), 1142);
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     EXPECT_TRUE(Beall.Rendszergazda);
     pirelTitkokBetolt(Beall);
     EXPECT_EQ(Beall.Pirel_xmlsign, "alairo-kulcs");
@@ -204,9 +204,9 @@ TEST_F(Rights, DefaultPasswordMustBeChangedInTheLoginWindow) {
     Tfrm_Login dlg;
     dlg.show();
     QApplication::setActiveWindow(&dlg);
-    dlg.edFelhasznalo()->setFocus();
-    QTest::keyClicks(dlg.edFelhasznalo(), "rendszergazda");
-    QTest::keyClick(dlg.edFelhasznalo(), Qt::Key_Return);
+    dlg.findChild<QLineEdit*>("edFelhasznalo")->setFocus();
+    QTest::keyClicks(dlg.findChild<QLineEdit*>("edFelhasznalo"), "rendszergazda");
+    QTest::keyClick(dlg.findChild<QLineEdit*>("edFelhasznalo"), Qt::Key_Return);
     QTest::keyClicks(dlg.edJelszo(), "kulpera");
 
     struct Step {
@@ -247,14 +247,14 @@ TEST_F(Rights, DefaultPasswordMustBeChangedInTheLoginWindow) {
     EXPECT_EQ(rootStr("SELECT jelszocsere FROM felhasznalo WHERE felhasznalo = 'rendszergazda'"),
               "N");
     sink.shown.clear();
-    EXPECT_FALSE(loginEllenoriz("rendszergazda", "kulpera"));
-    EXPECT_TRUE(loginEllenoriz("rendszergazda", "Tavasz-2026"));
+    EXPECT_NE(loginBelep("rendszergazda", "kulpera"), LoginEredmeny::Sikeres);
+    EXPECT_EQ(loginBelep("rendszergazda", "Tavasz-2026"), LoginEredmeny::Sikeres);
 }
 
 // Cancelling the change leaves the user outside: no session, no rights.
 TEST_F(Rights, CancelledChangeLeavesTheUserOut) {
     Tfrm_Login dlg;
-    dlg.edFelhasznalo()->setText("rendszergazda");
+    dlg.findChild<QLineEdit*>("edFelhasznalo")->setText("rendszergazda");
     dlg.edJelszo()->setText("kulpera");
     whenModal<Tfrm_JelszoCsere>(
         [](Tfrm_JelszoCsere* change) { QTest::keyClick(change, Qt::Key_Escape); });
@@ -268,8 +268,8 @@ TEST_F(Rights, CancelledChangeLeavesTheUserOut) {
 // them each further attempt of the name waits longer; an unknown name gets
 // a salt like a known one's, the same each time.
 TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
-    EXPECT_FALSE(loginEllenoriz("kata", "rossz1"));
-    EXPECT_FALSE(loginEllenoriz("kata", "rossz2"));
+    EXPECT_NE(loginBelep("kata", "rossz1"), LoginEredmeny::Sikeres);
+    EXPECT_NE(loginBelep("kata", "rossz2"), LoginEredmeny::Sikeres);
     EXPECT_FALSE(jelszoCsere("kata", "rossz3", "uj-jelszo", "uj-jelszo"));
     EXPECT_EQ(rootStr("SELECT COUNT(*) FROM naplo WHERE felhasznalo = 'kata' AND sikeres = 'N'"),
               "3");
@@ -292,7 +292,7 @@ TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
     };
     EXPECT_EQ(waited(serverAttempt), "1 1");
     EXPECT_EQ(waited(serverAttempt), "2 1");
-    EXPECT_EQ(waited([] { EXPECT_TRUE(loginEllenoriz("kata", "k1")); }), "4 1");
+    EXPECT_EQ(waited([] { EXPECT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres); }), "4 1");
     EXPECT_EQ(waited(serverAttempt), "0 1");
     EXPECT_EQ(rootStr("SELECT GROUP_CONCAT(CONCAT(sikeres, varakozas) ORDER BY naplo) FROM naplo "
                       "WHERE felhasznalo = 'kata'"),
@@ -316,7 +316,7 @@ TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
     EXPECT_EQ(unknown.value(2).size(), known.value(2).size());
     EXPECT_EQ(salt("senki"), unknown);
     EXPECT_NE(unknown.value(2), known.value(2));
-    EXPECT_FALSE(loginEllenoriz("senki", "k1"));
+    EXPECT_NE(loginBelep("senki", "k1"), LoginEredmeny::Sikeres);
     EXPECT_EQ(rootStr("SELECT COUNT(*) FROM naplo WHERE felhasznalo = 'senki' AND sikeres = 'N'"),
               "1");
 }

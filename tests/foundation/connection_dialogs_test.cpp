@@ -48,31 +48,31 @@ protected:
 
 TEST_F(ConnDialogTest, FirstConnectionNeedsASuccessfulTest) {
     Tfrm_Init dlg;
-    EXPECT_EQ(dlg.edPort()->text(), "3306");
-    EXPECT_FALSE(dlg.btRendben()->isEnabled());
-    dlg.edKiszolgalo()->setText(params.host);
-    dlg.edFelhasznalo()->setText("root");
-    dlg.edAdatbazis()->setText(params.database);
-    dlg.edNev()->setText("Cég");
+    EXPECT_EQ(dlg.findChild<QLineEdit*>("edPort")->text(), "3306");
+    EXPECT_FALSE(dlg.findChild<QPushButton*>("btRendben")->isEnabled());
+    dlg.findChild<QLineEdit*>("edKiszolgalo")->setText(params.host);
+    dlg.findChild<QLineEdit*>("edFelhasznalo")->setText("root");
+    dlg.findChild<QLineEdit*>("edAdatbazis")->setText(params.database);
+    dlg.findChild<QLineEdit*>("edNev")->setText("Cég");
 
-    dlg.edPort()->setText("33a6");
+    dlg.findChild<QLineEdit*>("edPort")->setText("33a6");
     EXPECT_FALSE(dlg.teszt());
-    EXPECT_FALSE(dlg.btRendben()->isEnabled());
+    EXPECT_FALSE(dlg.findChild<QPushButton*>("btRendben")->isEnabled());
     EXPECT_EQ(sink.lastCaption(), "Hiba");
 
-    dlg.edPort()->setText("0");
-    dlg.edAdatbazis()->setText("nincs_ilyen_x");
+    dlg.findChild<QLineEdit*>("edPort")->setText("0");
+    dlg.findChild<QLineEdit*>("edAdatbazis")->setText("nincs_ilyen_x");
     EXPECT_FALSE(dlg.teszt());
     EXPECT_TRUE(sink.lastText().startsWith("Hiba: ")) << sink.lastText().toStdString();
     EXPECT_TRUE(sink.lastText().contains("nincs_ilyen_x"));
-    EXPECT_FALSE(dlg.btRendben()->isEnabled());
+    EXPECT_FALSE(dlg.findChild<QPushButton*>("btRendben")->isEnabled());
 
-    dlg.edAdatbazis()->setText(params.database);
+    dlg.findChild<QLineEdit*>("edAdatbazis")->setText(params.database);
     dlg.edJelszo()->setText("");
     const int boxes = int(sink.shown.size());
     EXPECT_TRUE(dlg.teszt());
     EXPECT_EQ(sink.shown.size(), boxes); // success shows nothing
-    EXPECT_TRUE(dlg.btRendben()->isEnabled());
+    EXPECT_TRUE(dlg.findChild<QPushButton*>("btRendben")->isEnabled());
     EXPECT_EQ(dlg.profil(), QStringLiteral("%1;%2;0;root;;Cég").arg(params.database, params.host));
 
     IniFile ini(dir.filePath("Pennar.ini"));
@@ -89,19 +89,19 @@ TEST_F(ConnDialogTest, SeveralServersAreTriedInTurn) {
     Tfrm_Init dlg;
     const QString missing = dir.filePath("nincs.sock");
     const QString servers = missing + QStringLiteral(",") + params.host;
-    QTest::keyClicks(dlg.edKiszolgalo(), servers);
-    QTest::keyClicks(dlg.edFelhasznalo(), QStringLiteral("root"));
-    QTest::keyClicks(dlg.edAdatbazis(), params.database);
-    dlg.edNev()->setText(QStringLiteral("Fürt"));
-    dlg.edPort()->clear();
-    QTest::keyClicks(dlg.edPort(), QStringLiteral("0"));
-    EXPECT_EQ(dlg.edKiszolgalo()->text(), servers);
+    QTest::keyClicks(dlg.findChild<QLineEdit*>("edKiszolgalo"), servers);
+    QTest::keyClicks(dlg.findChild<QLineEdit*>("edFelhasznalo"), QStringLiteral("root"));
+    QTest::keyClicks(dlg.findChild<QLineEdit*>("edAdatbazis"), params.database);
+    dlg.findChild<QLineEdit*>("edNev")->setText(QStringLiteral("Fürt"));
+    dlg.findChild<QLineEdit*>("edPort")->clear();
+    QTest::keyClicks(dlg.findChild<QLineEdit*>("edPort"), QStringLiteral("0"));
+    EXPECT_EQ(dlg.findChild<QLineEdit*>("edKiszolgalo")->text(), servers);
     EXPECT_TRUE(dlg.teszt()) << sink.lastText().toStdString();
-    EXPECT_TRUE(dlg.btRendben()->isEnabled());
+    EXPECT_TRUE(dlg.findChild<QPushButton*>("btRendben")->isEnabled());
     EXPECT_EQ(dlg.profil(), QStringLiteral("%1;%2;0;root;;Fürt").arg(params.database, servers));
 
-    dlg.edKiszolgalo()->clear();
-    QTest::keyClicks(dlg.edKiszolgalo(),
+    dlg.findChild<QLineEdit*>("edKiszolgalo")->clear();
+    QTest::keyClicks(dlg.findChild<QLineEdit*>("edKiszolgalo"),
                      missing + QStringLiteral(",") + dir.filePath("masik.sock"));
     EXPECT_FALSE(dlg.teszt());
     EXPECT_TRUE(sink.lastText().startsWith("Hiba: ")) << sink.lastText().toStdString();
@@ -165,13 +165,13 @@ TEST_F(ConnDialogTest, EmptyProfileListAsksForTheFirstConnection) {
     EXPECT_TRUE(conStrReadAll(IniFile(IniPath)).isEmpty());
 
     onFirstConnectionDialog([this](Tfrm_Init* d) {
-        d->edKiszolgalo()->setText(params.host);
-        d->edFelhasznalo()->setText("root");
-        d->edAdatbazis()->setText(params.database);
-        d->edNev()->setText("Első");
-        d->edPort()->setText("0");
+        d->findChild<QLineEdit*>("edKiszolgalo")->setText(params.host);
+        d->findChild<QLineEdit*>("edFelhasznalo")->setText("root");
+        d->findChild<QLineEdit*>("edAdatbazis")->setText(params.database);
+        d->findChild<QLineEdit*>("edNev")->setText("Első");
+        d->findChild<QLineEdit*>("edPort")->setText("0");
         ASSERT_TRUE(d->teszt());
-        d->btRendben()->click();
+        d->findChild<QPushButton*>("btRendben")->click();
     });
     ASSERT_TRUE(conStrValaszt(profile, index));
     EXPECT_EQ(index, 1);

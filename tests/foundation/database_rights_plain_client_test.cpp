@@ -268,7 +268,7 @@ TEST_F(ProgramDb, AStoredPasswordValueDoesNotLogIn) {
     EXPECT_EQ(errorOf(mainDb(), "CALL sp_felhasznalo_ment('kata', 'kata', '', 1, "
                                 "'IIIIIIIIIIIIIII', '')"),
               1142);
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     EXPECT_TRUE(Beall.Rendszergazda);
     // The administrator reads the default password (which no one may choose).
     EXPECT_EQ(alapJelszo(), "Titkos-Alap-1");
@@ -279,7 +279,7 @@ TEST_F(ProgramDb, AStoredPasswordValueDoesNotLogIn) {
 // A user given a password by the administrator changes it only for
 // himself: a connection logged in as someone else cannot.
 TEST_F(ProgramDb, AnotherUsersPasswordIsNotChangedFromALoggedInConnection) {
-    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
+    ASSERT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
     const QString before =
         rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'");
     EXPECT_EQ(errorOf(mainDb(), "CALL sp_jelszo_csere('fonok', 'x', ?)", {jelszoHash("atvett")}),
@@ -320,7 +320,7 @@ TEST_F(ProgramDb, TheLoginUsesTheServersClock) {
 // Cancelling an ordinary invoice through the other kinds' routine still
 // makes its cancelling document in the same transaction.
 TEST_F(ProgramDb, ACancelAlwaysMakesItsCancellingDocument) {
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     EXPECT_EQ(errorOf(mainDb(), QStringLiteral("CALL sp_bizsztorno(%1)").arg(booked)), 0);
     EXPECT_EQ(rootText(doc("SELECT storno FROM szla WHERE szla = %1", booked)), "I");
     EXPECT_EQ(rootText(doc("SELECT CONCAT(COUNT(*), MIN(szlatip), MIN(konyvelve), "
@@ -338,7 +338,7 @@ TEST_F(ProgramDb, ACancelAlwaysMakesItsCancellingDocument) {
 // A credit note that would take its invoice below zero is not booked, by
 // the booking routine itself; the one that fits is.
 TEST_F(ProgramDb, ACreditBeyondItsInvoiceIsRefusedByTheBooking) {
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     const int credit =
         textOf(mainDb(), QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt')").arg(booked))
             .toInt();
@@ -380,7 +380,7 @@ TEST_F(ProgramDb, ACreditBeyondItsInvoiceIsRefusedByTheBooking) {
 // A line too large for the amount columns is refused, alone or with
 // others, booked at once or kept as a draft; nothing is cut.
 TEST_F(ProgramDb, AmountsThatDoNotFitAreRefused) {
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     const QString documents = rootText("SELECT COUNT(*) FROM szla");
     const QString counters = rootText("SELECT SUM(utolso) FROM szlasorszam");
     // 100 000 x 500 000 000 000 = 5 * 10^16 net, over 10^16.
@@ -406,7 +406,7 @@ TEST_F(ProgramDb, AmountsThatDoNotFitAreRefused) {
 // books, copies, pays, fulfils nor cancels an invoice through a plain
 // client, and nothing changes; given the right, the same calls go through.
 TEST_F(ProgramDb, DocumentRoutinesAskForTheRightOfTheUser) {
-    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
+    ASSERT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
     const QString lines = "[" + line("A4-80", "1", "100") + "]";
     const QString before = fingerprint();
     const QString payments = rootText("SELECT COUNT(*) FROM kifizetes");
@@ -450,7 +450,7 @@ TEST_F(ProgramDb, DocumentRoutinesAskForTheRightOfTheUser) {
 // program's account, and they write nothing; the old work-table routine is
 // gone for it too.
 TEST_F(ProgramDb, TheVatSummaryRoutinesOnlyReadForAPlainClient) {
-    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
+    ASSERT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
     const QString before = fingerprint();
     EXPECT_EQ(messageOf(mainDb(), "CALL sp_szlaafa_oszlopok('2000-01-01', '2100-12-31', 'N')"),
               QString());
@@ -544,8 +544,8 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
     EXPECT_EQ(textOf(mainDb(),
                      "CALL sp_belepes('fonok', '" + stored.section(QLatin1Char('$'), -1) + "')"),
               "N");
-    EXPECT_TRUE(loginEllenoriz("fonok", "Régi-Jelszó-1"));
-    EXPECT_TRUE(loginEllenoriz("kata", "k2"));
+    EXPECT_EQ(loginBelep("fonok", "Régi-Jelszó-1"), LoginEredmeny::Sikeres);
+    EXPECT_EQ(loginBelep("kata", "k2"), LoginEredmeny::Sikeres);
     EXPECT_TRUE(rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'kata'")
                     .startsWith("$pbkdf2-sha256-k$"));
 }

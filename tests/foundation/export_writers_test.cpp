@@ -229,10 +229,3 @@ TEST_F(ExportFiles, WritersReplaceTheSeparatorInValuesAndKeepTheHeaderOnce) {
         EXPECT_EQ(lines, c.expected);
     }
 }
-
-TEST(ExportModel, ALineBreakBecomesBackslashN) {
-    const QList<QPair<QString, QString>> cases = {
-        {"a\r\nb", "a\\nb"}, {"a\nb", "a\\nb"}, {"a\\b", "a\\\\b"}, {"a\rb", "a\\nb"}, {"", ""}};
-    for (const auto& c : cases)
-        EXPECT_EQ(hataroltOneLine(c.first), c.second) << c.first.toStdString();
-}

@@ -98,7 +98,7 @@ protected:
         QString offered;
         onModal<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt* ed) {
             offered = ed->edJelszo()->text();
-            QTest::keyClicks(ed->edKod(), name);
+            QTest::keyClicks(ed->findChild<QLineEdit*>("edKod"), name);
             QCheckBox* box = ed->check(QString::fromLatin1(right));
             ASSERT_NE(box, nullptr);
             box->setFocus();
@@ -117,9 +117,9 @@ protected:
         Tfrm_Login dlg;
         dlg.show();
         QApplication::setActiveWindow(&dlg);
-        dlg.edFelhasznalo()->setFocus();
-        QTest::keyClicks(dlg.edFelhasznalo(), name);
-        QTest::keyClick(dlg.edFelhasznalo(), Qt::Key_Return);
+        dlg.findChild<QLineEdit*>("edFelhasznalo")->setFocus();
+        QTest::keyClicks(dlg.findChild<QLineEdit*>("edFelhasznalo"), name);
+        QTest::keyClick(dlg.findChild<QLineEdit*>("edFelhasznalo"), Qt::Key_Return);
         QTest::keyClicks(dlg.edJelszo(), password);
         *asked = false;
         if (!uj.isEmpty())
@@ -148,7 +148,7 @@ protected:
 } // namespace
 
 TEST_F(FirstPasswords, ANewUserGetsAPrivateFirstPasswordAndChangesItAtTheFirstLogin) {
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     Tfrm_Felhasznalo list;
     list.show();
 
@@ -189,7 +189,7 @@ TEST_F(FirstPasswords, ANewUserGetsAPrivateFirstPasswordAndChangesItAtTheFirstLo
     EXPECT_EQ(sink.lastText(), kWrong);
     EXPECT_EQ(textOf(mainDb(), "SELECT fn_jog('szamlazhat')"), "0");
     // Logged in as himself, he cannot make the new user an administrator.
-    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
+    ASSERT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
     EXPECT_EQ(errorOf(mainDb(), "CALL sp_felhasznalo_ment('uj', 'uj', '', 1, 'IIIIIIIIIIIIIII', "
                                 "'')"),
               1142);
@@ -211,7 +211,7 @@ TEST_F(FirstPasswords, ANewUserGetsAPrivateFirstPasswordAndChangesItAtTheFirstLo
     newWorkstation();
     sink.shown.clear();
     EXPECT_EQ(loginBelep("uj", first), LoginEredmeny::Hibas);
-    EXPECT_TRUE(loginEllenoriz("uj", QStringLiteral("Sajat-Jelszo-7")));
+    EXPECT_EQ(loginBelep("uj", QStringLiteral("Sajat-Jelszo-7")), LoginEredmeny::Sikeres);
 }
 
 // "Jelszó visszaállítás" offers a new random first password; "Mégsem"
@@ -219,7 +219,7 @@ TEST_F(FirstPasswords, ANewUserGetsAPrivateFirstPasswordAndChangesItAtTheFirstLo
 // change at the next login. The administrator may type his own first
 // password, but neither none for a new user nor the default one.
 TEST_F(FirstPasswords, AResetGivesANewFirstPasswordAndTheDefaultIsRefused) {
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     Tfrm_Felhasznalo list;
     list.show();
     ASSERT_TRUE(list.locate(QStringLiteral("kata")));
@@ -259,7 +259,7 @@ TEST_F(FirstPasswords, AResetGivesANewFirstPasswordAndTheDefaultIsRefused) {
         Tfrm_FelhasznaloSzerkeszt ed;
         ed.setRow(Tfrm_Felhasznalo::ujSor(), true);
         ed.show();
-        QTest::keyClicks(ed.edKod(), QStringLiteral("masik"));
+        QTest::keyClicks(ed.findChild<QLineEdit*>("edKod"), QStringLiteral("masik"));
         ed.edJelszo()->clear();
         QTest::keyClicks(ed.edJelszo(), QString::fromUtf8(c.typed));
         click(&ed, QStringLiteral("OK"));
@@ -273,7 +273,7 @@ TEST_F(FirstPasswords, AResetGivesANewFirstPasswordAndTheDefaultIsRefused) {
     EXPECT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Hibas);
     EXPECT_EQ(loginBelep("kata", given), LoginEredmeny::JelszoCsere);
     ASSERT_TRUE(jelszoCsere("kata", given, "Kata-Sajat-2", "Kata-Sajat-2"));
-    EXPECT_TRUE(loginEllenoriz("kata", "Kata-Sajat-2"));
+    EXPECT_EQ(loginBelep("kata", "Kata-Sajat-2"), LoginEredmeny::Sikeres);
 }
 
 // An older database: users set up or reset by the earlier version and not
@@ -321,8 +321,8 @@ TEST_F(FirstPasswords, TheUpgradeTakesTheSharedDefaultBack) {
     }
     EXPECT_EQ(sink.lastText(), kWrong);
     EXPECT_EQ(loginBelep("rendszergazda", "kulpera"), LoginEredmeny::JelszoCsere);
-    EXPECT_TRUE(loginEllenoriz("sajat", "s1"));
-    EXPECT_TRUE(loginEllenoriz("fonok", "f1"));
+    EXPECT_EQ(loginBelep("sajat", "s1"), LoginEredmeny::Sikeres);
+    EXPECT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
 
     // The administrator gives "regi" a first password of his own.
     Tfrm_Felhasznalo list;
@@ -360,7 +360,7 @@ TEST_F(DemoFirstLogin, TheAdministratorStartsWithKulperaAndChangesIt) {
     openMainConnection(program);
     Beall = TBeall{};
     Tfrm_Login dlg;
-    dlg.edFelhasznalo()->setText(QStringLiteral("rendszergazda"));
+    dlg.findChild<QLineEdit*>("edFelhasznalo")->setText(QStringLiteral("rendszergazda"));
     dlg.edJelszo()->setText(QStringLiteral("kulpera"));
     bool asked = false;
     onModal<Tfrm_JelszoCsere>([&](Tfrm_JelszoCsere* change) {
@@ -379,5 +379,5 @@ TEST_F(DemoFirstLogin, TheAdministratorStartsWithKulperaAndChangesIt) {
     closeMainConnection();
     openMainConnection(program);
     EXPECT_EQ(loginBelep("rendszergazda", "kulpera"), LoginEredmeny::Hibas);
-    EXPECT_TRUE(loginEllenoriz("rendszergazda", "Demo-2026"));
+    EXPECT_EQ(loginBelep("rendszergazda", "Demo-2026"), LoginEredmeny::Sikeres);
 }

@@ -21,12 +21,14 @@ protected:
                           "db INT)");
         // While @hiba holds a server error number on a session, the first
         // row C3 it inserts fails with that error (once: the variable is a
-        // session's and outlives the rollback).
+        // session's and outlives the rollback). @b2 counts the tries that
+        // inserted row B2 on the session.
         testdb::runSqlScript(adminParams.database,
                              "DELIMITER //\n"
                              "CREATE TRIGGER imp_r_hiba BEFORE INSERT ON imp_r FOR EACH ROW\n"
                              "BEGIN\n"
                              "  DECLARE n INT DEFAULT @hiba;\n"
+                             "  IF NEW.kod = 'B2' THEN SET @b2 = COALESCE(@b2, 0) + 1; END IF;\n"
                              "  IF NEW.kod = 'C3' AND n IS NOT NULL THEN\n"
                              "    SET @hiba = NULL;\n"
                              "    SIGNAL SQLSTATE 'HY000' SET MYSQL_ERRNO = n,\n"
@@ -65,7 +67,8 @@ TEST_F(ImportRetry, AnInterruptedFileIsRunAgainAndEveryRowArrivesOnce) {
         sqlExec("DELETE FROM imp_r");
         sqlExec("INSERT INTO imp_r VALUES ('A1', 'Régi', 5)");
         sqlExec("SET @hiba = ?", {c.error});
-        const db::Szamlalok before = db::guardCounters();
+        sqlExec("SET @b2 = 0");
+        const QString session = sqlStr("SELECT CONNECTION_ID()", "");
         // A1 updated and B2 inserted before C3 fails: the rollback takes
         // them back, the second try writes them again.
         const Result<void> imported = csvImportKey(file("kod;nev;db\n"
@@ -76,9 +79,10 @@ TEST_F(ImportRetry, AnInterruptedFileIsRunAgainAndEveryRowArrivesOnce) {
                                                    "kod", "imp_r");
         EXPECT_TRUE(imported.ok());
         EXPECT_EQ(imported.error(), "");
-        const db::Szamlalok after = db::guardCounters();
-        EXPECT_EQ(after.retries - before.retries, 1);
-        EXPECT_EQ(after.reopened - before.reopened, c.reopened ? 1 : 0);
+        // Run twice on the same session, or once more on the session the
+        // guard opened again.
+        EXPECT_EQ(sqlStr("SELECT CONNECTION_ID()", "") != session, c.reopened);
+        EXPECT_EQ(sqlInt("SELECT @b2", -1), c.reopened ? 1 : 2);
         EXPECT_EQ(
             testdb::joinedOf("SELECT CONCAT_WS(',', kod, nev, db) FROM imp_r ORDER BY kod", "|"),
             "A1,Új név,6|B2,Kettő,2|C3,Három,3|D4,Négy,4");
@@ -89,11 +93,12 @@ TEST_F(ImportRetry, AnInterruptedFileIsRunAgainAndEveryRowArrivesOnce) {
 // line's number and nothing of it stays.
 TEST_F(ImportRetry, ABadLineIsNotRetriedAndLeavesNothing) {
     sqlExec("DELETE FROM imp_r");
-    const db::Szamlalok before = db::guardCounters();
+    sqlExec("SET @b2 = 0");
     const Result<void> imported =
         csvImportKey(file("kod;nev;db\nB2;Kettő;2\nC3;Három;sok\n"), "kod", "imp_r");
     EXPECT_FALSE(imported.ok());
     EXPECT_TRUE(imported.error().startsWith("3. sor: db: ")) << imported.error().toStdString();
-    EXPECT_EQ(db::guardCounters().retries, before.retries);
+    // B2 went in once: the file was not run again.
+    EXPECT_EQ(sqlInt("SELECT @b2", -1), 1);
     EXPECT_EQ(testdb::joinedOf("SELECT COUNT(*) FROM imp_r", "|"), "0");
 }

@@ -14,9 +14,13 @@
 #include "tests/support/TestMsgSink.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimeEdit>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 // ---- period arithmetic --------------------------------------------------------
@@ -63,19 +67,28 @@ INSTANTIATE_TEST_SUITE_P(
         return "case" + std::to_string(info.index);
     });
 
+// The dialog's button with the caption the user reads on it; null when it
+// has none.
+template <class T> T* captioned(QWidget* w, const QString& caption) {
+    for (T* b : w->findChildren<T*>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
 TEST(PeriodDialog, QuickButtonsAndBasis) {
     Tfrm_Idoszak f;
-    for (QuickPeriod q : {QuickPeriod::Today, QuickPeriod::ThisWeek, QuickPeriod::ThisMonth,
-                          QuickPeriod::LastMonth, QuickPeriod::ThisYear, QuickPeriod::LastYear})
-        ASSERT_NE(f.quickButton(q), nullptr);
-    f.quickButton(QuickPeriod::LastYear)->click();
+    for (const char* caption :
+         {"Csak a mai nap", "Ez a hét", "Ez a hónap", "Múlt hónap", "Idén", "Tavaly"})
+        ASSERT_NE(captioned<QPushButton>(&f, QString::fromUtf8(caption)), nullptr) << caption;
+    captioned<QPushButton>(&f, "Tavaly")->click();
     const int y = QDate::currentDate().year() - 1;
     EXPECT_EQ(f.from(), QDate(y, 1, 1));
     EXPECT_EQ(f.to(), QDate(y, 12, 31));
 
     Tfrm_IdoszakTelj t;
-    EXPECT_EQ(t.quickButton(QuickPeriod::Today), nullptr);
-    EXPECT_NE(t.quickButton(QuickPeriod::ThisWeek), nullptr);
+    EXPECT_EQ(captioned<QPushButton>(&t, "Csak a mai nap"), nullptr);
+    EXPECT_NE(captioned<QPushButton>(&t, "Ez a hét"), nullptr);
     EXPECT_TRUE(t.byIssueDate());
     // A lower bound after the upper one is returned as given.
     t.setPeriod({2024, 5, 31}, {2024, 5, 1});
@@ -104,7 +117,7 @@ TEST(PeriodDialog, OkReturnsBoundsCancelKeepsThem) {
     bool byIssue = true;
     onModal<Tfrm_IdoszakTelj>([](Tfrm_IdoszakTelj* f) {
         EXPECT_EQ(f->windowTitle(), "Időszak megadása");
-        f->setByIssueDate(false);
+        captioned<QRadioButton>(f, "Teljesítés dátuma")->click();
         f->okButton()->click();
     });
     ASSERT_TRUE(inpPeriodTelj(from, to, byIssue));
@@ -113,10 +126,10 @@ TEST(PeriodDialog, OkReturnsBoundsCancelKeepsThem) {
 
 // ---- date ---------------------------------------------------------------------
 
-TEST(DateDialog, OkReturnsDateAndTimeCancelKeepsThem) {
+TEST(DateDialog, OkReturnsDateCancelKeepsIt) {
     QDate d(2024, 3, 5);
     onModal<Tfrm_Datumbe>([](Tfrm_Datumbe* f) {
-        EXPECT_FALSE(f->timeShown());
+        EXPECT_EQ(f->findChild<QTimeEdit*>(), nullptr);
         EXPECT_EQ(f->windowTitle(), "Dátum megadása");
         EXPECT_EQ(f->date(), QDate(2024, 3, 5));
         f->setDate({2024, 4, 6});
@@ -125,17 +138,13 @@ TEST(DateDialog, OkReturnsDateAndTimeCancelKeepsThem) {
     EXPECT_FALSE(inpDate(d));
     EXPECT_EQ(d, QDate(2024, 3, 5));
 
-    QTime t(10, 30);
     onModal<Tfrm_Datumbe>([](Tfrm_Datumbe* f) {
-        EXPECT_TRUE(f->timeShown());
         EXPECT_EQ(f->windowTitle(), "Kezdés");
         f->setDate({2024, 4, 6});
-        f->setTime({14, 15});
         f->okButton()->click();
     });
-    ASSERT_TRUE(inpDateTime(d, t, QStringLiteral("Kezdés")));
+    ASSERT_TRUE(inpDate(d, QStringLiteral("Kezdés")));
     EXPECT_EQ(d, QDate(2024, 4, 6));
-    EXPECT_EQ(t, QTime(14, 15));
 }
 
 // ---- text ---------------------------------------------------------------------
@@ -195,10 +204,16 @@ private:
 };
 
 TEST_F(NumberDialog, KeyFilterTakesDigitsCommaAndMinus) {
-    for (QChar c : QStringLiteral("0123456789,-"))
-        EXPECT_TRUE(TNumEdit::acceptsChar(c)) << int(c.unicode());
-    for (QChar c : QStringLiteral("a.+ e"))
-        EXPECT_FALSE(TNumEdit::acceptsChar(c)) << int(c.unicode());
+    for (QChar c : QStringLiteral("0123456789,-")) {
+        TNumEdit typed;
+        QTest::keyClicks(&typed, QString(c));
+        EXPECT_EQ(typed.text(), QString(c)) << int(c.unicode());
+    }
+    for (QChar c : QStringLiteral("a.+ e")) {
+        TNumEdit typed;
+        QTest::keyClicks(&typed, QString(c));
+        EXPECT_EQ(typed.text(), "") << int(c.unicode());
+    }
     TNumEdit e;
     QTest::keyClicks(&e, QStringLiteral("1a2.5,7-"));
     EXPECT_EQ(e.text(), "125,7-");
@@ -337,23 +352,23 @@ TEST(ChoiceDialog, ItemsFromTextAndResult) {
 TEST(MemoDialog, RangeGeneratorStatusAndResult) {
     Tfrm_Memo f;
     f.setup(QStringLiteral("Sorszámok"), {"első"}, QString(), true, true);
-    EXPECT_FALSE(f.promptShown());
-    EXPECT_TRUE(f.rangeShown());
+    EXPECT_FALSE(!f.findChild<QWidget*>("pnlPrompt")->isHidden());
+    EXPECT_TRUE(!f.findChild<QWidget*>("pnlTartomany")->isHidden());
     f.generateRange(QStringLiteral("5"), QStringLiteral("7"));
     EXPECT_EQ(f.lines(), QStringList({"első", "5", "6", "7"}));
     // A range that runs backwards adds nothing; unreadable bounds read as 0.
     f.generateRange(QStringLiteral("9"), QStringLiteral("8"));
     f.generateRange(QStringLiteral("x"), QStringLiteral("0"));
     EXPECT_EQ(f.lines(), QStringList({"első", "5", "6", "7", "0"}));
-    EXPECT_EQ(f.lengthText(), "12 karakter");
+    EXPECT_EQ(f.findChild<QLabel*>("lbHossz")->text(), "12 karakter");
     QTextCursor c = f.editor()->textCursor();
     c.setPosition(6);
     f.editor()->setTextCursor(c);
-    EXPECT_EQ(f.positionText(), "2:2");
+    EXPECT_EQ(f.findChild<QLabel*>("lbPozicio")->text(), "2:2");
 
     QStringList lines = {"marad"};
     onModal<Tfrm_Memo>([](Tfrm_Memo* m) {
-        EXPECT_TRUE(m->promptShown());
+        EXPECT_TRUE(!m->findChild<QWidget*>("pnlPrompt")->isHidden());
         m->editor()->setPlainText(QStringLiteral("más"));
         m->reject();
     });
@@ -387,7 +402,7 @@ TEST_F(DocSearchDialog, TypesFromTableAndNumberRules) {
         int number;
     } cases[] = {{"", -1}, {"0", -1}, {"abc", -1}, {"1234", 1234}, {" 12 ", 12}};
     for (const auto& c : cases) {
-        f.setNumberText(QString::fromUtf8(c.typed));
+        f.findChild<QLineEdit*>("edSzam")->setText(QString::fromUtf8(c.typed));
         EXPECT_EQ(f.number(), c.number) << c.typed;
     }
 
@@ -402,7 +417,7 @@ TEST_F(DocSearchDialog, TypesFromTableAndNumberRules) {
     // An empty number still sets the type.
     onModal<Tfrm_BizKeres>([](Tfrm_BizKeres* d) {
         d->setChosen(0);
-        d->setNumberText(QString());
+        d->findChild<QLineEdit*>("edSzam")->setText(QString());
         d->okButton()->click();
     });
     EXPECT_EQ(bizKeresValaszt(type), -1);
@@ -425,7 +440,7 @@ TEST(InputDialogsRender, EveryFormTypeDrawsOffscreen) {
     Tfrm_Radio r;
     r.setup(0, {"Egy", "Kettő", "Három"}, QStringLiteral("Választás"), 1);
     EXPECT_TRUE(hasContent(renderForm(&r, QStringLiteral("frm_Radio"))));
-    Tfrm_Datumbe d(true);
+    Tfrm_Datumbe d;
     EXPECT_TRUE(hasContent(renderForm(&d, QStringLiteral("frm_Datumbe"))));
     Tfrm_IdoszakTelj p;
     EXPECT_TRUE(hasContent(renderForm(&p, QStringLiteral("frm_IdoszakTelj"))));

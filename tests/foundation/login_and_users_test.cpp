@@ -10,6 +10,7 @@
 #include "tests/support/TestMsgSink.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -81,7 +82,7 @@ TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {
     // Kept as the server's verifier of the old digest, never the digest itself.
     ASSERT_TRUE(digestOf("rendszergazda").startsWith("$md5-k$"));
     Tfrm_Login dlg;
-    dlg.edFelhasznalo()->setText("rendszergazda");
+    dlg.findChild<QLineEdit*>("edFelhasznalo")->setText("rendszergazda");
     dlg.edJelszo()->setText("kulpera");
     EXPECT_TRUE(dlg.ok());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -90,7 +91,7 @@ TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {
     EXPECT_TRUE(digest.startsWith("$pbkdf2-sha256-k$")) << digest.toStdString();
     EXPECT_NE(digest, md5Hex("kulpera"));
     // The new digest lets the same password in.
-    EXPECT_TRUE(loginEllenoriz("rendszergazda", "kulpera"));
+    EXPECT_EQ(loginBelep("rendszergazda", "kulpera"), LoginEredmeny::Sikeres);
     EXPECT_EQ(digestOf("rendszergazda"), digest);
     // The server logs every check: the window's and the one above.
     EXPECT_EQ(logRows("rendszergazda", "I"), 2);
@@ -111,7 +112,7 @@ TEST_F(LoginTest, RefusedAttemptsAreLoggedAsTyped) {
     const QString before = digestOf("rendszergazda");
     for (const Case& c : cases) {
         Tfrm_Login dlg;
-        dlg.edFelhasznalo()->setText(QString::fromUtf8(c.name));
+        dlg.findChild<QLineEdit*>("edFelhasznalo")->setText(QString::fromUtf8(c.name));
         dlg.edJelszo()->setText(QString::fromUtf8(c.password));
         sink.shown.clear();
         EXPECT_FALSE(dlg.ok()) << c.name;
@@ -135,7 +136,7 @@ TEST_F(LoginTest, RightsSiteAndViewFlagsReachTheSettingsRecord) {
         "adoszmodosithat, globalnezet, csaksajat, bejovotlathat"
         "|'I','N','I','N','I','N','N','I','I','I','I','N'");
     sqlExec("INSERT INTO adoszam (adoszam, adoszam_nev, torolve) VALUES ('11111111-1-11','A','N')");
-    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
+    ASSERT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
     EXPECT_FALSE(Beall.Rendszergazda);
     EXPECT_TRUE(Beall.Iras);
     EXPECT_FALSE(Beall.Cikkszerkeszt);
@@ -154,14 +155,14 @@ TEST_F(LoginTest, RightsSiteAndViewFlagsReachTheSettingsRecord) {
     const int active = sqlInt("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N'", 0);
     EXPECT_EQ(Beall.Adoszmodosithat, active > 1);
     sqlExec("INSERT INTO adoszam (adoszam, adoszam_nev, torolve) VALUES ('22222222-2-22','B','N')");
-    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
+    ASSERT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
     EXPECT_TRUE(Beall.Adoszmodosithat);
 }
 
 TEST_F(LoginTest, AdministratorHasEveryRightButThreeFlags) {
     addUser("fonok", "f1", "rendszergazda, bejovotlathat|'I','N'");
     testdb::adminExec("UPDATE felhasznalo SET telephely = NULL WHERE felhasznalo = 'fonok'");
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     for (bool right : {Beall.Rendszergazda, Beall.Iras, Beall.Cikkszerkeszt, Beall.Nyomtathat,
                        Beall.Visszanezhet, Beall.Szamlazhat, Beall.Proformazhat, Beall.Excelbe,
                        Beall.Szb, Beall.Bejovotlathat})
@@ -185,7 +186,7 @@ TEST_F(LoginTest, StartWithoutLogin) {
 
 TEST_F(LoginTest, OwnPasswordChange) {
     Tfrm_Login dlg;
-    dlg.edFelhasznalo()->setText("rendszergazda");
+    dlg.findChild<QLineEdit*>("edFelhasznalo")->setText("rendszergazda");
     dlg.edJelszo()->setText("rossz");
     EXPECT_FALSE(dlg.ujJelszo("uj jelszó", "uj jelszó"));
     EXPECT_EQ(sink.lastText(), kWrong);
@@ -193,15 +194,15 @@ TEST_F(LoginTest, OwnPasswordChange) {
     dlg.edJelszo()->setText("kulpera");
     EXPECT_FALSE(dlg.ujJelszo("uj jelszó", "uj jelszo"));
     EXPECT_EQ(sink.lastText(), "A megadott jelszavak nem egyezőek");
-    EXPECT_TRUE(loginEllenoriz("rendszergazda", "kulpera"));
+    EXPECT_EQ(loginBelep("rendszergazda", "kulpera"), LoginEredmeny::Sikeres);
 
     EXPECT_TRUE(dlg.ujJelszo("uj jelszó", "uj jelszó"));
     EXPECT_EQ(sink.lastText(), "Jelszó változtatás kész.");
     EXPECT_EQ(sink.lastCaption(), "Üzenet");
     EXPECT_NE(dlg.result(), QDialog::Accepted); // the window stays open
-    EXPECT_TRUE(loginEllenoriz("rendszergazda", "uj jelszó"));
+    EXPECT_EQ(loginBelep("rendszergazda", "uj jelszó"), LoginEredmeny::Sikeres);
     sink.shown.clear();
-    EXPECT_FALSE(loginEllenoriz("rendszergazda", "kulpera"));
+    EXPECT_NE(loginBelep("rendszergazda", "kulpera"), LoginEredmeny::Sikeres);
     // The whole password, not two letters a random salt may happen to hold.
     EXPECT_FALSE(digestOf("rendszergazda").contains("uj jelszó"));
     // Failed checks of the current password are logged like failed logins:
@@ -221,12 +222,12 @@ TEST_F(LoginTest, NewUserGetsAFirstPasswordOfHisOwn) {
 
     Tfrm_FelhasznaloSzerkeszt ed;
     ed.setRow(row, true);
-    EXPECT_EQ(ed.telephelyText(), "Nincs megadva");
+    EXPECT_EQ(ed.findChild<QLabel*>("lbTelephely")->text(), "Nincs megadva");
     // The editor offers a random first password.
     const QString first = ed.edJelszo()->text();
     EXPECT_EQ(first.size(), 12);
-    ed.edKod()->setText("uj");
-    ed.edNev()->setText("Új Ember");
+    ed.findChild<QLineEdit*>("edKod")->setText("uj");
+    ed.findChild<QLineEdit*>("edNev")->setText("Új Ember");
     ed.check("szamlazhat")->setChecked(true);
     ASSERT_TRUE(ed.ment());
     // The first password lets the new user in only to change it; the
@@ -234,7 +235,7 @@ TEST_F(LoginTest, NewUserGetsAFirstPasswordOfHisOwn) {
     EXPECT_EQ(loginBelep("uj", "kulpera"), LoginEredmeny::Hibas);
     EXPECT_EQ(loginBelep("uj", first), LoginEredmeny::JelszoCsere);
     ASSERT_TRUE(jelszoCsere("uj", first, "Saját-jelszó1", "Saját-jelszó1"));
-    EXPECT_TRUE(loginEllenoriz("uj", "Saját-jelszó1"));
+    EXPECT_EQ(loginBelep("uj", "Saját-jelszó1"), LoginEredmeny::Sikeres);
     EXPECT_TRUE(Beall.Szamlazhat);
     EXPECT_FALSE(Beall.Iras);
 
@@ -244,7 +245,7 @@ TEST_F(LoginTest, NewUserGetsAFirstPasswordOfHisOwn) {
     Tfrm_FelhasznaloSzerkeszt ed2;
     ed2.setRow(Tfrm_Felhasznalo::ujSor(), true);
     EXPECT_NE(ed2.edJelszo()->text(), first);
-    ed2.edKod()->setText("uj2");
+    ed2.findChild<QLineEdit*>("edKod")->setText("uj2");
     ed2.edJelszo()->setText("Tavasz2024");
     EXPECT_FALSE(ed2.ment());
     EXPECT_EQ(sink.lastText(), "Az első jelszó nem lehet az alapértelmezett jelszó.");
@@ -265,34 +266,34 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
         ed.setRow(list.currentRow(), false);
         ed.jelszoVisszaallit();
     }
-    EXPECT_TRUE(loginEllenoriz("bela", "b1"));
+    EXPECT_EQ(loginBelep("bela", "b1"), LoginEredmeny::Sikeres);
 
     Tfrm_FelhasznaloSzerkeszt ed;
     ed.setRow(list.currentRow(), false);
     EXPECT_TRUE(ed.check("iras")->isChecked());
     ed.telephelyValasztva(7);
-    EXPECT_EQ(ed.telephelyText(), "Raktár");
+    EXPECT_EQ(ed.findChild<QLabel*>("lbTelephely")->text(), "Raktár");
     ed.jelszoVisszaallit();
     const QString given = ed.edJelszo()->text();
     ASSERT_TRUE(ed.ment());
     EXPECT_EQ(loginBelep("bela", "kulpera"), LoginEredmeny::Hibas);
     EXPECT_EQ(loginBelep("bela", given), LoginEredmeny::JelszoCsere);
     ASSERT_TRUE(jelszoCsere("bela", given, "b2", "b2"));
-    EXPECT_TRUE(loginEllenoriz("bela", "b2"));
+    EXPECT_EQ(loginBelep("bela", "b2"), LoginEredmeny::Sikeres);
     EXPECT_EQ(Beall.Telephely, 7);
 
     ed.telephelyTorol();
-    EXPECT_EQ(ed.telephelyText(), "Nincs megadva");
+    EXPECT_EQ(ed.findChild<QLabel*>("lbTelephely")->text(), "Nincs megadva");
     ASSERT_TRUE(ed.ment());
     EXPECT_EQ(testdb::adminInt("SELECT telephely FROM felhasznalo WHERE felhasznalo='bela'", 0),
               -1);
 
     // A login name the table refuses (taken, or empty) keeps the dialog open.
-    ed.edKod()->setText("rendszergazda");
+    ed.findChild<QLineEdit*>("edKod")->setText("rendszergazda");
     EXPECT_FALSE(ed.ment());
     EXPECT_EQ(sink.lastText(), "A(z) „Felhasználó kódja” mezőben megadott érték (rendszergazda) "
                                "már létezik, adjon meg másikat!");
-    ed.edKod()->setText("");
+    ed.findChild<QLineEdit*>("edKod")->setText("");
     EXPECT_FALSE(ed.ment());
     EXPECT_EQ(testdb::adminInt("SELECT COUNT(*) FROM felhasznalo", 0), 2);
 }

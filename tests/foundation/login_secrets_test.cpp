@@ -134,9 +134,9 @@ TEST_F(LoginSecrets, NoProofButThePasswordOpensASession) {
               1142);
     EXPECT_EQ(rootText("SELECT rendszergazda FROM felhasznalo WHERE felhasznalo = 'kata'"), "N");
     // The passwords still open their sessions.
-    EXPECT_TRUE(loginEllenoriz("kata", "k1"));
+    EXPECT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
     EXPECT_EQ(loginBelep("rendszergazda", "kulpera"), LoginEredmeny::JelszoCsere);
-    EXPECT_TRUE(loginEllenoriz("fonok", "f1"));
+    EXPECT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     EXPECT_TRUE(Beall.Rendszergazda);
 }
 
@@ -144,7 +144,7 @@ TEST_F(LoginSecrets, NoProofButThePasswordOpensASession) {
 // login handed out does, so nothing else a plain client sends takes the
 // administrator's session.
 TEST_F(LoginSecrets, NoTokenButTheLoginsOwnTakesTheSessionOver) {
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     const QString hash = rootText("SELECT token FROM munkamenet");
     ASSERT_EQ(hash.size(), 64);
     const QStringList tokens = {
@@ -225,14 +225,14 @@ TEST_F(LoginSecrets, PasswordChangesRefuseWhatIsNoPassword) {
     EXPECT_EQ(rootText("SELECT GROUP_CONCAT(CONCAT(felhasznalo, jelszomd5, jelszocsere) "
                        "ORDER BY felhasznalo) FROM felhasznalo"),
               before);
-    EXPECT_TRUE(loginEllenoriz("kata", "k1"));
+    EXPECT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
 }
 
 // An administrator's save of a user takes a first password only in the
 // program's digest form (a new user must get one); a console that sends
 // the default password in any form is refused and nothing is written.
 TEST_F(LoginSecrets, AFirstPasswordIsADigestOfTheProgramsForm) {
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     const QStringList refused = {
         QStringLiteral("NULL"),
         QStringLiteral("''"),
@@ -263,14 +263,14 @@ TEST_F(LoginSecrets, AFirstPasswordIsADigestOfTheProgramsForm) {
     EXPECT_EQ(rootText("SELECT CONCAT(rendszergazda, jelszocsere) FROM felhasznalo "
                        "WHERE felhasznalo = 'kata'"),
               "NN");
-    EXPECT_TRUE(loginEllenoriz("kata", "k1"));
+    EXPECT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
 }
 
 // A document routine asked about a document that does not exist (so of
 // no kind) refuses a clerk who may issue accounting vouchers only, as it
 // refuses him every kind but those vouchers.
 TEST_F(LoginSecrets, ADocumentOfNoKindIsRefusedToAClerkWithoutTheRight) {
-    ASSERT_TRUE(loginEllenoriz("szamvitel", "s1"));
+    ASSERT_EQ(loginBelep("szamvitel", "s1"), LoginEredmeny::Sikeres);
     const QString lines =
         QStringLiteral("[[\"TETEL\",\"\",\"\",\"1\",\"100\",0,\"\",null,\"\",null]]");
     EXPECT_EQ(errorOf(mainDb(), QStringLiteral("CALL szla_sorok_beir(987654, 1, ?, 'N')"), {lines}),

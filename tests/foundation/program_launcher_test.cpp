@@ -76,22 +76,18 @@ TEST_F(LauncherTest, AddressesAndDocumentsOpenProgramsOnlyFromTrustedPlaces) {
     EXPECT_EQ(docPlan.url, QUrl::fromLocalFile(doc));
 }
 
-TEST_F(LauncherTest, ConfiguredProgramsStartWithAnArgumentListInTheirFolder) {
-    const QString foreign = makeFile(other, "bin/mentes", true);
+TEST_F(LauncherTest, ProgramsBesideTheProgramStartWithAnArgumentListInTheirFolder) {
+    const QString sibling = makeFile(prog, "mentes", true);
     RecordingLauncher launcher;
-    launcher.recordingProgram(foreign);
-    exeAllowProgram(foreign);
-    EXPECT_EQ(exeInditPlan(foreign, {}).workDir, other.filePath("bin") + "/");
-    exeIndit(foreign, false, "con=1 felh=\"Kis Pál\" ; rm -rf /");
+    launcher.recordingProgram(sibling);
+    EXPECT_EQ(exeInditPlan(sibling, {}).workDir, prog.path() + "/");
+    exeIndit(sibling, false, "con=1 felh=\"Kis Pál\" ; rm -rf /");
     QTRY_COMPARE(launcher.plans().size(), 1u);
     const ExePlan p = launcher.plans()[0];
     EXPECT_EQ(p.kind, ExePlan::StartProgram);
-    EXPECT_EQ(p.program, foreign);
+    EXPECT_EQ(p.program, sibling);
     EXPECT_EQ(p.args, QStringList({"con=1", "felh=Kis Pál", ";", "rm", "-rf", "/"}));
-    EXPECT_EQ(p.workDir, other.filePath("bin"));
-
-    exeAllowProgram("sh");
-    EXPECT_EQ(exeInditPlan("sh", {"-c", "x"}).kind, ExePlan::StartProgram);
+    EXPECT_EQ(p.workDir, prog.path());
 }
 
 TEST_F(LauncherTest, EmptyOrRefusedPathsLaunchNothing) {

@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(SettingsOnProgramAccount, AdministratorSavesEveryKindOfColumn) {
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     {
         Tfrm_Beallit f;
         f.betolt();
@@ -121,7 +121,7 @@ TEST_F(SettingsOnProgramAccount, AdministratorSavesEveryKindOfColumn) {
 }
 
 TEST_F(SettingsOnProgramAccount, ClerkGetsNoSecretAndNoSave) {
-    ASSERT_TRUE(loginEllenoriz("kata", "k1"));
+    ASSERT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
     Tfrm_Beallit settings;
     EXPECT_THROW(settings.betolt(), SqlError);
     // Even with the window filled some other way, the routines refuse.

@@ -114,7 +114,10 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
     void type(const QString& text) { frm->editor()->setText(text); }
-    QAbstractItemModel* result() const { return frm->resultModel(); }
+    // The model the result grid shows.
+    QAbstractItemModel* result() const {
+        return frm->findChild<QTableView*>("grdEredmeny")->model();
+    }
 
     TestMsgSink sink;
     std::unique_ptr<Tfrm_SQL> frm;
@@ -225,7 +228,7 @@ TEST_F(Console, TableModeOpensTheNamedTableForEditing) {
     type("Table : CIKKSZAM\nezt a sort nem nézi");
     click("aFuttat");
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
-    EXPECT_TRUE(frm->tableMode());
+    // The named table, open for editing in the grid.
     auto* model = qobject_cast<QSqlTableModel*>(result());
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->tableName(), "cikkszam");
@@ -243,7 +246,7 @@ TEST_F(Console, TableModeOpensTheNamedTableForEditing) {
     click("aFuttat");
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_EQ(sink.lastText(), "SQL hiba:\nNincs ilyen tábla: nincs_ilyen_tabla");
-    EXPECT_FALSE(frm->tableMode());
+    EXPECT_EQ(qobject_cast<QSqlTableModel*>(result()), nullptr);
 }
 
 TEST_F(Console, FilesAreSavedAndLoadedAndNewEmptiesTheEditor) {
@@ -303,7 +306,8 @@ TEST_F(ConsoleRight, NobodyWithoutTheAdministratorRightReachesTheConsole) {
         openMainConnection(params);
         Beall = TBeall{};
         if (c.login != nullptr) {
-            ASSERT_TRUE(loginEllenoriz(c.login, c.login[0] == 'k' ? "k1" : "f1")) << c.what;
+            ASSERT_EQ(loginBelep(c.login, c.login[0] == 'k' ? "k1" : "f1"), LoginEredmeny::Sikeres)
+                << c.what;
         }
         if (c.flag)
             Beall.Rendszergazda = true;
@@ -319,7 +323,7 @@ TEST_F(ConsoleRight, NobodyWithoutTheAdministratorRightReachesTheConsole) {
 }
 
 TEST_F(ConsoleRight, AnOpenConsoleSendsNothingOnceTheRightIsGone) {
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     ASSERT_TRUE(sqlKonzolJog());
     Tfrm_SQL frm;
     frm.show();

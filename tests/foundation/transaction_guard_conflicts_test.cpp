@@ -5,6 +5,7 @@
 
 #include "documents/Konyvel.h"
 #include "documents/Kozos.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -27,18 +28,6 @@ using std::chrono::milliseconds;
 // Tries before the guard gives up in the tests that count them: the
 // budget is out of reach and the waits take no time.
 constexpr int kTries = 6;
-
-// Installs a policy for the test's life and puts the earlier one back.
-class ScopedPolicy {
-public:
-    explicit ScopedPolicy(db::RetryPolicy p) : old_(db::setRetryPolicy(std::move(p))) {}
-    ~ScopedPolicy() { db::setRetryPolicy(old_); }
-    ScopedPolicy(const ScopedPolicy&) = delete;
-    ScopedPolicy& operator=(const ScopedPolicy&) = delete;
-
-private:
-    db::RetryPolicy old_;
-};
 
 db::RetryPolicy countedTries() {
     db::RetryPolicy p;
@@ -88,7 +77,7 @@ protected:
     // The guard's own tests on a scratch table and procedure, which the
     // administrator makes.
     bool onProgramAccount() const override { return false; }
-    ScopedPolicy tries{countedTries()};
+    const db::RetryPolicy tries = countedTries();
     void SetUp() override {
         DbTest::SetUp();
         sqlExec("CREATE TABLE proba (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, szoveg "
@@ -139,7 +128,7 @@ TEST_F(Guard, InjectedConflictsAreRetriedAndNothingIsDoneTwice) {
         };
         bool gaveUp = false;
         try {
-            db::runTransaction("a próba munka", unit);
+            db::runTransaction("a próba munka", unit, mainDb(), tries);
         } catch (const db::GivenUp& e) {
             gaveUp = true;
             EXPECT_EQ(e.number(), c.number);
@@ -156,12 +145,14 @@ TEST_F(Guard, InjectedConflictsAreRetriedAndNothingIsDoneTwice) {
 TEST_F(Guard, OtherErrorsRollBackWithoutRetry) {
     sqlExec("INSERT INTO proba (id, szoveg) VALUES (1, 'van')");
     int calls = 0;
-    EXPECT_THROW(db::runTransaction("a próba munka",
-                                    [&] {
-                                        ++calls;
-                                        sqlExec("INSERT INTO proba (szoveg) VALUES ('uj')");
-                                        sqlExec("INSERT INTO proba (id, szoveg) VALUES (1, 'x')");
-                                    }),
+    EXPECT_THROW(db::runTransaction(
+                     "a próba munka",
+                     [&] {
+                         ++calls;
+                         sqlExec("INSERT INTO proba (szoveg) VALUES ('uj')");
+                         sqlExec("INSERT INTO proba (id, szoveg) VALUES (1, 'x')");
+                     },
+                     mainDb(), tries),
                  SqlError);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM proba"), 1);
@@ -172,12 +163,14 @@ TEST_F(Guard, OtherErrorsRollBackWithoutRetry) {
 // budget.
 TEST_F(Guard, MissingTableOnASingleServerIsNotRetried) {
     int calls = 0;
-    EXPECT_THROW(db::runTransaction("a próba munka",
-                                    [&] {
-                                        ++calls;
-                                        sqlExec("INSERT INTO proba (szoveg) VALUES ('uj')");
-                                        sqlExec("SELECT * FROM nincs_ilyen_tabla");
-                                    }),
+    EXPECT_THROW(db::runTransaction(
+                     "a próba munka",
+                     [&] {
+                         ++calls;
+                         sqlExec("INSERT INTO proba (szoveg) VALUES ('uj')");
+                         sqlExec("SELECT * FROM nincs_ilyen_tabla");
+                     },
+                     mainDb(), tries),
                  SqlError);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM proba"), 0);
@@ -188,36 +181,42 @@ TEST_F(Guard, MissingTableOnASingleServerIsNotRetried) {
 // table really missing stays an error at once (above).
 TEST_F(Guard, MissingTableThatExistsIsRetried) {
     int calls = 0;
-    db::runTransaction("a próba munka", [&] {
-        ++calls;
-        sqlExec("INSERT INTO proba (szoveg) VALUES ('sor')");
-        if (calls == 1) {
-            QSqlQuery q(mainDb());
-            if (!q.exec("BEGIN NOT ATOMIC DECLARE m VARCHAR(200) DEFAULT CONCAT('Table ''', "
-                        "DATABASE(), '.proba'' doesn''t exist'); SIGNAL SQLSTATE '42S02' SET "
-                        "MYSQL_ERRNO = 1146, MESSAGE_TEXT = m; END"))
-                throw SqlError::fromQt(q.lastError());
-        }
-    });
+    db::runTransaction(
+        "a próba munka",
+        [&] {
+            ++calls;
+            sqlExec("INSERT INTO proba (szoveg) VALUES ('sor')");
+            if (calls == 1) {
+                QSqlQuery q(mainDb());
+                if (!q.exec("BEGIN NOT ATOMIC DECLARE m VARCHAR(200) DEFAULT CONCAT('Table ''', "
+                            "DATABASE(), '.proba'' doesn''t exist'); SIGNAL SQLSTATE '42S02' SET "
+                            "MYSQL_ERRNO = 1146, MESSAGE_TEXT = m; END"))
+                    throw SqlError::fromQt(q.lastError());
+            }
+        },
+        mainDb(), tries);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM proba"), 1);
 }
 
 TEST_F(Guard, SwallowedConflictStillRetriesTheUnit) {
     int calls = 0;
-    db::runTransaction("a próba munka", [&] {
-        ++calls;
-        sqlExec("INSERT INTO proba (szoveg) VALUES ('sor')");
-        if (calls == 1) {
-            try {
-                QSqlQuery q(mainDb());
-                if (!q.exec("BEGIN NOT ATOMIC " + signalSql(1213) + "; END"))
-                    throw SqlError::fromQt(q.lastError());
-            } catch (const SqlError&) {
-                // a caller that shows its own message and goes on
+    db::runTransaction(
+        "a próba munka",
+        [&] {
+            ++calls;
+            sqlExec("INSERT INTO proba (szoveg) VALUES ('sor')");
+            if (calls == 1) {
+                try {
+                    QSqlQuery q(mainDb());
+                    if (!q.exec("BEGIN NOT ATOMIC " + signalSql(1213) + "; END"))
+                        throw SqlError::fromQt(q.lastError());
+                } catch (const SqlError&) {
+                    // a caller that shows its own message and goes on
+                }
             }
-        }
-    });
+        },
+        mainDb(), tries);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM proba"), 1);
 }
@@ -230,9 +229,12 @@ TEST_F(Guard, ProcedureCallIsAUnitOfItsOwn) {
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM proba"), 2);
     EXPECT_EQ(queryInt("SELECT @hibak"), 0);
 
+    // The same call as the unit of a caller that gives up after Tries (the
+    // call's own unit is part of it).
     sqlExec("SET @hibak = 50");
     try {
-        sqlExec("CALL proba_ket_iras()");
+        db::runTransaction(
+            "a próba hívás", [] { sqlExec("CALL proba_ket_iras()"); }, mainDb(), tries);
         ADD_FAILURE() << "the call did not give up";
     } catch (const db::GivenUp& e) {
         EXPECT_TRUE(e.message().contains("semmi nem került mentésre"));
@@ -269,7 +271,7 @@ TEST_F(Guard, RealDeadlockBetweenTwoConnections) {
                     }
                     bump(second);
                 },
-                db);
+                db, tries);
             db.close();
         } catch (const std::exception& e) {
             ++failures;
@@ -321,8 +323,6 @@ TEST(GuardBudget, RetriesForTheBudgetWithDoublingJitteredWaits) {
             clock.policy(milliseconds(c.budgetMs), milliseconds(c.firstMs), milliseconds(c.capMs));
         p.minTries = c.minTries;
         p.maxTries = c.maxTries;
-        const ScopedPolicy policy(p);
-        const db::Szamlalok before = db::guardCounters();
         int calls = 0;
         bool through = true;
         try {
@@ -334,7 +334,7 @@ TEST(GuardBudget, RetriesForTheBudgetWithDoublingJitteredWaits) {
                     if (c.failForMs < 0 || clock.t < milliseconds(c.failForMs))
                         throw SqlError(QStringLiteral("Deadlock found (1213)"), 1213);
                 },
-                QSqlDatabase());
+                QSqlDatabase(), p);
         } catch (const db::GivenUp& e) {
             through = false;
             EXPECT_EQ(e.number(), 1213);
@@ -357,9 +357,6 @@ TEST(GuardBudget, RetriesForTheBudgetWithDoublingJitteredWaits) {
             EXPECT_LE(clock.t.count(), c.budgetMs);
             EXPECT_GT(clock.t.count() + c.capMs + c.capMs / 2, c.budgetMs);
         }
-        const db::Szamlalok after = db::guardCounters();
-        EXPECT_EQ(after.retries - before.retries, calls - 1);
-        EXPECT_EQ(after.givenUp - before.givenUp, through ? 0 : 1);
     }
 }
 
@@ -380,8 +377,8 @@ TEST(GuardBudget, OnlyConflictsAndANodeNotReadyAreRetried) {
         {45000, "A bizonylat könyvelt.", false},
     };
     FakeClock clock;
-    const ScopedPolicy policy(
-        clock.policy(milliseconds(60000), milliseconds(10), milliseconds(100)));
+    const db::RetryPolicy policy =
+        clock.policy(milliseconds(60000), milliseconds(10), milliseconds(100));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         int calls = 0;
@@ -394,7 +391,7 @@ TEST(GuardBudget, OnlyConflictsAndANodeNotReadyAreRetried) {
                                            QStringLiteral(" (%1)").arg(c.number),
                                        c.number);
                 },
-                QSqlDatabase());
+                QSqlDatabase(), policy);
         } catch (const SqlError& e) {
             EXPECT_EQ(e.number(), c.number);
         }
@@ -404,7 +401,7 @@ TEST(GuardBudget, OnlyConflictsAndANodeNotReadyAreRetried) {
 
 class GuardBooking : public DemoDbTest {
 protected:
-    ScopedPolicy tries{countedTries()};
+    const db::RetryPolicy tries = countedTries();
     void SetUp() override {
         DemoDbTest::SetUp();
         beallNoLogin(Beall);
@@ -457,7 +454,8 @@ TEST_F(GuardBooking, GivingUpNamesTheDocumentAndSavesNothing) {
     sqlExec("SET @utkozes = 100");
     QString message;
     try {
-        szlaKonyvel(szla, false);
+        // The store the booking goes through, retrying as long as Tries says.
+        docdata::DocumentStore(mainDb(), tries).book(szla);
         ADD_FAILURE() << "booking did not give up";
     } catch (const db::GivenUp& e) {
         message = e.message();

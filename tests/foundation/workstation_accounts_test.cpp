@@ -160,7 +160,7 @@ protected:
 
 TEST_F(Workstations, TwoWorkstationAccountsRunAtOnceEachBlindToTheOther) {
     // The second workstation's account, made by the administrator.
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     const QString second = accountName(QStringLiteral("w3b_"));
     ASSERT_NO_THROW(munkaallomasKeszit(second, QStringLiteral("localhost"), "masik-jelszo-1"));
     const ConnParams secondAccount = account(second, QStringLiteral("masik-jelszo-1"));
@@ -221,7 +221,7 @@ TEST_F(Workstations, TheAccountRoutinesServeOnlyAnAdministratorLoggedIn) {
         {"a plain client without a login", [this] { return connect(program); }},
         {"a clerk logged in",
          [] {
-             EXPECT_TRUE(loginEllenoriz("kata", "k1"));
+             EXPECT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
              return mainDb();
          }},
         {"a plain client while logins are off",
@@ -244,7 +244,7 @@ TEST_F(Workstations, TheAccountRoutinesServeOnlyAnAdministratorLoggedIn) {
     ASSERT_EQ(errorOf(root, "UPDATE beallit SET belepjelszo = 'I'"), 0);
 
     // The administrator logged in on the program's account.
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     struct Bad {
         QVariant name;
         QVariant host;
@@ -333,7 +333,7 @@ TEST_F(Workstations, TheConnectionListMakesListsAndRemovesThisWorkstationsAccoun
     }
     Beall.ConStr = profile;
     Beall.ConStrIndex = 1;
-    ASSERT_TRUE(loginEllenoriz("fonok", "f1"));
+    ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     Beall.Rendszergazda = true;
 
     const QString name = accountName(QStringLiteral("w3u_"));

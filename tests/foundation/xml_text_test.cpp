@@ -39,17 +39,6 @@ TEST(xmlTagValue, FindsTheFirstElementOrGivesTheDefault) {
     EXPECT_EQ(xmlTagValue(QStringLiteral("missing"), kAnswer), QString());
 }
 
-TEST(xmlTagValueNs, IgnoresNamespacePrefixesTwoToFive) {
-    const QString xml =
-        QStringLiteral("<ns2:QueryTaxpayerResponse><NS3:taxpayerName>Minta Kft</NS3:taxpayerName>"
-                       "<ns5:countryCode>HU</ns5:countryCode><ns6:other>x</ns6:other>"
-                       "</ns2:QueryTaxpayerResponse>");
-    EXPECT_EQ(xmlTagValueNs(QStringLiteral("taxpayerName"), xml), "Minta Kft");
-    EXPECT_EQ(xmlTagValueNs(QStringLiteral("countryCode"), xml), "HU");
-    EXPECT_EQ(xmlTagValueNs(QStringLiteral("other"), xml), QString());
-    EXPECT_EQ(xmlTagValueNs(QStringLiteral("missing"), xml), QString());
-}
-
 // ---------------------------------------------------------------------------
 // Changing texts
 

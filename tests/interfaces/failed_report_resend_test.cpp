@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTimer>
 
 #include <iostream>
 #include <memory>
@@ -59,7 +60,7 @@ bool startOn(Tfrm_Main& w, const ConnParams& account) {
 // shortens the wait of a running poll, the ticks themselves run as in the
 // program.
 void gyorsit(Tfrm_Main& w) {
-    QTimer* t = w.statusPollTimer();
+    QTimer* t = w.findChild<QTimer*>("PirelTimer");
     if (t->isActive() && t->interval() > 100)
         t->setInterval(100);
 }
@@ -100,8 +101,8 @@ TEST(DISABLED_UjrakuldoMunkaallomas, Fut) {
         Tfrm_Main w;
         ASSERT_TRUE(startOn(w, account)) << sink.texts().join(" | ").toStdString();
         ASSERT_TRUE(Beall.KellPirelFigyelo);
-        ASSERT_TRUE(w.statusPollTimer()->isActive());
-        QObject::connect(w.statusPollTimer(), &QTimer::timeout,
+        ASSERT_TRUE(w.findChild<QTimer*>("PirelTimer")->isActive());
+        QObject::connect(w.findChild<QTimer*>("PirelTimer"), &QTimer::timeout,
                          [] { std::cout << kTick << std::flush; });
         std::cout << kKesz << std::flush;
         const QString stop = QString::fromUtf8(qgetenv(kStopVar));
@@ -113,7 +114,7 @@ TEST(DISABLED_UjrakuldoMunkaallomas, Fut) {
             240000));
         // The poll shows the user nothing.
         EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
-        w.statusPollTimer()->stop();
+        w.findChild<QTimer*>("PirelTimer")->stop();
     }
     clearRegisteredCommands();
 }
@@ -161,7 +162,8 @@ protected:
         win = std::make_unique<Tfrm_Main>();
         EXPECT_TRUE(startOn(*win, elso)) << sink.texts().join(" | ").toStdString();
         frm_Main = win.get();
-        QObject::connect(win->statusPollTimer(), &QTimer::timeout, [this] { ++ticks; });
+        QObject::connect(win->findChild<QTimer*>("PirelTimer"), &QTimer::timeout,
+                         [this] { ++ticks; });
         return *win;
     }
     void startSecond() {
@@ -214,7 +216,7 @@ TEST_F(Ujrakuldes, WatcherOnSendsTheWaitingInvoiceOnceFromTwoWorkstations) {
     Tfrm_Main& w = startFirst();
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(Beall.KellPirelFigyelo);
-    ASSERT_TRUE(w.statusPollTimer()->isActive());
+    ASSERT_TRUE(w.findChild<QTimer*>("PirelTimer")->isActive());
     ASSERT_EQ(varakozok(), QStringList());
 
     int k = 0;
@@ -296,7 +298,7 @@ TEST_F(Ujrakuldes, WatcherOnSendsTheWaitingInvoiceOnceFromTwoWorkstations) {
     ASSERT_TRUE(child->waitForFinished(60000));
     EXPECT_EQ(child->exitCode(), 0) << childLog();
     EXPECT_TRUE(childOutput().contains("[  PASSED  ] 1 test")) << childLog();
-    w.statusPollTimer()->stop();
+    w.findChild<QTimer*>("PirelTimer")->stop();
 }
 
 TEST_F(Ujrakuldes, WatcherOffNamesTheCommandAndSendsNothingByItself) {
@@ -305,7 +307,7 @@ TEST_F(Ujrakuldes, WatcherOffNamesTheCommandAndSendsNothingByItself) {
     Tfrm_Main& w = startFirst();
     ASSERT_FALSE(HasFailure());
     ASSERT_FALSE(Beall.KellPirelFigyelo);
-    ASSERT_TRUE(w.statusPollTimer()->isActive());
+    ASSERT_TRUE(w.findChild<QTimer*>("PirelTimer")->isActive());
 
     int k = 0;
     const QString text = bookedWhileDown(k);
@@ -354,5 +356,5 @@ TEST_F(Ujrakuldes, WatcherOffNamesTheCommandAndSendsNothingByItself) {
     EXPECT_EQ(szolgaltatasHivasok(nav, "manageInvoice"), 1);
     EXPECT_EQ(invoiceColumn(k, "nav1"), "OK");
     EXPECT_EQ(varakozok(), QStringList());
-    w.statusPollTimer()->stop();
+    w.findChild<QTimer*>("PirelTimer")->stop();
 }

@@ -1,16 +1,16 @@
 // The line-based XML writer.
-#include "foundation/money/Decimal.h"
 #include "interfaces/MakeXml.h"
 
-#include <QLocale>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
+// The writer's text as it is sent: its lines joined by CR LF.
 QString onlyLine(const TXml& x) {
-    return x.lines().size() == 1 ? x.lines().first()
-                                 : QStringLiteral("<%1 lines>").arg(x.lines().size());
+    const QString text = x.GetXml(false);
+    return text.contains(QLatin1Char('\n')) ? QStringLiteral("<several lines>") : text;
 }
 } // namespace
 
@@ -35,55 +35,21 @@ TEST(TXml, AddStrCleansValues) {
         TXml x;
         x.AddStr("v", c.value);
         if (c.line.isEmpty())
-            EXPECT_TRUE(x.lines().isEmpty());
+            EXPECT_EQ(x.GetXml(false), "");
         else
             EXPECT_EQ(onlyLine(x).toStdString(), c.line.toStdString());
     }
 }
 
-TEST(TXml, NumbersDatesAndFlags) {
-    // Whatever the locale's decimal separator, the point is written.
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-    struct Case {
-        QString format;
-        const char* value;
-        QString text;
-    };
-    const Case cases[] = {
-        {"##########0.00", "1234.5", "1234.50"},
-        {"##########0.00", "0", "0.00"},
-        {"##########0.00", "-0.004", "0.00"},
-        {"##########0.00", "-12.345", "-12.35"},
-        {"0.00", "0.125", "0.13"}, // a half rounds away from zero
-        {"0.000", "385.1234", "385.123"},
-        {"0.0000", "3", "3.0000"},
-        {"0.0000000", "0.1", "0.1000000"},
-        {"0.00", "0.27", "0.27"},
-        {"0.00", "999.995", "1000.00"},
-        {"#.##", "0.5", ".5"},
-        {"", "0.25", "0.25"},
-        {"", "1234567", "1234567"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE((c.format + " " + c.value).toStdString());
-        TXml x;
-        x.AddFloat("n", c.format, *Decimal::parse(QString::fromLatin1(c.value)));
-        EXPECT_EQ(onlyLine(x).toStdString(), ("<n>" + c.text + "</n>").toStdString());
-    }
-    QLocale::setDefault(saved);
-
+TEST(TXml, DatesAndFlags) {
     TXml x;
     x.AddBool("f", false);
     x.AddDate("d", QDate());
-    x.AddDateTime("t", QDateTime());
-    EXPECT_TRUE(x.lines().isEmpty());
+    EXPECT_EQ(x.GetXml(false), "");
     x.AddBool("f", true);
     x.AddInt("i", 0);
     x.AddDate("d", QDate(2024, 5, 1));
-    x.AddDateTime("t", QDateTime(QDate(2024, 5, 1), QTime(10, 15, 30, 42)));
-    EXPECT_EQ(x.lines(), QStringList({"<f>true</f>", "<i>0</i>", "<d>2024-05-01</d>",
-                                      "<t>2024-05-01T10:15:30.042Z</t>"}));
+    EXPECT_EQ(x.GetXml(false), "<f>true</f>\r\n<i>0</i>\r\n<d>2024-05-01</d>");
 }
 
 TEST(TXml, NestingIndentsWithTabs) {
@@ -95,22 +61,22 @@ TEST(TXml, NestingIndentsWithTabs) {
     x.FinishNode();
     x.AddStr("d", "1");
     x.FinishNode();
-    x.FinishNode(); // nothing open: no line
-    EXPECT_EQ(x.lines(),
+    x.FinishNode();     // nothing open: no line
+    x.AddStr("e", "2"); // back at the outermost level: no TAB
+    EXPECT_EQ(x.GetXml(false),
               QStringList({R"(<?xml version="1.0" encoding="UTF-8"?>)", R"(<a xmlns="urn:x">)",
-                           "\t<b>", "\t\t<c>érték</c>", "\t</b>", "\t<d>1</d>", "</a>"}));
-    EXPECT_EQ(x.depth(), 0);
+                           "\t<b>", "\t\t<c>érték</c>", "\t</b>", "\t<d>1</d>", "</a>", "<e>2</e>"})
+                  .join("\r\n"));
 
     TXml three;
     three.AddNode("n");
     three.AddStr("v", "x");
     three.FinishNode();
-    EXPECT_EQ(three.lines(), QStringList({"<n>", "\t<v>x</v>", "</n>"}));
     EXPECT_EQ(three.GetXml(false), "<n>\r\n\t<v>x</v>\r\n</n>");
     EXPECT_EQ(three.GetXml(true), "<n><v>x</v></n>");
 }
 
-TEST(TXml, SaveWritesUtf8WithCrLfAndLoadReadsItBack) {
+TEST(TXml, SaveWritesUtf8WithCrLf) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     TXml x;
@@ -122,21 +88,5 @@ TEST(TXml, SaveWritesUtf8WithCrLfAndLoadReadsItBack) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("<n>\r\n\t<v>\xC5\x91\xC5\xB1\xE2\x82\xAC</v>\r\n</n>\r\n"));
-    TXml y;
-    ASSERT_TRUE(y.Load(file));
-    EXPECT_EQ(y.lines(), x.lines());
     EXPECT_FALSE(x.Save(dir.filePath("nincs/ilyen/mappa.xml")));
-}
-
-TEST(TXml, NodeSearchIgnoresServicePrefixes) {
-    TXml x;
-    const QString answer = "<ns2:result><ns2:funcCode>OK</ns2:funcCode></ns2:result>"
-                           "<base:city>Győr</base:city><open>";
-    EXPECT_TRUE(x.ExistsNode("funcCode", answer));
-    EXPECT_EQ(x.GetNode("funcCode", answer), "OK");
-    EXPECT_EQ(x.GetNode("city", answer), "Győr");
-    EXPECT_EQ(x.GetNode("open", answer), "");
-    EXPECT_FALSE(x.ExistsNode("missing", answer));
-    x.AddStr("own", "1");
-    EXPECT_EQ(x.GetNode("own"), "1");
 }

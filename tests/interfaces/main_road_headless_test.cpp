@@ -116,12 +116,12 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_pdf WHERE szla = " + QString::number(szla), -1), 1);
 
     // The main window's poll asks until the service has finished.
-    w.statusPollTimer()->setInterval(120000);
+    w.findChild<QTimer*>("PirelTimer")->setInterval(120000);
     w.PirelTick();
     EXPECT_EQ(invoiceColumn(szla, "nav2"), "PROCESSING");
     w.PirelTick();
     EXPECT_EQ(invoiceColumn(szla, "nav2"), "DONE");
-    w.statusPollTimer()->stop();
+    w.findChild<QTimer*>("PirelTimer")->stop();
     EXPECT_EQ(nav.transactions().size(), 1);
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
 }

@@ -124,11 +124,12 @@ TEST(OnlineAnswer, ErrorAnswerMessages) {
     const QByteArray xml =
         R"(<GeneralErrorResponse xmlns="http://schemas.nav.gov.hu/OSA/3.0/api" xmlns:ns2="http://schemas.nav.gov.hu/NTCA/1.0/common"><ns2:result><ns2:funcCode>ERROR</ns2:funcCode><ns2:errorCode>INVALID_REQUEST</ns2:errorCode></ns2:result><technicalValidationMessages><ns2:validationResultCode>ERROR</ns2:validationResultCode><ns2:validationErrorCode>SCHEMA_VIOLATION</ns2:validationErrorCode><ns2:message>taxNumber</ns2:message></technicalValidationMessages></GeneralErrorResponse>)";
     const PirelValasz v = pirelValaszElemez(xml);
-    const auto messages = pirelHibaUzenetek(v);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(toStdText(messages[0].resultCode), "ERROR");
-    EXPECT_EQ(toStdText(messages[0].errorCode), "SCHEMA_VIOLATION");
-    EXPECT_EQ(toStdText(messages[0].message), "taxNumber");
+    EXPECT_FALSE(v.ok());
+    EXPECT_EQ(toStdText(v.errorCode), "INVALID_REQUEST");
+    // The technical validation message, read as the log shows it.
+    EXPECT_EQ(toStdText(v.value("validationResultCode")), "ERROR");
+    EXPECT_EQ(toStdText(v.value("validationErrorCode")), "SCHEMA_VIOLATION");
+    EXPECT_EQ(toStdText(v.value("message")), "taxNumber");
     // An error answer holds no processing result: no status to keep.
     EXPECT_EQ(pirelStatuszKod(v), "");
 }
@@ -218,7 +219,7 @@ TEST(OnlineDouble, AnswersValidateAndBadRequestsAreRefused) {
     EXPECT_EQ(r4.status, 404);
     EXPECT_EQ(toStdText(pirelValaszElemez(r1.body).errorCode), "INVALID_REQUEST");
     EXPECT_EQ(toStdText(pirelValaszElemez(r2.body).errorCode), "INVALID_PASSWORD_HASH_CRYPTO");
-    EXPECT_EQ(toStdText(pirelHibaUzenetek(pirelValaszElemez(r3.body)).value(0).errorCode),
+    EXPECT_EQ(toStdText(pirelValaszElemez(r3.body).value("validationErrorCode")),
               "SCHEMA_VIOLATION");
 
     const auto exchanges = nav.exchanges();

@@ -131,7 +131,7 @@ protected:
                     cmr->reject();
                 },
                 picker);
-            f->setSearchText(QStringLiteral("Gyors"));
+            f->findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("Gyors"));
             f->aElfogad->trigger();
         });
         QTest::mouseClick(b, Qt::LeftButton);
@@ -451,7 +451,7 @@ TEST_F(CmrRecordsTest, WarningTextAndDocumentSearch) {
                     s = i;
             ASSERT_GE(s, 0);
             d->setChosen(s);
-            d->setNumberText(QString::number(n));
+            d->findChild<QLineEdit*>("edSzam")->setText(QString::number(n));
             QTest::mouseClick(d->okButton(), Qt::LeftButton);
         });
         keyOnList(ViewSzla, Qt::Key_F, Qt::ControlModifier);
@@ -603,7 +603,7 @@ TEST_F(CmrRecordsTest, EditorCmrCommandMakesTheNote) {
                         static_cast<QDialog*>(cmrEd)->reject();
                     },
                     picker);
-                f->setSearchText(QStringLiteral("Gyors"));
+                f->findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("Gyors"));
                 f->aElfogad->trigger();
             },
             ed);

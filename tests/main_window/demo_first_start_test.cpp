@@ -101,7 +101,7 @@ TEST_F(FirstStartTest, DemoDatabaseOpensWithNoMessageBox) {
     QTRY_VERIFY(FormShown);
     QCoreApplication::processEvents(); // the data repairs after the first show
     EXPECT_EQ(toStdText(sink.texts().join(" | ")), "");
-    EXPECT_TRUE(w.statusPollTimer()->isActive());
+    EXPECT_TRUE(w.findChild<QTimer*>("PirelTimer")->isActive());
 }
 
 TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
@@ -131,7 +131,7 @@ TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
             w.setNoSplash(true);
             ASSERT_TRUE(w.FormCreate({"Pennar"}, env()));
             EXPECT_EQ(toStdText(sink.texts().join(" | ")), toStdText(c.message));
-            EXPECT_EQ(w.statusPollTimer()->isActive(), c.message.isEmpty());
+            EXPECT_EQ(w.findChild<QTimer*>("PirelTimer")->isActive(), c.message.isEmpty());
         }
         Beall = TBeall{};
         openMainConnection(params);

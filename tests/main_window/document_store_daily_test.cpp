@@ -156,11 +156,11 @@ TEST_F(DocumentStoreDailyTest, TheDaysThreeDocumentsAreSentOnceAndLogged) {
                 ASSERT_NE(v, nullptr) << dlg->metaObject()->className();
                 seen.caption = v->windowTitle();
                 seen.rows = v->grid()->model()->rowCount();
-                seen.storageBefore = v->storage()->text();
+                seen.storageBefore = v->findChild<QLabel*>("VestoraTarhely")->text();
                 seen.pdfStepShown = v->action("a1")->isVisible();
                 ASSERT_TRUE(storewin::clickToolButton(v, "a1"));
                 seen.first = sink.lastText();
-                seen.storageAfter = v->storage()->text();
+                seen.storageAfter = v->findChild<QLabel*>("VestoraTarhely")->text();
                 ASSERT_TRUE(storewin::clickToolButton(v, "a1"));
                 seen.second = sink.lastText();
                 ASSERT_TRUE(storewin::clickToolButton(v, "aBezar"));

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QToolBar>
 
@@ -121,8 +122,8 @@ TEST_F(DocumentStoreFtpTest, UploadWritesTheRowAfterTheFileAndNotifies) {
     storewin::writeWholeFile(local.filePath("SA-0001.pdf"), second);
     Tfrm_DokuFeltolt dialog(Fajl("SA-0001.pdf"), true);
     EXPECT_EQ(dialog.windowTitle(), "Vestora feltöltés");
-    EXPECT_TRUE(dialog.levelBox()->isChecked());
-    dialog.levelBox()->setChecked(false);
+    EXPECT_TRUE(dialog.findChild<QCheckBox*>("cbLevel")->isChecked());
+    dialog.findChild<QCheckBox*>("cbLevel")->setChecked(false);
     dialog.findChild<QPushButton*>("BtnOK")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted) << toStdText(sink.texts().join(" | "));
     const int k2 = dialog.dokumentum();

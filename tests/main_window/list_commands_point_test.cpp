@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
@@ -122,7 +123,7 @@ TEST_F(MainwinDocCommandsTest, LinePreviewOpensInTheDocumentListsOnly) {
         ASSERT_GE(g->model()->rowCount(), 1);
         clickRow(g, 0);
         QTest::keyClick(g, Qt::Key_F5, Qt::ControlModifier);
-        EXPECT_EQ(w.lists().previewPanel()->isVisible(), c.shown);
+        EXPECT_EQ(w.findChild<QFrame*>("pBetekinto")->isVisible(), c.shown);
     }
     EXPECT_EQ(w.lists().preview()->value(0, "cikkszam_nev").toString(), "Betekintő sor");
 }

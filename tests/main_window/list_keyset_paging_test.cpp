@@ -8,6 +8,7 @@
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListSql.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QSqlQuery>
 
@@ -166,7 +167,7 @@ TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
     }
     // The status bar tells the place of the row at the end.
     QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(w.statusPanel(0)->text(), "3000: 3000");
+    EXPECT_EQ(w.findChild<QLabel*>("StatusPanel0")->text(), "3000: 3000");
     EXPECT_EQ(d->currentKey().toInt(), sqlInt("SELECT MIN(szla) FROM szla", -1));
 
     // A list opened afresh (the filter chosen again) whose thumb goes

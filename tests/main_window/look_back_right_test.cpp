@@ -74,11 +74,11 @@ protected:
                     login = l;
             if (login == nullptr)
                 return;
-            login->edFelhasznalo()->clear();
+            login->findChild<QLineEdit*>("edFelhasznalo")->clear();
             login->edJelszo()->clear();
-            login->edFelhasznalo()->setFocus();
-            QTest::keyClicks(login->edFelhasznalo(), "kata");
-            QTest::keyClick(login->edFelhasznalo(), Qt::Key_Return);
+            login->findChild<QLineEdit*>("edFelhasznalo")->setFocus();
+            QTest::keyClicks(login->findChild<QLineEdit*>("edFelhasznalo"), "kata");
+            QTest::keyClick(login->findChild<QLineEdit*>("edFelhasznalo"), Qt::Key_Return);
             login->edJelszo()->setFocus();
             QTest::keyClicks(login->edJelszo(), "k1");
             QTest::keyClick(login->edJelszo(), Qt::Key_Return);
@@ -131,7 +131,7 @@ TEST_F(ClerkWindow, LookBackRightLimitsEveryFilterAndTheSearch) {
     EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 0);
     w.lists().searchChanged(ViewSzla, "S-20");
     EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 1);
-    w.statusPollTimer()->stop();
+    w.findChild<QTimer*>("PirelTimer")->stop();
 }
 
 TEST_F(ClerkWindow, DoubleClickRunsTheEditCommandThroughItsRight) {
@@ -153,7 +153,7 @@ TEST_F(ClerkWindow, DoubleClickRunsTheEditCommandThroughItsRight) {
     EXPECT_EQ(LastAction, "frm_Main.aSzerkeszt");
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     EXPECT_EQ(opened, 0);
-    w.statusPollTimer()->stop();
+    w.findChild<QTimer*>("PirelTimer")->stop();
 }
 
 } // namespace

@@ -73,7 +73,8 @@ TEST_F(MailHandoff, QuoteMailWindowFilledByKeysHandsOneMailtoArgument) {
         shown = true;
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Árajánlat/megrendelés küldése ügyfélnek"));
         EXPECT_EQ(w->cimzett()->text(), QStringLiteral("elozo@pelda.hu"));
-        EXPECT_TRUE(w->targy()->text().startsWith(QStringLiteral("Készletváltozások: ")));
+        EXPECT_TRUE(w->findChild<QLineEdit*>("edTargy")->text().startsWith(
+            QStringLiteral("Készletváltozások: ")));
         EXPECT_TRUE(w->szoveg()->toPlainText().startsWith(
             QStringLiteral("Készletek, és készletváltozások\n")));
         // The recipient, Enter to the subject, Enter to the body, a line
@@ -84,11 +85,11 @@ TEST_F(MailHandoff, QuoteMailWindowFilledByKeysHandsOneMailtoArgument) {
         w->cimzett()->selectAll();
         QTest::keyClicks(w->cimzett(), QStringLiteral("vevo@pelda.hu?bcc=titkos@x.hu"));
         QTest::keyClick(w->cimzett(), Qt::Key_Return);
-        EXPECT_TRUE(w->targy()->hasFocus());
-        w->targy()->selectAll();
-        QTest::keyClicks(w->targy(),
+        EXPECT_TRUE(w->findChild<QLineEdit*>("edTargy")->hasFocus());
+        w->findChild<QLineEdit*>("edTargy")->selectAll();
+        QTest::keyClicks(w->findChild<QLineEdit*>("edTargy"),
                          QStringLiteral("Ajanlat\" --attach /etc/passwd; $(id) &cc=e@x"));
-        QTest::keyClick(w->targy(), Qt::Key_Return);
+        QTest::keyClick(w->findChild<QLineEdit*>("edTargy"), Qt::Key_Return);
         EXPECT_TRUE(w->szoveg()->hasFocus());
         w->szoveg()->moveCursor(QTextCursor::End);
         QTest::keyClick(w->szoveg(), Qt::Key_Return);
@@ -131,7 +132,7 @@ TEST_F(MailHandoff, QuoteMailThatFailsStaysOpenAndCancelKeepsTheRecipient) {
         QApplication::setActiveWindow(w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         QTest::keyClicks(w->cimzett(), QStringLiteral("uj@pelda.hu"));
-        QTest::mouseClick(w->kuldesGomb(), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>("btKuldes"), Qt::LeftButton);
         stayed = w->isVisible();
         QTest::keyClick(w->cimzett(), Qt::Key_Escape);
     });

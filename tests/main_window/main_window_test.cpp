@@ -21,6 +21,7 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -247,17 +248,17 @@ TEST_F(WindowTest, PollTimingAndClock) {
     int asked = 0;
     registerMainCommand(ActionId::PirelStatuszLekerdez, [&asked] { ++asked; });
     Beall.Pirelserver = false;
-    w.statusPollTimer()->setInterval(120000);
+    w.findChild<QTimer*>("PirelTimer")->setInterval(120000);
     w.PirelTick();
-    EXPECT_EQ(w.statusPollTimer()->interval(), 5000);
+    EXPECT_EQ(w.findChild<QTimer*>("PirelTimer")->interval(), 5000);
     EXPECT_EQ(asked, 1);
     sqlExec("UPDATE szla SET nav2 = 'DONE' WHERE szlastr = 'N-1'");
     w.PirelTick();
-    EXPECT_EQ(w.statusPollTimer()->interval(), 60000);
+    EXPECT_EQ(w.findChild<QTimer*>("PirelTimer")->interval(), 60000);
     sqlExec("UPDATE szla SET nav2 = 'DONE'");
     w.PirelTick();
-    EXPECT_EQ(w.statusPollTimer()->interval(), 60000);
-    w.statusPollTimer()->stop();
+    EXPECT_EQ(w.findChild<QTimer*>("PirelTimer")->interval(), 60000);
+    w.findChild<QTimer*>("PirelTimer")->stop();
 }
 
 // With "Pirel Figyelő indítása" on, a tick first sends a booked invoice whose
@@ -290,17 +291,17 @@ TEST_F(WindowTest, WatcherSettingSendsTheWaitingInvoicesOnTheTick) {
         SCOPED_TRACE(c.figyelo);
         Beall.KellPirelFigyelo = c.figyelo;
         steps.clear();
-        w.statusPollTimer()->setInterval(120000);
+        w.findChild<QTimer*>("PirelTimer")->setInterval(120000);
         w.PirelTick();
         EXPECT_EQ(steps, c.steps);
-        EXPECT_EQ(w.statusPollTimer()->interval(), c.interval);
+        EXPECT_EQ(w.findChild<QTimer*>("PirelTimer")->interval(), c.interval);
     }
     // In server mode the maker's server reports: the window sends nothing.
     Beall.Pirelserver = true;
     steps.clear();
     w.PirelTick();
     EXPECT_TRUE(steps.isEmpty());
-    w.statusPollTimer()->stop();
+    w.findChild<QTimer*>("PirelTimer")->stop();
 }
 
 TEST_F(WindowTest, ReconnectResendsTheCharacterSet) {
@@ -316,7 +317,7 @@ TEST_F(WindowTest, ReconnectResendsTheCharacterSet) {
     w.clockTick();
     EXPECT_NE(sqlInt("SELECT CONNECTION_ID()", 0), id);
     EXPECT_EQ(sqlStr("SELECT @@collation_connection", ""), "utf8mb4_hungarian_ci");
-    EXPECT_FALSE(w.statusPanel(1)->text().isEmpty());
+    EXPECT_FALSE(w.findChild<QLabel*>("StatusPanel1")->text().isEmpty());
     EXPECT_EQ(sqlStr("SELECT @@character_set_connection", ""), "utf8mb4");
 }
 
@@ -329,12 +330,14 @@ TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
     EXPECT_STREQ(w.lists().grid(ViewSzla)->itemDelegate()->metaObject()->className(),
                  "TListDelegate");
     w.UzenetMutat();
-    EXPECT_EQ(w.noticeId(), 5);
-    EXPECT_EQ(w.noticeText()->text(), "Első");
-    EXPECT_FALSE(w.noticeButton(2)->isHidden());
-    EXPECT_EQ(w.noticePanel()->property("fill").value<QColor>(), QColor(0, 128, 192));
+    EXPECT_EQ(w.findChild<QLabel*>("LblUzenet")->text(), "Első");
+    EXPECT_FALSE(w.findChild<QPushButton*>("BtnUzenet2")->isHidden());
+    EXPECT_EQ(w.findChild<QFrame*>("pUzenet")->property("fill").value<QColor>(),
+              QColor(0, 128, 192));
     // A notice link that is no web address is never started.
-    EXPECT_FALSE(openWebLink(w.noticeLink()));
+    auto* link = w.findChild<QLabel*>("LblUzLink");
+    EXPECT_EQ(link->text(), "/usr/bin/xterm");
+    QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_TRUE(launcher.plans().empty());
     w.UzenetGomb(false);
     EXPECT_EQ(
@@ -344,16 +347,18 @@ TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
     EXPECT_STREQ(w.lists().grid(ViewSzla)->itemDelegate()->metaObject()->className(),
                  "TListDelegate");
     w.UzenetMutat();
-    EXPECT_EQ(w.noticeId(), 5);
+    EXPECT_EQ(w.findChild<QLabel*>("LblUzenet")->text(), "Első");
     w.UzenetGomb(true);
     // The grid keeps its colouring delegate after its sort column is marked.
     EXPECT_STREQ(w.lists().grid(ViewSzla)->itemDelegate()->metaObject()->className(),
                  "TListDelegate");
     w.UzenetMutat();
-    EXPECT_EQ(w.noticeId(), 9);
-    EXPECT_TRUE(w.noticeButton(2)->isHidden());
-    EXPECT_EQ(w.noticePanel()->property("fill").value<QColor>(), QColor(255, 128, 128));
-    EXPECT_TRUE(openWebLink(w.noticeLink()));
+    EXPECT_EQ(w.findChild<QLabel*>("LblUzenet")->text(), "Második");
+    EXPECT_TRUE(w.findChild<QPushButton*>("BtnUzenet2")->isHidden());
+    EXPECT_EQ(w.findChild<QFrame*>("pUzenet")->property("fill").value<QColor>(),
+              QColor(255, 128, 128));
+    EXPECT_EQ(link->text(), "https://example.hu/a");
+    QTest::mouseClick(link, Qt::LeftButton);
     QTRY_COMPARE(launcher.plans().size(), 1u);
     EXPECT_EQ(launcher.plans()[0].url.toString(), "https://example.hu/a");
 }
@@ -453,7 +458,7 @@ TEST_F(WindowTest, ARefreshDuringACommandWaitsUntilItEnds) {
     EXPECT_EQ(seen, confirmed);
     EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 4);
     EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), confirmed);
-    w.statusPollTimer()->stop();
+    w.findChild<QTimer*>("PirelTimer")->stop();
 }
 
 TEST_F(WindowTest, StartupHelpers) {
@@ -506,7 +511,7 @@ TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
     for (int v = 0; v < w.lists().tabs()->count(); ++v) {
         w.lists().selectView(v);
         EXPECT_TRUE(w.lists().dataset(v)->isOpen()) << v;
-        EXPECT_FALSE(w.statusPanel(0)->text().isEmpty());
+        EXPECT_FALSE(w.findChild<QLabel*>("StatusPanel0")->text().isEmpty());
     }
     w.lists().selectView(ViewSzla);
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
@@ -515,7 +520,7 @@ TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
     w.lists().summaryFrom()->setDate(day);
     w.lists().summaryTo()->setDate(day);
     w.lists().ToggleOsszesito();
-    const QStandardItemModel* m = w.lists().summaryModel();
+    const QStandardItemModel* m = w.lists().findChild<QStandardItemModel*>("QryOsszesito");
     ASSERT_NE(m, nullptr);
     const auto figure = [m](int row, const char* field) {
         return summaryCell(m, row, field, Qt::UserRole);

@@ -10,9 +10,12 @@
 #include "main_window/ListController.h"
 
 #include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 
 namespace {
 
@@ -42,20 +45,22 @@ using NewUserWindow = MainwinDemoTest;
 TEST_F(NewUserWindow, ShowOnceNoticeIsGoneAfterItsButtonAndARestart) {
     const int id = sqlInt("SELECT MIN(uzenet) FROM uzenet WHERE csakegyszer = 'I'", 0);
     ASSERT_GT(id, 0);
+    const QString text =
+        sqlStr(QStringLiteral("SELECT szoveg FROM uzenet WHERE uzenet = %1").arg(id), "");
     Tfrm_Main& w = start();
-    ASSERT_TRUE(w.noticePanel()->isVisible());
-    EXPECT_EQ(w.noticeId(), id);
-    EXPECT_TRUE(w.noticeButton(2)->isHidden());
-    QTest::mouseClick(w.noticeButton(1), Qt::LeftButton);
-    EXPECT_FALSE(w.noticePanel()->isVisible());
+    ASSERT_TRUE(w.findChild<QFrame*>("pUzenet")->isVisible());
+    EXPECT_EQ(w.findChild<QLabel*>("LblUzenet")->text(), text);
+    EXPECT_TRUE(w.findChild<QPushButton*>("BtnUzenet2")->isHidden());
+    QTest::mouseClick(w.findChild<QPushButton*>("BtnUzenet1"), Qt::LeftButton);
+    EXPECT_FALSE(w.findChild<QFrame*>("pUzenet")->isVisible());
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT olvasva FROM uzenet WHERE uzenet = %1").arg(id), ""),
               "I");
     win.reset();
     clearRegisteredCommands();
     szolgaltatasokRegisztral();
     Tfrm_Main& again = start();
-    EXPECT_FALSE(again.noticePanel()->isVisible());
-    EXPECT_NE(again.noticeId(), id);
+    EXPECT_FALSE(again.findChild<QFrame*>("pUzenet")->isVisible());
+    EXPECT_NE(again.findChild<QLabel*>("LblUzenet")->text(), text);
 }
 
 // A cash invoice of 1 397 rounded to 1 395: "Fizetett" shows the 1 395 the

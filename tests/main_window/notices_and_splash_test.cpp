@@ -96,8 +96,8 @@ TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
     ASSERT_TRUE(runStart(w, {"file=/tmp/be.szla"}));
     EXPECT_TRUE(w.fileMode());
     EXPECT_EQ(w.importFile(), "/tmp/be.szla");
-    EXPECT_TRUE(w.importTimer()->isActive());
-    w.importTimer()->stop();
+    EXPECT_TRUE(w.findChild<QTimer*>("Timer4")->isActive());
+    w.findChild<QTimer*>("Timer4")->stop();
     sqlExec("INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-1', CURDATE())");
     // The document editor that the list's edit command opens.
     QVariant edited;

@@ -18,11 +18,13 @@
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/PaymentsMainWindowFixture.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 // Readable texts in failure messages.
 static void PrintTo(const QString& s, std::ostream* os) {
@@ -75,9 +77,10 @@ TEST_F(PaymentsMainwin, ThePaymentWindowPaysTheBalanceAndWithdrawsAPayment) {
         auto* f = qobject_cast<Tfrm_Kifizet*>(dlg);
         ASSERT_NE(f, nullptr) << dlg->metaObject()->className();
         shownRight = amountOf(f->findChild<QLineEdit*>("edHatralek")) == Decimal(10000) &&
-                     !f->withdrawButton()->isVisible() && f->okButton()->isVisible();
-        f->referenceField()->setText("PB-77");
-        QTest::mouseClick(f->okButton(), Qt::LeftButton);
+                     !f->findChild<QPushButton*>("btVisszavon")->isVisible() &&
+                     f->findChild<QPushButton*>("btOK")->isVisible();
+        f->findChild<QLineEdit*>("edFizbiz")->setText("PB-77");
+        QTest::mouseClick(f->findChild<QPushButton*>("btOK"), Qt::LeftButton);
     });
     run("aKifizet");
     EXPECT_TRUE(shownRight);
@@ -89,9 +92,11 @@ TEST_F(PaymentsMainwin, ThePaymentWindowPaysTheBalanceAndWithdrawsAPayment) {
     onNextModal([&](QWidget* dlg) {
         auto* f = qobject_cast<Tfrm_Kifizet*>(dlg);
         ASSERT_NE(f, nullptr);
-        shownRight = !f->okButton()->isVisible() && f->withdrawButton()->isVisible() &&
-                     f->referenceField()->isReadOnly() && !f->dateField()->isEnabled();
-        QTest::mouseClick(f->withdrawButton(), Qt::LeftButton);
+        shownRight = !f->findChild<QPushButton*>("btOK")->isVisible() &&
+                     f->findChild<QPushButton*>("btVisszavon")->isVisible() &&
+                     f->findChild<QLineEdit*>("edFizbiz")->isReadOnly() &&
+                     !f->findChild<TDatumMezo*>("dtFizetve")->isEnabled();
+        QTest::mouseClick(f->findChild<QPushButton*>("btVisszavon"), Qt::LeftButton);
     });
     run("aKifizet");
     EXPECT_TRUE(shownRight);
@@ -324,8 +329,9 @@ TEST_F(PaymentsMainwin, TheModifyingDocumentCommandCorrectsTheRemarkOfTheSelecte
     onNextModal([&](QWidget* dlg) {
         auto* f = qobject_cast<Tfrm_SzlaModosit*>(dlg);
         ASSERT_NE(f, nullptr) << dlg->metaObject()->className();
-        closedAtFirst = !f->bookButton()->isEnabled() && !f->bookPrintButton()->isEnabled() &&
-                        f->chooseButton()->isVisible();
+        closedAtFirst = !f->findChild<QPushButton*>("btLezar")->isEnabled() &&
+                        !f->findChild<QPushButton*>("btNyomtat")->isEnabled() &&
+                        f->findChild<QPushButton*>("btValaszt")->isVisible();
         // The picker of the datum, then the remark's text.
         onNextModal([&](QWidget* dlg2) {
             auto* picker = qobject_cast<Tfrm_TorzsLista*>(dlg2);
@@ -341,9 +347,9 @@ TEST_F(PaymentsMainwin, TheModifyingDocumentCommandCorrectsTheRemarkOfTheSelecte
             });
             picker->aElfogadExecute();
         });
-        QTest::mouseClick(f->chooseButton(), Qt::LeftButton);
-        openAfter = f->bookButton()->isEnabled();
-        shownValue = f->valueField()->toPlainText();
+        QTest::mouseClick(f->findChild<QPushButton*>("btValaszt"), Qt::LeftButton);
+        openAfter = f->findChild<QPushButton*>("btLezar")->isEnabled();
+        shownValue = f->findChild<QPlainTextEdit*>("mmHelyesErtek")->toPlainText();
         QTest::mouseClick(f->findChild<QPushButton*>("btBezar"), Qt::LeftButton);
     });
     run("aSzlaModosit");

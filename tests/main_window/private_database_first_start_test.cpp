@@ -364,7 +364,7 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
             QTRY_VERIFY(FormShown);
             QCoreApplication::processEvents();
             EXPECT_EQ(toStdText(sink.texts()), "");
-            EXPECT_TRUE(w.statusPollTimer()->isActive());
+            EXPECT_TRUE(w.findChild<QTimer*>("PirelTimer")->isActive());
         }
         closeMainConnection();
         segedDone();

@@ -12,6 +12,7 @@
 #include "main_window/ListSql.h"
 #include "master_data/TorzsSzerkeszt.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSet>
 #include <QStandardItemModel>
@@ -131,14 +132,16 @@ TEST_F(MainwinTest, TheStatusBarShowsTheWholeCountOnceCountedWithoutDelayingTheL
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     // The list is shown from its first page, not read whole for the count.
     EXPECT_EQ(w.lists().dataset(ViewSzla)->heldRows(), w.lists().dataset(ViewSzla)->pageSize());
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.statusPanel(0)->text() == "1205: 1"; }, 20000))
-        << w.statusPanel(0)->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&w] { return w.findChild<QLabel*>("StatusPanel0")->text() == "1205: 1"; }, 20000))
+        << w.findChild<QLabel*>("StatusPanel0")->text().toStdString();
     EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 1205);
     // A narrower search is counted again, exactly.
     QTest::keyClicks(w.lists().searchBox(ViewSzla), "N-12");
     // N-12, N-120 to N-129 and N-1200 to N-1205.
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.statusPanel(0)->text() == "17: 1"; }, 20000))
-        << w.statusPanel(0)->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&w] { return w.findChild<QLabel*>("StatusPanel0")->text() == "17: 1"; }, 20000))
+        << w.findChild<QLabel*>("StatusPanel0")->text().toStdString();
 }
 
 TEST_F(MainwinTest, ABackslashTypedInADocumentSearchMatchesItself) {

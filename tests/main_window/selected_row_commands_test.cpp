@@ -2,6 +2,7 @@
 // keys, the wheel and a right click move the list's row; double click runs the edit command.
 #include "tests/support/MainWindowFixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
@@ -47,7 +48,7 @@ TEST_F(MainwinTest, ClicksKeysWheelAndRightClickMoveTheRowEveryCommandReads) {
     // A click on the third row: MW-3 (newest first).
     clickRow(g, 2);
     EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), keyOf("MW-3"));
-    EXPECT_EQ(w.statusPanel(0)->text(), "5: 3");
+    EXPECT_EQ(w.findChild<QLabel*>("StatusPanel0")->text(), "5: 3");
     sink.answers = {IdNo};
     w.action("aTorol")->trigger();
     EXPECT_EQ(sink.lastText(), "Valóban sztornózod a(z) MW-3 számú bizonylatot?");
@@ -55,7 +56,7 @@ TEST_F(MainwinTest, ClicksKeysWheelAndRightClickMoveTheRowEveryCommandReads) {
     // Arrow keys move on from there.
     QTest::keyClick(g, Qt::Key_Down);
     EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), keyOf("MW-2"));
-    EXPECT_EQ(w.statusPanel(0)->text(), "5: 4");
+    EXPECT_EQ(w.findChild<QLabel*>("StatusPanel0")->text(), "5: 4");
     QTest::keyClick(g, Qt::Key_Up);
     QTest::keyClick(g, Qt::Key_Up);
     EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), keyOf("MW-4"));
@@ -121,7 +122,7 @@ TEST_F(MainwinTest, PreviewAndStatusFollowTheSelectedDocument) {
     EXPECT_EQ(w.lists().preview()->value(0, "cikkszam_nev").toString(), "MW-2");
     QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(w.lists().preview()->value(0, "cikkszam_nev").toString(), "MW-5");
-    EXPECT_EQ(w.statusPanel(0)->text(), "5: 1");
+    EXPECT_EQ(w.findChild<QLabel*>("StatusPanel0")->text(), "5: 1");
 }
 
 TEST_F(MainwinDemoTest, SummaryFollowsTheClickedItem) {

@@ -41,10 +41,10 @@ TEST_F(SummaryPanel, LineOfQuantityTwoCountsTwice) {
     QAction* osszesito = w.action(QStringLiteral("aOsszesito"));
     ASSERT_NE(osszesito, nullptr);
     osszesito->trigger();
-    const QStandardItemModel* m = w.lists().summaryModel();
+    const QStandardItemModel* m = w.lists().findChild<QStandardItemModel*>("QryOsszesito");
     ASSERT_NE(m, nullptr);
     auto cell = [m](int row, const char* field) { return summaryCell(m, row, field).toString(); };
-    ASSERT_EQ(m->rowCount(), 2) << w.lists().lastSummaryCall().toStdString();
+    ASSERT_EQ(m->rowCount(), 2);
     EXPECT_EQ(cell(0, "cikkszam"), QStringLiteral("PENZ-2"));
     EXPECT_EQ(cell(0, "db"), QStringLiteral("2"));
     EXPECT_EQ(cell(0, "netto"), QStringLiteral("119 800"));

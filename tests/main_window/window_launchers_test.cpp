@@ -7,6 +7,8 @@
 #include "master_data/UgyfelSzerkeszt.h"
 
 #include <QDialog>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -210,8 +212,8 @@ TEST(MainwinPlacement, WithoutASavedPlacementTheWindowTakesMostOfTheWorkArea) {
 
 TEST_F(MainwinDemoTest, TheWelcomeNoticePointsOnlyAtMenusThatExist) {
     Tfrm_Main& w = start();
-    ASSERT_TRUE(w.noticePanel()->isVisible());
-    const QString text = w.noticeText()->text();
+    ASSERT_TRUE(w.findChild<QFrame*>("pUzenet")->isVisible());
+    const QString text = w.findChild<QLabel*>("LblUzenet")->text();
     int named = 0;
     for (QAction* top : w.menuBar()->actions()) {
         if (top->menu() == nullptr || !text.contains(top->text()))

@@ -61,18 +61,18 @@ TEST_F(CodeTableList, WordSearchFiltersAndLocates) {
     const int all = f.panel()->model()->totalCount();
     EXPECT_EQ(all, countRows(QStringLiteral("SELECT COUNT(*) FROM orszag;")));
     // Every word must occur in the code or the name, in any case.
-    f.setSearchText(QStringLiteral("ORSZÁG"));
+    f.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("ORSZÁG"));
     const int withWord =
         countRows(QStringLiteral("SELECT COUNT(*) FROM orszag WHERE orszag_nev LIKE '%ország%';"));
     EXPECT_EQ(f.panel()->rowCount(), withWord);
-    f.setSearchText(QStringLiteral("ország,  német"));
+    f.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("ország,  német"));
     EXPECT_EQ(f.panel()->rowCount(), 1);
     EXPECT_EQ(f.panel()->currentKey().toString(), "DE");
     EXPECT_EQ(f.statusText(), "1: 1");
     // A quote in the search text is a character to find, not SQL.
-    f.setSearchText(QStringLiteral("d'Or"));
+    f.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("d'Or"));
     EXPECT_EQ(f.panel()->rowCount(), 0);
-    f.setSearchText(QString());
+    f.findChild<QLineEdit*>("Edit1")->setText(QString());
     EXPECT_EQ(f.panel()->rowCount(), all);
 }
 
@@ -86,7 +86,7 @@ TEST_F(CodeTableList, TitleClickSortsAndMarksColumn) {
     f.panel()->setCurrentRow(0);
     EXPECT_EQ(f.panel()->currentValue("orszag_nev").toString(), "Albánia");
     // The locate style follows the sort column.
-    f.setSearchText(QStringLiteral("magy"));
+    f.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("magy"));
     EXPECT_EQ(f.panel()->currentKey().toString(), "HU");
 
     // Lists that do not sort keep their order on a title click.
@@ -203,7 +203,7 @@ TEST_F(CodeTableList, NewThroughDialogIsLocatedCancelLeavesNothing) {
     EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM cmr_fuvaros;")), before);
 
     // The row with key 0 is never listed, not even by a search.
-    f.setSearchText(QString());
+    f.findChild<QLineEdit*>("Edit1")->setText(QString());
     EXPECT_FALSE(f.panel()->locateKey(0));
 }
 

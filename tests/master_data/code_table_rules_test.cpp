@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QTabWidget>
 
 using CodeTables = CodeTableTest;
 
@@ -37,13 +38,13 @@ TEST_F(CodeTables, PaymentTypeFiltersCombineWithSearch) {
         Tfrm_TorzsFiztip f(true, c.companyBuyer, c.paidOnly);
         f.open();
         EXPECT_EQ(f.panel()->rowCount(), c.rows) << c.companyBuyer << c.paidOnly;
-        f.setSearchText(QStringLiteral("kár"));
+        f.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("kár"));
         EXPECT_EQ(f.panel()->rowCount(), 1) << c.companyBuyer << c.paidOnly;
         EXPECT_EQ(f.panel()->currentValue("fiztip_nev").toString(), "Bankkártya");
         // A quote is searched for, "%" is a wildcard.
-        f.setSearchText(QStringLiteral("k'p"));
+        f.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("k'p"));
         EXPECT_EQ(f.panel()->rowCount(), 0);
-        f.setSearchText(QStringLiteral("k%p"));
+        f.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("k%p"));
         EXPECT_EQ(f.panel()->rowCount(), 1);
     }
 }
@@ -343,7 +344,7 @@ TEST_F(CodeTables, LetterTextNewAndPick) {
     EXPECT_EQ(levelSzovegValaszt(id, true, title, subject, body), -1);
     EXPECT_EQ(body, "marad");
     onModal<Tfrm_TorzsLevelSzoveg>([](Tfrm_TorzsLevelSzoveg* f) {
-        f->setSearchText(QStringLiteral("tisztelt"));
+        f->findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("tisztelt"));
         EXPECT_EQ(f->panel()->rowCount(), 1);
         f->aElfogadExecute();
     });
@@ -360,10 +361,10 @@ TEST_F(CodeTables, CarrierSearchTakesWholeTextAndEditKeepsKey) {
     Tfrm_TorzsFuvaros f(true);
     f.open();
     EXPECT_EQ(f.panel()->rowCount(), 3);
-    f.setSearchText(QStringLiteral("hu"));
+    f.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("hu"));
     EXPECT_EQ(f.panel()->rowCount(), 2);
     // Two words are one text: only the row holding them side by side.
-    f.setSearchText(QStringLiteral("alfa trans"));
+    f.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("alfa trans"));
     EXPECT_EQ(f.panel()->rowCount(), 1);
     const int key = f.panel()->currentKey().toInt();
     EXPECT_EQ(fuvarosSzerkeszt(9999), -1); // no such carrier: nothing opens
@@ -398,9 +399,9 @@ TEST_F(CodeTables, NewUnitDefaultsAndPick) {
         EXPECT_EQ(f->panel()->model()->totalCount(),
                   countRows(QStringLiteral("SELECT COUNT(*) FROM mert;")) - 1);
         EXPECT_EQ(f->panel()->currentKey().toString(), "kg");
-        f->setSearchText(QStringLiteral("e"));
+        f->findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("e"));
         EXPECT_EQ(f->panel()->rowCount(), withE);
-        f->setSearchText(QString());
+        f->findChild<QLineEdit*>("Edit1")->setText(QString());
         f->panel()->locateKey(QStringLiteral("kg"));
         f->aElfogadExecute();
     });
@@ -425,13 +426,13 @@ TEST_F(CodeTables, VtszAndSzjLocateRules) {
         Tfrm_TorzsVtsz f(true);
         f.open();
         f.locateCode(QString::fromUtf8(c.code));
-        EXPECT_EQ(f.currentTab(), c.tab) << c.code;
+        EXPECT_EQ(f.findChild<QTabWidget*>("tcTablak")->currentIndex(), c.tab) << c.code;
         EXPECT_EQ(f.chosenCode(), QString::fromUtf8(c.current)) << c.code;
     }
     // Accepting on the SZJ tab returns the SZJ code even when opened on a VTSZ row.
     QString code;
     onModal<Tfrm_TorzsVtsz>([](Tfrm_TorzsVtsz* f) {
-        EXPECT_EQ(f->currentTab(), 0);
+        EXPECT_EQ(f->findChild<QTabWidget*>("tcTablak")->currentIndex(), 0);
         f->setCurrentTab(1);
         f->panel(1)->locateKey(QStringLiteral("71.12.1"));
         f->aElfogadExecute();
@@ -449,7 +450,7 @@ TEST_F(CodeTables, RemarkPickerReturnsText) {
     QString text = QStringLiteral("x");
     onModal<Tfrm_TorzsSzlaMegj>([](Tfrm_TorzsSzlaMegj* f) {
         // A word only in the text finds the remark.
-        f->setSearchText(QStringLiteral("fuvarozónak"));
+        f->findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("fuvarozónak"));
         EXPECT_EQ(f->panel()->rowCount(), 1);
         f->aElfogadExecute();
     });
@@ -497,7 +498,7 @@ TEST_F(CodeTables, ClausePickAndDocumentKinds) {
     EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM szlatip WHERE szlatip = 'Q';")), 0);
     QString letter = QStringLiteral("x");
     onModal<Tfrm_TorzsSzlaTip>([](Tfrm_TorzsSzlaTip* f) {
-        f->setSearchText(QStringLiteral("p"));
+        f->findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("p"));
         f->aElfogadExecute();
     });
     szlaTipValaszt(QString(), true, letter);
@@ -567,7 +568,7 @@ TEST_F(CodeTables, TextKeyedGenericTable) {
 
     QString key, name = QStringLiteral("marad");
     onModal<Tfrm_TorzsadatStr>([](Tfrm_TorzsadatStr* f) {
-        f->setSearchText(QStringLiteral("elektr"));
+        f->findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("elektr"));
         f->aElfogadExecute();
     });
     torzsadatStrValaszt(QString(), true, QStringLiteral("kategoria"),

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,16 +176,16 @@ TEST_F(CustomerDb, StartDialog) {
     EXPECT_FALSE(dlg.ok());
     EXPECT_EQ(sink.lastText(),
               QStringLiteral("Magyar országkód mellett adószám megadása kötelező."));
-    dlg.orszagEdit()->setText(QStringLiteral("QQ"));
+    dlg.findChild<QLineEdit*>("orszag")->setText(QStringLiteral("QQ"));
     EXPECT_FALSE(dlg.ok());
     EXPECT_EQ(sink.lastText(), QStringLiteral("Érvénytelen országkód."));
     dlg.setTipus(UgyfelTipusBelfoldi);
-    dlg.orszagEdit()->setText(QStringLiteral("HU"));
-    dlg.adoszamEdit()->setText(QStringLiteral("1077338124"));
+    dlg.findChild<QLineEdit*>("orszag")->setText(QStringLiteral("HU"));
+    dlg.findChild<QLineEdit*>("adoszam")->setText(QStringLiteral("1077338124"));
     EXPECT_EQ(dlg.adoszam(), "10773381-2-4_");
     EXPECT_FALSE(dlg.ok());
     EXPECT_EQ(sink.lastText(), QStringLiteral("Érvénytelen adószám."));
-    dlg.adoszamEdit()->setText(QStringLiteral("10773381244"));
+    dlg.findChild<QLineEdit*>("adoszam")->setText(QStringLiteral("10773381244"));
     EXPECT_TRUE(dlg.ok());
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
     EXPECT_EQ(dlg.adoszam(), "10773381-2-44");

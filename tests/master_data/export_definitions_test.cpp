@@ -131,9 +131,9 @@ TEST_F(CsvExpRun, ToTheFtpServerTheWholeFileArrivesAndFailuresAreSaid) {
         // The password is typed in the editor and kept where the program's
         // role cannot read it.
         onModal<Tfrm_TorzsCsvExp_Szerkeszt>([](Tfrm_TorzsCsvExp_Szerkeszt* ed) {
-            EXPECT_TRUE(ed->passwordField()->text().isEmpty());
-            EXPECT_EQ(ed->passwordField()->echoMode(), QLineEdit::Password);
-            QTest::keyClicks(ed->passwordField(), "titok");
+            EXPECT_TRUE(ed->findChild<QLineEdit*>("ftp_jelszo")->text().isEmpty());
+            EXPECT_EQ(ed->findChild<QLineEdit*>("ftp_jelszo")->echoMode(), QLineEdit::Password);
+            QTest::keyClicks(ed->findChild<QLineEdit*>("ftp_jelszo"), "titok");
             ed->elfogad();
         });
         list->aSzerkeszt->trigger();

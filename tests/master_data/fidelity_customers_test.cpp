@@ -73,7 +73,7 @@ TEST_F(FidelityCustomers, ATaxpayerStoredDeletedOrNotComesBack) {
             // field's focus (which picks the domestic kind) needs it.
             d->activateWindow();
             QTRY_VERIFY(d->isActiveWindow());
-            QLineEdit* field = d->adoszamEdit();
+            QLineEdit* field = d->findChild<QLineEdit*>("adoszam");
             field->setFocus();
             QTRY_VERIFY(field->hasFocus());
             field->home(false);

@@ -12,9 +12,12 @@
 #include "tests/support/RecordingPrintOutput.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabBar>
+#include <QTableView>
 
 namespace {
 
@@ -177,35 +180,37 @@ TEST_F(JobTest, CostingMovesLinesBetweenJobsAndFollowsTheTotals) {
         ASSERT_TRUE(picker->panel()->locateKey(QStringLiteral("J-1")));
         onModal<Tfrm_Kontir>([&](Tfrm_Kontir* k) {
             EXPECT_EQ(k->job(), "J-1");
-            EXPECT_EQ(k->rightModel()->rowCount(), 0);
-            EXPECT_EQ(k->totalText(0), "");
+            EXPECT_EQ(k->findChild<QTableView*>("grdJobb")->model()->rowCount(), 0);
+            EXPECT_EQ(k->findChild<QLabel*>("lbOsszesen0")->text(), "");
             // Only the incoming lines with "Zebra": the received invoice's one.
-            k->directionTabs()->setCurrentIndex(1);
+            k->findChild<QTabBar*>("tcIrany")->setCurrentIndex(1);
             QTest::keyClicks(k->searchBox(), "zebra");
-            ASSERT_EQ(k->leftModel()->rowCount(), 1);
+            ASSERT_EQ(k->findChild<QTableView*>("grdBal")->model()->rowCount(), 1);
             QTest::mouseClick(k->findChild<QPushButton*>("btnaJobbra2"), Qt::LeftButton);
-            EXPECT_EQ(k->leftModel()->rowCount(), 0);
-            EXPECT_EQ(k->rightModel()->rowCount(), 1);
+            EXPECT_EQ(k->findChild<QTableView*>("grdBal")->model()->rowCount(), 0);
+            EXPECT_EQ(k->findChild<QTableView*>("grdJobb")->model()->rowCount(), 1);
             EXPECT_EQ(jobSums("J-1"), "3000.00/0.00");
             // The outgoing "Zebra munkadíj" line alone with ">".
-            k->directionTabs()->setCurrentIndex(2);
+            k->findChild<QTabBar*>("tcIrany")->setCurrentIndex(2);
             k->searchBox()->setText("zebra munkadíj");
-            ASSERT_EQ(k->leftModel()->rowCount(), 1);
-            k->leftGrid()->setCurrentIndex(k->leftModel()->index(0, 0));
+            ASSERT_EQ(k->findChild<QTableView*>("grdBal")->model()->rowCount(), 1);
+            k->findChild<QTableView*>("grdBal")->setCurrentIndex(
+                k->findChild<QTableView*>("grdBal")->model()->index(0, 0));
             k->aJobbra->trigger();
-            EXPECT_EQ(k->rightModel()->rowCount(), 2);
+            EXPECT_EQ(k->findChild<QTableView*>("grdJobb")->model()->rowCount(), 2);
             EXPECT_EQ(jobSums("J-1"), "3000.00/5000.00");
             // In the money format of the demo settings (whole forints).
-            EXPECT_EQ(k->totalText(0).remove(' '), "3000");
-            EXPECT_EQ(k->totalText(1).remove(' '), "5000");
-            EXPECT_EQ(k->totalText(2).remove(' '), "2000");
+            EXPECT_EQ(k->findChild<QLabel*>("lbOsszesen0")->text().remove(' '), "3000");
+            EXPECT_EQ(k->findChild<QLabel*>("lbOsszesen1")->text().remove(' '), "5000");
+            EXPECT_EQ(k->findChild<QLabel*>("lbOsszesen2")->text().remove(' '), "2000");
             // "<" puts one line back; "<<" empties the job and leaves J-2 alone.
-            k->rightGrid()->setCurrentIndex(k->rightModel()->index(0, 0));
+            k->findChild<QTableView*>("grdJobb")->setCurrentIndex(
+                k->findChild<QTableView*>("grdJobb")->model()->index(0, 0));
             k->aBalra->trigger();
-            EXPECT_EQ(k->rightModel()->rowCount(), 1);
+            EXPECT_EQ(k->findChild<QTableView*>("grdJobb")->model()->rowCount(), 1);
             k->aBalra2->trigger();
-            EXPECT_EQ(k->rightModel()->rowCount(), 0);
-            EXPECT_EQ(k->totalText(2), "");
+            EXPECT_EQ(k->findChild<QTableView*>("grdJobb")->model()->rowCount(), 0);
+            EXPECT_EQ(k->findChild<QLabel*>("lbOsszesen2")->text(), "");
             k->reject();
         });
         picker->aElfogadExecute();
@@ -233,7 +238,7 @@ TEST_F(JobTest, TheCostingPrintOfWhatTheListShowsHoldsOnlyTheRowsFound) {
     onNextModal([&](QWidget* w) {
         auto* list = qobject_cast<Tfrm_TorzsMunkaszam*>(w);
         ASSERT_NE(list, nullptr);
-        list->setSearchText("karbant");
+        list->findChild<QLineEdit*>("Edit1")->setText("karbant");
         ASSERT_EQ(list->panel()->rowCount(), 1);
         list->aKoltsegLatszik->trigger();
         list->aKoltseg->trigger();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableView>
 
 namespace {
 
@@ -213,7 +214,7 @@ TEST_F(PackagingTest, ItemPackagingAddsOnceRefusesNegativeAndRemoves) {
         EXPECT_EQ(f->categories()->item(0, 3)->text().remove(' '), "7.12500");
 
         // Removing asks first; No keeps the row.
-        f->categoriesGrid()->setCurrentIndex(f->categories()->index(0, 0));
+        f->findChild<QTableView*>("grdSuly")->setCurrentIndex(f->categories()->index(0, 0));
         sink.answers = {IdNo};
         f->aTorol->trigger();
         EXPECT_EQ(f->categories()->rowCount(), 2);

@@ -64,7 +64,8 @@ TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
         // A change typed and printed at once is on the print.
         w.findChild<QAction*>(QStringLiteral("aNyomKep"))->trigger();
         w.findChild<QAction*>(QStringLiteral("aKonyvel"))->trigger();
-        EXPECT_TRUE(w.konyvelt());
+        // The booked box of the note is ticked.
+        EXPECT_TRUE(w.findChild<QCheckBox*>(QStringLiteral("allapot_konyvelve"))->isChecked());
         EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("aKonyvel"))->isVisible());
         EXPECT_TRUE(
             qobject_cast<QLineEdit*>(w.mezo(QStringLiteral("fizetendo_1911")))->isReadOnly());

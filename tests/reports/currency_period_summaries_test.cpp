@@ -9,6 +9,7 @@
 #include "reports/Kimutatasok.h"
 #include "reports/SzlaAfaOssz.h"
 
+#include <QComboBox>
 #include <QTableView>
 
 namespace {
@@ -131,7 +132,7 @@ TEST_F(MonthCurrencyTotals, VatSummaryWindowAndPrintAddForints) {
     EXPECT_FALSE(text.contains("20 289.50")) << text.toStdString();
 
     // The currency filter keeps the euro invoices, still in forints.
-    win.setCurrencyFilter("EUR");
+    win.findChild<QComboBox*>("cbVat")->setCurrentText("EUR");
     win.refresh();
     ASSERT_EQ(list->rowCount(), 2);
     double n1 = 0, n12 = 0;

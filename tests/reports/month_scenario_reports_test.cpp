@@ -18,6 +18,7 @@
 #include "tests/support/RecordingPrintOutput.h"
 #include "tests/support/TestMsgSink.h"
 
+#include <QComboBox>
 #include <QRegularExpression>
 #include <QTableView>
 #include <functional>
@@ -151,7 +152,7 @@ TEST_F(MonthScenarioReports, VatSummaryWindowListsTheSalesWithTheirColumns) {
     EXPECT_DOUBLE_EQ(all["n21"], 200000);
 
     // The euro filter: the three euro invoices only.
-    win.setCurrencyFilter("EUR");
+    win.findChild<QComboBox*>("cbVat")->setCurrentText("EUR");
     win.refresh();
     EXPECT_EQ(list->rowCount(), 3);
 }

@@ -138,10 +138,10 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
         ASSERT_NE(d, nullptr);
         // "Ez a hét" on a Tuesday that ends the year.
         d->setPeriod(Tfrm_CikkCsomNyom::Period::Week, QDate(2024, 12, 31));
-        EXPECT_EQ(d->fromEdit()->date(), QDate(2024, 12, 30));
-        EXPECT_EQ(d->toEdit()->date(), QDate(2025, 1, 5));
-        d->fromEdit()->setDate(kFrom);
-        d->toEdit()->setDate(kTo);
+        EXPECT_EQ(d->findChild<QDateEdit*>("dtTol")->date(), QDate(2024, 12, 30));
+        EXPECT_EQ(d->findChild<QDateEdit*>("dtIg")->date(), QDate(2025, 1, 5));
+        d->findChild<QDateEdit*>("dtTol")->setDate(kFrom);
+        d->findChild<QDateEdit*>("dtIg")->setDate(kTo);
         d->kinds()->button(3)->setChecked(true);
         QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         ASSERT_EQ(out.docs().size(), 1u);
@@ -151,7 +151,7 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
               "SZ-9101", "SZ-9102", "Bizonylat összesen", "Cikk összesen", "Mindösszesen"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains("QrCikkCsom3")) << text.toStdString();
-        d->eprButton()->setChecked(true);
+        d->findChild<QRadioButton*>("rbEpr")->setChecked(true);
         d->kinds()->button(0)->setChecked(true);
         QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         ASSERT_EQ(out.docs().size(), 2u);

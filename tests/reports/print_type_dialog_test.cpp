@@ -18,12 +18,12 @@ TEST(PrintingDialog, PrinterListOnlyForPrintingAndNameAsTyped) {
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Nyomtatás típusa"));
     EXPECT_EQ(dlg.itemCount(), 3);
     EXPECT_EQ(dlg.choice(), 0);
-    EXPECT_FALSE(dlg.printerEnabled());
+    EXPECT_FALSE(dlg.findChild<QComboBox*>("cbNyomtato")->isEnabled());
     dlg.setChoice(1);
-    EXPECT_TRUE(dlg.printerEnabled());
+    EXPECT_TRUE(dlg.findChild<QComboBox*>("cbNyomtato")->isEnabled());
     dlg.setPrinterName("kézzel írt");
     dlg.setChoice(2);
-    EXPECT_FALSE(dlg.printerEnabled());
+    EXPECT_FALSE(dlg.findChild<QComboBox*>("cbNyomtato")->isEnabled());
     EXPECT_EQ(dlg.printerName(), QStringLiteral("kézzel írt"));
     EXPECT_EQ(Tfrm_NyomValaszt({}, true).itemCount(), 4);
 }

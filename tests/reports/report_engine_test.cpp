@@ -342,41 +342,6 @@ TEST_F(PrintingEngine, BeforePrintSwitchesBandHeightPerRow) {
     EXPECT_NEAR(topOf(doc, 0, "Három") - y1, 21, 0.01);
 }
 
-TEST_F(PrintingEngine, SubDetailPrintsRowsOfEachParentWithItsOwnSums) {
-    // Invoice headers with their lines; the lines come per header.
-    auto heads = std::make_shared<Table>(QStringList{"szla", "szlastr"});
-    heads->addRow({1, "SZ-1"});
-    heads->addRow({2, "SZ-2"});
-    auto lines = std::make_shared<Table>(QStringList{"szla", "cikk", "netto"});
-    lines->addRow({1, "alma", 100});
-    lines->addRow({1, "körte", 50});
-    lines->addRow({2, "szilva", 7});
-    Report r;
-    r.setData(heads);
-    r.detail().height = 6;
-    r.detail().add(fieldElement("szlastr", {0, 0, 40, 5}));
-    SubDetail& sub = r.detail().addSubDetail("sorok");
-    sub.dataFor = [lines](const Context& c) {
-        auto t = std::make_shared<Table>(lines->columns());
-        for (int i = 0; i < lines->rowCount(); ++i) {
-            if (lines->value(i, "szla") == c.value("szla"))
-                t->addRow({lines->value(i, 0), lines->value(i, 1), lines->value(i, 2)});
-        }
-        return t;
-    };
-    sub.detail.height = 5;
-    sub.detail.add(fieldElement("cikk", {10, 0, 40, 5}));
-    sub.detail.add(fieldElement("szlastr", {60, 0, 40, 5})); // the parent's column
-    sub.footer.height = 5;
-    sub.footer.add(sumElement("szlaNetto", {10, 0, 40, 5})).formatWith([](const QVariant& v) {
-        return QStringLiteral("Nettó: %1").arg(v.toInt());
-    });
-    sub.addSum("szlaNetto", "netto");
-    Document doc = layoutReport(r);
-    EXPECT_EQ(doc.texts(0), (QStringList{"SZ-1", "alma", "SZ-1", "körte", "SZ-1", "Nettó: 150",
-                                         "SZ-2", "szilva", "SZ-2", "Nettó: 7"}));
-}
-
 TEST_F(PrintingEngine, BandTallerThanAPageContinuesOnTheNextWithoutLosingLines) {
     QStringList memo;
     for (int i = 1; i <= 120; ++i)
@@ -506,7 +471,7 @@ TEST_F(PrintingEngine, PageSizesOfRollAndLandscapeReportsReachThePdf) {
     } cases[] = {
         {{75, 1000}, "213x2835"}, // receipt roll
         {Report::a4Landscape(), "842x595"},
-        {Report::a5(), "420x595"},
+        {{148, 210}, "420x595"}, // A5
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pts.toStdString());

@@ -8,7 +8,9 @@
 #include "foundation/money/Decimal.h"
 #include "reports/SzlaAfaOssz.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTableView>
 
 namespace {
@@ -105,12 +107,12 @@ TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
     EXPECT_EQ(columnSum(list, QStringLiteral("n1")).toString(2).toStdString(), "17558.00");
 
     // The currency filter narrows the rows, not the columns.
-    win.setCurrencyFilter("EUR");
+    win.findChild<QComboBox*>("cbVat")->setCurrentText("EUR");
     win.refresh();
     EXPECT_EQ(list->rowCount(), 1);
     EXPECT_EQ(win.vatColumns().size(), 5);
-    win.setCurrencyFilter("<Nincs szűrés>");
-    win.setPaymentFilter("Átutalás");
+    win.findChild<QComboBox*>("cbVat")->setCurrentText("<Nincs szűrés>");
+    win.findChild<QComboBox*>("cbFiztip")->setCurrentText("Átutalás");
     win.refresh();
     for (int r = 0; r < list->rowCount(); ++r)
         EXPECT_EQ(list->value(r, "fiztip_nev").toString(), "Átutalás");
@@ -123,7 +125,7 @@ TEST_F(ReportsAfaOssz, FulfilmentDateAndEmptyPeriod) {
     Tfrm_SzlaAfaOssz win(today, today);
     win.refresh();
     EXPECT_EQ(win.list()->rowCount(), 2);
-    win.setByFulfilment(true);
+    win.findChild<QRadioButton*>("rbTeljesites")->setChecked(true);
     win.refresh();
     ASSERT_EQ(win.list()->rowCount(), 1);
     EXPECT_EQ(win.list()->value(0, "szla").toInt(), b);
@@ -153,7 +155,7 @@ TEST_F(ReportsAfaOssz, ColumnsComeFromTheListedDocumentsOfThePeriod) {
         repSzamla(1, {{2, 300, 6}}, QStringLiteral("dat_szallhat = CURDATE() - INTERVAL 1 DAY"));
 
     Tfrm_SzlaAfaOssz win(today, today);
-    win.setByFulfilment(true);
+    win.findChild<QRadioButton*>("rbTeljesites")->setChecked(true);
     win.refresh();
     QStringList titles;
     for (const TAfaOszlop& c : win.vatColumns())
