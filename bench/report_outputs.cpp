@@ -16,12 +16,12 @@
 //                                    sorted by customer / by that amount column
 //   afa_nyomtat_ugyfel.pdf, _1.png   that print as PDF and its first page drawn
 #include "bench/support/BenchServer.h"
+#include "bench/support/MsgBoxAnswer.h"
 #include "bench/support/PrintTypeAnswer.h"
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/text/MsgSink.h"
 #include "reports/Bongeszok.h"
 #include "reports/Grafikonok.h"
 #include "reports/NyomKozos.h"
@@ -40,11 +40,6 @@
 #include <optional>
 
 namespace {
-
-class SilentSink : public MsgSink {
-public:
-    int show(const MsgRequest&) override { return IdNo; }
-};
 
 // Keeps the last document sent to the printer (the whole report laid out).
 class KeepingOutput : public PrintOutput {
@@ -111,8 +106,7 @@ int main(int argc, char** argv) {
     p.database = argc > 2
                      ? QString::fromLocal8Bit(argv[2])
                      : qEnvironmentVariable("PENNAR_BENCH_LARGE", QStringLiteral("bench_large"));
-    SilentSink sink;
-    setMsgSink(&sink);
+    MsgBoxAnswer boxes{IdNo};
     KeepingOutput output;
     setPrintOutput(&output);
     PrintTypeAnswer answer([] { return 1; });

@@ -9,13 +9,13 @@
 // (for a preview: the pages ready when it opens on the first one, while the
 // rest is laid out; BM_IdoszakOsszesitoNyomtato lays out every page).
 #include "bench/support/BenchServer.h"
+#include "bench/support/MsgBoxAnswer.h"
 #include "bench/support/PrintTypeAnswer.h"
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/text/MsgSink.h"
 #include "reports/Bongeszok.h"
 #include "reports/Grafikonok.h"
 #include "reports/Kimutatasok.h"
@@ -32,11 +32,6 @@
 #include <functional>
 
 namespace {
-
-class SilentSink : public MsgSink {
-public:
-    int show(const MsgRequest&) override { return IdNo; }
-};
 
 // Keeps the page count of the last document sent to the preview. A
 // preview opens on its first pages: the figure stops there and the rest of
@@ -66,11 +61,10 @@ QString dbName(int large) {
 // the preview answering every print-type choice; false when it cannot.
 bool useDb(benchmark::State& state) {
     static int open = -1;
-    static SilentSink sink;
+    static MsgBoxAnswer boxes{IdNo};
     static CountingOutput output;
     const int large = int(state.range(0));
     if (open != large) {
-        setMsgSink(&sink);
         setPrintOutput(&output);
         // Kept for the process (the application outlives every run).
         static PrintTypeAnswer* answer = new PrintTypeAnswer([] { return g_choice; });
