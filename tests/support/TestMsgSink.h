@@ -107,6 +107,25 @@ private:
         return r;
     }
 
+    // A user clicks a box once it has come up and has the keys: the click
+    // waits for the box to be the active window (a bounded number of rounds
+    // of its loop), so nothing of its showing is left pending after it.
+    static void clickOnceActive(QPointer<QMessageBox> box, QPointer<QAbstractButton> button,
+                                int roundsLeft) {
+        QTimer::singleShot(0, box, [box, button, roundsLeft] {
+            if (!box || !box->isVisible())
+                return;
+            if (QApplication::activeWindow() != box && roundsLeft > 0) {
+                clickOnceActive(box, button, roundsLeft - 1);
+                return;
+            }
+            if (button)
+                button->click();
+            else
+                box->close();
+        });
+    }
+
     void answer(QMessageBox* box) {
         const MsgRequest r = readBack(box);
         shown.append(r);
@@ -122,17 +141,20 @@ private:
             button = buttonOf(box, QMessageBox::NoRole);
         else
             button = buttonOf(box, QMessageBox::RejectRole);
+        // As a window manager does, the window that was active gets the
+        // keys back as soon as the box closes, before the caller goes on.
+        QPointer<QWidget> before = QApplication::activeWindow();
+        QObject::connect(box, &QDialog::finished, box, [before, box] {
+            if (!before || !before->isVisible())
+                return;
+            if (QApplication::activeWindow() != before)
+                QApplication::setActiveWindow(before);
+            QWidget* focus = QApplication::focusWidget();
+            if ((focus == nullptr || focus->window() == box) && before->focusWidget())
+                before->focusWidget()->setFocus(Qt::ActiveWindowFocusReason);
+        });
         // The click waits for the box's exec() loop; a box without the
         // answer's button is closed as a user closes it.
-        QPointer<QMessageBox> target(box);
-        QPointer<QAbstractButton> targetButton(button);
-        QTimer::singleShot(0, box, [target, targetButton] {
-            if (!target)
-                return;
-            if (targetButton)
-                targetButton->click();
-            else
-                target->close();
-        });
+        clickOnceActive(box, button, 1000);
     }
 };
