@@ -9,7 +9,7 @@
 #include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
-#include "foundation/text/MsgSink.h"
+#include "foundation/text/MsgBox.h"
 #include "foundation/text/Seged.h"
 
 #include <QButtonGroup>

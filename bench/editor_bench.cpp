@@ -16,32 +16,36 @@
 #include <mutex>
 
 // The earlier tree kept the message sink and the settings loader in other
-// rooms of foundation.
+// rooms of foundation; it answered its boxes through a sink it was given,
+// this tree's boxes are real and answered by clicks.
 #ifdef PENNAR_BENCH_BEFORE
 #include "foundation/dialogs/MsgSink.h"
 #include "foundation/settings/BeallitBetolt.h"
 #else
+#include "bench/support/MsgBoxAnswer.h"
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/money/Decimal.h"
-#include "foundation/text/MsgSink.h"
 #endif
 
 namespace {
 
+#ifdef PENNAR_BENCH_BEFORE
 class SilentSink : public MsgSink {
 public:
     int show(const MsgRequest&) override { return IdYes; }
 };
 
-#ifdef PENNAR_BENCH_BEFORE
+// Every box answered Yes while the benchmark runs.
+void answerBoxesYes() {
+    static SilentSink sink;
+    SetMsgSink(&sink);
+}
+
 double amount(int v) {
     return v;
 }
 
 // The earlier tree named its free functions upper-case.
-void setMsgSink(MsgSink* sink) {
-    SetMsgSink(sink);
-}
 void openMainConnection(const ConnParams& params) {
     OpenMainConnection(params);
 }
@@ -55,6 +59,11 @@ int szlaLetrehoz(const QString& szlatip, int ugyfel, bool fa) {
     return SzlaLetrehoz(szlatip, ugyfel, fa);
 }
 #else
+// Every box answered Yes while the benchmark runs.
+void answerBoxesYes() {
+    static MsgBoxAnswer boxes{IdYes};
+}
+
 Decimal amount(int v) {
     return Decimal::parse(QString::number(v)).value();
 }
@@ -65,8 +74,7 @@ Decimal amount(int v) {
 void setUp() {
     static std::once_flag once;
     std::call_once(once, [] {
-        static SilentSink sink;
-        setMsgSink(&sink);
+        answerBoxesYes();
         const QString name =
             qEnvironmentVariable("PENNAR_BENCH_EDITOR_DB", QStringLiteral("pennar_bench_editor"));
         openMainConnection(benchFreshDatabase(

@@ -5,10 +5,10 @@
 // the tests (PENNAR_DB_SOCKET, PENNAR_DB_USER). "maxrss_MB" is the peak
 // memory of the process; run one size per process for its own peak:
 //   bench_export --benchmark_filter='/1$'
+#include "bench/support/MsgBoxAnswer.h"
 #include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/text/MsgSink.h"
 #include "foundation/text/Seged.h"
 #include "main_window/ListaExport.h"
 #include "main_window/Main.h"
@@ -20,11 +20,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class SilentSink : public MsgSink {
-public:
-    int show(const MsgRequest&) override { return IdNo; }
-};
 
 QStringList args(int large) {
     const char* var = large ? "PENNAR_BENCH_LARGE" : "PENNAR_BENCH_SMALL";
@@ -43,9 +38,8 @@ QStringList args(int large) {
 // A started window showing every invoice; destroyed by the caller while the
 // application still exists.
 std::unique_ptr<Tfrm_Main> startWindow(int large) {
-    static SilentSink sink;
+    static MsgBoxAnswer boxes{IdNo};
     static QTemporaryDir dir;
-    setMsgSink(&sink);
     segedInitFor(dir.path());
     Beall = TBeall{};
     StartFailed = false;

@@ -12,11 +12,11 @@
 // shows; the count's own time is printed beside it.
 //   export_csv_ratio [DATABASE] [RUNS]     (bench_large, 5)
 #include "bench/support/BenchServer.h"
+#include "bench/support/MsgBoxAnswer.h"
 #include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/text/MsgSink.h"
 #include "foundation/text/Seged.h"
 #include "main_window/ListaExport.h"
 #include "main_window/Main.h"
@@ -33,11 +33,6 @@
 #include <vector>
 
 namespace {
-
-class SilentSink : public MsgSink {
-public:
-    int show(const MsgRequest&) override { return IdNo; }
-};
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -150,8 +145,7 @@ int main(int argc, char** argv) {
     ConnParams p = benchServerParams();
     p.database = a.size() > 1 ? a[1] : QStringLiteral("bench_large");
     const int runs = a.size() > 2 ? std::max(1, a[2].toInt()) : 5;
-    static SilentSink sink;
-    setMsgSink(&sink);
+    static MsgBoxAnswer boxes{IdNo};
     QTemporaryDir dir;
     segedInitFor(dir.path());
     Beall = TBeall{};

@@ -8,10 +8,10 @@
 //   bench_listmodel            both sizes and the ratios
 //   bench_listmodel --one=DB   one database, one line of figures
 //   bench_listmodel --jump     the jumps alone (no walk, no peak memory)
+#include "bench/support/MsgBoxAnswer.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/text/MsgSink.h"
 #include "foundation/text/Seged.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
@@ -28,11 +28,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class SilentSink : public MsgSink {
-public:
-    int show(const MsgRequest&) override { return IdNo; }
-};
 
 double maxRssMb() {
     rusage u{};
@@ -70,8 +65,7 @@ bool waitForCount(TListDataset* d) {
 
 // One database: prints "rows=N walk_ms=W peak_mb=M jump_ms=J reads=R held=H".
 int runOne(const QString& db, bool walkToo) {
-    SilentSink sink;
-    setMsgSink(&sink);
+    MsgBoxAnswer boxes{IdNo};
     QTemporaryDir dir;
     segedInitFor(dir.path());
     Beall = TBeall{};

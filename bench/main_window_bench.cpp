@@ -6,9 +6,9 @@
 // PENNAR_DB_USER, PENNAR_DB_PASSWORD. The counter "maxrss_MB" is the
 // process's peak memory so far; run one size per process for its own peak:
 //   bench_main_window --benchmark_filter='/0$'
+#include "bench/support/MsgBoxAnswer.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/text/MsgSink.h"
 #include "foundation/text/Seged.h"
 #include "main_window/Main.h"
 
@@ -22,11 +22,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class SilentSink : public MsgSink {
-public:
-    int show(const MsgRequest&) override { return IdNo; }
-};
 
 QString dbName(int large) {
     const char* var = large ? "PENNAR_BENCH_LARGE" : "PENNAR_BENCH_SMALL";
@@ -51,11 +46,8 @@ double maxRssMb() {
 }
 
 struct Env {
-    Env() {
-        setMsgSink(&sink);
-        segedInitFor(dir.path());
-    }
-    SilentSink sink;
+    Env() { segedInitFor(dir.path()); }
+    MsgBoxAnswer boxes{IdNo};
     QTemporaryDir dir;
 };
 

@@ -18,13 +18,13 @@
 //   afa_nyomtat_{ugyfel,n1}.pdf      that print as the preview prints it to PDF
 //   afa_nyomtat_ugyfel_1.png         its first page drawn (pdftoppm)
 #include "bench/support/BenchServer.h"
+#include "bench/support/MsgBoxAnswer.h"
 #include "bench/support/PreviewWatch.h"
 #include "bench/support/PrintTypeAnswer.h"
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/text/MsgSink.h"
 #include "reports/Bongeszok.h"
 #include "reports/Grafikonok.h"
 #include "reports/NyomKozos.h"
@@ -41,11 +41,6 @@
 #include <cstdio>
 
 namespace {
-
-class SilentSink : public MsgSink {
-public:
-    int show(const MsgRequest&) override { return IdNo; }
-};
 
 QDir g_out;
 
@@ -117,8 +112,7 @@ int main(int argc, char** argv) {
     p.database = argc > 2
                      ? QString::fromLocal8Bit(argv[2])
                      : qEnvironmentVariable("PENNAR_BENCH_LARGE", QStringLiteral("bench_large"));
-    SilentSink sink;
-    setMsgSink(&sink);
+    MsgBoxAnswer boxes{IdNo};
     PreviewWatch previews;
     PrintTypeAnswer answer([] { return 0; });
     openMainConnection(p);

@@ -9,6 +9,7 @@
 // (for a preview: the pages ready when it opens on the first one, while the
 // rest is laid out; BM_IdoszakOsszesitoNyomtato lays out every page).
 #include "bench/support/BenchServer.h"
+#include "bench/support/MsgBoxAnswer.h"
 #include "bench/support/PreviewWatch.h"
 #include "bench/support/PrintTypeAnswer.h"
 #include "foundation/app/BeallitBetolt.h"
@@ -16,7 +17,6 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/text/MsgSink.h"
 #include "reports/Bongeszok.h"
 #include "reports/Grafikonok.h"
 #include "reports/Kimutatasok.h"
@@ -33,11 +33,6 @@
 #include <functional>
 
 namespace {
-
-class SilentSink : public MsgSink {
-public:
-    int show(const MsgRequest&) override { return IdNo; }
-};
 
 // The preview windows, closed on the pages they open with (timed to the
 // first page), or once every page is laid out.
@@ -57,10 +52,9 @@ QString dbName(int large) {
 // the preview answering every print-type choice; false when it cannot.
 bool useDb(benchmark::State& state) {
     static int open = -1;
-    static SilentSink sink;
+    static MsgBoxAnswer boxes{IdNo};
     const int large = int(state.range(0));
     if (open != large) {
-        setMsgSink(&sink);
         previews();
         // Kept for the process (the application outlives every run).
         static PrintTypeAnswer* answer = new PrintTypeAnswer([] { return 0; });

@@ -20,6 +20,7 @@
 //                    column, to its first rows
 //   afa_nyomtat      its print sorted by customer, to the preview's first page
 #include "bench/support/BenchServer.h"
+#include "bench/support/MsgBoxAnswer.h"
 #include "bench/support/PreviewWatch.h"
 #include "bench/support/PrintTypeAnswer.h"
 #include "foundation/app/BeallitBetolt.h"
@@ -29,7 +30,6 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/text/MsgSink.h"
 #include "reports/Bongeszok.h"
 #include "reports/Grafikonok.h"
 #include "reports/NyomKozos.h"
@@ -50,11 +50,6 @@
 #include <vector>
 
 namespace {
-
-class SilentSink : public MsgSink {
-public:
-    int show(const MsgRequest&) override { return IdNo; }
-};
 
 QDate g_from, g_to;
 
@@ -141,8 +136,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 5;
     const QRegularExpression filter(argc > 2 ? QString::fromLocal8Bit(argv[2])
                                              : QStringLiteral("."));
-    SilentSink sink;
-    setMsgSink(&sink);
+    MsgBoxAnswer boxes{IdNo};
     // The preview closes on its first page, as when the user closes it there.
     PreviewWatch previews;
     PrintTypeAnswer answer([] { return 0; });

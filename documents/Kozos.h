@@ -7,7 +7,7 @@
 // (documents/DocumentOutput.h).
 
 #include "foundation/result/Result.h"
-#include "foundation/text/MsgSink.h"
+#include "foundation/text/MsgBox.h"
 #include "foundation/text/Tipusok.h"
 
 #include "documents/data/Document.h"

@@ -94,7 +94,7 @@ static int showBox(const QString& caption, const QString& msg, MsgIcon icon, Msg
     r.buttons = buttons;
     r.defaultButton = defaultButton;
     r.owner = owner;
-    return currentMsgSink().show(r);
+    return showMsgBox(r);
 }
 
 void msgError(const QString& msg, QWidget* owner) {

@@ -6,7 +6,7 @@
 // downloads are in SegedUtil.h (included here).
 
 #include "foundation/codes/YesNo.h"
-#include "foundation/text/MsgSink.h"
+#include "foundation/text/MsgBox.h"
 #include "foundation/text/ProcessValues.h"
 
 #include <QColor>
@@ -46,7 +46,7 @@ QString myDocumentsDir();
 // when sep is ".", else ",".
 QString floatToStrSep(const QString& sep, double x);
 
-// ---- Message boxes (through the current MsgSink) --------------------------
+// ---- Message boxes (showMsgBox) ---------------------------------------------
 
 // Caption "Hiba", OK, error icon.
 void msgError(const QString& msg, QWidget* owner = nullptr);

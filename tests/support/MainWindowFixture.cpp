@@ -2,6 +2,7 @@
 #include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -20,7 +21,9 @@ void onNextModal(std::function<void(QWidget*)> action, QWidget* skip) {
                              delete ticks;
                              return;
                          }
-                         if (w == nullptr || w == skip || !w->isVisible())
+                         // Message boxes are the message answerer's.
+                         if (w == nullptr || w == skip || !w->isVisible() ||
+                             qobject_cast<QMessageBox*>(w) != nullptr)
                              return;
                          timer->stop();
                          timer->deleteLater();
