@@ -17,27 +17,14 @@
 
 namespace {
 
-class FootersWithoutInternalNames : public PrintSettingsTest {
+class FootersWithoutInternalNames : public ProgramAccountPrintTest {
 protected:
-    void SetUp() override {
-        PrintSettingsTest::SetUp();
-        if (HasFailure())
-            return;
-        account_ = testdb::programAccount(params, QStringLiteral("fh2f_"));
-        ASSERT_FALSE(HasFailure());
-        openMainConnection(account_);
-    }
-    void TearDown() override {
-        PrintSettingsTest::TearDown();
-        if (!account_.user.isEmpty())
-            testdb::dropAccount(account_);
-    }
+    FootersWithoutInternalNames() : ProgramAccountPrintTest(QStringLiteral("fh2f_")) {}
     QString text(rpt::Report& r, const QString& name) {
         const QString path = dir_.filePath(name + ".pdf");
         EXPECT_EQ(rpt::writePdf(rpt::layoutReport(r), path), QString());
         return pdfToText(path);
     }
-    ConnParams account_;
 };
 
 // A component name: "qr" or "Qr" followed by a capital (qrSzla, QrSzla2,

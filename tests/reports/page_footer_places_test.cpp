@@ -17,22 +17,9 @@
 
 namespace {
 
-class PageFooterPlaces : public PrintSettingsTest {
+class PageFooterPlaces : public ProgramAccountPrintTest {
 protected:
-    void SetUp() override {
-        PrintSettingsTest::SetUp();
-        if (HasFailure())
-            return;
-        account_ = testdb::programAccount(params, QStringLiteral("pfp_"));
-        ASSERT_FALSE(HasFailure());
-        openMainConnection(account_);
-    }
-    void TearDown() override {
-        PrintSettingsTest::TearDown();
-        if (!account_.user.isEmpty())
-            testdb::dropAccount(account_);
-    }
-    ConnParams account_;
+    PageFooterPlaces() : ProgramAccountPrintTest(QStringLiteral("pfp_")) {}
 };
 
 struct Place {
