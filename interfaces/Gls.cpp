@@ -64,26 +64,13 @@ Tfrm_GLS::Tfrm_GLS(QWidget* parent) : QDialog(parent) {
     list_->setMarkedColumn(0);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    struct Cmd {
-        const char* name;
-        const char* caption;
-        QKeySequence key;
-    } cmds[] = {
-        {"aJelol", "Jelöl", QKeySequence(Qt::Key_Return)},
-        {"aMentes", "File mentése", QKeySequence(Qt::Key_F2)},
-        {"aBezar", "Mégsem", QKeySequence(Qt::Key_Escape)},
-    };
-    for (const Cmd& c : cmds) {
-        const QString name = QString::fromLatin1(c.name);
-        bar->addAction(addFormCommand(this, kFormName, c.name, c.caption, c.key, [this, name] {
-            if (name == QLatin1String("aJelol"))
-                Jelol();
-            else if (name == QLatin1String("aMentes"))
-                Mentes();
-            else
-                reject();
+    bar->addActions(addFormCommands(
+        this, kFormName,
+        {
+            {"aJelol", "Jelöl", QKeySequence(Qt::Key_Return), [this] { Jelol(); }},
+            {"aMentes", "File mentése", QKeySequence(Qt::Key_F2), [this] { Mentes(); }},
+            {"aBezar", "Mégsem", QKeySequence(Qt::Key_Escape), [this] { reject(); }},
         }));
-    }
     layout->addWidget(bar);
     grid = listGrid(list_, this);
     connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {

@@ -57,36 +57,22 @@ Tfrm_NavEllenor::Tfrm_NavEllenor(QWidget* parent) : QDialog(parent) {
 void Tfrm_NavEllenor::build() {
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    struct Cmd {
-        const char* name;
-        const char* caption;
-        QKeySequence key;
-        void (Tfrm_NavEllenor::*slot)();
-    } cmds[] = {
-        {"aFrissit", "Frissít", QKeySequence(Qt::Key_F5), nullptr},
-        {"aExcelbe", "Excelbe...", QKeySequence(Qt::CTRL | Qt::Key_E), &Tfrm_NavEllenor::Excelbe},
-        {"aXML", "XML export", QKeySequence(), &Tfrm_NavEllenor::xmlExport},
-        {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape), nullptr},
-    };
-    for (const Cmd& c : cmds) {
-        const QString name = QString::fromLatin1(c.name);
-        auto slot = c.slot;
-        bar->addAction(
-            addFormCommand(this, kFormName, c.name, c.caption, c.key, [this, slot, name] {
-                if (running_)
-                    return;
-                if (name == QLatin1String("aBezar")) {
-                    accept();
-                    return;
-                }
-                if (name == QLatin1String("aFrissit")) {
-                    if (list_->isOpen())
-                        list_->refresh();
-                    return;
-                }
-                (this->*slot)();
-            }));
-    }
+    // While the export runs the commands wait.
+    bar->addActions(addFormCommands(
+        this, kFormName,
+        {
+            {"aFrissit", "Frissít", QKeySequence(Qt::Key_F5),
+             unlessBusy(running_,
+                        [this] {
+                            if (list_->isOpen())
+                                list_->refresh();
+                        })},
+            {"aExcelbe", "Excelbe...", QKeySequence(Qt::CTRL | Qt::Key_E),
+             unlessBusy(running_, [this] { Excelbe(); })},
+            {"aXML", "XML export", QKeySequence(), unlessBusy(running_, [this] { xmlExport(); })},
+            {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape),
+             unlessBusy(running_, [this] { accept(); })},
+        }));
     layout->addWidget(bar);
 
     auto* sel = new QHBoxLayout;

@@ -300,36 +300,23 @@ Tfrm_DokuNez::Tfrm_DokuNez(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    struct Cmd {
-        const char* name;
-        const char* caption;
-        QKeySequence key;
-    } cmds[] = {
-        {"aFrissit", "Frissít", QKeySequence(Qt::Key_F5)},
-        {"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-        {"aExcelbe", "Excelbe", QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {"aCsoportos", "Csoportos törlés (Adott dátumnál régebbiek)", QKeySequence()},
-        {"aCsopTorol2", "Csoportos törlés 1 nap (újak törlése)", QKeySequence()},
-        {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape)},
-    };
     grid_ = listGrid(list_, this);
-    for (const Cmd& c : cmds) {
-        const QString name = QString::fromLatin1(c.name);
-        QAction* a = addFormCommand(this, kNezName, c.name, c.caption, c.key, [this, name] {
-            if (name == QLatin1String("aFrissit"))
-                list_->refresh();
-            else if (name == QLatin1String("aTorol"))
-                Torol();
-            else if (name == QLatin1String("aExcelbe"))
-                hataroltExport(list_, QString(), false, this);
-            else if (name == QLatin1String("aCsoportos"))
-                CsoportosTorol(true);
-            else if (name == QLatin1String("aCsopTorol2"))
-                CsoportosTorol(false);
-            else
-                reject();
+    const QList<QAction*> actions = addFormCommands(
+        this, kNezName,
+        {
+            {"aFrissit", "Frissít", QKeySequence(Qt::Key_F5), [this] { list_->refresh(); }},
+            {"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { Torol(); }},
+            {"aExcelbe", "Excelbe", QKeySequence(Qt::CTRL | Qt::Key_E),
+             [this] { hataroltExport(list_, QString(), false, this); }},
+            {"aCsoportos", "Csoportos törlés (Adott dátumnál régebbiek)", QKeySequence(),
+             [this] { CsoportosTorol(true); }},
+            {"aCsopTorol2", "Csoportos törlés 1 nap (újak törlése)", QKeySequence(),
+             [this] { CsoportosTorol(false); }},
+            {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape), [this] { reject(); }},
         });
-        if (name.startsWith(QLatin1String("aCsop")))
+    // The group deletions sit in the grid's pop-up menu.
+    for (QAction* a : actions) {
+        if (a->objectName().startsWith(QLatin1String("aCsop")))
             grid_->addAction(a);
         else
             bar->addAction(a);

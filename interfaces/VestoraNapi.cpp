@@ -253,38 +253,25 @@ Tfrm_Vestora::Tfrm_Vestora(const QDate& day, QWidget* parent) : QDialog(parent),
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    struct Cmd {
-        const char* name;
-        const char* caption;
-        QKeySequence key;
-    } cmds[] = {
-        {"a1", "PDF generálás", QKeySequence()},
-        {"a3", "Levelek küldése", QKeySequence()},
-        {"aFtpFeltolt", "FTP feltöltés", QKeySequence()},
-        {"aFrissit", "Frissít", QKeySequence(Qt::Key_F5)},
-        {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape)},
-    };
-    for (const Cmd& c : cmds) {
-        const QString name = QString::fromLatin1(c.name);
-        bar->addAction(addFormCommand(this, kFormName, c.name, c.caption, c.key, [this, name] {
-            if (running_) {
-                // Esc during a run stops it; the other commands wait.
-                if (name == QLatin1String("aBezar"))
-                    Leallit();
-                return;
-            }
-            if (name == QLatin1String("a1"))
-                PdfGeneralas();
-            else if (name == QLatin1String("a3"))
-                Levelek();
-            else if (name == QLatin1String("aFtpFeltolt"))
-                FtpFeltoltes();
-            else if (name == QLatin1String("aFrissit"))
-                Frissit();
-            else
-                accept();
+    // While a run goes on the commands wait; Esc stops the run.
+    bar->addActions(addFormCommands(
+        this, kFormName,
+        {
+            {"a1", "PDF generálás", QKeySequence(),
+             unlessBusy(running_, [this] { PdfGeneralas(); })},
+            {"a3", "Levelek küldése", QKeySequence(), unlessBusy(running_, [this] { Levelek(); })},
+            {"aFtpFeltolt", "FTP feltöltés", QKeySequence(),
+             unlessBusy(running_, [this] { FtpFeltoltes(); })},
+            {"aFrissit", "Frissít", QKeySequence(Qt::Key_F5),
+             unlessBusy(running_, [this] { Frissit(); })},
+            {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape),
+             [this] {
+                 if (running_)
+                     Leallit();
+                 else
+                     accept();
+             }},
         }));
-    }
     // The old way's steps are not reachable in the new one.
     const bool regi = !Beall.Ujvestora;
     action(QStringLiteral("a1"))->setVisible(regi);

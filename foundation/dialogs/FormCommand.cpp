@@ -38,6 +38,21 @@ QPushButton* addCommandButton(QWidget* window, QBoxLayout* bar, const QString& f
     return b;
 }
 
+std::function<void()> unlessBusy(const bool& busy, std::function<void()> run) {
+    return [&busy, run = std::move(run)] {
+        if (!busy)
+            run();
+    };
+}
+
+QList<QAction*> addFormCommands(QWidget* window, const QString& formName,
+                                std::initializer_list<FormCommandRow> commands) {
+    QList<QAction*> actions;
+    for (const FormCommandRow& c : commands)
+        actions << addFormCommand(window, formName, c.name, c.caption, c.key, c.run);
+    return actions;
+}
+
 void commandListLayout(QWidget* window, QTableWidget* grid,
                        std::initializer_list<FormCommandRow> commands) {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -6,6 +6,8 @@
 #include <QKeySequence>
 #include <QString>
 
+#include <QList>
+
 #include <functional>
 #include <initializer_list>
 
@@ -33,6 +35,15 @@ struct FormCommandRow {
     QKeySequence key;
     std::function<void()> run;
 };
+
+// A command that waits while the window's work runs: Run, unless Busy (a
+// flag of the window, which outlives its commands) holds.
+std::function<void()> unlessBusy(const bool& busy, std::function<void()> run);
+
+// A tool-bar window's commands made from its table, in table order; the
+// window places them (on its tool bar, in a pop-up menu).
+QList<QAction*> addFormCommands(QWidget* window, const QString& formName,
+                                std::initializer_list<FormCommandRow> commands);
 
 // A list window's layout: its commands as a bar of buttons, in table order,
 // above Grid, a read-only table selecting one whole row and showing no row

@@ -3,6 +3,7 @@
 #include "foundation/i18n/QtForditas.h"
 
 #include "foundation/app/MainShared.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/dialogs/InpEditEx.h"
 #include "foundation/text/PrivateFile.h"
@@ -135,69 +136,41 @@ Tfrm_Memo::Tfrm_Memo(QWidget* parent) : QDialog(parent) {
     connect(editor_, &QPlainTextEdit::cursorPositionChanged, this, &Tfrm_Memo::updateStatus);
     connect(editor_, &QPlainTextEdit::textChanged, this, &Tfrm_Memo::updateStatus);
 
-    struct Cmd {
-        const char* name;
-        const char* caption;
-        QKeySequence key;
-    };
-    const Cmd cmds[] = {
-        {"aMegnyit", "Megnyit", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"aMentes", "Mentés", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {"aKivag", "Kivág", QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {"aMasol", "Másol", QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {"aBeilleszt", "Beilleszt", QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {"aMindet", "Mindet kijelöl", QKeySequence(Qt::CTRL | Qt::Key_A)},
-        {"aVisszavon", "Visszavon", QKeySequence(Qt::CTRL | Qt::Key_Z)},
-        {"aRendben", "Rendben", QKeySequence(Qt::CTRL | Qt::Key_Return)},
-        {"aMegsem", "Mégsem", QKeySequence(Qt::Key_Escape)},
-    };
-    for (const Cmd& c : cmds)
-        bar->addAction(
-            addCommand(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), c.key));
+    bar->addActions(addFormCommands(
+        this, objectName(),
+        {
+            {"aMegnyit", "Megnyit", QKeySequence(Qt::CTRL | Qt::Key_O),
+             [this] {
+                 const QString f = QFileDialog::getOpenFileName(
+                     this, QString(), fajlDialogusMappa(),
+                     QStringLiteral("Szöveges file-ok (*.txt *.csv);;Minden file (*)"));
+                 if (!f.isEmpty())
+                     loadFile(f);
+             }},
+            {"aMentes", "Mentés", QKeySequence(Qt::CTRL | Qt::Key_S),
+             [this] {
+                 QFileDialog dlg(this, QString(), fajlDialogusMappa());
+                 dlg.setAcceptMode(QFileDialog::AcceptSave);
+                 dlg.setDefaultSuffix(QStringLiteral("txt"));
+                 if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+                     saveFile(dlg.selectedFiles().first());
+             }},
+            {"aKivag", "Kivág", QKeySequence(Qt::CTRL | Qt::Key_X), [this] { editor_->cut(); }},
+            {"aMasol", "Másol", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { editor_->copy(); }},
+            {"aBeilleszt", "Beilleszt", QKeySequence(Qt::CTRL | Qt::Key_V),
+             [this] { editor_->paste(); }},
+            {"aMindet", "Mindet kijelöl", QKeySequence(Qt::CTRL | Qt::Key_A),
+             [this] { editor_->selectAll(); }},
+            {"aVisszavon", "Visszavon", QKeySequence(Qt::CTRL | Qt::Key_Z),
+             [this] { editor_->undo(); }},
+            {"aRendben", "Rendben", QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { accept(); }},
+            {"aMegsem", "Mégsem", QKeySequence(Qt::Key_Escape), [this] { reject(); }},
+        }));
     // "Rendben" takes either Enter key with Ctrl.
     if (auto* ok = findChild<QAction*>(QStringLiteral("aRendben")))
         ok->setShortcuts(
             {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     updateStatus();
-}
-
-QAction* Tfrm_Memo::addCommand(const QString& name, const QString& caption,
-                               const QKeySequence& key) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    a->setShortcut(key);
-    addAction(a);
-    connect(a, &QAction::triggered, this, [this, name] {
-        LastAction = objectName() + QLatin1Char('.') + name;
-        if (name == QLatin1String("aMegnyit")) {
-            const QString f = QFileDialog::getOpenFileName(
-                this, QString(), fajlDialogusMappa(),
-                QStringLiteral("Szöveges file-ok (*.txt *.csv);;Minden file (*)"));
-            if (!f.isEmpty())
-                loadFile(f);
-        } else if (name == QLatin1String("aMentes")) {
-            QFileDialog dlg(this, QString(), fajlDialogusMappa());
-            dlg.setAcceptMode(QFileDialog::AcceptSave);
-            dlg.setDefaultSuffix(QStringLiteral("txt"));
-            if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-                saveFile(dlg.selectedFiles().first());
-        } else if (name == QLatin1String("aKivag")) {
-            editor_->cut();
-        } else if (name == QLatin1String("aMasol")) {
-            editor_->copy();
-        } else if (name == QLatin1String("aBeilleszt")) {
-            editor_->paste();
-        } else if (name == QLatin1String("aMindet")) {
-            editor_->selectAll();
-        } else if (name == QLatin1String("aVisszavon")) {
-            editor_->undo();
-        } else if (name == QLatin1String("aRendben")) {
-            accept();
-        } else if (name == QLatin1String("aMegsem")) {
-            reject();
-        }
-    });
-    return a;
 }
 
 void Tfrm_Memo::setup(const QString& caption, const QStringList& lines, const QString& prompt,

@@ -48,7 +48,6 @@ protected:
     void done(int r) override;
 
 private:
-    QAction* addCommand(const QString& name, const QString& caption, const QKeySequence& key);
     void updateStatus();
     QLabel* prompt_;
     QWidget* promptPanel_;
