@@ -54,6 +54,33 @@ QString folderPath(const TFtpCel& target) {
     return path + QLatin1Char('/');
 }
 
+// A libcurl handle on Url (FTP only) with Target's login and 15 s to
+// connect, and the library it came from; CannotStart is the text when no
+// handle can be had.
+struct FtpSession {
+    const CurlApi* lib;
+    std::unique_ptr<CURL, decltype(CurlApi::curl_easy_cleanup)> curl;
+};
+
+Result<FtpSession> ftpSession(const QString& url, const TFtpCel& target,
+                              const QString& cannotStart) {
+    const Result<const CurlApi*> loaded = curlApi();
+    if (!loaded.ok())
+        return Failure(loaded.error());
+    const CurlApi* lib = loaded.value();
+    FtpSession s{lib, {lib->curl_easy_init(), lib->curl_easy_cleanup}};
+    if (!s.curl)
+        return Failure(cannotStart);
+    // libcurl keeps copies of the texts it is given.
+    CURL* c = s.curl.get();
+    lib->curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
+    lib->curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    lib->curl_easy_setopt(c, CURLOPT_USERNAME, target.user.toUtf8().constData());
+    lib->curl_easy_setopt(c, CURLOPT_PASSWORD, target.password.toUtf8().constData());
+    lib->curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
+    return s;
+}
+
 size_t toBuffer(char* data, size_t size, size_t count, void* user) {
     static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
     return size * count;
@@ -64,27 +91,16 @@ Result<QByteArray> fetch(const TFtpCel& source, const QString& path, bool listOn
     const QString host = plainHostOf(source);
     if (host.isEmpty())
         return Failure(QStringLiteral("Érvénytelen FTP kiszolgáló: ") + source.host.trimmed());
-    const QByteArray url = (QStringLiteral("ftp://") + host + path).toUtf8();
-    const QByteArray user = source.user.toUtf8();
-    const QByteArray password = source.password.toUtf8();
-    const Result<const CurlApi*> loaded = curlApi();
-    if (!loaded.ok())
-        return Failure(loaded.error());
-    const CurlApi* lib = loaded.value();
-    std::unique_ptr<CURL, decltype(lib->curl_easy_cleanup)> curl(lib->curl_easy_init(),
-                                                                 lib->curl_easy_cleanup);
-    if (!curl)
-        return Failure(QStringLiteral("Az FTP letöltés nem indítható."));
-    CURL* c = curl.get();
+    Result<FtpSession> session = ftpSession(QStringLiteral("ftp://") + host + path, source,
+                                            QStringLiteral("Az FTP letöltés nem indítható."));
+    if (!session.ok())
+        return Failure(session.error());
+    const CurlApi* lib = session.value().lib;
+    CURL* c = session.value().curl.get();
     QByteArray buffer;
-    lib->curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    lib->curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-    lib->curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    lib->curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     lib->curl_easy_setopt(c, CURLOPT_DIRLISTONLY, listOnly ? 1L : 0L);
     lib->curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, toBuffer);
     lib->curl_easy_setopt(c, CURLOPT_WRITEDATA, &buffer);
-    lib->curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
     lib->curl_easy_setopt(c, CURLOPT_TIMEOUT, 600L);
     lib->curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     lib->curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
@@ -125,23 +141,12 @@ Result<void> ftpFeltolt(const TFtpCel& target, const QString& localPath) {
     const QString path =
         folderPath(target) +
         QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(localPath).fileName()));
-    const QByteArray url = (QStringLiteral("ftp://") + host + path).toUtf8();
-    const QByteArray user = target.user.toUtf8();
-    const QByteArray password = target.password.toUtf8();
-
-    const Result<const CurlApi*> loaded = curlApi();
-    if (!loaded.ok())
-        return Failure(loaded.error());
-    const CurlApi* lib = loaded.value();
-    std::unique_ptr<CURL, decltype(lib->curl_easy_cleanup)> curl(lib->curl_easy_init(),
-                                                                 lib->curl_easy_cleanup);
-    if (!curl)
-        return Failure(QStringLiteral("Az FTP feltöltés nem indítható."));
-    CURL* c = curl.get();
-    lib->curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    lib->curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-    lib->curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    lib->curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    Result<FtpSession> session = ftpSession(QStringLiteral("ftp://") + host + path, target,
+                                            QStringLiteral("Az FTP feltöltés nem indítható."));
+    if (!session.ok())
+        return Failure(session.error());
+    const CurlApi* lib = session.value().lib;
+    CURL* c = session.value().curl.get();
     lib->curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     lib->curl_easy_setopt(c, CURLOPT_READFUNCTION, readFile);
     lib->curl_easy_setopt(c, CURLOPT_READDATA, &file);
@@ -149,7 +154,6 @@ Result<void> ftpFeltolt(const TFtpCel& target, const QString& localPath) {
     lib->curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);
     // Active data connection from the address the control connection uses.
     lib->curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
-    lib->curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
     lib->curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, 15000L);
     lib->curl_easy_setopt(c, CURLOPT_TIMEOUT, 600L);
     lib->curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -183,29 +187,17 @@ Result<void> ftpTorol(const TFtpCel& target, const QString& remoteName) {
             return Failure(QStringLiteral("Érvénytelen FTP mappa."));
         path += part + QLatin1Char('/');
     }
-    const QByteArray url = (QStringLiteral("ftp://") + host + QLatin1Char('/')).toUtf8();
-    const QByteArray user = target.user.toUtf8();
-    const QByteArray password = target.password.toUtf8();
     const QByteArray command = "DELE " + (path + name).toUtf8();
-
-    const Result<const CurlApi*> loaded = curlApi();
-    if (!loaded.ok())
-        return Failure(loaded.error());
-    const CurlApi* lib = loaded.value();
-    std::unique_ptr<CURL, decltype(lib->curl_easy_cleanup)> curl(lib->curl_easy_init(),
-                                                                 lib->curl_easy_cleanup);
-    if (!curl)
-        return Failure(QStringLiteral("Az FTP törlés nem indítható."));
+    Result<FtpSession> session = ftpSession(QStringLiteral("ftp://") + host + QLatin1Char('/'),
+                                            target, QStringLiteral("Az FTP törlés nem indítható."));
+    if (!session.ok())
+        return Failure(session.error());
+    const CurlApi* lib = session.value().lib;
+    CURL* c = session.value().curl.get();
     std::unique_ptr<curl_slist, decltype(lib->curl_slist_free_all)> quote(
         lib->curl_slist_append(nullptr, command.constData()), lib->curl_slist_free_all);
-    CURL* c = curl.get();
-    lib->curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    lib->curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-    lib->curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    lib->curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     lib->curl_easy_setopt(c, CURLOPT_QUOTE, quote.get());
     lib->curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    lib->curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
     lib->curl_easy_setopt(c, CURLOPT_TIMEOUT, 60L);
     const CURLcode code = lib->curl_easy_perform(c);
     if (code == CURLE_QUOTE_ERROR)
