@@ -10,7 +10,6 @@
 #include "foundation/dialogs/Inp.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "interfaces/AblakParancs.h"
@@ -86,6 +85,7 @@ Tfrm_BankBetolt::Tfrm_BankBetolt(QWidget* parent) : TListaAblak(parent) {
 
     makeLabelledSearchBox(layout, QStringLiteral("Banki file betöltés"));
     makeGrid(QStringLiteral("Grid"));
+    fitColumnsOnResize();
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this, split, ugyfel, refresh](const QPoint& p) {
@@ -133,8 +133,6 @@ Tfrm_BankBetolt::Tfrm_BankBetolt(QWidget* parent) : TListaAblak(parent) {
     status_->addPermanentWidget(remark_);
     status_->addPermanentWidget(total_);
     resize(1000, 560);
-    formPosRestore(this);
-    applyFontSize(this);
     list_->open();
     if (list_->rowCount() > 0)
         grid_->setCurrentIndex(list_->index(0, 0));
@@ -305,16 +303,6 @@ void Tfrm_BankBetolt::search(const QString& text) {
     locateTyped(text);
 }
 
-void Tfrm_BankBetolt::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    fitListColumns(grid_, list_->columns(), grid_->width(), kReserved);
-}
-
-void Tfrm_BankBetolt::reject() {
-    formPosStore(this);
-    QDialog::reject();
-}
-
 Tfrm_BankKeres::Tfrm_BankKeres(int customer, int proposed, QWidget* parent) : TListaAblak(parent) {
     setObjectName(kPickerName);
     setWindowTitle(QStringLiteral("Ügyfél keresés"));
@@ -322,6 +310,7 @@ Tfrm_BankKeres::Tfrm_BankKeres(int customer, int proposed, QWidget* parent) : TL
     auto* layout = new QVBoxLayout(this);
     makeLabelledSearchBox(layout, QStringLiteral("Ügyfél beazonosítás"));
     makeGrid(QStringLiteral("Grid"));
+    fitColumnsOnResize();
     list_ = viewList(this, kPickerName, QStringLiteral("vw_bankkeres"), QStringLiteral("szla"));
     list_->setColumns(
         {{QStringLiteral("szla"), QStringLiteral("Gépi kód"), 0.1},
@@ -347,8 +336,6 @@ Tfrm_BankKeres::Tfrm_BankKeres(int customer, int proposed, QWidget* parent) : TL
     layout->addWidget(box);
     layout->addWidget(makeStatusBar());
     resize(720, 420);
-    formPosRestore(this);
-    applyFontSize(this);
     list_->open();
     if (proposed > 0 && list_->locateKey(proposed))
         grid_->setCurrentIndex(list_->index(list_->current(), 0));
@@ -359,10 +346,7 @@ Tfrm_BankKeres::Tfrm_BankKeres(int customer, int proposed, QWidget* parent) : TL
 }
 
 void Tfrm_BankKeres::reopen() {
-    list_->refresh();
-    if (list_->rowCount() > 0)
-        grid_->setCurrentIndex(list_->index(std::max(0, list_->current()), 0));
-    updateStatus();
+    refreshKeepingRow();
 }
 
 void Tfrm_BankKeres::search(const QString& text) {
@@ -383,18 +367,7 @@ void Tfrm_BankKeres::rowCommand() {
     LastAction = objectName() + QStringLiteral(".aOK");
     chosen_ = key.toInt();
     open_ = Decimal::fromVariant(list_->value(QStringLiteral("hatralek")));
-    formPosStore(this);
     accept();
-}
-
-void Tfrm_BankKeres::reject() {
-    formPosStore(this);
-    QDialog::reject();
-}
-
-void Tfrm_BankKeres::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    fitListColumns(grid_, list_->columns(), grid_->width(), kPickerReserved);
 }
 
 int bankSzlaValaszt(int customer, Decimal& open, int proposed, QWidget* parent) {

@@ -29,8 +29,6 @@ public:
 protected:
     void search(const QString& text) override;
     void rowCommand() override { BankUgyfelhez(); }
-    void resizeEvent(QResizeEvent* e) override;
-    void reject() override;
 
 private:
     void reread();
@@ -50,12 +48,9 @@ public:
     int chosen() const { return chosen_; }
     Decimal chosenOpen() const { return open_; }
     void search(const QString& text) override;
-    // "Mégsem" (Esc) keeps the window's place as "OK" does.
-    void reject() override;
 
 protected:
     void rowCommand() override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void reopen();

@@ -5,7 +5,6 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
-#include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "interfaces/AblakParancs.h"
@@ -73,6 +72,7 @@ Tfrm_OptiBetoltes::Tfrm_OptiBetoltes(QWidget* parent) : TListaAblak(parent) {
     layout->addWidget(bar);
     makeLabelledSearchBox(layout, QStringLiteral("Opti betöltések"));
     makeGrid(QStringLiteral("Grid"));
+    fitColumnsOnResize();
     bindList(list_);
     sortField_ = QStringLiteral("opti");
     layout->addWidget(grid_, 1);
@@ -82,8 +82,6 @@ Tfrm_OptiBetoltes::Tfrm_OptiBetoltes(QWidget* parent) : TListaAblak(parent) {
     layout->addWidget(progress);
     layout->addWidget(makeStatusBar());
     resize(760, 480);
-    formPosRestore(this);
-    applyFontSize(this);
     list_->open();
     if (list_->rowCount() > 0)
         grid_->setCurrentIndex(list_->index(0, 0));
@@ -91,10 +89,7 @@ Tfrm_OptiBetoltes::Tfrm_OptiBetoltes(QWidget* parent) : TListaAblak(parent) {
 }
 
 void Tfrm_OptiBetoltes::reread() {
-    list_->refresh();
-    if (list_->rowCount() > 0)
-        grid_->setCurrentIndex(list_->index(std::max(0, list_->current()), 0));
-    updateStatus();
+    refreshKeepingRow();
 }
 
 void Tfrm_OptiBetoltes::search(const QString& text) {
@@ -108,11 +103,6 @@ void Tfrm_OptiBetoltes::search(const QString& text) {
 void Tfrm_OptiBetoltes::sortBy(const QString& field) {
     orderBy(field);
     reread();
-}
-
-void Tfrm_OptiBetoltes::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    fitListColumns(grid_, list_->columns(), grid_->width(), kReserved);
 }
 
 void Tfrm_OptiBetoltes::Szures(int which) {
@@ -188,7 +178,6 @@ void Tfrm_OptiBetoltes::reject() {
         stop_ = true;
         return;
     }
-    formPosStore(this);
     QDialog::reject();
 }
 

@@ -29,7 +29,6 @@ public:
 
 protected:
     void search(const QString& text) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void reread();

@@ -12,7 +12,6 @@
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "foundation/transfer/ExportSource.h"
@@ -81,6 +80,7 @@ TBongeszo::TBongeszo(const QString& objectName, const QString& caption, QWidget*
     head->addWidget(period_);
     layout->addLayout(head);
     makeGrid(QStringLiteral("grdLista"));
+    fitColumnsOnResize();
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     layout->addWidget(grid_, 1);
     layout->addWidget(makeStatusBar());
@@ -125,13 +125,7 @@ void TBongeszo::rowCommand() {
 }
 
 void TBongeszo::reopen() {
-    const QVariant key = list_->currentKey();
-    list_->open();
-    if (key.isValid() && list_->locateKey(key))
-        grid_->setCurrentIndex(list_->index(list_->current(), 0));
-    else if (list_->rowCount() > 0)
-        grid_->setCurrentIndex(list_->index(0, 0));
-    updateStatus();
+    reopenOnCurrentKey();
 }
 
 void TBongeszo::sortBy(const QString& field) {
@@ -170,23 +164,6 @@ SqlCond TBongeszo::listStatement() const {
 
 QString TBongeszo::listSql() const {
     return sqlWithLiterals(listStatement());
-}
-
-void TBongeszo::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    if (list_ != nullptr)
-        fitListColumns(grid_, list_->columns(), grid_->width(), kReserved);
-}
-
-void TBongeszo::showEvent(QShowEvent* e) {
-    applyFontSize(this);
-    formPosRestore(this);
-    QDialog::showEvent(e);
-}
-
-void TBongeszo::done(int r) {
-    formPosStore(this);
-    QDialog::done(r);
 }
 
 // ---- customer history ---------------------------------------------------------------

@@ -44,9 +44,6 @@ protected:
     void locate(const QString& text);
     // Enter or a double click on a row: "Ugrás" where the browser has it.
     void rowCommand() override;
-    void showEvent(QShowEvent* e) override;
-    void done(int r) override;
-    void resizeEvent(QResizeEvent* e) override;
 
     QLabel* heading_ = nullptr;
     QLabel* period_ = nullptr;

@@ -3,6 +3,8 @@
 
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/SegedUtil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
+#include <algorithm>
 
 QLineEdit* TListaAblak::makeSearchBox(const QString& objectName) {
     search_ = new QLineEdit(this);
@@ -86,6 +89,23 @@ void TListaAblak::orderBy(const QString& field) {
     list_->setMarkedColumn(list_->columnOf(field));
 }
 
+void TListaAblak::refreshKeepingRow() {
+    list_->refresh();
+    if (list_->rowCount() > 0)
+        grid_->setCurrentIndex(list_->index(std::max(0, list_->current()), 0));
+    updateStatus();
+}
+
+void TListaAblak::reopenOnCurrentKey() {
+    const QVariant key = list_->currentKey();
+    list_->open();
+    if (key.isValid() && list_->locateKey(key))
+        grid_->setCurrentIndex(list_->index(list_->current(), 0));
+    else if (list_->rowCount() > 0)
+        grid_->setCurrentIndex(list_->index(0, 0));
+    updateStatus();
+}
+
 void TListaAblak::locateTyped(const QString& text) {
     if (!text.isEmpty() && list_->locatePrefix(sortField_, text))
         grid_->setCurrentIndex(list_->index(list_->current(), 0));
@@ -120,4 +140,21 @@ bool TListaAblak::eventFilter(QObject* o, QEvent* e) {
     if (o == search_ && e->type() == QEvent::FocusIn)
         search_->selectAll();
     return QDialog::eventFilter(o, e);
+}
+
+void TListaAblak::showEvent(QShowEvent* e) {
+    applyFontSize(this);
+    formPosRestore(this);
+    QDialog::showEvent(e);
+}
+
+void TListaAblak::done(int r) {
+    formPosStore(this);
+    QDialog::done(r);
+}
+
+void TListaAblak::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (fitColumns_ && list_ != nullptr && grid_ != nullptr)
+        fitListColumns(grid_, list_->columns(), grid_->width(), list_->reserved());
 }

@@ -49,6 +49,12 @@ protected:
     // Orders the list by Field, marks its column and makes it the column the
     // search box locates in (the list is read again by the caller).
     void orderBy(const QString& field);
+    // Reads the list again, keeping its current row (the first when it had
+    // none), and shows the count.
+    void refreshKeepingRow();
+    // Opens the list again on the row of its current key (the first row when
+    // that is gone), and shows the count.
+    void reopenOnCurrentKey();
     // Makes the first row whose search column starts with Text current.
     void locateTyped(const QString& text);
     // A text typed into the search box (or started on the grid).
@@ -56,10 +62,21 @@ protected:
     // Enter or a double click on a row; nothing by default.
     virtual void rowCommand() {}
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The grid's columns are fitted to its width (less what the list
+    // reserves) whenever the window is resized.
+    void fitColumnsOnResize() { fitColumns_ = true; }
+    // Shown, the window takes the font size and the place it was left at;
+    // closed, it keeps its place.
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+    void resizeEvent(QResizeEvent* e) override;
 
     TListDataset* list_ = nullptr;
     QTableView* grid_ = nullptr;
     QLineEdit* search_ = nullptr;
     QStatusBar* status_ = nullptr;
     QString sortField_;
+
+private:
+    bool fitColumns_ = false;
 };

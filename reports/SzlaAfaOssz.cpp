@@ -8,7 +8,6 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "reports/ListaRiport.h"
@@ -294,17 +293,6 @@ void Tfrm_SzlaAfaOssz::copyValue() {
         return;
     }
     QApplication::clipboard()->setText(list_->value(sortField_).toString());
-}
-
-void Tfrm_SzlaAfaOssz::showEvent(QShowEvent* e) {
-    applyFontSize(this);
-    formPosRestore(this);
-    QDialog::showEvent(e);
-}
-
-void Tfrm_SzlaAfaOssz::done(int r) {
-    formPosStore(this);
-    QDialog::done(r);
 }
 
 void Tfrm_SzlaAfaOssz::print() {

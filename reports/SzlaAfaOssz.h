@@ -50,8 +50,6 @@ public:
 
 protected:
     void search(const QString& text) override;
-    void showEvent(QShowEvent* e) override;
-    void done(int r) override;
 
 private:
     void build();

@@ -9,7 +9,6 @@
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/dialogs/InpMemo.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/FormFont.h"
 #include "foundation/text/SegedUtil.h"
 #include "reports/ListaRiport.h"
 #include "reports/SzlaNyomtat.h"
@@ -91,6 +90,7 @@ void Tfrm_SzlaLista::build() {
     layout->addWidget(heading_);
     layout->addWidget(makeSearchBox(QStringLiteral("edKeres")));
     makeGrid(QStringLiteral("grdSzla"));
+    fitColumnsOnResize();
     list_ =
         new TListDataset(QStringLiteral("QrySzla"), {}, QStringLiteral("szla"), QString(), this);
     // The list shows this workstation's marks beside the documents.
@@ -137,13 +137,7 @@ void Tfrm_SzlaLista::reopen() {
         (byIssue_ ? QStringLiteral("Kiadás időszak: ") : QStringLiteral("Teljesítés időszak: ")) +
         riportIdoszak(from_, to_) + QStringLiteral("  "));
     list_->setWhere(periodCondition());
-    const QVariant key = list_->currentKey();
-    list_->open();
-    if (key.isValid() && list_->locateKey(key))
-        grid_->setCurrentIndex(list_->index(list_->current(), 0));
-    else if (list_->rowCount() > 0)
-        grid_->setCurrentIndex(list_->index(0, 0));
-    updateStatus();
+    reopenOnCurrentKey();
 }
 
 void Tfrm_SzlaLista::setPeriod(bool byIssueDate, const QDate& from, const QDate& to) {
@@ -252,22 +246,6 @@ void Tfrm_SzlaLista::search(const QString& text) {
     reopen();
     if (!text.isEmpty() && list_->locatePrefix(sortField_, text))
         grid_->setCurrentIndex(list_->index(list_->current(), 0));
-}
-
-void Tfrm_SzlaLista::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    fitListColumns(grid_, list_->columns(), grid_->width(), kReserved);
-}
-
-void Tfrm_SzlaLista::showEvent(QShowEvent* e) {
-    applyFontSize(this);
-    formPosRestore(this);
-    QDialog::showEvent(e);
-}
-
-void Tfrm_SzlaLista::done(int r) {
-    formPosStore(this);
-    QDialog::done(r);
 }
 
 void szlaCsoportosNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {

@@ -47,9 +47,6 @@ public:
 protected:
     // Enter or a double click marks or unmarks the row.
     void rowCommand() override { toggleCurrent(); }
-    void showEvent(QShowEvent* e) override;
-    void done(int r) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void build();
