@@ -327,14 +327,17 @@ void Tfrm_SQL::openTable(const QString& firstLine) {
     showResult(table_, false);
 }
 
-void Tfrm_SQL::Futtat() {
-    if (!rightStillHeld())
-        return;
+bool Tfrm_SQL::tableLineOpened() {
     const QString firstLine = editor_->text(0).trimmed();
-    if (firstLine.left(5).toLower() == QLatin1String("table")) {
-        openTable(firstLine);
+    if (firstLine.left(5).toLower() != QLatin1String("table"))
+        return false;
+    openTable(firstLine);
+    return true;
+}
+
+void Tfrm_SQL::Futtat() {
+    if (!rightStillHeld() || tableLineOpened())
         return;
-    }
     const QString text = selectionOr(editor_->text());
     const QString upper = text.trimmed().toUpper();
     if (upper.startsWith(QLatin1String("SELECT")) || upper.startsWith(QLatin1String("SHOW"))) {
@@ -345,13 +348,8 @@ void Tfrm_SQL::Futtat() {
 }
 
 void Tfrm_SQL::Eredmeny() {
-    if (!rightStillHeld())
+    if (!rightStillHeld() || tableLineOpened())
         return;
-    const QString firstLine = editor_->text(0).trimmed();
-    if (firstLine.left(5).toLower() == QLatin1String("table")) {
-        openTable(firstLine);
-        return;
-    }
     const QString text = selectionOr(editor_->text().section(QLatin1Char(';'), 0, 0).trimmed());
     openQuery(text, false);
 }

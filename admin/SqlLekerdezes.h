@@ -76,6 +76,8 @@ private:
     bool rightStillHeld();
     bool openQuery(const QString& sql, bool everyColumn100);
     void openTable(const QString& firstLine);
+    // A first line "table <name>" opens that table; false for any other.
+    bool tableLineOpened();
     void runScript(const QString& text);
     // The editor's selection when it really holds some text, else Whole.
     QString selectionOr(const QString& whole) const;

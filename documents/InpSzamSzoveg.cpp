@@ -123,9 +123,7 @@ QString bizMennyisegFormatum() {
 
 Tfrm_InpSzamSzoveg::Tfrm_InpSzamSzoveg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_InpSzamSzoveg"));
-    setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
-                                 "QDateEdit:focus { background-color: %1; }")
-                      .arg(focusColor().name()));
+    setStyleSheet(focusStyleSheet());
     auto* lay = new QVBoxLayout(this);
     prompt_ = new QLabel(this);
     qty_ = new TNumEdit(this);
@@ -261,9 +259,7 @@ bool inpSzamSzovegAblak(const QString& caption, const QString& prompt, Decimal& 
 
 Tfrm_InpBrutNet::Tfrm_InpBrutNet(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_InpBrutNet"));
-    setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
-                                 "QDateEdit:focus { background-color: %1; }")
-                      .arg(focusColor().name()));
+    setStyleSheet(focusStyleSheet());
     auto* lay = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     lay->addWidget(tabs_);

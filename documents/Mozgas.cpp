@@ -108,9 +108,7 @@ Tfrm_Mozgas::Tfrm_Mozgas(const QString& szlatip, int szla, QWidget* parent)
     letterKind_ = k.letter;
     setObjectName(QStringLiteral("frm_Mozgas"));
     setWindowTitle(QStringLiteral("Számla készítés"));
-    setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
-                                 "QDateEdit:focus { background-color: %1; }")
-                      .arg(focusColor().name()));
+    setStyleSheet(focusStyleSheet());
     build();
     buildActions();
     kotesekBeallit();

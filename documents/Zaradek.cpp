@@ -104,9 +104,7 @@ QString Tfrm_Zaradek::kulcs(const QString& column) {
 Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(szla) {
     setObjectName(QStringLiteral("frm_Zaradek"));
     setWindowTitle(QStringLiteral("Záradék szerkesztő"));
-    setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
-                                 "QDateEdit:focus { background-color: %1; }")
-                      .arg(focusColor().name()));
+    setStyleSheet(focusStyleSheet());
     const std::optional<docdata::Clauses> clauses = docdata::ClauseStore().read(szla);
     szerkesztheto_ = clauses && clauses->draft;
     auto* lay = new QVBoxLayout(this);

@@ -22,6 +22,12 @@ QColor focusColor() {
     return QColor(166, 202, 240);
 }
 
+QString focusStyleSheet() {
+    return QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
+                          "QDateEdit:focus { background-color: %1; }")
+        .arg(focusColor().name());
+}
+
 // Read-only fields only show a value: walking with Enter passes them by.
 static bool readOnlyField(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w))

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QString>
 #include <functional>
 
 class QAbstractButton;
@@ -16,6 +17,9 @@ class QWidget;
 
 // The focus colour of edit fields (sky blue).
 QColor focusColor();
+// A window's style sheet painting its focused line, text, list and date
+// fields in the focus colour.
+QString focusStyleSheet();
 
 // Moves the focus from a field to the next one in tab order that takes
 // typing: hidden, disabled and read-only fields are passed by, and push

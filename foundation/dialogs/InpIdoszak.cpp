@@ -142,8 +142,11 @@ bool Tfrm_IdoszakTelj::byIssueDate() const {
     return byIssue_->isChecked();
 }
 
-bool inpPeriod(QDate& from, QDate& to, const QString& caption) {
-    Tfrm_Idoszak f;
+namespace {
+
+// Shows F with Caption (its own when empty) on the period From..To; the
+// period chosen, false when cancelled.
+bool askPeriod(Tfrm_Idoszak& f, QDate& from, QDate& to, const QString& caption) {
     if (!caption.isEmpty())
         f.setWindowTitle(caption);
     f.setPeriod(from, to);
@@ -154,15 +157,17 @@ bool inpPeriod(QDate& from, QDate& to, const QString& caption) {
     return true;
 }
 
+} // namespace
+
+bool inpPeriod(QDate& from, QDate& to, const QString& caption) {
+    Tfrm_Idoszak f;
+    return askPeriod(f, from, to, caption);
+}
+
 bool inpPeriodTelj(QDate& from, QDate& to, bool& byIssueDate, const QString& caption) {
     Tfrm_IdoszakTelj f;
-    if (!caption.isEmpty())
-        f.setWindowTitle(caption);
-    f.setPeriod(from, to);
-    if (f.exec() != QDialog::Accepted)
+    if (!askPeriod(f, from, to, caption))
         return false;
-    from = f.from();
-    to = f.to();
     byIssueDate = f.byIssueDate();
     return true;
 }
