@@ -15,6 +15,7 @@
 using docdata::DocumentLine;
 using docdata::DocumentStore;
 using numbering::bookingLine;
+using numbering::mixedLines;
 using numbering::newDocument;
 
 static void PrintTo(const QString& s, std::ostream* os) {
@@ -23,43 +24,14 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-// Customer 1 pays by transfer in forints (numbering::alapadatok), customer
-// 2 by transfer in euros (the seed's rate, 400), customer 3 in cash in
-// forints (payment type 1: paid at once, rounded to five forints). Items:
-// "A1" 27 %, "M1" exempt (VAT code 6), "F1" domestic reverse charge (VAT
-// code 21).
-class BookingInOneCall : public DbTest {
+// Customers and items of numbering::alapadatok and mixedCustomersAndItems.
+class BookingInOneCall : public NumberingDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        numbering::alapadatok();
-        sqlExec(QStringLiteral(
-            "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, "
-            "adoszam, maganszemely, fiztip, vat) VALUES (2, 'Béta GmbH', 'AT', '1010', 'Wien', "
-            "'Ring 1', '', 'N', 2, 'EUR'), (3, 'Gamma Bt', 'HU', '6720', 'Szeged', 'Kárász u. "
-            "2', '', 'N', 1, '');"));
-        sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, "
-                               "netto) VALUES ('M1', 'Mentes', 6, 0, 500), "
-                               "('F1', 'Fordított', 21, 0, 800);"));
+        NumberingDbTest::SetUp();
+        numbering::mixedCustomersAndItems();
     }
 };
-
-// The lines of mixedLines():
-//   A1 3 x 333.33 net, 27 %: base 999.99 (forint: 1 000), VAT 270 (270.00);
-//   A1 1 x 1 000 gross, 27 %: VAT 1 000 x 27 / 127 = 212.598... -> 213
-//      (212.60), net 787 (787.40);
-//   M1 2 x 500 exempt: 1 000 net, no VAT;
-//   F1 1 x 800 reverse charge: 800 net, no VAT.
-// Forint document: net 3 587, VAT 483, gross 4 070. Euro document: net
-// 3 587.39, VAT 482.60, gross 4 069.99; in forints at 400: VAT 193 040.
-QList<DocumentLine> mixedLines() {
-    DocumentLine net = bookingLine(QStringLiteral("A1"), 3, 0);
-    net.unitPrice = Decimal::fromUnits(33333, 2);
-    DocumentLine gross = bookingLine(QStringLiteral("A1"), 1, 1000);
-    gross.grossPrice = true;
-    return {net, gross, bookingLine(QStringLiteral("M1"), 2, 500),
-            bookingLine(QStringLiteral("F1"), 1, 800)};
-}
 
 // One line of 1 003 net at 27 %: VAT 270.81 -> 271, gross 1 274, which
 // rounds in cash to 1 275 (correction +1).

@@ -47,13 +47,7 @@ QVariant scalar(QSqlDatabase& db, const QString& sql) {
     return q.next() ? q.value(0) : QVariant();
 }
 
-class BookingLockOrder : public DbTest {
-protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        numbering::alapadatok();
-    }
-};
+using BookingLockOrder = NumberingDbTest;
 
 // Another workstation holds the counter row of the series. The booking
 // moves the lines and writes the totals, then waits for the counter; its

@@ -25,13 +25,7 @@ int count(const QString& sql) {
     return sqlInt(sql, -1);
 }
 
-class BookingOneTransaction : public DbTest {
-protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        numbering::alapadatok();
-    }
-};
+using BookingOneTransaction = NumberingDbTest;
 
 // Two lines of a 27 % item in forints: 2 x 1 000 = 2 000 net, 540 VAT; 3 x
 // 250 = 750 net, 202.5 VAT rounded half away from zero to 203. The document:

@@ -7,11 +7,12 @@
 #include "foundation/db/Connection.h"
 #include "tests/support/DocumentTestSetup.h"
 #include "tests/support/EditorKeys.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <set>
 
@@ -307,56 +308,32 @@ TEST_F(Eljarasok, FourWorkstationsGetUniqueGaplessNumbers) {
     constexpr int kGepek = 4;
     constexpr int kSzamlak = 50;
     constexpr int kSorok = 3;
-    std::atomic<int> hibak{0};
-    std::vector<QThread*> szalak;
-    std::vector<QString> hibaszoveg(kGepek);
-    for (int g = 0; g < kGepek; ++g) {
-        szalak.push_back(QThread::create([this, g, &hibak, &hibaszoveg] {
-            const QString nev = QStringLiteral("gep%1").arg(g);
-            {
-                QSqlDatabase db = openNamedConnection(nev, params);
-                QSqlQuery q(db);
-                for (int i = 0; i < kSzamlak; ++i) {
-                    if (!q.exec(
-                            QStringLiteral("CALL sp_szlafej(1,'S','N','N','gep%1',1)").arg(g)) ||
-                        !q.next()) {
-                        hibaszoveg[g] = q.lastError().text();
-                        ++hibak;
-                        return;
-                    }
-                    const int k = q.value(0).toInt();
-                    q.finish();
-                    for (int s = 0; s < kSorok; ++s) {
-                        if (!q.exec(QStringLiteral("CALL sp_sorhozza2(%1,'A1','','',%2,100,'N',1)")
-                                        .arg(k)
-                                        .arg(s + 1))) {
-                            hibaszoveg[g] = q.lastError().text();
-                            ++hibak;
-                            return;
-                        }
-                    }
-                    if (!q.exec(QStringLiteral("CALL sp_konyveles(%1)").arg(k)) || !q.next() ||
-                        q.value(0).toInt() != 1) {
-                        hibaszoveg[g] = q.lastError().text();
-                        ++hibak;
-                        return;
-                    }
-                    q.finish();
+    const QStringList errors =
+        numbering::parhuzamosan(params, kGepek, [](int g, QSqlDatabase& db, QStringList& hibak) {
+            for (int i = 0; i < kSzamlak; ++i) {
+                const int k = numbering::hivas(
+                    db, QStringLiteral("CALL sp_szlafej(1,'S','N','N','gep%1',1)").arg(g), hibak);
+                if (k <= 0) {
+                    hibak << QStringLiteral("nincs fej");
+                    return;
                 }
-                db.close();
+                for (int s = 0; s < kSorok; ++s) {
+                    if (numbering::hivas(
+                            db,
+                            QStringLiteral("CALL sp_sorhozza2(%1,'A1','','',%2,100,'N',1)")
+                                .arg(k)
+                                .arg(s + 1),
+                            hibak) < 0)
+                        return;
+                }
+                if (numbering::hivas(db, QStringLiteral("CALL sp_konyveles(%1)").arg(k), hibak) !=
+                    1) {
+                    hibak << QStringLiteral("nincs könyvelve: %1").arg(k);
+                    return;
+                }
             }
-            QSqlDatabase::removeDatabase(nev);
-        }));
-    }
-    for (QThread* t : szalak)
-        t->start();
-    for (QThread* t : szalak) {
-        t->wait();
-        delete t;
-    }
-    for (const QString& h : hibaszoveg)
-        EXPECT_TRUE(h.isEmpty()) << h.toStdString();
-    ASSERT_EQ(hibak.load(), 0);
+        });
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     const int n = kGepek * kSzamlak;
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla WHERE konyvelve='I'"), n);
     EXPECT_EQ(queryInt("SELECT COUNT(DISTINCT szlaszam) FROM szla"), n);
@@ -376,27 +353,12 @@ TEST_F(Eljarasok, FourWorkstationsGetUniqueGaplessNumbers) {
 TEST_F(Eljarasok, BookingTheSameDocumentTwiceBooksItOnce) {
     const int k = piszkozat("S", 1, {{"A1", 1, 1000}, {"B2", 2, 200}});
     std::atomic<int> konyvelt{0};
-    std::vector<QThread*> szalak;
-    for (int g = 0; g < 4; ++g) {
-        szalak.push_back(QThread::create([this, g, k, &konyvelt] {
-            const QString nev = QStringLiteral("kgep%1").arg(g);
-            {
-                QSqlDatabase db = openNamedConnection(nev, params);
-                QSqlQuery q(db);
-                if (q.exec(QStringLiteral("CALL sp_konyveles(%1)").arg(k)) && q.next())
-                    konyvelt += q.value(0).toInt();
-                q.finish();
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(nev);
-        }));
-    }
-    for (QThread* t : szalak)
-        t->start();
-    for (QThread* t : szalak) {
-        t->wait();
-        delete t;
-    }
+    numbering::parhuzamosan(params, 4, [k, &konyvelt](int, QSqlDatabase& db, QStringList&) {
+        // A refused second booking is no error here: it books nothing.
+        QStringList elutasitva;
+        konyvelt += std::max(
+            0, numbering::hivas(db, QStringLiteral("CALL sp_konyveles(%1)").arg(k), elutasitva));
+    });
     EXPECT_EQ(konyvelt.load(), 1);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(k)), 2);
     EXPECT_EQ(queryInt("SELECT utolso FROM szlasorszam WHERE szlatip='S' AND szlabetu='SA'"), 1);

@@ -8,6 +8,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/money/Decimal.h"
 #include "interfaces/data/OnlineStore.h"
+#include "tests/support/DocumentTotals.h"
 #include "tests/support/TestDb.h"
 
 #include <QDate>
@@ -269,26 +270,21 @@ TEST_F(DocumentStoreWrites, ReverseChargeLeavesNoVatAndTheHeaderIsTheSumOfItsLin
                 {k, QString::fromLatin1(c.priceExempt)});
         DocumentStore().setReverseCharge(k, c.vatCode);
         EXPECT_EQ(row(k, "fa, afas"), "I|N");
-        const QList<QSqlRecord> head = sqlRows(
-            QStringLiteral("SELECT netto, afa, brutto, afaft FROM szla WHERE szla = ?"), {k});
-        ASSERT_EQ(head.size(), 1);
-        const Decimal netto = Decimal::fromVariant(head.first().value(0));
-        const Decimal afa = Decimal::fromVariant(head.first().value(1));
-        const Decimal brutto = Decimal::fromVariant(head.first().value(2));
-        EXPECT_EQ(netto, dec(c.netto));
-        EXPECT_TRUE(afa.isZero());
-        EXPECT_EQ(brutto, netto + afa);
-        EXPECT_TRUE(Decimal::fromVariant(head.first().value(3)).isZero());
-        const QList<QSqlRecord> sums = sqlRows(
-            QStringLiteral("SELECT SUM(sornetto), SUM(sorafa), SUM(sorbrutto), "
-                           "GROUP_CONCAT(DISTINCT l.afakod) FROM vw_sorosszeg1 o JOIN szla_sor1 l "
-                           "ON (l.szla = o.szla AND l.sor = o.sor) WHERE o.szla = ?"),
-            {k});
-        ASSERT_EQ(sums.size(), 1);
-        EXPECT_EQ(Decimal::fromVariant(sums.first().value(0)), netto);
-        EXPECT_EQ(Decimal::fromVariant(sums.first().value(1)), afa);
-        EXPECT_EQ(Decimal::fromVariant(sums.first().value(2)), brutto);
-        EXPECT_EQ(sums.first().value(3).toString(), QString::number(c.vatCode));
+        const std::optional<DocumentTotals> head = headerTotals(k);
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->netto, dec(c.netto));
+        EXPECT_TRUE(head->afa.isZero());
+        EXPECT_EQ(head->brutto, head->netto + head->afa);
+        EXPECT_TRUE(head->afaft.isZero());
+        const std::optional<DocumentTotals> sums = draftLineSums(k);
+        ASSERT_TRUE(sums);
+        EXPECT_EQ(sums->netto, head->netto);
+        EXPECT_EQ(sums->afa, head->afa);
+        EXPECT_EQ(sums->brutto, head->brutto);
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT afakod) FROM szla_sor1 "
+                                        "WHERE szla = ?"),
+                         {k}, QString()),
+                  QString::number(c.vatCode));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "master_data/data/ItemForLine.h"
 #include "tests/support/EditorKeys.h"
 #include "tests/support/MainwinFakeServices.h"
+#include "tests/support/SettingsDbTest.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -58,14 +59,12 @@ QString str(const QString& sql) {
     return sqlStr(sql, QStringLiteral("<nincs>"));
 }
 
-class DocStores : public DbTest {
+class DocStores : public SettingsDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        SettingsDbTest::SetUp();
         if (HasFailure())
             return;
-        Beall = TBeall();
-        beallitBetolt();
         beallNoLogin(Beall);
         Beall.Alapvat = QStringLiteral("HUF");
         Beall.Alapnetto = true;
@@ -82,8 +81,7 @@ protected:
     }
     void TearDown() override {
         valasztokAlap();
-        Beall = TBeall();
-        DbTest::TearDown();
+        SettingsDbTest::TearDown();
     }
 };
 

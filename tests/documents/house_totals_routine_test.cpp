@@ -6,6 +6,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/money/Decimal.h"
 #include "reports/data/PrintStore.h"
+#include "tests/support/DocumentTotals.h"
 #include "tests/support/TestDb.h"
 
 #include <QFile>
@@ -97,26 +98,19 @@ TEST_F(TotalsRoutine, HeaderTotalsAreTheSumsOfTheLinesWorkedByHand) {
                                    "WHERE szla = ?"),
                     {k});
             recompute(k);
-            const QList<QSqlRecord> head = sqlRows(
-                QStringLiteral("SELECT netto, afa, brutto, afaft FROM szla WHERE szla = ?"), {k});
-            ASSERT_EQ(head.size(), 1);
-            const Decimal netto = Decimal::fromVariant(head.first().value(0));
-            const Decimal afa = Decimal::fromVariant(head.first().value(1));
-            const Decimal brutto = Decimal::fromVariant(head.first().value(2));
-            EXPECT_EQ(netto, dec(c.netto));
-            EXPECT_EQ(afa, dec(c.afa));
-            EXPECT_EQ(brutto, dec(c.brutto));
-            EXPECT_EQ(Decimal::fromVariant(head.first().value(3)), dec(c.afaft));
-            EXPECT_EQ(brutto, netto + afa);
+            const std::optional<DocumentTotals> head = headerTotals(k);
+            ASSERT_TRUE(head);
+            EXPECT_EQ(head->netto, dec(c.netto));
+            EXPECT_EQ(head->afa, dec(c.afa));
+            EXPECT_EQ(head->brutto, dec(c.brutto));
+            EXPECT_EQ(head->afaft, dec(c.afaft));
+            EXPECT_EQ(head->brutto, head->netto + head->afa);
             // The header is the sum of its lines as the money view gives them.
-            const QList<QSqlRecord> sums =
-                sqlRows(QStringLiteral("SELECT SUM(sornetto), SUM(sorafa), SUM(sorbrutto) "
-                                       "FROM vw_sorosszeg1 WHERE szla = ?"),
-                        {k});
-            ASSERT_EQ(sums.size(), 1);
-            EXPECT_EQ(Decimal::fromVariant(sums.first().value(0)), netto);
-            EXPECT_EQ(Decimal::fromVariant(sums.first().value(1)), afa);
-            EXPECT_EQ(Decimal::fromVariant(sums.first().value(2)), brutto);
+            const std::optional<DocumentTotals> sums = draftLineSums(k);
+            ASSERT_TRUE(sums);
+            EXPECT_EQ(sums->netto, head->netto);
+            EXPECT_EQ(sums->afa, head->afa);
+            EXPECT_EQ(sums->brutto, head->brutto);
         }
     }
 }

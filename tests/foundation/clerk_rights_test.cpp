@@ -8,8 +8,7 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
-#include "tests/support/TestDb.h"
-#include "tests/support/TestMsgSink.h"
+#include "tests/support/ClerkAndAdministrator.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -47,53 +46,19 @@ template <class T> void whenModal(const std::function<void(T*)>& fn) {
     timer->start(20);
 }
 
-// A fresh database with logins required, a clerk without rights ("kata",
-// password "k1"), an administrator ("fonok", "f1"), service keys, and the
-// program's restricted account holding only the role, which the main
-// connection then uses.
-class Rights : public DbTest {
+// The clerk and the administrator, service keys, and the main connection on
+// the program's restricted account holding only the role.
+class Rights : public ClerkAndAdministratorTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        ClerkAndAdministratorTest::SetUp();
         if (HasFailure())
             return;
-        Beall = TBeall{};
-        testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
-        testdb::adminExec(
-            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
-            jelszoHash("k1") + "', 1)");
-        testdb::adminExec(
-            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
-            "VALUES ('fonok', '" +
-            jelszoHash("f1") + "', 1, 'I')");
         testdb::adminExec(
             "UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = 'szolgaltatas-jelszo', "
             "pirel_xmlsign = 'alairo-kulcs', pirel_exchange = 'csere-kulcs'");
         testdb::adminExec("INSERT INTO vx_beallit (ftp_password) VALUES ('ftp-titok')");
-        // The program's account as the install makes it.
-        account = testdb::programAccount(params, QStringLiteral("pk_")).user;
-        ASSERT_FALSE(HasFailure());
-        root = openNamedConnection("root_" + account, adminParams);
-        program = params;
-        program.user = account;
-        program.password = "program-jelszo";
-        openMainConnection(program);
     }
-    void TearDown() override {
-        root.close();
-        root = QSqlDatabase();
-        QSqlDatabase::removeDatabase("root_" + account);
-        if (!account.isEmpty())
-            testdb::runSqlScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
-        Beall = TBeall{};
-        DbTest::TearDown();
-    }
-    QString rootStr(const QString& sql) { return textOf(root, sql); }
-
-    QString account;
-    ConnParams program;
-    QSqlDatabase root;
-    TestMsgSink sink;
 };
 
 TEST_F(Rights, ClerkOnTheProgramAccountIsRefusedEverywhere) {
@@ -155,7 +120,7 @@ TEST_F(Rights, ClerkOnTheProgramAccountIsRefusedEverywhere) {
     EXPECT_EQ(rootStr("SELECT pirel_xmlsign FROM tulajdonos"), "alairo-kulcs");
     // The next start asks for a login again and gives the clerk no more.
     closeMainConnection();
-    openMainConnection(program);
+    openMainConnection(params);
     ASSERT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
     EXPECT_FALSE(Beall.Rendszergazda);
 }
@@ -173,17 +138,17 @@ TEST_F(Rights, TheLoggedInUserOfTheConnectionDecides) {
     EXPECT_FALSE(jogVan("csaksajat"));
 
     // A second connection of the same account has no login of its own.
-    QSqlDatabase other = openNamedConnection("masik_" + account, program);
+    QSqlDatabase other = openNamedConnection("masik_" + params.user, params);
     EXPECT_EQ(errorOf(other, "CALL sp_belepjelszo_allit('N')"), 1142);
     EXPECT_EQ(errorOf(other, "CALL sp_felhasznalo_torol('kata')"), 1142);
     other.close();
     other = QSqlDatabase();
-    QSqlDatabase::removeDatabase("masik_" + account);
+    QSqlDatabase::removeDatabase("masik_" + params.user);
 
     // A reconnect loses the login until the program takes it over with the
     // token only it holds.
     closeMainConnection();
-    openMainConnection(program);
+    openMainConnection(params);
     EXPECT_EQ(errorOf(mainDb(), "CALL sp_felhasznalo_torol('kata')"), 1142);
     EXPECT_TRUE(munkamenetFolytat());
     EXPECT_EQ(rootStr("SELECT COUNT(*) FROM munkamenet"), "1");
@@ -327,7 +292,7 @@ TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
 // account (the item editor's price levels ask it); the routine that hands
 // out the role's grants is not.
 TEST_F(Rights, LineRuleOpenToThePlainClientGrantsNot) {
-    QSqlDatabase plain = openNamedConnection("plain_" + account, program);
+    QSqlDatabase plain = openNamedConnection("plain_" + params.user, params);
     // 1 piece at a gross 1 000 Ft, 27 %: VAT 1000 × 27 / 127 = 212.6 → 213.
     EXPECT_EQ(textOf(plain, "SELECT fn_sor_afa(1, 1000, 'I', 27, 0)"), "213");
     // Net 1 000 Ft at 27 %: VAT 270.
@@ -335,5 +300,5 @@ TEST_F(Rights, LineRuleOpenToThePlainClientGrantsNot) {
     EXPECT_NE(errorOf(plain, "CALL szerep_jogok()"), 0);
     plain.close();
     plain = QSqlDatabase();
-    QSqlDatabase::removeDatabase("plain_" + account);
+    QSqlDatabase::removeDatabase("plain_" + params.user);
 }

@@ -3,6 +3,7 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "tests/support/ProgramFiles.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -21,21 +22,12 @@ class AppErrTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        writeIni("");
+        writeProgramIni(dir, "");
         segedInitFor(dir.path());
         ASSERT_EQ(DataDir, dir.path());
         LastAction.clear();
     }
     void TearDown() override { LastAction.clear(); }
-    void writeIni(const QByteArray& text) {
-        QFile f(dir.filePath("Pennar.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    QString log() {
-        QFile f(appErrLogPath());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
     QTemporaryDir dir;
 };
 
@@ -139,7 +131,7 @@ TEST_F(AppErrTest, LogOnlyMessagesShowNothing) {
     TestMsgSink sink;
     appErrHandle("frm_Main.aX-List index out of bounds (0)");
     EXPECT_TRUE(sink.shown.isEmpty());
-    EXPECT_TRUE(log().contains(" :  - frm_Main.aX-List index out of bounds (0)\n"));
+    EXPECT_TRUE(errorLogText().contains(" :  - frm_Main.aX-List index out of bounds (0)\n"));
 }
 
 TEST_F(AppErrTest, AdviceIsShownOnceWithoutQuestion) {
@@ -164,11 +156,11 @@ TEST_F(AppErrTest, UnknownMessageAsksAndNoOnlyLogs) {
     EXPECT_EQ(sink.shown[1].buttons, MsgButtons::YesNo);
     EXPECT_EQ(sink.shown[1].text, appErrQuestion("Illegal mix of collations (1267)"));
     EXPECT_TRUE(launcher.plans().empty());
-    EXPECT_TRUE(log().contains("Illegal mix of collations (1267)"));
+    EXPECT_TRUE(errorLogText().contains("Illegal mix of collations (1267)"));
 }
 
 TEST_F(AppErrTest, YesOpensTheReportPageOfTheConfiguredHost) {
-    writeIni("[Web]\nHost=hiba.example.org\n");
+    writeProgramIni(dir, "[Web]\nHost=hiba.example.org\n");
     Beall.ConStr = "pennar_db;localhost;3306;root;titok;Bolt";
     Beall.Tulajdonos = "Minta Kft.";
     RecordingLauncher launcher;
@@ -187,7 +179,7 @@ TEST_F(AppErrTest, YesOpensTheReportPageOfTheConfiguredHost) {
               "frm_Main.aUjSzamla-Unknown column 'x' & more");
     // The password of the profile never leaves the program.
     EXPECT_FALSE(plan.url.toString().contains("titok"));
-    EXPECT_TRUE(log().contains(" - frm_Main.aUjSzamla-Unknown column 'x' & more\n"));
+    EXPECT_TRUE(errorLogText().contains(" - frm_Main.aUjSzamla-Unknown column 'x' & more\n"));
     Beall = TBeall();
 }
 

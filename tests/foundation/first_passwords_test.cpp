@@ -11,6 +11,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
+#include "tests/support/ClerkAndAdministrator.h"
 #include "tests/support/ModalWindows.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -53,20 +54,15 @@ QString shownOnce(const QString& user, const QString& password) {
 // Logins required, an administrator ("fonok", "f1") and a clerk ("kata",
 // "k1"); the main connection on the program's account as the install makes
 // it, root on a connection of its own.
-class FirstPasswords : public DbTest {
+class FirstPasswords : public ClerkAndAdministratorTest {
 protected:
     // Prepares users, settings and secrets as the administrator and opens
     // the program's accounts it attacks or works on itself.
     bool onProgramAccount() const override { return false; }
     void SetUp() override {
-        DbTest::SetUp();
+        ClerkAndAdministratorTest::SetUp();
         if (HasFailure())
             return;
-        Beall = TBeall{};
-        sqlExec("UPDATE beallit SET belepjelszo = 'I'");
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) VALUES "
-                "('fonok', '" +
-                jelszoHash("f1") + "', 1, 'I'), ('kata', '" + jelszoHash("k1") + "', 1, 'N')");
         program = testdb::programAccount(params, QStringLiteral("fp_"));
         ASSERT_FALSE(HasFailure());
         root = openNamedConnection(QStringLiteral("root_") + program.user, params);
@@ -78,8 +74,7 @@ protected:
         QSqlDatabase::removeDatabase(QStringLiteral("root_") + program.user);
         if (!program.user.isEmpty())
             testdb::dropAccount(program);
-        Beall = TBeall{};
-        DbTest::TearDown();
+        ClerkAndAdministratorTest::TearDown();
     }
     QString rootText(const QString& sql) { return textOf(root, sql); }
 
@@ -142,7 +137,6 @@ protected:
 
     ConnParams program;
     QSqlDatabase root;
-    TestMsgSink sink;
 };
 
 } // namespace

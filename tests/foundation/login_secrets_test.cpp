@@ -6,6 +6,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
+#include "tests/support/ClerkAndAdministrator.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -30,22 +31,18 @@ const QString kIdegenKivonat =
 // password, and the program's account as the install makes it: the main
 // connection runs on it, and so does a plain client of its own; root keeps a
 // connection to look.
-class LoginSecrets : public DbTest {
+class LoginSecrets : public ClerkAndAdministratorTest {
 protected:
     // Prepares users, settings and secrets as the administrator and opens
     // the program's accounts it attacks or works on itself.
     bool onProgramAccount() const override { return false; }
     void SetUp() override {
-        DbTest::SetUp();
+        ClerkAndAdministratorTest::SetUp();
         if (HasFailure())
             return;
-        Beall = TBeall{};
-        sqlExec("UPDATE beallit SET belepjelszo = 'I'");
-        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) VALUES "
-                "('fonok', '" +
-                jelszoHash("f1") + "', 1, 'I'), ('kata', '" + jelszoHash("k1") +
-                "', 1, 'N'), ('szamvitel', '" + jelszoHash("s1") + "', 1, 'N')");
-        sqlExec("UPDATE felhasznalo SET szb = 'I' WHERE felhasznalo = 'szamvitel'");
+        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, szb) VALUES "
+                "('szamvitel', '" +
+                jelszoHash("s1") + "', 1, 'I')");
         program = testdb::programAccount(params, QStringLiteral("ls_"));
         ASSERT_FALSE(HasFailure());
         root = openNamedConnection(QStringLiteral("root_") + program.user, params);
@@ -61,8 +58,7 @@ protected:
         QSqlDatabase::removeDatabase(QStringLiteral("root_") + program.user);
         if (!program.user.isEmpty())
             testdb::dropAccount(program);
-        Beall = TBeall{};
-        DbTest::TearDown();
+        ClerkAndAdministratorTest::TearDown();
     }
     QString rootText(const QString& sql) { return textOf(root, sql); }
     // The rights the plain client holds now, as the database sees them.
@@ -74,7 +70,6 @@ protected:
     ConnParams program;
     QSqlDatabase root;
     QSqlDatabase plain;
-    TestMsgSink sink;
 };
 
 // Runs SQL once: the server's error number (0 when it ran) and the first

@@ -8,9 +8,8 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
+#include "tests/support/ClerkAndAdministrator.h"
 #include "tests/support/SettingsFormInput.h"
-#include "tests/support/TestDb.h"
-#include "tests/support/TestMsgSink.h"
 
 #include <QCryptographicHash>
 #include <QLineEdit>
@@ -24,54 +23,9 @@ namespace {
 using settingsseged::clickButton;
 using settingsseged::typeIntoField;
 
-QString one(QSqlDatabase db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return QStringLiteral("<hiba>");
-    return q.value(0).toString();
-}
-
-// Logins required, an administrator ("fonok", "f1"), a clerk ("kata", "k1"),
-// an empty document-store table, and the main connection on the program's
-// account that holds only the role.
-class SettingsOnProgramAccount : public DbTest {
-protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        if (HasFailure())
-            return;
-        Beall = TBeall{};
-        testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
-        testdb::adminExec(
-            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
-            jelszoHash("k1") + "', 1)");
-        testdb::adminExec(
-            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
-            "VALUES ('fonok', '" +
-            jelszoHash("f1") + "', 1, 'I')");
-        account = testdb::programAccount(params, QStringLiteral("ps_")).user;
-        ASSERT_FALSE(HasFailure());
-        root = openNamedConnection("root_" + account, adminParams);
-        ConnParams program = params;
-        program.user = account;
-        program.password = "program-jelszo";
-        openMainConnection(program);
-    }
-    void TearDown() override {
-        root.close();
-        root = QSqlDatabase();
-        QSqlDatabase::removeDatabase("root_" + account);
-        if (!account.isEmpty())
-            testdb::runSqlScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
-        Beall = TBeall{};
-        DbTest::TearDown();
-    }
-    QString rootStr(const QString& sql) { return one(root, sql); }
-
-    QString account;
-    QSqlDatabase root;
-    TestMsgSink sink;
-};
+// The clerk and the administrator, an empty document-store table, and the
+// main connection on the program's account that holds only the role.
+using SettingsOnProgramAccount = ClerkAndAdministratorTest;
 
 TEST_F(SettingsOnProgramAccount, AdministratorSavesEveryKindOfColumn) {
     ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);

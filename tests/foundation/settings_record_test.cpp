@@ -7,6 +7,7 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "tests/support/ProgramFiles.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        writeIni("");
+        writeProgramIni(dir, "");
         segedInitFor(dir.path());
         Beall = TBeall();
         StartFailed = false;
@@ -31,15 +32,6 @@ protected:
         Beall = TBeall();
         StartFailed = false;
         DbTest::TearDown();
-    }
-    void writeIni(const QByteArray& text) {
-        QFile f(dir.filePath("Pennar.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    QString log() {
-        QFile f(appErrLogPath());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     QTemporaryDir dir;
 };
@@ -184,19 +176,19 @@ TEST_F(BeallitTest, MissingColumnStopsTheStartWithTheLoggedError) {
     EXPECT_TRUE(StartFailed);
     EXPECT_TRUE(Beall.Vanszb);   // read before the failure
     EXPECT_FALSE(Beall.Vansuly); // not read any more
-    EXPECT_TRUE(log().contains("kedvcikk"));
+    EXPECT_TRUE(errorLogText().contains("kedvcikk"));
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_TRUE(sink.lastText().contains("kedvcikk"));
     EXPECT_EQ(sink.shown[0].buttons, MsgButtons::YesNo);
 }
 
 TEST_F(BeallitTest, SettingsFileMayForceTheDefaultPaymentType) {
-    writeIni("[fiztip]\nupdate=1\nfiztip=2\n");
+    writeProgramIni(dir, "[fiztip]\nupdate=1\nfiztip=2\n");
     beallitBetolt();
     EXPECT_EQ(Beall.Alapfiztip, 2);
     EXPECT_EQ(Beall.Alapfizhat, 8);
 
-    writeIni("[fiztip]\nupdate=0\nfiztip=2\n");
+    writeProgramIni(dir, "[fiztip]\nupdate=0\nfiztip=2\n");
     beallitBetolt();
     EXPECT_EQ(Beall.Alapfiztip, 1);
 }

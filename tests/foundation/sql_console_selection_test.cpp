@@ -1,37 +1,20 @@
 // The SQL console runs the text the user sees: a selection typed over does
 // not narrow it, a real selection does, and an empty script is not reported
 // as done.
-#include "admin/SqlLekerdezes.h"
-#include "foundation/db/KozosDB.h"
-#include "foundation/settings/Beall.h"
 #include "sql_editor/SqlEditor.h"
-#include "tests/support/TestDb.h"
-#include "tests/support/TestMsgSink.h"
+#include "tests/support/SqlConsoleFixture.h"
 
 #include <QTest>
 
 namespace {
 
-class SqlConsoleSelection : public DbTest {
+class SqlConsoleSelection : public SqlConsoleTest {
 protected:
-    // The console runs the administrator's own scripts (tables): on an
-    // administrator's profile.
-    bool onProgramAccount() const override { return false; }
     void SetUp() override {
-        DbTest::SetUp();
+        SqlConsoleTest::SetUp();
         if (HasFailure())
             return;
-        Beall = TBeall{};
-        Beall.Rendszergazda = true;
-        frm = std::make_unique<Tfrm_SQL>();
-        frm->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
         frm->editor()->widget()->setFocus();
-    }
-    void TearDown() override {
-        frm.reset();
-        Beall = TBeall{};
-        DbTest::TearDown();
     }
     // Typed as the user types: key by key, Enter for a line break.
     void keys(const QString& text) {
@@ -44,10 +27,6 @@ protected:
     }
     void selectAll() { QTest::keyClick(frm->editor()->widget(), Qt::Key_A, Qt::ControlModifier); }
     void run() { QTest::keyClick(frm.get(), Qt::Key_F5); }
-    static QString one(const QString& sql) { return sqlStr(sql, QStringLiteral("<nincs>")); }
-
-    TestMsgSink sink;
-    std::unique_ptr<Tfrm_SQL> frm;
 };
 
 } // namespace
@@ -63,7 +42,7 @@ TEST_F(SqlConsoleSelection, TextTypedOverASelectionRunsWhole) {
     ASSERT_EQ(frm->editor()->text(),
               "INSERT INTO konz_v VALUES (1);\nINSERT INTO konz_v VALUES (2);");
     run();
-    EXPECT_EQ(one("SELECT GROUP_CONCAT(id ORDER BY id) FROM konz_v"), "1,2");
+    EXPECT_EQ(firstValue("SELECT GROUP_CONCAT(id ORDER BY id) FROM konz_v"), "1,2");
     EXPECT_EQ(sink.texts(), QStringList{"SQL futtatás kész."});
 }
 
@@ -74,7 +53,7 @@ TEST_F(SqlConsoleSelection, ARealSelectionRunsAlone) {
     QTest::keyClick(frm->editor()->widget(), Qt::Key_Home, Qt::ShiftModifier);
     ASSERT_EQ(frm->editor()->selectedText(), "INSERT INTO konz_w VALUES (2);");
     run();
-    EXPECT_EQ(one("SELECT GROUP_CONCAT(id) FROM konz_w"), "2");
+    EXPECT_EQ(firstValue("SELECT GROUP_CONCAT(id) FROM konz_w"), "2");
 }
 
 TEST_F(SqlConsoleSelection, EmptyScriptSaysSoAndNothingIsDone) {
@@ -95,9 +74,10 @@ TEST_F(SqlConsoleSelection, EmptyScriptSaysSoAndNothingIsDone) {
     frm->editor()->clear();
     keys("CREATE TABLE konz_x (id INT)");
     run();
-    EXPECT_EQ(one("SELECT COUNT(*) FROM information_schema.tables WHERE table_name = 'konz_x' "
-                  "AND table_schema = DATABASE()"),
-              "0");
+    EXPECT_EQ(
+        firstValue("SELECT COUNT(*) FROM information_schema.tables WHERE table_name = 'konz_x' "
+                   "AND table_schema = DATABASE()"),
+        "0");
     EXPECT_FALSE(sink.texts().contains("SQL futtatás kész."))
         << sink.texts().join(" | ").toStdString();
 }

@@ -10,8 +10,8 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
 #include "sql_editor/SqlEditor.h"
-#include "tests/support/TestDb.h"
-#include "tests/support/TestMsgSink.h"
+#include "tests/support/ClerkAndAdministrator.h"
+#include "tests/support/SqlConsoleFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,30 +80,8 @@ TEST(ConsoleScript, StatementsAreCutAtTheDelimiterInForce) {
     }
 }
 
-QString one(const QString& sql) {
-    return sqlStr(sql, QStringLiteral("<nincs>"));
-}
-
-class Console : public DbTest {
+class Console : public SqlConsoleTest {
 protected:
-    // The console runs the administrator's own scripts (tables, procedures):
-    // on an administrator's profile.
-    bool onProgramAccount() const override { return false; }
-    void SetUp() override {
-        DbTest::SetUp();
-        if (HasFailure())
-            return;
-        Beall = TBeall{};
-        Beall.Rendszergazda = true;
-        frm = std::make_unique<Tfrm_SQL>();
-        frm->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
-    }
-    void TearDown() override {
-        frm.reset();
-        Beall = TBeall{};
-        DbTest::TearDown();
-    }
     // A click on a command's tool button, as the user does it.
     void click(const char* action) {
         auto* a = frm->findChild<QAction*>(action);
@@ -118,9 +96,6 @@ protected:
     QAbstractItemModel* result() const {
         return frm->findChild<QTableView*>("grdEredmeny")->model();
     }
-
-    TestMsgSink sink;
-    std::unique_ptr<Tfrm_SQL> frm;
 };
 
 TEST_F(Console, ScriptRunsStatementByStatementAndStopsAtTheFirstError) {
@@ -140,7 +115,7 @@ TEST_F(Console, ScriptRunsStatementByStatementAndStopsAtTheFirstError) {
          "INSERT INTO konz_t VALUES (4, 'négy');\n");
     click("aFuttat");
     // What ran before the error stays, the body went whole, nothing after it ran.
-    EXPECT_EQ(one("SELECT GROUP_CONCAT(nev ORDER BY id) FROM konz_t"), "egy,kettő,három");
+    EXPECT_EQ(firstValue("SELECT GROUP_CONCAT(nev ORDER BY id) FROM konz_t"), "egy,kettő,három");
     ASSERT_EQ(sink.shown.size(), 1) << sink.texts().join(" | ").toStdString();
     EXPECT_EQ(sink.lastCaption(), "Hiba");
     EXPECT_TRUE(sink.lastText().startsWith("Hiba: Duplicate entry '1'"))
@@ -153,7 +128,7 @@ TEST_F(Console, ScriptWithoutErrorsReportsDoneAndWarnsOfAnUnfinishedLastStatemen
     type("CREATE TABLE konz_u (id INT);\nINSERT INTO konz_u VALUES (1);\n"
          "INSERT INTO konz_u VALUES (2)");
     QTest::keyClick(frm.get(), Qt::Key_F5);
-    EXPECT_EQ(one("SELECT COUNT(*) FROM konz_u"), "1");
+    EXPECT_EQ(firstValue("SELECT COUNT(*) FROM konz_u"), "1");
     ASSERT_EQ(sink.shown.size(), 2) << sink.texts().join(" | ").toStdString();
     EXPECT_TRUE(sink.shown[0].text.contains("3. sorban")) << sink.shown[0].text.toStdString();
     EXPECT_EQ(sink.shown[1].text, "SQL futtatás kész.");
@@ -240,7 +215,7 @@ TEST_F(Console, TableModeOpensTheNamedTableForEditing) {
     const int name = model->fieldIndex("cikkszam_nev");
     EXPECT_TRUE(model->setData(model->index(0, name), "Új név"));
     EXPECT_TRUE(model->submitAll());
-    EXPECT_EQ(one("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'T1'"), "Új név");
+    EXPECT_EQ(firstValue("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'T1'"), "Új név");
 
     type("table:nincs_ilyen_tabla");
     click("aFuttat");
@@ -265,28 +240,7 @@ TEST_F(Console, FilesAreSavedAndLoadedAndNewEmptiesTheEditor) {
 
 // Logins required: the administrator flag of the workstation is not
 // enough, the server must know the session's user as an administrator.
-class ConsoleRight : public DbTest {
-protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        if (HasFailure())
-            return;
-        Beall = TBeall{};
-        testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
-        testdb::adminExec(
-            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
-            jelszoHash("k1") + "', 1)");
-        testdb::adminExec(
-            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
-            "VALUES ('fonok', '" +
-            jelszoHash("f1") + "', 1, 'I')");
-    }
-    void TearDown() override {
-        Beall = TBeall{};
-        DbTest::TearDown();
-    }
-    TestMsgSink sink;
-};
+using ConsoleRight = ClerkAndAdministratorTest;
 
 TEST_F(ConsoleRight, NobodyWithoutTheAdministratorRightReachesTheConsole) {
     struct Case {
@@ -334,9 +288,10 @@ TEST_F(ConsoleRight, AnOpenConsoleSendsNothingOnceTheRightIsGone) {
     auto* bar = frm.findChild<QToolBar*>("tbSQL");
     QTest::mouseClick(bar->widgetForAction(frm.findChild<QAction*>("aFuttat")), Qt::LeftButton);
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
-    EXPECT_EQ(one("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                  "AND TABLE_NAME = 'konz_tilos'"),
-              "0");
+    EXPECT_EQ(
+        firstValue("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                   "AND TABLE_NAME = 'konz_tilos'"),
+        "0");
 }
 
 } // namespace

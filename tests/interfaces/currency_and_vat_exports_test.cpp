@@ -9,6 +9,7 @@
 #include "interfaces/NavXml.h"
 #include "tests/support/ExchangeFileFixture.h"
 #include "tests/support/ModalWindows.h"
+#include "tests/support/RoutineInvoice.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -28,27 +29,6 @@
 #include <map>
 
 namespace {
-
-struct Sor {
-    const char* db;
-    const char* ar; // net unit price in the document's currency
-    int afakod;
-};
-
-// A booked invoice made by the server's document routines; Fa makes it
-// reverse-charged, Set (an SQL SET list) changes its header before booking.
-int szamla(int ugyfel, bool fa, const std::vector<Sor>& sorok, const QString& set) {
-    const int k = sqlInt(QStringLiteral("CALL sp_szlafej(?, 'S', ?, 'N', 'teszt', 1);"),
-                         {ugyfel, fa ? QStringLiteral("I") : QStringLiteral("N")}, 0);
-    EXPECT_GT(k, 0);
-    for (const Sor& s : sorok)
-        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
-                {k, QString::fromLatin1(s.db), QString::fromLatin1(s.ar), s.afakod});
-    sqlExec(QStringLiteral("UPDATE szla SET ") + set + QStringLiteral(" WHERE szla = ?;"), {k});
-    sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});
-    EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?);"), {k}, 0), 1);
-    return k;
-}
 
 const QString kAtutalas = QStringLiteral("fiztip = 2, fiztip_nev = 'Átutalás'");
 const QString kEuro = QStringLiteral(", vat = 'EUR', vatszorzo = 400");
@@ -115,19 +95,19 @@ protected:
         if (HasFailure())
             return;
         today = QDate::currentDate();
-        hazai = szamla(1, false, {{"2", "10000", 1}}, kAtutalas);
+        hazai = routineInvoice(1, false, {{"A4-80", "Papír", "2", "10000", 1}}, kAtutalas);
         const int offer =
             sqlInt(QStringLiteral("CALL sp_szlafej(1, 'A', 'N', 'N', 'teszt', 1);"), 0);
         ASSERT_GT(offer, hazai);
         sqlExec(QStringLiteral("UPDATE szla SET dat_kiadva = CURDATE() - INTERVAL 10 DAY, "
                                "dat_szallhat = CURDATE() - INTERVAL 10 DAY WHERE szla = ?"),
                 {offer});
-        euro = szamla(2, false, {{"1", "289.50", 1}}, kAtutalas + kEuro);
-        tam = szamla(1, false, {{"1", "50000", 5}},
-                     QStringLiteral("fiztip = 3, "
-                                    "fiztip_nev = 'Bankkártya'"));
-        fa = szamla(1, true, {{"1", "100000", 21}}, kAtutalas);
-        eufa = szamla(2, false, {{"2", "150.25", 12}}, kAtutalas + kEuro);
+        euro = routineInvoice(2, false, {{"A4-80", "Papír", "1", "289.50", 1}}, kAtutalas + kEuro);
+        tam = routineInvoice(1, false, {{"A4-80", "Papír", "1", "50000", 5}},
+                             QStringLiteral("fiztip = 3, "
+                                            "fiztip_nev = 'Bankkártya'"));
+        fa = routineInvoice(1, true, {{"A4-80", "Papír", "1", "100000", 21}}, kAtutalas);
+        eufa = routineInvoice(2, false, {{"A4-80", "Papír", "2", "150.25", 12}}, kAtutalas + kEuro);
         for (int* k : {&hazai, &euro, &tam, &fa, &eufa})
             number[*k] =
                 sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {*k}, QString());
@@ -313,9 +293,9 @@ TEST_F(MonthExports, CourierParcelsGoToOneWholeAddress) {
         "'Tisza Lajos', 'krt.', '5.', '2. em.', '3.', 2, 'HUF', 'I')"));
     const int szeged = sqlInt(QStringLiteral("SELECT MAX(ugyfel) FROM ugyfel"), 0);
     // Cash on delivery: 1 000 Ft at 27 %, 1 270 Ft to collect.
-    const int a = szamla(kecskemet, false, {{"1", "1000", 1}},
-                         QStringLiteral("fiztip = 4, fiztip_nev = 'Utánvét'"));
-    const int b = szamla(szeged, false, {{"1", "500", 1}}, kAtutalas);
+    const int a = routineInvoice(kecskemet, false, {{"A4-80", "Papír", "1", "1000", 1}},
+                                 QStringLiteral("fiztip = 4, fiztip_nev = 'Utánvét'"));
+    const int b = routineInvoice(szeged, false, {{"A4-80", "Papír", "1", "500", 1}}, kAtutalas);
     asProgram();
 
     Tfrm_GLS frm;

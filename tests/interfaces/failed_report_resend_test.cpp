@@ -65,14 +65,6 @@ void gyorsit(Tfrm_Main& w) {
         t->setInterval(100);
 }
 
-int szolgaltatasHivasok(const NavDouble& nav, const char* service) {
-    int n = 0;
-    for (const NavDouble::Exchange& ex : nav.exchanges())
-        if (ex.service == QLatin1String(service))
-            ++n;
-    return n;
-}
-
 QStringList varakozok() {
     QStringList out;
     sqlFillList(out, QStringLiteral("SELECT szla FROM vw_pirelkuldendo ORDER BY szla"));
@@ -242,16 +234,16 @@ TEST_F(Ujrakuldes, WatcherOnSendsTheWaitingInvoiceOnceFromTwoWorkstations) {
         },
         120000))
         << childLog();
-    const int tokensBefore = szolgaltatasHivasok(nav, "tokenExchange");
+    const int tokensBefore = serviceCalls(nav, "tokenExchange");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             gyorsit(w);
-            return szolgaltatasHivasok(nav, "tokenExchange") >= tokensBefore + 4 &&
-                   childTicks() >= 2 && ticks >= 2;
+            return serviceCalls(nav, "tokenExchange") >= tokensBefore + 4 && childTicks() >= 2 &&
+                   ticks >= 2;
         },
         60000))
         << childLog();
-    EXPECT_EQ(szolgaltatasHivasok(nav, "manageInvoice"), 0);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 0);
     EXPECT_EQ(varakozok(), QStringList{QString::number(k)});
 
     // Up: the invoice goes out and its status is asked, nobody doing anything.
@@ -274,7 +266,7 @@ TEST_F(Ujrakuldes, WatcherOnSendsTheWaitingInvoiceOnceFromTwoWorkstations) {
         60000))
         << childLog();
 
-    EXPECT_EQ(szolgaltatasHivasok(nav, "manageInvoice"), 1);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 1);
     const QList<NavDouble::Transaction> tr = nav.transactions();
     ASSERT_EQ(tr.size(), 1);
     EXPECT_EQ(tr.first().invoiceNumber, szam);
@@ -323,15 +315,15 @@ TEST_F(Ujrakuldes, WatcherOffNamesTheCommandAndSendsNothingByItself) {
     // Up, and the poll ticks: it sends nothing (no token is even asked for).
     nav.setFault(NavDouble::Fault::None);
     const int before = ticks;
-    const int tokens = szolgaltatasHivasok(nav, "tokenExchange");
+    const int tokens = serviceCalls(nav, "tokenExchange");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             gyorsit(w);
             return ticks >= before + 3;
         },
         60000));
-    EXPECT_EQ(szolgaltatasHivasok(nav, "tokenExchange"), tokens);
-    EXPECT_EQ(szolgaltatasHivasok(nav, "manageInvoice"), 0);
+    EXPECT_EQ(serviceCalls(nav, "tokenExchange"), tokens);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 0);
     EXPECT_EQ(varakozok(), QStringList{QString::number(k)});
 
     // The command the message names, where it names it, sends it once.
@@ -353,7 +345,7 @@ TEST_F(Ujrakuldes, WatcherOffNamesTheCommandAndSendsNothingByItself) {
     sink.shown.clear();
     upload->trigger();
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
-    EXPECT_EQ(szolgaltatasHivasok(nav, "manageInvoice"), 1);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 1);
     EXPECT_EQ(invoiceColumn(k, "nav1"), "OK");
     EXPECT_EQ(varakozok(), QStringList());
     w.findChild<QTimer*>("PirelTimer")->stop();

@@ -44,13 +44,6 @@ protected:
         DemoDbTest::TearDown();
     }
     QString columnOf(int szla, const char* column) { return invoiceColumn(szla, column); }
-    int uploads() {
-        int n = 0;
-        for (const auto& ex : nav.exchanges())
-            if (ex.service == "manageInvoice")
-                ++n;
-        return n;
-    }
     int logRows(int szla, int tipus) {
         return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
                                      "tipus = %2")
@@ -94,7 +87,7 @@ TEST_F(OnlineFeltoltTest, BookingReportsAndThePollReachesDone) {
     // None waits any more: the interval stays as it was.
     EXPECT_EQ(pirelTimerTick(60000), 60000);
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM vw_pirelstatusz", -1), 0);
-    EXPECT_EQ(uploads(), 1);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 1);
 }
 
 TEST_F(OnlineFeltoltTest, PollIntervalFollowsTheWaitingReports) {
@@ -142,7 +135,7 @@ TEST_F(OnlineFeltoltTest, LostAnswerIsRecoveredWithoutSendingAgain) {
 
     // The user repeats the report.
     pirelFeltoltParancs(k, nullptr);
-    EXPECT_EQ(uploads(), 1);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 1);
     EXPECT_EQ(nav.transactions().size(), 1);
     EXPECT_EQ(columnOf(k, "nav1"), "OK");
     EXPECT_EQ(columnOf(k, "trid"), nav.transactions().first().id);
@@ -155,7 +148,7 @@ TEST_F(OnlineFeltoltTest, LostAnswerOfAnUploadTheServiceNeverGotIsSent) {
         QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
     const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
     EXPECT_TRUE(sent.ok()) << toStdText(sent.error());
-    EXPECT_EQ(uploads(), 1);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 1);
     EXPECT_EQ(columnOf(k, "nav1"), "OK");
 }
 
@@ -167,7 +160,7 @@ TEST_F(OnlineFeltoltTest, LostAnswerAndAServiceThatCannotTellSendsNothing) {
     const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
     EXPECT_FALSE(sent.ok());
     EXPECT_FALSE(sent.error().isEmpty());
-    EXPECT_EQ(uploads(), 0);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 0);
     EXPECT_EQ(columnOf(k, "nav1"), kPirelBizonytalan);
 }
 
@@ -322,7 +315,7 @@ TEST_F(OnlineFeltoltTest, ReportCommandRules) {
     // Accepted, not processed yet: a repeat is asked first; No sends nothing.
     pirelFeltoltParancs(k, nullptr);
     EXPECT_EQ(sink.lastText(), "A számla egyszer már küldve lett. Megpróbálod újraküldeni?");
-    EXPECT_EQ(uploads(), 1);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 1);
     pirelStatuszParancs(k, nullptr);
     EXPECT_EQ(columnOf(k, "nav2"), "DONE");
     pirelFeltoltParancs(k, nullptr);
@@ -341,7 +334,7 @@ TEST_F(OnlineFeltoltTest, ReportCommandRules) {
     Beall.Rendszergazda = false;
     pirelFeltoltParancs(k, nullptr);
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
-    EXPECT_EQ(uploads(), 2);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 2);
 }
 
 TEST_F(OnlineFeltoltTest, TaxNumberCommandTakesTheRegisteredAddress) {

@@ -21,8 +21,6 @@ using namespace navseged;
 
 namespace {
 
-const QString kMasik = QStringLiteral("masik_munkaallomas");
-
 class OnlineClaimTest : public DemoDbTest {
 protected:
     void SetUp() override {
@@ -31,34 +29,9 @@ protected:
         installProgramDocumentOutput();
     }
     void TearDown() override {
-        if (QSqlDatabase::contains(kMasik)) {
-            QSqlDatabase::database(kMasik, false).close();
-            QSqlDatabase::removeDatabase(kMasik);
-        }
+        otherWorkstationStops();
         setDocumentOutput(nullptr);
         DemoDbTest::TearDown();
-    }
-    // Another workstation claims the report of the document, as its status
-    // poll does, and holds the claim while its connection lives.
-    void masikFoglal(int szla, const QString& nav1) {
-        QSqlDatabase other = openNamedConnection(kMasik, params);
-        QSqlQuery q(other);
-        ASSERT_TRUE(q.exec(QStringLiteral("CALL sp_pirel_foglal(%1, 'masik-jel', '%2', 600)")
-                               .arg(szla)
-                               .arg(nav1)));
-        ASSERT_TRUE(q.next());
-        ASSERT_EQ(q.value(0).toInt(), 1);
-    }
-    void masikLeall() {
-        QSqlDatabase::database(kMasik, false).close();
-        QSqlDatabase::removeDatabase(kMasik);
-    }
-    int feltoltesek() {
-        int n = 0;
-        for (const auto& ex : nav.exchanges())
-            if (ex.service == QLatin1String("manageInvoice"))
-                ++n;
-        return n;
     }
 
     NavDouble nav;
@@ -70,7 +43,7 @@ protected:
 TEST_F(OnlineClaimTest, TheLoserBooksAndIsToldWhatTheOtherWorkstationDoes) {
     // The booking of a draft whose report another workstation claimed first.
     const int d = piszkozat("S", 1, {{"A4-80", 2, 1890, 1}});
-    masikFoglal(d, QString());
+    otherWorkstationClaims(params, d, QString());
     EXPECT_TRUE(szlaKonyvel(d, true));
     EXPECT_EQ(invoiceColumn(d, "konyvelve"), "I");
     EXPECT_FALSE(invoiceColumn(d, "szlastr").isEmpty());
@@ -79,25 +52,25 @@ TEST_F(OnlineClaimTest, TheLoserBooksAndIsToldWhatTheOtherWorkstationDoes) {
     EXPECT_EQ(sink.shown.last().icon, MsgIcon::Information);
     // Nothing was sent from here, and the document is not marked failed:
     // the other workstation is on it.
-    EXPECT_EQ(feltoltesek(), 0);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 0);
     EXPECT_EQ(invoiceColumn(d, "nav1"), "");
-    masikLeall();
+    otherWorkstationStops();
 
     // The other workstation has reported it and not yet let its claim go:
     // the report from the menu says so.
     const int k = konyvelt("S", 1, {{"A4-80", 1, 1890, 1}});
     sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = %1").arg(k));
-    masikFoglal(k, QStringLiteral("OK"));
+    otherWorkstationClaims(params, k, QStringLiteral("OK"));
     sink.shown.clear();
     EXPECT_TRUE(szlaKonyveltFeltolt(k));
     EXPECT_EQ(sink.lastText(), "A számlát egy másik munkaállomás már jelentette.");
-    EXPECT_EQ(feltoltesek(), 0);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 0);
 }
 
 TEST_F(OnlineClaimTest, ACreditNoteMadeMeanwhileBooksAndIsReportedAfterItsOriginal) {
     nav.setOutcome(NavDouble::Outcome::Done);
     const int s = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
-    masikFoglal(s, QString());
+    otherWorkstationClaims(params, s, QString());
     const int j = szlaMasol(s, QStringLiteral("J"), -1);
     ASSERT_GT(j, 0);
     EXPECT_TRUE(szlaKonyvel(j, true));
@@ -111,17 +84,17 @@ TEST_F(OnlineClaimTest, ACreditNoteMadeMeanwhileBooksAndIsReportedAfterItsOrigin
             .arg(invoiceColumn(s, "szlastr"))))
         << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("„NAV Online feltöltés”"))) << told.toStdString();
-    EXPECT_EQ(feltoltesek(), 0);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 0);
 
     // While the original is with the other workstation, the poll sends
     // neither: the original is claimed, the credit note waits for it.
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(pirelKuldendoEgy());
-    EXPECT_EQ(feltoltesek(), 0);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 0);
 
     // The other workstation goes away; this one's poll takes the original
     // over and reports it, then the credit note.
-    masikLeall();
+    otherWorkstationStops();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             pirelKuldendoEgy();
@@ -133,5 +106,5 @@ TEST_F(OnlineClaimTest, ACreditNoteMadeMeanwhileBooksAndIsReportedAfterItsOrigin
     ASSERT_EQ(tr.size(), 2);
     EXPECT_EQ(tr[0].invoiceNumber, invoiceColumn(s, "szlastr"));
     EXPECT_EQ(tr[1].invoiceNumber, invoiceColumn(j, "szlastr"));
-    EXPECT_EQ(feltoltesek(), 2);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 2);
 }

@@ -18,8 +18,6 @@ using namespace navseged;
 
 namespace {
 
-const QString kMasik = QStringLiteral("masik_munkaallomas");
-
 // The demo data with the service double, the program's account as the
 // install makes it on the main connection; another workstation on the same
 // account when a case needs one.
@@ -39,35 +37,11 @@ protected:
         openMainConnection(program);
     }
     void TearDown() override {
-        masikLeall();
+        otherWorkstationStops();
         setDocumentOutput(nullptr);
         if (!program.user.isEmpty())
             testdb::dropAccount(program);
         DemoDbTest::TearDown();
-    }
-    // The other workstation claims the report of the document with its
-    // report state Nav1 and holds the claim while its connection lives.
-    void masikFoglal(int szla, const QString& nav1) {
-        QSqlDatabase other = openNamedConnection(kMasik, program);
-        QSqlQuery q(other);
-        ASSERT_TRUE(q.exec(QStringLiteral("CALL sp_pirel_foglal(%1, 'masik-jel', '%2', 600)")
-                               .arg(szla)
-                               .arg(nav1)));
-        ASSERT_TRUE(q.next());
-        ASSERT_EQ(q.value(0).toInt(), 1);
-    }
-    void masikLeall() {
-        if (QSqlDatabase::contains(kMasik)) {
-            QSqlDatabase::database(kMasik, false).close();
-            QSqlDatabase::removeDatabase(kMasik);
-        }
-    }
-    int feltoltesek() {
-        int n = 0;
-        for (const auto& ex : nav.exchanges())
-            if (ex.service == QLatin1String("manageInvoice"))
-                ++n;
-        return n;
     }
 
     ConnParams program;
@@ -111,11 +85,11 @@ TEST_F(ReportClaimMessage, TheWorkstationThatLostTheClaimIsToldWhatTheOtherDoes)
             root.close();
             root = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("root_rc"));
-            masikFoglal(k, QStringLiteral("OK"));
+            otherWorkstationClaims(program, k, QStringLiteral("OK"));
             // "Send it again?" Yes.
             sink.answers = {IdYes};
         } else if (c.masik == Masik::Jelenti) {
-            masikFoglal(k, QString());
+            otherWorkstationClaims(program, k, QString());
         }
         sink.shown.clear();
         pirelFeltoltParancs(k, nullptr);
@@ -127,7 +101,7 @@ TEST_F(ReportClaimMessage, TheWorkstationThatLostTheClaimIsToldWhatTheOtherDoes)
             EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.text));
         EXPECT_EQ(sink.shown.last().icon, c.icon);
         // Nothing reached the service from here.
-        EXPECT_EQ(feltoltesek(), 0);
-        masikLeall();
+        EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 0);
+        otherWorkstationStops();
     }
 }

@@ -106,13 +106,6 @@ protected:
         EXPECT_TRUE(proc->waitForStarted(10000));
         return proc;
     }
-    int Feltoltesek() {
-        int n = 0;
-        for (const auto& ex : nav.exchanges())
-            if (ex.service == QLatin1String("manageInvoice"))
-                ++n;
-        return n;
-    }
     int Foglalasok() { return sqlInt(QStringLiteral("SELECT COUNT(*) FROM pirel_foglalas"), -1); }
 
     NavDouble nav;
@@ -134,7 +127,7 @@ TEST_F(OnlineEgyszerTest, TwoProcessesReportFiftyInvoicesOnce) {
     }
     const auto tr = nav.transactions();
     EXPECT_EQ(tr.size(), 50);
-    EXPECT_EQ(Feltoltesek(), 50);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 50);
     QSet<QString> numbers;
     for (const auto& t : tr)
         numbers.insert(t.invoiceNumber);
@@ -168,7 +161,7 @@ TEST_F(OnlineEgyszerTest, KilledBetweenSendingAndSavingSendsNoSecondReceipt) {
         60000));
     EXPECT_EQ(invoiceColumn(k, "nav1"), "OK");
     ASSERT_EQ(nav.transactions().size(), 1);
-    EXPECT_EQ(Feltoltesek(), 1);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 1);
     EXPECT_EQ(invoiceColumn(k, "trid"), nav.transactions().first().id);
     EXPECT_EQ(Foglalasok(), 0);
 }
@@ -191,7 +184,7 @@ TEST_F(OnlineEgyszerTest, LiveClaimOfAnotherWorkstationIsNotSentAgain) {
         EXPECT_EQ(sent.value().uzenet.toStdString(),
                   "A számlát egy másik munkaállomás jelenti éppen.");
         EXPECT_FALSE(pirelKuldendoEgy());
-        EXPECT_EQ(Feltoltesek(), 0);
+        EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 0);
         EXPECT_EQ(invoiceColumn(k, "nav1"), "");
         other.close();
     }
@@ -199,7 +192,7 @@ TEST_F(OnlineEgyszerTest, LiveClaimOfAnotherWorkstationIsNotSentAgain) {
     // Its connection closed: the claim is taken over after asking the
     // service, which holds nothing, and the invoice is sent once.
     EXPECT_TRUE(QTest::qWaitFor([&] { return pirelKuldendoEgy(); }, 30000));
-    EXPECT_EQ(Feltoltesek(), 1);
+    EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 1);
     EXPECT_EQ(invoiceColumn(k, "nav1"), "OK");
     int queries = 0;
     for (const auto& ex : nav.exchanges())
@@ -239,7 +232,7 @@ TEST_F(OnlineEgyszerTest, LostAnswerIsNotSentAgainUnlessTheServiceHoldsNothing) 
         const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
         EXPECT_FALSE(sent.ok());
         EXPECT_FALSE(sent.error().isEmpty());
-        EXPECT_EQ(Feltoltesek(), 0);
+        EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 0);
         EXPECT_EQ(invoiceColumn(k, "nav1"), c.nav1);
         EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
                                         "tipus = %2")

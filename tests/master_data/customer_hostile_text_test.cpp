@@ -11,6 +11,7 @@
 #include "master_data/UgyfelValaszt.h"
 #include "master_data/data/Irsz.h"
 #include "master_data/data/Ugyfel.h"
+#include "tests/support/SettingsDbTest.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -25,19 +26,13 @@ using masterdata::UgyfelStore;
 
 namespace {
 
-class HostileForms : public DbTest {
+class HostileForms : public SettingsDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        SettingsDbTest::SetUp();
         if (HasFailure())
             return;
-        Beall = TBeall();
-        beallitBetolt();
         Beall.Ugyfeltorzslatszik = true;
-    }
-    void TearDown() override {
-        Beall = TBeall();
-        DbTest::TearDown();
     }
     static int add(const QString& nev) {
         Ugyfel u;

@@ -10,6 +10,7 @@
 #include "foundation/settings/Beall.h"
 #include "master_data/UgyfelValaszt.h"
 #include "tests/support/ModalWindows.h"
+#include "tests/support/SettingsDbTest.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -24,14 +25,12 @@
 
 namespace {
 
-class PickerRows : public DbTest {
+class PickerRows : public SettingsDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        SettingsDbTest::SetUp();
         if (HasFailure())
             return;
-        Beall = TBeall();
-        beallitBetolt();
         beallNoLogin(Beall);
         Beall.Alapvat = QStringLiteral("HUF");
         Beall.Ugyfeltorzslatszik = true;
@@ -43,8 +42,7 @@ protected:
     }
     void TearDown() override {
         valasztokAlap();
-        Beall = TBeall();
-        DbTest::TearDown();
+        SettingsDbTest::TearDown();
     }
     static QString cell(const QString& sql) { return sqlStr(sql, QStringLiteral("<nincs>")); }
 };

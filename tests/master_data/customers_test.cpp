@@ -12,6 +12,7 @@
 #include "master_data/UgyfelValaszt.h"
 #include "master_data/data/Ugyfel.h"
 #include "tests/support/MainwinFakeServices.h"
+#include "tests/support/SettingsDbTest.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -24,19 +25,13 @@
 
 namespace {
 
-class CustomerDb : public DbTest {
+class CustomerDb : public SettingsDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        SettingsDbTest::SetUp();
         if (HasFailure())
             return;
-        Beall = TBeall();
-        beallitBetolt();
         Beall.Ugyfeltorzslatszik = true;
-    }
-    void TearDown() override {
-        Beall = TBeall();
-        DbTest::TearDown();
     }
     static int addCustomer(const QString& nev, const QString& adoszam = QString(),
                            const QString& torolve = QStringLiteral("N"), int fiztip = 1,

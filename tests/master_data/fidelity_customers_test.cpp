@@ -11,6 +11,7 @@
 #include "master_data/data/Ugyfel.h"
 #include "tests/support/MainwinFakeServices.h"
 #include "tests/support/ModalWindows.h"
+#include "tests/support/SettingsDbTest.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -23,19 +24,8 @@
 
 namespace {
 
-class FidelityCustomers : public DbTest {
+class FidelityCustomers : public SettingsDbTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        if (HasFailure())
-            return;
-        Beall = TBeall();
-        beallitBetolt();
-    }
-    void TearDown() override {
-        Beall = TBeall();
-        DbTest::TearDown();
-    }
     static int addCustomer(const QString& nev, const QString& adoszam, const QString& torolve) {
         sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, adoszam, torolve, fiztip, "
                                "szla_orsz, vat, afas) VALUES (?, ?, ?, 1, 'HU', 'HUF', 'I')"),

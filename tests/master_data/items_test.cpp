@@ -11,6 +11,7 @@
 #include "master_data/CikkValaszt.h"
 #include "master_data/data/Cikk.h"
 #include "tests/support/SessionCounters.h"
+#include "tests/support/SettingsDbTest.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -23,19 +24,13 @@
 
 namespace {
 
-class ItemDb : public DbTest {
+class ItemDb : public SettingsDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        SettingsDbTest::SetUp();
         if (HasFailure())
             return;
-        Beall = TBeall();
-        beallitBetolt();
         Beall.Cikktorzslatszik = true;
-    }
-    void TearDown() override {
-        Beall = TBeall();
-        DbTest::TearDown();
     }
     static void addItem(const QString& code, const QString& name, double netto,
                         const QString& torolve = QStringLiteral("N")) {

@@ -5,6 +5,7 @@
 // once booked, empty on draft lines, and filled by the upgrade step of an older database
 // exactly as booking writes them.
 #include "tests/support/ReportsFixture.h"
+#include "tests/support/RoutineInvoice.h"
 
 #include "foundation/db/ListDataset.h"
 #include "reports/Bongeszok.h"
@@ -16,42 +17,13 @@
 
 namespace {
 
-struct Line {
-    const char* code;
-    const char* qty;
-    const char* price; // net unit price, or the gross one of a line entered gross
-    int afakod;
-    bool gross;
-};
-
 class BookedLineForintAmounts : public ReportsTest {
 protected:
-    // A document of the customer with its lines, the header changed by Set (an SQL SET
-    // list) before booking when given; a line entered gross keeps the gross unit price
-    // typed (the administrator marks it, as the editor stores it).
-    static int document(const std::vector<Line>& lines, const QString& set, bool book = true) {
-        const int k = sqlInt(QStringLiteral("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1);"), 0);
-        EXPECT_GT(k, 0);
-        int sor = 0;
-        for (const Line& l : lines) {
-            ++sor;
-            sqlExec(QStringLiteral("CALL sp_sorhozza3(?, ?, '', ?, ?, 'I', ?, '');"),
-                    {k, QString::fromLatin1(l.code), QString::fromLatin1(l.qty),
-                     QString::fromLatin1(l.price), l.afakod});
-            if (l.gross)
-                testdb::adminExec(
-                    QStringLiteral("UPDATE szla_sor1 SET bruttoalap = 'I', brutto = ? "
-                                   "WHERE szla = ? AND sor = ?;"),
-                    {QString::fromLatin1(l.price), k, sor});
-        }
-        if (!set.isEmpty())
-            sqlExec(QStringLiteral("UPDATE szla SET ") + set + QStringLiteral(" WHERE szla = ?;"),
-                    {k});
-        sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});
-        if (book) {
-            EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?);"), {k}, 0), 1);
-        }
-        return k;
+    // A forint invoice of customer 1 made by the routines with its lines, the header
+    // changed by Set before booking when given.
+    static int document(const std::vector<RoutineLine>& lines, const QString& set,
+                        bool book = true) {
+        return routineInvoice(1, false, lines, set, book);
     }
     // "net/VAT" of each booked line of the document in line order, as kept.
     static QString kept(int szla) {
@@ -67,19 +39,19 @@ protected:
                               "ORDER BY szla, sor SEPARATOR ' ') FROM szla_sor");
     }
     void makeDocuments() {
-        huf = document({{"A4-80", "2", "1000", 1, false},
-                        {"A4-80", "1", "1000", 1, true},
-                        {"A4-80", "3", "100", 6, false},
-                        {"A4-80", "2", "300", 21, false},
-                        {"A4-80", "1", "333", 3, false}},
+        huf = document({{"A4-80", "", "2", "1000", 1, false},
+                        {"A4-80", "", "1", "1000", 1, true},
+                        {"A4-80", "", "3", "100", 6, false},
+                        {"A4-80", "", "2", "300", 21, false},
+                        {"A4-80", "", "1", "333", 3, false}},
                        {});
-        eur = document({{"A4-80", "3", "12.34", 1, false},
-                        {"A4-80", "1", "10", 1, true},
-                        {"A4-80", "4", "2.5", 5, false}},
+        eur = document({{"A4-80", "", "3", "12.34", 1, false},
+                        {"A4-80", "", "1", "10", 1, true},
+                        {"A4-80", "", "4", "2.5", 5, false}},
                        QStringLiteral("vat = 'EUR', vatszorzo = 395.5"));
         storno = repSztorno(eur);
         ASSERT_GT(storno, 0);
-        draft = document({{"A4-80", "1", "999", 1, false}}, {}, false);
+        draft = document({{"A4-80", "", "1", "999", 1, false}}, {}, false);
     }
     int huf = 0, eur = 0, storno = 0, draft = 0;
 };

@@ -3,6 +3,7 @@
 // and its print, the payment-method summary and the reverse-charge list add every
 // euro amount in forints at its document's rate, never as if it were forints.
 #include "tests/support/ReportsFixture.h"
+#include "tests/support/RoutineInvoice.h"
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"
@@ -13,27 +14,6 @@
 #include <QTableView>
 
 namespace {
-
-struct Sor {
-    const char* db;
-    const char* ar; // net unit price in the document's currency
-    int afakod;
-};
-
-// A booked invoice made by the server's document routines; Fa makes it
-// reverse-charged, Set (an SQL SET list) changes its header before booking.
-int szamla(int ugyfel, bool fa, const std::vector<Sor>& sorok, const QString& set) {
-    const int k = sqlInt(QStringLiteral("CALL sp_szlafej(?, 'S', ?, 'N', 'teszt', 1);"),
-                         {ugyfel, fa ? QStringLiteral("I") : QStringLiteral("N")}, 0);
-    EXPECT_GT(k, 0);
-    for (const Sor& s : sorok)
-        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
-                {k, QString::fromLatin1(s.db), QString::fromLatin1(s.ar), s.afakod});
-    sqlExec(QStringLiteral("UPDATE szla SET ") + set + QStringLiteral(" WHERE szla = ?;"), {k});
-    sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});
-    EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?);"), {k}, 0), 1);
-    return k;
-}
 
 const QString kAtutalas = QStringLiteral("fiztip = 2, fiztip_nev = 'Átutalás'");
 const QString kKartya = QStringLiteral("fiztip = 3, fiztip_nev = 'Bankkártya'");
@@ -54,11 +34,11 @@ protected:
         ReportsTest::SetUp();
         if (HasFailure())
             return;
-        hazai = szamla(1, false, {{"2", "10000", 1}}, kAtutalas);
-        euro = szamla(2, false, {{"1", "289.50", 1}}, kAtutalas + kEuro);
-        tam = szamla(1, false, {{"1", "50000", 5}}, kKartya);
-        fa = szamla(1, true, {{"1", "100000", 21}}, kAtutalas);
-        eufa = szamla(2, true, {{"2", "150.25", 12}}, kAtutalas + kEuro);
+        hazai = routineInvoice(1, false, {{"A4-80", "Papír", "2", "10000", 1}}, kAtutalas);
+        euro = routineInvoice(2, false, {{"A4-80", "Papír", "1", "289.50", 1}}, kAtutalas + kEuro);
+        tam = routineInvoice(1, false, {{"A4-80", "Papír", "1", "50000", 5}}, kKartya);
+        fa = routineInvoice(1, true, {{"A4-80", "Papír", "1", "100000", 21}}, kAtutalas);
+        eufa = routineInvoice(2, true, {{"A4-80", "Papír", "2", "150.25", 12}}, kAtutalas + kEuro);
         // The reports run as the program runs: on its restricted account.
         account = testdb::programAccount(params, QStringLiteral("mh_"));
         ASSERT_FALSE(HasFailure());

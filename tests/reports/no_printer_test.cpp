@@ -119,6 +119,15 @@ protected:
     QString customer_;
 };
 
+// The commands of the customer list that open a window of their own.
+struct WindowCommand {
+    const char* action;
+    const char* window; // the class of the window it opens
+};
+const WindowCommand kWindowCommands[] = {{"aBoritekNyom", "QPrintPreviewDialog"},
+                                         {"aAjanlott", "QPrintPreviewDialog"},
+                                         {"aCsv", "Tfrm_TorzsCsvExp"}};
+
 } // namespace
 
 // No printer, no scheduler: the reason, then a PDF copy (No) written into
@@ -244,14 +253,7 @@ TEST_F(PrintingWithoutPrinter, WithAPrinterEachCommandPrintsAsBefore) {
 TEST_F(PrintingWithoutPrinter, PreviewsAndTheDataExportGiveTheThreadBack) {
     Tfrm_Main& w = startOnProgramAccount();
     frm_Main = &w;
-    struct Case {
-        const char* action;
-        const char* window; // the class of the window it opens
-    };
-    const Case cases[] = {{"aBoritekNyom", "QPrintPreviewDialog"},
-                          {"aAjanlott", "QPrintPreviewDialog"},
-                          {"aCsv", "Tfrm_TorzsCsvExp"}};
-    for (const Case& c : cases) {
+    for (const WindowCommand& c : kWindowCommands) {
         SCOPED_TRACE(c.action);
         w.lists().selectView(ViewVevo);
         ASSERT_GT(w.lists().grid(ViewVevo)->model()->rowCount(), 0);
@@ -329,14 +331,7 @@ TEST_F(PrintingWithoutPrinter, ASchedulerThatNeverAnswersHoldsNoCommand) {
         // The first question waits the whole limit; the others find it still
         // out and do not wait again.
         const qint64 bound = kPrinterAnswerMs + 2000;
-        struct Case {
-            const char* action;
-            const char* window; // the class of the window it opens
-        };
-        const Case cases[] = {{"aBoritekNyom", "QPrintPreviewDialog"},
-                              {"aAjanlott", "QPrintPreviewDialog"},
-                              {"aCsv", "Tfrm_TorzsCsvExp"}};
-        for (const Case& c : cases) {
+        for (const WindowCommand& c : kWindowCommands) {
             SCOPED_TRACE(c.action);
             w.lists().selectView(ViewVevo);
             clickRow(w.lists().grid(ViewVevo), 0);

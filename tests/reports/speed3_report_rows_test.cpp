@@ -5,6 +5,7 @@
 // nowhere; the browser grouped by name and sorted by an amount, the VAT summary sorted by an
 // amount column and printed sorted by customer.
 #include "tests/support/ReportsFixture.h"
+#include "tests/support/RoutineInvoice.h"
 
 #include "foundation/db/ListDataset.h"
 #include "reports/Bongeszok.h"
@@ -15,46 +16,16 @@
 
 namespace {
 
-struct Line {
-    const char* code;
-    const char* name;
-    const char* qty;
-    const char* price; // net unit price, or the gross one of a line entered gross
-    int afakod;
-    bool gross;
-};
-
 class Speed3ReportRows : public ReportsTest {
 protected:
     void SetUp() override {
         ReportsTest::SetUp();
         f = repDocuments();
-        g = invoice(2, {{"TOLL-KEK", "Golyóstoll kék", "5", "120", 1, false},
-                        {"A3-80", "Másolópapír A3", "1", "1000", 1, true},
-                        {"CERUZA-HB", "Grafitceruza HB", "2", "300", 21, false},
-                        {"TOLL-KEK", "Kék toll", "1", "120", 1, false}});
-    }
-    // A forint invoice of the customer booked with its lines; a line entered gross keeps
-    // the gross unit price typed (the administrator marks it, as the editor stores it).
-    static int invoice(int ugyfel, const std::vector<Line>& lines) {
-        const int k =
-            sqlInt(QStringLiteral("CALL sp_szlafej(?, 'S', 'N', 'N', 'teszt', 1);"), {ugyfel}, 0);
-        EXPECT_GT(k, 0);
-        int sor = 0;
-        for (const Line& l : lines) {
-            ++sor;
-            sqlExec(QStringLiteral("CALL sp_sorhozza3(?, ?, ?, ?, ?, 'I', ?, '');"),
-                    {k, QString::fromUtf8(l.code), QString::fromUtf8(l.name),
-                     QString::fromLatin1(l.qty), QString::fromLatin1(l.price), l.afakod});
-            if (l.gross)
-                testdb::adminExec(
-                    QStringLiteral("UPDATE szla_sor1 SET bruttoalap = 'I', brutto = ? "
-                                   "WHERE szla = ? AND sor = ?;"),
-                    {QString::fromLatin1(l.price), k, sor});
-        }
-        sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});
-        EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?);"), {k}, 0), 1);
-        return k;
+        g = routineInvoice(2, false,
+                           {{"TOLL-KEK", "Golyóstoll kék", "5", "120", 1, false},
+                            {"A3-80", "Másolópapír A3", "1", "1000", 1, true},
+                            {"CERUZA-HB", "Grafitceruza HB", "2", "300", 21, false},
+                            {"TOLL-KEK", "Kék toll", "1", "120", 1, false}});
     }
     // Each wanted line (its words separated by any white space) is in the text.
     static void expectLines(const QString& text, const QStringList& wanted) {

@@ -45,6 +45,26 @@ void alapadatok() {
         "END IF; END"));
 }
 
+void mixedCustomersAndItems() {
+    sqlExec(QStringLiteral(
+        "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, "
+        "adoszam, maganszemely, fiztip, vat) VALUES (2, 'Béta GmbH', 'AT', '1010', 'Wien', "
+        "'Ring 1', '', 'N', 2, 'EUR'), (3, 'Gamma Bt', 'HU', '6720', 'Szeged', 'Kárász u. "
+        "2', '', 'N', 1, '');"));
+    sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, "
+                           "netto) VALUES ('M1', 'Mentes', 6, 0, 500), "
+                           "('F1', 'Fordított', 21, 0, 800);"));
+}
+
+QList<docdata::DocumentLine> mixedLines() {
+    docdata::DocumentLine net = bookingLine(QStringLiteral("A1"), 3, 0);
+    net.unitPrice = Decimal::fromUnits(33333, 2);
+    docdata::DocumentLine gross = bookingLine(QStringLiteral("A1"), 1, 1000);
+    gross.grossPrice = true;
+    return {net, gross, bookingLine(QStringLiteral("M1"), 2, 500),
+            bookingLine(QStringLiteral("F1"), 1, 800)};
+}
+
 int piszkozat(const QString& tip, const QString& cikkszam) {
     const int k = szlaLetrehoz(tip, 1, false);
     szlaSorHozza(k, 0, cikkszam, QString(), QStringLiteral("N"), 2, 1000, 0, QString());

@@ -5,6 +5,7 @@
 
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
+#include "tests/support/TestDb.h"
 
 #include <QDate>
 #include <QList>
@@ -25,6 +26,24 @@ docdata::NewDocument newDocument(DocKind kind = DocKind::Invoice, int customer =
 // line fails when it is moved to the booked table (a test trigger), so a
 // booking of a draft holding it fails in its middle.
 void alapadatok();
+
+// Beside alapadatok: customer 2 pays by transfer in euros (the seed's
+// rate, 400), customer 3 in cash in forints (payment type 1: paid at once,
+// rounded to five forints); items "M1" exempt (VAT code 6, AAM) and "F1"
+// domestic reverse charge (VAT code 21).
+void mixedCustomersAndItems();
+
+// One document's lines of every VAT case, worked out by hand:
+//   A1 3 x 333.33 net, 27 %: base 999.99 (forint: 1 000), VAT 270 (270.00);
+//   A1 1 x 1 000 gross, 27 %: VAT 1 000 x 27 / 127 = 212.598... -> 213
+//      (212.60), net 787 (787.40); stored per unit: net 787.401575,
+//      VAT 212.598425, gross 1 000;
+//   M1 2 x 500 exempt: 1 000 net, no VAT;
+//   F1 1 x 800 reverse charge: 800 net, no VAT.
+// Forint document: net 1 000 + 787 + 1 000 + 800 = 3 587, VAT 483, gross
+// 4 070. Euro document: net 999.99 + 787.40 + 1 000 + 800 = 3 587.39,
+// VAT 482.60, gross 4 069.99; in forints at 400: VAT 193 040.
+QList<docdata::DocumentLine> mixedLines();
 
 // A draft of the kind with one line of the item; its key. A modifying kind
 // names an original kept elsewhere.
@@ -54,3 +73,12 @@ QStringList nemNovekvoSorozatok();
 int yearNow();
 
 } // namespace numbering
+
+// A fresh database with numbering::alapadatok.
+class NumberingDbTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        numbering::alapadatok();
+    }
+};

@@ -11,6 +11,7 @@
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelSzlaXml.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace navseged {
@@ -82,6 +83,34 @@ QString szlaXml(int szla, bool* ok) {
     if (ok)
         *ok = built;
     return xml.GetXml(false);
+}
+
+int serviceCalls(const NavDouble& nav, const char* service) {
+    int n = 0;
+    for (const NavDouble::Exchange& ex : nav.exchanges())
+        if (ex.service == QLatin1String(service))
+            ++n;
+    return n;
+}
+
+namespace {
+const QString kOtherWorkstation = QStringLiteral("masik_munkaallomas");
+} // namespace
+
+void otherWorkstationClaims(const ConnParams& account, int szla, const QString& nav1) {
+    QSqlDatabase other = openNamedConnection(kOtherWorkstation, account);
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec(
+        QStringLiteral("CALL sp_pirel_foglal(%1, 'masik-jel', '%2', 600)").arg(szla).arg(nav1)));
+    ASSERT_TRUE(q.next());
+    ASSERT_EQ(q.value(0).toInt(), 1);
+}
+
+void otherWorkstationStops() {
+    if (QSqlDatabase::contains(kOtherWorkstation)) {
+        QSqlDatabase::database(kOtherWorkstation, false).close();
+        QSqlDatabase::removeDatabase(kOtherWorkstation);
+    }
 }
 
 } // namespace navseged

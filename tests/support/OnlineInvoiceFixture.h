@@ -3,6 +3,7 @@
 // issuer's settings with the service double's user as its credentials, and
 // documents made through the invoice routines.
 
+#include "foundation/db/Connection.h"
 #include "interfaces/PirelKeres.h"
 #include "tests/support/NavDouble.h"
 
@@ -37,5 +38,15 @@ QString invoiceColumn(int szla, const QString& column);
 
 // The invoice data document a report of the document sends.
 QString szlaXml(int szla, bool* ok = nullptr);
+
+// How many requests of Service ("manageInvoice") reached the double.
+int serviceCalls(const NavDouble& nav, const char* service);
+
+// Another workstation, on a connection of its own on Account, claims the
+// report of the document with its report state Nav1, as its status poll
+// does, and holds the claim while its connection lives; the second call
+// closes that connection (when there is one).
+void otherWorkstationClaims(const ConnParams& account, int szla, const QString& nav1);
+void otherWorkstationStops();
 
 } // namespace navseged

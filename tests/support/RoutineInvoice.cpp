@@ -1,0 +1,32 @@
+// Invoices made and booked through the server's document routines for the tests.
+#include "tests/support/RoutineInvoice.h"
+
+#include "foundation/db/KozosDB.h"
+#include "tests/support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+int routineInvoice(int customer, bool reverseCharge, const std::vector<RoutineLine>& lines,
+                   const QString& set, bool book) {
+    const int k = sqlInt(QStringLiteral("CALL sp_szlafej(?, 'S', ?, 'N', 'teszt', 1);"),
+                         {customer, reverseCharge ? QStringLiteral("I") : QStringLiteral("N")}, 0);
+    EXPECT_GT(k, 0);
+    int sor = 0;
+    for (const RoutineLine& l : lines) {
+        ++sor;
+        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, ?, ?, ?, ?, 'I', ?, '');"),
+                {k, QString::fromUtf8(l.code), QString::fromUtf8(l.name),
+                 QString::fromLatin1(l.qty), QString::fromLatin1(l.price), l.afakod});
+        if (l.gross)
+            testdb::adminExec(QStringLiteral("UPDATE szla_sor1 SET bruttoalap = 'I', brutto = ? "
+                                             "WHERE szla = ? AND sor = ?;"),
+                              {QString::fromLatin1(l.price), k, sor});
+    }
+    if (!set.isEmpty())
+        sqlExec(QStringLiteral("UPDATE szla SET ") + set + QStringLiteral(" WHERE szla = ?;"), {k});
+    sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});
+    if (book) {
+        EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?);"), {k}, 0), 1);
+    }
+    return k;
+}
