@@ -331,20 +331,16 @@ Result<std::optional<QString>> pirelKorabbiFeltoltes(const PirelBeallitas& b,
     }
 }
 
-bool pirelCurlEllenoriz() {
+Result<void> pirelCurlEllenoriz() {
     const QString kovetkezmeny =
         QStringLiteral(", a helyes beállításig ne használja számla kiadásra a programot!");
     // Reporting cannot do without the service's address; the working folder
     // only keeps copies of the reported invoices, and none is kept while it
     // is not set.
-    if (!pirelCimErvenyes(pirelBeallitasAkt().urlTemplate)) {
-        msgError(QStringLiteral("Érvénytelen Curl beállítás") + kovetkezmeny);
-        return false;
-    }
-    if (!tmpFolder().isEmpty() && !QDir().mkpath(tmpFolder())) {
-        msgError(QStringLiteral("Érvénytelen Curl export beállítás") + kovetkezmeny);
-        return false;
-    }
+    if (!pirelCimErvenyes(pirelBeallitasAkt().urlTemplate))
+        return Failure(QStringLiteral("Érvénytelen Curl beállítás") + kovetkezmeny);
+    if (!tmpFolder().isEmpty() && !QDir().mkpath(tmpFolder()))
+        return Failure(QStringLiteral("Érvénytelen Curl export beállítás") + kovetkezmeny);
     windowServices().enableStatusPoll(true);
-    return true;
+    return {};
 }
