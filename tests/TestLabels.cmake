@@ -65,6 +65,7 @@ pennar_test_labels(foundation/key_import_test.cpp                               
 pennar_test_labels(foundation/kind_properties_test.cpp                          datalayer)
 pennar_test_labels(foundation/login_and_users_test.cpp                          connections)
 pennar_test_labels(foundation/login_secrets_test.cpp                            hardening3)
+pennar_test_labels(foundation/modal_window_wait_test.cpp                        house)
 pennar_test_labels(foundation/private_server_users_test.cpp                     hardening3)
 pennar_test_labels(foundation/program_account_rights_test.cpp                   month)
 pennar_test_labels(foundation/program_launcher_test.cpp                         foundation)
