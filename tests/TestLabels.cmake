@@ -12,6 +12,7 @@ pennar_test_labels(documents/booking_header_test.cpp                            
 pennar_test_labels(documents/booking_in_one_call_test.cpp                       speed3)
 pennar_test_labels(documents/booking_lock_order_test.cpp                        speed)
 pennar_test_labels(documents/booking_one_transaction_test.cpp                   speed)
+pennar_test_labels(documents/clause_window_keys_test.cpp                        house)
 pennar_test_labels(documents/combined_invoice_test.cpp                          payments)
 pennar_test_labels(documents/concurrent_numbering_test.cpp                      hardening)
 pennar_test_labels(documents/document_editor_commands_test.cpp                  documents)
