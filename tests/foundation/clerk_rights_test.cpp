@@ -60,12 +60,11 @@ protected:
         Beall = TBeall{};
         testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
         testdb::adminExec(
-            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
-            jelszoHash("k1") + "', 1)");
-        testdb::adminExec(
-            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
-            "VALUES ('fonok', '" +
-            jelszoHash("f1") + "', 1, 'I')");
+            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', ?, 1)",
+            {jelszoHash("k1")});
+        testdb::adminExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
+                          "rendszergazda) VALUES ('fonok', ?, 1, 'I')",
+                          {jelszoHash("f1")});
         testdb::adminExec(
             "UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = 'szolgaltatas-jelszo', "
             "pirel_xmlsign = 'alairo-kulcs', pirel_exchange = 'csere-kulcs'");
@@ -88,7 +87,9 @@ protected:
         Beall = TBeall{};
         DbTest::TearDown();
     }
-    QString rootStr(const QString& sql) { return textOf(root, sql); }
+    QString rootStr(const QString& sql, const QVariantList& values = {}) {
+        return textOf(root, sql, values);
+    }
 
     QString account;
     ConnParams program;
@@ -286,9 +287,10 @@ TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
     auto waited = [this](const std::function<void()>& attempt) {
         const QString before = rootStr("SELECT SYSDATE()");
         attempt();
-        return rootStr("SELECT CONCAT(varakozas, ' ', TIMESTAMPDIFF(SECOND, '" + before +
-                       "', rogzitve) >= varakozas) FROM naplo WHERE felhasznalo = 'kata' "
-                       "ORDER BY naplo DESC LIMIT 1");
+        return rootStr(
+            "SELECT CONCAT(varakozas, ' ', TIMESTAMPDIFF(SECOND, ?, rogzitve) >= varakozas) FROM "
+            "naplo WHERE felhasznalo = 'kata' ORDER BY naplo DESC LIMIT 1",
+            {before});
     };
     EXPECT_EQ(waited(serverAttempt), "1 1");
     EXPECT_EQ(waited(serverAttempt), "2 1");

@@ -43,12 +43,11 @@ protected:
         Beall = TBeall{};
         testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
         testdb::adminExec(
-            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
-            jelszoHash("k1") + "', 1)");
-        testdb::adminExec(
-            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
-            "VALUES ('fonok', '" +
-            jelszoHash("f1") + "', 1, 'I')");
+            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', ?, 1)",
+            {jelszoHash("k1")});
+        testdb::adminExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
+                          "rendszergazda) VALUES ('fonok', ?, 1, 'I')",
+                          {jelszoHash("f1")});
         account = testdb::programAccount(params, QStringLiteral("ps_")).user;
         ASSERT_FALSE(HasFailure());
         root = openNamedConnection("root_" + account, adminParams);

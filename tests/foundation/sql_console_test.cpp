@@ -274,12 +274,11 @@ protected:
         Beall = TBeall{};
         testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
         testdb::adminExec(
-            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
-            jelszoHash("k1") + "', 1)");
-        testdb::adminExec(
-            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
-            "VALUES ('fonok', '" +
-            jelszoHash("f1") + "', 1, 'I')");
+            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', ?, 1)",
+            {jelszoHash("k1")});
+        testdb::adminExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
+                          "rendszergazda) VALUES ('fonok', ?, 1, 'I')",
+                          {jelszoHash("f1")});
     }
     void TearDown() override {
         Beall = TBeall{};

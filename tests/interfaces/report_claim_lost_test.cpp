@@ -10,6 +10,7 @@
 #include "interfaces/PirelParancs.h"
 #include "interfaces/ProgramDocumentOutput.h"
 #include "tests/support/NavDouble.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -42,12 +43,12 @@ protected:
     // poll does, and holds the claim while its connection lives.
     void masikFoglal(int szla, const QString& nav1) {
         QSqlDatabase other = openNamedConnection(kMasik, params);
-        QSqlQuery q(other);
-        ASSERT_TRUE(q.exec(QStringLiteral("CALL sp_pirel_foglal(%1, 'masik-jel', '%2', 600)")
-                               .arg(szla)
-                               .arg(nav1)));
-        ASSERT_TRUE(q.next());
-        ASSERT_EQ(q.value(0).toInt(), 1);
+        QStringList errors;
+        EXPECT_EQ(numbering::hivas(other,
+                                   QStringLiteral("CALL sp_pirel_foglal(?, 'masik-jel', ?, 600)"),
+                                   {szla, nav1}, errors),
+                  1);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     }
     void masikLeall() {
         QSqlDatabase::database(kMasik, false).close();
@@ -86,7 +87,7 @@ TEST_F(OnlineClaimTest, TheLoserBooksAndIsToldWhatTheOtherWorkstationDoes) {
     // The other workstation has reported it and not yet let its claim go:
     // the report from the menu says so.
     const int k = konyvelt("S", 1, {{"A4-80", 1, 1890, 1}});
-    sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = %1").arg(k));
+    sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = ?"), {k});
     masikFoglal(k, QStringLiteral("OK"));
     sink.shown.clear();
     EXPECT_TRUE(szlaKonyveltFeltolt(k));

@@ -8,6 +8,7 @@
 #include "interfaces/PirelParancs.h"
 #include "interfaces/ProgramDocumentOutput.h"
 #include "tests/support/NavDouble.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -49,12 +50,12 @@ protected:
     // report state Nav1 and holds the claim while its connection lives.
     void masikFoglal(int szla, const QString& nav1) {
         QSqlDatabase other = openNamedConnection(kMasik, program);
-        QSqlQuery q(other);
-        ASSERT_TRUE(q.exec(QStringLiteral("CALL sp_pirel_foglal(%1, 'masik-jel', '%2', 600)")
-                               .arg(szla)
-                               .arg(nav1)));
-        ASSERT_TRUE(q.next());
-        ASSERT_EQ(q.value(0).toInt(), 1);
+        QStringList errors;
+        EXPECT_EQ(numbering::hivas(other,
+                                   QStringLiteral("CALL sp_pirel_foglal(?, 'masik-jel', ?, 600)"),
+                                   {szla, nav1}, errors),
+                  1);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     }
     void masikLeall() {
         if (QSqlDatabase::contains(kMasik)) {
@@ -104,10 +105,9 @@ TEST_F(ReportClaimMessage, TheWorkstationThatLostTheClaimIsToldWhatTheOtherDoes)
             // Written by the root connection: the report state is the
             // service routines' to set.
             QSqlDatabase root = openNamedConnection(QStringLiteral("root_rc"), params);
-            QSqlQuery q(root);
-            ASSERT_TRUE(
-                q.exec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = %1").arg(k)));
-            q.finish();
+            ASSERT_EQ(testdb::errorOf(
+                          root, QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = ?"), {k}),
+                      0);
             root.close();
             root = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("root_rc"));

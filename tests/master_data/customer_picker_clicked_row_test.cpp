@@ -46,7 +46,9 @@ protected:
         Beall = TBeall();
         DbTest::TearDown();
     }
-    static QString cell(const QString& sql) { return sqlStr(sql, QStringLiteral("<nincs>")); }
+    static QString cell(const QString& sql, const QVariantList& values = {}) {
+        return sqlStr(sql, values, QStringLiteral("<nincs>"));
+    }
 };
 
 // Clicks the grid row that shows Name, as the user picks it with the mouse.
