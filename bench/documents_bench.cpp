@@ -93,7 +93,7 @@ qint64 oneDocument(QSqlDatabase db, QSqlQuery& q, QRandomGenerator& rnd) {
             execBound(q, QStringLiteral("CALL sp_sorhozza2(?, ?, '', '', ?, ?, 'N', 0)"),
                       {szla, v.cikkek[rnd.bounded(int(v.cikkek.size()))], i + 1, 100 + i * 10},
                       QStringLiteral("sp_sorhozza2"));
-        execBound(q, QStringLiteral("CALL sp_szlaosszar(?)"), {szla},
+        execBound(q, QStringLiteral("CALL sp_szlaosszar(?)"), QVariantList{szla},
                   QStringLiteral("sp_szlaosszar"));
         QElapsedTimer t;
         t.start();

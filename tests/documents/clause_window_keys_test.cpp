@@ -55,10 +55,12 @@ TEST_F(ClauseWindowKeys, F2OpensTheClauseTextsOfTheFieldTheFocusMovedTo) {
     const int key = piszkozat("S", 1, {{"A1", 1, 1000}});
     Tfrm_Zaradek z(key);
     z.show();
-    QApplication::setActiveWindow(&z);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&z));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
+        // The headless platform gives the activation back to no window when
+        // the clause texts close; a window manager would give it back here.
+        QApplication::setActiveWindow(&z);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&z));
         QWidget* from = z.mezo(QString::fromLatin1(c.from));
         QWidget* to = z.mezo(QString::fromLatin1(c.to));
         ASSERT_TRUE(from && to);
