@@ -47,7 +47,12 @@ QString messageOf(QSqlDatabase db, const Bound& b) {
         clearRowValues(db, variables);
         return QString();
     } catch (const SqlError& e) {
-        return e.message();
+        // The server's own text, without the number the error adds to it.
+        QString text = e.message();
+        const QString number = QStringLiteral(" (%1)").arg(e.number());
+        if (e.number() != 0 && text.endsWith(number))
+            text.chop(number.size());
+        return text;
     }
 }
 
