@@ -254,9 +254,9 @@ TEST_F(LoginSecrets, AFirstPasswordIsADigestOfTheProgramsForm) {
     }
     // Rights that are not fifteen of "I" and "N" are refused too.
     for (const char* jogok : {"NULL", "'iiiiiiiiiiiiiii'", "'IIIIIIIIIIIIII'"})
-        EXPECT_EQ(errorOf(mainDb(),
-                          QStringLiteral("CALL sp_felhasznalo_ment('kata', 'kata', '', 1, ?, '')"),
-                          {QLatin1String(jogok)}),
+        EXPECT_EQ(errorOf(mainDb(), QStringLiteral("CALL sp_felhasznalo_ment('kata', 'kata', '', "
+                                                   "1, %1, '')")
+                                        .arg(QLatin1String(jogok))),
                   1644)
             << jogok;
     EXPECT_EQ(rootText("SELECT COUNT(*) FROM felhasznalo WHERE felhasznalo = 'uj'"), "0");
