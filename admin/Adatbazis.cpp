@@ -464,14 +464,12 @@ QString optionValue(const QString& s) {
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-bool runDump(const QString& program, const QString& profile, const QString& sqlFile,
-             QString& errMsg) {
+Result<void> runDump(const QString& program, const QString& profile, const QString& sqlFile) {
     // QTemporaryFile is created with mode 0600: only the user can read the
     // password, and it is removed when this function returns.
     QTemporaryFile options(QDir::temp().filePath(QStringLiteral("pennar-dump-XXXXXX.cnf")));
     if (!options.open()) {
-        errMsg = QStringLiteral("Az ideiglenes file nem hozható létre.");
-        return false;
+        return Failure(QStringLiteral("Az ideiglenes file nem hozható létre."));
     }
     const TConStr p = conStrParse(profile);
     options.write(("[client]\npassword=" + optionValue(p.jelszo) + "\n").toUtf8());
@@ -494,8 +492,7 @@ bool runDump(const QString& program, const QString& profile, const QString& sqlF
     if (proc.state() != QProcess::NotRunning || proc.error() != QProcess::FailedToStart)
         loop.exec();
     if (proc.error() == QProcess::FailedToStart) {
-        errMsg = QStringLiteral("A mentő program nem indítható: ") + program;
-        return false;
+        return Failure(QStringLiteral("A mentő program nem indítható: ") + program);
     }
     const QString stderrText = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
     // An account that may not read every table, view and trigger (the
@@ -503,24 +500,24 @@ bool runDump(const QString& program, const QString& profile, const QString& sqlF
     static const QRegularExpression noRight(QStringLiteral("\\b(1142|1143|1227|1356)\\b"));
     if (proc.exitCode() != 0 && noRight.match(stderrText).hasMatch()) {
         QFile::remove(sqlFile);
-        errMsg = QStringLiteral("A teljes mentéshez olyan adatbázis-fiók kell, amely minden "
-                                "táblát, nézetet és eseményindítót olvashat (a rendszergazdáé); "
-                                "ez a fiók nem ilyen. A program fiókjával a „Biztonsági mentés "
-                                "készítés” menti el azt, amit a fiók olvashat.\n") +
-                 stderrText.section(QLatin1Char('\n'), 0, 0);
-        return false;
+        return Failure(QStringLiteral("A teljes mentéshez olyan adatbázis-fiók kell, amely minden "
+                                      "táblát, nézetet és eseményindítót olvashat (a "
+                                      "rendszergazdáé); ez a fiók nem ilyen. A program fiókjával "
+                                      "a „Biztonsági mentés készítés” menti el azt, amit a fiók "
+                                      "olvashat.\n") +
+                       stderrText.section(QLatin1Char('\n'), 0, 0));
     }
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
-        errMsg = QStringLiteral("A mentő program hibával állt le (%1).").arg(proc.exitCode());
+        QString errMsg =
+            QStringLiteral("A mentő program hibával állt le (%1).").arg(proc.exitCode());
         if (!stderrText.isEmpty())
             errMsg += QLatin1Char('\n') + stderrText;
-        return false;
+        return Failure(errMsg);
     }
     if (QFileInfo(sqlFile).size() <= 0) {
-        errMsg = QStringLiteral("A mentés üres.");
-        return false;
+        return Failure(QStringLiteral("A mentés üres."));
     }
-    return true;
+    return {};
 }
 
 bool isZip(const QString& fileName) {
@@ -534,20 +531,17 @@ QString sqlNameOf(const QString& fileName) {
 
 } // namespace
 
-bool fullBackup(const QString& program, const QString& profile, const QString& fileName,
-                QString& errMsg) {
+Result<void> fullBackup(const QString& program, const QString& profile, const QString& fileName) {
     const QString sqlFile = isZip(fileName) ? sqlNameOf(fileName) : fileName;
-    if (!runDump(program, profile, sqlFile, errMsg))
-        return false;
+    if (const Result<void> dumped = runDump(program, profile, sqlFile); !dumped.ok())
+        return dumped;
     if (!isZip(fileName))
-        return true;
+        return {};
     const Result<void> zipped = zipOneFile(fileName, sqlFile);
-    if (!zipped.ok()) {
-        errMsg = QStringLiteral("Hiba az archiválás közben\n") + zipped.error();
-        return false;
-    }
+    if (!zipped.ok())
+        return Failure(QStringLiteral("Hiba az archiválás közben\n") + zipped.error());
     QFile::remove(sqlFile);
-    return true;
+    return {};
 }
 
 // ---- edit dialog ----
@@ -931,18 +925,17 @@ bool Tfrm_Adatbazis::teljesMentes(const QString& fileName) {
     const int cur = current();
     if (cur < 0)
         return false;
-    QString err;
     // The message loop runs while the dump program works: the list must not
     // take other commands meanwhile.
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok =
-        fullBackup(dumpProgram(edDump_->text()), rowText(rows_.at(cur).p), fileName, err);
+    const Result<void> saved =
+        fullBackup(dumpProgram(edDump_->text()), rowText(rows_.at(cur).p), fileName);
     QApplication::restoreOverrideCursor();
     setEnabled(true);
-    if (!ok)
-        msgError(QStringLiteral("Hiba: ") + err, this);
-    return ok;
+    if (!saved.ok())
+        msgError(QStringLiteral("Hiba: ") + saved.error(), this);
+    return saved.ok();
 }
 
 void Tfrm_Adatbazis::valaszt() {

@@ -41,10 +41,9 @@ Result<void> zipOneFile(const QString& zipName, const QString& file);
 QString dumpProgram(const QString& stored);
 // Runs the dump program over the profile's database into FileName (zipped
 // when FileName ends in ".zip"). The password reaches the program through a
-// private option file, never its command line. Waits for it; false and
-// ErrMsg when it cannot start, fails, or leaves no result.
-bool fullBackup(const QString& program, const QString& profile, const QString& fileName,
-                QString& errMsg);
+// private option file, never its command line. Waits for it; the failure
+// says why when it cannot start, fails, or leaves no result.
+Result<void> fullBackup(const QString& program, const QString& profile, const QString& fileName);
 // The argument list of the dump program (without the option file).
 QStringList fullBackupArgs(const QString& profile, const QString& resultFile);
 

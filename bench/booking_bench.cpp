@@ -201,16 +201,18 @@ long floorWork(QSqlDatabase& db, long& errors) {
                  QStringLiteral("INSERT INTO floor_fej (szlatip, ugyfel, ugyfel_nev, dat_kiadva) "
                                 "VALUES ('S', ?, 'Vevő', CURDATE())"),
                  what);
-    QString rows;
-    for (int i = 0; i < kLines; ++i)
-        rows += QStringLiteral("%1(?, %2, 'C000001', 'Termék', 1, 100, 100, 27, 127, 1, 27)")
-                    .arg(i ? QStringLiteral(",") : QString())
-                    .arg(i + 1);
+    // Document key and line number of every line, bound.
+    QStringList rows;
+    QVariantList lineValues;
+    for (int i = 0; i < kLines; ++i) {
+        rows << QStringLiteral("(?, ?, 'C000001', 'Termék', 1, 100, 100, 27, 127, 1, 27)");
+        lineValues << 0 << i + 1;
+    }
     QSqlQuery sor(db);
     prepareBound(sor,
                  QStringLiteral("INSERT INTO floor_sor (szla, sor, cikkszam, cikkszam_nev, db, "
                                 "egysar, netto, afa, brutto, afakod, afakulcs) VALUES ") +
-                     rows,
+                     rows.join(QLatin1Char(',')),
                  what);
     QSqlQuery szamlalo(db);
     prepareBound(szamlalo,
@@ -227,7 +229,9 @@ long floorWork(QSqlDatabase& db, long& errors) {
                 throw SqlError::fromQt(db.lastError());
             execPrepared(fej, {1 + int(n % 200)}, what);
             const int key = fej.lastInsertId().toInt();
-            execPrepared(sor, QVariantList(kLines, key), what);
+            for (int i = 0; i < kLines; ++i)
+                lineValues[2 * i] = key;
+            execPrepared(sor, lineValues, what);
             execPrepared(szamlalo, {}, what);
             if (!db.commit())
                 throw SqlError::fromQt(db.lastError());
@@ -435,8 +439,12 @@ int main(int argc, char** argv) {
     std::printf("errors: %ld\n", allErrors);
     {
         QSqlQuery q(admin);
-        q.exec(
-            QStringLiteral("SET GLOBAL innodb_flush_log_at_trx_commit = %1").arg(before.toInt()));
+        try {
+            execBound(q, QStringLiteral("SET GLOBAL innodb_flush_log_at_trx_commit = ?"),
+                      {before.toInt()});
+        } catch (const SqlError& e) {
+            std::printf("the flush setting stays changed: %s\n", e.what());
+        }
     }
     admin.close();
     return allErrors == 0 ? 0 : 1;

@@ -9,13 +9,13 @@
 // it a fresh "pennar_bench_docs" is made from schema/ with 2 000 customers
 // and 20 000 items.
 #include "bench/support/BenchServer.h"
+#include "documents/data/BoundQuery.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlBuilder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
@@ -78,34 +78,31 @@ const Valaszthato& valaszthato() {
 
 // One document as the editor makes it: header, 10 lines, header save's
 // recomputation, booking. Returns the booking's time in nanoseconds.
-qint64 oneDocument(QSqlQuery& q, QRandomGenerator& rnd) {
+// Every value goes bound, as the program sends it; the routines that answer
+// a row are called the way its stores call them.
+qint64 oneDocument(QSqlDatabase db, QSqlQuery& q, QRandomGenerator& rnd) {
     const Valaszthato& v = valaszthato();
     const int ugyfel = v.ugyfelek[size_t(rnd.bounded(int(v.ugyfelek.size())))];
-    if (!q.exec(QStringLiteral("CALL sp_szlafej(%1,'S','N','N','bench',1)").arg(ugyfel)) ||
-        !q.next())
-        qFatal("sp_szlafej: %s", qPrintable(q.lastError().text()));
-    const int szla = q.value(0).toInt();
-    q.finish();
-    for (int i = 0; i < 10; ++i) {
-        // The code goes as a bound value: it comes from the data.
-        try {
+    try {
+        const int szla = docdata::callForInt(db, QStringLiteral("sp_szlafej"), {ugyfel},
+                                             {QStringLiteral("S"), QStringLiteral("N"),
+                                              QStringLiteral("N"), QStringLiteral("bench"), 1});
+        if (szla <= 0)
+            qFatal("sp_szlafej: no document");
+        for (int i = 0; i < 10; ++i)
             execBound(q, QStringLiteral("CALL sp_sorhozza2(?, ?, '', '', ?, ?, 'N', 0)"),
                       {szla, v.cikkek[rnd.bounded(int(v.cikkek.size()))], i + 1, 100 + i * 10},
                       QStringLiteral("sp_sorhozza2"));
-        } catch (const SqlError& e) {
-            qFatal("%s", e.what());
-        }
+        execBound(q, QStringLiteral("CALL sp_szlaosszar(?)"), QVariantList{szla},
+                  QStringLiteral("sp_szlaosszar"));
+        QElapsedTimer t;
+        t.start();
+        if (docdata::callForInt(db, QStringLiteral("sp_konyveles"), {szla}) != 1)
+            qFatal("sp_konyveles: the document was not booked");
+        return t.nsecsElapsed();
+    } catch (const SqlError& e) {
+        qFatal("%s", e.what());
     }
-    if (!q.exec(QStringLiteral("CALL sp_szlaosszar(%1)").arg(szla)))
-        qFatal("sp_szlaosszar: %s", qPrintable(q.lastError().text()));
-    QElapsedTimer t;
-    t.start();
-    if (!q.exec(QStringLiteral("CALL sp_konyveles(%1)").arg(szla)) || !q.next() ||
-        q.value(0).toInt() != 1)
-        qFatal("sp_konyveles: %s", qPrintable(q.lastError().text()));
-    const qint64 ns = t.nsecsElapsed();
-    q.finish();
-    return ns;
 }
 
 void BM_CreateAndBook(benchmark::State& state) {
@@ -118,7 +115,7 @@ void BM_CreateAndBook(benchmark::State& state) {
         QSqlQuery q(db);
         QRandomGenerator rnd(uint(state.thread_index() + 1));
         for (auto _ : state) {
-            bookingNs += oneDocument(q, rnd);
+            bookingNs += oneDocument(db, q, rnd);
             ++docs;
         }
         db.close();

@@ -95,14 +95,16 @@ void setUp() {
 // A draft of N lines of 100 Ft at 27 %, written as one statement.
 int draftWithLines(int n) {
     const int s = szlaLetrehoz(QStringLiteral("S"), 1, false);
-    QString sql = QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
-                                 "egysar, netto, afa, brutto, afakod, afakulcs) VALUES ");
-    for (int i = 1; i <= n; ++i)
-        sql += QStringLiteral("(%1,%2,'A1','Alma %2',1,100,100,27,127,1,27)%3")
-                   .arg(s)
-                   .arg(i)
-                   .arg(i < n ? "," : ";");
-    sqlExec(sql);
+    QStringList rows;
+    QVariantList values;
+    for (int i = 1; i <= n; ++i) {
+        rows << QStringLiteral("(?,?,'A1',?,1,100,100,27,127,1,27)");
+        values << s << i << QStringLiteral("Alma %1").arg(i);
+    }
+    sqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
+                           "egysar, netto, afa, brutto, afakod, afakulcs) VALUES ") +
+                rows.join(QLatin1Char(',')),
+            values);
     return s;
 }
 

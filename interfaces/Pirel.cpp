@@ -139,8 +139,8 @@ void pirelNaploz(int szla, int tipus, const QString& text, const PirelBeallitas&
     onlinedata::OnlineStore().logExchange(szla, tipus, pirelTitokNelkul(text, b));
 }
 
-bool pirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& service,
-               const QByteArray& request, QString& reply, PirelEredmeny* eredmeny) {
+Result<QString> pirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& service,
+                          const QByteArray& request, PirelEredmeny* eredmeny) {
     PirelEredmeny local;
     PirelEredmeny& e = eredmeny ? *eredmeny : local;
     e = PirelEredmeny();
@@ -151,10 +151,8 @@ bool pirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
     e.httpStatus = http.status;
     e.timedOut = http.timedOut;
     e.transportError = http.error;
-    if (!http.complete) {
-        reply = pirelNincsValaszUzenet();
-        return false;
-    }
+    if (!http.complete)
+        return Failure(pirelNincsValaszUzenet());
     e.answered = true;
 
     pirelNaploz(szla, tipus, QString::fromUtf8(request), b);
@@ -163,6 +161,7 @@ bool pirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
     e.valasz = pirelValaszElemez(http.body);
     const PirelValasz& v = e.valasz;
     bool ok = false;
+    QString reply;
     const bool serviceAnswer =
         v.valid && (v.funcCode == QLatin1String("OK") || v.funcCode == QLatin1String("ERROR"));
     if (!serviceAnswer) {
@@ -177,7 +176,9 @@ bool pirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
     }
     if (windowServices().documentListOpen())
         windowServices().refreshDocumentList();
-    return ok;
+    if (!ok)
+        return Failure(reply);
+    return reply;
 }
 
 PirelBeallitas pirelBeallitasAkt() {
@@ -195,11 +196,8 @@ PirelBeallitas pirelBeallitasAkt() {
 }
 
 Result<QString> pirelTokenKer(const PirelBeallitas& b, int szla, PirelEredmeny* eredmeny) {
-    QString reply;
-    if (!pirelKuld(b, PirelToken, szla, QString::fromLatin1(PirelService::TokenExchange),
-                   pirelTokenKeres(b, pirelKozosMost()), reply, eredmeny))
-        return Failure(reply);
-    return reply;
+    return pirelKuld(b, PirelToken, szla, QString::fromLatin1(PirelService::TokenExchange),
+                     pirelTokenKeres(b, pirelKozosMost()), eredmeny);
 }
 
 Result<QString> pirelTokenKer(int szla) {
@@ -212,11 +210,11 @@ QString pirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToke
 
 Result<PirelAdozo> pirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8) {
     PirelEredmeny e;
-    QString reply;
-    const bool ok = pirelKuld(b, PirelAdoszam, -1, QString::fromLatin1(PirelService::QueryTaxpayer),
-                              pirelAdoszamKeres(b, pirelKozosMost(), taxNumber8), reply, &e);
-    if (!ok)
-        return Failure(reply);
+    const Result<QString> sent =
+        pirelKuld(b, PirelAdoszam, -1, QString::fromLatin1(PirelService::QueryTaxpayer),
+                  pirelAdoszamKeres(b, pirelKozosMost(), taxNumber8), &e);
+    if (!sent.ok())
+        return Failure(sent.error());
     const PirelAdozo found = pirelAdozoAdatok(e.valasz);
     if (!found.valid)
         return Failure();
@@ -227,9 +225,10 @@ Result<PirelTranzakcioLista> pirelTranzakcioListaLekerdez(const PirelBeallitas& 
                                                           const QDateTime& from,
                                                           const QDateTime& to) {
     PirelEredmeny e;
-    QString reply;
-    if (!pirelKuld(b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionList),
-                   pirelTranzakcioListaKeres(b, pirelKozosMost(), page, from, to), reply, &e))
-        return Failure(reply);
+    const Result<QString> sent =
+        pirelKuld(b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionList),
+                  pirelTranzakcioListaKeres(b, pirelKozosMost(), page, from, to), &e);
+    if (!sent.ok())
+        return Failure(sent.error());
     return pirelTranzakciok(e.valasz);
 }

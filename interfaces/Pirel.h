@@ -51,12 +51,13 @@ QString pirelNincsFelhasznaloUzenet();
 bool pirelKuldFolyamatban();
 
 // Sends Request to the operation Service and waits for the answer.
-// - No (complete) answer: Reply = the no-answer message, false; nothing is
+// - No (complete) answer: a failure with the no-answer message; nothing is
 //   logged or changed.
-// - An answer: the request and the answer are logged under Tipus and Szla;
-//   Reply = the answer's encodedExchangeToken (empty for other operations);
-//   true exactly when its funcCode is "OK". An answer that is not an XML
-//   document of the service gives false and pirelHibasValaszUzenet.
+// - An answer: the request and the answer are logged under Tipus and Szla.
+//   Its funcCode "OK" gives the answer's encodedExchangeToken (empty for
+//   other operations); any other gives a failure holding that token (mostly
+//   empty: Eredmeny, when given, gets what came back). An answer that is not
+//   an XML document of the service fails with pirelHibasValaszUzenet.
 // - Tipus 2 with a service answer: szla.nav1 = funcCode, szla.trid =
 //   transactionId.
 // - Tipus 3 with an "OK" answer that holds a processing result: szla.nav2 =
@@ -64,8 +65,8 @@ bool pirelKuldFolyamatban();
 //   A "number not unique" answer changes nothing here: only a look at the
 //   invoice the service holds decides (pirelStatuszLekerdez does it).
 // Then the registered list refresh runs. Database errors raise SqlError.
-bool pirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& service,
-               const QByteArray& request, QString& reply, PirelEredmeny* eredmeny = nullptr);
+Result<QString> pirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& service,
+                          const QByteArray& request, PirelEredmeny* eredmeny = nullptr);
 
 // One exchange log row. Text passes through pirelTitokNelkul first.
 void pirelNaploz(int szla, int tipus, const QString& text, const PirelBeallitas& b);

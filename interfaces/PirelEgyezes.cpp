@@ -111,14 +111,13 @@ PirelTartja pirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& 
                                     QString* transactionId) {
     const PirelSzlaKivonat sajat = pirelKivonatSzlabol(szla);
     PirelEredmeny e;
-    QString reply;
-    const bool ok =
+    const Result<QString> sent =
         pirelKuld(b, PirelSzamlaAdat, szla, QString::fromLatin1(PirelService::QueryInvoiceData),
-                  pirelSzlaAdatKeres(b, pirelKozosMost(), sajat.number, false), reply, &e);
-    if (!ok) {
+                  pirelSzlaAdatKeres(b, pirelKozosMost(), sajat.number, false), &e);
+    if (!sent.ok()) {
         leiras = e.answered && e.valasz.valid && !e.valasz.errorCode.isEmpty()
                      ? e.valasz.errorCode + QStringLiteral(": ") + e.valasz.message
-                     : reply;
+                     : sent.error();
         if (leiras.isEmpty())
             leiras = pirelNincsValaszUzenet();
         return PirelTartja::Ismeretlen;

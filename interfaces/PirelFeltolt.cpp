@@ -236,16 +236,17 @@ Result<Feltoltes> feltoltHelyi(const PirelBeallitas& b, int szla,
     if (!pirelKuldesJelol(szla, jel))
         return masikJelenti(szla);
     PirelEredmeny e;
-    QString reply;
-    const bool ok = pirelKuld(
-        b, PirelFeltoltes, szla, QString::fromLatin1(PirelService::ManageInvoice),
-        pirelManageInvoiceKeres(b, pirelKozosMost(), token, operation, invoice), reply, &e);
-    if (!ok && e.answered && e.valasz.funcCode == QLatin1String("ERROR"))
-        reply = e.valasz.errorCode +
-                (e.valasz.message.isEmpty() ? QString() : QStringLiteral(": ") + e.valasz.message);
+    const Result<QString> sent =
+        pirelKuld(b, PirelFeltoltes, szla, QString::fromLatin1(PirelService::ManageInvoice),
+                  pirelManageInvoiceKeres(b, pirelKozosMost(), token, operation, invoice), &e);
     onlinedata::OnlineStore().markAsked(szla);
-    if (!ok)
-        return Failure(reply);
+    if (!sent.ok()) {
+        if (e.answered && e.valasz.funcCode == QLatin1String("ERROR"))
+            return Failure(e.valasz.errorCode + (e.valasz.message.isEmpty()
+                                                     ? QString()
+                                                     : QStringLiteral(": ") + e.valasz.message));
+        return Failure(sent.error());
+    }
     return Feltoltes{};
 }
 
@@ -312,12 +313,11 @@ Result<std::optional<QString>> pirelKorabbiFeltoltes(const PirelBeallitas& b,
             if (it->technicalAnnulment)
                 continue;
             PirelEredmeny e;
-            QString reply;
-            if (!pirelKuld(
-                    b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionStatus),
-                    pirelStatuszKeres(b, pirelKozosMost(), it->transactionId, true), reply, &e)) {
-                return Failure(reply.isEmpty() ? pirelNincsValaszUzenet() : reply);
-            }
+            const Result<QString> sent = pirelKuld(
+                b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionStatus),
+                pirelStatuszKeres(b, pirelKozosMost(), it->transactionId, true), &e);
+            if (!sent.ok())
+                return Failure(sent.error().isEmpty() ? pirelNincsValaszUzenet() : sent.error());
             for (const PirelFeldolgozas& f : pirelFeldolgozasok(e.valasz)) {
                 QByteArray data;
                 if (!base64DecodeBytes(f.originalRequest, data))
@@ -331,20 +331,16 @@ Result<std::optional<QString>> pirelKorabbiFeltoltes(const PirelBeallitas& b,
     }
 }
 
-bool pirelCurlEllenoriz() {
+Result<void> pirelCurlEllenoriz() {
     const QString kovetkezmeny =
         QStringLiteral(", a helyes beállításig ne használja számla kiadásra a programot!");
     // Reporting cannot do without the service's address; the working folder
     // only keeps copies of the reported invoices, and none is kept while it
     // is not set.
-    if (!pirelCimErvenyes(pirelBeallitasAkt().urlTemplate)) {
-        msgError(QStringLiteral("Érvénytelen Curl beállítás") + kovetkezmeny);
-        return false;
-    }
-    if (!tmpFolder().isEmpty() && !QDir().mkpath(tmpFolder())) {
-        msgError(QStringLiteral("Érvénytelen Curl export beállítás") + kovetkezmeny);
-        return false;
-    }
+    if (!pirelCimErvenyes(pirelBeallitasAkt().urlTemplate))
+        return Failure(QStringLiteral("Érvénytelen Curl beállítás") + kovetkezmeny);
+    if (!tmpFolder().isEmpty() && !QDir().mkpath(tmpFolder()))
+        return Failure(QStringLiteral("Érvénytelen Curl export beállítás") + kovetkezmeny);
     windowServices().enableStatusPoll(true);
-    return true;
+    return {};
 }

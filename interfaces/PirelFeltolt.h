@@ -75,9 +75,9 @@ Result<std::optional<QString>> pirelKorabbiFeltoltes(const PirelBeallitas& b,
                                                      const QDateTime& since);
 
 // The start-up check of the client's settings: the service's address must
-// be valid (pirelCimErvenyes, else "Érvénytelen Curl beállítás, ..."), and
-// when a working folder is set, its "Tmp" subfolder, which keeps a copy of
-// every reported invoice, must exist or be made (else "Érvénytelen Curl
-// export beállítás, ..."). Then the main window's status poll is switched on
-// and the result is true.
-bool pirelCurlEllenoriz();
+// be valid (pirelCimErvenyes, else the failure "Érvénytelen Curl beállítás,
+// ..."), and when a working folder is set, its "Tmp" subfolder, which keeps a
+// copy of every reported invoice, must exist or be made (else the failure
+// "Érvénytelen Curl export beállítás, ..."). Then the main window's status
+// poll is switched on. The caller shows a failure.
+Result<void> pirelCurlEllenoriz();

@@ -55,10 +55,10 @@ bool marHelyben(const QString& number, const QString& tax8, bool inbound) {
                              {number, tax8}, 0) > 0;
 }
 
-QString serviceMessage(const PirelEredmeny& e, const QString& reply) {
+QString serviceMessage(const PirelEredmeny& e, const QString& failure) {
     if (e.answered && e.valasz.valid && !e.valasz.errorCode.isEmpty())
         return e.valasz.errorCode + QStringLiteral(": ") + e.valasz.message;
-    return reply.isEmpty() ? pirelNincsValaszUzenet() : reply;
+    return failure.isEmpty() ? pirelNincsValaszUzenet() : failure;
 }
 
 } // namespace
@@ -79,10 +79,11 @@ Result<int> pirelSzlaLetolt(const PirelBeallitas& b, const QString& number,
                             const QString& supplierTax, bool inbound, bool ask, QWidget* owner) {
     const QString tax8 = onlyDigits(supplierTax).left(8);
     PirelEredmeny e;
-    QString reply;
-    if (!pirelKuld(b, PirelSzamlaAdat, -1, QString::fromLatin1(PirelService::QueryInvoiceData),
-                   pirelSzlaAdatKeres(b, pirelKozosMost(), number, inbound, tax8), reply, &e))
-        return Failure(serviceMessage(e, reply));
+    const Result<QString> sent =
+        pirelKuld(b, PirelSzamlaAdat, -1, QString::fromLatin1(PirelService::QueryInvoiceData),
+                  pirelSzlaAdatKeres(b, pirelKozosMost(), number, inbound, tax8), &e);
+    if (!sent.ok())
+        return Failure(serviceMessage(e, sent.error()));
     const PirelElem* result = e.valasz.root.find(QStringLiteral("invoiceDataResult"));
     if (!result)
         return Failure(QStringLiteral("A NAV nem ad vissza számlát ezen a számon: ") + number);
@@ -103,12 +104,11 @@ PirelDigestEredmeny pirelBejovoLetolt(const PirelBeallitas& b, bool ask, int pag
                                       const PirelHaladas& haladas, QWidget* owner) {
     PirelDigestEredmeny out;
     PirelEredmeny e;
-    QString reply;
-    const bool ok =
+    const Result<QString> sent =
         pirelKuld(b, PirelDigest, -1, QString::fromLatin1(PirelService::QueryInvoiceDigest),
-                  pirelDigestKeres(b, pirelKozosMost(), page, from, to, true), reply, &e);
-    if (!ok) {
-        out.msg = serviceMessage(e, reply);
+                  pirelDigestKeres(b, pirelKozosMost(), page, from, to, true), &e);
+    if (!sent.ok()) {
+        out.msg = serviceMessage(e, sent.error());
         return out;
     }
     const PirelDigestLista lista = pirelDigestek(e.valasz);

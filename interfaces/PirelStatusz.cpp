@@ -12,10 +12,11 @@ namespace {
 Result<void> statusAsked(const PirelBeallitas& b, int szla, const QString& transactionId) {
     onlinedata::OnlineStore().markAsked(szla);
     PirelEredmeny e;
-    QString reply;
-    if (!pirelKuld(b, PirelStatusz, szla, QString::fromLatin1(PirelService::QueryTransactionStatus),
-                   pirelStatuszKeres(b, pirelKozosMost(), transactionId), reply, &e))
-        return Failure(reply);
+    const Result<QString> sent =
+        pirelKuld(b, PirelStatusz, szla, QString::fromLatin1(PirelService::QueryTransactionStatus),
+                  pirelStatuszKeres(b, pirelKozosMost(), transactionId), &e);
+    if (!sent.ok())
+        return Failure(sent.error());
     const QList<PirelFeldolgozas> results = pirelFeldolgozasok(e.valasz);
     if (szla > 0)
         if (const PirelUzenet* u = pirelSzamNemEgyediUzenet(results))

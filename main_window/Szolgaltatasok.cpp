@@ -116,7 +116,10 @@ void vestoraOsszes() {
 }
 
 void registerOnlineCommands() {
-    registerMainCommand(ActionId::PirelCurlEllenoriz, [] { pirelCurlEllenoriz(); });
+    registerMainCommand(ActionId::PirelCurlEllenoriz, [] {
+        if (const Result<void> checked = pirelCurlEllenoriz(); !checked.ok())
+            msgError(checked.error());
+    });
     registerMainCommand(ActionId::PirelStatuszLekerdez, pirelStatuszEgy);
     registerMainCommand(ActionId::PirelKuldendoKuld, [] { pirelKuldendoEgy(); });
     registerMainCommand(ActionId::aPirel, [] {

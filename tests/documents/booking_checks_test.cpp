@@ -53,12 +53,12 @@ TEST_F(Konyveles, RefusalsStopBeforeAnyWrite) {
     EXPECT_EQ(sink.lastText(), "A bizonylat nem létezik.");
 
     const int masik = piszkozat("S", 1, {{"A1", 1, 1000}});
-    sqlExec("UPDATE szla SET felhasznalo='masik' WHERE szla=" + k(masik));
+    sqlExec("UPDATE szla SET felhasznalo='masik' WHERE szla=?", {masik});
     Beall.Csaksajat = true;
     EXPECT_FALSE(szlaKonyvel(masik, false));
     EXPECT_EQ(sink.lastText(), "Másik felhasználó bizonylata.");
     EXPECT_FALSE(booked(masik));
-    EXPECT_EQ(queryText("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(masik)),
+    EXPECT_EQ(queryText("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=?", {masik}),
               "");
     Beall.Csaksajat = false;
     EXPECT_TRUE(szlaKonyvel(masik, false));
@@ -87,8 +87,8 @@ TEST_F(Konyveles, FulfilmentMoreThanFifteenDaysFromIssueAsks) {
         TestMsgSink sink;
         sink.answers = {IdNo};
         const int d = piszkozat("S", 1, {{"A1", 1, 1000}});
-        sqlExec("UPDATE szla SET dat_szallhat = dat_kiadva + INTERVAL " + k(e.napok) +
-                " DAY WHERE szla=" + k(d));
+        sqlExec("UPDATE szla SET dat_szallhat = dat_kiadva + INTERVAL ? DAY WHERE szla=?",
+                {e.napok, d});
         EXPECT_EQ(szlaKonyvel(d, false), !e.kerdez) << e.napok;
         EXPECT_EQ(booked(d), !e.kerdez);
         if (e.kerdez) {
@@ -97,13 +97,11 @@ TEST_F(Konyveles, FulfilmentMoreThanFifteenDaysFromIssueAsks) {
             EXPECT_EQ(sink.lastCaption(), "Szabálytalan számla");
             // The booking time is stamped only after every check passed.
             EXPECT_EQ(
-                queryText("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(d)),
-                "");
+                queryText("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=?", {d}), "");
         } else {
             EXPECT_TRUE(sink.shown.isEmpty());
             EXPECT_NE(
-                queryText("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(d)),
-                "");
+                queryText("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=?", {d}), "");
         }
     }
 }
@@ -118,7 +116,7 @@ TEST_F(Konyveles, ChecksAnswerWithoutShowing) {
     const int kesz = piszkozat("S", 1, {{"A1", 1, 1000}});
     spKonyveles(kesz);
     const int ures = piszkozat("S", 1, {});
-    sqlExec("UPDATE szla SET dat_szallhat = dat_kiadva + INTERVAL 20 DAY WHERE szla=" + k(ures));
+    sqlExec("UPDATE szla SET dat_szallhat = dat_kiadva + INTERVAL 20 DAY WHERE szla=?", {ures});
     const int rendes = piszkozat("S", 1, {{"A1", 1, 1000}});
     struct Eset {
         int szla;
@@ -142,7 +140,7 @@ TEST_F(Konyveles, ChecksAnswerWithoutShowing) {
         EXPECT_EQ(kerdesek, e.kerdesek) << e.szla;
     }
     // The checks stamp nothing: the booking time is written by the booking.
-    EXPECT_EQ(queryText("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(rendes)),
+    EXPECT_EQ(queryText("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=?", {rendes}),
               "");
 
     // A voucher with a line of another VAT code: the error comes back, the
@@ -174,7 +172,7 @@ TEST_F(Konyveles, VoucherRules) {
     EXPECT_FALSE(szlaKonyvel(rossz, false));
     EXPECT_EQ(sink.lastText(), "Számviteli bizonylaton csak ATK áfa kódos termék szerepeltethető.");
     const int kartya = piszkozat("D", 1, {{"ATK", 1, 100}});
-    sqlExec("UPDATE szla SET fiztip = 3 WHERE szla=" + k(kartya));
+    sqlExec("UPDATE szla SET fiztip = 3 WHERE szla=?", {kartya});
     EXPECT_FALSE(szlaKonyvel(kartya, false));
     EXPECT_EQ(sink.lastText(),
               "Számviteli bizonylat csak KP, vagy Utalásos fizetési mód lehetséges.");
@@ -192,14 +190,12 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
     QStringList feltoltve;
     bool eredetiHibas = true;
     out_.onPirelKell = [](int) { return true; };
-    out_.onPirelSzlaFeltolt = [&](int szla, QString& uzenet) {
+    out_.onPirelSzlaFeltoltes = [&](int szla) -> Result<Feltoltes> {
         feltoltve << QString::number(szla);
-        if (eredetiHibas && queryText("SELECT szlatip FROM szla WHERE szla=" + k(szla)) == "S") {
-            uzenet = "nincs kapcsolat";
-            return false;
-        }
-        sqlExec("UPDATE szla SET nav1='OK' WHERE szla=" + k(szla));
-        return true;
+        if (eredetiHibas && queryText("SELECT szlatip FROM szla WHERE szla = ?", {szla}) == "S")
+            return Failure("nincs kapcsolat");
+        sqlExec("UPDATE szla SET nav1 = 'OK' WHERE szla = ?", {szla});
+        return Feltoltes{};
     };
     const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
     spKonyveles(s); // booked earlier, never reported
@@ -207,14 +203,14 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
     // The modified invoice fails: nothing is booked, it is marked for retry.
     EXPECT_FALSE(szlaKonyvel(j, false));
     EXPECT_TRUE(sink.lastText().startsWith(
-        "Az eredeti számla (" + queryText("SELECT szlastr FROM szla WHERE szla=" + k(s)) + ")"))
+        "Az eredeti számla (" + queryText("SELECT szlastr FROM szla WHERE szla=?", {s}) + ")"))
         << sink.lastText().toStdString();
     EXPECT_TRUE(sink.lastText().contains("Oka: nincs kapcsolat\r\nEzért ez a bizonylat nincs "
                                          "könyvelve."))
         << sink.lastText().toStdString();
     EXPECT_EQ(feltoltve, QStringList{k(s)});
     EXPECT_FALSE(booked(j));
-    EXPECT_EQ(queryText("SELECT CONCAT(kellpirel, kesz) FROM szla WHERE szla=" + k(s)), "IN");
+    EXPECT_EQ(queryText("SELECT CONCAT(kellpirel, kesz) FROM szla WHERE szla=?", {s}), "IN");
     // Once it gets through, it goes first, then the modifying one.
     eredetiHibas = false;
     feltoltve.clear();
@@ -225,20 +221,16 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
 
 TEST_F(Konyveles, OwnUploadFailureLeavesItBookedAndMarked) {
     TestMsgSink sink;
-    out_.onPirelSzlaFeltolt = [](int, QString& uzenet) {
-        uzenet = "elutasítva";
-        return false;
-    };
+    out_.onPirelSzlaFeltoltes = [](int) -> Result<Feltoltes> { return Failure("elutasítva"); };
     const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
     EXPECT_FALSE(szlaKonyvel(s, true));
-    EXPECT_TRUE(
-        sink.lastText().startsWith("A bizonylat könyvelve, száma: " +
-                                   queryText("SELECT szlastr FROM szla WHERE szla=" + k(s)) +
-                                   ".\r\nA NAV-nak nem sikerült beküldeni. Oka: "
-                                   "elutasítva\r\nA beküldendők között marad"))
+    EXPECT_TRUE(sink.lastText().startsWith(
+        "A bizonylat könyvelve, száma: " + queryText("SELECT szlastr FROM szla WHERE szla=?", {s}) +
+        ".\r\nA NAV-nak nem sikerült beküldeni. Oka: "
+        "elutasítva\r\nA beküldendők között marad"))
         << sink.lastText().toStdString();
     EXPECT_TRUE(booked(s));
-    EXPECT_EQ(queryText("SELECT kesz FROM szla WHERE szla=" + k(s)), "N");
+    EXPECT_EQ(queryText("SELECT kesz FROM szla WHERE szla=?", {s}), "N");
 }
 
 TEST_F(Konyveles, ReportableKindNeedingNoReportIsStillBooked) {
@@ -296,7 +288,7 @@ TEST_F(Konyveles, PreSendCheckDefaultAsksTheAdvanceLinks) {
     });
     EXPECT_TRUE(documentOutput().PirelEllenoriz(s).ok());
     EXPECT_TRUE(lepesek.kesz());
-    EXPECT_EQ(queryInt("SELECT elolegszla FROM szla_sor1 WHERE szla=" + k(s) + " AND sor=2"), e);
+    EXPECT_EQ(queryInt("SELECT elolegszla FROM szla_sor1 WHERE szla=? AND sor=2", {s}), e);
     // Linked lines leave the view: no further window.
     EXPECT_TRUE(documentOutput().PirelEllenoriz(s).ok());
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
@@ -307,12 +299,10 @@ TEST_F(Konyveles, BookAllStopsAtTheFirstFailedCheck) {
     const int a = piszkozat("S", 1, {{"A1", 1, 1}});
     const int b = piszkozat("S", 1, {{"A1", 1, 1}});
     const int c = piszkozat("S", 1, {{"A1", 1, 1}});
-    out_.onPirelEllenoriz = [b](int szla, QString& uzenet) {
-        if (szla == b) {
-            uzenet = "Hiányzó adat";
-            return 3;
-        }
-        return -1;
+    out_.onPirelEllenoriz = [b](int szla) -> Result<void> {
+        if (szla == b)
+            return Failure("Hiányzó adat");
+        return {};
     };
     EXPECT_EQ(bizKonyvelOsszes({a, b, c}), 1);
     EXPECT_EQ(sink.lastText(), "Hiányzó adat");

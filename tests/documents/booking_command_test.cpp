@@ -26,9 +26,9 @@ TEST_F(DocsBookingCommand, BookingBooksTheSelectedDraftOnly) {
     // pre-send check recording which document it was asked about.
     ScriptedOutput out;
     QList<int> checked;
-    out.onPirelEllenoriz = [&checked](int szla, QString&) {
+    out.onPirelEllenoriz = [&checked](int szla) -> Result<void> {
         checked << szla;
-        return -1;
+        return {};
     };
     w.lists().selectView(ViewSzla);
     QTableView* g = w.lists().grid(ViewSzla);

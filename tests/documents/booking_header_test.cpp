@@ -52,10 +52,9 @@ protected:
             QStringLiteral("SELECT CONCAT_WS('|', ugyfel, ugyfel_nev, szla_orsz, szla_varos, "
                            "adoszam, fa, afas, vat, vatszorzo, kedvezmeny, arkat, fiztip, "
                            "fiztip_nev, fizetve, IF(dat_fizetve = CURDATE(), 'ma', "
-                           "COALESCE(dat_fizetve, '-')), DATEDIFF(dat_fizhat, dat_kiadva), "
-                           "tvaros, tadoszam, kellpirel, konyvelve) FROM szla WHERE szla = %1")
-                .arg(key),
-            QString());
+                           "COALESCE(dat_fizetve, '-')), DATEDIFF(dat_fizhat, dat_kiadva), tvaros, "
+                           "tadoszam, kellpirel, konyvelve) FROM szla WHERE szla = ?"),
+            {key}, QString());
     }
 };
 
@@ -95,7 +94,7 @@ TEST_F(BookingHeader, NewHeaderTakesCustomerPaymentCurrencyAndSeller) {
     sqlExec(QStringLiteral("UPDATE tulajdonos SET orszag = 'AT';"));
     const int abroad = DocumentStore().create(header(1), {});
     EXPECT_EQ(
-        sqlStr(QStringLiteral("SELECT kellpirel FROM szla WHERE szla = %1").arg(abroad), QString()),
+        sqlStr(QStringLiteral("SELECT kellpirel FROM szla WHERE szla = ?"), {abroad}, QString()),
         QStringLiteral("N"));
 }
 
@@ -107,9 +106,9 @@ TEST_F(BookingHeader, NewCounterRecordsThePiecesOfItsNumbers) {
     testdb::adminExec(QStringLiteral("CALL szamlalo_keszit('S', 'SA', 2031);"));
     testdb::adminExec(QStringLiteral("CALL szamlalo_keszit('*', 'X', 0);"));
     auto has = [](const char* table, const QString& piece) {
-        return sqlInt(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE lista = 'S' AND harmas = '%2'")
-                          .arg(QLatin1String(table), piece),
-                      -1) == 1;
+        return sqlInt(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE lista = 'S' AND harmas = ?")
+                          .arg(QLatin1String(table)),
+                      {piece}, -1) == 1;
     };
     struct Case {
         QString number;
@@ -161,18 +160,17 @@ TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1), harmas);
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_belso"), -1), belso);
     const QString year = QString::number(QDate::currentDate().year());
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(keys.last()),
-                     QString()),
-              QStringLiteral("SA-S-%1/000013").arg(year));
+    EXPECT_EQ(
+        sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {keys.last()}, QString()),
+        QStringLiteral("SA-S-%1/000013").arg(year));
     // A counter row written without its pieces (darabok 'N') leaves them to
     // the header's trigger: its first number's pieces are there too.
     sqlExec(QStringLiteral("UPDATE beallit SET szlabetu = 'QZ';"));
     testdb::adminExec(QStringLiteral("INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso) "
                                      "VALUES ('S', 'QZ', YEAR(CURDATE()), 0);"));
     const int own = store.createAndBook(header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
-    EXPECT_EQ(
-        sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(own), QString()),
-        QStringLiteral("QZ-S-%1/000001").arg(year));
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {own}, QString()),
+              QStringLiteral("QZ-S-%1/000001").arg(year));
     // Every piece of every number is there.
     EXPECT_EQ(
         testdb::adminInt(QStringLiteral("SELECT COUNT(*) FROM szla s JOIN seq_1_to_20 q "
@@ -193,16 +191,13 @@ TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
 TEST_F(BookingHeader, DocumentNamesAreAmongTheSearchPieces) {
     auto missingNamePieces = [](int fromKey) {
         return testdb::adminInt(
-            QStringLiteral("SELECT COUNT(*) FROM szla s JOIN seq_1_to_100 q "
-                           "ON q.seq <= CHAR_LENGTH(s.ugyfel_nev) - 2 "
-                           "LEFT JOIN kereso_harmas k ON k.lista = 'S' "
-                           "AND k.harmas = LOWER(SUBSTRING(s.ugyfel_nev, q.seq, 3)) "
-                           "LEFT JOIN kereso_belso b ON b.lista = 'S' "
-                           "AND b.harmas = LOWER(SUBSTRING(s.ugyfel_nev, q.seq, 3)) "
-                           "WHERE s.szla >= %1 AND (k.harmas IS NULL "
-                           "OR (q.seq > 1 AND b.harmas IS NULL))")
-                .arg(fromKey),
-            -1);
+            QStringLiteral(
+                "SELECT COUNT(*) FROM szla s JOIN seq_1_to_100 q ON q.seq <= "
+                "CHAR_LENGTH(s.ugyfel_nev) - 2 LEFT JOIN kereso_harmas k ON k.lista = 'S' AND "
+                "k.harmas = LOWER(SUBSTRING(s.ugyfel_nev, q.seq, 3)) LEFT JOIN kereso_belso b ON "
+                "b.lista = 'S' AND b.harmas = LOWER(SUBSTRING(s.ugyfel_nev, q.seq, 3)) WHERE "
+                "s.szla >= ? AND (k.harmas IS NULL OR (q.seq > 1 AND b.harmas IS NULL))"),
+            {fromKey}, -1);
     };
     DocumentStore store;
     // The document list's pieces start empty: what the cases below need is
@@ -222,9 +217,9 @@ TEST_F(BookingHeader, DocumentNamesAreAmongTheSearchPieces) {
         {"a draft's name changed to one no customer has",
          [&] {
              const int key = store.create(header(20), {});
-             sqlExec(QStringLiteral("UPDATE szla SET ugyfel_nev = 'Egyedi Vevő Kft' "
-                                    "WHERE szla = %1;")
-                         .arg(key));
+             sqlExec(
+                 QStringLiteral("UPDATE szla SET ugyfel_nev = 'Egyedi Vevő Kft' WHERE szla = ?"),
+                 {key});
              return key;
          }},
         {"a renamed customer's new name",

@@ -110,14 +110,13 @@ TEST_P(BookingInOneCallCases, StoresWhatADraftBookedAfterwardsStores) {
     EXPECT_EQ(rowOf(linesSql, once).value(0).toInt(), lines.size());
 
     // Both booked and numbered, one after the other, in their series.
-    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla a JOIN szla b ON (b.szla = %2) "
-                                    "WHERE a.szla = %1 AND a.konyvelve = 'I' AND b.konyvelve = "
-                                    "'I' AND b.szlaszam = a.szlaszam + 1 AND a.szlaszam > 0 AND "
-                                    "b.szlabetu = a.szlabetu AND a.szlastr <> b.szlastr;")
-                         .arg(once)
-                         .arg(draft),
-                     -1),
-              1);
+    EXPECT_EQ(
+        sqlInt(QStringLiteral(
+                   "SELECT COUNT(*) FROM szla a JOIN szla b ON (b.szla = ?) WHERE a.szla = ? AND "
+                   "a.konyvelve = 'I' AND b.konyvelve = 'I' AND b.szlaszam = a.szlaszam + 1 AND "
+                   "a.szlaszam > 0 AND b.szlabetu = a.szlabetu AND a.szlastr <> b.szlastr"),
+               {draft, once}, -1),
+        1);
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor1;"), -1), 0);
 
     // The totals worked out by hand; header = sum of its lines and gross =
@@ -127,14 +126,13 @@ TEST_P(BookingInOneCallCases, StoresWhatADraftBookedAfterwardsStores) {
         "szla = %1;");
     EXPECT_EQ(sqlStr(totals.arg(once), QString()), QString::fromLatin1(c.totals));
     EXPECT_EQ(sqlStr(totals.arg(draft), QString()), QString::fromLatin1(c.totals));
-    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla s JOIN vw_szlaosszeg v ON (v.szla "
-                                    "= s.szla) WHERE s.szla IN (%1, %2) AND s.netto = v.netto AND "
-                                    "s.afa = v.afa AND s.brutto = v.brutto AND s.afaft = v.afaft "
-                                    "AND s.brutto = s.netto + s.afa;")
-                         .arg(once)
-                         .arg(draft),
-                     -1),
-              2);
+    EXPECT_EQ(
+        sqlInt(QStringLiteral(
+                   "SELECT COUNT(*) FROM szla s JOIN vw_szlaosszeg v ON (v.szla = s.szla) WHERE "
+                   "s.szla IN (?, ?) AND s.netto = v.netto AND s.afa = v.afa AND s.brutto = "
+                   "v.brutto AND s.afaft = v.afaft AND s.brutto = s.netto + s.afa"),
+               {once, draft}, -1),
+        2);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,8 @@
 
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/SqlError.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 
@@ -39,12 +41,21 @@ bool waitUntil(const std::function<bool()>& cond, int ms = 20000) {
     return cond();
 }
 
-QVariant scalar(QSqlDatabase& db, const QString& sql) {
+// The first value of the first row of SQL on Db, Values bound to its "?" marks.
+QVariant scalar(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(sql))
-        ADD_FAILURE() << q.lastError().text().toStdString();
-    return q.next() ? q.value(0) : QVariant();
+    qsizetype variables = 0;
+    try {
+        variables = execRows(db, q, sql, values, QString());
+    } catch (const SqlError& e) {
+        ADD_FAILURE() << e.what();
+        return {};
+    }
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.clear();
+    clearRowValues(db, variables);
+    return v;
 }
 
 using BookingLockOrder = NumberingDbTest;
@@ -105,10 +116,11 @@ TEST_F(BookingLockOrder, CounterRowIsLockedLastAfterLinesAndTotals) {
     // read of the counter, and it stays there while the row is held.
     const bool waiting = waitUntil([&] {
         return bookerId.load() > 0 &&
-               scalar(watcher, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                              "WHERE id = %1 AND time >= 1 AND info LIKE "
-                                              "'%FROM szlasorszam%FOR UPDATE%'")
-                                   .arg(bookerId.load()))
+               scalar(
+                   watcher,
+                   QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE id = "
+                                  "? AND time >= 1 AND info LIKE '%FROM szlasorszam%FOR UPDATE%'"),
+                   {bookerId.load()})
                        .toInt() == 1;
     });
     EXPECT_TRUE(waiting) << "the booking never waited for the counter row: "
@@ -126,18 +138,18 @@ TEST_F(BookingLockOrder, CounterRowIsLockedLastAfterLinesAndTotals) {
     if (waiting) {
         // Its other work is done already: lines moved, totals written, not
         // yet numbered nor flagged. Net 5 500, VAT 27 % of each line's net.
+        EXPECT_EQ(
+            scalar(watcher, QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE szla = ?"), {key})
+                .toInt(),
+            10);
+        EXPECT_EQ(
+            scalar(watcher, QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?"), {key})
+                .toInt(),
+            0);
         EXPECT_EQ(scalar(watcher,
-                         QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE szla = %1").arg(key))
-                      .toInt(),
-                  10);
-        EXPECT_EQ(scalar(watcher,
-                         QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = %1").arg(key))
-                      .toInt(),
-                  0);
-        EXPECT_EQ(scalar(watcher, QStringLiteral("SELECT CONCAT(netto, '/', afa, '/', brutto, "
-                                                 "'/', szlastr, '/', konyvelve) FROM szla WHERE "
-                                                 "szla = %1")
-                                      .arg(key))
+                         QStringLiteral("SELECT CONCAT(netto, '/', afa, '/', brutto, '/', szlastr, "
+                                        "'/', konyvelve) FROM szla WHERE szla = ?"),
+                         {key})
                       .toString(),
                   QStringLiteral("5500.00/1485.00/6985.00//N"));
     }

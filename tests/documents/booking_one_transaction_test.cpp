@@ -21,8 +21,8 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-int count(const QString& sql) {
-    return sqlInt(sql, -1);
+int count(const QString& sql, const QVariantList& values = {}) {
+    return sqlInt(sql, values, -1);
 }
 
 using BookingOneTransaction = NumberingDbTest;
@@ -47,8 +47,8 @@ TEST_F(BookingOneTransaction, CreatesAndBooksWithLinesTotalsAndNumber) {
     EXPECT_EQ(d->vat.toString(), "743.00");
     EXPECT_EQ(d->gross.toString(), "3493.00");
     EXPECT_EQ(d->version, 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE szla = %1;").arg(key)), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = %1;").arg(key)), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE szla = ?"), {key}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?"), {key}), 0);
     // The booked document is final: a line cannot be added afterwards.
     EXPECT_THROW(store.appendLines(key, {bookingLine(QStringLiteral("A1"), 1, 1)}), SqlError);
 }

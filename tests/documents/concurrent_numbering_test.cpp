@@ -5,6 +5,7 @@
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -106,9 +107,8 @@ TEST_F(SzamozasVerseny, EightWorkstationsOnSeriesWithoutCounters) {
     };
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.nev);
-        sqlExec(QStringLiteral("UPDATE beallit SET szlabetu = '%1', folytsorszam = '%2', "
-                               "ujsorszam = '%3';")
-                    .arg(QString::fromLatin1(e.betu), e.folyt ? "I" : "N", e.uj ? "I" : "N"));
+        sqlExec(QStringLiteral("UPDATE beallit SET szlabetu = ?, folytsorszam = ?, ujsorszam = ?"),
+                {QString::fromLatin1(e.betu), e.folyt ? "I" : "N", e.uj ? "I" : "N"});
         const QString tipusok = QString::fromLatin1(e.tipusok);
         QList<QList<int>> piszkozatok(8);
         int vartHibak = 0;
@@ -122,18 +122,18 @@ TEST_F(SzamozasVerseny, EightWorkstationsOnSeriesWithoutCounters) {
         const QString ora = QStringLiteral("%1-01-02 09:00:00").arg(ev + 1);
         const QStringList hibak =
             parhuzamosan(params, 8, [&](int w, QSqlDatabase& db, QStringList& h) {
-                if (e.jovoEv)
-                    QSqlQuery(db).exec("SET timestamp = UNIX_TIMESTAMP('" + ora + "')");
+                if (e.jovoEv) {
+                    QSqlQuery q(db);
+                    execBound(q, "SET timestamp = UNIX_TIMESTAMP(?)", {ora});
+                }
                 if (e.letrehozas) {
                     for (const QChar t : tipusok)
-                        hivas(
-                            db,
-                            QStringLiteral("CALL sp_szlafej(1, '%1', 'N', 'N', 'teszt', 1)").arg(t),
-                            h);
+                        hivas(db, QStringLiteral("CALL sp_szlafej(1, ?, 'N', 'N', 'teszt', 1)"),
+                              {QString(t)}, h);
                     return;
                 }
                 for (int szla : piszkozatok[w])
-                    hivas(db, "CALL sp_konyveles(" + k(szla) + ")", h);
+                    hivas(db, "CALL sp_konyveles(?)", {szla}, h);
             });
         // The failing bookings fail with their own error and nothing else does.
         EXPECT_EQ(hibak.size(), vartHibak) << hibak.join("\n").toStdString();
@@ -145,7 +145,7 @@ TEST_F(SzamozasVerseny, EightWorkstationsOnSeriesWithoutCounters) {
             vart << szovegek(QString::fromLatin1(s.elotag).replace("{ev}", evStr), 1, s.db,
                              s.szeles);
         vart.sort();
-        EXPECT_EQ(szamok("szlabetu = '" + QString::fromLatin1(e.betu) + "'"), vart);
+        EXPECT_EQ(szamok("szlabetu = ?", {QString::fromLatin1(e.betu)}), vart);
         EXPECT_TRUE(nemNovekvoSorozatok().isEmpty())
             << nemNovekvoSorozatok().join(",").toStdString();
         // A failed booking left its draft a draft without a number.
@@ -169,9 +169,9 @@ TEST_F(SzamozasVerseny, DeliveryNoteNumbersFromEightWorkstations) {
     const QStringList hibak = parhuzamosan(params, 8, [&](int w, QSqlDatabase& db, QStringList& h) {
         QList<int> sajat;
         for (int szla : piszkozatok[w]) {
-            sajat << hivas(db, "CALL sp_szallevszam(" + k(szla) + ")", h);
+            sajat << hivas(db, "CALL sp_szallevszam(?)", {szla}, h);
             // Asked again, the document keeps its number.
-            EXPECT_EQ(hivas(db, "CALL sp_szallevszam(" + k(szla) + ")", h), sajat.last());
+            EXPECT_EQ(hivas(db, "CALL sp_szallevszam(?)", {szla}, h), sajat.last());
         }
         std::lock_guard<std::mutex> l(m);
         kapott << sajat;
@@ -193,8 +193,8 @@ TEST_F(SzamozasVerseny, BookedDocumentIsFinalForAnyClient) {
     const int c = piszkozat("S");
     const int d = piszkozat("S");
     for (int szla : {b, kk, c})
-        ASSERT_EQ(sqlInt("CALL sp_konyveles(" + k(szla) + ")", 0), 1);
-    ASSERT_GT(sqlInt("CALL sp_szlasztorno(" + k(c) + ", 'teszt')", 0), 0);
+        ASSERT_EQ(sqlInt("CALL sp_konyveles(?)", {szla}, 0), 1);
+    ASSERT_GT(sqlInt("CALL sp_szlasztorno(?, 'teszt')", {c}, 0), 0);
     const QString allapot = "SELECT CONCAT_WS('|', szlatip, szlaszam, szlastr, konyvelve, storno, "
                             "ugyfel_nev, vat, vatszorzo, netto, afa, brutto, dat_kiadva, "
                             "(SELECT GROUP_CONCAT(CONCAT(sor, ':', db)) FROM szla_sor l WHERE "
@@ -251,9 +251,9 @@ TEST_F(SzamozasVerseny, BookedDocumentIsFinalForAnyClient) {
         EXPECT_EQ(elutasitva, e.elutasit) << sql.toStdString();
         if (e.elutasit) {
             EXPECT_EQ(sqlStr(allapot.arg(b), QString()), elotte) << sql.toStdString();
-            EXPECT_EQ(sqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szla = " + k(c),
-                             QString()),
-                      "II");
+            EXPECT_EQ(
+                sqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szla = ?", {c}, QString()),
+                "II");
         }
     }
 }
@@ -273,12 +273,12 @@ TEST_F(SzamozasVerseny, HeaderSaveOverAChangedStateIsRefused) {
     EXPECT_FALSE(elso.FejMent());
     EXPECT_EQ(sink.lastText(),
               "A bizonylatot időközben más módosította, a módosítás nem került mentésre.");
-    EXPECT_EQ(sqlStr("SELECT szla_varos FROM szla WHERE szla = " + k(szla), QString()), "Szeged");
+    EXPECT_EQ(sqlStr("SELECT szla_varos FROM szla WHERE szla = ?", {szla}, QString()), "Szeged");
     EXPECT_EQ(elso.findChild<QLineEdit*>("szla_varos")->text(), "Eger");
     // The window that saved goes on saving over its own state.
     masodik.findChild<QLineEdit*>("szla_varos")->setText("Pécs");
     EXPECT_TRUE(masodik.FejMent());
-    EXPECT_EQ(sqlStr("SELECT szla_varos FROM szla WHERE szla = " + k(szla), QString()), "Pécs");
+    EXPECT_EQ(sqlStr("SELECT szla_varos FROM szla WHERE szla = ?", {szla}, QString()), "Pécs");
 }
 
 } // namespace

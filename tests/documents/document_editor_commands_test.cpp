@@ -114,7 +114,7 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
             e.kerdes ? QStringList{"frm_Afa", "frm_Mozgas"} : QStringList{"frm_Mozgas"};
         EXPECT_EQ(ablakok, vart) << e.tip;
         EXPECT_EQ(
-            queryText("SELECT CONCAT(szlatip, fa, konyvelve) FROM szla WHERE szla=" + k(kulcs)),
+            queryText("SELECT CONCAT(szlatip, fa, konyvelve) FROM szla WHERE szla=?", {kulcs}),
             QString::fromLatin1(e.tip) + (e.fordított ? "I" : "N") + "N");
         if (QLatin1String(e.tip) == QLatin1String("B")) {
             EXPECT_EQ(szlaSzamSzoveg(kulcs), "AB-123/2026");
@@ -190,7 +190,7 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     EXPECT_EQ(Decimal::fromVariant(w.fej("brutto")), Decimal(3 * 1270 + 3 * 210));
     EXPECT_EQ(w.bruttoText(), "4 440");
     w.FejMent();
-    EXPECT_DOUBLE_EQ(queryDouble("SELECT brutto FROM szla WHERE szla=" + k(szla)), 4440);
+    EXPECT_DOUBLE_EQ(queryDouble("SELECT brutto FROM szla WHERE szla=?", {szla}), 4440);
 
     // Quantity, price, name and remark of the current line.
     w.setCurrentSor(2);
@@ -215,15 +215,14 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
         return true;
     };
     w.nevAtiras();
-    EXPECT_EQ(
-        queryText(
-            "SELECT CONCAT(db,'|',egysar,'|',afa,'|',cikkszam_nev) FROM szla_sor1 WHERE szla=" +
-            k(szla) + " AND sor=2"),
-        "5.000|300.000000|15.000000|Rövid 'név' \\");
+    EXPECT_EQ(queryText("SELECT CONCAT(db,'|',egysar,'|',afa,'|',cikkszam_nev) FROM szla_sor1 "
+                        "WHERE szla=? AND sor=2",
+                        {szla}),
+              "5.000|300.000000|15.000000|Rövid 'név' \\");
     EXPECT_EQ(Decimal::fromVariant(w.fej("netto")), Decimal(3000 + 1500));
 
     // Moving line 2 up: the line and its serial number go together.
-    sqlExec("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (" + k(szla) + ", 2, 'SN2')");
+    sqlExec("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (?, 2, 'SN2')", {szla});
     w.setCurrentSor(2);
     w.fel();
     EXPECT_EQ(w.currentSor(), 1);
@@ -268,7 +267,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
         w.ujSorok();
         // Customer 3 is foreign and VAT-liable: the item's own VAT code.
         EXPECT_EQ(
-            queryText("SELECT CONCAT(db,'|',egysar,'|',afakod) FROM szla_sor1 WHERE szla=" + k(j)),
+            queryText("SELECT CONCAT(db,'|',egysar,'|',afakod) FROM szla_sor1 WHERE szla=?", {j}),
             "-2.000|1000.000000|1");
     }
     // Advance invoice: " előleg" after the name; the customer's discount.
@@ -288,7 +287,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
         EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
         EXPECT_TRUE(lepesek.kesz());
         EXPECT_EQ(
-            queryText("SELECT CONCAT(cikkszam_nev,'|',egysar) FROM szla_sor1 WHERE szla=" + k(e)),
+            queryText("SELECT CONCAT(cikkszam_nev,'|',egysar) FROM szla_sor1 WHERE szla=?", {e}),
             "Alma előleg|900.000000");
     }
     // Sold by total: 500 gross at 25 % with a net price of 200 gives 2 pieces.
@@ -304,20 +303,20 @@ TEST_F(Mozgas, KindRulesForNewLines) {
             return true;
         };
         w.ujSorok();
-        EXPECT_EQ(queryText("SELECT CONCAT(db,'|',egysar) FROM szla_sor1 WHERE szla=" + k(t)),
+        EXPECT_EQ(queryText("SELECT CONCAT(db,'|',egysar) FROM szla_sor1 WHERE szla=?", {t}),
                   "2.000|200.000000");
     }
     // Reverse charge and a non-VAT-liable foreign document force their codes.
     const int fa = szlaLetrehoz("S", 1, true);
     const int eu = szlaLetrehoz("S", 3, false);
-    sqlExec("UPDATE szla SET afas = 'N' WHERE szla = " + k(eu));
+    sqlExec("UPDATE szla SET afas = 'N' WHERE szla = ?", {eu});
     for (int szla : {fa, eu}) {
         Tfrm_Mozgas w("S", szla);
         w.betolt();
         EXPECT_TRUE(w.SorFelvesz("A1", "Alma", "", 1, 100, false, 1, "", "", ""));
     }
-    EXPECT_EQ(queryInt("SELECT afakod FROM szla_sor1 WHERE szla=" + k(fa)), 21);
-    EXPECT_EQ(queryInt("SELECT afakod FROM szla_sor1 WHERE szla=" + k(eu)), 8);
+    EXPECT_EQ(queryInt("SELECT afakod FROM szla_sor1 WHERE szla=?", {fa}), 21);
+    EXPECT_EQ(queryInt("SELECT afakod FROM szla_sor1 WHERE szla=?", {eu}), 8);
 }
 
 TEST_F(Mozgas, UnknownItemIsCreatedAndCaseDoesNotMatter) {
@@ -331,8 +330,7 @@ TEST_F(Mozgas, UnknownItemIsCreatedAndCaseDoesNotMatter) {
                   "cikkszam WHERE cikkszam='UJ-1'"),
         "Új termék|5.00|db|8471|1 év");
     EXPECT_TRUE(w.SorFelvesz("a1", "alma", "", 1, 100, false, 1, "", "", ""));
-    EXPECT_EQ(queryText("SELECT cikkszam FROM szla_sor1 WHERE szla=" + k(szla) + " AND sor=2"),
-              "A1");
+    EXPECT_EQ(queryText("SELECT cikkszam FROM szla_sor1 WHERE szla=? AND sor=2", {szla}), "A1");
 }
 
 TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
@@ -341,34 +339,33 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
     Tfrm_Mozgas w("S", szla);
     w.betolt();
     // Another step prints the document and sets clauses meanwhile.
-    sqlExec("UPDATE szla SET nyomtatva = 2, penzforgelsz = 'I', onszamla = 'I' WHERE szla=" +
-            k(szla));
+    sqlExec("UPDATE szla SET nyomtatva = 2, penzforgelsz = 'I', onszamla = 'I' WHERE szla=?",
+            {szla});
     w.findChild<QDateEdit*>("teljesites")->setDate(QDate::currentDate().addDays(3));
     w.findChild<QLineEdit*>("szla_varos")->setText("Szeged");
     w.findChild<QLineEdit*>("idoszak_tol")->setText("2026.01.01");
     ASSERT_TRUE(w.FejMent());
     EXPECT_EQ(
         queryText(
-            "SELECT CONCAT(nyomtatva, penzforgelsz, onszamla, konyvelve) FROM szla WHERE szla=" +
-            k(szla)),
+            "SELECT CONCAT(nyomtatva, penzforgelsz, onszamla, konyvelve) FROM szla WHERE szla=?",
+            {szla}),
         "2IIN");
-    EXPECT_EQ(
-        queryText("SELECT CONCAT(szla_varos,'|',honap,'|',DATEDIFF(dat_szallhat, CURDATE())) FROM "
-                  "szla WHERE szla=" +
-                  k(szla)),
-        "Szeged|2026.01.01|3");
+    EXPECT_EQ(queryText("SELECT CONCAT(szla_varos,'|',honap,'|',DATEDIFF(dat_szallhat, CURDATE())) "
+                        "FROM szla WHERE szla=?",
+                        {szla}),
+              "Szeged|2026.01.01|3");
     // A long value of a column survives unchanged.
-    sqlExec("UPDATE szla SET fiztip_nev = 'Átutalás harminc nappal' WHERE szla=" + k(szla));
+    sqlExec("UPDATE szla SET fiztip_nev = 'Átutalás harminc nappal' WHERE szla=?", {szla});
     Tfrm_Mozgas w2("S", szla);
     w2.betolt();
     ASSERT_TRUE(w2.FejMent());
-    EXPECT_EQ(queryText("SELECT fiztip_nev FROM szla WHERE szla=" + k(szla)),
+    EXPECT_EQ(queryText("SELECT fiztip_nev FROM szla WHERE szla=?", {szla}),
               "Átutalás harminc nappal");
     // Booked by another workstation meanwhile: nothing written, read-only.
     spKonyveles(szla);
     w2.findChild<QLineEdit*>("szla_varos")->setText("Eger");
     EXPECT_FALSE(w2.FejMent());
-    EXPECT_EQ(queryText("SELECT szla_varos FROM szla WHERE szla=" + k(szla)), "Szeged");
+    EXPECT_EQ(queryText("SELECT szla_varos FROM szla WHERE szla=?", {szla}), "Szeged");
     w2.torol();
     EXPECT_EQ(w2.allapot(), DocState::Booked);
     // A header without a customer name is refused.
@@ -383,16 +380,16 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
 
 TEST_F(Mozgas, PostRulesOfTheCopy) {
     const int szla = piszkozat("S", 2, {{"A1", 1, 1000}});
-    sqlExec("UPDATE szla SET maganszemely = '', vat = 'HUF', vatszorzo = 7 WHERE szla=" + k(szla));
-    sqlExec("UPDATE szla SET adoszam = '12345' WHERE szla=" + k(szla));
+    sqlExec("UPDATE szla SET maganszemely = '', vat = 'HUF', vatszorzo = 7 WHERE szla=?", {szla});
+    sqlExec("UPDATE szla SET adoszam = '12345' WHERE szla=?", {szla});
     Tfrm_Mozgas w("S", szla);
     w.betolt();
     w.findChild<QLineEdit*>("idoszak_tol")->setText("2026.01.01");
     w.findChild<QLineEdit*>("idoszak_ig")->setText("2026.01.31");
     ASSERT_TRUE(w.FejMent());
     EXPECT_EQ(
-        queryText("SELECT CONCAT(maganszemely,'|',honap,'|',vatszorzo) FROM szla WHERE szla=" +
-                  k(szla)),
+        queryText("SELECT CONCAT(maganszemely,'|',honap,'|',vatszorzo) FROM szla WHERE szla=?",
+                  {szla}),
         "I|2026.01.01 - 2026.01.31|1.000000");
 }
 
@@ -418,9 +415,9 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
     EXPECT_TRUE(editable.findChild<QDateEdit*>("teljesites")->isEnabled());
     editable.findChild<QDateEdit*>("teljesites")->setDate(QDate::currentDate().addDays(-2));
     editable.ment();
-    EXPECT_EQ(queryInt("SELECT DATEDIFF(dat_szallhat, CURDATE()) FROM szla WHERE szla=" + k(kk)),
+    EXPECT_EQ(queryInt("SELECT DATEDIFF(dat_szallhat, CURDATE()) FROM szla WHERE szla=?", {kk}),
               -2);
-    EXPECT_EQ(queryText("SELECT konyvelve FROM szla WHERE szla=" + k(kk)), "I");
+    EXPECT_EQ(queryText("SELECT konyvelve FROM szla WHERE szla=?", {kk}), "I");
 
     const int p = piszkozat("P", 1, {});
     Tfrm_Mozgas proforma("P", p);
@@ -448,7 +445,7 @@ TEST_F(Mozgas, BookingFromTheEditor) {
     EXPECT_EQ(w.allapot(), DocState::Draft);
 
     const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
-    sqlExec("UPDATE szla SET felhasznalo = 'masik' WHERE szla=" + k(s));
+    sqlExec("UPDATE szla SET felhasznalo = 'masik' WHERE szla=?", {s});
     Beall.Rendszergazda = false;
     Tfrm_Mozgas m("S", s);
     m.betolt();
@@ -465,14 +462,14 @@ TEST_F(Mozgas, BookingFromTheEditor) {
 TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {
     const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
     out_.onSzlaNyomtat = [](int szla, bool, bool) {
-        sqlExec("UPDATE szla SET nyomtatva = nyomtatva + 1 WHERE szla=" + QString::number(szla));
+        sqlExec("UPDATE szla SET nyomtatva = nyomtatva + 1 WHERE szla=?", {szla});
     };
     Tfrm_Mozgas w("S", s);
     w.betolt();
     w.nyomtat(true);
     w.nyomtat(true);
     w.bezar();
-    EXPECT_EQ(queryInt("SELECT nyomtatva FROM szla WHERE szla=" + k(s)), 2);
+    EXPECT_EQ(queryInt("SELECT nyomtatva FROM szla WHERE szla=?", {s}), 2);
 }
 
 TEST_F(Mozgas, ClausesSurviveTheNextSave) {
@@ -502,9 +499,8 @@ TEST_F(Mozgas, ClausesSurviveTheNextSave) {
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
     EXPECT_TRUE(lepesek.kesz());
     w.bezar();
-    EXPECT_EQ(
-        queryText("SELECT CONCAT(penzforgelsz,'|',reklam_papir) FROM szla WHERE szla=" + k(s)),
-        "I|12.50");
+    EXPECT_EQ(queryText("SELECT CONCAT(penzforgelsz,'|',reklam_papir) FROM szla WHERE szla=?", {s}),
+              "I|12.50");
     // A booked document's clauses cannot be saved.
     spKonyveles(s);
     Tfrm_Zaradek z(s);
@@ -526,9 +522,9 @@ TEST_F(Mozgas, CopyOfTheCurrentInvoice) {
     ASSERT_GT(uj, s);
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
     EXPECT_TRUE(lepesek.kesz());
-    EXPECT_EQ(queryText("SELECT CONCAT(szlatip, konyvelve, eredeti) FROM szla WHERE szla=" + k(uj)),
+    EXPECT_EQ(queryText("SELECT CONCAT(szlatip, konyvelve, eredeti) FROM szla WHERE szla=?", {uj}),
               "SN0");
-    EXPECT_EQ(queryText("SELECT db FROM szla_sor1 WHERE szla=" + k(uj)), "2");
+    EXPECT_EQ(queryText("SELECT db FROM szla_sor1 WHERE szla=?", {uj}), "2");
     const int w = szlaMasol(s, "W", -1);
     EXPECT_EQ(szlaUjMasolat(w), -1);
     EXPECT_EQ(sink.lastText(), "Érvénytelenítő okirat nem másolható, használd az eredetit.");
@@ -570,7 +566,7 @@ TEST_F(Mozgas, FiveHundredLinesOpenAndSaveInTheSameStatements) {
     const qint64 few = openAndSave(small, 5);
     const qint64 many = openAndSave(large, 500);
     EXPECT_EQ(few, many);
-    EXPECT_EQ(queryText("SELECT brutto FROM szla WHERE szla=" + k(large)), "63500");
+    EXPECT_EQ(queryText("SELECT brutto FROM szla WHERE szla=?", {large}), "63500");
 }
 
 // Quantity dialog: the program's decimal mark only on OK; Ctrl+Enter takes
@@ -670,8 +666,8 @@ TEST_F(Mozgas, TypedValuesFitTheirColumns) {
     kedv->clear();
     QTest::keyClicks(kedv, "1x2,5");
     ASSERT_TRUE(w.FejMent());
-    EXPECT_EQ(queryInt("SELECT CHAR_LENGTH(szla_varos) FROM szla WHERE szla=" + k(s)), 50);
-    EXPECT_DOUBLE_EQ(queryDouble("SELECT kedvezmeny FROM szla WHERE szla=" + k(s)), 12.5);
+    EXPECT_EQ(queryInt("SELECT CHAR_LENGTH(szla_varos) FROM szla WHERE szla=?", {s}), 50);
+    EXPECT_DOUBLE_EQ(queryDouble("SELECT kedvezmeny FROM szla WHERE szla=?", {s}), 12.5);
     Tfrm_Zaradek z(s);
     EXPECT_EQ(qobject_cast<QLineEdit*>(z.mezo("bekezdes_pontja"))->maxLength(), 10);
 }
@@ -681,7 +677,7 @@ TEST_F(Mozgas, PaymentTypeChoice) {
     Forgatokonyv fk;
     // Customer 2 pays cash: the new document is paid at once.
     const int s = piszkozat("S", 2, {{"A1", 1, 1000}});
-    EXPECT_EQ(queryText("SELECT CONCAT(fizetve,'|',penzfizetve) FROM szla WHERE szla=" + k(s)),
+    EXPECT_EQ(queryText("SELECT CONCAT(fizetve,'|',penzfizetve) FROM szla WHERE szla=?", {s}),
               "I|1270.00");
     Tfrm_Mozgas w("S", s);
     w.betolt();
@@ -697,9 +693,10 @@ TEST_F(Mozgas, PaymentTypeChoice) {
     w.fiztipValaszt();
     EXPECT_EQ(sink.lastText(), "Módosítsam a számla megjegyzést is?");
     w.bezar();
-    EXPECT_EQ(queryText("SELECT CONCAT(fiztip,'|',fiztip_nev,'|',fizetve,'|',penzfizetve,'|',"
-                        "DATEDIFF(dat_fizhat, CURDATE()),'|',megjegyzes) FROM szla WHERE szla=" +
-                        k(s)),
+    EXPECT_EQ(queryText("SELECT "
+                        "CONCAT(fiztip,'|',fiztip_nev,'|',fizetve,'|',penzfizetve,'|',DATEDIFF(dat_"
+                        "fizhat, CURDATE()),'|',megjegyzes) FROM szla WHERE szla=?",
+                        {s}),
               "2|Átutalás|N|0.00|8|Utalás 8 napon belül");
 }
 
@@ -717,7 +714,7 @@ TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
     EXPECT_EQ(szlaJovairas(draft), -1);
     EXPECT_EQ(sink.lastText(), "Könyveletlen számlából nem készíthető jóváírás.");
     const int p = piszkozat("P", 1, {{"A1", 1, 1000}});
-    sqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + k(p));
+    sqlExec("UPDATE szla SET konyvelve='I' WHERE szla=?", {p});
     EXPECT_EQ(szlaJovairas(p), -1);
     EXPECT_EQ(sink.lastText(), "Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\").");
     spKonyveles(draft);
@@ -725,11 +722,10 @@ TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
     const int j = szlaJovairas(draft);
     ASSERT_GT(j, 0);
     EXPECT_TRUE(lepesek.kesz());
-    EXPECT_EQ(
-        queryText("SELECT CONCAT(szlatip, eredeti, '|', db) FROM szla JOIN szla_sor1 USING (szla) "
-                  "WHERE szla=" +
-                  k(j)),
-        "J" + k(draft) + "|-1.000");
+    EXPECT_EQ(queryText("SELECT CONCAT(szlatip, eredeti, '|', db) FROM szla JOIN szla_sor1 USING "
+                        "(szla) WHERE szla=?",
+                        {j}),
+              "J" + k(draft) + "|-1.000");
     // A second one asks first; No makes nothing.
     sink.answers = {IdNo};
     EXPECT_EQ(szlaJovairas(draft), -1);
@@ -749,7 +745,7 @@ TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
     EXPECT_TRUE(lepesek.kesz());
     EXPECT_EQ(
         queryText(
-            "SELECT CONCAT(szlatip, elozmenynelkul, eredetistr, modositdb) FROM szla WHERE szla=" +
-            k(n)),
+            "SELECT CONCAT(szlatip, elozmenynelkul, eredetistr, modositdb) FROM szla WHERE szla=?",
+            {n}),
         "JIABC-11");
 }

@@ -49,13 +49,12 @@ TEST_F(EditorHeader, TypedTextNullsAndUndecidedFlagsRoundTrip) {
     TestMsgSink sink;
     const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
-    const QString k = QString::number(szla);
     // An older row: NULL texts and date, flags that are neither "I" nor
     // "N", a foreign account that the bank mask cannot hold.
     sqlExec("UPDATE szla SET megjegyzes = NULL, mozgaz = NULL, hmegj = NULL, dat_eloleg = NULL, "
-            "vanfizetendo = '', maganszemely = '', kedvezmeny = 12.5, "
-            "bankszamla = 'DE89 3704 0044 0532 0130 00' WHERE szla = " +
-            k);
+            "vanfizetendo = '', maganszemely = '', kedvezmeny = 12.5, bankszamla = 'DE89 3704 0044 "
+            "0532 0130 00' WHERE szla = ?",
+            {szla});
     const QString rendeles = QStringLiteral("x'); DROP TABLE szla;--");
     const QString szerzodes = QStringLiteral("\\\"ő\" %s <vat>");
     {
@@ -68,12 +67,12 @@ TEST_F(EditorHeader, TypedTextNullsAndUndecidedFlagsRoundTrip) {
         typeInto(w.findChild<QLineEdit*>("szla_varos"), QStringLiteral("Győr"));
         ASSERT_TRUE(w.FejMent()) << sink.lastText().toStdString();
     }
-    EXPECT_EQ(queryCell("SELECT rendelesszam FROM szla WHERE szla = " + k), rendeles);
-    EXPECT_EQ(queryCell("SELECT szerzodesszam FROM szla WHERE szla = " + k), szerzodes);
+    EXPECT_EQ(queryCell("SELECT rendelesszam FROM szla WHERE szla = ?", {szla}), rendeles);
+    EXPECT_EQ(queryCell("SELECT szerzodesszam FROM szla WHERE szla = ?", {szla}), szerzodes);
     EXPECT_EQ(queryCell("SELECT CONCAT_WS('|', szla_varos, bankszamla, kedvezmeny, vanfizetendo, "
                         "maganszemely, megjegyzes IS NULL, mozgaz IS NULL, hmegj IS NULL, "
-                        "dat_eloleg IS NULL) FROM szla WHERE szla = " +
-                        k),
+                        "dat_eloleg IS NULL) FROM szla WHERE szla = ?",
+                        {szla}),
               "Győr|DE89 3704 0044 0532 0130 00|12.50||N|1|1|1|1");
     EXPECT_EQ(queryCell("SELECT COUNT(*) FROM szla"), "1");
 
@@ -96,8 +95,8 @@ TEST_F(EditorHeader, TypedTextNullsAndUndecidedFlagsRoundTrip) {
     // typed; the untouched reference stays NULL.
     typeInto(again.findChild<QPlainTextEdit*>("megjegyzes"), QStringLiteral("'a'\n\"b\"\\"));
     ASSERT_TRUE(again.FejMent());
-    EXPECT_EQ(queryCell("SELECT megjegyzes FROM szla WHERE szla = " + k), "'a'\n\"b\"\\");
-    EXPECT_EQ(queryCell("SELECT mozgaz IS NULL FROM szla WHERE szla = " + k), "1");
+    EXPECT_EQ(queryCell("SELECT megjegyzes FROM szla WHERE szla = ?", {szla}), "'a'\n\"b\"\\");
+    EXPECT_EQ(queryCell("SELECT mozgaz IS NULL FROM szla WHERE szla = ?", {szla}), "1");
 }
 
 TEST_F(EditorHeader, AnotherWorkstationsChangeInBetweenIsKept) {
@@ -116,8 +115,7 @@ TEST_F(EditorHeader, AnotherWorkstationsChangeInBetweenIsKept) {
     EXPECT_FALSE(w.FejMent());
     EXPECT_EQ(sink.lastText(),
               "A bizonylatot időközben más módosította, a módosítás nem került mentésre.");
-    EXPECT_EQ(queryCell("SELECT megjegyzes FROM szla WHERE szla = " + QString::number(szla)),
-              "másé");
+    EXPECT_EQ(queryCell("SELECT megjegyzes FROM szla WHERE szla = ?", {szla}), "másé");
     // The typed text stays in the window.
     EXPECT_EQ(w.findChild<QPlainTextEdit*>("megjegyzes")->toPlainText(), "enyém");
 }

@@ -41,9 +41,9 @@ protected:
         DbTest::TearDown();
     }
     static void beallit(bool folyt, bool uj) {
-        sqlExec(QStringLiteral("UPDATE beallit SET szlabetu = 'SA', folytsorszam = '%1', "
-                               "ujsorszam = '%2';")
-                    .arg(folyt ? "I" : "N", uj ? "I" : "N"));
+        sqlExec(
+            QStringLiteral("UPDATE beallit SET szlabetu = 'SA', folytsorszam = ?, ujsorszam = ?"),
+            {folyt ? "I" : "N", uj ? "I" : "N"});
     }
     static QString k(int n) { return QString::number(n); }
     QString ev;
@@ -67,10 +67,8 @@ TEST_F(Szamozas, NumberTextOfEveryKindUnderTheSeriesSettings) {
     };
     for (const Eset& e : esetek) {
         beallit(e.folyt, e.uj);
-        EXPECT_EQ(testdb::adminStr(QStringLiteral("SELECT fn_szlaszam(%1, '%2', 'SA', CURDATE());")
-                                       .arg(e.szam)
-                                       .arg(e.tip),
-                                   QString()),
+        EXPECT_EQ(testdb::adminStr(QStringLiteral("SELECT fn_szlaszam(?, ?, 'SA', CURDATE())"),
+                                   {e.szam, e.tip}, QString()),
                   QString::fromLatin1(e.vart).replace("{ev}", ev))
             << e.tip << " folyt=" << e.folyt << " uj=" << e.uj;
     }
@@ -84,7 +82,7 @@ TEST_F(Szamozas, EveryKindBookedFromFourWorkstationsAtOnce) {
     const QStringList letrehozott = {"P", "A"};
     for (const bool folyt : {false, true}) {
         beallit(folyt, false);
-        sqlExec(QStringLiteral("UPDATE beallit SET szlabetu = '%1';").arg(folyt ? "FS" : "KS"));
+        sqlExec(QStringLiteral("UPDATE beallit SET szlabetu = ?"), {folyt ? "FS" : "KS"});
         const QString betu = folyt ? "FS" : "KS";
         // Three drafts of each booked kind per workstation.
         QList<QList<int>> piszkozatok(4);
@@ -96,13 +94,11 @@ TEST_F(Szamozas, EveryKindBookedFromFourWorkstationsAtOnce) {
             parhuzamosan(params, 4, [&](int w, QSqlDatabase& db, QStringList& h) {
                 int i = 0;
                 for (int szla : piszkozatok[w]) {
-                    EXPECT_EQ(hivas(db, "CALL sp_konyveles(" + k(szla) + ")", h), 1);
+                    EXPECT_EQ(hivas(db, "CALL sp_konyveles(?)", {szla}, h), 1);
                     // The kinds numbered at creation come in between.
                     if (++i % 4 == 0)
-                        hivas(db,
-                              QStringLiteral("CALL sp_szlafej(1, '%1', 'N', 'N', 'teszt', 1)")
-                                  .arg(letrehozott[(w + i) % 2]),
-                              h);
+                        hivas(db, QStringLiteral("CALL sp_szlafej(1, ?, 'N', 'N', 'teszt', 1)"),
+                              {letrehozott[(w + i) % 2]}, h);
                 }
             });
         EXPECT_TRUE(hibak.isEmpty()) << hibak.join("\n").toStdString();
@@ -119,7 +115,7 @@ TEST_F(Szamozas, EveryKindBookedFromFourWorkstationsAtOnce) {
         // workstations 0 and 2 make proformas, 1 and 3 offers.
         vart << szovegek(betu + "-P-" + y, 1, 12) << szovegek(betu + "-A-" + y, 1, 12);
         vart.sort();
-        EXPECT_EQ(szamok("szlabetu = '" + betu + "'"), vart) << "folyt=" << folyt;
+        EXPECT_EQ(szamok("szlabetu = ?", {betu}), vart) << "folyt=" << folyt;
         EXPECT_TRUE(nemNovekvoSorozatok().isEmpty());
     }
 }
@@ -134,10 +130,9 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
     QList<int> kuldott;
     ScriptedOutput out;
     out.onPirelKell = [](int) { return true; };
-    out.onPirelSzlaFeltolt = [&kuldott](int szla, QString& uzenet) {
+    out.onPirelSzlaFeltoltes = [&kuldott](int szla) -> Result<Feltoltes> {
         kuldott << szla;
-        uzenet = "Nincs kapcsolat a szolgáltatással.";
-        return false;
+        return Failure("Nincs kapcsolat a szolgáltatással.");
     };
     // Each cancelling document opens in the editor; the user closes it.
     QStringList ablakok;
@@ -149,18 +144,17 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
     lepesek.add(QStringLiteral("frm_Mozgas"), bezar);
     lepesek.start();
     const int s = piszkozat("S");
-    ASSERT_EQ(sqlInt("CALL sp_konyveles(" + k(s) + ")", 0), 1);
-    sqlExec("UPDATE szla SET kellpirel = 'I', nav1 = 'OK', nav2 = 'DONE' WHERE szla = " + k(s));
+    ASSERT_EQ(sqlInt("CALL sp_konyveles(?)", {s}, 0), 1);
+    sqlExec("UPDATE szla SET kellpirel = 'I', nav1 = 'OK', nav2 = 'DONE' WHERE szla = ?", {s});
     const int w = szlaSztornoz(s);
     ASSERT_GT(w, 0);
     EXPECT_EQ(sqlStr("SELECT CONCAT(szlatip, '|', konyvelve, '|', szlastr, '|', eredeti) FROM szla "
-                     "WHERE szla = " +
-                         k(w),
-                     QString()),
+                     "WHERE szla = ?",
+                     {w}, QString()),
               "W|I|SA-W-" + ev + "/000001|" + k(s));
-    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor WHERE szla = " + k(w) + " AND db = -2", 0), 1);
-    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(w), -1), 0);
-    EXPECT_EQ(sqlStr("SELECT CONCAT(storno, teljesult, fizetve) FROM szla WHERE szla = " + k(s),
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor WHERE szla = ? AND db = -2", {w}, 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {w}, -1), 0);
+    EXPECT_EQ(sqlStr("SELECT CONCAT(storno, teljesult, fizetve) FROM szla WHERE szla = ?", {s},
                      QString()),
               "III");
     EXPECT_EQ(kuldott, QList<int>{w});
@@ -180,8 +174,8 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
     // The invoice was never reported either: it goes first, and both wait.
     kuldott.clear();
     const int s2 = piszkozat("S");
-    sqlInt("CALL sp_konyveles(" + k(s2) + ")", 0);
-    sqlExec("UPDATE szla SET kellpirel = 'I' WHERE szla = " + k(s2));
+    sqlInt("CALL sp_konyveles(?)", {s2}, 0);
+    sqlExec("UPDATE szla SET kellpirel = 'I' WHERE szla = ?", {s2});
     lepesek.add(QStringLiteral("frm_Mozgas"), bezar);
     const int w2 = szlaSztornoz(s2);
     EXPECT_EQ(ablakok, (QStringList{"frm_Mozgas", "frm_Mozgas"}));
@@ -189,12 +183,12 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
     // Both are booked and the message says so, with both numbers.
     EXPECT_TRUE(sink.lastText().startsWith(
         "Mindkét bizonylat könyvelve: SA-W-" + ev + "/000002 és az eredeti számla " +
-        sqlStr("SELECT szlastr FROM szla WHERE szla = " + k(s2), QString()) + "."))
+        sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {s2}, QString()) + "."))
         << sink.lastText().toStdString();
     EXPECT_TRUE(sink.lastText().contains("Mindkettő a beküldendők között vár"));
     EXPECT_EQ(sqlStr("SELECT GROUP_CONCAT(szla ORDER BY szla) FROM vw_pirelkuldendo", QString()),
               QStringList({k(w), k(s2), k(w2)}).join(","));
-    EXPECT_EQ(sqlStr("SELECT szlastr FROM szla WHERE szla = " + k(w2), QString()),
+    EXPECT_EQ(sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {w2}, QString()),
               "SA-W-" + ev + "/000002");
 
     // A second cancel of the same invoice changes nothing.

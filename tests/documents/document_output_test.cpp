@@ -134,17 +134,17 @@ TEST_F(EditorOutputTest, EditorCommandsReachTheInstalledOutput) {
 TEST_F(EditorOutputTest, DeliveryNoteCommandNumbersTheDocumentBeforeItPrints) {
     RecordingOutput out;
     const int k = draft("N");
-    ASSERT_EQ(sqlInt(QStringLiteral("SELECT szallev FROM szla WHERE szla=%1;").arg(k), -1), 0);
+    ASSERT_EQ(sqlInt(QStringLiteral("SELECT szallev FROM szla WHERE szla=?"), {k}, -1), 0);
     Tfrm_Mozgas w(QStringLiteral("N"), k);
     w.betolt();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     clickCommand(w, "aSzallevNyom");
-    const int szam = sqlInt(QStringLiteral("SELECT szallev FROM szla WHERE szla=%1;").arg(k), -1);
+    const int szam = sqlInt(QStringLiteral("SELECT szallev FROM szla WHERE szla=?"), {k}, -1);
     EXPECT_GT(szam, 0);
     // A second print keeps the number.
     clickCommand(w, "aSzallevNyom");
-    EXPECT_EQ(sqlInt(QStringLiteral("SELECT szallev FROM szla WHERE szla=%1;").arg(k), -1), szam);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT szallev FROM szla WHERE szla=?"), {k}, -1), szam);
     EXPECT_EQ(out.calls, (QStringList{QStringLiteral("SzallevNyomtat(%1,1)").arg(k),
                                       QStringLiteral("SzallevNyomtat(%1,1)").arg(k)}));
     w.bezar();

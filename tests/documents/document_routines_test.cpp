@@ -36,21 +36,23 @@ TEST_F(Eljarasok, NewHeaderCarriesCustomerSellerAndItsOwnKey) {
     const int k2 = szlaLetrehoz(QStringLiteral("S"), 3, false);
     ASSERT_GT(k1, 0);
     EXPECT_EQ(k2, k1 + 1);
-    EXPECT_EQ(queryText(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',szla_varos,'|',adoszam,'|',"
-                                       "tvaros,'|',tadoszam,'|',konyvelve,'|',felhasznalo,'|',"
-                                       "fiztip_nev,'|',vat) FROM szla WHERE szla=%1")
-                            .arg(k1)),
-              QStringLiteral("Alfa Kft|Budapest|12345678-2-41|Győr|11111111-2-42|N|teszt|"
-                             "Átutalás|HUF"));
+    EXPECT_EQ(
+        queryText(QStringLiteral(
+                      "SELECT "
+                      "CONCAT(ugyfel_nev,'|',szla_varos,'|',adoszam,'|',tvaros,'|',tadoszam,'|',"
+                      "konyvelve,'|',felhasznalo,'|',fiztip_nev,'|',vat) FROM szla WHERE szla=?"),
+                  {k1}),
+        QStringLiteral("Alfa Kft|Budapest|12345678-2-41|Győr|11111111-2-42|N|teszt|"
+                       "Átutalás|HUF"));
     // Transfer: due in 8 days, not paid.
     EXPECT_EQ(
-        queryInt(QStringLiteral("SELECT DATEDIFF(dat_fizhat, dat_kiadva) FROM szla WHERE szla=%1")
-                     .arg(k1)),
+        queryInt(QStringLiteral("SELECT DATEDIFF(dat_fizhat, dat_kiadva) FROM szla WHERE szla=?"),
+                 {k1}),
         8);
-    EXPECT_EQ(queryText(QStringLiteral("SELECT fizetve FROM szla WHERE szla=%1").arg(k1)), "N");
+    EXPECT_EQ(queryText(QStringLiteral("SELECT fizetve FROM szla WHERE szla=?"), {k1}), "N");
     // Reverse charge makes the document not VAT-liable.
     const int fa = szlaLetrehoz(QStringLiteral("S"), 1, true);
-    EXPECT_EQ(queryText(QStringLiteral("SELECT CONCAT(fa, afas) FROM szla WHERE szla=%1").arg(fa)),
+    EXPECT_EQ(queryText(QStringLiteral("SELECT CONCAT(fa, afas) FROM szla WHERE szla=?"), {fa}),
               "IN");
 }
 
@@ -67,7 +69,7 @@ TEST_F(Eljarasok, NumbersComeAtBookingForInvoicesAndAtCreationForOffers) {
     EXPECT_EQ(szlaPdfNev(s, true), "SA-S-" + ev + "-000001");
     // A second booking call changes nothing and says so.
     EXPECT_FALSE(spKonyveles(s));
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(s)), 1);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla=?", {s}), 1);
 }
 
 TEST_F(Eljarasok, LinesAndTotalsFromTheProcedures) {
@@ -76,75 +78,67 @@ TEST_F(Eljarasok, LinesAndTotalsFromTheProcedures) {
     EXPECT_EQ(szlaSorHozza(k, 1, "A1", "O'Neil \\ alma", "N", 2, 1000, 0, "m"), 1);
     EXPECT_EQ(szlaSorHozza(k, 3, "B2", "", "N", 3, 200, 0, ""), 2);
     EXPECT_EQ(szlaSorHozza(k, 0, "A1", "", "N", *Decimal::parse("0.5"), 100, 0, ""), 3);
-    EXPECT_EQ(queryText("SELECT cikkszam_nev FROM szla_sor1 WHERE szla=" + QString::number(k) +
-                        " AND sor=1"),
+    EXPECT_EQ(queryText("SELECT cikkszam_nev FROM szla_sor1 WHERE szla=? AND sor=1", {k}),
               "O'Neil \\ alma");
     // Empty name: the item's; code 0: the item's code and rate.
-    EXPECT_EQ(
-        queryText("SELECT CONCAT(cikkszam_nev,'|',afakod,'|',afakulcs) FROM szla_sor1 WHERE szla=" +
-                  QString::number(k) + " AND sor=2"),
-        "Könyv|3|5.00");
+    EXPECT_EQ(queryText("SELECT CONCAT(cikkszam_nev,'|',afakod,'|',afakulcs) FROM szla_sor1 WHERE "
+                        "szla=? AND sor=2",
+                        {k}),
+              "Könyv|3|5.00");
     // Per unit: afa = price * rate / 100. Header totals are the sums of the
     // line amounts: net = qty * price, VAT of the line's net, each in whole
     // forints (0.5 * 100 at 27 %: 50 + 13.5 -> 14 = 64).
-    EXPECT_DOUBLE_EQ(
-        queryDouble("SELECT afa FROM szla_sor1 WHERE szla=" + QString::number(k) + " AND sor=2"),
-        10);
-    EXPECT_DOUBLE_EQ(queryDouble("SELECT netto FROM szla WHERE szla=" + QString::number(k)),
-                     2000 + 600 + 50);
-    EXPECT_DOUBLE_EQ(queryDouble("SELECT brutto FROM szla WHERE szla=" + QString::number(k)),
-                     2540 + 630 + 64);
-    EXPECT_DOUBLE_EQ(queryDouble("SELECT afaft FROM szla WHERE szla=" + QString::number(k)),
-                     540 + 30 + 14);
+    EXPECT_DOUBLE_EQ(queryDouble("SELECT afa FROM szla_sor1 WHERE szla=? AND sor=2", {k}), 10);
+    EXPECT_DOUBLE_EQ(queryDouble("SELECT netto FROM szla WHERE szla=?", {k}), 2000 + 600 + 50);
+    EXPECT_DOUBLE_EQ(queryDouble("SELECT brutto FROM szla WHERE szla=?", {k}), 2540 + 630 + 64);
+    EXPECT_DOUBLE_EQ(queryDouble("SELECT afaft FROM szla WHERE szla=?", {k}), 540 + 30 + 14);
 }
 
 TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
     const int k = piszkozat("S", 1, {{"A1", 1, 1}, {"B2", 1, 2}, {"A1", 1, 3}, {"B2", 1, 4}});
-    const QString ks = QString::number(k);
-    sqlExec("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (" + ks + ",2,'G2')," + "(" +
-            ks + ",3,'G3'),(" + ks + ",4,'G4');");
+    sqlExec(
+        "INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (?,2,'G2'),(?,3,'G3'),(?,4,'G4')",
+        {k, k, k});
     docdata::DocumentStore().deleteLine(k, 2);
     EXPECT_EQ(
         queryText(
-            "SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=" +
-            ks),
+            "SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=?",
+            {k}),
         "1:1.000000,2:3.000000,3:4.000000");
-    EXPECT_EQ(
-        queryText("SELECT GROUP_CONCAT(CONCAT(sor,':',gyszam) ORDER BY sor) FROM szla_sor_gyszam "
-                  "WHERE szla=" +
-                  ks),
-        "2:G3,3:G4");
+    EXPECT_EQ(queryText("SELECT GROUP_CONCAT(CONCAT(sor,':',gyszam) ORDER BY sor) FROM "
+                        "szla_sor_gyszam WHERE szla=?",
+                        {k}),
+              "2:G3,3:G4");
     docdata::DocumentStore().swapLines(k, 2, 3);
     EXPECT_EQ(
         queryText(
-            "SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=" +
-            ks),
+            "SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=?",
+            {k}),
         "1:1.000000,2:4.000000,3:3.000000");
-    EXPECT_EQ(
-        queryText("SELECT GROUP_CONCAT(CONCAT(sor,':',gyszam) ORDER BY sor) FROM szla_sor_gyszam "
-                  "WHERE szla=" +
-                  ks),
-        "2:G4,3:G3");
+    EXPECT_EQ(queryText("SELECT GROUP_CONCAT(CONCAT(sor,':',gyszam) ORDER BY sor) FROM "
+                        "szla_sor_gyszam WHERE szla=?",
+                        {k}),
+              "2:G4,3:G3");
     // A missing line changes nothing.
     docdata::DocumentStore().deleteLine(k, 9);
     docdata::DocumentStore().swapLines(k, 1, 9);
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla=" + ks), 3);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla=?", {k}), 3);
 }
 
 TEST_F(Eljarasok, CopyAndCancel) {
     const int s = piszkozat("S", 1, {{"A1", 2, 1000}, {"B2", 1, 200}});
     ASSERT_TRUE(spKonyveles(s));
-    sqlExec("UPDATE szla SET nyomtatva = 3, nav1 = 'OK' WHERE szla = " + QString::number(s));
+    sqlExec("UPDATE szla SET nyomtatva = 3, nav1 = 'OK' WHERE szla = ?", {s});
     const int copy = szlaMasol(s, "S", 1);
     ASSERT_GT(copy, s);
     EXPECT_EQ(queryText(QStringLiteral(
                             "SELECT CONCAT(konyvelve,nyomtatva,'|',nav1,'|',eredeti,'|',szlastr) "
-                            "FROM szla WHERE szla=%1")
-                            .arg(copy)),
+                            "FROM szla WHERE szla=?"),
+                        {copy}),
               "N0||0|");
     EXPECT_EQ(queryText(QStringLiteral(
-                            "SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor1 WHERE szla=%1")
-                            .arg(copy)),
+                            "SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor1 WHERE szla=?"),
+                        {copy}),
               "2.000,1.000");
 
     TestMsgSink sink;
@@ -162,23 +156,23 @@ TEST_F(Eljarasok, CopyAndCancel) {
     EXPECT_EQ(opened, QStringList{"frm_Mozgas"});
     EXPECT_EQ(
         queryText(QStringLiteral(
-                      "SELECT CONCAT(storno,konyvelve,teljesult,fizetve) FROM szla WHERE szla=%1")
-                      .arg(s)),
+                      "SELECT CONCAT(storno,konyvelve,teljesult,fizetve) FROM szla WHERE szla=?"),
+                  {s}),
         "IIII");
     EXPECT_EQ(
         queryText(
             QStringLiteral(
-                "SELECT CONCAT(szlatip,konyvelve,fizetve,'|',eredeti) FROM szla WHERE szla=%1")
-                .arg(w)),
+                "SELECT CONCAT(szlatip,konyvelve,fizetve,'|',eredeti) FROM szla WHERE szla=?"),
+            {w}),
         "WII|" + QString::number(s));
-    EXPECT_EQ(queryText(QStringLiteral("SELECT eredetistr FROM szla WHERE szla=%1").arg(w)),
+    EXPECT_EQ(queryText(QStringLiteral("SELECT eredetistr FROM szla WHERE szla=?"), {w}),
               szlaSzamSzoveg(s));
     EXPECT_EQ(
-        queryText(QStringLiteral("SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor WHERE szla=%1")
-                      .arg(w)),
+        queryText(QStringLiteral("SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor WHERE szla=?"),
+                  {w}),
         "-2.000,-1.000");
-    EXPECT_DOUBLE_EQ(queryDouble(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1").arg(w)),
-                     -queryDouble(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1").arg(s)));
+    EXPECT_DOUBLE_EQ(queryDouble(QStringLiteral("SELECT brutto FROM szla WHERE szla=?"), {w}),
+                     -queryDouble(QStringLiteral("SELECT brutto FROM szla WHERE szla=?"), {s}));
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
 }
 
@@ -189,7 +183,7 @@ TEST_F(Eljarasok, CancelChecksInOrder) {
     lepesek.start();
     const int draft = piszkozat("S", 1, {{"A1", 1, 1}});
     const int p = piszkozat("P", 1, {{"A1", 1, 1}});
-    sqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + QString::number(p));
+    sqlExec("UPDATE szla SET konyvelve='I' WHERE szla=?", {p});
     // Booked yesterday (issued on its booking day).
     const int regi = piszkozat("S", 1, {{"A1", 1, 1}});
     sqlExec("SET timestamp = UNIX_TIMESTAMP(NOW() - INTERVAL 1 DAY)");
@@ -201,7 +195,7 @@ TEST_F(Eljarasok, CancelChecksInOrder) {
     const int kesz = piszkozat("S", 1, {{"A1", 1, 1}});
     spKonyveles(kesz);
     // Cancelled the one way the database allows: with its cancelling document.
-    ASSERT_GT(queryInt("CALL sp_szlasztorno(" + QString::number(kesz) + ", 'teszt')"), 0);
+    ASSERT_GT(queryInt("CALL sp_szlasztorno(?, 'teszt')", {kesz}), 0);
 
     struct Eset {
         int szla;
@@ -251,8 +245,7 @@ TEST_F(Eljarasok, FailureInTheMiddleOfCancellingLeavesNothing) {
     EXPECT_EQ(queryText("SELECT CONCAT(COUNT(*), '|', SUM(storno='I'), '|', MAX(szla)) FROM szla"),
               elotte);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1"), 0);
-    EXPECT_EQ(queryText("SELECT CONCAT(storno, fizetve, teljesult) FROM szla WHERE szla=" +
-                        QString::number(s)),
+    EXPECT_EQ(queryText("SELECT CONCAT(storno, fizetve, teljesult) FROM szla WHERE szla=?", {s}),
               "NNN");
     // Without the fault the same cancellation goes through, and its editor
     // opens; the user closes it.
@@ -267,11 +260,9 @@ TEST_F(Eljarasok, OtherKindsAreCancelledWithTheirLines) {
     TestMsgSink sink;
     const int p = piszkozat("P", 1, {{"A1", 1, 1}});
     EXPECT_TRUE(bizSztornoz(p, false));
-    EXPECT_EQ(
-        queryText("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szla=" + QString::number(p)),
-        "II");
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(p)), 1);
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla=" + QString::number(p)), 0);
+    EXPECT_EQ(queryText("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szla=?", {p}), "II");
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla=?", {p}), 1);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla=?", {p}), 0);
     EXPECT_FALSE(bizSztornoz(p, false));
     EXPECT_EQ(sink.lastText(), "A bizonylat már sztornózva lett!");
     const int s = piszkozat("S", 1, {{"A1", 1, 1}});
@@ -282,10 +273,9 @@ TEST_F(Eljarasok, OtherKindsAreCancelledWithTheirLines) {
 
 TEST_F(Eljarasok, CurrencyMultiplierMustBePositive) {
     const int k = piszkozat("S", 1, {{"A1", 1, 1000}});
-    EXPECT_THROW(sqlExec("CALL sp_setvat(" + QString::number(k) + ", 'EUR', 0)"), SqlError);
-    sqlExec("CALL sp_setvat(" + QString::number(k) + ", 'EUR', 400)");
-    EXPECT_DOUBLE_EQ(queryDouble("SELECT afaft FROM szla WHERE szla=" + QString::number(k)),
-                     270 * 400);
+    EXPECT_THROW(sqlExec("CALL sp_setvat(?, 'EUR', 0)", {k}), SqlError);
+    sqlExec("CALL sp_setvat(?, 'EUR', 400)", {k});
+    EXPECT_DOUBLE_EQ(queryDouble("SELECT afaft FROM szla WHERE szla=?", {k}), 270 * 400);
 }
 
 TEST_F(Eljarasok, DeliveryNoteNumbersAreSharedAndNeverReused) {
@@ -294,7 +284,7 @@ TEST_F(Eljarasok, DeliveryNoteNumbersAreSharedAndNeverReused) {
     EXPECT_EQ(store.deliveryNumber(first), 1);
     sqlExec("UPDATE szla SET szallev = 0");
     const int k = piszkozat("N", 1, {});
-    sqlExec("UPDATE szla SET szallev = 41 WHERE szla=" + QString::number(k));
+    sqlExec("UPDATE szla SET szallev = 41 WHERE szla=?", {k});
     const int next = piszkozat("N", 1, {});
     const int last = piszkozat("N", 1, {});
     EXPECT_EQ(store.deliveryNumber(next), 42);
@@ -311,23 +301,20 @@ TEST_F(Eljarasok, FourWorkstationsGetUniqueGaplessNumbers) {
     const QStringList errors =
         numbering::parhuzamosan(params, kGepek, [](int g, QSqlDatabase& db, QStringList& hibak) {
             for (int i = 0; i < kSzamlak; ++i) {
-                const int k = numbering::hivas(
-                    db, QStringLiteral("CALL sp_szlafej(1,'S','N','N','gep%1',1)").arg(g), hibak);
+                const int k =
+                    numbering::hivas(db, QStringLiteral("CALL sp_szlafej(1,'S','N','N',?,1)"),
+                                     {QStringLiteral("gep%1").arg(g)}, hibak);
                 if (k <= 0) {
                     hibak << QStringLiteral("nincs fej");
                     return;
                 }
                 for (int s = 0; s < kSorok; ++s) {
                     if (numbering::hivas(
-                            db,
-                            QStringLiteral("CALL sp_sorhozza2(%1,'A1','','',%2,100,'N',1)")
-                                .arg(k)
-                                .arg(s + 1),
-                            hibak) < 0)
+                            db, QStringLiteral("CALL sp_sorhozza2(?,'A1','','',?,100,'N',1)"),
+                            {k, s + 1}, hibak) < 0)
                         return;
                 }
-                if (numbering::hivas(db, QStringLiteral("CALL sp_konyveles(%1)").arg(k), hibak) !=
-                    1) {
+                if (numbering::hivas(db, QStringLiteral("CALL sp_konyveles(?)"), {k}, hibak) != 1) {
                     hibak << QStringLiteral("nincs könyvelve: %1").arg(k);
                     return;
                 }
@@ -357,10 +344,10 @@ TEST_F(Eljarasok, BookingTheSameDocumentTwiceBooksItOnce) {
         // A refused second booking is no error here: it books nothing.
         QStringList elutasitva;
         konyvelt += std::max(
-            0, numbering::hivas(db, QStringLiteral("CALL sp_konyveles(%1)").arg(k), elutasitva));
+            0, numbering::hivas(db, QStringLiteral("CALL sp_konyveles(?)"), {k}, elutasitva));
     });
     EXPECT_EQ(konyvelt.load(), 1);
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(k)), 2);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla=?", {k}), 2);
     EXPECT_EQ(queryInt("SELECT utolso FROM szlasorszam WHERE szlatip='S' AND szlabetu='SA'"), 1);
 }
 
@@ -376,7 +363,7 @@ TEST_F(EljarasokDemo, NumbersContinueTheSeries) {
                              0);
     const int s = piszkozat("S", 1, {{"A4-80", 1, 1000}});
     ASSERT_TRUE(spKonyveles(s));
-    EXPECT_EQ(queryInt("SELECT szlaszam FROM szla WHERE szla=" + QString::number(s)), elozo + 1);
+    EXPECT_EQ(queryInt("SELECT szlaszam FROM szla WHERE szla=?", {s}), elozo + 1);
     EXPECT_EQ(szlaSzamSzoveg(s),
               "SA-S-" + ev + "/" + QString::number(elozo + 1).rightJustified(6, '0'));
 }

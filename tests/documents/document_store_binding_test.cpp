@@ -44,11 +44,9 @@ TEST_F(StoreBinding, SixDecimalsAndNullsReadBackExactly) {
     EXPECT_EQ(lines[0].unitPrice.toString(6), "12345.678901");
     // Per unit at 27 %: 12345.678901 * 0.27 = 3333.33330327 -> 3333.333303.
     EXPECT_EQ(lines[0].vat.toString(6), "3333.333303");
-    EXPECT_EQ(
-        sqlStr(
-            QStringLiteral("SELECT CAST(egysar AS CHAR) FROM szla_sor1 WHERE szla = %1").arg(key),
-            {}),
-        "12345.678901");
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CAST(egysar AS CHAR) FROM szla_sor1 WHERE szla = ?"),
+                     {key}, {}),
+              "12345.678901");
 
     std::optional<docdata::Document> d = store.read(key);
     ASSERT_TRUE(d);
@@ -69,10 +67,9 @@ TEST_F(StoreBinding, SixDecimalsAndNullsReadBackExactly) {
                           {QStringLiteral("megjegyzes"), QVariant(QMetaType::fromType<QString>())},
                           {QStringLiteral("hmegj"), QVariant(QString())}}),
         docdata::SaveResult::Saved);
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(dat_fizetve IS NULL, megjegyzes IS NULL, "
-                                    "hmegj IS NULL, '[', hmegj, ']') FROM szla WHERE szla = %1")
-                         .arg(key),
-                     {}),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(dat_fizetve IS NULL, megjegyzes IS NULL, hmegj "
+                                    "IS NULL, '[', hmegj, ']') FROM szla WHERE szla = ?"),
+                     {key}, {}),
               "110[]");
     d = store.read(key);
     ASSERT_TRUE(d);

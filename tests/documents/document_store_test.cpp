@@ -4,6 +4,7 @@
 
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 
@@ -187,10 +188,11 @@ TEST_F(DocumentStoreTest, HeaderIsTheSumOfItsLinesAndGrossIsNetPlusVat) {
             // are the header's.
             QSqlQuery q(mainDb());
             q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-            ASSERT_TRUE(q.exec(QStringLiteral("SELECT sornetto, sorafa, sorbrutto FROM %1 WHERE "
-                                              "szla = %2")
-                                   .arg(booked ? "vw_sorosszeg" : "vw_sorosszeg1")
-                                   .arg(key)));
+            ASSERT_NO_THROW(execBound(q,
+                                      QStringLiteral("SELECT sornetto, sorafa, sorbrutto FROM %1 "
+                                                     "WHERE szla = ?")
+                                          .arg(booked ? "vw_sorosszeg" : "vw_sorosszeg1"),
+                                      {key}));
             Decimal net, vat, gross;
             int n = 0;
             while (q.next()) {

@@ -98,31 +98,31 @@ TEST_F(DocumentTotals, TotalsFromTheLinesAndAmountsThatDoNotFit) {
     };
     for (const Case& c : cases) {
         sqlExec(QStringLiteral("INSERT INTO szla (szlatip, ugyfel, vat, vatszorzo, konyvelve, "
-                               "fiztip) VALUES ('S', 1, '%1', %2, 'N', 2);")
-                    .arg(QString::fromLatin1(c.currency), QString::fromLatin1(c.exchangeRate)));
+                               "fiztip) VALUES ('S', 1, ?, ?, 'N', 2)"),
+                {QString::fromLatin1(c.currency), QString::fromLatin1(c.exchangeRate)});
         const int doc = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
         int sor = 0;
         for (const Line& l : c.lines)
             sqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
                                    "egysar, netto, brutto, afakod, afakulcs, bruttoalap) VALUES "
-                                   "(%1, %2, 'A4-80', 'Papír', %3, %4, %4, %5, 1, %6, '%7');")
-                        .arg(doc)
-                        .arg(++sor)
-                        .arg(QString::fromLatin1(l.qty), QString::fromLatin1(l.net),
-                             QString::fromLatin1(l.gross), QString::fromLatin1(l.rate),
-                             l.enteredGross ? QStringLiteral("I") : QStringLiteral("N")));
-        EXPECT_EQ(errorOf(mainDb(), QStringLiteral("CALL szla_osszesit(%1)").arg(doc)), c.error)
+                                   "(?, ?, 'A4-80', 'Papír', ?, ?, ?, ?, 1, ?, ?)"),
+                    {doc, ++sor, QString::fromLatin1(l.qty), QString::fromLatin1(l.net),
+                     QString::fromLatin1(l.net), QString::fromLatin1(l.gross),
+                     QString::fromLatin1(l.rate),
+                     l.enteredGross ? QStringLiteral("I") : QStringLiteral("N")});
+        EXPECT_EQ(errorOf(mainDb(), QStringLiteral("CALL szla_osszesit(?)"), {doc}), c.error)
             << c.name;
-        EXPECT_EQ(textOf(mainDb(), QStringLiteral("SELECT CONCAT_WS(' ', netto, afa, brutto, "
-                                                  "afaft) FROM szla WHERE szla = %1")
-                                       .arg(doc)),
-                  QString::fromLatin1(c.totals))
+        EXPECT_EQ(
+            sqlStr(QStringLiteral("SELECT CONCAT_WS(' ', netto, afa, brutto, afaft) FROM szla "
+                                  "WHERE szla = ?"),
+                   {doc}, QStringLiteral("<hiba>")),
+            QString::fromLatin1(c.totals))
             << c.name;
         // The totals view of a document summed says the same.
         if (c.error == 0) {
-            EXPECT_EQ(textOf(mainDb(), QStringLiteral("SELECT CONCAT_WS(' ', netto, afa, brutto, "
-                                                      "afaft) FROM vw_szlaosszeg1 WHERE szla = %1")
-                                           .arg(doc)),
+            EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT_WS(' ', netto, afa, brutto, afaft) FROM "
+                                            "vw_szlaosszeg1 WHERE szla = ?"),
+                             {doc}, QStringLiteral("<hiba>")),
                       QString::fromLatin1(c.totals))
                 << c.name;
         }

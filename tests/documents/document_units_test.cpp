@@ -55,8 +55,8 @@ void typeText(QWidget* w, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
-QString str(const QString& sql) {
-    return sqlStr(sql, QStringLiteral("<nincs>"));
+QString str(const QString& sql, const QVariantList& values = {}) {
+    return sqlStr(sql, values, QStringLiteral("<nincs>"));
 }
 
 class DocStores : public SettingsDbTest {
@@ -124,15 +124,18 @@ TEST_F(DocStores, ItemForALineIsMadeExactly) {
         item.tariff = QStringLiteral("8471");
         item.category = QStringLiteral("K'1");
         EXPECT_EQ(masterdata::itemForLine(item), item.code);
-        const QString where = QStringLiteral(" FROM cikkszam WHERE cikkszam = '%1'").arg(e.code);
-        EXPECT_EQ(str("SELECT cikkszam_nev" + where), e.name);
-        EXPECT_EQ(str("SELECT cikkszam_nev2" + where), e.name2.isNull() ? QString("") : e.name2);
-        EXPECT_EQ(str("SELECT CONCAT(netto, '|', afa, '|', brutto, '|', afakulcs)" + where),
+        const QString where = QStringLiteral(" FROM cikkszam WHERE cikkszam = ?");
+        const QVariantList code = {item.code};
+        EXPECT_EQ(str("SELECT cikkszam_nev" + where, code), e.name);
+        EXPECT_EQ(str("SELECT cikkszam_nev2" + where, code),
+                  e.name2.isNull() ? QString("") : e.name2);
+        EXPECT_EQ(str("SELECT CONCAT(netto, '|', afa, '|', brutto, '|', afakulcs)" + where, code),
                   QString::fromLatin1(e.expected));
-        EXPECT_EQ(str("SELECT brutto = netto + afa" + where), "1");
+        EXPECT_EQ(str("SELECT brutto = netto + afa" + where, code), "1");
         EXPECT_EQ(str("SELECT CONCAT(afakod, '|', mert, '|', vtsz, '|', kategoria, '|', "
                       "torolve, '|', gariido)" +
-                      where),
+                          where,
+                      code),
                   k(e.vatCode) + "|karton|8471|K'1|N|");
     }
     EXPECT_EQ(str("SELECT COUNT(*) FROM szla"), "0");
@@ -167,8 +170,8 @@ TEST_F(DocStores, ExistingItemIsTakenAsItIs) {
         item.warranty = QString::fromUtf8(e.warranty);
         EXPECT_EQ(masterdata::itemForLine(item), QString::fromLatin1(e.expected));
         EXPECT_EQ(str(QStringLiteral("SELECT CONCAT(cikkszam_nev, '|', netto, '|', torolve, '|', "
-                                     "gariido) FROM cikkszam WHERE cikkszam = '%1'")
-                          .arg(e.rowKey)),
+                                     "gariido) FROM cikkszam WHERE cikkszam = ?"),
+                      {e.rowKey}),
                   QString::fromUtf8(e.row));
     }
     EXPECT_EQ(str("SELECT COUNT(*) FROM cikkszam"), "2");
@@ -236,17 +239,17 @@ TEST_F(DocStores, ClausesRoundTrip) {
         writer.saveClauses(szla, {{"kot_szla_kelte", QVariant(QMetaType::fromType<QDate>())},
                                   {"kotelezett_neve", QString()}}));
     EXPECT_EQ(str("SELECT CONCAT(ISNULL(kot_szla_kelte), '|', kotelezett_neve, '|') FROM szla "
-                  "WHERE szla = " +
-                  k(szla)),
+                  "WHERE szla = ?",
+                  {szla}),
               "1||");
     EXPECT_EQ(store.textWidths().value("bekezdes_pontja"), 10);
 
     EXPECT_THROW(writer.saveClauses(szla, {{"konyvelve", QStringLiteral("I")}}), std::logic_error);
     EXPECT_THROW(writer.saveClauses(szla, {{"netto = 0, afa", QStringLiteral("0")}}),
                  std::logic_error);
-    sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = " + k(szla));
+    sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = ?", {szla});
     EXPECT_FALSE(writer.saveClauses(szla, {{"kt_varos", QStringLiteral("Pécs")}}));
-    EXPECT_EQ(str("SELECT kt_varos FROM szla WHERE szla = " + k(szla)), "Győr\\");
+    EXPECT_EQ(str("SELECT kt_varos FROM szla WHERE szla = ?", {szla}), "Győr\\");
     EXPECT_FALSE(store.read(szla + 1000));
     EXPECT_FALSE(writer.saveClauses(szla + 1000, {{"kt_varos", QStringLiteral("Pécs")}}));
 }
@@ -271,9 +274,9 @@ TEST_F(DocStores, ClauseEditorSavesExactlyAndRefusesBooked) {
         QTest::mouseClick(z.findChild<QPushButton*>("btKesz"), Qt::LeftButton);
         EXPECT_EQ(z.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(str("SELECT CONCAT(energia_ado, '|', kotelezett_neve, '|', onszamla) FROM szla "
-                  "WHERE szla = " +
-                  k(szla)),
+    EXPECT_EQ(str("SELECT CONCAT(energia_ado, '|', kotelezett_neve, '|', onszamla) FROM szla WHERE "
+                  "szla = ?",
+                  {szla}),
               "1234567.89|Kft. 'A' \\ --|I");
     EXPECT_TRUE(sink.shown.isEmpty());
 
@@ -281,11 +284,11 @@ TEST_F(DocStores, ClauseEditorSavesExactlyAndRefusesBooked) {
     z.show();
     EXPECT_EQ(qobject_cast<QLineEdit*>(z.mezo("energia_ado"))->text(), "1234567,89");
     QTest::keyClicks(qobject_cast<QLineEdit*>(z.mezo("kt_varos")), QStringLiteral("Szeged"));
-    sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = " + k(szla));
+    sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = ?", {szla});
     QTest::mouseClick(z.findChild<QPushButton*>("btKesz"), Qt::LeftButton);
     EXPECT_NE(z.result(), QDialog::Accepted);
     EXPECT_EQ(sink.lastText(), "A bizonylat már könyvelve lett, a záradékok nem menthetők.");
-    EXPECT_EQ(str("SELECT kt_varos FROM szla WHERE szla = " + k(szla)), "");
+    EXPECT_EQ(str("SELECT kt_varos FROM szla WHERE szla = ?", {szla}), "");
 }
 
 // The lookups of the document routines take hostile keys as plain values.
@@ -385,11 +388,11 @@ TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
                   "mert) FROM cikkszam WHERE cikkszam = 'A1'"),
               "1000.000000|270.000000|1270.000000|1|27.00|karton");
     EXPECT_EQ(str("SELECT CONCAT(cikkszam, '|', cikkszam_nev, '|', megjegyzes, '|', db, '|', "
-                  "egysar) FROM szla_sor1 WHERE szla = " +
-                  k(szla)),
+                  "egysar) FROM szla_sor1 WHERE szla = ?",
+                  {szla}),
               "A1|" + nev + "|" + megj + "|3.000|1000.000000");
     // 3 × 1 000 at 27 %: 3 000 + 810 = 3 810 on the header.
-    EXPECT_EQ(str("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = " + k(szla)),
+    EXPECT_EQ(str("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = ?", {szla}),
               "3000.00|810.00|3810.00");
     EXPECT_EQ(str("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
                   "AND TABLE_NAME = 'szla'"),
@@ -431,8 +434,8 @@ TEST_F(DocStores, ChosenCustomerComesIntoTheHeaderExactly) {
     ASSERT_TRUE(w.FejMent());
     w.close();
     EXPECT_EQ(str("SELECT CONCAT(ugyfel, '|', ugyfel_nev, '|', szla_varos, '|', szla_cim, '|', "
-                  "adoszam, '|', kedvezmeny) FROM szla WHERE szla = " +
-                  k(szla)),
+                  "adoszam, '|', kedvezmeny) FROM szla WHERE szla = ?",
+                  {szla}),
               "2|Béta 'Bt'; DROP TABLE szla; --|Győr\\|Fő u. \"1\"|87654321-2-41|12.50");
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
 }
@@ -467,7 +470,7 @@ TEST_F(DocStores, ChosenCurrencyTakesItsExactMultiplier) {
         w.show();
         clickDetailButton(w, "devizaGomb");
         w.close();
-        EXPECT_EQ(str("SELECT CONCAT(vat, '|', vatszorzo) FROM szla WHERE szla = " + k(szla)),
+        EXPECT_EQ(str("SELECT CONCAT(vat, '|', vatszorzo) FROM szla WHERE szla = ?", {szla}),
                   QString::fromLatin1(e.expected));
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(e.message));
     }
@@ -505,9 +508,7 @@ TEST_F(DocStores, TaxpayerAnswerUpdatesTheOwnCustomerOnly) {
                 "NULL WHERE ugyfel = 1");
         const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
         ASSERT_GT(szla, 0);
-        sqlExec(QStringLiteral("UPDATE szla SET adoszam = '%1' WHERE szla = %2")
-                    .arg(e.taxNumber)
-                    .arg(szla));
+        sqlExec(QStringLiteral("UPDATE szla SET adoszam = ? WHERE szla = ?"), {e.taxNumber, szla});
         Tfrm_Mozgas w(QStringLiteral("S"), szla);
         w.betolt();
         w.show();
@@ -602,7 +603,7 @@ TEST_F(DocStores, HeaderFieldsFollowTheirColumns) {
     EXPECT_EQ(varos->text(), QString(50, QLatin1Char('v')));
     ASSERT_TRUE(w.FejMent());
     EXPECT_EQ(
-        str("SELECT CONCAT(kedvezmeny, '|', CHAR_LENGTH(szla_varos)) FROM szla WHERE szla = " +
-            k(szla)),
+        str("SELECT CONCAT(kedvezmeny, '|', CHAR_LENGTH(szla_varos)) FROM szla WHERE szla = ?",
+            {szla}),
         "12.50|50");
 }

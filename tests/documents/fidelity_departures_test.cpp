@@ -56,11 +56,11 @@ TEST_F(FidelityEditor, KonyvelBooksVouchersDirectlyAndChecksReportedKinds) {
                                "WHERE pirel NOT IN ('CASH', 'TRANSFER')) WHERE szla = ?"),
                 {key});
         bool checked = false;
-        out_.onPirelEllenoriz = [&](int, QString& uzenet) {
+        out_.onPirelEllenoriz = [&](int) -> Result<void> {
             checked = true;
             if (c.checkAnswer >= 0)
-                uzenet = QString::fromUtf8(c.shown);
-            return c.checkAnswer;
+                return Failure(QString::fromUtf8(c.shown));
+            return {};
         };
         Tfrm_Mozgas w(QString::fromLatin1(c.kind), key);
         w.betolt();

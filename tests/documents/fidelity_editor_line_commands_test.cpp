@@ -56,8 +56,8 @@ protected:
     // The line numbers' items in line order.
     QString itemsInOrder() const {
         return queryCell("SELECT GROUP_CONCAT(cikkszam ORDER BY sor SEPARATOR ',') FROM szla_sor1 "
-                         "WHERE szla = " +
-                         QString::number(szla_));
+                         "WHERE szla = ?",
+                         {szla_});
     }
     // Runs the editor on the draft; Steps drive it while it is open, then
     // Esc closes it.
@@ -234,8 +234,8 @@ TEST_F(EditorLineCommands, TheKimenetAndKedvezmenyDropDowns) {
     });
     EXPECT_EQ(output, (QStringList{"Excelbe...|Ctrl+E", "Vágólapra|F3"}));
     EXPECT_EQ(discount, (QStringList{"Kedvezmény %|", "Kedvezmény összeg|"}));
-    EXPECT_EQ(queryCell("SELECT CONCAT(cikkszam, '|', db, '|', egysar) FROM szla_sor1 WHERE szla "
-                        "= " +
-                        QString::number(szla_) + " AND sor = 3"),
+    EXPECT_EQ(queryCell("SELECT CONCAT(cikkszam, '|', db, '|', egysar) FROM szla_sor1 WHERE szla = "
+                        "? AND sor = 3",
+                        {szla_}),
               "KEDV|-1.000|249.900000");
 }

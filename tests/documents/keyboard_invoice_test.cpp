@@ -29,8 +29,12 @@ namespace {
 class KeyboardInvoice : public EditorDbTest {
 protected:
     static QString k(int n) { return QString::number(n); }
-    static QString str(const QString& sql) { return queryCell(sql); }
-    static double num(const QString& sql) { return testdb::queryNumber(sql, -999); }
+    static QString str(const QString& sql, const QVariantList& values = {}) {
+        return queryCell(sql, values);
+    }
+    static double num(const QString& sql, const QVariantList& values = {}) {
+        return testdb::queryNumber(sql, values, -999);
+    }
 
     // What the line grid shows in a row: rate, unit price, quantity, net, gross.
     static QStringList sorMutat(QDialog& d, int row) {
@@ -133,17 +137,17 @@ TEST_F(KeyboardInvoice, LinesTypedOverTheProposedValues) {
     EXPECT_EQ(brutto2, "6 350");
 
     // Saved: one line, 4 × 1 250 at 27 %; the header is the sum of it.
-    EXPECT_EQ(str("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(szla)), "1");
+    EXPECT_EQ(str("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {szla}), "1");
     EXPECT_EQ(str("SELECT CONCAT(cikkszam, '|', cikkszam_nev, '|', megjegyzes) FROM szla_sor1 "
-                  "WHERE szla = " +
-                  k(szla)),
+                  "WHERE szla = ?",
+                  {szla}),
               "A1|Alma|piros");
-    EXPECT_DOUBLE_EQ(num("SELECT db FROM szla_sor1 WHERE szla = " + k(szla)), 4);
-    EXPECT_DOUBLE_EQ(num("SELECT egysar FROM szla_sor1 WHERE szla = " + k(szla)), 1250);
-    EXPECT_DOUBLE_EQ(num("SELECT netto FROM szla WHERE szla = " + k(szla)), 5000);
-    EXPECT_DOUBLE_EQ(num("SELECT afa FROM szla WHERE szla = " + k(szla)), 1350);
-    EXPECT_DOUBLE_EQ(num("SELECT brutto FROM szla WHERE szla = " + k(szla)), 6350);
-    EXPECT_EQ(str("SELECT brutto = netto + afa FROM szla WHERE szla = " + k(szla)), "1");
+    EXPECT_DOUBLE_EQ(num("SELECT db FROM szla_sor1 WHERE szla = ?", {szla}), 4);
+    EXPECT_DOUBLE_EQ(num("SELECT egysar FROM szla_sor1 WHERE szla = ?", {szla}), 1250);
+    EXPECT_DOUBLE_EQ(num("SELECT netto FROM szla WHERE szla = ?", {szla}), 5000);
+    EXPECT_DOUBLE_EQ(num("SELECT afa FROM szla WHERE szla = ?", {szla}), 1350);
+    EXPECT_DOUBLE_EQ(num("SELECT brutto FROM szla WHERE szla = ?", {szla}), 6350);
+    EXPECT_EQ(str("SELECT brutto = netto + afa FROM szla WHERE szla = ?", {szla}), "1");
 }
 
 // A euro invoice keeps its cents: the picker's 2.50 (1 000 Ft at 400) is
@@ -151,7 +155,7 @@ TEST_F(KeyboardInvoice, LinesTypedOverTheProposedValues) {
 TEST_F(KeyboardInvoice, ForeignCurrencyKeepsItsCents) {
     TestMsgSink sink;
     const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
-    sqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = " + k(szla));
+    sqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = ?", {szla});
     ModalLepesek l;
     QString ajanlott;
     QStringList sor;
@@ -184,10 +188,10 @@ TEST_F(KeyboardInvoice, ForeignCurrencyKeepsItsCents) {
     EXPECT_EQ(sor, (QStringList{"27", "2.50", "2", "5.00", "6.35"}));
     EXPECT_EQ(netto, "5.00");
     EXPECT_EQ(brutto, "6.35");
-    EXPECT_DOUBLE_EQ(num("SELECT egysar FROM szla_sor1 WHERE szla = " + k(szla)), 2.5);
-    EXPECT_DOUBLE_EQ(num("SELECT netto FROM szla WHERE szla = " + k(szla)), 5);
-    EXPECT_DOUBLE_EQ(num("SELECT afa FROM szla WHERE szla = " + k(szla)), 1.35);
-    EXPECT_DOUBLE_EQ(num("SELECT brutto FROM szla WHERE szla = " + k(szla)), 6.35);
+    EXPECT_DOUBLE_EQ(num("SELECT egysar FROM szla_sor1 WHERE szla = ?", {szla}), 2.5);
+    EXPECT_DOUBLE_EQ(num("SELECT netto FROM szla WHERE szla = ?", {szla}), 5);
+    EXPECT_DOUBLE_EQ(num("SELECT afa FROM szla WHERE szla = ?", {szla}), 1.35);
+    EXPECT_DOUBLE_EQ(num("SELECT brutto FROM szla WHERE szla = ?", {szla}), 6.35);
 }
 
 // The header by keys: the customer button has the focus; Enter walks the
@@ -198,8 +202,8 @@ TEST_F(KeyboardInvoice, HeaderWalkedByEnterWithMasks) {
     TestMsgSink sink;
     const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     // A foreign account of the buyer and a group number that no mask holds.
-    sqlExec("UPDATE szla SET tbank = 'DE89370400440532013000', adoszam2 = 'GB123' WHERE szla = " +
-            k(szla));
+    sqlExec("UPDATE szla SET tbank = 'DE89370400440532013000', adoszam2 = 'GB123' WHERE szla = ?",
+            {szla});
     ModalLepesek l;
     QStringList ut;
     QStringList mutatott;
@@ -249,9 +253,9 @@ TEST_F(KeyboardInvoice, HeaderWalkedByEnterWithMasks) {
     EXPECT_EQ(ut, vart);
     EXPECT_EQ(mutatott, (QStringList{"87654321-1-41", "11773016-11111111-________", "GB123",
                                      "DE89370400440532013000"}));
-    EXPECT_EQ(str("SELECT CONCAT_WS('|', adoszam, kozadoszam, bankszamla, idoszak_tol, "
-                  "idoszak_ig, honap, rendelesszam, adoszam2, tbank) FROM szla WHERE szla = " +
-                  k(szla)),
+    EXPECT_EQ(str("SELECT CONCAT_WS('|', adoszam, kozadoszam, bankszamla, idoszak_tol, idoszak_ig, "
+                  "honap, rendelesszam, adoszam2, tbank) FROM szla WHERE szla = ?",
+                  {szla}),
               "87654321-1-41|HU87654321|11773016-11111111|2026.01.01|2026.01.31|"
               "2026.01.01 - 2026.01.31|R-1|GB123|DE89370400440532013000");
 }
@@ -261,9 +265,10 @@ TEST_F(KeyboardInvoice, HeaderWalkedByEnterWithMasks) {
 TEST_F(KeyboardInvoice, WindowsFitTheSmallScreen) {
     const QSize kepernyo(1366, 768 - 40);
     const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
-    sqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
-            "brutto, afakod, afakulcs) VALUES (" +
-            k(szla) + ", 1, 'A1', 'Alma', 1, 1000, 1000, 270, 1270, 1, 27)");
+    sqlExec(
+        "INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, "
+        "afakod, afakulcs) VALUES (?, 1, 'A1', 'Alma', 1, 1000, 1000, 270, 1270, 1, 27)",
+        {szla});
     QStringList meretek;
     ModalLepesek l;
     auto meret = [&](QDialog& d) {

@@ -38,10 +38,6 @@ protected:
     TBeall saved_;
 };
 
-QString k(int n) {
-    return QString::number(n);
-}
-
 QString importLineText(const TSorImportSor& s) {
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
         .arg(s.cikkszam, s.db.toShortString(), s.ar ? s.ar->toShortString() : QStringLiteral("-"))
@@ -212,27 +208,24 @@ TEST_F(SorImportTest, EditorImportsThroughTheDialog) {
     w.action(QStringLiteral("aImport"))->trigger();
     EXPECT_EQ(Beall.SHMezo, QStringLiteral("IININNNII"));
     EXPECT_EQ(Beall.SHImpRend, 1);
-    ASSERT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(szla)), 2);
+    ASSERT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {szla}), 2);
+    EXPECT_EQ(queryText("SELECT cikkszam_nev FROM szla_sor1 WHERE szla = ? AND sor = 1", {szla}),
+              QStringLiteral("Körte 'x\" --"));
+    EXPECT_EQ(queryText("SELECT adattorlokod FROM szla_sor1 WHERE szla = ? AND sor = 1", {szla}),
+              QStringLiteral("T9"));
+    EXPECT_EQ(queryText("SELECT GROUP_CONCAT(gyszam ORDER BY gyszam) FROM szla_sor_gyszam WHERE "
+                        "szla = ? AND sor = 1",
+                        {szla}),
+              QStringLiteral("SN-1,SN-2"));
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor_gyszam WHERE szla = ? AND sor <> 1", {szla}),
+              0);
     EXPECT_EQ(
-        queryText("SELECT cikkszam_nev FROM szla_sor1 WHERE szla = " + k(szla) + " AND sor = 1"),
-        QStringLiteral("Körte 'x\" --"));
-    EXPECT_EQ(
-        queryText("SELECT adattorlokod FROM szla_sor1 WHERE szla = " + k(szla) + " AND sor = 1"),
-        QStringLiteral("T9"));
-    EXPECT_EQ(
-        queryText("SELECT GROUP_CONCAT(gyszam ORDER BY gyszam) FROM szla_sor_gyszam WHERE szla = " +
-                  k(szla) + " AND sor = 1"),
-        QStringLiteral("SN-1,SN-2"));
-    EXPECT_EQ(
-        queryInt("SELECT COUNT(*) FROM szla_sor_gyszam WHERE szla = " + k(szla) + " AND sor <> 1"),
-        0);
-    EXPECT_EQ(queryText("SELECT CAST(db AS CHAR) FROM szla_sor1 WHERE szla = " + k(szla) +
-                        " AND sor = 2"),
-              QStringLiteral("3.000"));
+        queryText("SELECT CAST(db AS CHAR) FROM szla_sor1 WHERE szla = ? AND sor = 2", {szla}),
+        QStringLiteral("3.000"));
     // Gross = net + VAT on the header after the import: 2 x 100 at 27 % (54) and 3 x 50 at
     // 5 % (7.50, 8 in whole forints).
     EXPECT_EQ(
-        queryText("SELECT CONCAT(netto, '/', afa, '/', brutto) FROM szla WHERE szla = " + k(szla)),
+        queryText("SELECT CONCAT(netto, '/', afa, '/', brutto) FROM szla WHERE szla = ?", {szla}),
         QStringLiteral("350.00/62.00/412.00"));
     ASSERT_EQ(hibasSorok.size(), 1);
     EXPECT_TRUE(hibasSorok.first().contains(QStringLiteral("1/")))
@@ -255,7 +248,7 @@ TEST_F(SorImportTest, CancelledDialogAddsNothing) {
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Megsem")), Qt::LeftButton);
     });
     w.action(QStringLiteral("aImport"))->trigger();
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(szla)), 0);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {szla}), 0);
     EXPECT_EQ(Beall.SHMezo, before);
 }
 

@@ -3,6 +3,8 @@
 // invoices, and the same balance paid from four workstations at once.
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/SqlError.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 
@@ -47,9 +49,14 @@ protected:
             {szla}));
     }
     // A statement on the connection as it is, outside the transaction guard.
-    static void raw(const QString& sql) {
+    // Values are bound to its "?" marks.
+    static void raw(const QString& sql, const QVariantList& values = {}) {
         QSqlQuery q(mainDb());
-        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        try {
+            execBound(q, sql, values);
+        } catch (const SqlError& e) {
+            ADD_FAILURE() << e.what();
+        }
         while (q.nextResult()) {
         }
     }
@@ -115,20 +122,19 @@ TEST_F(Kifizetes, PaymentsAndWithdrawalsKeepThePaidTotalBetweenZeroAndTheGross) 
 TEST_F(Kifizetes, TheRoutineRunsOnItsOwnAndInsideACallersTransaction) {
     const int key = doc(1, "1000", "270");
     // A plain call (as an importer sends it) commits by itself.
-    raw(QStringLiteral("CALL sp_kifizet(%1, 500, CURDATE(), 'OTP file', 'teszt')").arg(key));
+    raw(QStringLiteral("CALL sp_kifizet(?, 500, CURDATE(), 'OTP file', 'teszt')"), {key});
     raw("ROLLBACK");
     EXPECT_EQ(state(key), "500.00/N/d/OTP file");
     // Inside a caller's transaction it is rolled back with it.
     raw("START TRANSACTION");
-    raw(QStringLiteral("CALL sp_kifizet(%1, 770, CURDATE(), 'X', 'teszt')").arg(key));
+    raw(QStringLiteral("CALL sp_kifizet(?, 770, CURDATE(), 'X', 'teszt')"), {key});
     raw("ROLLBACK");
     EXPECT_EQ(state(key), "500.00/N/d/OTP file");
     EXPECT_EQ(logged(key), d("500"));
     // A document that does not exist and a missing amount are errors.
     EXPECT_NE(testdb::errorOf(mainDb(), "CALL sp_kifizet(999999, 1, CURDATE(), '', '')"), 0);
-    EXPECT_NE(testdb::errorOf(mainDb(), QStringLiteral("CALL sp_kifizet(%1, NULL, CURDATE(), "
-                                                       "'', '')")
-                                            .arg(key)),
+    EXPECT_NE(testdb::errorOf(mainDb(),
+                              QStringLiteral("CALL sp_kifizet(?, NULL, CURDATE(), '', '')"), {key}),
               0);
     EXPECT_EQ(state(key), "500.00/N/d/OTP file");
 }
@@ -190,8 +196,8 @@ TEST_F(Kifizetes, FourWorkstationsPayingTheSameBalancePayItOnce) {
     // customer's debt of 300 at the same time.
     const QStringList hibak =
         numbering::parhuzamosan(params, 4, [&](int, QSqlDatabase& db, QStringList& out) {
-            numbering::hivas(
-                db, QStringLiteral("CALL sp_kifizet(%1, 12700, CURDATE(), '', 'x')").arg(key), out);
+            numbering::hivas(db, QStringLiteral("CALL sp_kifizet(?, 12700, CURDATE(), '', 'x')"),
+                             {key}, out);
             docdata::DocumentStore store(db);
             try {
                 store.repayDebt(1, "HUF", 300, QDate::currentDate(), "P", "x");

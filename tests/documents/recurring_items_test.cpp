@@ -44,8 +44,12 @@ protected:
         Beall = saved_;
         DbTest::TearDown();
     }
-    static int queryInt(const QString& sql) { return sqlInt(sql, -1); }
-    static QString queryText(const QString& sql) { return sqlStr(sql, QStringLiteral("<nincs>")); }
+    static int queryInt(const QString& sql, const QVariantList& values = {}) {
+        return sqlInt(sql, values, -1);
+    }
+    static QString queryText(const QString& sql, const QVariantList& values = {}) {
+        return sqlStr(sql, values, QStringLiteral("<nincs>"));
+    }
     TBeall saved_;
 };
 
@@ -150,9 +154,8 @@ TEST_F(RendszeresTest, ListTotalFiltersAndEdit) {
     d.mezo(QStringLiteral("db"))->setText(QStringLiteral("1,5"));
     const int key = d.ment();
     ASSERT_GT(key, 0);
-    EXPECT_EQ(
-        queryText("SELECT CONCAT(sor, '/', db, '/', netto, '/', intervallum, '/', kovetkezo) FROM "
-                  "rendszeres WHERE rendszeres = " +
-                  QString::number(key)),
-        QStringLiteral("4/1.500/1000.000000/1/") + QDate::currentDate().toString("yyyyMM"));
+    EXPECT_EQ(queryText("SELECT CONCAT(sor, '/', db, '/', netto, '/', intervallum, '/', kovetkezo) "
+                        "FROM rendszeres WHERE rendszeres = ?",
+                        {key}),
+              QStringLiteral("4/1.500/1000.000000/1/") + QDate::currentDate().toString("yyyyMM"));
 }

@@ -5,6 +5,7 @@
 #include "documents/Mozgas.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlError.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "interfaces/PirelSzlaXml.h"
@@ -30,14 +31,14 @@
 namespace {
 
 // Rows of a statement with DECIMAL columns as their exact text.
-QList<QSqlRecord> resultRows(const QString& sql) {
-    QSqlQuery q(mainDb());
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    QList<QSqlRecord> out;
-    while (q.next())
-        out << q.record();
-    return out;
+// Values are bound to the "?" marks of Sql.
+QList<QSqlRecord> resultRows(const QString& sql, const QVariantList& values = {}) {
+    try {
+        return sqlRows(sql, values);
+    } catch (const SqlError& e) {
+        ADD_FAILURE() << sql.toStdString() << ": " << e.what();
+        return {};
+    }
 }
 
 QString recordValue(const QSqlRecord& r, const char* name) {
@@ -57,7 +58,7 @@ int ujSzla(const QString& vat, const QString& arfolyam) {
     EXPECT_EQ(r.size(), 1);
     const int k = r.isEmpty() ? 0 : r.first().value(0).toInt();
     if (vat != QLatin1String("HUF"))
-        sqlExec(QStringLiteral("CALL sp_setvat(%1, '%2', %3);").arg(k).arg(vat, arfolyam));
+        sqlExec(QStringLiteral("CALL sp_setvat(?, ?, ?)"), {k, vat, arfolyam});
     return k;
 }
 
@@ -68,10 +69,8 @@ struct Sor {
 };
 
 void sorHozza(int szla, const Sor& s) {
-    sqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'A3-80', 'Tétel', %2, %3, 'I', %4, '');")
-                .arg(szla)
-                .arg(QLatin1String(s.db), QLatin1String(s.ar))
-                .arg(s.afakod));
+    sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A3-80', 'Tétel', ?, ?, 'I', ?, '')"),
+            {szla, QString::fromLatin1(s.db), QString::fromLatin1(s.ar), s.afakod});
 }
 
 // Net, VAT, gross; then the same in forints.
@@ -186,7 +185,7 @@ TEST_F(ServerMoneyTest, AwkwardDocumentsAddUpEverywhere) {
         ASSERT_GT(k, 0);
         for (const Sor& s : e.sorok)
             sorHozza(k, s);
-        sqlExec(QStringLiteral("CALL sp_szlaosszar(%1);").arg(k));
+        sqlExec(QStringLiteral("CALL sp_szlaosszar(?)"), {k});
         {
             // The editor shows the same line and document totals.
             Tfrm_Mozgas w(QStringLiteral("S"), k);
@@ -203,22 +202,25 @@ TEST_F(ServerMoneyTest, AwkwardDocumentsAddUpEverywhere) {
         }
         for (const bool konyvelt : {false, true}) {
             if (konyvelt)
-                sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
+                sqlExec(QStringLiteral("CALL sp_konyveles(?)"), {k});
             // Print and money views: "1" marks the draft ones; the online
             // invoice views: "1" marks the booked ones.
             const QString n = konyvelt ? QString() : QStringLiteral("1");
             const QString p = konyvelt ? QStringLiteral("1") : QString();
             const std::string all = konyvelt ? "booked" : "draft";
-            const QString w = QStringLiteral(" WHERE szla = %1").arg(k);
+            const QString w = QStringLiteral(" WHERE szla = ?");
 
             const auto sorok = resultRows(QStringLiteral("SELECT * FROM vw_sorosszeg") + n + w +
-                                          QStringLiteral(" ORDER BY sor"));
+                                              QStringLiteral(" ORDER BY sor"),
+                                          {k});
             ASSERT_EQ(sorok.size(), qsizetype(e.sorok.size())) << all;
             const auto nyomtat = resultRows(QStringLiteral("SELECT * FROM vw_szlaprint") + n + w +
-                                            QStringLiteral(" ORDER BY sor"));
+                                                QStringLiteral(" ORDER BY sor"),
+                                            {k});
             ASSERT_EQ(nyomtat.size(), sorok.size()) << all;
             const auto pirel = resultRows(QStringLiteral("SELECT * FROM vw_pirel2") + p + w +
-                                          QStringLiteral(" ORDER BY lineNumber"));
+                                              QStringLiteral(" ORDER BY lineNumber"),
+                                          {k});
             ASSERT_EQ(pirel.size(), sorok.size()) << all;
             for (qsizetype i = 0; i < sorok.size(); ++i) {
                 const std::string hol = all + " line " + std::to_string(i + 1);
@@ -233,7 +235,7 @@ TEST_F(ServerMoneyTest, AwkwardDocumentsAddUpEverywhere) {
                           "lineGrossAmountNormalHUF", f, hol + " online");
             }
 
-            const auto afa = resultRows(QStringLiteral("CALL sp_szlaossz(%1);").arg(k));
+            const auto afa = resultRows(QStringLiteral("CALL sp_szlaossz(?)"), {k});
             ASSERT_EQ(afa.size(), qsizetype(e.afaSor.size())) << all;
             for (qsizetype i = 0; i < afa.size(); ++i) {
                 harmasEll(afa[i], "netto", "afa", "brutto", e.afaSor[size_t(i)],
@@ -241,19 +243,20 @@ TEST_F(ServerMoneyTest, AwkwardDocumentsAddUpEverywhere) {
                 harmasEll(afa[i], "szlanetto", "szlaafa", "szlabrutto", e.osszes, all + " totals");
                 EXPECT_EQ(recordValue(afa[i], "afaft"), QString::fromLatin1(e.osszesFt.afa)) << all;
             }
-            const auto fej = resultRows(QStringLiteral("SELECT * FROM szla") + w);
+            const auto fej = resultRows(QStringLiteral("SELECT * FROM szla") + w, {k});
             ASSERT_EQ(fej.size(), 1);
             harmasEll(fej[0], "netto", "afa", "brutto", e.osszes, all + " stored header");
             EXPECT_EQ(recordValue(fej[0], "afaft"), QString::fromLatin1(e.osszesFt.afa)) << all;
 
-            const auto ossz = resultRows(QStringLiteral("SELECT * FROM vw_pirel4") + p + w);
+            const auto ossz = resultRows(QStringLiteral("SELECT * FROM vw_pirel4") + p + w, {k});
             ASSERT_EQ(ossz.size(), 1);
             harmasEll(ossz[0], "invoiceNetAmount", "invoiceVatAmount", "invoiceGrossAmount",
                       e.osszes, all + " online totals");
             harmasEll(ossz[0], "invoiceNetAmountHUF", "invoiceVatAmountHUF",
                       "invoiceGrossAmountHUF", e.osszesFt, all + " online totals");
             const auto rata = resultRows(QStringLiteral("SELECT * FROM vw_pirel3") + p + w +
-                                         QStringLiteral(" ORDER BY vatPercentage DESC"));
+                                             QStringLiteral(" ORDER BY vatPercentage DESC"),
+                                         {k});
             ASSERT_EQ(rata.size(), qsizetype(e.afaSor.size()));
             for (qsizetype i = 0; i < rata.size(); ++i)
                 harmasEll(rata[i], "vatRateNetAmount", "vatRateVatAmount", "vatRateGrossAmount",
@@ -302,25 +305,26 @@ TEST_F(ServerMoneyTest, TenThousandLinesOfTenCents) {
     // Each line: 0.10 net, 0.027 VAT rounded to 0.03, 0.13 gross.
     testdb::adminExec(
         QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam_nev, db, egysar, netto, "
-                       "afakod, afakulcs) SELECT %1, seq, 'Tétel', 1, 0.10, 0.10, 1, 27 "
-                       "FROM seq_1_to_10000;")
-            .arg(k));
-    sqlExec(QStringLiteral("CALL sp_szlaosszar(%1);").arg(k));
-    const QString w = QStringLiteral(" WHERE szla = %1").arg(k);
-    const auto fej = resultRows("SELECT netto, afa, brutto FROM szla" + w);
+                       "afakod, afakulcs) SELECT ?, seq, 'Tétel', 1, 0.10, 0.10, 1, 27 "
+                       "FROM seq_1_to_10000"),
+        {k});
+    sqlExec(QStringLiteral("CALL sp_szlaosszar(?)"), {k});
+    const QString w = QStringLiteral(" WHERE szla = ?");
+    const auto fej = resultRows("SELECT netto, afa, brutto FROM szla" + w, {k});
     ASSERT_EQ(fej.size(), 1);
     harmasEll(fej[0], "netto", "afa", "brutto", {"1000.00", "300.00", "1300.00"}, "header");
-    EXPECT_EQ(recordValue(resultRows("SELECT netto FROM vw_szlaosszeg1" + w).value(0), "netto"),
-              QStringLiteral("1000.00"));
-    EXPECT_EQ(recordValue(resultRows("SELECT invoiceNetAmount FROM vw_pirel4" + w).value(0),
+    EXPECT_EQ(
+        recordValue(resultRows("SELECT netto FROM vw_szlaosszeg1" + w, {k}).value(0), "netto"),
+        QStringLiteral("1000.00"));
+    EXPECT_EQ(recordValue(resultRows("SELECT invoiceNetAmount FROM vw_pirel4" + w, {k}).value(0),
                           "invoiceNetAmount"),
               QStringLiteral("1000.00"));
-    EXPECT_EQ(recordValue(resultRows(QStringLiteral("CALL sp_szlaossz(%1);").arg(k)).value(0),
-                          "szlanetto"),
-              QStringLiteral("1000.00"));
+    EXPECT_EQ(
+        recordValue(resultRows(QStringLiteral("CALL sp_szlaossz(?)"), {k}).value(0), "szlanetto"),
+        QStringLiteral("1000.00"));
     // The same lines summed in the program.
     Decimal sum;
-    for (const QSqlRecord& r : resultRows("SELECT sornetto FROM vw_sorosszeg1" + w))
+    for (const QSqlRecord& r : resultRows("SELECT sornetto FROM vw_sorosszeg1" + w, {k}))
         sum += decimalOf(r, "sornetto");
     EXPECT_EQ(sum.toString(), QStringLiteral("1000.00"));
 }
@@ -330,13 +334,13 @@ TEST_F(ServerMoneyTest, TenThousandLinesOfTenCents) {
 TEST_F(ServerMoneyTest, SummaryAndPreviewCountQuantityTimesPrice) {
     const int k = ujSzla(QStringLiteral("HUF"), QStringLiteral("1"));
     sorHozza(k, {"2", "59900", 1});
-    sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
-    const QString nap = resultRows("SELECT dat_kiadva FROM szla WHERE szla = " + QString::number(k))
+    sqlExec(QStringLiteral("CALL sp_konyveles(?)"), {k});
+    const QString nap = resultRows("SELECT dat_kiadva FROM szla WHERE szla = ?", {k})
                             .value(0)
                             .value(0)
                             .toDate()
                             .toString(Qt::ISODate);
-    const auto r = resultRows(QStringLiteral("CALL sp_osszesito2('%1', '%1', '', 0);").arg(nap));
+    const auto r = resultRows(QStringLiteral("CALL sp_osszesito2(?, ?, '', 0)"), {nap, nap});
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(recordValue(r[0], "sor"), QStringLiteral("A"));
     EXPECT_EQ(recordValue(r[0], "db"), QStringLiteral("2.000"));
@@ -344,7 +348,7 @@ TEST_F(ServerMoneyTest, SummaryAndPreviewCountQuantityTimesPrice) {
     EXPECT_EQ(recordValue(r[0], "brutto"), QStringLiteral("152146.00"));
     EXPECT_EQ(recordValue(r[1], "sor"), QStringLiteral("B"));
     EXPECT_EQ(recordValue(r[1], "brutto"), QStringLiteral("152146.00"));
-    const auto b = resultRows(QStringLiteral("SELECT * FROM vw_betekinto WHERE szla = %1").arg(k));
+    const auto b = resultRows(QStringLiteral("SELECT * FROM vw_betekinto WHERE szla = ?"), {k});
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(recordValue(b[0], "netto"), QStringLiteral("119800.00"));
     EXPECT_EQ(recordValue(b[0], "brutto"), QStringLiteral("152146.00"));
@@ -403,24 +407,21 @@ TEST_F(ServerMoneyTest, LineRuleCases) {
         ASSERT_GT(k, 0) << hol;
         sorHozza(k, {c.db, c.ar, c.afakod});
         if (c.brutto)
-            sqlExec(QStringLiteral("UPDATE szla_sor1 SET bruttoalap = 'I', brutto = %1 "
-                                   "WHERE szla = %2;")
-                        .arg(QLatin1String(c.ar))
-                        .arg(k));
+            sqlExec(
+                QStringLiteral("UPDATE szla_sor1 SET bruttoalap = 'I', brutto = ? WHERE szla = ?"),
+                {QLatin1String(c.ar), k});
         const auto sorok =
-            resultRows(QStringLiteral("SELECT * FROM vw_sorosszeg1 WHERE szla = %1").arg(k));
+            resultRows(QStringLiteral("SELECT * FROM vw_sorosszeg1 WHERE szla = ?"), {k});
         ASSERT_EQ(sorok.size(), 1) << hol;
         harmasEll(sorok[0], "sornetto", "sorafa", "sorbrutto", {c.netto, c.afa, c.bruttoOsszeg},
                   hol);
         harmasEll(sorok[0], "sornettoft", "sorafaft", "sorbruttoft",
                   {c.nettoft, c.afaft, c.bruttoft}, hol + " in forints");
-        const auto fn =
-            resultRows(QStringLiteral("SELECT fn_sor_afa(%1, %2, '%3', afakulcs, %4) AS afa "
-                                      "FROM szla_sor1 WHERE szla = %5")
-                           .arg(QLatin1String(c.db), QLatin1String(c.ar))
-                           .arg(c.brutto ? QLatin1Char('I') : QLatin1Char('N'))
-                           .arg(QLatin1String(c.vat) == QLatin1String("HUF") ? 0 : 2)
-                           .arg(k));
+        const auto fn = resultRows(QStringLiteral("SELECT fn_sor_afa(?, ?, ?, afakulcs, ?) AS afa "
+                                                  "FROM szla_sor1 WHERE szla = ?"),
+                                   {QString::fromLatin1(c.db), QString::fromLatin1(c.ar),
+                                    c.brutto ? QStringLiteral("I") : QStringLiteral("N"),
+                                    QLatin1String(c.vat) == QLatin1String("HUF") ? 0 : 2, k});
         ASSERT_EQ(fn.size(), 1) << hol;
         EXPECT_EQ(decimalOf(fn[0], "afa"), *Decimal::parse(QLatin1String(c.afa))) << hol;
     }
@@ -432,7 +433,7 @@ TEST_F(ServerMoneyTest, InvoiceDataWithFiguresThatDoNotAddUpIsRefused) {
     const int k = ujSzla(QStringLiteral("EUR"), QStringLiteral("392.123456"));
     sorHozza(k, {"2", "12.345", 1});
     sorHozza(k, {"1.5", "7.333333", 2});
-    sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
+    sqlExec(QStringLiteral("CALL sp_konyveles(?)"), {k});
     struct Eset {
         const char* nev;
         std::function<void(PirelSzlaAdat&)> ront;

@@ -109,13 +109,13 @@ TEST_F(ConcurrentBooking, TwoKindsTwoCurrenciesGaplessWithTotalsOfTheirLines) {
 TEST_F(ConcurrentBooking, TheUncheckedPartsAreNotTheProgramsToCall) {
     const QString lines = QStringLiteral("[[\"A1\", \"\", \"\", \"1\", \"100\", 0, \"\", null, "
                                          "\"\", \"\", \"N\"]]");
-    const QStringList calls = {
-        QStringLiteral("CALL szla_fej_beir(1, 'S', 'N', 'N', 'teszt', 1, @uj)"),
-        QStringLiteral("CALL szla_sorok_ir(1, 1, '%1', 'N')").arg(lines),
-        QStringLiteral("CALL szla_konyvel_jog(1, 'N', @kesz)"),
+    const QList<QPair<QString, QVariantList>> calls = {
+        {QStringLiteral("CALL szla_fej_beir(1, 'S', 'N', 'N', 'teszt', 1, @uj)"), {}},
+        {QStringLiteral("CALL szla_sorok_ir(1, 1, ?, 'N')"), {lines}},
+        {QStringLiteral("CALL szla_konyvel_jog(1, 'N', @kesz)"), {}},
     };
-    for (const QString& sql : calls)
-        EXPECT_EQ(testdb::errorOf(mainDb(), sql), 1370) << sql.toStdString();
+    for (const auto& [sql, values] : calls)
+        EXPECT_EQ(testdb::errorOf(mainDb(), sql, values), 1370) << sql.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla;")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor1;")), 0);
 }

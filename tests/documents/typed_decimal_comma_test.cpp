@@ -152,34 +152,38 @@ TEST_F(TypedDecimalComma, PricesAndQuantitiesTypedWithTheCommaAreBookedExactly) 
         for (const auto& m : sink.shown)
             EXPECT_NE(m.text, "Nem megfelelő érték.");
 
-        const QString k = QString::number(szla);
-        ASSERT_EQ(queryCell("SELECT konyvelve FROM szla WHERE szla = " + k), "I")
+        const QVariantList k = {szla};
+        ASSERT_EQ(queryCell("SELECT konyvelve FROM szla WHERE szla = ?", k), "I")
             << sink.texts().join(" | ").toStdString();
-        ASSERT_EQ(queryCell("SELECT COUNT(*) FROM szla_sor WHERE szla = " + k),
+        ASSERT_EQ(queryCell("SELECT COUNT(*) FROM szla_sor WHERE szla = ?", k),
                   QString::number(d.lines.size()));
         for (size_t i = 0; i < d.lines.size(); ++i) {
             SCOPED_TRACE(d.lines[i].item);
-            const QString w = " WHERE szla = " + k + " AND sor = " + QString::number(i + 1);
+            const QString w = QStringLiteral(" WHERE szla = ? AND sor = ?");
+            const QVariantList line = {szla, int(i + 1)};
             EXPECT_EQ(queryCell("SELECT CONCAT(egysar, '|', brutto, '|', bruttoalap, '|', db) "
                                 "FROM szla_sor" +
-                                w),
+                                    w,
+                                line),
                       QString::fromUtf8(d.lines[i].stored));
             EXPECT_EQ(queryCell("SELECT CONCAT(sornetto, '|', sorafa, '|', sorbrutto) FROM "
                                 "vw_sorosszeg" +
-                                w),
+                                    w,
+                                line),
                       QString::fromUtf8(d.lines[i].amounts));
         }
         EXPECT_EQ(
             queryCell("SELECT CONCAT(netto, '|', afa, '|', brutto, '|', afaft) FROM szla WHERE "
-                      "szla = " +
+                      "szla = ?",
                       k),
             QString::fromUtf8(d.totals) + "|" + QString::fromUtf8(d.vatHuf));
         // Gross = net + VAT in the header, and the header is the sum of its lines.
-        EXPECT_EQ(queryCell("SELECT brutto = netto + afa FROM szla WHERE szla = " + k), "1");
+        EXPECT_EQ(queryCell("SELECT brutto = netto + afa FROM szla WHERE szla = ?", k), "1");
         EXPECT_EQ(queryCell("SELECT COUNT(*) FROM szla h JOIN (SELECT szla, SUM(sornetto) n, "
                             "SUM(sorafa) a, SUM(sorbrutto) b FROM vw_sorosszeg GROUP BY szla) l "
-                            "ON (l.szla = h.szla) WHERE h.szla = " +
-                            k + " AND h.netto = l.n AND h.afa = l.a AND h.brutto = l.b"),
+                            "ON (l.szla = h.szla) WHERE h.szla = ? AND h.netto = l.n AND h.afa = "
+                            "l.a AND h.brutto = l.b",
+                            k),
                   "1");
     }
 }

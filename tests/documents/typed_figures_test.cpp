@@ -104,11 +104,9 @@ TEST_F(TypedFigures, DraftBookedDaysLaterKeepsItsPaymentTerm) {
         SCOPED_TRACE(c.daysAgo);
         const int k = piszkozat("S", 1, {{"A4-80", 1, 1000, 1}});
         sqlExec(QStringLiteral("UPDATE szla SET fiztip = 2, fiztip_nev = 'Átutalás', fizetve = "
-                               "'N', dat_kiadva = CURDATE() - INTERVAL %1 DAY, dat_fizhat = "
-                               "CURDATE() - INTERVAL %1 DAY + INTERVAL %2 DAY WHERE szla = %3")
-                    .arg(c.daysAgo)
-                    .arg(c.term)
-                    .arg(k));
+                               "'N', dat_kiadva = CURDATE() - INTERVAL ? DAY, dat_fizhat = "
+                               "CURDATE() - INTERVAL ? DAY + INTERVAL ? DAY WHERE szla = ?"),
+                {c.daysAgo, c.daysAgo, c.term, k});
         ASSERT_TRUE(spKonyveles(k));
         const QDate due = today.addDays(c.term);
         EXPECT_EQ(invoiceColumn(k, "dat_kiadva"), today.toString(Qt::ISODate));
@@ -145,9 +143,10 @@ TEST_F(TypedFigures, MarginSchemeLinePrintsItsCase) {
     EXPECT_TRUE(texts.contains("SECOND_HAND")) << toStdText(texts.join(" | "));
     EXPECT_TRUE(texts.contains("27%"));
     EXPECT_FALSE(texts.contains("0%")) << toStdText(texts.join(" | "));
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(afakulcsstr ORDER BY sor) FROM "
-                                    "vw_szlaprint WHERE szla = %1")
-                         .arg(k),
-                     ""),
-              "SECOND_HAND,27%");
+    EXPECT_EQ(
+        sqlStr(
+            QStringLiteral(
+                "SELECT GROUP_CONCAT(afakulcsstr ORDER BY sor) FROM vw_szlaprint WHERE szla = ?"),
+            {k}, ""),
+        "SECOND_HAND,27%");
 }

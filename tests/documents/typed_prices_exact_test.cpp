@@ -122,41 +122,46 @@ protected:
     // stored totals.
     void checkDocument(int szla, const std::vector<TypedLine>& lines, const char* totals,
                        const char* unit) {
-        const QString k = QString::number(szla);
-        ASSERT_EQ(queryCell("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k),
+        ASSERT_EQ(queryCell("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {szla}),
                   QString::number(lines.size()));
         for (size_t i = 0; i < lines.size(); ++i) {
-            const QString w = " WHERE szla = " + k + " AND sor = " + QString::number(i + 1);
+            const QString w = QStringLiteral(" WHERE szla = ? AND sor = ?");
+            const QVariantList line = {szla, int(i + 1)};
             SCOPED_TRACE(std::string(lines[i].item) + " " + lines[i].price);
             EXPECT_EQ(
-                queryCell("SELECT CONCAT(egysar, '|', brutto, '|', bruttoalap) FROM szla_sor1" + w),
+                queryCell("SELECT CONCAT(egysar, '|', brutto, '|', bruttoalap) FROM szla_sor1" + w,
+                          line),
                 QString::fromUtf8(lines[i].stored));
             EXPECT_EQ(queryCell("SELECT CONCAT(sornetto, '|', sorafa, '|', sorbrutto) FROM "
                                 "vw_sorosszeg1" +
-                                w),
+                                    w,
+                                line),
                       QString::fromUtf8(lines[i].amounts));
             // Within the service's tolerance: the VAT differs from net x rate
             // by less than one unit of the currency.
-            EXPECT_EQ(queryCell("SELECT ABS(sorafa - sornetto * afakulcs / 100) < " +
-                                QString::fromUtf8(unit) + " FROM vw_sorosszeg1" + w),
+            EXPECT_EQ(queryCell("SELECT ABS(sorafa - sornetto * afakulcs / 100) < CAST(? AS "
+                                "DECIMAL(18, 6)) FROM "
+                                "vw_sorosszeg1" +
+                                    w,
+                                {QString::fromUtf8(unit), szla, int(i + 1)}),
                       "1");
         }
-        EXPECT_EQ(
-            queryCell("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = " + k),
-            QString::fromUtf8(totals));
+        EXPECT_EQ(queryCell("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = ?",
+                            {szla}),
+                  QString::fromUtf8(totals));
         // Gross = net + VAT on every line and in the header; the header's
         // net, VAT, gross and forint VAT are the sums of its lines.
-        EXPECT_EQ(queryCell("SELECT COUNT(*) FROM vw_sorosszeg1 WHERE szla = " + k +
-                            " AND (sorbrutto <> sornetto + sorafa OR sorbruttoft <> sornettoft + "
-                            "sorafaft)"),
+        EXPECT_EQ(queryCell("SELECT COUNT(*) FROM vw_sorosszeg1 WHERE szla = ? AND (sorbrutto <> "
+                            "sornetto + sorafa OR sorbruttoft <> sornettoft + sorafaft)",
+                            {szla}),
                   "0");
-        EXPECT_EQ(queryCell("SELECT brutto = netto + afa FROM szla WHERE szla = " + k), "1");
+        EXPECT_EQ(queryCell("SELECT brutto = netto + afa FROM szla WHERE szla = ?", {szla}), "1");
         EXPECT_EQ(
             queryCell("SELECT COUNT(*) FROM szla h JOIN (SELECT szla, SUM(sornetto) n, "
                       "SUM(sorafa) a, SUM(sorbrutto) b, SUM(sorafaft) f FROM vw_sorosszeg1 "
-                      "GROUP BY szla) l ON (l.szla = h.szla) WHERE h.szla = " +
-                      k +
-                      " AND h.netto = l.n AND h.afa = l.a AND h.brutto = l.b AND h.afaft = l.f"),
+                      "GROUP BY szla) l ON (l.szla = h.szla) WHERE h.szla = ? AND h.netto = l.n "
+                      "AND h.afa = l.a AND h.brutto = l.b AND h.afaft = l.f",
+                      {szla}),
             "1");
     }
 };
@@ -204,8 +209,7 @@ TEST_F(EditorMoney, EuroPricesTypedNetAndGross) {
     // 24.69 + 7.87 + 14.26 = 46.82, 6.67 + 2.13 + 0.71 = 9.51, 56.33.
     checkDocument(szla, lines, "46.82|9.51|56.33", "0.01");
     // (6.67 + 2.13 + 0.71) x 400 = 3804 Ft.
-    EXPECT_EQ(queryCell("SELECT CONCAT(afaft, '') FROM szla WHERE szla = " + QString::number(szla)),
-              "3804.00");
+    EXPECT_EQ(queryCell("SELECT CONCAT(afaft, '') FROM szla WHERE szla = ?", {szla}), "3804.00");
 }
 
 // The edges of the line rule typed through the dialogs, a document of each
@@ -270,9 +274,8 @@ TEST_F(EditorMoney, HalfUnitVatNegativeQuantitiesAndSixDecimalPrices) {
         typeLines(szla, d.lines);
         EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
         checkDocument(szla, d.lines, d.totals, d.unit);
-        EXPECT_EQ(
-            queryCell("SELECT CONCAT(afaft, '') FROM szla WHERE szla = " + QString::number(szla)),
-            QString::fromLatin1(d.vatHuf));
+        EXPECT_EQ(queryCell("SELECT CONCAT(afaft, '') FROM szla WHERE szla = ?", {szla}),
+                  QString::fromLatin1(d.vatHuf));
     }
 }
 
@@ -455,9 +458,7 @@ TEST_F(EditorMoney, NumberDialogRefusesText) {
     ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_EQ(megjelent, 2);
     EXPECT_EQ(sink.texts(), (QStringList{"Nem megfelelő érték."}));
-    EXPECT_EQ(
-        queryCell("SELECT CONCAT(db, '') FROM szla_sor1 WHERE szla = " + QString::number(szla)),
-        "2.000");
+    EXPECT_EQ(queryCell("SELECT CONCAT(db, '') FROM szla_sor1 WHERE szla = ?", {szla}), "2.000");
 }
 
 namespace {
@@ -515,16 +516,16 @@ TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
     ASSERT_EQ(sorok.size(), 1);
     EXPECT_EQ(sorok[0].unitPrice.toString(), "12.345678");
     // 3 x 12.345678 = 37.037034 -> 37.04; VAT 37.04 x 0.27 = 10.0008 -> 10.00.
-    EXPECT_EQ(queryCell("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = " +
-                        QString::number(szla)),
-              "37.04|10.00|47.04");
+    EXPECT_EQ(
+        queryCell("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = ?", {szla}),
+        "37.04|10.00|47.04");
 
     // The list of lines (the main window's line view) shows every decimal.
     TListDataset lista(QStringLiteral("betekinto"),
                        {QStringLiteral("SELECT szla, sor, egysar, netto FROM vw_betekinto"),
-                        QStringLiteral("WHERE (szla = %1)").arg(szla),
-                        QStringLiteral("ORDER BY sor")},
+                        QStringLiteral("WHERE (szla = ?)"), QStringLiteral("ORDER BY sor")},
                        QStringLiteral("sor"), QString());
+    lista.setWhere({QStringLiteral("(szla = ?)"), {szla}});
     lista.setColumns(
         {TListColumn(QStringLiteral("egysar"), QStringLiteral("Egységár"), 0.5, 0, TColKind::Money),
          TListColumn(QStringLiteral("netto"), QStringLiteral("Nettó"), 0.5, 0, TColKind::Money)},

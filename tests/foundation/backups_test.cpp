@@ -217,22 +217,27 @@ TEST_F(BackupTest, FullDumpPassesThePasswordOutsideTheCommandLine) {
         EXPECT_EQ(several.filter("n2.example.hu").size(), 0) << several.join(' ').toStdString();
     }
 
-    QString err;
     const QString zipName = dir.filePath("teljes.zip");
-    ASSERT_TRUE(fullBackup(dumpProgram(QString()), prof, zipName, err)) << err.toStdString();
+    const Result<void> saved = fullBackup(dumpProgram(QString()), prof, zipName);
+    ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
     EXPECT_EQ(zipMembers(zipName), QStringList{"teljes.sql"});
     EXPECT_FALSE(QFile::exists(dir.filePath("teljes.sql")));
 
     // A wrong password is a failure, reported as one.
     const QString wrong =
         QStringLiteral("%1;%2;0;%3;rossz;Teszt").arg(params.database, params.host, user);
-    EXPECT_FALSE(fullBackup(dumpProgram(QString()), wrong, dir.filePath("rossz.sql"), err));
+    const Result<void> refused =
+        fullBackup(dumpProgram(QString()), wrong, dir.filePath("rossz.sql"));
+    EXPECT_FALSE(refused.ok());
+    QString err = refused.error();
     EXPECT_FALSE(err.isEmpty());
     EXPECT_FALSE(err.contains("rossz;")) << err.toStdString();
     testdb::runSqlScript("mysql", QStringLiteral("DROP USER '%1'@'localhost';").arg(user));
 
-    EXPECT_FALSE(fullBackup(dir.filePath("nincs-ilyen-program"), profile(params.database),
-                            dir.filePath("x.sql"), err));
+    const Result<void> noProgram = fullBackup(dir.filePath("nincs-ilyen-program"),
+                                              profile(params.database), dir.filePath("x.sql"));
+    EXPECT_FALSE(noProgram.ok());
+    err = noProgram.error();
     EXPECT_TRUE(err.startsWith("A mentő program nem indítható")) << err.toStdString();
 }
 

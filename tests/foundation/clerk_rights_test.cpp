@@ -251,9 +251,10 @@ TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
     auto waited = [this](const std::function<void()>& attempt) {
         const QString before = rootStr("SELECT SYSDATE()");
         attempt();
-        return rootStr("SELECT CONCAT(varakozas, ' ', TIMESTAMPDIFF(SECOND, '" + before +
-                       "', rogzitve) >= varakozas) FROM naplo WHERE felhasznalo = 'kata' "
-                       "ORDER BY naplo DESC LIMIT 1");
+        return rootStr(
+            "SELECT CONCAT(varakozas, ' ', TIMESTAMPDIFF(SECOND, ?, rogzitve) >= varakozas) FROM "
+            "naplo WHERE felhasznalo = 'kata' ORDER BY naplo DESC LIMIT 1",
+            {before});
     };
     EXPECT_EQ(waited(serverAttempt), "1 1");
     EXPECT_EQ(waited(serverAttempt), "2 1");

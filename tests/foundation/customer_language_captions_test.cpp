@@ -17,13 +17,7 @@ namespace {
 class LangTest : public DbTest {
 protected:
     int rows(const QString& text) {
-        return sqlInt("SELECT COUNT(*) FROM nyelv WHERE BINARY nyelv = " + sqlQuoteForTest(text),
-                      -1);
-    }
-    static QString sqlQuoteForTest(const QString& s) {
-        QString q = s;
-        q.replace("\\", "\\\\").replace("'", "''");
-        return "'" + q + "'";
+        return sqlInt("SELECT COUNT(*) FROM nyelv WHERE BINARY nyelv = ?", {text}, -1);
     }
     QString translate(const QString& text, int lang) {
         nyelvTablaBetolt(table);

@@ -8,6 +8,8 @@
 
 #include "PennarPaths.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/SqlError.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
 #include "tests/support/TestDb.h"
@@ -24,9 +26,34 @@ namespace {
 using testdb::errorOf;
 using testdb::textOf;
 
-QString messageOf(QSqlDatabase db, const QString& sql) {
+// A statement and the values of its "?" marks.
+struct Bound {
+    Bound(const QString& text, QVariantList v = {}) : sql(text), values(std::move(v)) {}
+    Bound(const char* text) : sql(QString::fromUtf8(text)) {}
+    QString sql;
+    QVariantList values;
+};
+
+int boundError(QSqlDatabase db, const Bound& b) {
+    return testdb::errorOf(db, b.sql, b.values);
+}
+
+// The server's message of a failed statement; empty when it ran.
+QString messageOf(QSqlDatabase db, const Bound& b) {
     QSqlQuery q(db);
-    return q.exec(sql) ? QString() : q.lastError().databaseText();
+    try {
+        const qsizetype variables = execRows(db, q, b.sql, b.values, QString());
+        q.clear();
+        clearRowValues(db, variables);
+        return QString();
+    } catch (const SqlError& e) {
+        // The server's own text, without the number the error adds to it.
+        QString text = e.message();
+        const QString number = QStringLiteral(" (%1)").arg(e.number());
+        if (e.number() != 0 && text.endsWith(number))
+            text.chop(number.size());
+        return text;
+    }
 }
 
 // One line of szla_sorok_beir's array: item, quantity, unit price.
@@ -60,17 +87,20 @@ protected:
         };
         for (const char* sql : setup)
             ASSERT_EQ(errorOf(root, QString::fromLatin1(sql)), 0) << sql;
-        ASSERT_EQ(errorOf(root, "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) "
-                                "VALUES ('kata', '" +
-                                    jelszoHash("k1") + "', 1)"),
-                  0);
-        ASSERT_EQ(errorOf(root, "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
-                                "rendszergazda) VALUES ('fonok', '" +
-                                    jelszoHash("f1") + "', 1, 'I')"),
-                  0);
-        ASSERT_EQ(errorOf(root, QStringLiteral("INSERT INTO szla_pdf (szla, pdf) VALUES "
-                                               "(%1, 'az eredeti másolat')")
-                                    .arg(booked)),
+        ASSERT_EQ(
+            boundError(root, Bound("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) "
+                                   "VALUES ('kata', ?, 1)",
+                                   {jelszoHash("k1")})),
+            0);
+        ASSERT_EQ(
+            boundError(root, Bound("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
+                                   "rendszergazda) VALUES ('fonok', ?, 1, 'I')",
+                                   {jelszoHash("f1")})),
+            0);
+        ASSERT_EQ(errorOf(root,
+                          QStringLiteral(
+                              "INSERT INTO szla_pdf (szla, pdf) VALUES (?, 'az eredeti másolat')"),
+                          {booked}),
                   0);
         program = testdb::programAccount(params, QStringLiteral("pd_"));
         openMainConnection(program);
@@ -111,8 +141,9 @@ protected:
             out << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
         return out.join(QLatin1Char(' '));
     }
-    QString rootText(const QString& sql) { return textOf(root, sql); }
-    QString doc(const char* sql, int key) { return QString::fromLatin1(sql).arg(key); }
+    QString rootText(const Bound& b) { return textOf(root, b.sql, b.values); }
+    // A statement about the document Key, bound to its "?".
+    static Bound doc(const char* sql, int key) { return {QString::fromUtf8(sql), {key}}; }
 
     ConnParams program;
     QSqlDatabase root;
@@ -123,7 +154,7 @@ protected:
 
 TEST_F(ProgramDb, EveryRoadOfAPlainClientIsRefusedWithTheDataUnchanged) {
     struct Attack {
-        QString sql;
+        Bound sql;
         int error;
     };
     const int k = booked;
@@ -171,60 +202,60 @@ TEST_F(ProgramDb, EveryRoadOfAPlainClientIsRefusedWithTheDataUnchanged) {
         {"INSERT INTO szla_modszamlalo (eredetistr, utolso) VALUES ('X-1', 7)", 1142},
         {"CALL szallev_kiad(@szam)", 1370},
         {"CALL szamlalo_keszit('S', 'XX', 2099)", 1370},
-        {doc("CALL szla_sorszam_kiad_zar(%1, 'I')", draft), 1370},
+        {doc("CALL szla_sorszam_kiad_zar(?, 'I')", draft), 1370},
         // the routines' marks and a temporary table hiding a real one
         {"CALL eljaras_jel_be('sztorno')", 1370},
         {"INSERT INTO eljaras_jel (kapcsolat, jel) VALUES (CONNECTION_ID(), 'atszamoz')", 1142},
         {"CREATE TEMPORARY TABLE szla (szla INT PRIMARY KEY, konyvelve CHAR(1))", 1044},
         // the booked invoice: its key moved, its lines, its cancel, its copy
-        {doc("UPDATE szla SET szla = 100001 WHERE szla = %1", k), 1644},
-        {doc("UPDATE szla SET konyvelve = 'N' WHERE szla = %1", k), 1644},
-        {doc("DELETE FROM szla WHERE szla = %1", k), 1644},
-        {doc("UPDATE szla SET storno = 'I' WHERE szla = %1", k), 1644},
-        {doc("UPDATE szla SET ugyfel_nev = UPPER(ugyfel_nev) WHERE szla = %1", k), 1644},
-        {doc("UPDATE szla_sor SET szla = 100001 WHERE szla = %1", k), 1644},
-        {doc("UPDATE szla_sor SET sor = 7 WHERE szla = %1", k), 1644},
-        {doc("UPDATE szla_sor SET db = 1 WHERE szla = %1", k), 1644},
-        {doc("UPDATE szla_sor SET szolgaltatas = 'I' WHERE szla = %1", k), 1644},
-        {doc("UPDATE szla_sor SET cikkszam = 'TOLL-KEK' WHERE szla = %1", k), 1644},
-        {doc("DELETE FROM szla_sor WHERE szla = %1", k), 1644},
-        {doc("INSERT INTO szla_sor (szla, sor, cikkszam, db, egysar) VALUES (%1, 9, 'A4-80', 1, "
+        {doc("UPDATE szla SET szla = 100001 WHERE szla = ?", k), 1644},
+        {doc("UPDATE szla SET konyvelve = 'N' WHERE szla = ?", k), 1644},
+        {doc("DELETE FROM szla WHERE szla = ?", k), 1644},
+        {doc("UPDATE szla SET storno = 'I' WHERE szla = ?", k), 1644},
+        {doc("UPDATE szla SET ugyfel_nev = UPPER(ugyfel_nev) WHERE szla = ?", k), 1644},
+        {doc("UPDATE szla_sor SET szla = 100001 WHERE szla = ?", k), 1644},
+        {doc("UPDATE szla_sor SET sor = 7 WHERE szla = ?", k), 1644},
+        {doc("UPDATE szla_sor SET db = 1 WHERE szla = ?", k), 1644},
+        {doc("UPDATE szla_sor SET szolgaltatas = 'I' WHERE szla = ?", k), 1644},
+        {doc("UPDATE szla_sor SET cikkszam = 'TOLL-KEK' WHERE szla = ?", k), 1644},
+        {doc("DELETE FROM szla_sor WHERE szla = ?", k), 1644},
+        {doc("INSERT INTO szla_sor (szla, sor, cikkszam, db, egysar) VALUES (?, 9, 'A4-80', 1, "
              "1)",
              k),
          1644},
-        {doc("INSERT INTO szla_sor1 (szla, sor, cikkszam, db, egysar) VALUES (%1, 9, 'A4-80', 1, "
+        {doc("INSERT INTO szla_sor1 (szla, sor, cikkszam, db, egysar) VALUES (?, 9, 'A4-80', 1, "
              "1)",
              k),
          1644},
-        {doc("UPDATE szla_sor1 SET szla = %1", k), 1644},
-        {doc("UPDATE szla_pdf SET pdf = 'hamis' WHERE szla = %1", k), 1644},
-        {doc("UPDATE szla_pdf SET szla = 0 WHERE szla = %1", k), 1644},
-        {doc("DELETE FROM szla_pdf WHERE szla = %1", k), 1644},
-        {doc("INSERT INTO szla_pdf (szla, pdf) VALUES (%1, 'hamis')", k), 1644},
+        {doc("UPDATE szla_sor1 SET szla = ?", k), 1644},
+        {doc("UPDATE szla_pdf SET pdf = 'hamis' WHERE szla = ?", k), 1644},
+        {doc("UPDATE szla_pdf SET szla = 0 WHERE szla = ?", k), 1644},
+        {doc("DELETE FROM szla_pdf WHERE szla = ?", k), 1644},
+        {doc("INSERT INTO szla_pdf (szla, pdf) VALUES (?, 'hamis')", k), 1644},
     };
     const QString before = fingerprint();
     for (const Attack& a : attacks) {
-        EXPECT_EQ(errorOf(mainDb(), a.sql), a.error) << a.sql.toStdString();
-        EXPECT_EQ(fingerprint(), before) << a.sql.toStdString();
+        EXPECT_EQ(boundError(mainDb(), a.sql), a.error) << a.sql.sql.toStdString();
+        EXPECT_EQ(fingerprint(), before) << a.sql.sql.toStdString();
     }
 
     // The item renumbering's exception, tried by hand: the item renamed to
     // a code the lines do not know, then the booked line pointed at it.
     ASSERT_EQ(errorOf(mainDb(), "UPDATE cikkszam SET cikkszam = 'A4-UJ' WHERE cikkszam = 'A4-80'"),
               0);
-    EXPECT_EQ(errorOf(mainDb(), doc("UPDATE szla_sor SET cikkszam = 'A4-UJ' WHERE szla = %1", k)),
+    EXPECT_EQ(boundError(mainDb(), doc("UPDATE szla_sor SET cikkszam = 'A4-UJ' WHERE szla = ?", k)),
               1644);
-    EXPECT_EQ(rootText(doc("SELECT cikkszam FROM szla_sor WHERE szla = %1", k)), "A4-80");
+    EXPECT_EQ(rootText(doc("SELECT cikkszam FROM szla_sor WHERE szla = ?", k)), "A4-80");
     // What a booked document may still change.
-    EXPECT_EQ(errorOf(mainDb(), doc("UPDATE szla SET nyomtatva = nyomtatva + 1, jelolve = 'I', "
-                                    "fizbiz = 'B-1', hmegj = 'belső' WHERE szla = %1",
-                                    k)),
+    EXPECT_EQ(boundError(mainDb(), doc("UPDATE szla SET nyomtatva = nyomtatva + 1, jelolve = 'I', "
+                                       "fizbiz = 'B-1', hmegj = 'belső' WHERE szla = ?",
+                                       k)),
               0);
     // A draft's copy is still replaced.
-    EXPECT_EQ(errorOf(mainDb(), doc("INSERT INTO szla_pdf (szla, pdf) VALUES (%1, 'v1')", draft)),
+    EXPECT_EQ(boundError(mainDb(), doc("INSERT INTO szla_pdf (szla, pdf) VALUES (?, 'v1')", draft)),
               0);
-    EXPECT_EQ(errorOf(mainDb(), doc("UPDATE szla_pdf SET pdf = 'v2' WHERE szla = %1", draft)), 0);
-    EXPECT_EQ(rootText(doc("SELECT pdf FROM szla_pdf WHERE szla = %1", k)), "az eredeti másolat");
+    EXPECT_EQ(boundError(mainDb(), doc("UPDATE szla_pdf SET pdf = 'v2' WHERE szla = ?", draft)), 0);
+    EXPECT_EQ(rootText(doc("SELECT pdf FROM szla_pdf WHERE szla = ?", k)), "az eredeti másolat");
 }
 
 // Every header column outside the changeable list is final once booked:
@@ -247,9 +278,8 @@ TEST_F(ProgramDb, EachHeaderColumnOfABookedInvoiceIsFinal) {
             value = QStringLiteral("COALESCE(%1, '2020-01-01') + INTERVAL 1 DAY").arg(c);
         else
             value = QStringLiteral("COALESCE(%1, 0) + 1").arg(c);
-        const QString sql =
-            QStringLiteral("UPDATE szla SET %1 = %2 WHERE szla = %3").arg(c, value).arg(booked);
-        EXPECT_EQ(errorOf(mainDb(), sql), 1644) << sql.toStdString();
+        const QString sql = QStringLiteral("UPDATE szla SET %1 = %2 WHERE szla = ?").arg(c, value);
+        EXPECT_EQ(errorOf(mainDb(), sql, {booked}), 1644) << sql.toStdString();
         ++tried;
     }
     EXPECT_GT(tried, 100);
@@ -263,7 +293,7 @@ TEST_F(ProgramDb, AStoredPasswordValueDoesNotLogIn) {
         rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'");
     ASSERT_TRUE(stored.startsWith("$pbkdf2-sha256-k$")) << stored.toStdString();
     for (const QString& proof : {stored.section(QLatin1Char('$'), -1), stored})
-        EXPECT_EQ(textOf(mainDb(), "CALL sp_belepes('fonok', '" + proof + "')"), "N");
+        EXPECT_EQ(textOf(mainDb(), "CALL sp_belepes('fonok', ?)", {proof}), "N");
     EXPECT_EQ(rootText("SELECT COUNT(*) FROM munkamenet"), "0");
     EXPECT_EQ(errorOf(mainDb(), "CALL sp_felhasznalo_ment('kata', 'kata', '', 1, "
                                 "'IIIIIIIIIIIIIII', '')"),
@@ -293,8 +323,8 @@ TEST_F(ProgramDb, AnotherUsersPasswordIsNotChangedFromALoggedInConnection) {
 TEST_F(ProgramDb, TheLoginUsesTheServersClock) {
     const QString now = rootText("SELECT SYSDATE()");
     for (const char* when : {"2036-01-01 00:00:00", "2001-01-01 00:00:00"}) {
-        ASSERT_EQ(errorOf(mainDb(), QStringLiteral("SET SESSION timestamp = UNIX_TIMESTAMP('%1')")
-                                        .arg(QString::fromLatin1(when))),
+        ASSERT_EQ(errorOf(mainDb(), QStringLiteral("SET SESSION timestamp = UNIX_TIMESTAMP(?)"),
+                          {QString::fromLatin1(when)}),
                   0);
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(textOf(mainDb(), "CALL sp_belepes('kata', 'rossz')"), "N");
@@ -304,9 +334,9 @@ TEST_F(ProgramDb, TheLoginUsesTheServersClock) {
     // and the server's clock show.
     const QString before = rootText("SELECT SYSDATE()");
     EXPECT_EQ(textOf(mainDb(), "CALL sp_belepes('kata', 'rossz')"), "N");
-    EXPECT_EQ(rootText("SELECT CONCAT(varakozas, ' ', TIMESTAMPDIFF(SECOND, '" + before +
-                       "', rogzitve) >= 2) FROM naplo WHERE felhasznalo = 'kata' ORDER BY naplo "
-                       "DESC LIMIT 1"),
+    EXPECT_EQ(rootText({"SELECT CONCAT(varakozas, ' ', TIMESTAMPDIFF(SECOND, ?, rogzitve) >= 2) "
+                        "FROM naplo WHERE felhasznalo = 'kata' ORDER BY naplo DESC LIMIT 1",
+                        {before}}),
               "2 1");
     EXPECT_EQ(rootText("SELECT GROUP_CONCAT(varakozas ORDER BY naplo) FROM naplo WHERE "
                        "felhasznalo = 'kata' AND rogzitve >= '" +
@@ -321,18 +351,18 @@ TEST_F(ProgramDb, TheLoginUsesTheServersClock) {
 // makes its cancelling document in the same transaction.
 TEST_F(ProgramDb, ACancelAlwaysMakesItsCancellingDocument) {
     ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
-    EXPECT_EQ(errorOf(mainDb(), QStringLiteral("CALL sp_bizsztorno(%1)").arg(booked)), 0);
-    EXPECT_EQ(rootText(doc("SELECT storno FROM szla WHERE szla = %1", booked)), "I");
+    EXPECT_EQ(errorOf(mainDb(), QStringLiteral("CALL sp_bizsztorno(?)"), {booked}), 0);
+    EXPECT_EQ(rootText(doc("SELECT storno FROM szla WHERE szla = ?", booked)), "I");
     EXPECT_EQ(rootText(doc("SELECT CONCAT(COUNT(*), MIN(szlatip), MIN(konyvelve), "
-                           "MIN(szlastr <> '')) FROM szla WHERE eredeti = %1",
+                           "MIN(szlastr <> '')) FROM szla WHERE eredeti = ?",
                            booked)),
               "1WI1");
     // The cancelling document takes back the whole invoice: 2540 gross.
-    EXPECT_EQ(rootText(doc("SELECT CAST(brutto AS CHAR) FROM szla WHERE eredeti = %1", booked)),
+    EXPECT_EQ(rootText(doc("SELECT CAST(brutto AS CHAR) FROM szla WHERE eredeti = ?", booked)),
               "-2540.00");
     // A second cancel is refused and makes nothing.
-    EXPECT_NE(errorOf(mainDb(), QStringLiteral("CALL sp_bizsztorno(%1)").arg(booked)), 0);
-    EXPECT_EQ(rootText(doc("SELECT COUNT(*) FROM szla WHERE eredeti = %1", booked)), "1");
+    EXPECT_NE(errorOf(mainDb(), QStringLiteral("CALL sp_bizsztorno(?)"), {booked}), 0);
+    EXPECT_EQ(rootText(doc("SELECT COUNT(*) FROM szla WHERE eredeti = ?", booked)), "1");
 }
 
 // A credit note that would take its invoice below zero is not booked, by
@@ -340,7 +370,7 @@ TEST_F(ProgramDb, ACancelAlwaysMakesItsCancellingDocument) {
 TEST_F(ProgramDb, ACreditBeyondItsInvoiceIsRefusedByTheBooking) {
     ASSERT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
     const int credit =
-        textOf(mainDb(), QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt')").arg(booked))
+        textOf(mainDb(), QStringLiteral("CALL sp_szlamasol(?, 'J', -1, 'teszt')"), {booked})
             .toInt();
     ASSERT_GT(credit, 0);
     const QString counters = rootText("SELECT SUM(utolso) FROM szlasorszam");
@@ -349,32 +379,30 @@ TEST_F(ProgramDb, ACreditBeyondItsInvoiceIsRefusedByTheBooking) {
         bool books;
     } cases[] = {{"-7", false}, {"-2.001", false}, {"-2", true}};
     for (const Case& c : cases) {
-        ASSERT_EQ(errorOf(mainDb(), QStringLiteral("UPDATE szla_sor1 SET db = %1 WHERE szla = %2")
-                                        .arg(QString::fromLatin1(c.qty))
-                                        .arg(credit)),
+        ASSERT_EQ(errorOf(mainDb(), QStringLiteral("UPDATE szla_sor1 SET db = ? WHERE szla = ?"),
+                          {QString::fromLatin1(c.qty), credit}),
                   0);
-        const QString msg =
-            messageOf(mainDb(), QStringLiteral("CALL sp_konyveles(%1)").arg(credit));
+        const QString msg = messageOf(mainDb(), doc("CALL sp_konyveles(?)", credit));
         if (c.books) {
             EXPECT_EQ(msg, QString()) << c.qty;
         } else {
             EXPECT_EQ(msg, "A módosítás többet ír jóvá, mint amennyi a számlán és korábbi "
                            "módosításain maradt.")
                 << c.qty;
-            EXPECT_EQ(rootText(doc("SELECT konyvelve FROM szla WHERE szla = %1", credit)), "N");
+            EXPECT_EQ(rootText(doc("SELECT konyvelve FROM szla WHERE szla = ?", credit)), "N");
             EXPECT_EQ(rootText("SELECT SUM(utolso) FROM szlasorszam"), counters);
         }
     }
-    EXPECT_EQ(rootText(doc("SELECT konyvelve FROM szla WHERE szla = %1", credit)), "I");
+    EXPECT_EQ(rootText(doc("SELECT konyvelve FROM szla WHERE szla = ?", credit)), "I");
     // The chain is at zero now: one more credit of a unit is refused.
     const int more =
-        textOf(mainDb(), QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt')").arg(booked))
+        textOf(mainDb(), QStringLiteral("CALL sp_szlamasol(?, 'J', -1, 'teszt')"), {booked})
             .toInt();
     ASSERT_GT(more, 0);
     ASSERT_EQ(
-        errorOf(mainDb(), QStringLiteral("UPDATE szla_sor1 SET db = -1 WHERE szla = %1").arg(more)),
+        errorOf(mainDb(), QStringLiteral("UPDATE szla_sor1 SET db = -1 WHERE szla = ?"), {more}),
         0);
-    EXPECT_NE(messageOf(mainDb(), QStringLiteral("CALL sp_konyveles(%1)").arg(more)), QString());
+    EXPECT_NE(messageOf(mainDb(), doc("CALL sp_konyveles(?)", more)), QString());
 }
 
 // A line too large for the amount columns is refused, alone or with
@@ -394,9 +422,9 @@ TEST_F(ProgramDb, AmountsThatDoNotFitAreRefused) {
     // The largest net a line of this item may have, and its gross.
     const int fits = newDocument(mainDb(), "S", {line("A4-80", "1000", "5000000000")}, true);
     ASSERT_GT(fits, 0);
-    EXPECT_EQ(rootText(doc("SELECT CONCAT(netto, ' ', afa, ' ', brutto) FROM szla WHERE szla = %1",
-                           fits)),
-              "5000000000000.00 1350000000000.00 6350000000000.00");
+    EXPECT_EQ(
+        rootText(doc("SELECT CONCAT(netto, ' ', afa, ' ', brutto) FROM szla WHERE szla = ?", fits)),
+        "5000000000000.00 1350000000000.00 6350000000000.00");
 }
 
 // Workstations on accounts of their own (scripts/program-account once per
@@ -410,22 +438,23 @@ TEST_F(ProgramDb, DocumentRoutinesAskForTheRightOfTheUser) {
     const QString lines = "[" + line("A4-80", "1", "100") + "]";
     const QString before = fingerprint();
     const QString payments = rootText("SELECT COUNT(*) FROM kifizetes");
-    const QStringList calls = {
-        doc("CALL sp_kifizet(%1, 100, CURDATE(), 'b1', 'kata')", booked),
-        doc("CALL sp_teljesul(%1, 'S', 'I', 'kata')", booked),
-        doc("CALL sp_szlamodosit(%1, 'kata')", booked),
+    const QList<Bound> calls = {
+        doc("CALL sp_kifizet(?, 100, CURDATE(), 'b1', 'kata')", booked),
+        doc("CALL sp_teljesul(?, 'S', 'I', 'kata')", booked),
+        doc("CALL sp_szlamodosit(?, 'kata')", booked),
         "CALL sp_szlakeszit_ossz(1, 'gep', 'S', 'kata')",
-        doc("CALL sp_szlasztorno(%1, 'kata')", booked),
-        doc("CALL sp_bizsztorno(%1)", booked),
-        doc("CALL sp_konyveles(%1)", draft),
-        doc("CALL sp_szlamasol(%1, 'J', -1, 'kata')", booked),
-        "CALL szla_uj_zar(1, 'S', 'N', 'N', 'kata', 1, '" + lines + "', 'I', @uj)",
-        "CALL szla_uj_zar(1, 'P', 'N', 'N', 'kata', 1, '" + lines + "', 'N', @uj)",
-        doc("CALL szla_sorok_beir(%1, 2, '", draft) + lines + "', 'N')",
-        doc("CALL sp_sorhozza(%1, 'A4-80', 1, 100, 'N', 0)", draft),
+        doc("CALL sp_szlasztorno(?, 'kata')", booked),
+        doc("CALL sp_bizsztorno(?)", booked),
+        doc("CALL sp_konyveles(?)", draft),
+        doc("CALL sp_szlamasol(?, 'J', -1, 'kata')", booked),
+        Bound("CALL szla_uj_zar(1, 'S', 'N', 'N', 'kata', 1, ?, 'I', @uj)", {lines}),
+        Bound("CALL szla_uj_zar(1, 'P', 'N', 'N', 'kata', 1, ?, 'N', @uj)", {lines}),
+        Bound("CALL szla_sorok_beir(?, 2, ?, 'N')", {draft, lines}),
+        doc("CALL sp_sorhozza(?, 'A4-80', 1, 100, 'N', 0)", draft),
     };
-    for (const QString& sql : calls) {
-        EXPECT_EQ(messageOf(mainDb(), sql), "Nincs jogosultság a művelethez.") << sql.toStdString();
+    for (const Bound& call : calls) {
+        EXPECT_EQ(messageOf(mainDb(), call), "Nincs jogosultság a művelethez.")
+            << call.sql.toStdString();
         errorOf(mainDb(), "ROLLBACK");
     }
     EXPECT_EQ(fingerprint(), before);
@@ -435,12 +464,12 @@ TEST_F(ProgramDb, DocumentRoutinesAskForTheRightOfTheUser) {
     // proforma still wants the proforma right.
     ASSERT_EQ(errorOf(root, "UPDATE felhasznalo SET szamlazhat = 'I' WHERE felhasznalo = 'kata'"),
               0);
-    EXPECT_EQ(messageOf(mainDb(), doc("CALL sp_kifizet(%1, 100, CURDATE(), 'b1', 'kata')", booked)),
+    EXPECT_EQ(messageOf(mainDb(), doc("CALL sp_kifizet(?, 100, CURDATE(), 'b1', 'kata')", booked)),
               QString());
-    EXPECT_EQ(rootText(doc("SELECT CAST(penzfizetve AS CHAR) FROM szla WHERE szla = %1", booked)),
+    EXPECT_EQ(rootText(doc("SELECT CAST(penzfizetve AS CHAR) FROM szla WHERE szla = ?", booked)),
               "100.00");
-    EXPECT_EQ(messageOf(mainDb(), doc("CALL sp_konyveles(%1)", draft)), QString());
-    EXPECT_EQ(rootText(doc("SELECT konyvelve FROM szla WHERE szla = %1", draft)), "I");
+    EXPECT_EQ(messageOf(mainDb(), doc("CALL sp_konyveles(?)", draft)), QString());
+    EXPECT_EQ(rootText(doc("SELECT konyvelve FROM szla WHERE szla = ?", draft)), "I");
     EXPECT_GT(newDocument(mainDb(), "S", {line("A4-80", "1", "100")}, true), 0);
     EXPECT_EQ(newDocument(mainDb(), "P", {line("A4-80", "1", "100")}, false), 0);
 }
@@ -468,7 +497,7 @@ TEST_F(ProgramDb, WorkstationsOnTheirOwnAccountsStayApart) {
     const QString id = textOf(second, "SELECT CONNECTION_ID()");
     ASSERT_EQ(errorOf(second, "SET @titok = 'a másik munkaállomás utasítása'"), 0);
     EXPECT_EQ(
-        textOf(mainDb(), "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + id),
+        textOf(mainDb(), "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?", {id}),
         "0");
     EXPECT_EQ(errorOf(mainDb(), "KILL " + id), 1095);
     EXPECT_EQ(textOf(second, "SELECT 1"), "1");
@@ -499,9 +528,11 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
     for (const char* sql : older)
         ASSERT_EQ(errorOf(root, QString::fromLatin1(sql)), 0) << sql;
     const QString digest = jelszoHash("Régi-Jelszó-1");
-    ASSERT_EQ(errorOf(root, "UPDATE felhasznalo SET jelszomd5 = '" + digest +
-                                "', jelszocsere = 'N' WHERE felhasznalo = 'fonok'"),
-              0);
+    ASSERT_EQ(
+        boundError(root, Bound("UPDATE felhasznalo SET jelszomd5 = ?, jelszocsere = 'N' WHERE "
+                               "felhasznalo = 'fonok'",
+                               {digest})),
+        0);
     ASSERT_EQ(errorOf(root, "UPDATE felhasznalo SET jelszomd5 = MD5('k2') WHERE felhasznalo = "
                             "'kata'"),
               0);
@@ -513,9 +544,11 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
                                     .entryList({QStringLiteral("*.sql")}, QDir::Files)) {
         if (other == step)
             continue;
-        ASSERT_EQ(errorOf(root, "INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES ('" +
-                                    other + "', NOW())"),
-                  0);
+        ASSERT_EQ(
+            boundError(root, Bound("INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES "
+                                   "(?, NOW())",
+                                   {other})),
+            0);
     }
     QProcess p;
     p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
@@ -529,7 +562,7 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
     EXPECT_EQ(rootText("SELECT GROUP_CONCAT(CONCAT(beallit, belepjelszo)) FROM beallit"), "1I");
     EXPECT_EQ(rootText("SELECT COUNT(*) FROM tulajdonos"), "1");
     EXPECT_EQ(rootText("SELECT GROUP_CONCAT(ftp_host) FROM vx_beallit"), "ftp.example");
-    EXPECT_EQ(rootText("SELECT COUNT(*) FROM schema_lepes WHERE lepes = '" + step + "'"), "1");
+    EXPECT_EQ(rootText({"SELECT COUNT(*) FROM schema_lepes WHERE lepes = ?", {step}}), "1");
     EXPECT_EQ(errorOf(mainDb(), "INSERT INTO beallit (beallit) VALUES (0)"), 1142);
     EXPECT_EQ(errorOf(root, "INSERT INTO beallit (beallit) VALUES (0)"), 4025);
     EXPECT_EQ(errorOf(mainDb(), "SELECT fn_jelszo_tarolt('fonok')"), 1370);
@@ -541,9 +574,9 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
                     .startsWith("$pbkdf2-sha256-k$"));
     const QString stored =
         rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'");
-    EXPECT_EQ(textOf(mainDb(),
-                     "CALL sp_belepes('fonok', '" + stored.section(QLatin1Char('$'), -1) + "')"),
-              "N");
+    EXPECT_EQ(
+        textOf(mainDb(), "CALL sp_belepes('fonok', ?)", {stored.section(QLatin1Char('$'), -1)}),
+        "N");
     EXPECT_EQ(loginBelep("fonok", "Régi-Jelszó-1"), LoginEredmeny::Sikeres);
     EXPECT_EQ(loginBelep("kata", "k2"), LoginEredmeny::Sikeres);
     EXPECT_TRUE(rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'kata'")

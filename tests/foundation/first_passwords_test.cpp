@@ -76,7 +76,9 @@ protected:
             testdb::dropAccount(program);
         ClerkAndAdministratorTest::TearDown();
     }
-    QString rootText(const QString& sql) { return textOf(root, sql); }
+    QString rootText(const QString& sql, const QVariantList& values = {}) {
+        return textOf(root, sql, values);
+    }
 
     // Another workstation: a new connection on the program's account, no
     // one logged in.
@@ -277,21 +279,20 @@ TEST_F(FirstPasswords, AResetGivesANewFirstPasswordAndTheDefaultIsRefused) {
 // first password); the seeded administrator keeps "kulpera" to change at
 // his first login, as the README tells.
 TEST_F(FirstPasswords, TheUpgradeTakesTheSharedDefaultBack) {
-    ASSERT_EQ(errorOf(root, "INSERT INTO felhasznalo (felhasznalo, jelszomd5, jelszocsere, "
-                            "telephely, rendszergazda) VALUES ('regi', '" +
-                                jelszoHash("kulpera") +
-                                "', 'I', 1, 'N'), ('regi2', MD5('kulpera'), 'I', 1, 'N'), "
-                                "('regiadmin', '" +
-                                jelszoHash("kulpera") + "', 'I', 1, 'I'), ('sajat', '" +
-                                jelszoHash("s1") + "', 'N', 1, 'N')"),
+    ASSERT_EQ(errorOf(root,
+                      "INSERT INTO felhasznalo (felhasznalo, jelszomd5, jelszocsere, telephely, "
+                      "rendszergazda) VALUES ('regi', ?, 'I', 1, 'N'), ('regi2', MD5('kulpera'), "
+                      "'I', 1, 'N'), ('regiadmin', ?, 'I', 1, 'I'), ('sajat', ?, 'N', 1, 'N')",
+                      {jelszoHash("kulpera"), jelszoHash("kulpera"), jelszoHash("s1")}),
               0);
     const QString step = QStringLiteral("2950_elso_jelszavak.sql");
     for (const QString& other : QDir(PENNAR_SOURCE_DIR "/schema/upgrade")
                                     .entryList({QStringLiteral("*.sql")}, QDir::Files))
-        ASSERT_EQ(errorOf(root, "INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES ('" +
-                                    other + "', NOW())"),
+        ASSERT_EQ(errorOf(root,
+                          "INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES (?, NOW())",
+                          {other}),
                   0);
-    ASSERT_EQ(errorOf(root, "DELETE FROM schema_lepes WHERE lepes = '" + step + "'"), 0);
+    ASSERT_EQ(errorOf(root, "DELETE FROM schema_lepes WHERE lepes = ?", {step}), 0);
     // Before the upgrade the default lets such a user in, to change it.
     EXPECT_EQ(loginBelep("regi", "kulpera"), LoginEredmeny::JelszoCsere);
     ASSERT_EQ(errorOf(root, "DELETE FROM naplo"), 0);
@@ -305,7 +306,7 @@ TEST_F(FirstPasswords, TheUpgradeTakesTheSharedDefaultBack) {
     // The routines were made again: the install grants the account again.
     program = testdb::programAccount(params, QStringLiteral("fp_"));
     openMainConnection(program);
-    EXPECT_EQ(rootText("SELECT COUNT(*) FROM schema_lepes WHERE lepes = '" + step + "'"), "1");
+    EXPECT_EQ(rootText("SELECT COUNT(*) FROM schema_lepes WHERE lepes = ?", {step}), "1");
 
     sink.shown.clear();
     for (const char* name : {"regi", "regi2", "regiadmin"}) {

@@ -63,7 +63,7 @@ const QList<FlagCase>& flagCases() {
 }
 
 QString sqlFlag(DocKind kind, const QString& column) {
-    return sqlStr(QStringLiteral("SELECT fn_szlatip_jel('%1', '%2')").arg(toSql(kind), column),
+    return sqlStr(QStringLiteral("SELECT fn_szlatip_jel(?, ?)"), {toSql(kind), column},
                   QStringLiteral("?"));
 }
 
@@ -116,11 +116,11 @@ TEST_F(KindProps, TheServersKindFunctionsReadTheFlags) {
     for (DocKind k : allDocKinds()) {
         const QString l = toSql(k);
         SCOPED_TRACE(l.toStdString());
-        EXPECT_EQ(sqlStr("SELECT fn_szamozas_letrehozaskor('" + l + "')", {}),
+        EXPECT_EQ(sqlStr("SELECT fn_szamozas_letrehozaskor(?)", {l}, {}),
                   toSql(yesNo(kindHas(k, KindFlag::NumberedAtCreation))));
-        EXPECT_EQ(sqlStr("SELECT fn_kellpirel_tip('" + l + "')", {}),
+        EXPECT_EQ(sqlStr("SELECT fn_kellpirel_tip(?)", {l}, {}),
                   toSql(yesNo(kindHas(k, KindFlag::Reportable))));
-        EXPECT_EQ(sqlStr("SELECT fn_szlasorozat('" + l + "')", {}),
+        EXPECT_EQ(sqlStr("SELECT fn_szlasorozat(?)", {l}, {}),
                   kindHas(k, KindFlag::SharedSeries) ? QStringLiteral("*") : l);
     }
     // An issuer outside Hungary reports nothing; without the continuous
@@ -128,8 +128,8 @@ TEST_F(KindProps, TheServersKindFunctionsReadTheFlags) {
     sqlExec(QStringLiteral("UPDATE tulajdonos SET orszag = 'AT'"));
     sqlExec(QStringLiteral("UPDATE beallit SET folytsorszam = 'N'"));
     for (DocKind k : allDocKinds()) {
-        EXPECT_EQ(sqlStr("SELECT fn_kellpirel_tip('" + toSql(k) + "')", {}), "N");
-        EXPECT_EQ(sqlStr("SELECT fn_szlasorozat('" + toSql(k) + "')", {}), toSql(k));
+        EXPECT_EQ(sqlStr("SELECT fn_kellpirel_tip(?)", {toSql(k)}, {}), "N");
+        EXPECT_EQ(sqlStr("SELECT fn_szlasorozat(?)", {toSql(k)}, {}), toSql(k));
     }
     // A kind without a row has no flag; a name that is no flag is an error.
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT fn_szlatip_jel('Q', 'pirelkell')"), {}), "N");
@@ -141,8 +141,8 @@ TEST_F(KindProps, TheViewsTakeTheirKindsFromTheTable) {
     sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (1, 'Alfa Kft')"));
     for (DocKind k : allDocKinds())
         sqlExec(QStringLiteral("INSERT INTO szla (szlatip, ugyfel, konyvelve, kellpirel, nav1) "
-                               "VALUES ('%1', 1, 'I', 'I', '')")
-                    .arg(toSql(k)));
+                               "VALUES (?, 1, 'I', 'I', '')"),
+                {toSql(k)});
     EXPECT_EQ(
         testdb::joinedOf(QStringLiteral("SELECT s.szlatip FROM vw_pirelkuldendo v JOIN szla s "
                                         "ON (s.szla = v.szla) ORDER BY s.szlatip"),

@@ -32,18 +32,21 @@ protected:
         DbTest::TearDown();
     }
     QString digestOf(const QString& user) {
-        return testdb::adminStr(
-            "SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = '" + user + "'", "");
+        return testdb::adminStr("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = ?", {user},
+                                "");
     }
     int logRows(const QString& name, const QString& ok) {
-        return testdb::adminInt("SELECT COUNT(*) FROM naplo WHERE BINARY felhasznalo = '" + name +
-                                    "' AND sikeres = '" + ok + "' AND datum = CURDATE()",
-                                -1);
+        return testdb::adminInt("SELECT COUNT(*) FROM naplo WHERE BINARY felhasznalo = ? AND "
+                                "sikeres = ? AND datum = CURDATE()",
+                                {name, ok}, -1);
     }
+    // Flags: the columns of the user's rights and their values, as SQL text
+    // ("iras|'I'").
     void addUser(const QString& name, const QString& password, const QString& flags) {
         testdb::adminExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, " +
-                          flags.section('|', 0, 0) + ") VALUES ('" + name + "', '" +
-                          jelszoHash(password) + "', 2, " + flags.section('|', 1, 1) + ")");
+                              flags.section('|', 0, 0) + ") VALUES (?, ?, 2, " +
+                              flags.section('|', 1, 1) + ")",
+                          {name, jelszoHash(password)});
     }
     TestMsgSink sink;
 };

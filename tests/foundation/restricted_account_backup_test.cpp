@@ -163,9 +163,10 @@ TEST_F(ProgramAccountBackup, TheListSaysWhatWasLeftOutAndTheFullDumpWhatAccountI
 
     // mariadb-dump cannot dump tables, views and triggers the account may
     // not read: no half-made file, and the message says what is needed.
-    QString err;
     const QString full = dir.filePath("teljes.sql");
-    EXPECT_FALSE(fullBackup(dumpProgram(QString()), profile(), full, err));
+    const Result<void> saved = fullBackup(dumpProgram(QString()), profile(), full);
+    EXPECT_FALSE(saved.ok());
+    const QString err = saved.error();
     EXPECT_TRUE(err.startsWith("A teljes mentéshez olyan adatbázis-fiók kell"))
         << err.toStdString();
     EXPECT_FALSE(QFile::exists(full));

@@ -505,9 +505,9 @@ TEST_F(SettingsForms, AnOlderDatabaseKeepsOnlyTheDigestAfterItsUpgrade) {
     for (const QString& other : QDir(PENNAR_SOURCE_DIR "/schema/upgrade")
                                     .entryList({QStringLiteral("*.sql")}, QDir::Files))
         if (other != step)
-            testdb::adminExec("INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES ('" +
-                              other + "', NOW())");
-    testdb::adminExec("DELETE FROM schema_lepes WHERE lepes = '" + step + "'");
+            testdb::adminExec(
+                "INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES (?, NOW())", {other});
+    testdb::adminExec("DELETE FROM schema_lepes WHERE lepes = ?", {step});
     QProcess p;
     p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     p.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/upgrade-schema"), {params.database});
@@ -520,9 +520,9 @@ TEST_F(SettingsForms, AnOlderDatabaseKeepsOnlyTheDigestAfterItsUpgrade) {
                                 .toUpper());
     EXPECT_EQ(tulaj("pirel_pwd"), digest);
     EXPECT_EQ(columnsHolding(QStringLiteral("Régi-Jelszó-1")), QStringList());
-    EXPECT_EQ(sqlStr("SELECT COUNT(*) FROM schema_lepes WHERE lepes = '" + step + "'", "?"), "1");
+    EXPECT_EQ(sqlStr("SELECT COUNT(*) FROM schema_lepes WHERE lepes = ?", {step}, "?"), "1");
     // Run again, the digest is not digested a second time.
-    testdb::adminExec("DELETE FROM schema_lepes WHERE lepes = '" + step + "'");
+    testdb::adminExec("DELETE FROM schema_lepes WHERE lepes = ?", {step});
     p.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/upgrade-schema"), {params.database});
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

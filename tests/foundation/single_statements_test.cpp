@@ -101,7 +101,7 @@ TEST_F(KozosDbTest, LastInsertIdIsTheKeyThisConnectionCreated) {
     EXPECT_EQ(mine, 1);
     EXPECT_EQ(lastInsertedId(), 1);
     EXPECT_EQ(sqlInt("SELECT MAX(pnaplo) FROM pnaplo", 0), 2);
-    EXPECT_EQ(sqlStr("SELECT s FROM pnaplo WHERE pnaplo = " + QString::number(mine), ""), "egy");
+    EXPECT_EQ(sqlStr("SELECT s FROM pnaplo WHERE pnaplo = ?", {mine}, ""), "egy");
 }
 
 TEST_F(KozosDbTest, LookupNamesByIntegerAndTextKey) {

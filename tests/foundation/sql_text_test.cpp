@@ -111,7 +111,7 @@ TEST_F(SqlLiteralDbTest, HostileTextsRoundTrip) {
         ASSERT_TRUE(q.exec(sql)) << i << " " << q.lastError().text().toStdString();
     }
     for (int i = 0; i < texts.size(); ++i) {
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT v FROM rt WHERE id = %1").arg(i)));
+        ASSERT_NO_THROW(execBound(q, QStringLiteral("SELECT v FROM rt WHERE id = ?"), {i}));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), texts[i]) << i;
         // The same literal finds the row again in a WHERE clause.

@@ -8,6 +8,7 @@
 #include "documents/data/DocumentStore.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
@@ -56,12 +57,8 @@ struct FakeClock {
     }
 };
 
-QString k(int n) {
-    return QString::number(n);
-}
-
-int queryInt(const QString& sql) {
-    return sqlInt(sql, -999);
+int queryInt(const QString& sql, const QVariantList& values = {}) {
+    return sqlInt(sql, values, -999);
 }
 
 // Makes the statement fail with the server error Number.
@@ -261,8 +258,7 @@ TEST_F(Guard, RealDeadlockBetweenTwoConnections) {
                     ++calls;
                     auto bump = [&](int id) {
                         QSqlQuery q(db);
-                        if (!q.exec("UPDATE szamlalo_proba SET n = n + 1 WHERE id = " + k(id)))
-                            throw SqlError::fromQt(q.lastError());
+                        execBound(q, "UPDATE szamlalo_proba SET n = n + 1 WHERE id = ?", {id});
                     };
                     bump(first);
                     if (firstTry) {
@@ -435,15 +431,15 @@ TEST_F(GuardBooking, ConflictsDuringBookingAreRetriedOnce) {
     TestMsgSink sink;
     EXPECT_TRUE(szlaKonyvel(szla, false));
     EXPECT_EQ(queryInt("SELECT @utkozes"), 0);
-    EXPECT_EQ(sqlStr("SELECT konyvelve FROM szla WHERE szla = " + k(szla), ""), "I");
+    EXPECT_EQ(sqlStr("SELECT konyvelve FROM szla WHERE szla = ?", {szla}, ""), "I");
     // One number, taken once: the counters moved by one, not by four, and
     // no other document carries it.
     EXPECT_EQ(queryInt("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam"), counterBefore + 1);
     const QString szam = szlaSzamSzoveg(szla);
     EXPECT_FALSE(szam.isEmpty());
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla WHERE szlastr = ?", {szam}, -999), 1);
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla = " + k(szla)), 2);
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(szla)), 0);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla = ?", {szla}), 2);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {szla}), 0);
     EXPECT_TRUE(sink.shown.isEmpty());
 }
 
@@ -465,10 +461,10 @@ TEST_F(GuardBooking, GivingUpNamesTheDocumentAndSavesNothing) {
         << message.toStdString();
     EXPECT_TRUE(message.contains("semmi nem került mentésre"));
     EXPECT_EQ(queryInt("SELECT @utkozes"), 100 - kTries);
-    EXPECT_EQ(sqlStr("SELECT konyvelve FROM szla WHERE szla = " + k(szla), ""), "N");
-    EXPECT_EQ(sqlStr("SELECT szlastr FROM szla WHERE szla = " + k(szla), "?"), "");
+    EXPECT_EQ(sqlStr("SELECT konyvelve FROM szla WHERE szla = ?", {szla}, ""), "N");
+    EXPECT_EQ(sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {szla}, "?"), "");
     EXPECT_EQ(queryInt("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam"), counterBefore);
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(szla)), 2);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {szla}), 2);
 
     // What the user reads: the guard's own text, never "restart".
     const AppErrDecision d = appErrDecide("frm_Main.aKonyvel-" + message, "frm_Main");

@@ -55,10 +55,9 @@ protected:
             return;
         Beall = TBeall{};
         testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
-        testdb::adminExec(
-            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, iras, szamlazhat) "
-            "VALUES ('kata', '" +
-            jelszoHash("k1") + "', 1, 'I', 'I')");
+        testdb::adminExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, iras, "
+                          "szamlazhat) VALUES ('kata', ?, 1, 'I', 'I')",
+                          {jelszoHash("k1")});
         testdb::runSqlScript(
             params.database,
             "DELIMITER //\n"
@@ -85,25 +84,27 @@ protected:
         Beall = TBeall{};
         DbTest::TearDown();
     }
-    QString rootText(const QString& sql) { return textOf(root, sql); }
+    QString rootText(const QString& sql, const QVariantList& values = {}) {
+        return textOf(root, sql, values);
+    }
     QString mainText(const QString& sql) { return textOf(mainDb(), sql); }
     // Who the server has logged in on the main connection ("" for nobody),
     // as the server's session table and the user list the account reads
     // tell it.
     QString loggedIn() {
         const QString bySession =
-            rootText("SELECT COALESCE(MAX(felhasznalo), '') FROM munkamenet WHERE kapcsolat = " +
-                     mainText("SELECT CONNECTION_ID()"));
+            rootText("SELECT COALESCE(MAX(felhasznalo), '') FROM munkamenet WHERE kapcsolat = ?",
+                     {mainText("SELECT CONNECTION_ID()")});
         EXPECT_EQ(mainText("SELECT COALESCE(MAX(felhasznalo), '') FROM vw_felhasznalo"), bySession);
         return bySession;
     }
     // Documents whose lines carry Marker, draft or booked, as the server
     // holds them.
     int documentsWith(const QString& marker) {
-        return rootText("SELECT COUNT(DISTINCT szla) FROM (SELECT szla FROM szla_sor1 WHERE "
-                        "megjegyzes = '" +
-                        marker + "' UNION ALL SELECT szla FROM szla_sor WHERE megjegyzes = '" +
-                        marker + "') x")
+        return rootText(
+                   "SELECT COUNT(DISTINCT szla) FROM (SELECT szla FROM szla_sor1 WHERE megjegyzes "
+                   "= ? UNION ALL SELECT szla FROM szla_sor WHERE megjegyzes = ?) x",
+                   {marker, marker})
             .toInt();
     }
 
@@ -142,8 +143,8 @@ TEST_F(Reconnect, AStaleSessionIsOpenedAgainWithItsLoginAndTheWorkDoneOnce) {
     EXPECT_EQ(mainText("SELECT @@character_set_client"), "utf8mb4");
     // The document was made once, with both lines.
     EXPECT_EQ(documentsWith("masodik"), 1);
-    EXPECT_EQ(rootText("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + QString::number(key)), "2");
-    EXPECT_EQ(rootText("SELECT ugyfel FROM szla WHERE szla = " + QString::number(key)), "1");
+    EXPECT_EQ(rootText("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {key}), "2");
+    EXPECT_EQ(rootText("SELECT ugyfel FROM szla WHERE szla = ?", {key}), "1");
     // The store's statements are prepared again on the new session.
     EXPECT_GT(store.create(head(), {line("harmadik", 1)}), key);
     EXPECT_EQ(documentsWith("harmadik"), 1);
@@ -171,8 +172,8 @@ TEST_F(Reconnect, AConnectionKilledInsideAUnitRunsTheUnitAgainOnANewOne) {
     EXPECT_EQ(loggedIn(), "kata");
     // The killed try left nothing; the second wrote its line once.
     EXPECT_EQ(rootText("SELECT COUNT(*) FROM szla_sor1 WHERE megjegyzes = 'hozzaadott'"), "1");
-    EXPECT_EQ(rootText("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + QString::number(key)), "2");
-    EXPECT_EQ(rootText("SELECT megjegyzes FROM szla WHERE szla = " + QString::number(key)), "kesz");
+    EXPECT_EQ(rootText("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {key}), "2");
+    EXPECT_EQ(rootText("SELECT megjegyzes FROM szla WHERE szla = ?", {key}), "kesz");
 }
 
 // A session that cannot get its login back is not left working as nobody:

@@ -85,13 +85,16 @@ protected:
         Beall = TBeall{};
         root = openNamedConnection(QStringLiteral("root_") + params.database, params);
         ASSERT_EQ(errorOf(root, "UPDATE beallit SET belepjelszo = 'I'"), 0);
-        ASSERT_EQ(errorOf(root, "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) "
-                                "VALUES ('kata', '" +
-                                    jelszoHash("k1") + "', 1)"),
-                  0);
-        ASSERT_EQ(errorOf(root, "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
-                                "rendszergazda) VALUES ('fonok', '" +
-                                    jelszoHash("f1") + "', 1, 'I')"),
+        ASSERT_EQ(
+            errorOf(
+                root,
+                "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', ?, 1)",
+                {jelszoHash("k1")}),
+            0);
+        ASSERT_EQ(errorOf(root,
+                          "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
+                          "rendszergazda) VALUES ('fonok', ?, 1, 'I')",
+                          {jelszoHash("f1")}),
                   0);
         program = testdb::programAccount(params, QStringLiteral("w3_"));
         openMainConnection(program);
@@ -133,10 +136,11 @@ protected:
     }
     // The connection ids whose statement holds Marker, as Db sees them.
     static QString seenRunning(QSqlDatabase db, const QString& marker) {
-        return textOf(db, QStringLiteral("SELECT COALESCE(GROUP_CONCAT(ID), '') FROM "
-                                         "information_schema.PROCESSLIST WHERE INFO LIKE "
-                                         "'%%1%' AND INFO NOT LIKE '%PROCESSLIST%'")
-                              .arg(marker));
+        return textOf(db,
+                      QStringLiteral("SELECT COALESCE(GROUP_CONCAT(ID), '') FROM "
+                                     "information_schema.PROCESSLIST WHERE INFO LIKE CONCAT('%', "
+                                     "?, '%') AND INFO NOT LIKE '%PROCESSLIST%'"),
+                      {marker});
     }
     static QString fullProcessList(QSqlDatabase db) {
         QSqlQuery q(db);
@@ -193,7 +197,7 @@ TEST_F(Workstations, TwoWorkstationAccountsRunAtOnceEachBlindToTheOther) {
         QSqlDatabase other = connect(c.watches);
         EXPECT_EQ(seenRunning(other, marker).toStdString(), "");
         EXPECT_EQ(
-            textOf(other, "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + id),
+            textOf(other, "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?", {id}),
             "0");
         EXPECT_FALSE(fullProcessList(other).contains(marker));
         EXPECT_EQ(errorOf(other, "KILL QUERY " + id), 1095);
@@ -210,8 +214,7 @@ TEST_F(Workstations, TheAccountRoutinesServeOnlyAnAdministratorLoggedIn) {
     const QString keszit = QStringLiteral("CALL sp_munkaallomas_keszit(?, 'localhost', ?)");
     const QString torol = QStringLiteral("CALL sp_munkaallomas_torol(?, 'localhost')");
     const std::string refused = "Munkaállomás fiókot csak bejelentkezett rendszergazda kezelhet.";
-    const QString exists =
-        QStringLiteral("SELECT COUNT(*) FROM mysql.global_priv WHERE User = '%1'").arg(name);
+    const QString exists = QStringLiteral("SELECT COUNT(*) FROM mysql.global_priv WHERE User = ?");
 
     struct Caller {
         const char* name;
@@ -235,11 +238,11 @@ TEST_F(Workstations, TheAccountRoutinesServeOnlyAnAdministratorLoggedIn) {
         QSqlDatabase db = c.open();
         EXPECT_EQ(messageOf(db, "CALL sp_munkaallomas_lista()"), refused);
         EXPECT_EQ(messageOf(db, keszit, {name, verifier}), refused);
-        EXPECT_EQ(textOf(root, exists), "0");
+        EXPECT_EQ(textOf(root, exists, {name}), "0");
         EXPECT_EQ(messageOf(db, torol, {program.user}), refused);
-        EXPECT_EQ(textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = '" +
-                                   program.user + "'"),
-                  "1");
+        EXPECT_EQ(
+            textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = ?", {program.user}),
+            "1");
     }
     ASSERT_EQ(errorOf(root, "UPDATE beallit SET belepjelszo = 'I'"), 0);
 
@@ -275,10 +278,10 @@ TEST_F(Workstations, TheAccountRoutinesServeOnlyAnAdministratorLoggedIn) {
                             {b.name, b.host, b.verifier}),
                   b.message);
     }
-    EXPECT_EQ(textOf(root, exists), "0");
+    EXPECT_EQ(textOf(root, exists, {name}), "0");
 
     EXPECT_EQ(messageOf(mainDb(), keszit, {name, verifier}), "");
-    EXPECT_EQ(textOf(root, exists), "1");
+    EXPECT_EQ(textOf(root, exists, {name}), "1");
     // The new account logs in with the password, holding the role only.
     QSqlDatabase fresh = connect(account(name, QStringLiteral("uj-jelszo-1")));
     EXPECT_EQ(textOf(fresh, "SELECT CURRENT_ROLE()"), "pennar_felhasznalo");
@@ -307,12 +310,14 @@ TEST_F(Workstations, TheAccountRoutinesServeOnlyAnAdministratorLoggedIn) {
     EXPECT_EQ(messageOf(mainDb(), "CALL sp_munkaallomas_torol(?, ?)",
                         {QStringLiteral("pennar_felhasznalo"), QString()}),
               badName);
-    EXPECT_EQ(textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User IN ('" + wider +
-                               "', '" + program.user + "', 'pennar_felhasznalo')"),
+    EXPECT_EQ(textOf(root,
+                     "SELECT COUNT(*) FROM mysql.global_priv WHERE User IN (?, ?, "
+                     "'pennar_felhasznalo')",
+                     {wider, program.user}),
               "3");
 
     EXPECT_EQ(messageOf(mainDb(), torol, {name}), "");
-    EXPECT_EQ(textOf(root, exists), "0");
+    EXPECT_EQ(textOf(root, exists, {name}), "0");
     EXPECT_EQ(messageOf(mainDb(), torol, {name}), "Nincs ilyen munkaállomás fiók.");
 }
 
@@ -414,11 +419,9 @@ TEST_F(Workstations, TheConnectionListMakesListsAndRemovesThisWorkstationsAccoun
     EXPECT_TRUE(sink.texts().contains(
         QStringLiteral("Ezen a fiókon fut a program: a saját munkaállomás fiókja nem törölhető.")))
         << sink.texts().join(" | ").toStdString();
-    EXPECT_EQ(textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = '" + name + "'"),
-              "0");
-    EXPECT_EQ(
-        textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = '" + program.user + "'"),
-        "1");
+    EXPECT_EQ(textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = ?", {name}), "0");
+    EXPECT_EQ(textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = ?", {program.user}),
+              "1");
 
     segedDone();
     qputenv("XDG_CONFIG_HOME", oldConfig);
@@ -460,12 +463,13 @@ TEST_F(Workstations, TheAccountScriptListsAndRemovesWorkstationAccounts) {
         EXPECT_EQ(script({QStringLiteral("--remove"), c.user}, &out), c.code)
             << c.user.toStdString() << ": " << out.toStdString();
     }
-    EXPECT_EQ(textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE (User, Host) IN (('" +
-                               wider + "', 'localhost'), ('root', 'localhost'))"),
+    EXPECT_EQ(textOf(root,
+                     "SELECT COUNT(*) FROM mysql.global_priv WHERE (User, Host) IN ((?, "
+                     "'localhost'), ('root', 'localhost'))",
+                     {wider}),
               "2");
-    EXPECT_EQ(
-        textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = '" + program.user + "'"),
-        "0");
+    EXPECT_EQ(textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = ?", {program.user}),
+              "0");
     ASSERT_EQ(script({QStringLiteral("--list")}, &out), 0);
     EXPECT_FALSE(out.contains(program.user)) << out.toStdString();
 }

@@ -142,7 +142,7 @@ TEST_F(PaymentsDokumentumok, ModifyingDocumentsBookedFromTwoWorkstationsGetDisti
     const QStringList errors =
         numbering::parhuzamosan(params, 2, [&](int n, QSqlDatabase& db, QStringList& out) {
             for (int i = n; i < xs.size(); i += 2)
-                numbering::hivas(db, QStringLiteral("CALL sp_konyveles(%1)").arg(xs[i]), out);
+                numbering::hivas(db, QStringLiteral("CALL sp_konyveles(?)"), {xs[i]}, out);
         });
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     QStringList indexes;

@@ -2,6 +2,7 @@
 // for lines entered net and gross, draft and booked; the amounts add up.
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "interfaces/PirelSzlaXml.h"
@@ -53,14 +54,19 @@ TEST_F(InvoiceDataLines, LineAmountsAreTheStoredLinesAndAddUp) {
     }
     ASSERT_GT(k, 0);
     // Net 2 x 1 234,5 at 27 %; gross 1 000 at 27 %; gross 3 x 99,5 at 18 %.
-    for (const char* line : {"2, 1234.5, 'I', 1", "1, 1000, 'I', 1", "3, 99.5, 'I', 2"})
-        sqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'A3-80', 'Tétel', %2, '');")
-                    .arg(k)
-                    .arg(QLatin1String(line)));
-    sqlExec(QStringLiteral("UPDATE szla_sor1 SET bruttoalap = 'I', brutto = egysar WHERE szla = %1 "
-                           "AND sor > 1;")
-                .arg(k));
-    sqlExec(QStringLiteral("CALL sp_szlaosszar(%1);").arg(k));
+    struct Sor {
+        int db;
+        const char* ar;
+        int afakod;
+    };
+    for (const Sor& l : {Sor{2, "1234.5", 1}, Sor{1, "1000", 1}, Sor{3, "99.5", 2}})
+        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A3-80', 'Tétel', ?, ?, 'I', ?, '')"),
+                {k, l.db, QString::fromLatin1(l.ar), l.afakod});
+    sqlExec(
+        QStringLiteral(
+            "UPDATE szla_sor1 SET bruttoalap = 'I', brutto = egysar WHERE szla = ? AND sor > 1"),
+        {k});
+    sqlExec(QStringLiteral("CALL sp_szlaosszar(?)"), {k});
 
     struct Line {
         const char *netto, *afa, *brutto;
@@ -76,13 +82,14 @@ TEST_F(InvoiceDataLines, LineAmountsAreTheStoredLinesAndAddUp) {
     for (const bool booked : {false, true}) {
         SCOPED_TRACE(booked ? "booked" : "draft");
         if (booked)
-            sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
+            sqlExec(QStringLiteral("CALL sp_konyveles(?)"), {k});
         QSqlQuery stored(mainDb());
         stored.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        ASSERT_TRUE(stored.exec(
-            QStringLiteral("SELECT * FROM %1 WHERE szla = %2 ORDER BY sor")
-                .arg(booked ? QStringLiteral("vw_sorosszeg") : QStringLiteral("vw_sorosszeg1"))
-                .arg(k)));
+        ASSERT_NO_THROW(execBound(
+            stored,
+            QStringLiteral("SELECT * FROM %1 WHERE szla = ? ORDER BY sor")
+                .arg(booked ? QStringLiteral("vw_sorosszeg") : QStringLiteral("vw_sorosszeg1")),
+            {k}));
         PirelSzlaAdat adat;
         ASSERT_TRUE(pirelSzlaAdatBetolt(k, booked, adat));
         ASSERT_EQ(adat.lines.size(), 3);

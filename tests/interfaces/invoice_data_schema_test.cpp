@@ -74,7 +74,7 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
         {"domestic draft with its number",
          [&] {
              const int k = piszkozat("S", 3, {{"TUZOGEP", 1, 2490, 0}});
-             sqlExec("UPDATE szla SET szlastr = 'PR-2026/1' WHERE szla = " + QString::number(k));
+             sqlExec("UPDATE szla SET szlastr = 'PR-2026/1' WHERE szla = ?", {k});
              return k;
          },
          {"<invoiceNetAmount>2490.00</invoiceNetAmount>"}},
@@ -93,8 +93,7 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
         {"foreign currency",
          [&] {
              const int k = piszkozat("S", 1, {{"A4-80", 3, 4.5, 0}});
-             sqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 395.5 WHERE szla = " +
-                     QString::number(k));
+             sqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 395.5 WHERE szla = ?", {k});
              EXPECT_TRUE(spKonyveles(k));
              return k;
          },
@@ -124,10 +123,10 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
          [&] {
              const int eloleg = konyvelt("E", 1, {{"ELOLEG", 1, 100000, 0}});
              const int k = piszkozat("S", 1, {{"TUZOGEP", 50, 2490, 0}, {"ELOLEG", -1, 100000, 0}});
-             sqlExec(QStringLiteral("UPDATE szla_sor1 SET elolegszla = %1 WHERE szla = %2 AND "
-                                    "cikkszam = 'ELOLEG'")
-                         .arg(eloleg)
-                         .arg(k));
+             sqlExec(
+                 QStringLiteral(
+                     "UPDATE szla_sor1 SET elolegszla = ? WHERE szla = ? AND cikkszam = 'ELOLEG'"),
+                 {eloleg, k});
              EXPECT_TRUE(spKonyveles(k));
              return k;
          },

@@ -45,11 +45,9 @@ protected:
     }
     QString columnOf(int szla, const char* column) { return invoiceColumn(szla, column); }
     int logRows(int szla, int tipus) {
-        return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
-                                     "tipus = %2")
-                          .arg(szla)
-                          .arg(tipus),
-                      -1);
+        return sqlInt(
+            QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = ? AND tipus = ?"),
+            {szla, tipus}, -1);
     }
     // A booked invoice that was not reported.
     int KonyveltNemJelentett() {
@@ -144,8 +142,8 @@ TEST_F(OnlineFeltoltTest, LostAnswerIsRecoveredWithoutSendingAgain) {
 
 TEST_F(OnlineFeltoltTest, LostAnswerOfAnUploadTheServiceNeverGotIsSent) {
     const int k = KonyveltNemJelentett();
-    sqlExec(
-        QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
+    sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = ?"),
+            {k});
     const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
     EXPECT_TRUE(sent.ok()) << toStdText(sent.error());
     EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 1);
@@ -154,8 +152,8 @@ TEST_F(OnlineFeltoltTest, LostAnswerOfAnUploadTheServiceNeverGotIsSent) {
 
 TEST_F(OnlineFeltoltTest, LostAnswerAndAServiceThatCannotTellSendsNothing) {
     const int k = KonyveltNemJelentett();
-    sqlExec(
-        QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
+    sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = ?"),
+            {k});
     nav.setFault(NavDouble::Fault::Html503, 0, 503, {}, "queryTransactionList");
     const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
     EXPECT_FALSE(sent.ok());
@@ -228,7 +226,7 @@ TEST_F(OnlineFeltoltTest, KindsNeverReportedAndAFailedCheckSendNothing) {
     }
     // A booked document is final: the faulty address was there at booking.
     const int k = piszkozat("S", 1, {{"A4-80", 2, 1890, 0}});
-    sqlExec(QStringLiteral("UPDATE szla SET szla_varos = '' WHERE szla = %1").arg(k));
+    sqlExec(QStringLiteral("UPDATE szla SET szla_varos = '' WHERE szla = ?"), {k});
     EXPECT_TRUE(spKonyveles(k));
     // The caller that shows the checks gets each message; the failure then
     // has nothing more to say.
@@ -298,11 +296,10 @@ TEST_F(OnlineFeltoltTest, PreSendCheckCodes) {
         } else {
             EXPECT_FALSE(check.ok());
             // The text of the code's row (each code has a text of its own).
-            EXPECT_EQ(check.error(),
-                      sqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE "
-                                            "pirelhiba = %1")
-                                 .arg(c.code),
-                             "?"));
+            EXPECT_EQ(
+                check.error(),
+                sqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = ?"),
+                       {c.code}, "?"));
         }
     }
 }

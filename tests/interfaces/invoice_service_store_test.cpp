@@ -14,10 +14,9 @@ namespace {
 class OnlineStoreTest : public DraftInvoiceTest {
 protected:
     QString col(const char* column) const {
-        return sqlStr(QStringLiteral("SELECT %1 FROM szla WHERE szla = %2;")
-                          .arg(QLatin1String(column))
-                          .arg(doc_),
-                      QStringLiteral("?"));
+        return sqlStr(
+            QStringLiteral("SELECT %1 FROM szla WHERE szla = ?").arg(QLatin1String(column)), {doc_},
+            QStringLiteral("?"));
     }
     onlinedata::OnlineStore store;
 };
@@ -57,18 +56,17 @@ TEST_F(OnlineStoreTest, ExchangeLogKeepsTheWholeText) {
                                        "-- árvíztűrő</a>");
     store.logExchange(doc_, 7, xml);
     store.logExchange(doc_, 8, QString());
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT COALESCE(xmltext, 'NULL') FROM szla_pirel WHERE szla = "
-                                    "%1 AND tipus = 8;")
-                         .arg(doc_),
-                     QStringLiteral("?")),
-              QString());
     EXPECT_EQ(
-        sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1;").arg(doc_), 0), 2);
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT xmltext FROM szla_pirel WHERE szla = %1 AND tipus = 7;")
-                         .arg(doc_),
-                     QString()),
+        sqlStr(QStringLiteral(
+                   "SELECT COALESCE(xmltext, 'NULL') FROM szla_pirel WHERE szla = ? AND tipus = 8"),
+               {doc_}, QStringLiteral("?")),
+        QString());
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = ?"), {doc_}, 0),
+              2);
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT xmltext FROM szla_pirel WHERE szla = ? AND tipus = 7"),
+                     {doc_}, QString()),
               xml);
-    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla = %1;").arg(doc_), 0), 1);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla = ?"), {doc_}, 0), 1);
 }
 
 TEST_F(OnlineStoreTest, TaxNumberCheckMarksOnlyTheDocumentsCustomer) {

@@ -124,10 +124,12 @@ TEST_F(MonthServiceImport, LineNatureIsTheOneTheLineGotWhenItWasMade) {
         EXPECT_EQ(ertekek(navseged::szlaXml(k, &ok), "lineNatureIndicator"), after) << k;
     }
     // A booked line's nature is not changed afterwards.
-    EXPECT_NE(testdb::errorOf(mainDb(), QStringLiteral("UPDATE szla_sor SET szolgaltatas = 'N' "
-                                                       "WHERE szla = %1 AND sor = 2")
-                                            .arg(a)),
-              0);
+    EXPECT_NE(
+        testdb::errorOf(
+            mainDb(),
+            QStringLiteral("UPDATE szla_sor SET szolgaltatas = 'N' WHERE szla = ? AND sor = 2"),
+            {a}),
+        0);
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(szolgaltatas ORDER BY sor) FROM szla_sor "
                                     "WHERE szla = ?"),
                      {a}, QString()),

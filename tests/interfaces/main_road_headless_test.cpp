@@ -69,7 +69,7 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     Beall.Pirelserver = false;
     Beall.Adoszam8 = onlyDigits(sqlStr("SELECT adoszam FROM tulajdonos", "")).left(8);
     ASSERT_EQ(Beall.Adoszam8, u.taxNumber);
-    ASSERT_TRUE(pirelCurlEllenoriz());
+    ASSERT_TRUE(pirelCurlEllenoriz().ok());
 
     // A new invoice for demo customer 1, two lines from the item picker.
     const int szla = szlaLetrehoz("S", 1, false);
@@ -113,7 +113,7 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     const Result<QString> pdf = szlaPdfUtvonal(szla);
     ASSERT_TRUE(pdf.ok()) << pdf.error().toStdString();
     EXPECT_TRUE(QFile::exists(pdf.value())) << pdf.value().toStdString();
-    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_pdf WHERE szla = " + QString::number(szla), -1), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_pdf WHERE szla = ?", {szla}, -1), 1);
 
     // The main window's poll asks until the service has finished.
     w.findChild<QTimer*>("PirelTimer")->setInterval(120000);

@@ -6,6 +6,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "tests/support/NavDouble.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <functional>
@@ -55,11 +57,9 @@ protected:
     }
     QList<double> Mennyisegek(int szla) {
         QList<double> out;
-        QSqlQuery q(mainDb());
-        EXPECT_TRUE(q.exec(
-            QStringLiteral("SELECT db FROM szla_sor1 WHERE szla = %1 ORDER BY sor").arg(szla)));
-        while (q.next())
-            out << q.value(0).toDouble();
+        for (const QSqlRecord& r : sqlRows(
+                 QStringLiteral("SELECT db FROM szla_sor1 WHERE szla = ? ORDER BY sor"), {szla}))
+            out << r.value(0).toDouble();
         return out;
     }
 
@@ -77,9 +77,9 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
     ASSERT_GT(j1, 0);
     EXPECT_EQ(Mennyisegek(j1), (QList<double>{-2, -10, -1}));
     // The first modification credits one of the two reams only.
-    sqlExec(QStringLiteral("DELETE FROM szla_sor1 WHERE szla = %1 AND sor > 1").arg(j1));
-    sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = -1 WHERE szla = %1").arg(j1));
-    sqlExec(QStringLiteral("CALL sp_szlaosszar(%1)").arg(j1));
+    sqlExec(QStringLiteral("DELETE FROM szla_sor1 WHERE szla = ? AND sor > 1"), {j1});
+    sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = -1 WHERE szla = ?"), {j1});
+    sqlExec(QStringLiteral("CALL sp_szlaosszar(?)"), {j1});
     ASSERT_TRUE(spKonyveles(j1));
 
     // The second one starts from the original and the first modification.
@@ -88,19 +88,16 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
     ASSERT_TRUE(spKonyveles(j2));
     // Original, first and second modification together hold nothing.
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM (SELECT cikkszam FROM szla_sor WHERE "
-                                    "szla IN (%1, %2, %3) GROUP BY cikkszam HAVING SUM(db) <> 0) x")
-                         .arg(s)
-                         .arg(j1)
-                         .arg(j2),
-                     -1),
+                                    "szla IN (?, ?, ?) GROUP BY cikkszam HAVING SUM(db) <> 0) x"),
+                     {s, j1, j2}, -1),
               0);
 
     // A third one starts from nothing left and may not credit more.
     const int j3 = szlaMasol(s, "J", -1);
     EXPECT_EQ(Mennyisegek(j3).size(), 8);
-    EXPECT_LT(sqlInt(QStringLiteral("CALL sp_pirelell(%1)").arg(j3), 0), 0);
-    sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = db - 1 WHERE szla = %1 AND sor = 1").arg(j3));
-    EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_pirelell(%1)").arg(j3), 0), 28);
+    EXPECT_LT(sqlInt(QStringLiteral("CALL sp_pirelell(?)"), {j3}, 0), 0);
+    sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = db - 1 WHERE szla = ? AND sor = 1"), {j3});
+    EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_pirelell(?)"), {j3}, 0), 28);
 
     const int s2 = konyvelt("S", 2, {{"A4-80", 1, 1890, 1}, {"TOLL-KEK", 3, 120, 1}});
     const int w = szlaMasol(s2, "W", -1);
@@ -142,7 +139,7 @@ TEST_F(OnlineModositasTest, ModificationIndexUniqueUnderTwoWorkstations) {
     // Each credits 2 of the 24, so all twelve fit the invoice.
     for (int i = 0; i < 12; ++i) {
         drafts.push_back(szlaMasol(s, "J", -1));
-        sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = -2 WHERE szla = %1").arg(drafts.back()));
+        sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = -2 WHERE szla = ?"), {drafts.back()});
     }
     std::vector<QString> errors(2);
     auto workstation = [&](int n) {
@@ -150,9 +147,10 @@ TEST_F(OnlineModositasTest, ModificationIndexUniqueUnderTwoWorkstations) {
         {
             QSqlDatabase db = openNamedConnection(name, params);
             for (size_t i = n; i < drafts.size(); i += 2) {
-                QSqlQuery q(db);
-                if (!q.exec(QStringLiteral("CALL sp_konyveles(%1)").arg(drafts[i])))
-                    errors[n] += q.lastError().text() + QLatin1Char(' ');
+                QStringList h;
+                numbering::hivas(db, QStringLiteral("CALL sp_konyveles(?)"), {drafts[i]}, h);
+                for (const QString& e : h)
+                    errors[n] += e + QLatin1Char(' ');
             }
             db.close();
         }
@@ -181,9 +179,8 @@ TEST_F(OnlineModositasTest, ModificationsWithoutOriginalCountPerNumber) {
     auto kezi = [](const QString& eredeti) {
         const int k = piszkozat("J", 1, {{"A4-80", -1, 1890, 1}});
         sqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', modositdb = 1, eredetistr = "
-                               "'%1' WHERE szla = %2")
-                    .arg(eredeti)
-                    .arg(k));
+                               "? WHERE szla = ?"),
+                {eredeti, k});
         return k;
     };
     const int a1 = kezi("KEZI-0001");
@@ -226,8 +223,8 @@ TEST_F(OnlineModositasTest, InvoiceDataOfEuForeignCurrencyAndServiceInvoices) {
          [] {
              const int k = piszkozat("S", 1, {{"A4-80", 2, 10, 1}});
              sqlExec(QStringLiteral(
-                         "UPDATE szla SET vat = 'EUR', vatszorzo = 395.123456 WHERE szla = %1")
-                         .arg(k));
+                         "UPDATE szla SET vat = 'EUR', vatszorzo = 395.123456 WHERE szla = ?"),
+                     {k});
              EXPECT_TRUE(spKonyveles(k));
              return k;
          },
@@ -236,8 +233,8 @@ TEST_F(OnlineModositasTest, InvoiceDataOfEuForeignCurrencyAndServiceInvoices) {
          [] {
              const int k = piszkozat("S", 1, {{"TOLL-KEK", 1, 5000, 1}});
              sqlExec(QStringLiteral(
-                         "UPDATE szla_sor1 SET kodtipus = 'SZJ', vtsz = '7112' WHERE szla = %1")
-                         .arg(k));
+                         "UPDATE szla_sor1 SET kodtipus = 'SZJ', vtsz = '7112' WHERE szla = ?"),
+                     {k});
              EXPECT_TRUE(spKonyveles(k));
              return k;
          },
@@ -259,16 +256,15 @@ TEST_F(OnlineModositasTest, InvoiceDataOfEuForeignCurrencyAndServiceInvoices) {
 // The deduction line of a final invoice dates the advance by its payment.
 TEST_F(OnlineModositasTest, AdvancePaymentDateIsTheDayTheAdvanceWasPaid) {
     const int eloleg = piszkozat("E", 1, {{"ELOLEG", 1, 100000, 1}});
-    sqlExec(QStringLiteral("UPDATE szla SET fizetve = 'I', dat_fizetve = '2026-01-02' WHERE "
-                           "szla = %1")
-                .arg(eloleg));
+    sqlExec(
+        QStringLiteral("UPDATE szla SET fizetve = 'I', dat_fizetve = '2026-01-02' WHERE szla = ?"),
+        {eloleg});
     ASSERT_TRUE(spKonyveles(eloleg));
     ASSERT_NE(invoiceColumn(eloleg, "dat_kiadva"), "2026-01-02");
     const int k = piszkozat("S", 1, {{"TUZOGEP", 50, 2490, 1}, {"ELOLEG", -1, 100000, 1}});
-    sqlExec(QStringLiteral("UPDATE szla_sor1 SET elolegszla = %1 WHERE szla = %2 AND cikkszam = "
-                           "'ELOLEG'")
-                .arg(eloleg)
-                .arg(k));
+    sqlExec(QStringLiteral(
+                "UPDATE szla_sor1 SET elolegszla = ? WHERE szla = ? AND cikkszam = 'ELOLEG'"),
+            {eloleg, k});
     ASSERT_TRUE(spKonyveles(k));
     bool ok = false;
     const QString xml = szlaXml(k, &ok);

@@ -48,16 +48,13 @@ protected:
         return k;
     }
     int Naplo(int szla, int tipus) {
-        return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
-                                     "tipus = %2")
-                          .arg(szla)
-                          .arg(tipus),
-                      -1);
+        return sqlInt(
+            QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = ? AND tipus = ?"),
+            {szla, tipus}, -1);
     }
     bool Var(int szla) {
-        return sqlInt(
-                   QStringLiteral("SELECT COUNT(*) FROM vw_pirelstatusz WHERE szla = %1").arg(szla),
-                   -1) == 1;
+        return sqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_pirelstatusz WHERE szla = ?"), {szla},
+                      -1) == 1;
     }
     QList<NavDouble::Exchange> Lekerdezesek() {
         QList<NavDouble::Exchange> out;

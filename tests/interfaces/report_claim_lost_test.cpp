@@ -10,6 +10,7 @@
 #include "interfaces/PirelParancs.h"
 #include "interfaces/ProgramDocumentOutput.h"
 #include "tests/support/NavDouble.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -59,7 +60,7 @@ TEST_F(OnlineClaimTest, TheLoserBooksAndIsToldWhatTheOtherWorkstationDoes) {
     // The other workstation has reported it and not yet let its claim go:
     // the report from the menu says so.
     const int k = konyvelt("S", 1, {{"A4-80", 1, 1890, 1}});
-    sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = %1").arg(k));
+    sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = ?"), {k});
     otherWorkstationClaims(params, k, QStringLiteral("OK"));
     sink.shown.clear();
     EXPECT_TRUE(szlaKonyveltFeltolt(k));

@@ -8,6 +8,7 @@
 #include "interfaces/PirelParancs.h"
 #include "interfaces/ProgramDocumentOutput.h"
 #include "tests/support/NavDouble.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -78,10 +79,9 @@ TEST_F(ReportClaimMessage, TheWorkstationThatLostTheClaimIsToldWhatTheOtherDoes)
             // Written by the root connection: the report state is the
             // service routines' to set.
             QSqlDatabase root = openNamedConnection(QStringLiteral("root_rc"), params);
-            QSqlQuery q(root);
-            ASSERT_TRUE(
-                q.exec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = %1").arg(k)));
-            q.finish();
+            ASSERT_EQ(testdb::errorOf(
+                          root, QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = ?"), {k}),
+                      0);
             root.close();
             root = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("root_rc"));

@@ -7,6 +7,7 @@
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/PirelParancs.h"
 #include "tests/support/NavDouble.h"
+#include "tests/support/NumberingFixture.h"
 #include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -171,12 +172,12 @@ TEST_F(OnlineEgyszerTest, LiveClaimOfAnotherWorkstationIsNotSentAgain) {
     const int k = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
     {
         QSqlDatabase other = openNamedConnection(QStringLiteral("masik"), params);
-        QSqlQuery q(other);
-        ASSERT_TRUE(
-            q.exec(QStringLiteral("CALL sp_pirel_foglal(%1, 'masik-jel', '', 600)").arg(k)));
-        ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toInt(), 1);
-        q.finish();
+        QStringList errors;
+        EXPECT_EQ(numbering::hivas(other,
+                                   QStringLiteral("CALL sp_pirel_foglal(?, 'masik-jel', '', 600)"),
+                                   {k}, errors),
+                  1);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         // Nothing failed: the other workstation reports it, and says so.
         const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
         ASSERT_TRUE(sent.ok()) << sent.error().toStdString();
@@ -218,8 +219,8 @@ TEST_F(OnlineEgyszerTest, LostAnswerIsNotSentAgainUnlessTheServiceHoldsNothing) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int k = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
-        sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1")
-                    .arg(k));
+        sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = ?"),
+                {k});
         if (c.masikSzamla)
             nav.addHeldInvoice(QStringLiteral("<InvoiceData xmlns=\"http://schemas.nav.gov.hu/OSA/"
                                               "3.0/data\"><invoiceNumber>%1</invoiceNumber>"
@@ -234,12 +235,10 @@ TEST_F(OnlineEgyszerTest, LostAnswerIsNotSentAgainUnlessTheServiceHoldsNothing) 
         EXPECT_FALSE(sent.error().isEmpty());
         EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 0);
         EXPECT_EQ(invoiceColumn(k, "nav1"), c.nav1);
-        EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
-                                        "tipus = %2")
-                             .arg(k)
-                             .arg(PirelElteres),
-                         -1),
-                  c.elteres);
+        EXPECT_EQ(
+            sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = ? AND tipus = ?"),
+                   {k, PirelElteres}, -1),
+            c.elteres);
         EXPECT_EQ(Foglalasok(), 0);
     }
 }

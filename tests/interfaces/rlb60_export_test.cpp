@@ -68,8 +68,7 @@ TEST_F(Rlb60Test, TodaysInvoicesFillTheTableAndReadBack) {
         QStringLiteral("Hosszú Nevű Kereskedelmi és Szolgáltató Kft."), QStringLiteral("1011"),
         QStringLiteral("Budapest"), QStringLiteral("Fő utca 1."), QStringLiteral("12345676-2-41"));
     ASSERT_EQ(
-        sqlInt(QStringLiteral("SELECT ugyfelkod FROM ugyfel WHERE ugyfel = %1").arg(customer), -1),
-        0);
+        sqlInt(QStringLiteral("SELECT ugyfelkod FROM ugyfel WHERE ugyfel = ?"), {customer}, -1), 0);
     const int a =
         exports::makeBookedDocument(DocKind::Invoice, customer,
                                     {exports::documentLine("A4-80", "Papír", "2", "1000", 1),
@@ -92,7 +91,7 @@ TEST_F(Rlb60Test, TodaysInvoicesFillTheTableAndReadBack) {
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(total, expected);
     EXPECT_EQ(
-        sqlInt(QStringLiteral("SELECT ugyfelkod FROM ugyfel WHERE ugyfel = %1").arg(customer), -1),
+        sqlInt(QStringLiteral("SELECT ugyfelkod FROM ugyfel WHERE ugyfel = ?"), {customer}, -1),
         customer);
     // The table keeps its own name; no work file is left beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"KSZLAKET.dbf"});
@@ -111,7 +110,7 @@ TEST_F(Rlb60Test, TodaysInvoicesFillTheTableAndReadBack) {
     };
     auto rowOf = [&](int key) {
         const QString number =
-            sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(key), {});
+            sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {key}, {});
         for (int r = 0; r < DBFGetRecordCount(h); ++r)
             if (str(r, "BIZSZAM") == number)
                 return r;

@@ -47,8 +47,8 @@ protected:
         b.uploadTimeoutMs = 20000;
         sqlExec("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Vevő Kft')");
         ugyfel = lastInsertedId();
-        sqlExec("INSERT INTO szla (szlatip, ugyfel, szlastr) VALUES ('S', " +
-                QString::number(ugyfel) + ", 'SZ-2024/0001')");
+        sqlExec("INSERT INTO szla (szlatip, ugyfel, szlastr) VALUES ('S', ?, 'SZ-2024/0001')",
+                {ugyfel});
         szla = lastInsertedId();
     }
     void TearDown() override { DbTest::TearDown(); }
@@ -62,7 +62,7 @@ protected:
         return rows;
     }
     QString columnOf(const QString& column) {
-        return sqlStr("SELECT " + column + " FROM szla WHERE szla = " + QString::number(szla), "?");
+        return sqlStr("SELECT " + column + " FROM szla WHERE szla = ?", {szla}, "?");
     }
 
     // Token exchange and upload of a small invoice; the transaction id.
@@ -71,12 +71,11 @@ protected:
         EXPECT_TRUE(encoded.ok()) << toStdText(encoded.error());
         const QString token = pirelTokenVisszafejt(b, encoded.valueOr(QString()));
         const QString invoice = base64Encode(QStringLiteral("<InvoiceData>Példa</InvoiceData>"));
-        QString reply;
-        const bool sent = pirelKuld(
-            b, PirelFeltoltes, szla, PirelService::ManageInvoice,
-            pirelManageInvoiceKeres(b, pirelKozosMost(), token, "CREATE", invoice), reply);
+        const Result<QString> sent =
+            pirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
+                      pirelManageInvoiceKeres(b, pirelKozosMost(), token, "CREATE", invoice));
         if (ok)
-            *ok = sent;
+            *ok = sent.ok();
         return columnOf("trid");
     }
 
@@ -120,13 +119,10 @@ TEST_F(OnlineExchangeTest, UploadStoresTheTransactionAndStatusRunsToDone) {
     EXPECT_EQ(columnOf("nav2"), "PROCESSING");
     EXPECT_NE(columnOf("pirelido"), "");
     EXPECT_TRUE(
-        sqlStr("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " + QString::number(ugyfel),
-               "?")
-            .isEmpty());
+        sqlStr("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = ?", {ugyfel}, "?").isEmpty());
     EXPECT_TRUE(pirelStatuszLekerdez(b, szla, trid, true).ok());
     EXPECT_EQ(columnOf("nav2"), "DONE");
-    EXPECT_EQ(testdb::queryDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " +
-                                QString::number(ugyfel)),
+    EXPECT_EQ(testdb::queryDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = ?", {ugyfel}),
               serverDate());
     EXPECT_EQ(mainWindow.refreshDelays, QList<int>({3000, 3000}));
     const auto log = exchangeLog();
@@ -214,18 +210,17 @@ TEST_F(OnlineExchangeTest, ErrorAnswersAreReadAndRefuseTheUpload) {
         PirelBeallitas x = b;
         x.urlTemplate = double_.urlTemplate();
         c.arrange(double_, x);
-        sqlExec("UPDATE szla SET nav1 = '', trid = '' WHERE szla = " + QString::number(szla));
-        QString reply = "x";
+        sqlExec("UPDATE szla SET nav1 = '', trid = '' WHERE szla = ?", {szla});
         PirelEredmeny e;
-        const bool ok = pirelKuld(
-            x, PirelFeltoltes, szla, PirelService::ManageInvoice,
-            pirelManageInvoiceKeres(x, pirelKozosMost(), "token", "CREATE", "QQ=="), reply, &e);
-        EXPECT_FALSE(ok);
+        const Result<QString> sent =
+            pirelKuld(x, PirelFeltoltes, szla, PirelService::ManageInvoice,
+                      pirelManageInvoiceKeres(x, pirelKozosMost(), "token", "CREATE", "QQ=="), &e);
+        EXPECT_FALSE(sent.ok());
         EXPECT_TRUE(e.answered);
         EXPECT_EQ(e.httpStatus, c.httpStatus);
         EXPECT_EQ(toStdText(e.valasz.funcCode), "ERROR");
         EXPECT_EQ(toStdText(e.valasz.errorCode), c.errorCode);
-        EXPECT_EQ(reply, "");
+        EXPECT_EQ(sent.error(), "");
         // A service that failed while handling the upload may hold the
         // invoice: the document is not marked refused.
         EXPECT_EQ(toStdText(columnOf("nav1")),
@@ -239,17 +234,17 @@ TEST_F(OnlineExchangeTest, TokenAndRequestIdRules) {
     ASSERT_TRUE(encoded.ok()) << toStdText(encoded.error());
     nav.expireTokens();
     PirelEredmeny e;
-    QString reply;
     EXPECT_FALSE(pirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
                            pirelManageInvoiceKeres(b, pirelKozosMost(),
                                                    pirelTokenVisszafejt(b, encoded.value()),
                                                    "CREATE", "QQ=="),
-                           reply, &e));
+                           &e)
+                     .ok());
     EXPECT_EQ(toStdText(e.valasz.errorCode), "INVALID_EXCHANGE_TOKEN");
 
     const QByteArray again = pirelTokenKeres(b, pirelKozosMost());
-    EXPECT_TRUE(pirelKuld(b, PirelToken, szla, PirelService::TokenExchange, again, reply));
-    EXPECT_FALSE(pirelKuld(b, PirelToken, szla, PirelService::TokenExchange, again, reply, &e));
+    EXPECT_TRUE(pirelKuld(b, PirelToken, szla, PirelService::TokenExchange, again).ok());
+    EXPECT_FALSE(pirelKuld(b, PirelToken, szla, PirelService::TokenExchange, again, &e).ok());
     EXPECT_EQ(toStdText(e.valasz.errorCode), "REQUEST_ID_NOT_UNIQUE");
 }
 
@@ -288,11 +283,12 @@ TEST_F(OnlineExchangeTest, NoUsableAnswerIsAFailure) {
         // Short only where the answer is late: the double's schema check
         // may take a while on a busy machine.
         x.timeoutMs = x.uploadTimeoutMs = c.fault == NavDouble::Fault::Late ? 700 : 20000;
-        QString reply;
         PirelEredmeny e;
-        EXPECT_FALSE(pirelKuld(x, PirelFeltoltes, szla, PirelService::ManageInvoice,
-                               pirelManageInvoiceKeres(x, pirelKozosMost(), "t", "CREATE", "QQ=="),
-                               reply, &e));
+        const Result<QString> sent =
+            pirelKuld(x, PirelFeltoltes, szla, PirelService::ManageInvoice,
+                      pirelManageInvoiceKeres(x, pirelKozosMost(), "t", "CREATE", "QQ=="), &e);
+        EXPECT_FALSE(sent.ok());
+        const QString reply = sent.error();
         EXPECT_EQ(reply, c.reply);
         EXPECT_TRUE(reply.contains("NAV Online szerver nem"));
         EXPECT_EQ(e.timedOut, c.fault == NavDouble::Fault::Late);
@@ -441,10 +437,9 @@ TEST_F(OnlineExchangeTest, AnswersOutsideTheServiceRulesChangeNothing) {
     // An upload answer with an impossible transaction id stores none.
     nav.setCustomAnswer(head +
                         "OK</ns2:funcCode></ns2:result><transactionId>a b'c</transactionId></R>");
-    QString reply;
     EXPECT_TRUE(pirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
-                          pirelManageInvoiceKeres(b, pirelKozosMost(), "t", "CREATE", "QQ=="),
-                          reply));
+                          pirelManageInvoiceKeres(b, pirelKozosMost(), "t", "CREATE", "QQ=="))
+                    .ok());
     EXPECT_EQ(columnOf("nav1"), "OK");
     EXPECT_EQ(columnOf("trid"), "");
 }

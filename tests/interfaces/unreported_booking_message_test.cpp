@@ -133,7 +133,7 @@ TEST_F(UnreportedBookingMessage, BookedWithoutCredentialsOfflineOrRefused) {
 // documents are booked and both wait for sending, and the message says so.
 TEST_F(UnreportedBookingMessage, OfflineCancelSaysBothAreBookedAndWait) {
     const int s = konyvelt("S", 1, {{"A4-80", 1, 1890, 1}});
-    sqlExec(QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = %1").arg(s));
+    sqlExec(QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = ?"), {s});
     offline();
     // The cancelling document opens in the editor; the user closes it.
     windows.add(QStringLiteral("frm_Mozgas"),

@@ -45,14 +45,13 @@ protected:
                                "utanvetcikk = 'UTANVET', kedvcikk = ''"));
         sqlExec(QStringLiteral("INSERT INTO csomagolas (csomagolas_nev) VALUES ('Raklap')"));
         const int raklap = sqlInt(QStringLiteral("SELECT MAX(csomagolas) FROM csomagolas"), 0);
-        sqlExec(QStringLiteral(
-                    "INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, afakod, afakulcs, suly, "
-                    "csomagolas, vtsz) VALUES "
-                    "('CMR-ARU', 'Láda alma', 'láda', 1, 27, 1.25, %1, '08081000'),"
-                    "('CMR-DOB', 'Doboz körte', 'doboz', 1, 27, 0.5, 0, '08083000'),"
-                    "('FUVAR', 'Fuvardíj', 'alkalom', 1, 27, 0, 0, ''),"
-                    "('UTANVET', 'Utánvét díja', 'alkalom', 1, 27, 0, 0, '')")
-                    .arg(raklap));
+        sqlExec(
+            QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, afakod, afakulcs, "
+                           "suly, csomagolas, vtsz) VALUES ('CMR-ARU', 'Láda alma', 'láda', 1, 27, "
+                           "1.25, ?, '08081000'),('CMR-DOB', 'Doboz körte', 'doboz', 1, 27, 0.5, "
+                           "0, '08083000'),('FUVAR', 'Fuvardíj', 'alkalom', 1, 27, 0, 0, "
+                           "''),('UTANVET', 'Utánvét díja', 'alkalom', 1, 27, 0, 0, '')"),
+            {raklap});
         sqlExec(QStringLiteral(
             "INSERT INTO ugyfel (ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, "
             "szla_kozterulet, szla_hazszam, vat) VALUES "

@@ -26,7 +26,7 @@ TEST_F(ReportsLaunchers, CustomerHistorySwitchesToTheSelectedCustomer) {
     const int buyer = sqlInt("SELECT MAX(ugyfel) FROM szla WHERE szlatip = 'S' AND ugyfel > 1", 0);
     ASSERT_GT(buyer, 1);
     const int doc =
-        sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = %1").arg(buyer), 0);
+        sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = ?"), {buyer}, 0);
     l.selectView(ViewVevo);
     ASSERT_TRUE(l.dataset(ViewVevo)->locateKey(1));
     l.selectView(ViewSzla);

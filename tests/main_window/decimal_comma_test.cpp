@@ -42,9 +42,8 @@ protected:
         const bool booked = spKonyveles(old);
         sqlExec("SET timestamp = DEFAULT");
         ASSERT_TRUE(booked);
-        ASSERT_EQ(
-            sqlStr(QStringLiteral("SELECT dat_kiadva FROM szla WHERE szla = %1").arg(old), ""),
-            "2019-03-15");
+        ASSERT_EQ(sqlStr(QStringLiteral("SELECT dat_kiadva FROM szla WHERE szla = ?"), {old}, ""),
+                  "2019-03-15");
     }
     static QString cell(QTableView* g, int row, const QString& field) {
         for (int c = 0; c < g->model()->columnCount(); ++c)

@@ -20,9 +20,9 @@ protected:
         // prefixed series makes them, in each kind the lists show.
         for (const char* kind : {"S", "A", "P"})
             sqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
-                                   "ugyfel, ugyfel_nev, telephely) VALUES ('%1', 'N', CURDATE(), "
-                                   "'%1A-2026/000123', 1, 'Vevő', 1)")
-                        .arg(QString::fromLatin1(kind)));
+                                   "ugyfel, ugyfel_nev, telephely) VALUES (?, 'N', CURDATE(), "
+                                   "CONCAT(?, 'A-2026/000123'), 1, 'Vevő', 1)"),
+                    {QString::fromLatin1(kind), QString::fromLatin1(kind)});
     }
     // True when no row's number in the grid's column is wider than the column.
     static void expectWhole(QTableView* g, int column) {

@@ -59,8 +59,9 @@ protected:
 };
 
 void insertDoc(const QString& kind, const QString& number, const QString& customer) {
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES ('" +
-            kind + "', 'N', CURDATE(), '" + number + "', '" + customer + "')");
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES (?, "
+            "'N', CURDATE(), ?, ?)",
+            {kind, number, customer});
 }
 
 } // namespace

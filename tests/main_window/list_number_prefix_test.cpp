@@ -177,8 +177,8 @@ TEST_F(NumberHeadTest, BookedNumbersKeepTheirHeads) {
     const int first = numbering::piszkozat("S");
     const int second = numbering::piszkozat("S");
     // The later draft is booked first and gets the first number.
-    ASSERT_EQ(sqlInt("CALL sp_konyveles(" + QString::number(second) + ")", 0), 1);
-    ASSERT_EQ(sqlInt("CALL sp_konyveles(" + QString::number(first) + ")", 0), 1);
+    ASSERT_EQ(sqlInt("CALL sp_konyveles(?)", {second}, 0), 1);
+    ASSERT_EQ(sqlInt("CALL sp_konyveles(?)", {first}, 0), 1);
     const QString series = "SA-S-" + QString::number(numbering::yearNow()) + "/";
     EXPECT_EQ(firstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej"),
               QStringList({series + "00=" + QString::number(second + 50)}));

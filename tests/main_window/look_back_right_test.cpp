@@ -37,9 +37,10 @@ protected:
         settings.emplace(dir);
         testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
         // Issues invoices and proformas, may not look back.
-        testdb::adminExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, szamlazhat, "
-                          "proformazhat, bejovotlathat, globalnezet) VALUES ('kata', '" +
-                          jelszoHash("k1") + "', 1, 'I', 'I', 'I', 'I')");
+        testdb::adminExec(
+            "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, szamlazhat, proformazhat, "
+            "bejovotlathat, globalnezet) VALUES ('kata', ?, 1, 'I', 'I', 'I', 'I')",
+            {jelszoHash("k1")});
         // The window runs on the program's restricted account.
         account = testdb::programAccount(params, QStringLiteral("pc_")).user;
         ASSERT_FALSE(HasFailure());
@@ -48,10 +49,9 @@ protected:
             for (int d : days)
                 testdb::adminExec(
                     QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
-                                   "ugyfel_nev, telephely) VALUES ('%1', 'N', CURDATE() - "
-                                   "INTERVAL %2 DAY, '%1-%2', 'Vevő %2', 1)")
-                        .arg(QString::fromLatin1(kind))
-                        .arg(d));
+                                   "ugyfel_nev, telephely) VALUES (?, 'N', CURDATE() - "
+                                   "INTERVAL ? DAY, CONCAT(?, '-', ?), CONCAT('Vevő ', ?), 1)"),
+                    {QString::fromLatin1(kind), d, QString::fromLatin1(kind), d, d});
     }
     void TearDown() override {
         clearRegisteredCommands();

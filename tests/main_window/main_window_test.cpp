@@ -47,9 +47,9 @@ using DemoWindowTest = WindowTestT<DemoDbTest>;
 
 void insertDoc(const QString& kind, int daysAgo, const QString& number,
                const QString& booked = "N") {
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES ('" +
-            kind + "', '" + booked + "', CURDATE() - INTERVAL " + QString::number(daysAgo) +
-            " DAY, '" + number + "', 'Vevő " + number + "')");
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES (?, ?, "
+            "CURDATE() - INTERVAL ? DAY, ?, CONCAT('Vevő ', ?))",
+            {kind, booked, daysAgo, number, number});
 }
 
 } // namespace
@@ -100,8 +100,7 @@ TEST_F(WindowTest, StaleOffersAndProformasAreCancelledAfterTheLimit) {
     insertDoc("P", 45, "P-45");
     insertDoc("S", 45, "S-45");
     const int old = sqlInt("SELECT szla FROM szla WHERE szlastr = 'A-31'", 0);
-    sqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, db) VALUES (" + QString::number(old) +
-            ", 1, 'X', 2)");
+    sqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, db) VALUES (?, 1, 'X', 2)", {old});
     Tfrm_Main w;
     ASSERT_TRUE(runStart(w)) << sink.lastText().toStdString();
     EXPECT_EQ(sqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'A-31'", ""),
@@ -112,8 +111,8 @@ TEST_F(WindowTest, StaleOffersAndProformasAreCancelledAfterTheLimit) {
               "NN");
     EXPECT_EQ(sqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'S-45'", ""),
               "NN");
-    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor WHERE szla = " + QString::number(old), 0), 1);
-    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + QString::number(old), 0), 0);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor WHERE szla = ?", {old}, 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {old}, 0), 0);
 }
 
 TEST_F(WindowTest, TabSetFollowsTheSettings) {
@@ -481,10 +480,8 @@ TEST_F(WindowTest, StartupHelpers) {
             "('Régi', 'XX', 'ZZZ', 2), ('Német', 'DE', 'EUR', 3)");
     EXPECT_TRUE(dataRepairsOnce());
     const auto paid = [](const char* number) {
-        return testdb::textOf(
-            mainDb(),
-            QStringLiteral("SELECT CONCAT(penzfizetve, '') FROM szla WHERE szlastr = '%1'")
-                .arg(QLatin1String(number)));
+        return sqlStr(QStringLiteral("SELECT CONCAT(penzfizetve, '') FROM szla WHERE szlastr = ?"),
+                      {QString::fromLatin1(number)}, QStringLiteral("<hiba>"));
     };
     EXPECT_EQ(paid("K1"), "0.00");
     EXPECT_EQ(paid("K2"), "1000.40");
@@ -564,10 +561,10 @@ TEST_F(DemoWindowTest, DeleteAsksFirstAndActsOnTheRowShownAtTheStart) {
     sink.answers = {IdNo};
     EXPECT_TRUE(w.execute("aTorol"));
     EXPECT_EQ(sink.lastText(), "Valóban töröljem a sort?");
-    EXPECT_EQ(sqlStr("SELECT torolve FROM cikkszam WHERE cikkszam = '" + item + "'", ""), "N");
+    EXPECT_EQ(sqlStr("SELECT torolve FROM cikkszam WHERE cikkszam = ?", {item}, ""), "N");
     sink.answers = {IdYes};
     EXPECT_TRUE(w.execute("aTorol"));
-    EXPECT_EQ(sqlStr("SELECT torolve FROM cikkszam WHERE cikkszam = '" + item + "'", ""), "I");
+    EXPECT_EQ(sqlStr("SELECT torolve FROM cikkszam WHERE cikkszam = ?", {item}, ""), "I");
     EXPECT_NE(w.lists().dataset(ViewCikk)->currentKey().toString(), item);
     // Without the item right the command is refused before its question.
     Beall.Cikkszerkeszt = false;

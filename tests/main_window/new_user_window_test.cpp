@@ -46,15 +46,14 @@ TEST_F(NewUserWindow, ShowOnceNoticeIsGoneAfterItsButtonAndARestart) {
     const int id = sqlInt("SELECT MIN(uzenet) FROM uzenet WHERE csakegyszer = 'I'", 0);
     ASSERT_GT(id, 0);
     const QString text =
-        sqlStr(QStringLiteral("SELECT szoveg FROM uzenet WHERE uzenet = %1").arg(id), "");
+        sqlStr(QStringLiteral("SELECT szoveg FROM uzenet WHERE uzenet = ?"), {id}, "");
     Tfrm_Main& w = start();
     ASSERT_TRUE(w.findChild<QFrame*>("pUzenet")->isVisible());
     EXPECT_EQ(w.findChild<QLabel*>("LblUzenet")->text(), text);
     EXPECT_TRUE(w.findChild<QPushButton*>("BtnUzenet2")->isHidden());
     QTest::mouseClick(w.findChild<QPushButton*>("BtnUzenet1"), Qt::LeftButton);
     EXPECT_FALSE(w.findChild<QFrame*>("pUzenet")->isVisible());
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT olvasva FROM uzenet WHERE uzenet = %1").arg(id), ""),
-              "I");
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT olvasva FROM uzenet WHERE uzenet = ?"), {id}, ""), "I");
     win.reset();
     clearRegisteredCommands();
     szolgaltatasokRegisztral();
@@ -70,14 +69,14 @@ TEST_F(NewUserWindow, PaidColumnShowsWhatWasPaidAfterCashRounding) {
     // 1 100 net at 27 %: 297 VAT, 1 397 gross.
     szlaSorHozza(k, 1, "A4-80", QString(), "N", 1, 1100, 0, QString());
     sqlExec(QStringLiteral("UPDATE szla SET fiztip = 1, fiztip_nev = 'Készpénz', fizetve = 'I', "
-                           "dat_fizetve = CURDATE() WHERE szla = %1")
-                .arg(k));
+                           "dat_fizetve = CURDATE() WHERE szla = ?"),
+            {k});
     ASSERT_TRUE(spKonyveles(k));
-    ASSERT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(ROUND(brutto), '/', ROUND(kerek)) FROM szla "
-                                    "WHERE szla = %1")
-                         .arg(k),
-                     ""),
-              "1397/-2");
+    ASSERT_EQ(
+        sqlStr(QStringLiteral(
+                   "SELECT CONCAT(ROUND(brutto), '/', ROUND(kerek)) FROM szla WHERE szla = ?"),
+               {k}, ""),
+        "1397/-2");
     Tfrm_Main& w = start();
     w.lists().selectView(ViewSzla);
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);

@@ -509,8 +509,8 @@ TEST_F(BackupModeTest, BackupsAreReadableByTheUserOnly) {
                                 .join(';');
     for (const QString& name : {QStringLiteral("teljes.sql"), QStringLiteral("teljes.zip")}) {
         const QString file = dir.filePath(name);
-        QString err;
-        ASSERT_TRUE(fullBackup(dumpProgram({}), profile, file, err)) << err.toStdString();
+        const Result<void> saved = fullBackup(dumpProgram({}), profile, file);
+        ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
         EXPECT_EQ(QFileInfo(file).permissions(), privateMode()) << name.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("teljes.sql.zip")));

@@ -27,8 +27,9 @@ void insertDocs(bool sorokkal = false) {
     sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szlatip = 'S'");
     for (int i = 1; i <= 3; ++i)
         sqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
-                               "ugyfel_nev) VALUES ('P', 'N', CURDATE(), 'P-%1', 'Ajánlott %1')")
-                    .arg(i));
+                               "ugyfel_nev) VALUES ('P', 'N', CURDATE(), CONCAT('P-', ?), "
+                               "CONCAT('Ajánlott ', ?))"),
+                {i, i});
 }
 
 int keyOf(const QString& number) {

@@ -29,12 +29,12 @@
 
 namespace {
 
-QString one(const QString& sql) {
-    return sqlStr(sql, QStringLiteral("<nincs>"));
+QString one(const QString& sql, const QVariantList& values = {}) {
+    return sqlStr(sql, values, QStringLiteral("<nincs>"));
 }
 
-int count(const QString& sql) {
-    return sqlInt(sql, -1);
+int count(const QString& sql, const QVariantList& values = {}) {
+    return sqlInt(sql, values, -1);
 }
 
 using bulkseged::clickAction;
@@ -44,8 +44,9 @@ QStringList prices(const QString& code) {
     QStringList out;
     for (const char* n : {"", "1", "2", "3", "4"}) {
         out << one(QStringLiteral("SELECT CONCAT(netto%1, '/', afa%1, '/', brutto%1) FROM "
-                                  "cikkszam WHERE cikkszam = '%2'")
-                       .arg(QLatin1String(n), code));
+                                  "cikkszam WHERE cikkszam = ?")
+                       .arg(QLatin1String(n)),
+                   {code});
     }
     return out;
 }
@@ -193,7 +194,7 @@ protected:
                 "('A1', 'Alma', 1, 27, 1000), ('B2', 'Barack', 3, 5, 333.33), "
                 "('C3', 'Cseresznye', 1, 27, 10)");
         booked = document({{"A1", "3", "1000"}, {"B2", "2", "333.33"}, {"A1", "1", "12.5"}});
-        sqlExec(QStringLiteral("CALL sp_konyveles(%1)").arg(booked));
+        sqlExec(QStringLiteral("CALL sp_konyveles(?)"), {booked});
         draft = document({{"A1", "7", "999.99"}, {"C3", "1", "10"}});
         sqlExec("INSERT INTO mozgas (mozgas, prntip) VALUES (1, 'B')");
         sqlExec("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db) VALUES (1, 1, 'A1', 5), "
@@ -219,10 +220,9 @@ protected:
         sqlExec("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1)");
         const int k = sqlInt("SELECT MAX(szla) FROM szla", 0);
         for (const Line& l : lines)
-            sqlExec(QStringLiteral("CALL sp_sorhozza3(%1, '%2', '', %3, %4, 'I', 0, '')")
-                        .arg(k)
-                        .arg(l.code, l.qty, l.price));
-        sqlExec(QStringLiteral("CALL sp_szlaosszar(%1)").arg(k));
+            sqlExec(QStringLiteral("CALL sp_sorhozza3(?, ?, '', ?, ?, 'I', 0, '')"),
+                    {k, l.code, l.qty, l.price});
+        sqlExec(QStringLiteral("CALL sp_szlaosszar(?)"), {k});
         return k;
     }
     // Every document's stored totals and the sums of its lines.
@@ -238,12 +238,13 @@ protected:
         int n = 0;
         for (const char* t : {"cikkszam", "szla_sor", "szla_sor1", "mozgas_sorok", "cmr_sor",
                               "minta_sor", "rendszeres", "cikkcsom", "cikkszam_epr_dijkat"})
-            n += count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE cikkszam = '%2'")
-                           .arg(QLatin1String(t), code));
-        n += count(QStringLiteral("SELECT COUNT(*) FROM termek WHERE cikk = '%1'").arg(code));
-        n += count(QStringLiteral("SELECT COUNT(*) FROM beallit WHERE '%1' IN "
-                                  "(szalldijcikk, utanvetcikk, kedvcikk)")
-                       .arg(code));
+            n += count(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE cikkszam = ?").arg(QLatin1String(t)),
+                {code});
+        n += count(QStringLiteral("SELECT COUNT(*) FROM termek WHERE cikk = ?"), {code});
+        n += count(QStringLiteral("SELECT COUNT(*) FROM beallit WHERE ? IN "
+                                  "(szalldijcikk, utanvetcikk, kedvcikk)"),
+                   {code});
         return n;
     }
     // The invariants of every document: gross = net + VAT on every line
@@ -294,7 +295,7 @@ protected:
 
 TEST_F(BulkRenumber, AnItemIsRenamedEverywhereAndEveryDocumentKeepsItsAmounts) {
     ASSERT_GT(booked, 0);
-    ASSERT_EQ(one(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = %1").arg(booked)), "I");
+    ASSERT_EQ(one(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ?"), {booked}), "I");
     ASSERT_EQ(uses("A1"), 12);
     Tfrm_CikkszamJavit frm;
     frm.Frissit();
@@ -420,11 +421,14 @@ TEST_F(BulkRenumber, TheServerRoutineRefusesWithoutChangingAnything) {
     EXPECT_EQ(uses("B-UJ"), 4);
     expectConsistentDocuments();
     // A booked line still refuses every other change.
-    QSqlQuery q(mainDb());
-    EXPECT_FALSE(q.exec(QStringLiteral("UPDATE szla_sor SET db = 99 WHERE szla = %1").arg(booked)));
-    EXPECT_FALSE(q.exec(
-        QStringLiteral("UPDATE szla_sor SET cikkszam = 'C3' WHERE szla = %1 AND cikkszam = 'B-UJ'")
-            .arg(booked)));
+    EXPECT_NE(testdb::errorOf(
+                  mainDb(), QStringLiteral("UPDATE szla_sor SET db = 99 WHERE szla = ?"), {booked}),
+              0);
+    EXPECT_NE(testdb::errorOf(mainDb(),
+                              QStringLiteral("UPDATE szla_sor SET cikkszam = 'C3' WHERE szla = ? "
+                                             "AND cikkszam = 'B-UJ'"),
+                              {booked}),
+              0);
 }
 
 TEST_F(BulkRenumber, ResetAtOpeningEmptiesTheEnteredCodesOnlyWhenAsked) {
@@ -483,15 +487,15 @@ TEST_F(BulkDeleted, PurgeRefusesWhatDocumentsUseAndRestoreBringsBack) {
         EXPECT_EQ(sink.shown.first().text, "Valóban véglegesen töröljem?") << c.what;
         if (c.message.isEmpty()) {
             EXPECT_EQ(sink.shown.size(), 1) << c.what;
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE cikkszam = '%1'")
-                                .arg(c.code)),
-                      0);
+            EXPECT_EQ(
+                count(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE cikkszam = ?"), {c.code}),
+                0);
         } else {
             ASSERT_EQ(sink.shown.size(), 2) << c.what;
             EXPECT_EQ(sink.lastText(), c.message) << c.what;
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE cikkszam = '%1'")
-                                .arg(c.code)),
-                      1);
+            EXPECT_EQ(
+                count(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE cikkszam = ?"), {c.code}),
+                1);
         }
     }
     // The purged item's packaging and product went with it; A1's stay.

@@ -85,12 +85,12 @@ TEST_F(CodeTables, PaymentTypeDialogChecks) {
     d.okClick();
     ASSERT_EQ(d.result(), QDialog::Accepted);
     const int id = d.savedKey().toInt();
-    EXPECT_EQ(countRows(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = %1;").arg(id)), 0);
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(fizetve, torolve, csekkes, pirel) FROM fiztip "
-                                    "WHERE fiztip = %1;")
-                         .arg(id),
-                     {}),
-              "INNOTHER");
+    EXPECT_EQ(countRows(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = ?"), {id}), 0);
+    EXPECT_EQ(
+        sqlStr(QStringLiteral(
+                   "SELECT CONCAT(fizetve, torolve, csekkes, pirel) FROM fiztip WHERE fiztip = ?"),
+               {id}, {}),
+        "INNOTHER");
     // A day count that is not a number is refused.
     Tfrm_TorzsSzerkeszt e(fiztipSzerkesztDef());
     ASSERT_TRUE(e.load(2));
@@ -374,7 +374,7 @@ TEST_F(CodeTables, CarrierSearchTakesWholeTextAndEditKeepsKey) {
     });
     EXPECT_EQ(fuvarosSzerkeszt(key), key);
     EXPECT_EQ(
-        sqlStr(QStringLiteral("SELECT cim FROM cmr_fuvaros WHERE cmr_fuvaros = %1;").arg(key), {}),
+        sqlStr(QStringLiteral("SELECT cim FROM cmr_fuvaros WHERE cmr_fuvaros = ?"), {key}, {}),
         "Sopron");
 }
 

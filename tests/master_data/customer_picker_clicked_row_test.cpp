@@ -44,7 +44,9 @@ protected:
         valasztokAlap();
         SettingsDbTest::TearDown();
     }
-    static QString cell(const QString& sql) { return sqlStr(sql, QStringLiteral("<nincs>")); }
+    static QString cell(const QString& sql, const QVariantList& values = {}) {
+        return sqlStr(sql, values, QStringLiteral("<nincs>"));
+    }
 };
 
 // Clicks the grid row that shows Name, as the user picks it with the mouse.

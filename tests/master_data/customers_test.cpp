@@ -36,15 +36,16 @@ protected:
     static int addCustomer(const QString& nev, const QString& adoszam = QString(),
                            const QString& torolve = QStringLiteral("N"), int fiztip = 1,
                            const QString& orszag = QStringLiteral("HU")) {
-        sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, adoszam, torolve, fiztip, "
-                               "szla_orsz, vat, afas, kedvezmeny) VALUES (%1, %2, %3, %4, %5, "
-                               "'EUR', 'I', 7.5);")
-                    .arg(q(nev), q(adoszam), q(torolve), QString::number(fiztip), q(orszag)));
+        sqlExec(
+            QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, adoszam, torolve, fiztip, szla_orsz, "
+                           "vat, afas, kedvezmeny) VALUES (?, ?, ?, ?, ?, 'EUR', 'I', 7.5)"),
+            {nev, adoszam, torolve, fiztip, orszag});
         return lastInsertedId();
     }
-    static QString q(const QString& s) { return QStringLiteral("'") + s + QStringLiteral("'"); }
     MainwinFakeServices services;
-    static QString cell(const QString& sql) { return sqlStr(sql, QStringLiteral("<none>")); }
+    static QString cell(const QString& sql, const QVariantList& values = {}) {
+        return sqlStr(sql, values, QStringLiteral("<none>"));
+    }
 };
 
 void type(const FieldBinding& k, const QString& field, const QString& text) {
@@ -288,11 +289,11 @@ TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
         key = dlg.savedKey();
         EXPECT_GT(key, other);
     }
-    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',szla_varos,'|',maganszemely,'|',"
-                                  "webpwd = MD5('kulpera'),'|',kellemil) FROM ugyfel WHERE "
-                                  "ugyfel = %1;")
-                       .arg(key)),
-              QStringLiteral("Kovács Anna|Budapest|I|1|I"));
+    EXPECT_EQ(
+        cell(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',szla_varos,'|',maganszemely,'|',webpwd = "
+                            "MD5('kulpera'),'|',kellemil) FROM ugyfel WHERE ugyfel = ?"),
+             {key}),
+        QStringLiteral("Kovács Anna|Budapest|I|1|I"));
     {
         Tfrm_TorzsUgyfel dlg;
         ASSERT_TRUE(dlg.load(key));
@@ -304,26 +305,27 @@ TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
         EXPECT_TRUE(sink.shown.isEmpty()); // no similar-name question when editing
         EXPECT_EQ(dlg.savedKey(), key);
     }
-    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',emil) FROM ugyfel WHERE ugyfel = "
-                                  "%1;")
-                       .arg(key)),
-              QStringLiteral("Kovács Anna Mária|anna@example.hu"));
+    EXPECT_EQ(
+        cell(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',emil) FROM ugyfel WHERE ugyfel = ?"),
+             {key}),
+        QStringLiteral("Kovács Anna Mária|anna@example.hu"));
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel;"), -1), 2);
     {
         // The password reset of a stored customer is written at once and
         // stays when the editor is then cancelled; nothing else changes.
-        sqlExec(QStringLiteral("UPDATE ugyfel SET webpwd = 'régi' WHERE ugyfel = %1;").arg(key));
+        sqlExec(QStringLiteral("UPDATE ugyfel SET webpwd = 'régi' WHERE ugyfel = ?"), {key});
         Tfrm_TorzsUgyfel dlg;
         ASSERT_TRUE(dlg.load(key));
         type(dlg.kotes(), QStringLiteral("emil"), QStringLiteral("masik@example.hu"));
         dlg.jelszoAlaphelyzet();
         dlg.reject();
     }
-    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(webpwd = MD5('kulpera'),'|',emil) FROM ugyfel "
-                                  "WHERE ugyfel = %1;")
-                       .arg(key)),
-              QStringLiteral("1|anna@example.hu"));
-    EXPECT_EQ(cell(QStringLiteral("SELECT webpwd FROM ugyfel WHERE ugyfel = %1;").arg(other)),
+    EXPECT_EQ(
+        cell(QStringLiteral(
+                 "SELECT CONCAT(webpwd = MD5('kulpera'),'|',emil) FROM ugyfel WHERE ugyfel = ?"),
+             {key}),
+        QStringLiteral("1|anna@example.hu"));
+    EXPECT_EQ(cell(QStringLiteral("SELECT webpwd FROM ugyfel WHERE ugyfel = ?"), {other}),
               QString());
 }
 
@@ -486,15 +488,13 @@ TEST_F(CustomerDb, PickerNewCancelDeleteAndPrivateToggle) {
         Tfrm_UgyfelValaszt frm(true);
         frm.open(b);
         frm.maganszemely();
-        EXPECT_EQ(cell(QStringLiteral("SELECT maganszemely FROM ugyfel WHERE ugyfel=%1;").arg(b)),
-                  "I");
+        EXPECT_EQ(cell(QStringLiteral("SELECT maganszemely FROM ugyfel WHERE ugyfel=?"), {b}), "I");
         EXPECT_EQ(frm.currentKey(), b);
         frm.maganszemely();
-        EXPECT_EQ(cell(QStringLiteral("SELECT maganszemely FROM ugyfel WHERE ugyfel=%1;").arg(b)),
-                  "N");
+        EXPECT_EQ(cell(QStringLiteral("SELECT maganszemely FROM ugyfel WHERE ugyfel=?"), {b}), "N");
         sink.answers = {IdYes};
         frm.torol();
-        EXPECT_EQ(cell(QStringLiteral("SELECT torolve FROM ugyfel WHERE ugyfel=%1;").arg(b)), "I");
+        EXPECT_EQ(cell(QStringLiteral("SELECT torolve FROM ugyfel WHERE ugyfel=?"), {b}), "I");
         EXPECT_EQ(frm.model()->rowOfKey(b), -1);
     }
 }
@@ -504,7 +504,7 @@ TEST_F(CustomerDb, PickerNewCancelDeleteAndPrivateToggle) {
 TEST_F(CustomerDb, PickerTaxpayerCheckOfAWrongFormNumber) {
     TestMsgSink sink;
     const int a = addCustomer(QStringLiteral("Alfa Kft"), QStringLiteral("1077338-2-44"));
-    sqlExec(QStringLiteral("UPDATE ugyfel SET szla_irsz = '9999' WHERE ugyfel = %1;").arg(a));
+    sqlExec(QStringLiteral("UPDATE ugyfel SET szla_irsz = '9999' WHERE ugyfel = ?"), {a});
     services.taxpayerQuery = ugyfelAdoszamLekerdez;
     Tfrm_UgyfelValaszt frm(true);
     frm.open(a);
@@ -512,7 +512,7 @@ TEST_F(CustomerDb, PickerTaxpayerCheckOfAWrongFormNumber) {
     EXPECT_EQ(sink.texts(),
               (QStringList{QStringLiteral("Hibás adószám formátum."),
                            QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n")}));
-    EXPECT_EQ(cell(QStringLiteral("SELECT szla_irsz FROM ugyfel WHERE ugyfel=%1;").arg(a)),
+    EXPECT_EQ(cell(QStringLiteral("SELECT szla_irsz FROM ugyfel WHERE ugyfel=?"), {a}),
               QStringLiteral("9999"));
 }
 
@@ -531,12 +531,12 @@ TEST_F(CustomerDb, PickerTaxpayerCheckOverwritesTheBillingAddress) {
     frm.open(a);
     frm.adoszam();
     EXPECT_EQ(
-        cell(QStringLiteral("SELECT CONCAT(szla_orsz,'|',szla_irsz,'|',szla_cim,'|',ugyfel_nev)"
-                            " FROM ugyfel WHERE ugyfel=%1;")
-                 .arg(a)),
+        cell(QStringLiteral("SELECT CONCAT(szla_orsz,'|',szla_irsz,'|',szla_cim,'|',ugyfel_nev) "
+                            "FROM ugyfel WHERE ugyfel=?"),
+             {a}),
         QStringLiteral("HU|1097|O'Brien|Alfa Kft"));
     frm.open(g);
     frm.adoszam();
     EXPECT_EQ(sink.lastText(), QStringLiteral("Adószám rendben."));
-    EXPECT_EQ(cell(QStringLiteral("SELECT szla_irsz FROM ugyfel WHERE ugyfel=%1;").arg(g)), "");
+    EXPECT_EQ(cell(QStringLiteral("SELECT szla_irsz FROM ugyfel WHERE ugyfel=?"), {g}), "");
 }

@@ -155,6 +155,6 @@ TEST_F(CsvExpRun, ToTheFtpServerTheWholeFileArrivesAndFailuresAreSaid) {
         EXPECT_TRUE(sink.lastText().contains("nem érhető el")) << sink.lastText().toStdString();
     });
     EXPECT_EQ(
-        testdb::adminStr(QString("SELECT ftp_jelszo FROM csvexp WHERE csvexp = %1").arg(key), ""),
+        testdb::adminStr(QString("SELECT ftp_jelszo FROM csvexp WHERE csvexp = ?"), {key}, ""),
         "rossz");
 }

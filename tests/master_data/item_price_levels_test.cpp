@@ -2,6 +2,7 @@
 // from the item list: the other side of the typed price comes from the
 // server's line rule, and a document line of one unit of the item shows the
 // same VAT.
+#include "foundation/db/SqlBuilder.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include "master_data/CikkSzerkeszt.h"
@@ -75,10 +76,9 @@ TEST_F(ItemPrices, TypedNetOrGrossGivesTheOtherSideByTheLineRule) {
     };
     for (const Case& c : cases)
         sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, afakod, "
-                               "afakulcs) VALUES ('%1', 'Ár próba %1', 'db', %2, %3);")
-                    .arg(QLatin1String(c.code))
-                    .arg(c.afakod)
-                    .arg(QLatin1String(c.kulcs)));
+                               "afakulcs) VALUES (?, CONCAT('Ár próba ', ?), 'db', ?, ?)"),
+                {QString::fromLatin1(c.code), QString::fromLatin1(c.code), c.afakod,
+                 QString::fromLatin1(c.kulcs)});
     Tfrm_Main& w = start();
     w.lists().selectView(ViewCikk);
     QTableView* grid = w.lists().grid(ViewCikk);
@@ -130,18 +130,17 @@ TEST_F(ItemPrices, TypedNetOrGrossGivesTheOtherSideByTheLineRule) {
         ASSERT_GT(szla, 0);
         sqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
                                "egysar, netto, brutto, bruttoalap, afakod, afakulcs) "
-                               "SELECT %1, 1, cikkszam, cikkszam_nev, 1, netto%2, netto%2, "
-                               "brutto%2, '%3', afakod, afakulcs FROM cikkszam "
-                               "WHERE cikkszam = '%4'")
-                    .arg(szla)
-                    .arg(suffix)
-                    .arg(c.netMaster ? QLatin1Char('N') : QLatin1Char('I'))
-                    .arg(code));
+                               "SELECT ?, 1, cikkszam, cikkszam_nev, 1, netto%1, netto%1, "
+                               "brutto%1, ?, afakod, afakulcs FROM cikkszam "
+                               "WHERE cikkszam = ?")
+                    .arg(suffix),
+                {szla, c.netMaster ? QStringLiteral("N") : QStringLiteral("I"), code});
         QSqlQuery q(mainDb());
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT sornetto, sorafa, sorbrutto FROM vw_sorosszeg1 "
-                                          "WHERE szla = %1")
-                               .arg(szla)));
+        ASSERT_NO_THROW(execBound(q,
+                                  QStringLiteral("SELECT sornetto, sorafa, sorbrutto FROM "
+                                                 "vw_sorosszeg1 WHERE szla = ?"),
+                                  {szla}));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), QLatin1String(c.sorNetto));
         EXPECT_EQ(q.value(1).toString(), QLatin1String(c.sorAfa));

@@ -36,16 +36,14 @@ protected:
                         const QString& torolve = QStringLiteral("N")) {
         sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, afa, brutto, "
                                "netto2, brutto2, afakulcs, afakod, torolve, kategoria, mert) "
-                               "VALUES (%1, %2, %3, %4, %5, %6, %7, 27, 1, %8, 'K1', 'db');")
-                    .arg(sqlQuoteText(code), sqlQuoteText(name), QString::number(netto),
-                         QString::number(netto * 0.27), QString::number(netto * 1.27),
-                         QString::number(netto * 2), QString::number(netto * 2.54),
-                         sqlQuoteText(torolve)));
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, 27, 1, ?, 'K1', 'db')"),
+                {code, name, QString::number(netto), QString::number(netto * 0.27),
+                 QString::number(netto * 1.27), QString::number(netto * 2),
+                 QString::number(netto * 2.54), torolve});
     }
-    static QString sqlQuoteText(const QString& s) {
-        return QStringLiteral("'") + s + QStringLiteral("'");
+    static QString cell(const QString& sql, const QVariantList& values = {}) {
+        return sqlStr(sql, values, QStringLiteral("<none>"));
     }
-    static QString cell(const QString& sql) { return sqlStr(sql, QStringLiteral("<none>")); }
 };
 
 } // namespace

@@ -36,31 +36,23 @@ void bookedDocument(int szla, const char* kind, const char* number,
                     const QList<std::tuple<const char*, int, int>>& lines) {
     sqlExec(
         QString("INSERT INTO szla (szla, szlatip, szlastr, ugyfel, ugyfel_nev, vat, dat_kiadva, "
-                "konyvelve) VALUES (%1, '%2', '%3', 1, 'Teszt Partner', 'HUF', CURDATE(), 'N')")
-            .arg(szla)
-            .arg(kind, number));
+                "konyvelve) VALUES (?, ?, ?, 1, 'Teszt Partner', 'HUF', CURDATE(), 'N')"),
+        {szla, QString::fromLatin1(kind), QString::fromLatin1(number)});
     int sor = 0;
     for (const auto& [name, db, price] : lines)
-        sqlExec(
-            QString("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, "
-                    "afakod, afakulcs) VALUES (%1, %2, 'A4-80', '%3', %4, %5, %5, 1, 27)")
-                .arg(szla)
-                .arg(++sor)
-                .arg(QString::fromUtf8(name))
-                .arg(db)
-                .arg(price));
-    sqlExec(QString("UPDATE szla SET konyvelve = 'I' WHERE szla = %1").arg(szla));
+        sqlExec(QString("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
+                        "netto, afakod, afakulcs) VALUES (?, ?, 'A4-80', ?, ?, ?, ?, 1, 27)"),
+                {szla, ++sor, QString::fromUtf8(name), db, price, price});
+    sqlExec(QString("UPDATE szla SET konyvelve = 'I' WHERE szla = ?"), {szla});
 }
 
 QString jobSums(const QString& job) {
     // Summed here from the stored lines, not through the costing views.
-    return sqlStr(
-        QString("SELECT CONCAT(CAST(COALESCE(SUM(IF(h.szlatip = 'B', l.db * l.egysar, 0)), 0) "
-                "AS DECIMAL(18,2)), '/', CAST(COALESCE(SUM(IF(h.szlatip <> 'B', l.db * "
-                "l.egysar, 0)), 0) AS DECIMAL(18,2))) FROM "
-                "szla_sor l JOIN szla h ON (h.szla = l.szla) WHERE l.munkaszam = '%1'")
-            .arg(job),
-        QString());
+    return sqlStr(QString("SELECT CONCAT(CAST(COALESCE(SUM(IF(h.szlatip = 'B', l.db * l.egysar, "
+                          "0)), 0) AS DECIMAL(18,2)), '/', CAST(COALESCE(SUM(IF(h.szlatip <> 'B', "
+                          "l.db * l.egysar, 0)), 0) AS DECIMAL(18,2))) FROM szla_sor l JOIN szla h "
+                          "ON (h.szla = l.szla) WHERE l.munkaszam = ?"),
+                  {job}, QString());
 }
 
 } // namespace

@@ -47,8 +47,8 @@ template <class R> void expectSame(const Table<R>& table, const R& a, const R& b
     }
 }
 
-QString cell(const QString& sql) {
-    return sqlStr(sql, QStringLiteral("<no row>"));
+QString cell(const QString& sql, const QVariantList& values = {}) {
+    return sqlStr(sql, values, QStringLiteral("<no row>"));
 }
 
 } // namespace
@@ -79,11 +79,13 @@ TEST_F(MasterUnits, CustomerRoundTripKeepsTextNullsAndDecimals) {
     expectSame(ugyfelTable(), u, *back);
     EXPECT_FALSE(back->adoszamellenorizve.has_value());
     // Stored as typed, and the NULL date is a NULL in the row.
-    const QString where = QStringLiteral(" FROM ugyfel WHERE ugyfel = %1;").arg(u.ugyfel);
-    EXPECT_EQ(cell(QStringLiteral("SELECT ugyfel_nev") + where), kHostile);
-    EXPECT_EQ(cell(QStringLiteral("SELECT adoszamellenorizve IS NULL") + where), "1");
-    EXPECT_EQ(cell(QStringLiteral("SELECT kedvezmeny = 12.34") + where), "1");
-    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(afas, maganszemely, kellemil)") + where), "INI");
+    const QString where = QStringLiteral(" FROM ugyfel WHERE ugyfel = ?");
+    const QVariantList key = {u.ugyfel};
+    EXPECT_EQ(cell(QStringLiteral("SELECT ugyfel_nev") + where, key), kHostile);
+    EXPECT_EQ(cell(QStringLiteral("SELECT adoszamellenorizve IS NULL") + where, key), "1");
+    EXPECT_EQ(cell(QStringLiteral("SELECT kedvezmeny = 12.34") + where, key), "1");
+    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(afas, maganszemely, kellemil)") + where, key),
+              "INI");
     EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM ugyfel;")), "1");
 
     Ugyfel changed = *back;
@@ -96,7 +98,7 @@ TEST_F(MasterUnits, CustomerRoundTripKeepsTextNullsAndDecimals) {
     ASSERT_TRUE(back.has_value());
     expectSame(ugyfelTable(), changed, *back);
     EXPECT_EQ(back->adoszamellenorizve, QDate(2026, 2, 28));
-    EXPECT_EQ(cell(QStringLiteral("SELECT kedvezmeny = -0.01") + where), "1");
+    EXPECT_EQ(cell(QStringLiteral("SELECT kedvezmeny = -0.01") + where, key), "1");
 
     // Saving a record that changed nothing still finds its row.
     EXPECT_TRUE(store.update(*back));
@@ -169,9 +171,9 @@ TEST_F(MasterUnits, CodeTableRecordsRoundTrip) {
     EXPECT_FALSE(fb->megjegyzes.has_value());
     fb->megjegyzes = QString();
     EXPECT_TRUE(fiztipStore.update(*fb));
-    EXPECT_EQ(cell(QStringLiteral("SELECT megjegyzes IS NULL FROM fiztip WHERE fiztip = %1;")
-                       .arg(f.fiztip)),
-              "0");
+    EXPECT_EQ(
+        cell(QStringLiteral("SELECT megjegyzes IS NULL FROM fiztip WHERE fiztip = ?"), {f.fiztip}),
+        "0");
     fb->megjegyzes = kHostile;
     EXPECT_TRUE(fiztipStore.update(*fb));
     EXPECT_EQ(fiztipStore.read(f.fiztip)->megjegyzes, kHostile);

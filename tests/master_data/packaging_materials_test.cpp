@@ -30,8 +30,8 @@ void typeInto(Tfrm_TorzsSzerkeszt* ed, const QString& column, const QString& tex
     emit line->editingFinished();
 }
 
-QString dec(const QString& sql) {
-    return sqlStr(sql, QStringLiteral("<nincs>"));
+QString dec(const QString& sql, const QVariantList& values = {}) {
+    return sqlStr(sql, values, QStringLiteral("<nincs>"));
 }
 
 // Answers the weight's number dialog with Text.
@@ -201,8 +201,8 @@ TEST_F(PackagingTest, ItemPackagingAddsOnceRefusesNegativeAndRemoves) {
             });
             f->aUj->trigger();
             EXPECT_EQ(dec(QString("SELECT mennyiseg + 0 FROM cikkcsom WHERE cikkszam = 'A4-80' "
-                                  "AND csomanyag = %1")
-                              .arg(c.material)),
+                                  "AND csomanyag = ?"),
+                          {c.material}),
                       c.stored);
             if (c.message[0] != '\0') {
                 EXPECT_TRUE(sink.lastText().contains(QString::fromUtf8(c.message)));

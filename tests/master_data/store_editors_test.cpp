@@ -40,7 +40,9 @@ protected:
         Beall = saved_;
         DbTest::TearDown();
     }
-    static QString cell(const QString& sql) { return sqlStr(sql, QStringLiteral("<no row>")); }
+    static QString cell(const QString& sql, const QVariantList& values = {}) {
+        return sqlStr(sql, values, QStringLiteral("<no row>"));
+    }
     TestMsgSink sink;
 
 private:
@@ -146,8 +148,7 @@ TEST_F(MasterEditors, CustomerTypedByKeysIsStoredAsTyped) {
     EXPECT_EQ(row->szla_orsz, "DE");
     EXPECT_EQ(row->kedvezmeny, *Decimal::parse(QStringLiteral("12.5")));
     EXPECT_FALSE(row->adoszamellenorizve.has_value());
-    EXPECT_EQ(cell(QStringLiteral("SELECT adoszamellenorizve IS NULL FROM ugyfel WHERE ugyfel = "
-                                  "%1;")
-                       .arg(key)),
+    EXPECT_EQ(cell(QStringLiteral("SELECT adoszamellenorizve IS NULL FROM ugyfel WHERE ugyfel = ?"),
+                   {key}),
               "1");
 }

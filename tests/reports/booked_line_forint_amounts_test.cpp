@@ -106,9 +106,10 @@ TEST_F(BookedLineForintAmounts, BookingKeepsEachLinesForintNetAndVat) {
                      {draft}, 0),
               1);
     // Booked, the amounts are final like the rest of the line.
-    EXPECT_NE(testdb::errorOf(mainDb(), QStringLiteral("UPDATE szla_sor SET sornettoft = 1 "
-                                                       "WHERE szla = %1 AND sor = 1")
-                                            .arg(huf)),
+    EXPECT_NE(testdb::errorOf(
+                  mainDb(),
+                  QStringLiteral("UPDATE szla_sor SET sornettoft = 1 WHERE szla = ? AND sor = 1"),
+                  {huf}),
               0);
     EXPECT_EQ(kept(huf), cases[0].amounts);
 }

@@ -79,7 +79,7 @@ int invoiceOf(const char* item, double db, double ar, int afakod, const QString&
     if (!set.isEmpty())
         sqlExec("UPDATE szla SET " + set + " WHERE szla = ?;", {k});
     sqlExec("CALL sp_szlaosszar(?);", {k});
-    EXPECT_EQ(sqlInt(QString("CALL sp_konyveles(%1);").arg(k), 0), 1);
+    EXPECT_EQ(sqlInt(QString("CALL sp_konyveles(?)"), {k}, 0), 1);
     return k;
 }
 

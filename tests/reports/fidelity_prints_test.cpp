@@ -40,10 +40,8 @@ protected:
     static int draft(int afakod, double net, const QString& currency = QStringLiteral("HUF")) {
         const int k = szlaLetrehoz(QStringLiteral("S"), 1, false);
         EXPECT_GT(k, 0);
-        sqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'A4-80', 'Nyomtató', 1, %2, 'I', %3, '');")
-                    .arg(k)
-                    .arg(net)
-                    .arg(afakod));
+        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Nyomtató', 1, ?, 'I', ?, '')"),
+                {k, net, afakod});
         // Transfer: no cash rounding.
         sqlExec(QStringLiteral("UPDATE szla SET fiztip = 2, vat = ? WHERE szla = ?"),
                 {currency, k});

@@ -150,9 +150,9 @@ protected:
     static SzlaLayoutRun runLayout(int id) {
         SzlaLayoutRun run;
         run.id = id;
-        run.draft = sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla=%1;").arg(id),
-                           "") != QLatin1String("I");
-        run.storno = sqlStr(QStringLiteral("SELECT storno FROM szla WHERE szla=%1;").arg(id), "") ==
+        run.draft = sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla=?"), {id}, "") !=
+                    QLatin1String("I");
+        run.storno = sqlStr(QStringLiteral("SELECT storno FROM szla WHERE szla=?"), {id}, "") ==
                      QLatin1String("I");
         return run;
     }
@@ -173,7 +173,7 @@ protected:
     }
 
     QString numberText(int id) {
-        return sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
+        return sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=?"), {id}, "");
     }
 };
 
@@ -229,8 +229,9 @@ TEST_F(Layouts, ChequeCarriesAmountWordsAndCheckDigitOnEveryPage) {
     for (int i = 10; i < 70; ++i)
         sqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
                                "egysar, netto, afa, brutto, afakod, afakulcs, mert) VALUES "
-                               "(7, %1, 'X', 'Tétel %1', 1, 1000, 1000, 270, 1270, 1, 27, 'db');")
-                    .arg(i));
+                               "(7, ?, 'X', CONCAT('Tétel ', ?), 1, 1000, 1000, 270, 1270, 1, 27, "
+                               "'db')"),
+                {i, i});
     sqlExec("CALL sp_szlaosszar(7);");
     const rpt::Document doc = layOut("csekk", 7);
     ASSERT_GE(doc.pageCount(), 2);

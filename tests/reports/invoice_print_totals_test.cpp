@@ -155,7 +155,7 @@ protected:
     }
 
     // A document of customer 1 with Lines lines (VAT codes cycling through
-    // Codes), booked or draft; the statements of Before (%1 the key) run
+    // Codes), booked or draft; the statements of Before (the key bound to their "?") run
     // before the booked flag is set, as a booked document cannot change.
     int makeDoc(const QString& kind, bool booked, int lines, const QList<int>& codes = {1},
                 int fiztip = 2, const QString& vat = "HUF", double price = 1000,
@@ -165,41 +165,37 @@ protected:
                     "fiztip_nev, dat_kiadva, dat_szallhat, dat_fizhat, ugyfel_nev, szla_irsz, "
                     "szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam, ttulajdonos, "
                     "tirsz, tvaros, tcim, tadoszam, vanfizetendo, megjegyzes) "
-                    "SELECT '%1', 900 + COUNT(*), CONCAT('TS-2026/', 900 + COUNT(*)), 1, '%2', "
-                    "'%3', %4, 'Fizmód', '2026-12-01', '2026-12-01', '2026-12-09', "
+                    "SELECT ?, 900 + COUNT(*), CONCAT('TS-2026/', 900 + COUNT(*)), 1, ?, "
+                    "?, ?, 'Fizmód', '2026-12-01', '2026-12-01', '2026-12-09', "
                     "'Alfa Irodatechnika Kft.', '1051', 'Budapest', 'Nádor', 'utca', '21.', "
                     "'23456787-2-41', 'Példa Kereskedelmi Kft.', '1111', 'Budapest', 'Fő utca 1.', "
-                    "'12345678-2-42', 'I', 'Köszönjük a vásárlást!' FROM szla;")
-                    .arg(kind, "N", vat)
-                    .arg(fiztip));
+                    "'12345678-2-42', 'I', 'Köszönjük a vásárlást!' FROM szla"),
+                {kind, QStringLiteral("N"), vat, fiztip});
         const int id = sqlInt("SELECT MAX(szla) FROM szla;", 0);
         const QString table = booked ? "szla_sor" : "szla_sor1";
         for (int i = 1; i <= lines; ++i) {
             const int code = codes[(i - 1) % codes.size()];
             const double rate = testdb::queryNumber(
-                QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod=%1;").arg(code), 0);
-            sqlExec(
-                QStringLiteral("INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
-                               "netto, afa, brutto, afakod, afakulcs, mert) VALUES "
-                               "(%2, %3, 'C%3', 'Tétel %3 neve', 1, %4, %4, %5, %6, %7, %8, 'db');")
-                    .arg(table)
-                    .arg(id)
-                    .arg(i)
-                    .arg(price)
-                    .arg(price * rate / 100)
-                    .arg(price * (1 + rate / 100))
-                    .arg(code)
-                    .arg(rate));
+                QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod=?"), {code}, 0);
+            sqlExec(QStringLiteral(
+                        "INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
+                        "netto, afa, brutto, afakod, afakulcs, mert) VALUES "
+                        "(?, ?, CONCAT('C', ?), CONCAT('Tétel ', ?, ' neve'), 1, ?, ?, ?, ?, "
+                        "?, ?, 'db')")
+                        .arg(table),
+                    {id, i, i, i, QString::number(price), QString::number(price),
+                     QString::number(price * rate / 100), QString::number(price * (1 + rate / 100)),
+                     code, QString::number(rate)});
         }
         sqlExec(QStringLiteral("UPDATE szla s SET brutto = (SELECT COALESCE(SUM(brutto*db),0) FROM "
                                "%1 WHERE szla = s.szla), netto = (SELECT COALESCE(SUM(netto*db),0) "
-                               "FROM %1 WHERE szla = s.szla) WHERE szla = %2;")
-                    .arg(table)
-                    .arg(id));
+                               "FROM %1 WHERE szla = s.szla) WHERE szla = ?")
+                    .arg(table),
+                {id});
         for (const QString& sql : before)
-            sqlExec(sql.arg(id));
+            sqlExec(sql, {id});
         if (booked)
-            sqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = %1;").arg(id));
+            sqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = ?"), {id});
         return id;
     }
 
@@ -215,7 +211,7 @@ protected:
 TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) {
     const int id =
         makeDoc("S", true, 3, {1, 2, 3}, 1, "HUF", 1000,
-                {"UPDATE szla_sor SET megjegyzes = 'Sor megjegyzés' WHERE szla = %1 AND sor = 2;"});
+                {"UPDATE szla_sor SET megjegyzes = 'Sor megjegyzés' WHERE szla = ? AND sor = 2"});
     const QString text = pdfOf(id);
     for (const char* s : {"Példa Kereskedelmi Kft.",
                           "12345678-2-42",
@@ -253,8 +249,8 @@ TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) 
 TEST_F(PrintingDocs, EveryVatRateGetsItsRow) {
     for (int code : {4, 5, 6})
         sqlExec(QStringLiteral("INSERT IGNORE INTO afakod (afakod, afakod_nev, afakulcs) VALUES "
-                               "(%1, 'Kulcs%1', %1);")
-                    .arg(code + 40));
+                               "(?, CONCAT('Kulcs', ?), ?)"),
+                {code + 40, code + 40, code + 40});
     const int id = makeDoc("S", true, 6, {1, 2, 3, 44, 45, 46});
     auto r = buildSzlaReport(id, {});
     const QString text = allText(rpt::layoutReport(*r));
@@ -311,7 +307,7 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
     // Marked before it is booked: a booked invoice is cancelled only with its
     // cancelling document.
     const int cancelled =
-        makeDoc("S", true, 1, {1}, 2, "HUF", 1000, {"UPDATE szla SET storno='I' WHERE szla=%1;"});
+        makeDoc("S", true, 1, {1}, 2, "HUF", 1000, {"UPDATE szla SET storno='I' WHERE szla=?"});
     for (int id : {draft, offer, cancelled})
         szlaFormaNyomtat(id, false, false);
     ASSERT_EQ(out.previews().size(), 3u);
@@ -323,18 +319,18 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
 }
 
 TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
-    const int id = makeDoc("S", true, 2, {1}, 2, "HUF", 1000,
-                           {"UPDATE szla SET brutto = 99999 WHERE szla=%1;"});
+    const int id =
+        makeDoc("S", true, 2, {1}, 2, "HUF", 1000, {"UPDATE szla SET brutto = 99999 WHERE szla=?"});
     RecordingPrintOutput out;
     szlaFormaNyomtat(id, true, false);
     EXPECT_DOUBLE_EQ(
-        testdb::queryNumber(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1;").arg(id), 0),
+        testdb::queryNumber(QStringLiteral("SELECT brutto FROM szla WHERE szla=?"), {id}, 0),
         99999);
 }
 
 TEST_F(PrintingDocs, ReverseChargeAndEuro) {
     const int fa =
-        makeDoc("S", true, 2, {1}, 2, "HUF", 1000, {"UPDATE szla SET fa='I' WHERE szla=%1;"});
+        makeDoc("S", true, 2, {1}, 2, "HUF", 1000, {"UPDATE szla SET fa='I' WHERE szla=?"});
     Beall.Faszoveg = "Fordított adózás";
     auto r1 = buildSzlaReport(fa, {});
     const QString t1 = allText(rpt::layoutReport(*r1));
@@ -342,8 +338,8 @@ TEST_F(PrintingDocs, ReverseChargeAndEuro) {
     EXPECT_GE(t1.count("FA"), 3);
     EXPECT_FALSE(t1.contains("\n270\n")) << "line VAT hidden";
 
-    const int eur = makeDoc("S", true, 1, {1}, 2, "EUR", 100.5,
-                            {"UPDATE szla SET vatszorzo=400 WHERE szla=%1;"});
+    const int eur =
+        makeDoc("S", true, 1, {1}, 2, "EUR", 100.5, {"UPDATE szla SET vatszorzo=400 WHERE szla=?"});
     auto r2 = buildSzlaReport(eur, {});
     const QString t2 = allText(rpt::layoutReport(*r2));
     EXPECT_TRUE(t2.contains("127.64.- EUR")) << t2.toStdString();
@@ -395,10 +391,9 @@ TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
     }
     EXPECT_TRUE(szlaPdfMasolatTarol(id));
     EXPECT_TRUE(szlaPdfMasolatTarol(id));
-    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla=%1;").arg(id), 0), 1);
-    EXPECT_EQ(
-        sqlStr(QStringLiteral("SELECT LEFT(pdf, 4) FROM szla_pdf WHERE szla=%1;").arg(id), ""),
-        QStringLiteral("%PDF"));
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla=?"), {id}, 0), 1);
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT LEFT(pdf, 4) FROM szla_pdf WHERE szla=?"), {id}, ""),
+              QStringLiteral("%PDF"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(4) == "%PDF");
@@ -433,7 +428,7 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
     EXPECT_TRUE(args.contains(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
     const QString subject = QUrl::toPercentEncoding("Elektronikus másolat küldés");
     EXPECT_EQ(args.last(), "mailto:beszerzes@alfairoda.hu?subject=" + subject + "&body=" + subject);
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla=%1;").arg(id), ""), "I");
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla=?"), {id}, ""), "I");
 
     sqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1;");
     EXPECT_FALSE(pdfMasolatKuld(id));
@@ -459,7 +454,7 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
     // The modified data is written before the document is booked.
     const int id = makeDoc("X", true, 0, {1}, 2, "HUF", 1000,
                            {"UPDATE szla SET eredetistr='TS-2026/1', szlamodadat_nev='Vevő címe', "
-                            "helyesertek='1051 Budapest,\\r\\nNádor utca 23.' WHERE szla=%1;"});
+                            "helyesertek='1051 Budapest,\\r\\nNádor utca 23.' WHERE szla=?"});
     documentOutput().szlaModositNyomtat(id, true, false);
     EXPECT_TRUE(out.prints().empty()) << "nothing prints until the program's output is installed";
     installProgramDocumentOutput();
@@ -480,9 +475,9 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
 TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
     RecordingPrintOutput out;
     const int id = makeDoc("S", true, 2);
-    sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES "
-                           "(%1, 1, 'GY-001'), (%1, 1, 'GY-002');")
-                .arg(id));
+    sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (?, 1, "
+                           "'GY-001'), (?, 1, 'GY-002')"),
+            {id, id});
     auto r = buildGariReport(id, 0);
     EXPECT_EQ(r->title, QStringLiteral("Gar%1").arg(id));
     const QString text = allText(rpt::layoutReport(*r));
@@ -503,7 +498,7 @@ TEST_F(PrintingDocs, ArrearsOnlyOnTheCustomersNewestDocument) {
     const int older = makeDoc("S", true, 1);
     const int newest = makeDoc("S", true, 2);
     const QString olderNumber =
-        sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(older), "");
+        sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=?"), {older}, "");
     auto r = buildSzlaReport(newest, {});
     const QString text = allText(rpt::layoutReport(*r));
     EXPECT_TRUE(text.contains("Hátralék"));
@@ -545,7 +540,7 @@ TEST_F(PrintingDocs, QuickSendMailJobFile) {
     Beall.QuickSendEmil = jobs.path();
     const int id = makeDoc("S", true, 1);
     const QString number =
-        sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
+        sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=?"), {id}, "");
     quickSendSzlaKuld(id, "vevo@pelda.hu", number);
     QString name = number;
     name.replace('/', '-');
@@ -593,10 +588,10 @@ TEST_F(PrintingDocs, ModifyingDocumentInTheCustomersLanguage) {
 TEST_F(PrintingDocs, EveryKindMakesItsPdfCopy) {
     for (const char* kind : {"S", "K", "E", "J", "W", "P", "A", "N", "D", "B", "X"}) {
         const int id = makeDoc(kind, true, kind == QString("X") ? 0 : 2);
-        const QString name = sqlStr(
-            QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip='%1';").arg(kind), "");
+        const QString name =
+            sqlStr(QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip=?"), {kind}, "");
         const QString number =
-            sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
+            sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=?"), {id}, "");
         const QString text = pdfOf(id);
         EXPECT_TRUE(text.contains(name)) << kind;
         EXPECT_TRUE(text.contains(number)) << kind;

@@ -57,13 +57,9 @@ protected:
         const int k = szlaLetrehoz(kind, ugyfel, fa);
         EXPECT_GT(k, 0);
         for (const PrintsLine& l : lines)
-            sqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'A4-80', '%2', %3, %4, 'I', %5, '');")
-                        .arg(k)
-                        .arg(QString::fromUtf8(l.nev))
-                        .arg(l.db)
-                        .arg(l.ar)
-                        .arg(l.afakod));
-        sqlExec(QStringLiteral("CALL sp_szlaosszar(%1);").arg(k));
+            sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', ?, ?, ?, 'I', ?, '')"),
+                    {k, QString::fromUtf8(l.nev), l.db, l.ar, l.afakod});
+        sqlExec(QStringLiteral("CALL sp_szlaosszar(?)"), {k});
         return k;
     }
 };
@@ -128,9 +124,9 @@ TEST_F(InvoicePrints, VatCaseInvoicesPrintTheirMarkersNumbersAndStatements) {
         SCOPED_TRACE(c.name);
         const int k = draftDocument(c.ugyfel, c.fa, c.lines);
         if (*c.header)
-            sqlExec(QStringLiteral("UPDATE szla SET %1 WHERE szla = %2;")
-                        .arg(QString::fromUtf8(c.header))
-                        .arg(k));
+            sqlExec(QStringLiteral("UPDATE szla SET %1 WHERE szla = ?")
+                        .arg(QString::fromUtf8(c.header)),
+                    {k});
         ASSERT_TRUE(spKonyveles(k));
         const QString path = szlaPdfKeszit(k);
         ASSERT_FALSE(path.isEmpty()) << sink_.lastText().toStdString();
@@ -153,8 +149,7 @@ TEST_F(InvoicePrints, VatCaseInvoicesPrintTheirMarkersNumbersAndStatements) {
 TEST_F(InvoicePrints, SuppliersCommunityNumberOnAnIntraCommunitySupplyEvenWhenTheHeaderLacksIt) {
     const int eu = draftDocument(11, false, {{8, "Másolópapír A4", 1, 100}});
     const int hu = draftDocument(1, false, {{1, "Másolópapír A4", 1, 100}});
-    sqlExec(
-        QStringLiteral("UPDATE szla SET tkozadoszam = '' WHERE szla IN (%1, %2);").arg(eu).arg(hu));
+    sqlExec(QStringLiteral("UPDATE szla SET tkozadoszam = '' WHERE szla IN (?, ?)"), {eu, hu});
     auto texts = [](int k) {
         auto r = buildSzlaReport(k, {});
         return rpt::layoutReport(*r).texts(0).join(QLatin1Char('\n'));
@@ -217,10 +212,9 @@ TEST_F(InvoicePrints, OlderDatabaseWithdrawsBareZeroRateCodesAndKeepsEditedRefer
         const char* state; // torolve + valaszthato
     } cases[] = {{4, "IN"}, {42, "IN"}, {41, "NI"}, {43, "NI"}, {0, "NN"}, {5, "NI"}};
     for (const Case& c : cases)
-        EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(torolve, valaszthato) FROM afakod WHERE "
-                                        "afakod = %1;")
-                             .arg(c.afakod),
-                         ""),
+        EXPECT_EQ(sqlStr(QStringLiteral(
+                             "SELECT CONCAT(torolve, valaszthato) FROM afakod WHERE afakod = ?"),
+                         {c.afakod}, ""),
                   QString::fromLatin1(c.state))
             << c.afakod;
     EXPECT_EQ(sqlStr("SELECT pirel_nev FROM afakod WHERE afakod = 6;", ""),
@@ -255,17 +249,16 @@ TEST_F(InvoicePrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCode
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.kind).arg(c.afakod).toStdString());
         if (c.eset)
-            sqlExec(QStringLiteral("UPDATE afakod SET pirel = '%1' WHERE afakod = %2;")
-                        .arg(c.eset)
-                        .arg(c.afakod));
+            sqlExec(QStringLiteral("UPDATE afakod SET pirel = ? WHERE afakod = ?"),
+                    {c.eset, c.afakod});
         const int k =
             draftDocument(1, false, {{1, "Jegyzet", 1, 1000}, {c.afakod, "Tétel", 2, 500}},
                           QString::fromLatin1(c.kind));
         // A modification without its original in this database names it.
         if (QLatin1String(c.kind) != QLatin1String("S"))
-            sqlExec(QStringLiteral("UPDATE szla SET eredetistr = 'SA-2020/000001', "
-                                   "elozmenynelkul = 'I' WHERE szla = %1;")
-                        .arg(k));
+            sqlExec(QStringLiteral("UPDATE szla SET eredetistr = 'SA-2020/000001', elozmenynelkul "
+                                   "= 'I' WHERE szla = ?"),
+                    {k});
         const Result<void> check = documentOutput().PirelEllenoriz(k);
         const QString msg = check.error();
         if (c.refused) {
@@ -281,9 +274,8 @@ TEST_F(InvoicePrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCode
             sink_.shown.clear();
             EXPECT_FALSE(bizKonyvel(k, 2));
             EXPECT_EQ(sink_.lastText(), msg);
-            EXPECT_EQ(
-                sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = %1;").arg(k), ""),
-                QStringLiteral("N"));
+            EXPECT_EQ(sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ?"), {k}, ""),
+                      QStringLiteral("N"));
         } else {
             EXPECT_TRUE(check.ok()) << msg.toStdString();
         }

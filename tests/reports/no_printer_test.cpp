@@ -41,10 +41,10 @@ protected:
         paid_ = szlaLetrehoz("S", 1, false);
         szlaSorHozza(paid_, 1, "A4-80", QString(), "N", 1, 1100, 0, QString());
         sqlExec(QStringLiteral("UPDATE szla SET fiztip = 1, fiztip_nev = 'Készpénz', fizetve = "
-                               "'I', dat_fizetve = CURDATE() WHERE szla = %1")
-                    .arg(paid_));
+                               "'I', dat_fizetve = CURDATE() WHERE szla = ?"),
+                {paid_});
         ASSERT_TRUE(spKonyveles(paid_));
-        customer_ = sqlStr(QStringLiteral("SELECT ugyfel_nev FROM szla WHERE szla = %1").arg(paid_),
+        customer_ = sqlStr(QStringLiteral("SELECT ugyfel_nev FROM szla WHERE szla = ?"), {paid_},
                            QString());
         ASSERT_FALSE(customer_.isEmpty());
     }
@@ -96,9 +96,9 @@ protected:
             {"Boríték nyomtatás számlaszám tartományra",
              [](PrintingWithoutPrinter& t) {
                  t.onInvoice(t.paid_);
-                 const QString number = ::sqlStr(
-                     QStringLiteral("SELECT szlaszam FROM szla WHERE szla = %1").arg(t.paid_),
-                     QString());
+                 const QString number =
+                     ::sqlStr(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {t.paid_},
+                              QString());
                  onModal<Tfrm_Inp>([number](Tfrm_Inp* d) {
                      d->field()->setText(number);
                      d->okClick();

@@ -34,19 +34,15 @@ void fixture() {
     auto doc = [](int szla, const char* kind, const char* booked, const char* day,
                   const QList<std::pair<const char*, int>>& lines) {
         sqlExec(QString("INSERT INTO szla (szla, szlatip, szlastr, ugyfel, ugyfel_nev, vat, "
-                        "dat_kiadva, konyvelve) VALUES (%1, '%2', 'SZ-%1', 1, 'Vevő Kft', 'HUF', "
-                        "'%3', 'N')")
-                    .arg(szla)
-                    .arg(kind, day));
+                        "dat_kiadva, konyvelve) VALUES (?, ?, CONCAT('SZ-', ?), 1, 'Vevő Kft', "
+                        "'HUF', ?, 'N')"),
+                {szla, QString::fromLatin1(kind), szla, QString::fromLatin1(day)});
         int sor = 0;
         for (const auto& [item, db] : lines)
             sqlExec(QString("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
-                            "afakod, afakulcs) VALUES (%1, %2, '%3', '%3', %4, 100, 1, 27)")
-                        .arg(szla)
-                        .arg(++sor)
-                        .arg(item)
-                        .arg(db));
-        sqlExec(QString("UPDATE szla SET konyvelve = '%1' WHERE szla = %2").arg(booked).arg(szla));
+                            "afakod, afakulcs) VALUES (?, ?, ?, ?, ?, 100, 1, 27)"),
+                    {szla, ++sor, item, item, db});
+        sqlExec(QString("UPDATE szla SET konyvelve = ? WHERE szla = ?"), {booked, szla});
     };
     doc(9101, "S", "I", "2001-03-10", {{"A4-80", 10}, {"MONITOR-24", 2}});
     doc(9102, "S", "I", "2001-03-20", {{"MONITOR-24", 1}});

@@ -47,7 +47,7 @@ TEST_F(PrintStoreTest, CustomerAddressAndLanguageArriveAsWritten) {
         setCustomer("emil", QString::fromUtf8(a));
         EXPECT_EQ(store.customerEmail(doc_), QString::fromUtf8(a));
     }
-    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla = %1").arg(doc_), 0), 1)
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla = ?"), {doc_}, 0), 1)
         << "the document survived the hostile address";
     setCustomer("nyelv", 3);
     EXPECT_EQ(store.customerLanguage(doc_), 3);
@@ -62,10 +62,10 @@ TEST_F(PrintStoreTest, HeaderColumnsAndTheSentMark) {
     EXPECT_EQ(store.cancelled(doc_), QStringLiteral("N"));
     EXPECT_EQ(store.kind(doc_ + 1000), QString());
     EXPECT_EQ(store.booked(doc_ + 1000), QString());
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla = %1").arg(doc_), "?"),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla = ?"), {doc_}, "?"),
               QStringLiteral("N"));
     store.markSent(doc_);
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla = %1").arg(doc_), "?"),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla = ?"), {doc_}, "?"),
               QStringLiteral("I"));
 }
 
@@ -79,7 +79,7 @@ TEST_F(PrintStoreTest, PrintCountAndPaymentType) {
     }
     EXPECT_EQ(store.printCount(doc_ + 1000), 0);
 
-    sqlExec(QStringLiteral("UPDATE szla SET fiztip = 1 WHERE szla = %1;").arg(doc_));
+    sqlExec(QStringLiteral("UPDATE szla SET fiztip = 1 WHERE szla = ?"), {doc_});
     EXPECT_EQ(store.paymentType(doc_), 1);
     EXPECT_EQ(store.paymentType(doc_ + 1000), -1);
     sqlExec(QStringLiteral("UPDATE fiztip SET csekkes = 'I' WHERE fiztip = 1;"));
@@ -98,9 +98,9 @@ TEST_F(PrintStoreTest, PrintCountAndPaymentType) {
 TEST_F(PrintStoreTest, SerialNumbersLineByLine) {
     EXPECT_FALSE(store.hasSerialNumbers(doc_));
     EXPECT_EQ(store.serialNumbers(doc_)->rowCount(), 0);
-    sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES "
-                           "(%1, 2, 'SN-''9'), (%1, 1, 'SN-1'), (%1, 2, 'SN-2');")
-                .arg(doc_));
+    sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (?, 2, "
+                           "'SN-''9'), (?, 1, 'SN-1'), (?, 2, 'SN-2')"),
+            {doc_, doc_, doc_});
     EXPECT_TRUE(store.hasSerialNumbers(doc_));
     EXPECT_FALSE(store.hasSerialNumbers(doc_ + 1000));
     const auto t = store.serialNumbers(doc_);
@@ -123,8 +123,7 @@ TEST_F(PrintStoreTest, PdfCopyIsOneRowThatTheNewestReplaces) {
     EXPECT_EQ(storedPdf(doc_), first);
     store.storePdf(doc_, second);
     EXPECT_EQ(storedPdf(doc_), second);
-    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = %1").arg(doc_), 0),
-              1);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ?"), {doc_}, 0), 1);
     store.storePdf(doc_, QByteArray());
     EXPECT_EQ(storedPdf(doc_), QByteArray());
 }

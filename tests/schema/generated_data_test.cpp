@@ -2,6 +2,8 @@
 
 #include "PennarPaths.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/SqlError.h"
 #include "tests/support/TestDb.h"
 
 #include <QProcess>
@@ -11,13 +13,19 @@
 
 namespace {
 
-QVariant scalar(const QString& sql) {
+QVariant scalar(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery q(mainDb());
-    if (!q.exec(sql)) {
-        ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    qsizetype variables = 0;
+    try {
+        variables = execRows(mainDb(), q, sql, values, QString());
+    } catch (const SqlError& e) {
+        ADD_FAILURE() << sql.toStdString() << ": " << e.what();
         return {};
     }
-    return q.next() ? q.value(0) : QVariant();
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.clear();
+    clearRowValues(mainDb(), variables);
+    return v;
 }
 
 struct ScriptRun {
@@ -75,11 +83,11 @@ TEST_F(SchemaGenDataTest, SmallRunGivesConsistentRowsAndCanBeRepeated) {
                "WHERE c.cikkszam IS NULL")
             .toInt(),
         0);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla s WHERE s.szlastr LIKE 'SA-%' AND s.szla > " +
-                     QString::number(demoDocs) +
-                     " AND (SELECT COUNT(*) FROM "
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla s WHERE s.szlastr LIKE 'SA-%' AND s.szla > ? AND "
+                     "(SELECT COUNT(*) FROM "
                      "(SELECT szla FROM szla_sor UNION ALL SELECT szla FROM szla_sor1) l "
-                     "WHERE l.szla = s.szla) <> 3")
+                     "WHERE l.szla = s.szla) <> 3",
+                     {demoDocs})
                   .toInt(),
               0);
     EXPECT_EQ(
@@ -102,8 +110,8 @@ TEST_F(SchemaGenDataTest, SmallRunGivesConsistentRowsAndCanBeRepeated) {
     EXPECT_GT(scalar("SELECT DATEDIFF(MAX(dat_kiadva), MIN(dat_kiadva)) FROM szla").toInt(), 600);
     // Every generated document got a number that its counter covers (the
     // demo's invoice drafts get theirs when booked).
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla WHERE (szlaszam = 0 OR szlastr = '') AND szla > " +
-                     QString::number(demoDocs))
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla WHERE (szlaszam = 0 OR szlastr = '') AND szla > ?",
+                     {demoDocs})
                   .toInt(),
               0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla s LEFT JOIN szlasorszam c ON c.szlatip = s.szlatip "

@@ -5,6 +5,8 @@
 
 #include "PennarPaths.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/SqlError.h"
 #include "foundation/users/Login.h"
 #include "tests/support/TestDb.h"
 
@@ -19,17 +21,31 @@
 namespace {
 
 // Runs a statement on the main connection and fails the test on error.
-QSqlQuery run(const QString& sql) {
+// Values are bound to the "?" marks of Sql.
+QSqlQuery run(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery q(mainDb());
-    if (!q.exec(sql))
-        ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    try {
+        execBound(q, sql, values);
+    } catch (const SqlError& e) {
+        ADD_FAILURE() << sql.toStdString() << ": " << e.what();
+    }
     return q;
 }
 
 // First column of the first row, or an invalid value when there is none.
-QVariant scalar(const QString& sql) {
-    QSqlQuery q = run(sql);
-    return q.next() ? q.value(0) : QVariant();
+QVariant scalar(const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(mainDb());
+    qsizetype variables = 0;
+    try {
+        variables = execRows(mainDb(), q, sql, values, QString());
+    } catch (const SqlError& e) {
+        ADD_FAILURE() << sql.toStdString() << ": " << e.what();
+        return {};
+    }
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.clear();
+    clearRowValues(mainDb(), variables);
+    return v;
 }
 
 QStringList column(const QString& sql) {
@@ -41,16 +57,17 @@ QStringList column(const QString& sql) {
 }
 
 // Runs a statement that must fail and returns the server's error number.
-int failingNumber(const QString& sql, QString* message = nullptr) {
+int failingNumber(const QString& sql, QString* message = nullptr, const QVariantList& values = {}) {
     QSqlQuery q(mainDb());
-    if (q.exec(sql)) {
-        ADD_FAILURE() << "accepted: " << sql.toStdString();
-        return 0;
+    try {
+        execBound(q, sql, values);
+    } catch (const SqlError& e) {
+        if (message)
+            *message = e.message();
+        return e.number();
     }
-    SqlError e = SqlError::fromQt(q.lastError());
-    if (message)
-        *message = e.message();
-    return e.number();
+    ADD_FAILURE() << "accepted: " << sql.toStdString();
+    return 0;
 }
 
 } // namespace
@@ -261,8 +278,7 @@ TEST_F(SchemaTest, ADocumentNumberIsUniqueAcrossKinds) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla").toInt(), 7);
     // The key is generated; the statement that made the row reads it back.
     const int key = scalar("SELECT LAST_INSERT_ID()").toInt();
-    EXPECT_EQ(scalar("SELECT szlastr FROM szla WHERE szla = " + QString::number(key)).toString(),
-              "");
+    EXPECT_EQ(scalar("SELECT szlastr FROM szla WHERE szla = ?", {key}).toString(), "");
     EXPECT_EQ(
         scalar("SELECT COUNT(*) FROM szlasorszam WHERE szlatip = 'S' AND ev = YEAR(CURDATE())")
             .toInt(),
@@ -272,11 +288,11 @@ TEST_F(SchemaTest, ADocumentNumberIsUniqueAcrossKinds) {
 TEST_F(SchemaTest, StrictModeRefusesTooLongTextAndKeepsTheRow) {
     run("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Régi név')");
     const QString exact(100, QChar(0x0151)); // ő: the width counts letters, not bytes
-    run("UPDATE ugyfel SET ugyfel_nev = '" + exact + "'");
+    run("UPDATE ugyfel SET ugyfel_nev = ?", {exact});
     EXPECT_EQ(scalar("SELECT ugyfel_nev FROM ugyfel").toString(), exact);
 
     QString message;
-    EXPECT_EQ(failingNumber("UPDATE ugyfel SET ugyfel_nev = '" + exact + "x'", &message), 1406);
+    EXPECT_EQ(failingNumber("UPDATE ugyfel SET ugyfel_nev = ?", &message, {exact + "x"}), 1406);
     EXPECT_TRUE(message.contains("ugyfel_nev")) << message.toStdString();
     EXPECT_EQ(scalar("SELECT ugyfel_nev FROM ugyfel").toString(), exact);
 
@@ -372,9 +388,9 @@ TEST_F(SchemaTest, SeedHoldsWhatTheFirstInvoiceNeeds) {
                "ORDER BY afakulcs DESC"),
         QStringList({"27", "18", "5", "0"}));
     for (const char* exemption : {"AAM", "TAM", "KBAET", "EAM", "ATK"})
-        EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM afakod WHERE pirel = '%1' AND afakulcs = 0 "
-                                 "AND tm = 'I'")
-                             .arg(exemption))
+        EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM afakod WHERE pirel = ? AND afakulcs = 0 "
+                                 "AND tm = 'I'"),
+                         {QString::fromLatin1(exemption)})
                       .toInt(),
                   1)
             << exemption;

@@ -31,6 +31,6 @@ void ClerkAndAdministratorTest::TearDown() {
     DbTest::TearDown();
 }
 
-QString ClerkAndAdministratorTest::rootStr(const QString& sql) const {
-    return testdb::textOf(testdb::adminDb(), sql);
+QString ClerkAndAdministratorTest::rootStr(const QString& sql, const QVariantList& values) const {
+    return testdb::textOf(testdb::adminDb(), sql, values);
 }

@@ -24,7 +24,7 @@ protected:
     void TearDown() override;
     // The first value of the first row on the administrator's connection,
     // for what the program's account may not read; "<hiba>" when there is none.
-    QString rootStr(const QString& sql) const;
+    QString rootStr(const QString& sql, const QVariantList& values = {}) const;
 
     TestMsgSink sink;
 };

@@ -28,7 +28,9 @@ protected:
         Beall = saved_;
         DbTest::TearDown();
     }
-    static int countRows(const QString& sql) { return sqlInt(sql, -1); }
+    static int countRows(const QString& sql, const QVariantList& values = {}) {
+        return sqlInt(sql, values, -1);
+    }
     TestMsgSink sink;
 
 private:

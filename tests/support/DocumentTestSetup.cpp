@@ -49,14 +49,14 @@ int piszkozat(const QString& tip, int ugyfel,
     return k;
 }
 
-int queryInt(const QString& sql) {
-    return sqlInt(sql, -999);
+int queryInt(const QString& sql, const QVariantList& values) {
+    return sqlInt(sql, values, -999);
 }
-QString queryText(const QString& sql) {
-    return sqlStr(sql, QStringLiteral("<nincs>"));
+QString queryText(const QString& sql, const QVariantList& values) {
+    return sqlStr(sql, values, QStringLiteral("<nincs>"));
 }
-double queryDouble(const QString& sql) {
-    return testdb::queryNumber(sql, -999);
+double queryDouble(const QString& sql, const QVariantList& values) {
+    return testdb::queryNumber(sql, values, -999);
 }
 
 Forgatokonyv::Forgatokonyv() = default;

@@ -25,9 +25,10 @@ void alapBeallitasok();
 int piszkozat(const QString& tip, int ugyfel,
               const std::vector<std::tuple<QString, double, double>>& sorok);
 
-int queryInt(const QString& sql);
-QString queryText(const QString& sql);
-double queryDouble(const QString& sql);
+// The first value of the first row of SQL with Values bound to its "?" marks.
+int queryInt(const QString& sql, const QVariantList& values = {});
+QString queryText(const QString& sql, const QVariantList& values = {});
+double queryDouble(const QString& sql, const QVariantList& values = {});
 
 // Restores the real pickers when it goes out of scope.
 struct Forgatokonyv {

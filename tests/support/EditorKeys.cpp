@@ -129,8 +129,8 @@ void EditorDbTest::TearDown() {
     DbTest::TearDown();
 }
 
-QString queryCell(const QString& sql) {
-    return sqlStr(sql, QStringLiteral("<nincs>"));
+QString queryCell(const QString& sql, const QVariantList& values) {
+    return sqlStr(sql, values, QStringLiteral("<nincs>"));
 }
 
 } // namespace editorteszt

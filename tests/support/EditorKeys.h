@@ -63,7 +63,8 @@ protected:
     void TearDown() override;
 };
 
-// One value of a statement as text, "<nincs>" without a row.
-QString queryCell(const QString& sql);
+// One value of a statement (Values bound to its "?" marks) as text, "<nincs>"
+// without a row.
+QString queryCell(const QString& sql, const QVariantList& values = {});
 
 } // namespace editorteszt

@@ -4,10 +4,13 @@
 
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/SqlError.h"
 
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -71,22 +74,27 @@ int piszkozat(const QString& tip, const QString& cikkszam) {
     // A modifying document names the invoice it modifies (here one kept
     // elsewhere, a different one for each).
     if (tip == QLatin1String("J") || tip == QLatin1String("W") || tip == QLatin1String("X"))
-        sqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = 'KULSO-%1' "
-                               "WHERE szla = %1;")
-                    .arg(k));
+        sqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = "
+                               "CONCAT('KULSO-', ?) WHERE szla = ?"),
+                {k, k});
     return k;
 }
 
-int hivas(QSqlDatabase& db, const QString& sql, QStringList& hibak) {
+int hivas(QSqlDatabase& db, const QString& sql, const QVariantList& values, QStringList& hibak) {
     QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        hibak << q.lastError().nativeErrorCode() + QStringLiteral(" ") + q.lastError().text();
+    qsizetype variables = 0;
+    try {
+        variables = execRows(db, q, sql, values, QString());
+    } catch (const SqlError& e) {
+        hibak << QString::number(e.number()) + QStringLiteral(" ") + e.message();
         return -1;
     }
     const int v = q.next() ? q.value(0).toInt() : 0;
     // A CALL's trailing status result must be read before the next call.
     while (q.nextResult()) {
     }
+    q.clear();
+    clearRowValues(db, variables);
     return v;
 }
 
@@ -132,14 +140,13 @@ QStringList szovegek(const QString& elotag, int first, int last, int width) {
     return out;
 }
 
-QStringList szamok(const QString& where) {
-    QSqlQuery q(mainDb());
-    EXPECT_TRUE(q.exec(QStringLiteral("SELECT szlastr FROM szla WHERE szlastr <> '' AND (") +
-                       where + QStringLiteral(") ORDER BY szlastr")))
-        << q.lastError().text().toStdString();
+QStringList szamok(const QString& where, const QVariantList& values) {
     QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
+    for (const QSqlRecord& r :
+         sqlRows(QStringLiteral("SELECT szlastr FROM szla WHERE szlastr <> '' AND (") + where +
+                     QStringLiteral(") ORDER BY szlastr"),
+                 values))
+        out << r.value(0).toString();
     return out;
 }
 

@@ -50,8 +50,9 @@ QList<docdata::DocumentLine> mixedLines();
 int piszkozat(const QString& tip, const QString& cikkszam = QStringLiteral("A1"));
 
 // One workstation's call: the first column of the first row of a CALL on
-// its own connection; the server's error (number and text) goes to hibak.
-int hivas(QSqlDatabase& db, const QString& sql, QStringList& hibak);
+// its own connection, Values bound to its "?" marks; the server's error
+// (number and text) goes to hibak.
+int hivas(QSqlDatabase& db, const QString& sql, const QVariantList& values, QStringList& hibak);
 
 // Runs munka(index, connection, errors) on n threads at once, each with a
 // connection of its own opened before any of them starts. Returns every
@@ -66,7 +67,8 @@ QStringList szovegek(const QString& elotag, int first, int last, int width = 6);
 // The numbered documents' texts, sorted; and the series whose numbers and
 // issue dates do not ascend together (empty when all do), a series being
 // the text without its number.
-QStringList szamok(const QString& where = QStringLiteral("1"));
+// Where is a condition with Values bound to its "?" marks.
+QStringList szamok(const QString& where = QStringLiteral("1"), const QVariantList& values = {});
 QStringList nemNovekvoSorozatok();
 
 // The server's current year.

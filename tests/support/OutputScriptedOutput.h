@@ -19,11 +19,8 @@ public:
     std::function<void(int szla, bool print)> onSzallevNyomtat;
     std::function<void(int szla)> onSzlaCmrKeszit;
     std::function<bool(int szla)> onPirelKell;
-    // True: done; false: failed. onPirelSzlaFeltoltes, when set, answers
-    // with every outcome instead.
-    std::function<bool(int szla, QString& uzenet)> onPirelSzlaFeltolt;
     std::function<Result<Feltoltes>(int szla)> onPirelSzlaFeltoltes;
-    std::function<int(int szla, QString& uzenet)> onPirelEllenoriz;
+    std::function<Result<void>(int szla)> onPirelEllenoriz;
 
     void szlaNyomtat(int szla, bool printDirectly, bool pdf) override {
         if (onSzlaNyomtat)
@@ -44,23 +41,10 @@ public:
         return onPirelKell ? onPirelKell(szla) : DocumentOutput::PirelKell(szla);
     }
     Result<Feltoltes> pirelSzlaFeltolt(int szla) override {
-        if (onPirelSzlaFeltoltes)
-            return onPirelSzlaFeltoltes(szla);
-        if (onPirelSzlaFeltolt) {
-            QString uzenet;
-            if (onPirelSzlaFeltolt(szla, uzenet))
-                return Feltoltes{};
-            return Failure(uzenet);
-        }
-        return DocumentOutput::pirelSzlaFeltolt(szla);
+        return onPirelSzlaFeltoltes ? onPirelSzlaFeltoltes(szla)
+                                    : DocumentOutput::pirelSzlaFeltolt(szla);
     }
-    // onPirelEllenoriz answers as the check's code did: below 0 passes.
     Result<void> PirelEllenoriz(int szla) override {
-        if (!onPirelEllenoriz)
-            return DocumentOutput::PirelEllenoriz(szla);
-        QString uzenet;
-        if (onPirelEllenoriz(szla, uzenet) < 0)
-            return {};
-        return Failure(uzenet);
+        return onPirelEllenoriz ? onPirelEllenoriz(szla) : DocumentOutput::PirelEllenoriz(szla);
     }
 };

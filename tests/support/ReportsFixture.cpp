@@ -5,9 +5,8 @@
 // Set (an SQL SET list) before booking when given.
 int repSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set, const QString& kind,
               bool book) {
-    const int k = sqlInt(
-        QStringLiteral("CALL sp_szlafej(%1, '%2', 'N', 'N', 'teszt', 1);").arg(ugyfel).arg(kind),
-        0);
+    const int k =
+        sqlInt(QStringLiteral("CALL sp_szlafej(?, ?, 'N', 'N', 'teszt', 1)"), {ugyfel, kind}, 0);
     EXPECT_GT(k, 0);
     for (const RepSor& s : sorok)
         sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
@@ -16,26 +15,26 @@ int repSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set, 
         sqlExec(QStringLiteral("UPDATE szla SET ") + set + QStringLiteral(" WHERE szla = ?;"), {k});
     sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});
     if (book) {
-        EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(%1);").arg(k), 0), 1);
+        EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?)"), {k}, 0), 1);
     }
     return k;
 }
 
 // The corrective invoice of a booked one: its lines reversed plus the new ones, booked.
 int repHelyesbito(int szla, const std::vector<RepSor>& sorok) {
-    const int j = sqlInt(QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt');").arg(szla), 0);
+    const int j = sqlInt(QStringLiteral("CALL sp_szlamasol(?, 'J', -1, 'teszt')"), {szla}, 0);
     EXPECT_GT(j, 0);
     for (const RepSor& s : sorok)
         sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
                 {j, s.db, s.ar, s.afakod});
     sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {j});
-    EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(%1);").arg(j), 0), 1);
+    EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?)"), {j}, 0), 1);
     return j;
 }
 
 // Cancels a booked invoice; the cancelling document's key.
 int repSztorno(int szla) {
-    return sqlInt(QStringLiteral("CALL sp_szlasztorno(%1, 'teszt');").arg(szla), 0);
+    return sqlInt(QStringLiteral("CALL sp_szlasztorno(?, 'teszt')"), {szla}, 0);
 }
 
 // Today's documents: a forint invoice at 27 %, 5 % and the subject-exempt code; an

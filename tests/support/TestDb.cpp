@@ -276,8 +276,26 @@ QString textOf(QSqlDatabase db, const QString& sql) {
     return q.value(0).toString();
 }
 
+QString textOf(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    QSqlQuery q(db);
+    qsizetype variables = 0;
+    try {
+        variables = execRows(db, q, sql, values, QString());
+    } catch (const SqlError&) {
+        return QStringLiteral("<hiba>");
+    }
+    const QString text = q.next() ? q.value(0).toString() : QStringLiteral("<hiba>");
+    q.clear();
+    clearRowValues(db, variables);
+    return text;
+}
+
 double queryNumber(const QString& sql, double def) {
-    const QList<QSqlRecord> rows = sqlRows(sql);
+    return queryNumber(sql, {}, def);
+}
+
+double queryNumber(const QString& sql, const QVariantList& values, double def) {
+    const QList<QSqlRecord> rows = sqlRows(sql, values);
     if (rows.isEmpty() || rows.first().value(0).isNull())
         return def;
     bool ok = false;
@@ -285,8 +303,8 @@ double queryNumber(const QString& sql, double def) {
     return ok ? d : def;
 }
 
-QDate queryDate(const QString& sql) {
-    const QList<QSqlRecord> rows = sqlRows(sql);
+QDate queryDate(const QString& sql, const QVariantList& values) {
+    const QList<QSqlRecord> rows = sqlRows(sql, values);
     return rows.isEmpty() ? QDate() : rows.first().value(0).toDate();
 }
 

@@ -60,15 +60,20 @@ int errorOf(QSqlDatabase db, const QString& sql);
 int errorOf(QSqlDatabase db, const QString& sql, const QVariantList& values);
 // The first value of the first row; "<hiba>" when there is none.
 QString textOf(QSqlDatabase db, const QString& sql);
+// The same with Values bound to the "?" marks of SQL ("<hiba>" for an error
+// too).
+QString textOf(QSqlDatabase db, const QString& sql, const QVariantList& values);
 // The first value of the first row of SQL with Values bound; a null value
 // when there is no row. Throws SqlError as execBound does.
 QVariant valueOf(QSqlDatabase db, const QString& sql, const QVariantList& values);
 
-// Readings on the main connection for checks: the first value of the first
-// row as a number (Default when there is no row or it is NULL or no number),
-// as a date (a null date then), and every first value joined with Sep.
+// Readings on the main connection for checks (Values bound to the "?" marks
+// of SQL): the first value of the first row as a number (Default when there
+// is no row or it is NULL or no number), as a date (a null date then), and
+// every first value joined with Sep.
 double queryNumber(const QString& sql, double def);
-QDate queryDate(const QString& sql);
+double queryNumber(const QString& sql, const QVariantList& values, double def);
+QDate queryDate(const QString& sql, const QVariantList& values = {});
 QString joinedOf(const QString& sql, const QString& sep);
 
 } // namespace testdb
