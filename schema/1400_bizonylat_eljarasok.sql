@@ -323,9 +323,9 @@ BEGIN
     SET v_ev = IF(v_sorozat = '*' AND v_uj = 'I', 0, YEAR(CURDATE()));
     -- The counter row is locked, moved on and read in one statement: the
     -- row's new number, date and pieces flag come back through session
-    -- variables the statement itself sets (they are set again here before
-    -- every use, so nothing a client left in them counts).
-    SET @pennar_sorszam = NULL, @pennar_sorszam_datum = NULL, @pennar_sorszam_darabok = NULL;
+    -- variables the statement itself sets. The row found sets all three,
+    -- so nothing a client left in them counts; without the row they are
+    -- not read.
     UPDATE szlasorszam
       SET utolso = (@pennar_sorszam := utolso + 1),
           utolso_datum = (@pennar_sorszam_datum :=
@@ -369,8 +369,7 @@ BEGIN
         dat_konyvelve = IF(v_konyvel, NOW(), dat_konyvelve),
         valtozat = valtozat + v_konyvel
       WHERE szla = pszla;
-    SET @pennar_szam_darabok = NULL, @pennar_sorszam = NULL, @pennar_sorszam_datum = NULL,
-      @pennar_sorszam_darabok = NULL;
+    SET @pennar_szam_darabok = NULL;
   ELSEIF v_konyvel THEN
     UPDATE szla SET netto = v_netto, afa = v_afa, brutto = v_brutto, afaft = v_afaft,
         penzfizetve = IF(v_fizetve = 'I', v_brutto, penzfizetve),
