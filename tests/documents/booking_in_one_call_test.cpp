@@ -211,51 +211,50 @@ TEST_F(BookingInOneCall, TheClientsSessionVariablesDoNotSteerTheNumber) {
     DocumentStore store(mainDb());
     const int first = store.createAndBook(newDocument(DocKind::Invoice, 1), mixedLines());
     ASSERT_GT(first, 0);
-    const int number =
-        sqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = %1;").arg(first), -1);
-    ASSERT_GT(number, 0);
+    // The first invoice of the year's fresh series is number 1.
+    ASSERT_EQ(sqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = %1;").arg(first), -1),
+              1);
     const QString counterOfS = QStringLiteral(
         "SELECT utolso FROM szlasorszam WHERE szlatip = 'S' AND ev = YEAR(CURDATE());");
-    ASSERT_EQ(sqlInt(counterOfS, -1), number);
+    ASSERT_EQ(sqlInt(counterOfS, -1), 1);
 
-    // What the client leaves in the variables, and the customer of the
-    // next invoice (1 pays in forints, 2 in euros).
+    // What the client leaves in the variables, the customer of the next
+    // invoice (1 pays in forints, 2 in euros) and the number it must get.
     struct Left {
         const char* what;
         const char* sql;
         int customer;
+        int number;
     };
     const Left cases[] = {
         {"a number far ahead",
          "SET @pennar_sorszam = 900, @pennar_sorszam_datum = '2099-12-31', "
          "@pennar_sorszam_darabok = 'I';",
-         1},
+         1, 2},
         {"a number behind",
          "SET @pennar_sorszam = 0, @pennar_sorszam_datum = '2000-01-01', "
          "@pennar_sorszam_darabok = 'N';",
-         2},
+         2, 3},
         {"texts",
          "SET @pennar_sorszam = 'x', @pennar_sorszam_datum = 'y', "
          "@pennar_sorszam_darabok = 'z';",
-         1},
+         1, 4},
     };
-    int expected = number;
     for (const Left& c : cases) {
         sqlExec(QString::fromLatin1(c.sql));
         const int key =
             store.createAndBook(newDocument(DocKind::Invoice, c.customer), mixedLines());
         ASSERT_GT(key, 0) << c.what;
-        ++expected;
         EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT_WS('|', szlaszam, szlastr, dat_kiadva = "
                                         "CURDATE(), konyvelve) FROM szla WHERE szla = %1;")
                              .arg(key),
                          QString()),
                   QStringLiteral("%1|SA-S-%2/%3|1|I")
-                      .arg(expected)
-                      .arg(sqlInt(QStringLiteral("SELECT YEAR(CURDATE());"), -1))
-                      .arg(expected, 6, 10, QLatin1Char('0')))
+                      .arg(c.number)
+                      .arg(numbering::yearNow())
+                      .arg(c.number, 6, 10, QLatin1Char('0')))
             << c.what;
-        EXPECT_EQ(sqlInt(counterOfS, -1), expected) << c.what;
+        EXPECT_EQ(sqlInt(counterOfS, -1), c.number) << c.what;
     }
     // Gapless and single: the four numbers of the series follow each other.
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(COUNT(*), '/', COUNT(DISTINCT szlaszam), '/', "
