@@ -287,7 +287,6 @@ BEGIN
   DECLARE v_sorozat CHAR(1);
   DECLARE v_ev INT;
   DECLARE v_szam INT DEFAULT NULL;
-  DECLARE v_utolso_datum DATE DEFAULT NULL;
   DECLARE v_datum DATE;
   DECLARE v_konyvel TINYINT DEFAULT pkonyvel = 'I';
   DECLARE v_fizetve CHAR(1) DEFAULT 'N';
@@ -322,17 +321,23 @@ BEGIN
     SET v_betu = COALESCE(v_betu, 'SA');
     SET v_sorozat = IF(v_folyt = 'I' AND v_kozos = 'I', '*', v_tip);
     SET v_ev = IF(v_sorozat = '*' AND v_uj = 'I', 0, YEAR(CURDATE()));
-    SELECT utolso, utolso_datum, darabok INTO v_szam, v_utolso_datum, v_darabok
-      FROM szlasorszam
-      WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev FOR UPDATE;
-    IF v_szam IS NULL THEN
+    -- The counter row is locked, moved on and read in one statement: the
+    -- row's new number, date and pieces flag come back through session
+    -- variables the statement itself sets. The row found sets all three,
+    -- so nothing a client left in them counts; without the row they are
+    -- not read.
+    UPDATE szlasorszam
+      SET utolso = (@pennar_sorszam := utolso + 1),
+          utolso_datum = (@pennar_sorszam_datum :=
+                          GREATEST(CURDATE(), COALESCE(utolso_datum, CURDATE()))),
+          darabok = (@pennar_sorszam_darabok := darabok)
+      WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev;
+    IF ROW_COUNT() = 0 THEN
       SIGNAL SQLSTATE '45001'
         SET MESSAGE_TEXT = 'A sorszám számlálója még nem létezik.', MYSQL_ERRNO = 45001;
     END IF;
-    SET v_szam = v_szam + 1;
-    SET v_datum = GREATEST(CURDATE(), COALESCE(v_utolso_datum, CURDATE()));
-    UPDATE szlasorszam SET utolso = v_szam, utolso_datum = v_datum
-      WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev;
+    SET v_szam = @pennar_sorszam, v_datum = @pennar_sorszam_datum,
+      v_darabok = @pennar_sorszam_darabok;
     -- The text fn_szlaszam gives, from the series already known; the
     -- number padded as fn_szampad pads it, without a call while the row
     -- is held.
@@ -599,7 +604,8 @@ END //
 -- _brutto's and the nature fn_sor_szolgaltatas's, written out in the
 -- statement (the same types, so the same values) rather than called four
 -- times a line: the price comes as DECIMAL(18,6) and the rate as the VAT
--- table's DECIMAL(5,2), as the functions take them.
+-- table's DECIMAL(5,2), as the functions take them. A line's number is its
+-- place in the array, so the rows go in as the array is read, unsorted.
 CREATE OR REPLACE PROCEDURE szla_sorok_ir(IN pszla INT, IN pelso INT, IN psorok LONGTEXT,
     IN pkonyvelt CHAR(1))
 BEGIN
@@ -630,8 +636,7 @@ BEGIN
           listaar DECIMAL(18,6) PATH '$[11]', megj2 VARCHAR(255) PATH '$[12]',
           szolg CHAR(1) PATH '$[13]')) x
       LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
-      LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod))
-      ORDER BY x.n;
+      LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod));
   ELSE
     INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
         afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
@@ -659,8 +664,7 @@ BEGIN
           listaar DECIMAL(18,6) PATH '$[11]', megj2 VARCHAR(255) PATH '$[12]',
           szolg CHAR(1) PATH '$[13]')) x
       LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
-      LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod))
-      ORDER BY x.n;
+      LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod));
   END IF;
 END //
 

@@ -112,14 +112,14 @@ TEST_F(BookingLockOrder, CounterRowIsLockedLastAfterLinesAndTotals) {
     }));
     booker->start();
 
-    // The booking waits for the counter row: its statement is the locking
-    // read of the counter, and it stays there while the row is held.
+    // The booking waits for the counter row: its statement is the
+    // counter's update, and it stays there while the row is held.
     const bool waiting = waitUntil([&] {
         return bookerId.load() > 0 &&
                scalar(
                    watcher,
                    QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE id = "
-                                  "? AND time >= 1 AND info LIKE '%FROM szlasorszam%FOR UPDATE%'"),
+                                  "? AND time >= 1 AND info LIKE '%UPDATE szlasorszam%'"),
                    {bookerId.load()})
                        .toInt() == 1;
     });
