@@ -541,6 +541,11 @@ void Tfrm_Main::showEvent(QShowEvent* event) {
 void Tfrm_Main::repairsAfterFirstPaint() {
     QWindow* window = windowHandle();
     const auto run = [this] {
+        // A window closed as soon as it was painted (the program ended at
+        // once) has closed its connection: the repairs wait for the next
+        // start, which runs them as they were never run.
+        if (closed_)
+            return;
         try {
             dataRepairsOnce();
         } catch (const std::exception& e) {
@@ -631,6 +636,7 @@ void Tfrm_Main::FormClose() {
         return;
     for (QTimer* t : {Timer2, PirelTimer, TimerSec, TimerVerzio, TimerHirek, Timer4})
         t->stop();
+    closed_ = true;
     lists_->closeAll();
     try {
         closeMainConnection();
