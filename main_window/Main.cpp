@@ -418,14 +418,16 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     // Tabs and first view.
     lists_->setRelocateOnSwitch(false);
     lists_->setTabs(tabCaptions(Beall.Vancmr, Beall.Vanszb));
-    lists_->setServerDate(serverDate());
+    // The server's date is read once: the lists, the rows' colours and the
+    // summary's period start from the same day.
+    StartDate = serverDate();
+    lists_->setServerDate(StartDate);
     // Sorted before it opens: the item list is read once.
     lists_->sortBy(ViewCikk, QStringLiteral("cikkszam"));
     lists_->NezetValt(ViewCikk);
     BetumeretBeallit();
     nyelvTablaBetolt(tblNyelv());
     kozteruletListaFeltolt();
-    StartDate = serverDate();
     if (registeredCommand(ActionId::PirelCurlEllenoriz))
         registeredCommand(ActionId::PirelCurlEllenoriz)();
     if (FileMode)
@@ -575,7 +577,7 @@ void Tfrm_Main::FormShow() {
     }
     Timer2->start();
     clockTick();
-    const QDate today = serverDate();
+    const QDate today = StartDate;
     const bool periodFree = Beall.Nyomtathat || Beall.Rendszergazda;
     lists_->setSummaryPeriod(periodFree ? monthFirstDay(today) : today,
                              periodFree ? monthLastDay(today) : today, periodFree);
