@@ -20,8 +20,8 @@ public:
     }
     ~CloseAtFirstExpose() override { QCoreApplication::instance()->removeEventFilter(this); }
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (!queued_ && event->type() == QEvent::Expose &&
-            receiver == window_->windowHandle() && window_->windowHandle()->isExposed()) {
+        if (!queued_ && event->type() == QEvent::Expose && receiver == window_->windowHandle() &&
+            window_->windowHandle()->isExposed()) {
             queued_ = true;
             QTimer::singleShot(0, this, [this] {
                 window_->close();
