@@ -418,14 +418,16 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     // Tabs and first view.
     lists_->setRelocateOnSwitch(false);
     lists_->setTabs(tabCaptions(Beall.Vancmr, Beall.Vanszb));
-    lists_->setServerDate(serverDate());
+    // The server's date is read once: the lists, the rows' colours and the
+    // summary's period start from the same day.
+    StartDate = serverDate();
+    lists_->setServerDate(StartDate);
     // Sorted before it opens: the item list is read once.
     lists_->sortBy(ViewCikk, QStringLiteral("cikkszam"));
     lists_->NezetValt(ViewCikk);
     BetumeretBeallit();
     nyelvTablaBetolt(tblNyelv());
     kozteruletListaFeltolt();
-    StartDate = serverDate();
     if (registeredCommand(ActionId::PirelCurlEllenoriz))
         registeredCommand(ActionId::PirelCurlEllenoriz)();
     if (FileMode)
@@ -541,6 +543,11 @@ void Tfrm_Main::showEvent(QShowEvent* event) {
 void Tfrm_Main::repairsAfterFirstPaint() {
     QWindow* window = windowHandle();
     const auto run = [this] {
+        // A window closed as soon as it was painted (the program ended at
+        // once) has closed its connection: the repairs wait for the next
+        // start, which runs them as they were never run.
+        if (closed_)
+            return;
         try {
             dataRepairsOnce();
         } catch (const std::exception& e) {
@@ -570,7 +577,7 @@ void Tfrm_Main::FormShow() {
     }
     Timer2->start();
     clockTick();
-    const QDate today = serverDate();
+    const QDate today = StartDate;
     const bool periodFree = Beall.Nyomtathat || Beall.Rendszergazda;
     lists_->setSummaryPeriod(periodFree ? monthFirstDay(today) : today,
                              periodFree ? monthLastDay(today) : today, periodFree);
@@ -631,6 +638,7 @@ void Tfrm_Main::FormClose() {
         return;
     for (QTimer* t : {Timer2, PirelTimer, TimerSec, TimerVerzio, TimerHirek, Timer4})
         t->stop();
+    closed_ = true;
     lists_->closeAll();
     try {
         closeMainConnection();

@@ -244,6 +244,9 @@ private:
     // The start-up repairs have had their turn (run or failed) after the
     // window's first paint.
     bool repairsDone_ = false;
+    // The window has been closed and its connection with it: what was
+    // queued for after the first paint has nothing left to work on.
+    bool closed_ = false;
     void repairsAfterFirstPaint();
     bool pendingRefresh_ = false;
     int commandDepth_ = 0;
