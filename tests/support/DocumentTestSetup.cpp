@@ -59,9 +59,4 @@ double queryDouble(const QString& sql) {
     return testdb::queryNumber(sql, -999);
 }
 
-Forgatokonyv::Forgatokonyv() = default;
-Forgatokonyv::~Forgatokonyv() {
-    valasztokAlap();
-}
-
 } // namespace doctest

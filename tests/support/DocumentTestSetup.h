@@ -29,14 +29,6 @@ int queryInt(const QString& sql);
 QString queryText(const QString& sql);
 double queryDouble(const QString& sql);
 
-// Restores the real pickers when it goes out of scope.
-struct Forgatokonyv {
-    Forgatokonyv();
-    ~Forgatokonyv();
-    Forgatokonyv(const Forgatokonyv&) = delete;
-    Forgatokonyv& operator=(const Forgatokonyv&) = delete;
-};
-
 } // namespace doctest
 
 // Readable texts in failure messages.
