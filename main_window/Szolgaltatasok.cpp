@@ -213,6 +213,7 @@ void registerExchangeCommands() {
 } // namespace
 
 void szolgaltatasokRegisztral() {
+    startCommandRegistration();
     installMainDocumentOutput();
     registerOnlineCommands();
     registerExchangeCommands();

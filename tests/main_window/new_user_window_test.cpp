@@ -56,7 +56,6 @@ TEST_F(NewUserWindow, ShowOnceNoticeIsGoneAfterItsButtonAndARestart) {
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT olvasva FROM uzenet WHERE uzenet = %1").arg(id), ""),
               "I");
     win.reset();
-    clearRegisteredCommands();
     szolgaltatasokRegisztral();
     Tfrm_Main& again = start();
     EXPECT_FALSE(again.findChild<QFrame*>("pUzenet")->isVisible());
