@@ -1,10 +1,14 @@
 // The main window's commands act on the row the user selected in the grid: clicks, arrow
 // keys, the wheel and a right click move the list's row; double click runs the edit command.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SummaryFixture.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QWheelEvent>
 
@@ -128,14 +132,30 @@ TEST_F(MainwinTest, PreviewAndStatusFollowTheSelectedDocument) {
 TEST_F(MainwinDemoTest, SummaryFollowsTheClickedItem) {
     Tfrm_Main& w = start();
     w.lists().selectView(ViewCikk);
+    // Every sale of the demo data falls into the period.
+    w.lists().summaryFrom()->setDate(QDate(2000, 1, 1));
+    w.lists().summaryTo()->setDate(QDate::currentDate().addYears(1));
     w.action("aOsszesito")->trigger();
     QTableView* g = w.lists().grid(ViewCikk);
     ASSERT_GT(g->model()->rowCount(), 3);
-    clickRow(g, 2);
-    const QString code = w.lists().dataset(ViewCikk)->value(2, "cikkszam").toString();
-    EXPECT_EQ(w.lists().dataset(ViewCikk)->currentKey().toString(), code);
-    ASSERT_EQ(w.lists().lastSummaryValues().size(), 4);
-    EXPECT_EQ(w.lists().lastSummaryValues().at(2).toString(), code);
+    const auto* m = w.lists().findChild<QStandardItemModel*>("QryOsszesito");
+    ASSERT_NE(m, nullptr);
+    for (int row : {2, 1}) {
+        SCOPED_TRACE(row);
+        clickRow(g, row);
+        const QString code = w.lists().dataset(ViewCikk)->value(row, "cikkszam").toString();
+        EXPECT_EQ(w.lists().dataset(ViewCikk)->currentKey().toString(), code);
+        // The summary's item rows are the clicked item's sales alone.
+        QStringList items;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (summaryCell(m, r, "sor", Qt::UserRole).toString() == "A")
+                items << summaryCell(m, r, "cikkszam", Qt::UserRole).toString();
+        EXPECT_FALSE(items.isEmpty());
+        EXPECT_EQ(
+            items.filter(QRegularExpression("^" + QRegularExpression::escape(code) + "$")).size(),
+            items.size())
+            << items.join(", ").toStdString();
+    }
 }
 
 TEST_F(MainwinDemoTest, DoubleClickOpensTheRowsEditorThroughTheEditCommandAndItsRight) {
