@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QWheelEvent>
@@ -130,32 +129,39 @@ TEST_F(MainwinTest, PreviewAndStatusFollowTheSelectedDocument) {
 }
 
 TEST_F(MainwinDemoTest, SummaryFollowsTheClickedItem) {
+    // The only sale of its day: 3 x 1 000 of OSSZ-7.
+    const QDate day = bookedInvoiceAYearBack("OSSZ-7", "Összesítő hét", 3, 1000);
     Tfrm_Main& w = start();
     w.lists().selectView(ViewCikk);
-    // Every sale of the demo data falls into the period.
-    w.lists().summaryFrom()->setDate(QDate(2000, 1, 1));
-    w.lists().summaryTo()->setDate(QDate::currentDate().addYears(1));
+    w.lists().summaryFrom()->setDate(day);
+    w.lists().summaryTo()->setDate(day);
     w.action("aOsszesito")->trigger();
     QTableView* g = w.lists().grid(ViewCikk);
     ASSERT_GT(g->model()->rowCount(), 3);
     const auto* m = w.lists().findChild<QStandardItemModel*>("QryOsszesito");
     ASSERT_NE(m, nullptr);
-    for (int row : {2, 1}) {
-        SCOPED_TRACE(row);
-        clickRow(g, row);
-        const QString code = w.lists().dataset(ViewCikk)->value(row, "cikkszam").toString();
-        EXPECT_EQ(w.lists().dataset(ViewCikk)->currentKey().toString(), code);
-        // The summary's item rows are the clicked item's sales alone.
-        QStringList items;
+    int sold = -1;
+    for (int r = 1; r < g->model()->rowCount(); ++r)
+        if (w.lists().dataset(ViewCikk)->value(r, "cikkszam").toString() == "OSSZ-7")
+            sold = r;
+    ASSERT_GT(sold, 0);
+    const int other = sold == 1 ? 2 : 1;
+    // The summary's item rows: the clicked item's sales of the day alone.
+    const auto items = [m] {
+        QStringList l;
         for (int r = 0; r < m->rowCount(); ++r)
             if (summaryCell(m, r, "sor", Qt::UserRole).toString() == "A")
-                items << summaryCell(m, r, "cikkszam", Qt::UserRole).toString();
-        EXPECT_FALSE(items.isEmpty());
-        EXPECT_EQ(
-            items.filter(QRegularExpression("^" + QRegularExpression::escape(code) + "$")).size(),
-            items.size())
-            << items.join(", ").toStdString();
-    }
+                l << summaryCell(m, r, "cikkszam", Qt::UserRole).toString() + " " +
+                         summaryCell(m, r, "db", Qt::UserRole).toString();
+        return l;
+    };
+    clickRow(g, sold);
+    EXPECT_EQ(w.lists().dataset(ViewCikk)->currentKey().toString(), "OSSZ-7");
+    EXPECT_EQ(items(), QStringList{"OSSZ-7 3.000"});
+    clickRow(g, other);
+    EXPECT_EQ(items(), QStringList{});
+    clickRow(g, sold);
+    EXPECT_EQ(items(), QStringList{"OSSZ-7 3.000"});
 }
 
 TEST_F(MainwinDemoTest, DoubleClickOpensTheRowsEditorThroughTheEditCommandAndItsRight) {
