@@ -53,7 +53,7 @@ int ujBizonylat(const QString& szlatip, int ugyfel, QWidget* owner) {
     Q_UNUSED(owner);
     if (ugyfel <= 0) {
         QString nev;
-        ugyfel = valasztok().ugyfel(-1, nev);
+        ugyfel = valasztUgyfel(-1, nev);
     }
     if (ugyfel <= 0)
         return -1;
@@ -68,7 +68,7 @@ int ebbolEladok(const QString& cikkszam, QWidget* owner) {
     if (!c)
         return -1;
     Decimal kedv;
-    const int ugyfel = valasztok().ugyfelKedvezmeny(-1, kedv);
+    const int ugyfel = valasztUgyfelKedvezmeny(-1, kedv);
     if (ugyfel <= 0)
         return -1;
     const std::optional<masterdata::Ugyfel> u = masterdata::UgyfelStore().read(ugyfel);
@@ -80,8 +80,7 @@ int ebbolEladok(const QString& cikkszam, QWidget* owner) {
     if (c->osszarmegad) {
         // The total, without VAT when prices are gross; no discount.
         Decimal ossz = 0;
-        if (!valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a teljes árat"),
-                              ossz))
+        if (!bekerSzam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a teljes árat"), ossz))
             return -1;
         if (c->netto.isZero()) {
             msgError(QStringLiteral("A termék nettó ára 0, a mennyiség nem számolható."), owner);
@@ -94,8 +93,7 @@ int ebbolEladok(const QString& cikkszam, QWidget* owner) {
         if (!afaTartalomValaszt(fa, ugyfel))
             return -1;
     } else {
-        if (!valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget"),
-                              db))
+        if (!bekerSzam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget"), db))
             return -1;
         ar = {(c->netto * (Decimal(100) - kedv) * Decimal::fromUnits(1, 2)).rounded(6), false};
         megj = c->cikkszam_nev2;
@@ -330,12 +328,12 @@ int szlaJovairas(int szla, QWidget* owner) {
         return szlaSzerkeszt(toSql(DocKind::Corrective), uj, ugyfel, false);
     }
     QString nev;
-    const int ugyfel = valasztok().ugyfel(-1, nev);
+    const int ugyfel = valasztUgyfel(-1, nev);
     if (ugyfel <= 0)
         return -1;
     QString eredeti;
-    if (!valasztok().szoveg(QStringLiteral("Eredeti számla száma"),
-                            QStringLiteral("Add meg az eredeti számla számát!"), eredeti, true, 15))
+    if (!bekerSzoveg(QStringLiteral("Eredeti számla száma"),
+                     QStringLiteral("Add meg az eredeti számla számát!"), eredeti, true, 15))
         return -1;
     bool fa = false;
     if (!afaTartalomValaszt(fa, ugyfel))

@@ -1,4 +1,4 @@
-// The pickers and input dialogs the document windows open, in one replaceable table.
+// The pickers and input dialogs the document windows open.
 #include "documents/BizValaszto.h"
 
 #include "documents/InpSzamSzoveg.h"
@@ -12,13 +12,11 @@
 #include "master_data/TorzsVat.h"
 #include "master_data/UgyfelValaszt.h"
 
-namespace {
-
 // The number dialog of the document windows: the value shown in the
 // quantity format and selected, so that typing replaces it; "," or "." as
 // the decimal mark. A text that is no number is refused with the message
 // and the dialog shown again with it.
-bool szamBeker(const QString& caption, const QString& prompt, Decimal& value) {
+bool bekerSzam(const QString& caption, const QString& prompt, Decimal& value) {
     Tfrm_Inp d;
     d.setup(caption, prompt, shownNumber(bizMennyisegFormatum(), value), false);
     for (;;) {
@@ -31,7 +29,7 @@ bool szamBeker(const QString& caption, const QString& prompt, Decimal& value) {
     return true;
 }
 
-bool szovegBeker(const QString& caption, const QString& prompt, QString& text, bool caseSensitive,
+bool bekerSzoveg(const QString& caption, const QString& prompt, QString& text, bool caseSensitive,
                  int maxLen) {
     Tfrm_InpStr d;
     d.setup(caption, prompt, text, caseSensitive, maxLen, 0);
@@ -41,44 +39,38 @@ bool szovegBeker(const QString& caption, const QString& prompt, QString& text, b
     return true;
 }
 
-BizValasztok alap() {
-    BizValasztok v;
-    v.cikk = [](const QString& current, TCikk& item, int level, const QString& vat,
-                QString& chosen) { return cikkValasztas(current, item, level, vat, chosen); };
-    v.ugyfel = [](int current, QString& nev) {
-        QString afas, vat;
-        return ugyfelValasztSzla(current, nev, afas, vat);
-    };
-    v.ugyfelKedvezmeny = [](int current, Decimal& discount) {
-        return ugyfelValasztKedvezmeny(current, discount);
-    };
-    v.fiztip = [](int current, bool companyBuyer, bool paidOnly, TFiztip& rec) {
-        return fiztipValaszt(current, true, companyBuyer, rec, paidOnly);
-    };
-    v.deviza = [](const QString& current, QString& swift, QString& iban, QString& account) {
-        return devizaValaszt(current, true, swift, iban, account);
-    };
-    v.szlaMegj = [] {
-        QString text;
-        szlaMegjValaszt(true, text);
-        return text;
-    };
-    v.adoszam = [](const QString& current, TAdoszamRec& rec) {
-        return adoszamValaszt(current, true, rec);
-    };
-    v.bank = [](TBank& rec) { return bankValaszt(true, rec); };
-    v.szam = szamBeker;
-    v.szoveg = szovegBeker;
-    return v;
+int valasztCikk(const QString& current, TCikk& item, int level, const QString& vat,
+                QString& chosen) {
+    return cikkValasztas(current, item, level, vat, chosen);
 }
 
-} // namespace
-
-BizValasztok& valasztok() {
-    static BizValasztok v = alap();
-    return v;
+int valasztUgyfel(int current, QString& name) {
+    QString afas, vat;
+    return ugyfelValasztSzla(current, name, afas, vat);
 }
 
-void valasztokAlap() {
-    valasztok() = alap();
+int valasztUgyfelKedvezmeny(int current, Decimal& discount) {
+    return ugyfelValasztKedvezmeny(current, discount);
+}
+
+int valasztFiztip(int current, bool companyBuyer, bool paidOnly, TFiztip& rec) {
+    return fiztipValaszt(current, true, companyBuyer, rec, paidOnly);
+}
+
+QString valasztDeviza(const QString& current, QString& swift, QString& iban, QString& account) {
+    return devizaValaszt(current, true, swift, iban, account);
+}
+
+QString valasztSzlaMegj() {
+    QString text;
+    szlaMegjValaszt(true, text);
+    return text;
+}
+
+QString valasztAdoszam(const QString& current, TAdoszamRec& rec) {
+    return adoszamValaszt(current, true, rec);
+}
+
+int valasztBank(TBank& rec) {
+    return bankValaszt(true, rec);
 }

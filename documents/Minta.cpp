@@ -133,8 +133,8 @@ namespace {
 
 // The name, discount and currency questions; false when one is cancelled.
 bool mintaAdatok(QString& nev, bool& kedv, QString& vat, bool upper) {
-    if (!valasztok().szoveg(QStringLiteral("Minta"), QStringLiteral("Add meg a minta nevét"), nev,
-                            !upper, 50))
+    if (!bekerSzoveg(QStringLiteral("Minta"), QStringLiteral("Add meg a minta nevét"), nev, !upper,
+                     50))
         return false;
     const int k = msgYesNoCancel(QStringLiteral("Figyelembe kell venni a vevő kedvezményét?"),
                                  QStringLiteral("Kérdés"));
@@ -142,7 +142,7 @@ bool mintaAdatok(QString& nev, bool& kedv, QString& vat, bool upper) {
         return false;
     kedv = k == IdYes;
     QString swift, iban, account;
-    vat = valasztok().deviza(vat, swift, iban, account);
+    vat = valasztDeviza(vat, swift, iban, account);
     return !vat.isEmpty();
 }
 
@@ -153,13 +153,13 @@ bool sorAdatok(docdata::MintaSor& s) {
     if (k != IdYes && k != IdNo)
         return false;
     s.kellcikkar = k == IdYes;
-    if (!s.kellcikkar && !valasztok().szam(QStringLiteral("Ár megadás"),
-                                           QStringLiteral("Add meg a nettó egységárat"), s.ar))
+    if (!s.kellcikkar && !bekerSzam(QStringLiteral("Ár megadás"),
+                                    QStringLiteral("Add meg a nettó egységárat"), s.ar))
         return false;
     if (s.kellcikkar)
         s.ar = Decimal();
-    return valasztok().szam(QStringLiteral("Mennyiség megadás"),
-                            QStringLiteral("Add meg a mennyiséget"), s.db);
+    return bekerSzam(QStringLiteral("Mennyiség megadás"), QStringLiteral("Add meg a mennyiséget"),
+                     s.db);
 }
 
 } // namespace
@@ -178,15 +178,15 @@ void Tfrm_Minta::uj() {
         return;
     TCikk c;
     QString kod;
-    if (valasztok().cikk(QString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
+    if (valasztCikk(QString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
         return;
     docdata::MintaSor s;
     s.minta = aktualis();
     s.cikkszam = kod;
     s.megjegyzes = sqlStr(QStringLiteral("SELECT megjegyzes FROM cikkszam WHERE cikkszam = ?"),
                           {kod}, QString());
-    if (!valasztok().szoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést!"),
-                            s.megjegyzes, true, 255))
+    if (!bekerSzoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést!"),
+                     s.megjegyzes, true, 255))
         return;
     s.db = 1;
     if (!sorAdatok(s))
@@ -216,8 +216,7 @@ void Tfrm_Minta::szerkeszt() {
     const QSqlRecord r = linesModel_->record(row);
     TCikk c;
     QString kod;
-    if (valasztok().cikk(r.value(1).toString(), c, 1, QStringLiteral("HUF"), kod) < 0 ||
-        kod.isEmpty())
+    if (valasztCikk(r.value(1).toString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
         return;
     docdata::MintaSor s;
     s.minta = m;

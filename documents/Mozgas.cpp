@@ -627,11 +627,6 @@ QVariant Tfrm_Mozgas::fej(const QString& field) const {
     return docdata::documentTable().value(doc_, field);
 }
 
-void Tfrm_Mozgas::setFej(const QString& field, const QVariant& v) {
-    docdata::documentTable().setValue(doc_, field, v);
-    mutat();
-}
-
 // The record's own rules before it is written.
 void Tfrm_Mozgas::onPost() {
     const auto ures = [](const QString& s) {
@@ -757,7 +752,7 @@ void Tfrm_Mozgas::ugyfelValaszt() {
         return;
     }
     QString nev;
-    const int uj = valasztok().ugyfel(ugyfel_, nev);
+    const int uj = valasztUgyfel(ugyfel_, nev);
     if (uj <= 0)
         return;
     tarol();
@@ -785,8 +780,8 @@ void Tfrm_Mozgas::fiztipValaszt() {
     }
     TFiztip rec;
     const bool ceg = doc_.privatePerson == false;
-    const int k = valasztok().fiztip(doc_.paymentType, ceg,
-                                     letterKind_ == LetterKind::FixedCustomerCash, rec);
+    const int k =
+        valasztFiztip(doc_.paymentType, ceg, letterKind_ == LetterKind::FixedCustomerCash, rec);
     if (k < 0)
         return;
     tarol();
@@ -824,7 +819,7 @@ void Tfrm_Mozgas::megjegyzesValaszt() {
         foglaltLett();
         return;
     }
-    const QString szoveg = valasztok().szlaMegj();
+    const QString szoveg = valasztSzlaMegj();
     if (szoveg.isEmpty())
         return;
     tarol();
@@ -838,7 +833,7 @@ void Tfrm_Mozgas::sajatAdoszam() {
         return;
     }
     TAdoszamRec rec;
-    const QString sz = valasztok().adoszam(doc_.sellerTaxNumber, rec);
+    const QString sz = valasztAdoszam(doc_.sellerTaxNumber, rec);
     if (sz.isEmpty())
         return;
     tarol();
@@ -859,7 +854,7 @@ void Tfrm_Mozgas::devizaValaszt() {
         return;
     }
     QString swift, iban, szamla;
-    const QString kod = valasztok().deviza(doc_.currency, swift, iban, szamla);
+    const QString kod = valasztDeviza(doc_.currency, swift, iban, szamla);
     if (kod.isEmpty())
         return;
     const std::optional<masterdata::Deviza> currency = masterdata::DevizaStore().read(kod);
@@ -885,7 +880,7 @@ void Tfrm_Mozgas::bankValaszt() {
         return;
     }
     TBank rec;
-    if (valasztok().bank(rec) < 0)
+    if (valasztBank(rec) < 0)
         return;
     tarol();
     doc_.sellerBank = rec.Bankszamlaszam;
@@ -1088,9 +1083,8 @@ void Tfrm_Mozgas::resizeColumns() {
 int szlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
     QString bejovo;
     if (isKind(szlatip, DocKind::Received) && szla <= 0) {
-        if (!valasztok().szoveg(QStringLiteral("Bejövő számlaszám"),
-                                QStringLiteral("Add meg a bejövő számlaszámot!"), bejovo, false,
-                                30))
+        if (!bekerSzoveg(QStringLiteral("Bejövő számlaszám"),
+                         QStringLiteral("Add meg a bejövő számlaszámot!"), bejovo, false, 30))
             return 0;
         bejovo = bejovo.toUpper();
     }

@@ -103,7 +103,6 @@ public:
     std::optional<LetterKind> letterKind() const { return letterKind_; }
     // One column of the header, as the window holds it, by name.
     QVariant fej(const QString& field) const;
-    void setFej(const QString& field, const QVariant& v);
     int sorCount() const;
     // Current line's number (0 without one); moving to a line by its number.
     int currentSor() const;

@@ -117,7 +117,7 @@ bool Tfrm_Mozgas::UjSor() {
     const int szint = doc_.priceCategory;
     TCikk cikk;
     QString kod;
-    valasztok().cikk(QString(), cikk, szint, vat, kod);
+    valasztCikk(QString(), cikk, szint, vat, kod);
     // The header was saved before the lines were added (mentElotte): the
     // discount is the one the editor holds.
     Decimal kedv = doc_.discount;
@@ -136,13 +136,12 @@ bool Tfrm_Mozgas::UjSor() {
     bool arKesz = false;
     if (negativ) {
         db = -1;
-        if (!valasztok().szam(QStringLiteral("Mennyiség"),
-                              QStringLiteral("Add meg a mennyiséget (NEGATÍV)"), db))
+        if (!bekerSzam(QStringLiteral("Mennyiség"),
+                       QStringLiteral("Add meg a mennyiséget (NEGATÍV)"), db))
             return false;
     } else if (cikk.Osszarmegad) {
         Decimal ossz = 0;
-        if (!valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a teljes árat"),
-                              ossz))
+        if (!bekerSzam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a teljes árat"), ossz))
             return false;
         if (cikk.Netto.isZero()) {
             msgError(QStringLiteral("A termék nettó ára 0, a mennyiség nem számolható."), this);
@@ -226,9 +225,8 @@ void Tfrm_Mozgas::megjegyzes() {
     if (sor <= 0)
         return;
     QString t = sorRekord(grid_->currentIndex().row())->remark;
-    if (!valasztok().szoveg(
-            QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést"), t, true,
-            columnLengthOf(QStringLiteral("szla_sor1"), QStringLiteral("megjegyzes"))))
+    if (!bekerSzoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést"), t, true,
+                     columnLengthOf(QStringLiteral("szla_sor1"), QStringLiteral("megjegyzes"))))
         return;
     docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::Remark, t);
     sorokNyit(sor);
@@ -241,9 +239,9 @@ void Tfrm_Mozgas::nevAtiras() {
     if (sor <= 0)
         return;
     QString t = sorRekord(grid_->currentIndex().row())->name;
-    if (!valasztok().szoveg(
-            QStringLiteral("Név megadás"), QStringLiteral("Add meg a megnevezést"), t, true,
-            columnLengthOf(QStringLiteral("szla_sor1"), QStringLiteral("cikkszam_nev"))))
+    if (!bekerSzoveg(QStringLiteral("Név megadás"), QStringLiteral("Add meg a megnevezést"), t,
+                     true,
+                     columnLengthOf(QStringLiteral("szla_sor1"), QStringLiteral("cikkszam_nev"))))
         return;
     docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::Name, t);
     sorokNyit(sor);
@@ -276,8 +274,8 @@ void Tfrm_Mozgas::ujMennyiseg() {
     if (sor <= 0)
         return;
     Decimal db = sorRekord(grid_->currentIndex().row())->quantity;
-    if (!valasztok().szam(QStringLiteral("Mennyiség megadás"),
-                          QStringLiteral("Add meg a mennyiséget!"), db))
+    if (!bekerSzam(QStringLiteral("Mennyiség megadás"), QStringLiteral("Add meg a mennyiséget!"),
+                   db))
         return;
     docdata::DocumentStore().setLineQuantity(szla_, sor, db);
     sorokNyit(sor);
@@ -344,8 +342,7 @@ void Tfrm_Mozgas::kedvSzazalek() {
     if (Beall.Kedvcikk.isEmpty() || !cikkBetolt(Beall.Kedvcikk, c))
         return;
     Decimal p = 0;
-    if (!valasztok().szam(QStringLiteral("Kedvezmény %"),
-                          QStringLiteral("Add meg a kedvezmény %-ot"), p))
+    if (!bekerSzam(QStringLiteral("Kedvezmény %"), QStringLiteral("Add meg a kedvezmény %-ot"), p))
         return;
     OsszegFrissit();
     // The percentage of the net total, exact (the price column keeps six
@@ -384,8 +381,8 @@ void Tfrm_Mozgas::adattorloKod() {
     if (sor <= 0)
         return;
     QString t = sorRekord(grid_->currentIndex().row())->eraseCode;
-    if (!valasztok().szoveg(QStringLiteral("Adattörlő kód"),
-                            QStringLiteral("Add meg a készülék adattörlő kódját!"), t, false, 25))
+    if (!bekerSzoveg(QStringLiteral("Adattörlő kód"),
+                     QStringLiteral("Add meg a készülék adattörlő kódját!"), t, false, 25))
         return;
     docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::EraseCode, t.toUpper());
     sorokNyit(sor);

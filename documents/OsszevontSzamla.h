@@ -39,11 +39,6 @@ public:
     int currentRow() const;
     int currentSzla() const;
     bool marked(int row) const;
-    // The totals shown: marked (net, gross) and markable (net, gross).
-    Decimal markedNet() const { return markedNet_; }
-    Decimal markedGross() const { return markedGross_; }
-    Decimal allNet() const { return allNet_; }
-    Decimal allGross() const { return allGross_; }
     // The new invoice's key, -1 until one is made.
     int result() const { return result_; }
     DocKind kind() const { return kind_; }

@@ -96,16 +96,15 @@ Tfrm_Rendszeres::Tfrm_Rendszeres(QWidget* parent) : QDialog(parent) {
             [this] { szures(QString(), {}, QStringLiteral("aSzur0")); });
     connect(s1, &QAction::triggered, this, [this] {
         QString p = currentPeriod();
-        if (!valasztok().szoveg(QStringLiteral("Időszak"),
-                                QStringLiteral("Add meg az időszakot ééééhh formában"), p, true,
-                                -1))
+        if (!bekerSzoveg(QStringLiteral("Időszak"),
+                         QStringLiteral("Add meg az időszakot ééééhh formában"), p, true, -1))
             return;
         szures(QStringLiteral("(kovetkezo = ?)"), {p}, QStringLiteral("aSzur1"));
     });
     connect(s2, &QAction::triggered, this, [this] {
         TCikk c;
         QString kod;
-        if (valasztok().cikk(QString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
+        if (valasztCikk(QString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
             return;
         szures(QStringLiteral("(cikkszam = ?)"), {kod}, QStringLiteral("aSzur2"));
     });
@@ -227,12 +226,12 @@ void Tfrm_Rendszeres::keres(const QString& text) {
 
 void Tfrm_Rendszeres::uj() {
     QString nev;
-    const int ugyfel = valasztok().ugyfel(-1, nev);
+    const int ugyfel = valasztUgyfel(-1, nev);
     if (ugyfel <= 0)
         return;
     TCikk c;
     QString kod;
-    if (valasztok().cikk(QString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
+    if (valasztCikk(QString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
         return;
     const int key = rendszeresSzerkeszt(-1, kod, ugyfel, c.Netto.toString());
     reopen();
@@ -266,9 +265,8 @@ void Tfrm_Rendszeres::general() {
         if (windowServices().documentListOpen())
             windowServices().refreshDocumentList();
     };
-    if (!valasztok().szoveg(QStringLiteral("Időszak"),
-                            QStringLiteral("Add meg az időszakot ééééhh formában"), period, true,
-                            -1))
+    if (!bekerSzoveg(QStringLiteral("Időszak"),
+                     QStringLiteral("Add meg az időszakot ééééhh formában"), period, true, -1))
         return;
     if (!periodEnd(period).isValid()) {
         msgError(QStringLiteral("Érvénytelen időszak: ") + period, this);
@@ -390,14 +388,14 @@ Tfrm_Rendszeres_Szerkeszt::Tfrm_Rendszeres_Szerkeszt(int id, const QString& cikk
     connect(cikkGomb, &QPushButton::clicked, this, [this] {
         TCikk c;
         QString kod;
-        if (valasztok().cikk(cikkszam_, c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
+        if (valasztCikk(cikkszam_, c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
             return;
         cikkszam_ = kod;
         cikkNev_->setText(kod + QStringLiteral("  ") + cikkNev(kod));
     });
     connect(ugyfelGomb, &QPushButton::clicked, this, [this] {
         QString nev;
-        const int u = valasztok().ugyfel(-1, nev);
+        const int u = valasztUgyfel(-1, nev);
         if (u <= 0)
             return;
         ugyfel_ = u;

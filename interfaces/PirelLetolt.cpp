@@ -203,8 +203,8 @@ void pirelBejovoParancs(QWidget* owner, const PirelHaladas& haladas,
 
 int pirelSajatSzamlaParancs(QWidget* owner) {
     QString number;
-    if (!valasztok().szoveg(QStringLiteral("Számlaszám"),
-                            QStringLiteral("Add meg a számlaszámot pontosan!"), number, true, -1))
+    if (!bekerSzoveg(QStringLiteral("Számlaszám"),
+                     QStringLiteral("Add meg a számlaszámot pontosan!"), number, true, -1))
         return 0;
     number = number.trimmed();
     if (number.isEmpty())

@@ -249,7 +249,7 @@ SzlaXmlEredmeny szlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
     const QString partnerName = partner.name.isEmpty() ? QStringLiteral("?") : partner.name;
     if (method.isEmpty() && ask) {
         TFiztip rec;
-        if (const int k = valasztok().fiztip(payment, false, false, rec); k > 0)
+        if (const int k = valasztFiztip(payment, false, false, rec); k > 0)
             payment = k;
     }
     QDate due = QDate::fromString(childValue(detail, "paymentDate").left(10), Qt::ISODate);

@@ -25,7 +25,6 @@ public:
     void CikkAdatlap();
     void UgyfelAdatlap();
     TListDataset* list() const { return list_; }
-    TListDataset* candidates() const { return candidates_; }
     QTableView* grid = nullptr;
     QTableView* candidateGrid = nullptr;
 

@@ -312,7 +312,7 @@ TCommandFn registeredCommandOf(const QString& name) {
     return id ? registeredCommand(*id) : TCommandFn();
 }
 
-void clearRegisteredCommands() {
+void startCommandRegistration() {
     registry().clear();
 }
 

@@ -39,7 +39,8 @@ inline const QString kNoRightText = QStringLiteral("Nincs jogosultság a művele
 
 // Handlers of commands implemented by other subsystems (document editor,
 // prints, master data, interfaces): they register at start-up. A registered
-// handler replaces none of the main window's own.
+// handler replaces none of the main window's own; a second registration
+// under an id replaces the first.
 using TCommandFn = std::function<void()>;
 void registerMainCommand(ActionId id, TCommandFn fn);
 TCommandFn registeredCommand(ActionId id);
@@ -48,7 +49,9 @@ std::optional<ActionId> actionIdOf(const QString& name);
 // The registered handler of a command the window dispatches by its action
 // table name; empty for a name no id has.
 TCommandFn registeredCommandOf(const QString& name);
-void clearRegisteredCommands();
+// Empties the table: the start-up registration begins with it, so that it
+// leaves the same table however often it runs.
+void startCommandRegistration();
 
 // Commands whose window this version does not have, with the reason shown
 // on the disabled entry. A command that has a handler is never left out.

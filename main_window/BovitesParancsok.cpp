@@ -26,7 +26,7 @@ void Tfrm_Main::wireBreadthCommands() {
         if (sorok.isEmpty())
             return;
         QString nev;
-        const int ugyfel = valasztok().ugyfel(-1, nev);
+        const int ugyfel = valasztUgyfel(-1, nev);
         if (ugyfel <= 0)
             return;
         docdata::NewDocument fej;
@@ -77,7 +77,7 @@ void Tfrm_Main::wireBreadthCommands() {
             ugyfel = lists_->currentKey(ViewVevo).toInt();
         } else {
             QString nev;
-            ugyfel = valasztok().ugyfel(-1, nev);
+            ugyfel = valasztUgyfel(-1, nev);
         }
         if (ugyfel <= 0)
             return;

@@ -901,9 +901,9 @@ void TListController::OsszesitoFrissit(int view) {
                              : QString();
     const int customer = TblVevo->isOpen() ? TblVevo->value(QStringLiteral("ugyfel")).toInt() : 0;
     const QString call = "CALL sp_osszesito" + QString::number(view) + "(?, ?, ?, ?);";
-    LastSummaryValues = {DateTimePicker1->date(), DateTimePicker2->date(), item, customer};
     // Quantities and amounts as the server's exact decimals.
-    const QList<QSqlRecord> rows = sqlRows(call, LastSummaryValues);
+    const QList<QSqlRecord> rows =
+        sqlRows(call, {DateTimePicker1->date(), DateTimePicker2->date(), item, customer});
     const QStringList fields = {"sor", "cikkszam", "cikkszam_nev", "db", "netto", "brutto", "vat"};
     const QStringList captions = {"",      "Azonosító", "Megnevezés", "Mennyiség",
                                   "Nettó", "Bruttó",    "Devizanem"};

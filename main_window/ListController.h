@@ -61,9 +61,6 @@ public:
     QDateEdit* summaryFrom() const { return DateTimePicker1; }
     QDateEdit* summaryTo() const { return DateTimePicker2; }
     QTableView* summaryGrid() const { return summaryGrid_; }
-    // The values bound to the last summary's call (from, to, item code,
-    // customer key).
-    const QVariantList& lastSummaryValues() const { return LastSummaryValues; }
 
     // ---- state ----
     int currentView() const { return lastView_; }
@@ -182,7 +179,6 @@ private:
     QTableView* summaryGrid_ = nullptr;
     QToolButton* ujIdoszak_ = nullptr;
     QToolButton* osszNyom_ = nullptr;
-    QVariantList LastSummaryValues;
 
     TSzlaWhereCtx whereCtx;
     bool RelocateOnSwitch = false;

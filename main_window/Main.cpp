@@ -553,7 +553,6 @@ void Tfrm_Main::repairsAfterFirstPaint() {
         } catch (const std::exception& e) {
             mainOnException(e);
         }
-        repairsDone_ = true;
     };
     if (window == nullptr) {
         QTimer::singleShot(0, this, run);

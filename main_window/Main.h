@@ -108,8 +108,7 @@ public:
     void FormClose();
     // The failed start's version question was answered Yes.
     bool updateRequested() const { return UpdateRequested; }
-    // The command line names a file to import ("file=").
-    bool fileMode() const { return FileMode; }
+    // The file the command line names to import ("file="), empty without one.
     const QString& importFile() const { return ImportFile; }
     // The deferred import: imports the file through the registered
     // "szlaImportFile" and opens the invoice it created.
@@ -160,9 +159,6 @@ public:
     // Commands that have no handler and are not left out with a reason: a
     // sound program has none, and refuses to start otherwise.
     QStringList unhandledCommands() const;
-    // Whether the start-up data repairs have had their turn (they run once
-    // the window has painted, never before).
-    bool startRepairsDone() const { return repairsDone_; }
     void BetumeretBeallit();
     // The CMR note of a document (the current one of a document list, or
     // the one the document editor was closed on with its CMR command): the
@@ -243,7 +239,6 @@ private:
     bool shownOnce_ = false;
     // The start-up repairs have had their turn (run or failed) after the
     // window's first paint.
-    bool repairsDone_ = false;
     // The window has been closed and its connection with it: what was
     // queued for after the first paint has nothing left to work on.
     bool closed_ = false;

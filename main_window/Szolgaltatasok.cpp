@@ -216,6 +216,7 @@ void registerExchangeCommands() {
 } // namespace
 
 void szolgaltatasokRegisztral() {
+    startCommandRegistration();
     installMainDocumentOutput();
     registerOnlineCommands();
     registerExchangeCommands();

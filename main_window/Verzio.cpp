@@ -8,7 +8,6 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 
-#include <QAtomicInt>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -30,8 +29,6 @@ QString field(const QString& s, int n) {
     return extractField(QStringLiteral("|"), s, n).trimmed();
 }
 
-QAtomicInt pendingDownloads;
-
 // Downloads an endpoint into a file of the data folder on a worker thread
 // and hands its text (empty on any failure) to Then in the window's thread:
 // a slow or silent host never stops the window.
@@ -41,7 +38,6 @@ void fetchAnswer(const QString& path, const QString& fileName,
     if (url.isEmpty())
         return;
     const QString file = QDir(DataDir).filePath(fileName);
-    pendingDownloads.ref();
     QThreadPool::globalInstance()->start([url, file, then] {
         QFile::remove(file);
         QString answer;
@@ -53,7 +49,6 @@ void fetchAnswer(const QString& path, const QString& fileName,
         QMetaObject::invokeMethod(
             qApp,
             [then, answer] {
-                pendingDownloads.deref();
                 try {
                     then(answer);
                 } catch (const std::exception&) {
@@ -110,10 +105,6 @@ THirValasz hirValaszParse(const QString& answer) {
     h.title = field(answer, 2);
     h.body = field(answer, 3);
     return h;
-}
-
-int hatterLetoltesek() {
-    return pendingDownloads.loadRelaxed();
 }
 
 void verzioKovet() {

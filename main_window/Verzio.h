@@ -38,8 +38,6 @@ void verzioValasz(const QString& answer);
 // blocking (hirValasz).
 void hirfolyamMutat();
 void hirValasz(const QString& answer);
-// Downloads of the two notices still under way.
-int hatterLetoltesek();
 
 class Tfrm_Verziokovetes : public QDialog {
     Q_OBJECT

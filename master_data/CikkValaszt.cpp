@@ -280,25 +280,3 @@ bool cikkBetolt(const QString& cikkszam, TCikk& item) {
     item.Kategoria = c.kategoria;
     return true;
 }
-
-bool cikkFelvesz(TCikk item) {
-    // Stored at the columns' six decimals.
-    const auto exact = [](const Decimal& v) { return v.rounded(6); };
-    masterdata::Cikk c;
-    c.cikkszam = item.Cikkszam;
-    c.cikkszam_nev = item.Cikkszam_nev;
-    c.cikkszam_nev2 = item.Cikkszam_nev2;
-    c.mert = item.Mert;
-    c.kategoria = item.Kategoria;
-    c.netto = exact(item.Netto);
-    c.afakulcs = exact(item.Afakulcs);
-    c.afakod = item.Afakod;
-    c.afa = exact(item.Afa);
-    c.brutto = exact(item.Brutto);
-    try {
-        masterdata::CikkStore().insert(c);
-    } catch (const SqlError&) {
-        return false;
-    }
-    return true;
-}

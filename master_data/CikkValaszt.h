@@ -93,6 +93,3 @@ int cikkValasztNev(const QString& current, QString& name, int level, const QStri
 // Reads the item with this code (deleted or not) into Item, prices as
 // stored; false, Item untouched, when there is none.
 bool cikkBetolt(const QString& cikkszam, TCikk& item);
-// Inserts a new item from the record; false (no message) when the insert is
-// refused, for example because the code exists.
-bool cikkFelvesz(TCikk item);

@@ -20,7 +20,6 @@ public:
     // The OK button: checks, saves and closes; false (with the message, the
     // dialog open and nothing saved) when a check or the save fails.
     virtual bool ok() = 0;
-    const FieldBinding& kotes() const { return kotes_; }
 
 protected:
     using QDialog::QDialog;

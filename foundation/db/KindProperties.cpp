@@ -105,16 +105,6 @@ Flags flagsOf(DocKind kind) {
 
 } // namespace
 
-const QList<KindFlag>& allKindFlags() {
-    static const QList<KindFlag> all = [] {
-        QList<KindFlag> l;
-        for (const FlagColumn& c : kColumns)
-            l << c.flag;
-        return l;
-    }();
-    return all;
-}
-
 QString kindFlagColumn(KindFlag flag) {
     return QString::fromLatin1(kColumns[flagIndex(flag)].column);
 }
@@ -155,9 +145,4 @@ bool bookedAsReported(DocKind kind, const std::optional<LetterKind>& letter) {
     if (letter)
         return *letter == LetterKind::ReportedBooking;
     return kindHas(kind, KindFlag::Reportable);
-}
-
-void forgetKindProperties() {
-    QMutexLocker lock(&mutex);
-    cache = Cache();
 }

@@ -29,7 +29,6 @@ enum class KindFlag {
     StoredInAnyState,   // dokutar_mindig: sent to the document store in any state
 };
 
-const QList<KindFlag>& allKindFlags();
 // The szlatip column that holds the flag.
 QString kindFlagColumn(KindFlag flag);
 
@@ -54,6 +53,3 @@ SqlCond sqlKindWith(const QString& column, KindFlag flag, bool notIn = false);
 // holding an older letter (Letter) the reported-booking letter is and the
 // others are not; for any other its kind's Reportable flag says.
 bool bookedAsReported(DocKind kind, const std::optional<LetterKind>& letter);
-
-// Drops what was read, so the next question reads the table again.
-void forgetKindProperties();

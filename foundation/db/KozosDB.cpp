@@ -211,10 +211,6 @@ int nextId(const QString& column, const QString& table) {
            1;
 }
 
-int lastInsertedId() {
-    return sqlInt(QStringLiteral("SELECT LAST_INSERT_ID();"), 0);
-}
-
 static QString lookupNameSql(const QString& table) {
     const QString t = sqlIdentifier(table);
     return QStringLiteral("SELECT ") + t + QStringLiteral("_nev FROM ") + t +

@@ -52,12 +52,8 @@ QDate serverDate();
 
 // MAX(Column) + 1 over Table (the table named like the column when Table is
 // empty); 1 for an empty table. Only for display: two workstations asking at
-// once get the same number. Rows are created with AUTO_INCREMENT keys and
-// read back with lastInsertedId().
+// once get the same number. Rows are created with AUTO_INCREMENT keys.
 int nextId(const QString& column, const QString& table = QString());
-// The AUTO_INCREMENT key that this connection's last INSERT created (also
-// inside a procedure called on it); 0 when it created none.
-int lastInsertedId();
 
 // Table is a name written in code (a plain identifier, else
 // std::invalid_argument before anything is sent); the key goes in bound.

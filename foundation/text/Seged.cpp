@@ -77,12 +77,6 @@ void segedInit() {
     segedInitFor(getProgDir());
 }
 
-void segedDone() {
-    ProgDir.clear();
-    DataDir.clear();
-    IniPath.clear();
-}
-
 // ---- Message boxes ----------------------------------------------------------
 
 static int showBox(const QString& caption, const QString& msg, MsgIcon icon, MsgButtons buttons,

@@ -27,8 +27,6 @@ class QWidget;
 void segedInit();
 // The same for a given program folder (tests, tools).
 void segedInitFor(const QString& programDir);
-// Releases the texts held by the library.
-void segedDone();
 
 // Folder of the running executable (letter case kept), no trailing separator.
 QString getProgDir();

@@ -12,12 +12,10 @@
 #include "foundation/text/Digest.h"
 #include "foundation/text/Seged.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -56,36 +54,6 @@ QString jelszoHash(const QString& password) {
         .arg(kScheme)
         .arg(kIterations)
         .arg(QString::fromLatin1(salt.toBase64(kB64)), QString::fromLatin1(digest.toBase64(kB64)));
-}
-
-bool jelszoRegiMd5(const QString& stored) {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{32}$"));
-    return hex.match(stored).hasMatch();
-}
-
-bool jelszoEgyezik(const QString& password, const QString& stored, bool* needsUpgrade) {
-    if (needsUpgrade)
-        *needsUpgrade = false;
-    if (jelszoRegiMd5(stored)) {
-        const bool match = md5Hex(password) == stored.toLower();
-        if (needsUpgrade)
-            *needsUpgrade = match;
-        return match;
-    }
-    const QStringList parts = stored.split(QLatin1Char('$'));
-    // "", scheme, iterations, salt, digest
-    if (parts.size() != 5 || parts.at(1) != kScheme)
-        return false;
-    bool ok = false;
-    const int iterations = parts.at(2).toInt(&ok);
-    if (!ok || iterations < 1)
-        return false;
-    const QByteArray salt = QByteArray::fromBase64(parts.at(3).toLatin1());
-    const QByteArray expected = QByteArray::fromBase64(parts.at(4).toLatin1());
-    if (salt.isEmpty() || expected.size() != kDigestBytes)
-        return false;
-    const QByteArray got = pbkdf2(password.toUtf8(), salt, iterations);
-    return CRYPTO_memcmp(got.constData(), expected.constData(), size_t(kDigestBytes)) == 0;
 }
 
 QString alapJelszo() {

@@ -16,12 +16,6 @@ struct TBeall;
 // copied user table at once and the same digest for the same password; the
 // salt and the iterations make each a work of its own.
 QString jelszoHash(const QString& password);
-// True when Password matches Stored. Stored may be a digest of jelszoHash or
-// an old 32-digit MD5 digest; for the latter NeedsUpgrade is set, and the
-// caller replaces it by jelszoHash at once.
-bool jelszoEgyezik(const QString& password, const QString& stored, bool* needsUpgrade = nullptr);
-// True for the old unsalted MD5 form.
-bool jelszoRegiMd5(const QString& stored);
 
 // The default password of the settings (beallit.alapjelszo, read through
 // sp_alapjelszo, administrators only; "kulpera" when the setting is empty

@@ -142,20 +142,6 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device) {
     return p.end();
 }
 
-QImage renderPage(const Document& doc, int pageIndex, double dpi, int copy) {
-    const QSize px(qRound(doc.pageSize.width() / 25.4 * dpi),
-                   qRound(doc.pageSize.height() / 25.4 * dpi));
-    QImage img(px, QImage::Format_RGB32);
-    const int dpm = qRound(dpi / 0.0254);
-    img.setDotsPerMeterX(dpm);
-    img.setDotsPerMeterY(dpm);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    paintPage(doc, pageIndex, copy, p, dpi, dpi);
-    p.end();
-    return img;
-}
-
 QString writePdf(const Document& doc, const QString& path) {
     if (doc.pageCount() == 0)
         return QStringLiteral("Nincs nyomtatható oldal.");

@@ -24,9 +24,6 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device);
 void paintPage(const Document& doc, int pageIndex, int copy, QPainter& painter, double dpiX,
                double dpiY);
 
-// One page on a white image (for tests and previews).
-QImage renderPage(const Document& doc, int pageIndex, double dpi = 150, int copy = 0);
-
 // Writes the document as PDF to `path`: into a temporary file in the same
 // folder, renamed to `path` when complete, so a reader never sees half a
 // file and a failure leaves an older file untouched. Returns an empty string

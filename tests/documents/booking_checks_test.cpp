@@ -257,7 +257,6 @@ TEST_F(Konyveles, ReportableKindNeedingNoReportIsStillBooked) {
 
 TEST_F(Konyveles, PreSendCheckDefaultAsksTheAdvanceLinks) {
     TestMsgSink sink;
-    Forgatokonyv fk;
     // An advance invoice of customer 1 and a final invoice deducting it.
     const int e = piszkozat("E", 1, {{"EL", 1, 5000}});
     spKonyveles(e);

@@ -8,6 +8,7 @@
 #include "documents/Mozgas.h"
 #include "documents/Zaradek.h"
 #include "foundation/money/Amounts.h"
+#include "master_data/TorzsLista.h"
 #include "tests/support/DocumentTestSetup.h"
 #include "tests/support/EditorKeys.h"
 #include "tests/support/OutputScriptedOutput.h"
@@ -29,6 +30,7 @@ using editorteszt::focusedName;
 using editorteszt::ModalLepesek;
 using editorteszt::pressKeyOnFocus;
 using editorteszt::typeOnFocus;
+using editorteszt::typeOverAndEnter;
 
 class Mozgas : public DbTest {
 protected:
@@ -40,18 +42,18 @@ protected:
     ScriptedOutput out_;
     static QString k(int n) { return QString::number(n); }
 
-    // An item picker that hands out the given codes in turn, then cancels.
-    static void cikkek(QStringList kodok) {
-        valasztok().cikk = [kodok](const QString&, TCikk& c, int, const QString&,
-                                   QString& chosen) mutable {
-            if (kodok.isEmpty()) {
-                chosen.clear();
-                return -1;
-            }
-            chosen = kodok.takeFirst();
-            cikkBetolt(chosen, c);
-            return 1;
-        };
+    // The user types Text into the window named Ablak (a picker's search or
+    // a dialog's field) and presses Enter.
+    static void beir(ModalLepesek& l, const char* ablak, const QString& text) {
+        l.add(QString::fromLatin1(ablak), [text](QDialog&) { typeOverAndEnter(text); });
+    }
+    // The user closes the window named Ablak with Escape.
+    static void kilep(ModalLepesek& l, const char* ablak) {
+        l.add(QString::fromLatin1(ablak), [](QDialog&) { pressKeyOnFocus(Qt::Key_Escape); });
+    }
+    static void vege(const ModalLepesek& l) {
+        EXPECT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
+        EXPECT_TRUE(l.kesz());
     }
 };
 
@@ -59,7 +61,6 @@ protected:
 // question, through the editor closed with "Bezár".
 TEST_F(Mozgas, NewDocumentOfEveryKind) {
     TestMsgSink sink;
-    Forgatokonyv fk;
     Beall.Vanfa = true;
     struct Eset {
         const char* tip;
@@ -81,17 +82,11 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
     };
     for (const Eset& e : esetek) {
         QStringList ablakok;
-        valasztok().ugyfel = [&e](int, QString& nev) {
-            nev = ugyfelNev(e.ugyfel);
-            return e.ugyfel;
-        };
-        valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
-            t = "ab-123/2026";
-            return true;
-        };
-        // The user answers the VAT-content question where it comes, and
-        // closes the editor of the new document.
+        // The user picks the customer, answers the VAT-content question
+        // where it comes, types the received invoice's number, and closes
+        // the editor of the new document.
         ModalLepesek lepesek;
+        beir(lepesek, "frm_UgyfelValaszt", ugyfelNev(e.ugyfel));
         if (e.kerdes)
             lepesek.add(QStringLiteral("frm_Afa"), [&](QDialog& d) {
                 ablakok << d.objectName();
@@ -99,6 +94,8 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
                                   Qt::LeftButton);
                 QTest::mouseClick(d.findChild<QPushButton*>("ok"), Qt::LeftButton);
             });
+        if (QLatin1String(e.tip) == QLatin1String("B"))
+            beir(lepesek, "frm_InpStr", QStringLiteral("ab-123/2026"));
         lepesek.add(QStringLiteral("frm_Mozgas"), [&](QDialog& d) {
             ablakok << d.objectName();
             EXPECT_EQ(d.findChild<QLabel*>("tipNev")->text(), QString::fromUtf8(e.tipNev));
@@ -109,7 +106,7 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
         lepesek.start();
         const int kulcs = ujBizonylat(QString::fromLatin1(e.tip), -1);
         ASSERT_GT(kulcs, 0) << e.tip;
-        EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+        vege(lepesek);
         const QStringList vart =
             e.kerdes ? QStringList{"frm_Afa", "frm_Mozgas"} : QStringList{"frm_Mozgas"};
         EXPECT_EQ(ablakok, vart) << e.tip;
@@ -128,8 +125,8 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
     lepesek.start();
     EXPECT_EQ(ujBizonylat("S", 1), -1);
     // A cancelled received-invoice number makes nothing and returns 0, and
-    // opens no window.
-    valasztok().szoveg = [](const QString&, const QString&, QString&, bool, int) { return false; };
+    // opens no editor.
+    kilep(lepesek, "frm_InpStr");
     EXPECT_EQ(ujBizonylat("B", 2), 0);
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
     EXPECT_TRUE(lepesek.kesz());
@@ -156,13 +153,11 @@ TEST_F(Mozgas, VatContentQuestionOnlyForHungarianCompanies) {
 
 TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     TestMsgSink sink;
-    Forgatokonyv fk;
     const int szla = szlaLetrehoz("S", 1, false);
     Tfrm_Mozgas w("S", szla);
     w.betolt();
-    cikkek({"A1", "B2"});
-    // Each picked item asks its quantity: 3 typed over the proposed one, " x"
-    // after the name, then "OK".
+    // Each item found in the picker by its name asks its quantity: 3 typed over the proposed one, "
+    // x" after the name, then "OK".
     ModalLepesek lepesek;
     const auto mennyiseg = [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Mennyiség");
@@ -175,12 +170,14 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
         QTest::mouseClick(d.findChild<QPushButton*>("ok"), Qt::LeftButton);
         EXPECT_EQ(d.result(), QDialog::Accepted);
     };
-    lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), mennyiseg);
-    lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), mennyiseg);
+    for (const QString nev : {"Alma", "Könyv"}) {
+        beir(lepesek, "frm_CikkValaszt", nev);
+        lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), mennyiseg);
+    }
+    kilep(lepesek, "frm_CikkValaszt");
     lepesek.start();
     w.ujSorok();
-    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
-    EXPECT_TRUE(lepesek.kesz());
+    vege(lepesek);
     ASSERT_EQ(w.sorCount(), 2);
     EXPECT_EQ(w.sorRekord(0)->name, "Alma x");
     EXPECT_EQ(w.sorRekord(0)->remark, "piros");
@@ -194,11 +191,10 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
 
     // Quantity, price, name and remark of the current line.
     w.setCurrentSor(2);
-    valasztok().szam = [](const QString& cap, const QString&, Decimal& v) {
-        EXPECT_EQ(cap, "Mennyiség megadás");
-        v = 5;
-        return true;
-    };
+    lepesek.add(QStringLiteral("frm_Inp"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Mennyiség megadás");
+        typeOverAndEnter(QStringLiteral("5"));
+    });
     w.ujMennyiseg();
     // The price typed over the proposed net one.
     lepesek.add(QStringLiteral("frm_InpBrutNet"), [](QDialog& d) {
@@ -210,11 +206,9 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     w.ujAr();
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
     EXPECT_TRUE(lepesek.kesz());
-    valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
-        t = "Rövid 'név' \\";
-        return true;
-    };
+    beir(lepesek, "frm_InpStr", QStringLiteral("Rövid 'név' \\"));
     w.nevAtiras();
+    vege(lepesek);
     EXPECT_EQ(queryText("SELECT CONCAT(db,'|',egysar,'|',afa,'|',cikkszam_nev) FROM szla_sor1 "
                         "WHERE szla=? AND sor=2",
                         {szla}),
@@ -250,21 +244,23 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
 }
 
 TEST_F(Mozgas, KindRulesForNewLines) {
-    Forgatokonyv fk;
     TestMsgSink sink;
     // Credit note: quantity asked negative, no discount.
     const int j = szlaLetrehoz("J", 3, false);
     {
         Tfrm_Mozgas w("J", j);
         w.betolt();
-        cikkek({"A1"});
-        valasztok().szam = [](const QString&, const QString& prompt, Decimal& v) {
-            EXPECT_EQ(prompt, "Add meg a mennyiséget (NEGATÍV)");
-            EXPECT_EQ(v, Decimal(-1));
-            v = -2;
-            return true;
-        };
+        ModalLepesek lepesek;
+        beir(lepesek, "frm_CikkValaszt", QStringLiteral("Alma"));
+        lepesek.add(QStringLiteral("frm_Inp"), [](QDialog& d) {
+            EXPECT_EQ(d.findChild<QLabel*>()->text(), "Add meg a mennyiséget (NEGATÍV)");
+            EXPECT_EQ(d.findChild<QLineEdit*>()->text(), "-1");
+            typeOverAndEnter(QStringLiteral("-2"));
+        });
+        kilep(lepesek, "frm_CikkValaszt");
+        lepesek.start();
         w.ujSorok();
+        vege(lepesek);
         // Customer 3 is foreign and VAT-liable: the item's own VAT code.
         EXPECT_EQ(
             queryText("SELECT CONCAT(db,'|',egysar,'|',afakod) FROM szla_sor1 WHERE szla=?", {j}),
@@ -275,17 +271,17 @@ TEST_F(Mozgas, KindRulesForNewLines) {
     {
         Tfrm_Mozgas w("E", e);
         w.betolt();
-        cikkek({"A1"});
         ModalLepesek lepesek;
+        beir(lepesek, "frm_CikkValaszt", QStringLiteral("Alma"));
         lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), [](QDialog& d) {
             EXPECT_EQ(d.findChild<QLineEdit*>("name")->text(), "Alma előleg");
             pressKeyOnFocus(Qt::Key_Return, Qt::ControlModifier);
             EXPECT_EQ(d.result(), QDialog::Accepted);
         });
+        kilep(lepesek, "frm_CikkValaszt");
         lepesek.start();
         w.ujSorok();
-        EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
-        EXPECT_TRUE(lepesek.kesz());
+        vege(lepesek);
         EXPECT_EQ(
             queryText("SELECT CONCAT(cikkszam_nev,'|',egysar) FROM szla_sor1 WHERE szla=?", {e}),
             "Alma előleg|900.000000");
@@ -296,13 +292,16 @@ TEST_F(Mozgas, KindRulesForNewLines) {
     {
         Tfrm_Mozgas w("S", t);
         w.betolt();
-        cikkek({"T1"});
-        valasztok().szam = [](const QString&, const QString& prompt, Decimal& v) {
-            EXPECT_EQ(prompt, "Add meg a teljes árat");
-            v = 500;
-            return true;
-        };
+        ModalLepesek lepesek;
+        beir(lepesek, "frm_CikkValaszt", QStringLiteral("Üzemanyag"));
+        lepesek.add(QStringLiteral("frm_Inp"), [](QDialog& d) {
+            EXPECT_EQ(d.findChild<QLabel*>()->text(), "Add meg a teljes árat");
+            typeOverAndEnter(QStringLiteral("500"));
+        });
+        kilep(lepesek, "frm_CikkValaszt");
+        lepesek.start();
         w.ujSorok();
+        vege(lepesek);
         EXPECT_EQ(queryText("SELECT CONCAT(db,'|',egysar) FROM szla_sor1 WHERE szla=?", {t}),
                   "2.000|200.000000");
     }
@@ -370,10 +369,10 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
     EXPECT_EQ(w2.allapot(), DocState::Booked);
     // A header without a customer name is refused.
     const int ures = piszkozat("S", 1, {});
+    sqlExec("UPDATE szla SET ugyfel_nev = '' WHERE szla = " + k(ures));
     Tfrm_Mozgas w3("S", ures);
     w3.betolt();
-    w3.findChild<QLineEdit*>("ugyfel_nev")->setText("");
-    w3.setFej("ugyfel_nev", "");
+    EXPECT_EQ(w3.findChild<QLineEdit*>("ugyfel_nev")->text(), "");
     EXPECT_FALSE(w3.FejMent());
     EXPECT_EQ(sink.lastText(), "Ügyfél megadása kötelező");
 }
@@ -656,7 +655,6 @@ TEST(SorDialogok, PriceDialog) {
 
 TEST_F(Mozgas, TypedValuesFitTheirColumns) {
     TestMsgSink sink;
-    Forgatokonyv fk;
     const int s = piszkozat("S", 2, {{"A1", 1, 1000}});
     Tfrm_Mozgas w("S", s);
     w.betolt();
@@ -674,23 +672,28 @@ TEST_F(Mozgas, TypedValuesFitTheirColumns) {
 
 TEST_F(Mozgas, PaymentTypeChoice) {
     TestMsgSink sink;
-    Forgatokonyv fk;
     // Customer 2 pays cash: the new document is paid at once.
     const int s = piszkozat("S", 2, {{"A1", 1, 1000}});
     EXPECT_EQ(queryText("SELECT CONCAT(fizetve,'|',penzfizetve) FROM szla WHERE szla=?", {s}),
               "I|1270.00");
     Tfrm_Mozgas w("S", s);
     w.betolt();
-    valasztok().fiztip = [](int, bool ceg, bool, TFiztip& rec) {
-        EXPECT_FALSE(ceg);
-        rec.Fiztip = 2;
-        rec.Fiztip_nev = "Átutalás";
-        rec.Fizhat = 8;
-        rec.Megjegyzes = "Utalás 8 napon belül";
-        return 2;
-    };
+    sqlExec("UPDATE fiztip SET megjegyzes = 'Utalás 8 napon belül' WHERE fiztip = 2");
+    // The private customer is offered the payment types of private persons
+    // too; the user picks the transfer.
+    ModalLepesek lepesek;
+    lepesek.add(QStringLiteral("frm_TorzsFiztip"), [](QDialog& d) {
+        const TListDataset* m = static_cast<Tfrm_TorzsLista&>(d).panel()->model();
+        QStringList nevek;
+        for (int r = 0; r < m->rowCount(); ++r)
+            nevek << m->value(r, "fiztip_nev").toString();
+        EXPECT_TRUE(nevek.contains("Utánvét")) << nevek.join(", ").toStdString();
+        typeOverAndEnter(QStringLiteral("Átutalás"));
+    });
+    lepesek.start();
     sink.answers = {IdYes};
     w.fiztipValaszt();
+    vege(lepesek);
     EXPECT_EQ(sink.lastText(), "Módosítsam a számla megjegyzést is?");
     w.bezar();
     EXPECT_EQ(queryText("SELECT "
@@ -702,7 +705,6 @@ TEST_F(Mozgas, PaymentTypeChoice) {
 
 TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
     TestMsgSink sink;
-    Forgatokonyv fk;
     // Each credit note made opens in the editor; the user closes it.
     ModalLepesek lepesek;
     const auto jovairas = [](QDialog& d) {
@@ -731,13 +733,12 @@ TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
     EXPECT_EQ(szlaJovairas(draft), -1);
     EXPECT_EQ(sink.lastCaption(), "Módosítás figyelmeztetés");
 
-    valasztok().ugyfel = [](int, QString&) { return 1; };
-    valasztok().szoveg = [](const QString& cap, const QString&, QString& t, bool, int max) {
-        EXPECT_EQ(cap, "Eredeti számla száma");
-        EXPECT_EQ(max, 15);
-        t = "abc-1";
-        return true;
-    };
+    beir(lepesek, "frm_UgyfelValaszt", QStringLiteral("Alfa Kft"));
+    lepesek.add(QStringLiteral("frm_InpStr"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Eredeti számla száma");
+        EXPECT_EQ(d.findChild<QLineEdit*>()->maxLength(), 15);
+        typeOverAndEnter(QStringLiteral("abc-1"));
+    });
     lepesek.add(QStringLiteral("frm_Mozgas"), jovairas);
     const int n = szlaJovairas(-1);
     ASSERT_GT(n, 0);

@@ -47,20 +47,16 @@ void withLine(const char* kind, int pieces, bool booked = true, bool cancelled =
             {booked ? "I" : "N", szla});
 }
 
-// Switches a column of the kind table for one kind, as its owner would, and
-// lets the program read the table again.
-void setKindColumn(const char* column, const char* kind, bool on) {
-    sqlExec(QStringLiteral("UPDATE szlatip SET %1 = ? WHERE szlatip = ?")
-                .arg(QString::fromLatin1(column)),
-            {on ? "I" : "N", QString::fromLatin1(kind)});
-    forgetKindProperties();
-}
-
 class EditorKinds : public EditorDbTest {
 protected:
-    void TearDown() override {
-        forgetKindProperties();
-        EditorDbTest::TearDown();
+    // Switches a column of the kind table for one kind, as its owner would;
+    // the program reads the table again on its next connection.
+    void setKindColumn(const char* column, const char* kind, bool on) {
+        sqlExec(QStringLiteral("UPDATE szlatip SET %1 = ? WHERE szlatip = ?")
+                    .arg(QString::fromLatin1(column)),
+                {on ? "I" : "N", QString::fromLatin1(kind)});
+        closeMainConnection();
+        openMainConnection(params);
     }
 };
 

@@ -64,7 +64,6 @@ class EditorOutputTest : public DocumentSettingsTest {
 protected:
     void TearDown() override {
         setDocumentOutput(nullptr);
-        clearRegisteredCommands();
         DocumentSettingsTest::TearDown();
     }
     // A draft of the kind for demo customer 1 with one line of 2 x 1000.

@@ -79,10 +79,7 @@ protected:
             "INSERT INTO cikkszam (cikkszam, cikkszam_nev, cikkszam_nev2, afakod, afakulcs, "
             "netto, osszarmegad) VALUES ('A1', 'Alma', 'piros', 1, 27, 1000, 'N');"));
     }
-    void TearDown() override {
-        valasztokAlap();
-        SettingsDbTest::TearDown();
-    }
+    void TearDown() override { SettingsDbTest::TearDown(); }
 };
 
 } // namespace
@@ -333,22 +330,14 @@ TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
     ASSERT_GT(szla, 0);
     const QString nev = QStringLiteral("Körte'); DROP TABLE x; -- \\ \"ő\"");
     const QString megj = QStringLiteral("a\\'b őű € ''");
-    int valasztas = 0;
-    valasztok().cikk = [&](const QString&, TCikk& c, int, const QString&, QString& chosen) {
-        if (valasztas++ > 0) {
-            chosen.clear();
-            return -1;
-        }
-        chosen = QStringLiteral("A1");
-        cikkBetolt(chosen, c);
-        // Another workstation removes the item while this one types the line.
-        sqlExec("DELETE FROM cikkszam WHERE cikkszam = 'A1'");
-        return 1;
-    };
     QStringList ablakok;
     editorteszt::ModalLepesek lepesek;
+    lepesek.add(QStringLiteral("frm_CikkValaszt"),
+                [](QDialog&) { editorteszt::typeOverAndEnter(QStringLiteral("Alma")); });
     lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), [&](QDialog& d) {
         ablakok << d.objectName();
+        // Another workstation removes the item while this one types the line.
+        sqlExec("DELETE FROM cikkszam WHERE cikkszam = 'A1'");
         auto* qty = d.findChild<QLineEdit*>("qty");
         auto* name = d.findChild<QLineEdit*>("name");
         auto* remark = d.findChild<QLineEdit*>("remark");
@@ -365,6 +354,8 @@ TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
         typeText(remark, megj);
         QTest::mouseClick(d.findChild<QPushButton*>("ok"), Qt::LeftButton);
     });
+    lepesek.add(QStringLiteral("frm_CikkValaszt"),
+                [](QDialog&) { editorteszt::pressKeyOnFocus(Qt::Key_Escape); });
     lepesek.start();
     Tfrm_Mozgas w(QStringLiteral("S"), szla);
     w.betolt();
@@ -380,6 +371,7 @@ TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
     w.close();
 
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
     EXPECT_EQ(ablakok, QStringList{"frm_InpSzamSzoveg"});
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     EXPECT_EQ(str("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'A1'"), nev);
@@ -422,14 +414,17 @@ TEST_F(DocStores, ChosenCustomerComesIntoTheHeaderExactly) {
             "'HU', 'Győr\\\\', 'Fő u. \"1\"', '87654321-2-41', 'N', 1, 12.5)");
     const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
-    valasztok().ugyfel = [](int, QString& nev) {
-        nev = ugyfelNev(2);
-        return 2;
-    };
+    // The user finds the customer by the start of its name.
+    editorteszt::ModalLepesek lepesek;
+    lepesek.add(QStringLiteral("frm_UgyfelValaszt"),
+                [](QDialog&) { editorteszt::typeOverAndEnter(QStringLiteral("Béta")); });
+    lepesek.start();
     Tfrm_Mozgas w(QStringLiteral("S"), szla);
     w.betolt();
     w.show();
     QTest::mouseClick(w.findChild<QPushButton*>("ugyfelGomb"), Qt::LeftButton);
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
     EXPECT_EQ(w.findChild<QLineEdit*>("ugyfel_nev")->text(), "Béta 'Bt'; DROP TABLE szla; --");
     ASSERT_TRUE(w.FejMent());
     w.close();
@@ -445,7 +440,8 @@ TEST_F(DocStores, ChosenCustomerComesIntoTheHeaderExactly) {
 // multiplier is refused and leaves the document as it was.
 TEST_F(DocStores, ChosenCurrencyTakesItsExactMultiplier) {
     sqlExec("INSERT INTO vat (vat, vat_nev, vatszorzo, jel, tizedesjegy) VALUES "
-            "('CHF', 'Svájci frank', 392.123457, 'Fr', 2), ('XXX', 'Nincs', 0, 'X', 2)");
+            "('CHF', 'Svájci frank', 392.123457, 'Fr', 2), ('XXX', 'Nincs', 0, 'X', 2), "
+            "('Q''Z', 'Idézőjeles', 0, 'Q', 2)");
     struct Case {
         const char* code;
         const char* expected; // vat|vatszorzo of the document afterwards
@@ -461,14 +457,17 @@ TEST_F(DocStores, ChosenCurrencyTakesItsExactMultiplier) {
         TestMsgSink sink;
         const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
         ASSERT_GT(szla, 0);
-        valasztok().deviza = [&e](const QString&, QString&, QString&, QString& szamla) {
-            szamla = QStringLiteral("11111111-22222222");
-            return QString::fromLatin1(e.code);
-        };
+        // The user types the code into the currency picker's search.
+        editorteszt::ModalLepesek lepesek;
+        lepesek.add(QStringLiteral("frm_TorzsVat"),
+                    [&e](QDialog&) { editorteszt::typeOverAndEnter(QString::fromLatin1(e.code)); });
+        lepesek.start();
         Tfrm_Mozgas w(QStringLiteral("S"), szla);
         w.betolt();
         w.show();
         clickDetailButton(w, "devizaGomb");
+        EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+        EXPECT_TRUE(lepesek.kesz());
         w.close();
         EXPECT_EQ(str("SELECT CONCAT(vat, '|', vatszorzo) FROM szla WHERE szla = ?", {szla}),
                   QString::fromLatin1(e.expected));

@@ -1,10 +1,10 @@
 // Invoice templates: a round trip through the window's commands (new,
 // edit, delete with renumbering), pick mode, the grid print of a tab, and
 // the invoice made from a template with its lines.
-#include "documents/BizValaszto.h"
 #include "documents/Minta.h"
 #include "documents/data/MintaStore.h"
 #include "interfaces/ProgramDocumentOutput.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/ModalWindows.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/ReportsFixture.h"
@@ -30,7 +30,6 @@ protected:
         Beall.Telephely = 1;
     }
     void TearDown() override {
-        valasztokAlap();
         Beall = saved_;
         DbTest::TearDown();
     }
@@ -44,25 +43,23 @@ protected:
     TBeall saved_;
 };
 
-// Scripted pickers: every item picker returns Item, numbers come from Nums.
-void scriptPickers(QString item, QList<QString> nums, QString text) {
-    valasztok().cikk = [item](const QString&, TCikk&, int, const QString&, QString& chosen) {
-        chosen = item;
-        return 1;
-    };
-    valasztok().szam = [nums](const QString&, const QString&, Decimal& v) mutable {
-        if (nums.isEmpty())
-            return false;
-        v = *Decimal::parse(nums.takeFirst());
-        return true;
-    };
-    valasztok().szoveg = [text](const QString&, const QString&, QString& t, bool, int) {
-        t = text;
-        return true;
-    };
-    valasztok().deviza = [](const QString&, QString&, QString&, QString&) {
-        return QStringLiteral("HUF");
-    };
+// One window the command opens and what the user types into it (its field,
+// or a picker's search) before pressing Enter.
+struct Valasz {
+    const char* ablak;
+    QString szoveg;
+};
+
+// Triggers the window's command, the user answering the windows it opens in turn.
+void futtat(QWidget& w, const char* parancs, const QList<Valasz>& valaszok) {
+    editorteszt::ModalLepesek lepesek;
+    for (const Valasz& v : valaszok)
+        lepesek.add(QString::fromLatin1(v.ablak),
+                    [t = v.szoveg](QDialog&) { editorteszt::typeOverAndEnter(t); });
+    lepesek.start();
+    w.findChild<QAction*>(QString::fromLatin1(parancs))->trigger();
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz()) << parancs;
 }
 
 } // namespace
@@ -74,9 +71,8 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
     {
         Tfrm_Minta w(false);
         // A new template keeps its name as typed; its discount applies.
-        scriptPickers(QStringLiteral("A1"), {}, QStringLiteral("Havi csomag"));
         sink.answers = {IdYes};
-        w.findChild<QAction*>(QStringLiteral("aUj"))->trigger();
+        futtat(w, "aUj", {{"frm_InpStr", "Havi csomag"}, {"frm_TorzsVat", "HUF"}});
         minta = w.aktualis();
         ASSERT_GT(minta, 0);
         EXPECT_EQ(
@@ -85,23 +81,22 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
             QStringLiteral("Havi csomag/I/HUF"));
         // Three lines: A1 at the item's price x 2, B2 at 150 x 1, A1 at its price x 3.
         w.tabs()->setCurrentIndex(1);
-        scriptPickers(QStringLiteral("A1"), {QStringLiteral("2")}, QStringLiteral("első"));
         sink.answers = {IdYes};
-        w.findChild<QAction*>(QStringLiteral("aUj"))->trigger();
-        scriptPickers(QStringLiteral("B2"), {QStringLiteral("150"), QStringLiteral("1")},
-                      QStringLiteral("második"));
+        futtat(w, "aUj", {{"frm_CikkValaszt", "Alma"}, {"frm_InpStr", "első"}, {"frm_Inp", "2"}});
         sink.answers = {IdNo};
-        w.findChild<QAction*>(QStringLiteral("aUj"))->trigger();
-        scriptPickers(QStringLiteral("A1"), {QStringLiteral("3")}, QString());
+        futtat(w, "aUj",
+               {{"frm_CikkValaszt", "Banán"},
+                {"frm_InpStr", "második"},
+                {"frm_Inp", "150"},
+                {"frm_Inp", "1"}});
         sink.answers = {IdYes};
-        w.findChild<QAction*>(QStringLiteral("aUj"))->trigger();
+        futtat(w, "aUj", {{"frm_CikkValaszt", "Alma"}, {"frm_InpStr", ""}, {"frm_Inp", "3"}});
         EXPECT_EQ(Sorok(minta), QStringLiteral("1:A1:I:0:2,2:B2:N:150:1,3:A1:I:0:3"))
             << Sorok(minta).toStdString();
         // Editing line 1's quantity from 2 to 5.
         w.sorok()->setCurrentIndex(w.sorok()->model()->index(0, 0));
-        scriptPickers(QStringLiteral("A1"), {QStringLiteral("5")}, QString());
         sink.answers = {IdYes};
-        w.findChild<QAction*>(QStringLiteral("aSzerkeszt"))->trigger();
+        futtat(w, "aSzerkeszt", {{"frm_CikkValaszt", "Alma"}, {"frm_Inp", "5"}});
         // Deleting the second of three lines renumbers the third to 2.
         w.sorok()->setCurrentIndex(w.sorok()->model()->index(1, 0));
         sink.answers = {IdYes};
@@ -116,9 +111,8 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
         EXPECT_FALSE(pdf.contains(QStringLiteral("qrGridPrint")));
         // Editing the template stores its name in capitals.
         w.tabs()->setCurrentIndex(0);
-        scriptPickers(QString(), {}, QStringLiteral("Havi csomag"));
         sink.answers = {IdYes};
-        w.findChild<QAction*>(QStringLiteral("aSzerkeszt"))->trigger();
+        futtat(w, "aSzerkeszt", {{"frm_InpStr", "Havi csomag"}, {"frm_TorzsVat", "HUF"}});
         EXPECT_EQ(sqlStr(QStringLiteral("SELECT minta_nev FROM minta"), QString()),
                   QStringLiteral("HAVI CSOMAG"));
     }

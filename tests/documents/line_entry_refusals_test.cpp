@@ -3,12 +3,12 @@
 // and remark of the quantity dialog stop at their columns' lengths while
 // typing, and both modes of the recurring-invoice run can be chosen and do
 // what they say.
-#include "documents/BizValaszto.h"
 #include "documents/InpSzamSzoveg.h"
 #include "documents/Rendszeres.h"
 #include "documents/SorImport.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/dialogs/InpRadio.h"
+#include "foundation/dialogs/InpStr.h"
 #include "foundation/settings/Beall.h"
 #include "master_data/TorzsLista.h"
 #include "master_data/TorzsSzlaTip.h"
@@ -55,7 +55,6 @@ protected:
         openMainConnection(account_);
     }
     void TearDown() override {
-        valasztokAlap();
         Beall = saved_;
         DbTest::TearDown();
         if (!account_.user.isEmpty())
@@ -216,10 +215,13 @@ TEST_F(MonthLineEntry, RecurringRunOffersBothModesAndEachDoesWhatItSays) {
                              "kovetkezo = '202611', legutobb = '', reszletmost = 0, kesz = 'N';");
         TestMsgSink sink;
         sink.defaultAnswer = IdYes;
-        valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
-            t = QStringLiteral("202611");
-            return true;
-        };
+        // The period typed over the one proposed.
+        onModal<Tfrm_InpStr>([](Tfrm_InpStr* d) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Időszak"));
+            d->field()->selectAll();
+            QTest::keyClicks(d->field(), QStringLiteral("202611"));
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        });
         QStringList offered;
         onModal<Tfrm_Radio>([&](Tfrm_Radio* r) {
             const QList<QRadioButton*> buttons = r->findChildren<QRadioButton*>();

@@ -173,7 +173,6 @@ TEST(SorImportOlvasas, FileInUtf8OrWindows1250) {
 // lines, an unknown line listed in "Hibás sorok", the flags kept in the settings.
 TEST_F(SorImportTest, EditorImportsThroughTheDialog) {
     TestMsgSink sink;
-    Forgatokonyv fk;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("import.csv"));
     const QString archive = dir.filePath(QStringLiteral("archiv"));
@@ -237,7 +236,6 @@ TEST_F(SorImportTest, EditorImportsThroughTheDialog) {
 // Cancelling the dialog changes nothing and leaves the file where it was.
 TEST_F(SorImportTest, CancelledDialogAddsNothing) {
     TestMsgSink sink;
-    Forgatokonyv fk;
     const int szla = szlaLetrehoz("S", 1, false);
     Tfrm_Mozgas w("S", szla);
     w.betolt();

@@ -1,10 +1,10 @@
 // Recurring items: the invoice run of a period invoices every due item once,
 // run twice or from two workstations at once; the list's total and filters.
-#include "documents/BizValaszto.h"
 #include "documents/Rendszeres.h"
 #include "documents/data/Rendszeres.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -132,23 +132,23 @@ TEST_F(RendszeresTest, ListTotalFiltersAndEdit) {
     Tfrm_Rendszeres w;
     // 2000 + 500 + 1002 + 99 + 100 + 100 + 100 = 3901
     EXPECT_EQ(w.osszesen(), QStringLiteral("Összesen: 3 901.00"));
-    valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
-        t = QStringLiteral("202612");
-        return true;
-    };
+    // The period typed into its dialog; a hostile one is only a value.
+    editorteszt::ModalLepesek lepesek;
+    for (const char* idoszak : {"202612", "' OR '1'='1"})
+        lepesek.add(QStringLiteral("frm_InpStr"), [idoszak](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Időszak"));
+            editorteszt::typeOverAndEnter(QString::fromLatin1(idoszak));
+        });
+    lepesek.start();
     w.action(QStringLiteral("aSzur1"))->trigger();
     EXPECT_EQ(w.osszesen(), QStringLiteral("Összesen: 100.00"));
-    // A hostile period is only a value.
-    valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
-        t = QStringLiteral("' OR '1'='1");
-        return true;
-    };
     w.action(QStringLiteral("aSzur1"))->trigger();
     EXPECT_EQ(w.osszesen(), QStringLiteral("Összesen: 0.00"));
+    EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
+    EXPECT_TRUE(lepesek.kesz());
     w.action(QStringLiteral("aSzur0"))->trigger();
     w.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("Második"));
     EXPECT_EQ(w.osszesen(), QStringLiteral("Összesen: 300.00"));
-    valasztokAlap();
     // A new row of customer 2 gets the next order number and the defaults.
     Tfrm_Rendszeres_Szerkeszt d(-1, QStringLiteral("A1"), 2, QStringLiteral("1000"));
     d.mezo(QStringLiteral("db"))->setText(QStringLiteral("1,5"));

@@ -178,5 +178,5 @@ TEST_F(ConnDialogTest, EmptyProfileListAsksForTheFirstConnection) {
     EXPECT_EQ(profile, QStringLiteral("%1;%2;0;root;;Első").arg(params.database, params.host));
     IniFile ini(IniPath);
     EXPECT_EQ(conStrReadAll(ini).at(0).profile, profile);
-    segedDone();
+    segedInit();
 }

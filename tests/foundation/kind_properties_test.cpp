@@ -78,8 +78,8 @@ QString lettersWith(KindFlag flag) {
 
 QString flagTable() {
     QStringList cols;
-    for (KindFlag f : allKindFlags())
-        cols << kindFlagColumn(f);
+    for (const FlagCase& c : flagCases())
+        cols << kindFlagColumn(c.flag);
     return testdb::joinedOf(QStringLiteral("SELECT CONCAT(szlatip, ':', ") +
                                 cols.join(QStringLiteral(", ")) +
                                 QStringLiteral(") FROM szlatip ORDER BY szlatip"),
@@ -93,7 +93,8 @@ using KindProps = AdminDbTest;
 } // namespace
 
 TEST_F(KindProps, EveryFlagIsTheSameInTheProgramAndOnTheServer) {
-    ASSERT_EQ(flagCases().size(), allKindFlags().size());
+    // A case for every flag, the last one of the list included.
+    ASSERT_EQ(flagCases().size(), qsizetype(KindFlag::StoredInAnyState) + 1);
     // The invoice list's condition keeps the order it has always been written in.
     EXPECT_EQ(lettersWith(KindFlag::InvoiceList), QStringLiteral("S W J E X K"));
     for (const FlagCase& c : flagCases()) {
@@ -167,7 +168,9 @@ TEST_F(KindProps, AReopenedConnectionReadsTheTableAgain) {
 
 TEST_F(KindProps, AKindWithoutItsRowIsAnErrorNotANo) {
     sqlExec(QStringLiteral("DELETE FROM szlatip WHERE szlatip = 'W'"));
-    forgetKindProperties();
+    // The program reads the table again on its next connection.
+    closeMainConnection();
+    openMainConnection(params);
     EXPECT_TRUE(kindHas(DocKind::Invoice, KindFlag::Reportable));
     EXPECT_THROW(kindHas(DocKind::Cancelling, KindFlag::Reportable), std::runtime_error);
     EXPECT_THROW(kindsWith(KindFlag::Reportable), std::runtime_error);

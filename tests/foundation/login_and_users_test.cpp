@@ -53,30 +53,33 @@ protected:
 
 } // namespace
 
-TEST(JelszoDigest, SaltedSlowAndChecked) {
+TEST(JelszoDigest, SaltedAndSlow) {
     const QString a = jelszoHash("Titok 1");
     const QString b = jelszoHash("Titok 1");
     EXPECT_TRUE(a.startsWith("$pbkdf2-sha256$600000$")) << a.toStdString();
     EXPECT_NE(a, b); // salted
     EXPECT_LE(a.size(), 255);
     EXPECT_FALSE(a.contains("Titok"));
-    bool upgrade = true;
-    EXPECT_TRUE(jelszoEgyezik("Titok 1", a, &upgrade));
-    EXPECT_FALSE(upgrade);
-    EXPECT_FALSE(jelszoEgyezik("titok 1", a));
-    EXPECT_FALSE(jelszoEgyezik("Titok 1 ", a));
-    EXPECT_FALSE(jelszoEgyezik("", a));
-    // Damaged or foreign digests never match.
-    for (const char* bad :
-         {"", "kulpera", "$pbkdf2-sha256$0$AAAA$BBBB", "$md5$1$x$y", "$pbkdf2-sha256$600000$$"})
-        EXPECT_FALSE(jelszoEgyezik("kulpera", QString::fromLatin1(bad))) << bad;
-    // An old MD5 digest (either letter case) matches once and asks for an upgrade.
-    const QString md5 = md5Hex("kulpera");
-    EXPECT_TRUE(jelszoRegiMd5(md5));
-    EXPECT_TRUE(jelszoEgyezik("kulpera", md5.toUpper(), &upgrade));
-    EXPECT_TRUE(upgrade);
-    EXPECT_FALSE(jelszoEgyezik("Kulpera", md5, &upgrade));
-    EXPECT_FALSE(upgrade);
+}
+
+// A user stored with the digest logs in with exactly that password; another
+// letter case, a trailing space or nothing is refused, and so is every
+// password against a damaged or foreign digest.
+TEST_F(LoginTest, OnlyTheSamePasswordMatchesTheDigest) {
+    addUser("titkos", "Titok 1", "iras|'I'");
+    for (const char* wrong : {"titok 1", "Titok 1 ", ""}) {
+        EXPECT_EQ(loginBelep("titkos", QString::fromUtf8(wrong)), LoginEredmeny::Hibas) << wrong;
+        EXPECT_EQ(sink.lastText(), kWrong);
+    }
+    EXPECT_EQ(loginBelep("titkos", "Titok 1"), LoginEredmeny::Sikeres);
+    const char* damaged[] = {"", "kulpera", "$pbkdf2-sha256$0$AAAA$BBBB", "$md5$1$x$y",
+                             "$pbkdf2-sha256$600000$$"};
+    for (const char* bad : damaged) {
+        testdb::adminExec(QStringLiteral("UPDATE felhasznalo SET jelszomd5 = '%1' WHERE "
+                                         "felhasznalo = 'titkos'")
+                              .arg(QString::fromLatin1(bad)));
+        EXPECT_EQ(loginBelep("titkos", "kulpera"), LoginEredmeny::Hibas) << bad;
+    }
 }
 
 TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {

@@ -88,22 +88,6 @@ TEST_F(KozosDbTest, NextIdIsMaxPlusOneAndNamesTheTableLikeTheColumn) {
     EXPECT_EQ(nextId("probakod", "proba"), 21);
 }
 
-TEST_F(KozosDbTest, LastInsertIdIsTheKeyThisConnectionCreated) {
-    exec("CREATE TABLE pnaplo (pnaplo INT AUTO_INCREMENT PRIMARY KEY, s VARCHAR(10))");
-    sqlExec("INSERT INTO pnaplo (s) VALUES ('egy')");
-    const int mine = lastInsertedId();
-    // Another workstation adds a row afterwards: MAX would now name its row.
-    QSqlDatabase other = openNamedConnection("masik_munkaallomas", params);
-    QSqlQuery q(other);
-    ASSERT_TRUE(q.exec("INSERT INTO pnaplo (s) VALUES ('ketto')"));
-    q.finish();
-    other.close();
-    EXPECT_EQ(mine, 1);
-    EXPECT_EQ(lastInsertedId(), 1);
-    EXPECT_EQ(sqlInt("SELECT MAX(pnaplo) FROM pnaplo", 0), 2);
-    EXPECT_EQ(sqlStr("SELECT s FROM pnaplo WHERE pnaplo = ?", {mine}, ""), "egy");
-}
-
 TEST_F(KozosDbTest, LookupNamesByIntegerAndTextKey) {
     exec("CREATE TABLE pcsoport (pcsoport INT PRIMARY KEY, pcsoport_nev VARCHAR(20))");
     exec("CREATE TABLE pmert (pmert VARCHAR(10) PRIMARY KEY, pmert_nev VARCHAR(20))");
@@ -170,7 +154,7 @@ TEST_F(KozosDbTest, ProcedureCallsWithResultSetsLeaveTheConnectionUsable) {
     EXPECT_EQ(sqlInt("CALL p_uj('egy')", 0), 1);
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM pkulcs", 0), 1);
     sqlExec("CALL p_uj('ketto')");
-    EXPECT_EQ(lastInsertedId(), 2);
+    EXPECT_EQ(sqlInt("SELECT LAST_INSERT_ID()", 0), 2);
     EXPECT_EQ(sqlStr("CALL p_uj('harom')", ""), "3");
     QStringList keys;
     sqlFillList(keys, "SELECT s FROM pkulcs ORDER BY pkulcs");

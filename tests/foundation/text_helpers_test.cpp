@@ -215,7 +215,4 @@ TEST(SegedFolders, DataFolderIsTheProgramFolderWhenTheSettingsFileLiesThere) {
     segedInit();
     EXPECT_EQ(ProgDir, QCoreApplication::applicationDirPath());
     EXPECT_EQ(getProgDir(), ProgDir);
-    segedDone();
-    EXPECT_TRUE(ProgDir.isEmpty());
-    EXPECT_TRUE(IniPath.isEmpty());
 }

@@ -423,8 +423,8 @@ TEST_F(Workstations, TheConnectionListMakesListsAndRemovesThisWorkstationsAccoun
     EXPECT_EQ(textOf(root, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = ?", {program.user}),
               "1");
 
-    segedDone();
     qputenv("XDG_CONFIG_HOME", oldConfig);
+    segedInit();
 }
 
 // The same from the server's side: scripts/program-account lists the

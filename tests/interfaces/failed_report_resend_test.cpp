@@ -108,7 +108,6 @@ TEST(DISABLED_UjrakuldoMunkaallomas, Fut) {
         EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
         w.findChild<QTimer*>("PirelTimer")->stop();
     }
-    clearRegisteredCommands();
 }
 
 namespace {

@@ -1,15 +1,18 @@
 // Download of received and own invoices from the online invoice service, and the import of the
 // published invoice data samples.
-#include "documents/BizValaszto.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/dialogs/InpDatum.h"
+#include "foundation/dialogs/InpStr.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelLetolt.h"
 #include "interfaces/SzlaXmlBetolt.h"
+#include "master_data/TorzsFiztip.h"
+#include "tests/support/EditorKeys.h"
+#include "tests/support/ModalWindows.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/TestDb.h"
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -104,10 +108,7 @@ protected:
         DemoDbTest::SetUp();
         alapadatok(nav);
     }
-    void TearDown() override {
-        valasztokAlap();
-        DemoDbTest::TearDown();
-    }
+    void TearDown() override { DemoDbTest::TearDown(); }
     int requests(const QString& service) {
         int n = 0;
         for (const auto& ex : nav.exchanges())
@@ -313,12 +314,15 @@ TEST_F(InvoiceDownloadTest, OwnInvoiceDownload) {
     QString x = QString::fromUtf8(
         sampleInvoice(QStringLiteral("SAJAT-7"), serverDate(), QStringLiteral("12345676")));
     nav.addHeldInvoice(x.toUtf8());
+    // The user types the invoice's number into the dialog that asks for it.
     QStringList asked;
-    valasztok().szoveg = [&](const QString& caption, const QString&, QString& text, bool, int) {
-        asked << caption;
-        text = QStringLiteral("SAJAT-7");
-        return true;
+    const auto typeNumber = [&asked](Tfrm_InpStr* d) {
+        asked << d->windowTitle();
+        d->field()->selectAll();
+        QTest::keyClicks(d->field(), QStringLiteral("SAJAT-7"));
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
     };
+    onModal<Tfrm_InpStr>(typeNumber);
     const int k = pirelSajatSzamlaParancs(nullptr);
     ASSERT_GT(k, 0) << toStdText(sink.texts().join(" | "));
     EXPECT_EQ(asked, QStringList{"Számlaszám"});
@@ -334,7 +338,9 @@ TEST_F(InvoiceDownloadTest, OwnInvoiceDownload) {
             request = ex.request;
     EXPECT_EQ(firstElementText(request, "invoiceDirection"), "OUTBOUND");
     EXPECT_FALSE(request.contains("supplierTaxNumber"));
+    onModal<Tfrm_InpStr>(typeNumber);
     EXPECT_EQ(pirelSajatSzamlaParancs(nullptr), 0);
+    EXPECT_EQ(asked, (QStringList{"Számlaszám", "Számlaszám"}));
     EXPECT_EQ(sink.lastText(), "Számla már létezik a rendszerben.");
     expectNoRefusedRequest();
 }
@@ -423,12 +429,16 @@ TEST_F(InvoiceDownloadTest, MissingPaymentMethodAndDueDate) {
               Beall.Alapfiztip > 0 ? Beall.Alapfiztip : 1);
     const int other = sqlInt(QStringLiteral("SELECT MAX(fiztip) FROM fiztip"), 0);
     ASSERT_GT(other, 0);
+    // The user finds that payment type in its picker by its name.
+    const QString otherName =
+        sqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip WHERE fiztip = ?"), {other}, "");
     int pickerCalls = 0;
-    valasztok().fiztip = [&](int, bool, bool, TFiztip& rec) {
+    onModal<Tfrm_TorzsFiztip>([&pickerCalls, otherName](Tfrm_TorzsFiztip* f) {
         ++pickerCalls;
-        rec.Fiztip = other;
-        return other;
-    };
+        auto* search = f->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        editorteszt::typeOnFocus(search, otherName);
+        QTest::keyClick(search, Qt::Key_Return);
+    });
     // The date dialog: confirmed with a date typed in.
     QTimer dialog;
     dialog.setInterval(20);

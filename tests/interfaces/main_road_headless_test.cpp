@@ -6,7 +6,6 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/OnlineInvoiceFixture.h"
 
-#include "documents/BizValaszto.h"
 #include "documents/DocumentOutput.h"
 #include "documents/InpSzamSzoveg.h"
 #include "documents/Kozos.h"
@@ -39,7 +38,6 @@ class OnlineE2eTest : public MainwinDemoTest {
 protected:
     void TearDown() override {
         win.reset();
-        valasztokAlap();
         setDocumentOutput(nullptr);
         MainwinDemoTest::TearDown();
     }
@@ -76,25 +74,21 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     ASSERT_GT(szla, 0);
     Tfrm_Mozgas ed("S", szla);
     ed.betolt();
-    QStringList codes = {"A4-80", "TOLL-KEK"};
-    valasztok().cikk = [&codes](const QString&, TCikk& c, int, const QString&, QString& chosen) {
-        if (codes.isEmpty()) {
-            chosen.clear();
-            return -1;
-        }
-        chosen = codes.takeFirst();
-        cikkBetolt(chosen, c);
-        return 1;
-    };
-    // Each line's quantity typed over the proposed one, then "OK"; no other
-    // window opens on the way.
+    // Each item's code typed into the picker's search, then Enter; each
+    // line's quantity typed over the proposed one, then "OK"; the picker
+    // closed after the second line. No other window opens on the way.
     editorteszt::ModalLepesek lepesek;
     const auto mennyiseg = [](QDialog& d) {
         editorteszt::typeOnFocus(QStringLiteral("2"));
         QTest::mouseClick(d.findChild<QPushButton*>("ok"), Qt::LeftButton);
     };
-    lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), mennyiseg);
-    lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), mennyiseg);
+    for (const QString code : {"A4-80", "TOLL-KEK"}) {
+        lepesek.add(QStringLiteral("frm_CikkValaszt"),
+                    [code](QDialog&) { editorteszt::typeOverAndEnter(code); });
+        lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), mennyiseg);
+    }
+    lepesek.add(QStringLiteral("frm_CikkValaszt"),
+                [](QDialog&) { editorteszt::pressKeyOnFocus(Qt::Key_Escape); });
     lepesek.start();
     ed.ujSorok();
     EXPECT_TRUE(lepesek.kesz());

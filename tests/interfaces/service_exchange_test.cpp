@@ -46,10 +46,10 @@ protected:
         b.timeoutMs = 20000;
         b.uploadTimeoutMs = 20000;
         sqlExec("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Vevő Kft')");
-        ugyfel = lastInsertedId();
+        ugyfel = sqlInt(QStringLiteral("SELECT LAST_INSERT_ID()"), 0);
         sqlExec("INSERT INTO szla (szlatip, ugyfel, szlastr) VALUES ('S', ?, 'SZ-2024/0001')",
                 {ugyfel});
-        szla = lastInsertedId();
+        szla = sqlInt(QStringLiteral("SELECT LAST_INSERT_ID()"), 0);
     }
     void TearDown() override { DbTest::TearDown(); }
 

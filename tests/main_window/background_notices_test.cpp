@@ -23,7 +23,6 @@ TEST_F(MainwinTest, VersionAndNewsDownloadsNeverHoldTheWindow) {
     // Both calls came back before the host said a word: the requests are
     // still open while this thread goes on handling events.
     ASSERT_TRUE(QTest::qWaitFor([&waiting] { return waiting.size() == 2; }, 20000));
-    EXPECT_EQ(hatterLetoltesek(), 2);
 
     QString versionTitle;
     onNextModal([&versionTitle](QWidget* dlg) {
@@ -42,7 +41,7 @@ TEST_F(MainwinTest, VersionAndNewsDownloadsNeverHoldTheWindow) {
         s->flush();
         s->disconnectFromHost();
     }
-    ASSERT_TRUE(QTest::qWaitFor([] { return hatterLetoltesek() == 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&versionTitle] { return !versionTitle.isEmpty(); }, 20000));
     EXPECT_EQ(versionTitle, "Verziókövetés: 24.0.1.1400");
     QWidget* news = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(

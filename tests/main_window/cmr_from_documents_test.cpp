@@ -5,7 +5,6 @@
 // prints) and the modifying invoice's choice, each through its real entry.
 #include "tests/support/MainWindowFixture.h"
 
-#include "documents/BizValaszto.h"
 #include "documents/Cmr.h"
 #include "documents/data/BoundQuery.h"
 #include "foundation/db/ListDataset.h"
@@ -13,7 +12,9 @@
 #include "foundation/text/SegedUtil.h"
 #include "main_window/BizKeres.h"
 #include "master_data/TorzsLista.h"
+#include "master_data/UgyfelValaszt.h"
 #include "reports/GridHtml.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/ReportsFixture.h"
 
 #include <QAbstractButton>
@@ -65,7 +66,6 @@ protected:
                                "('Gyors Fuvar Kft.', '2000 Szentendre, Fő tér 3.', 'HU')"));
     }
     void TearDown() override {
-        valasztokAlap();
         frm_Main = nullptr;
         MainwinDemoTest::TearDown();
     }
@@ -549,25 +549,32 @@ TEST_F(CmrRecordsTest, ModifyingInvoiceAsksItsKindFirst) {
 
     // No reverse-charge question: the customer's invoices are normal ones.
     Beall.Vanfa = false;
-    valasztok().ugyfel = [this](int, QString& nev) {
-        nev = QStringLiteral("Átvevő Bt.");
-        return vevoHuf;
-    };
-    valasztok().szoveg = [](const QString&, const QString&, QString& text, bool, int) {
-        text = QStringLiteral("kt-2023/77");
-        return true;
-    };
+    // The customer found in its picker by the start of its name, the
+    // original invoice's number typed, the editor closed.
     QString editor;
-    onNextModal([&editor](QWidget* w) {
+    const auto closeEditor = [&editor](QWidget* ed) {
+        editor = QString::fromLatin1(ed->metaObject()->className());
+        static_cast<QDialog*>(ed)->reject();
+    };
+    const auto typeNumber = [closeEditor](QWidget* d) {
+        auto* number = qobject_cast<Tfrm_InpStr*>(d);
+        ASSERT_NE(number, nullptr) << d->metaObject()->className();
+        onNextModal(closeEditor, d);
+        editorteszt::typeOnFocus(number->field(), QStringLiteral("kt-2023/77"));
+        QTest::mouseClick(number->okButton(), Qt::LeftButton);
+    };
+    const auto pickCustomer = [typeNumber](QWidget* p) {
+        auto* picker = qobject_cast<Tfrm_UgyfelValaszt*>(p);
+        ASSERT_NE(picker, nullptr) << p->metaObject()->className();
+        onNextModal(typeNumber, p);
+        editorteszt::typeOnFocus(picker->searchBox(), QStringLiteral("Átvevő"));
+        QTest::keyClick(picker->searchBox(), Qt::Key_Return);
+    };
+    onNextModal([pickCustomer](QWidget* w) {
         auto* other = w->findChild<QRadioButton*>(QStringLiteral("rbElozmenyNelkul"));
         ASSERT_NE(other, nullptr);
         other->click();
-        onNextModal(
-            [&editor](QWidget* ed) {
-                editor = QString::fromLatin1(ed->metaObject()->className());
-                static_cast<QDialog*>(ed)->reject();
-            },
-            w);
+        onNextModal(pickCustomer, w);
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
     jovair->trigger();

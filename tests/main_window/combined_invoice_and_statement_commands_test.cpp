@@ -11,6 +11,7 @@
 #include "tests/support/PaymentsMainWindowFixture.h"
 #include "tests/support/ReportsFixture.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 #include <optional>
 
@@ -72,7 +73,7 @@ TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
             EXPECT_EQ(w->currentRow(), 1);
             command("aJelol");
             EXPECT_TRUE(w->marked(0) && w->marked(1));
-            totals = w->markedNet().toString(2) + " " + w->markedGross().toString(2);
+            totals = w->findChild<QLabel*>("lbSzamlazasra")->text();
             closeNextEditor(editorKey, w);
             sink.answers = {IdYes};
             command("aKeszit");
@@ -83,7 +84,7 @@ TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
     EXPECT_EQ(pickerOffered, 1) << "the selected proforma's customer is offered";
     EXPECT_EQ(rows, 2);
     // 3 x 1000 + 2 x 157 = 3314 net; VAT 810 + 85 = 895; gross 4209.
-    EXPECT_EQ(totals, "3314.00 4209.00");
+    EXPECT_EQ(totals, "Számlázásra kerül: nettó 3 314, bruttó 4 209");
     const int made = sqlInt("SELECT MAX(szla) FROM szla WHERE szlatip = 'S'", 0);
     ASSERT_GT(made, 0);
     EXPECT_EQ(editorKey, made) << "the new invoice opens in the editor";

@@ -14,6 +14,7 @@
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/PaymentsMainWindowFixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -82,9 +83,7 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
             auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
                 QTest::keyClick(grid, k, m);
             };
-            auto totals = [&] {
-                return w->markedNet().toString(2) + " " + w->markedGross().toString(2);
-            };
+            auto totals = [&] { return w->findChild<QLabel*>("lbSzamlazasra")->text(); };
             // The first page shows at once; the count arrives from the server
             // (after every re-read of the list around a row of the first
             // page too).
@@ -147,12 +146,12 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
     EXPECT_EQ(seen.rows, 207) << "the customer's proformas only";
     EXPECT_EQ(seen.heldAtStart, 0) << "the second page is not read before it is needed";
     // 3 x 1000 + 2 x 157 = 3314 net; VAT 810 + 84.78 -> 85 = 895; gross 4209.
-    EXPECT_EQ(seen.allMarked, "3314.00 4209.00");
+    EXPECT_EQ(seen.allMarked, "Számlázásra kerül: nettó 3 314, bruttó 4 209");
     EXPECT_TRUE(seen.farRowsMarkedByF7);
-    EXPECT_EQ(seen.noneMarked, "0.00 0.00");
+    EXPECT_EQ(seen.noneMarked, "Számlázásra kerül: nettó 0, bruttó 0");
     EXPECT_EQ(seen.lastKey, p2);
     EXPECT_EQ(seen.beforeLastKey, p1);
-    EXPECT_EQ(seen.twoMarked, "3314.00 4209.00");
+    EXPECT_EQ(seen.twoMarked, "Számlázásra kerül: nettó 3 314, bruttó 4 209");
     EXPECT_FALSE(seen.topMarked);
     EXPECT_FALSE(seen.farRowsHeldAfterTop);
     EXPECT_TRUE(seen.farRowsMarkedAfterTop);

@@ -73,7 +73,6 @@ QSet<QString> placedCommands(const Tfrm_Main& w, QStringList& foreign) {
 class ActionsTest : public ::testing::Test {
 protected:
     void SetUp() override { szolgaltatasokRegisztral(); }
-    void TearDown() override { clearRegisteredCommands(); }
 };
 
 TEST_F(ActionsTest, EveryCommandIsReachableAndEveryPlacedCommandIsInTheTable) {

@@ -47,7 +47,6 @@ protected:
         szolgaltatasokRegisztral();
     }
     void TearDown() override {
-        clearRegisteredCommands();
         settings.reset();
         DemoDbTest::TearDown();
     }

@@ -165,14 +165,19 @@ TEST_F(FidelityMainwin, StartUpSettlesForintRemaindersOfPaidInvoices) {
     for (const auto& c : cases)
         keys << invoice(QStringLiteral("FM-%1").arg(++n), 11, c.gross, c.paid, c.currency,
                         c.booked);
+    QStringList expected;
+    for (const auto& c : cases)
+        expected << QString::fromLatin1(c.after);
+    const auto paidAmounts = [&keys] {
+        QStringList amounts;
+        for (int key : keys)
+            amounts << sqlStr("SELECT CAST(penzfizetve AS CHAR) FROM szla WHERE szla = ?", {key},
+                              "");
+        return amounts;
+    };
     start();
     // The repairs run once the window is painted.
-    QTRY_VERIFY_WITH_TIMEOUT(win->startRepairsDone(), 10000);
-    for (int i = 0; i < keys.size(); ++i)
-        EXPECT_EQ(
-            sqlStr("SELECT CAST(penzfizetve AS CHAR) FROM szla WHERE szla = ?", {keys[i]}, ""),
-            cases[i].after)
-            << i;
+    QTRY_COMPARE_WITH_TIMEOUT(paidAmounts(), expected, 10000);
 }
 
 // "Összes számla nyomtatás" walks the invoice list from its first row in

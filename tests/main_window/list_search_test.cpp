@@ -194,9 +194,11 @@ TEST_F(SearchTest, TheStartReadsTheSameRowsAt1kAnd20kDocuments) {
         PaintWatch watch(win.get());
         win->show(); // the start tab's list is up
         const auto c = sessionCounters(mainDb());
-        // What runs after the first paint: the repairs, never before it.
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return watch.painted && win->startRepairsDone(); }, 10000));
+        // What runs after the first paint: the repairs, never before it; they
+        // run once for a database, and leave their row.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return watch.painted && sqlInt("SELECT COUNT(*) FROM adatjavitas", -1) == 1; },
+            10000));
         EXPECT_EQ(watch.repairsAtPaint, repairsBefore);
         win.reset();
         return c;

@@ -11,6 +11,7 @@
 #include "foundation/users/Login.h"
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
+#include "main_window/Szolgaltatasok.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 #include "tests/support/TestSettings.h"
@@ -35,6 +36,7 @@ protected:
             return;
         ASSERT_TRUE(dir.isValid());
         settings.emplace(dir);
+        szolgaltatasokRegisztral();
         testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
         // Issues invoices and proformas, may not look back.
         testdb::adminExec(
@@ -54,7 +56,6 @@ protected:
                     {QString::fromLatin1(kind), d, QString::fromLatin1(kind), d, d});
     }
     void TearDown() override {
-        clearRegisteredCommands();
         if (!account.isEmpty())
             testdb::runSqlScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
         settings.reset();

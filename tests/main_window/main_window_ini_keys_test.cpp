@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         segedInitFor(dir.filePath("prog"));
     }
-    void TearDown() override { segedDone(); }
+    void TearDown() override { segedInit(); }
     QTemporaryDir dir;
 };
 

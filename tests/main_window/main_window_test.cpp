@@ -537,9 +537,6 @@ TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
     for (const Figure& f : figures)
         EXPECT_EQ(Decimal::fromVariant(figure(f.row, f.field)), *Decimal::parse(f.value))
             << f.row << " " << f.field << " " << figure(f.row, f.field).toString().toStdString();
-    ASSERT_EQ(w.lists().lastSummaryValues().size(), 4);
-    EXPECT_EQ(w.lists().lastSummaryValues().at(2).toString(), QString());
-    EXPECT_EQ(w.lists().lastSummaryValues().at(3).toInt(), 0);
     // The grid keeps its colouring delegate after its sort column is marked.
     EXPECT_STREQ(w.lists().grid(ViewSzla)->itemDelegate()->metaObject()->className(),
                  "TListDelegate");

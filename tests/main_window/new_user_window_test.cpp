@@ -55,7 +55,6 @@ TEST_F(NewUserWindow, ShowOnceNoticeIsGoneAfterItsButtonAndARestart) {
     EXPECT_FALSE(w.findChild<QFrame*>("pUzenet")->isVisible());
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT olvasva FROM uzenet WHERE uzenet = ?"), {id}, ""), "I");
     win.reset();
-    clearRegisteredCommands();
     szolgaltatasokRegisztral();
     Tfrm_Main& again = start();
     EXPECT_FALSE(again.findChild<QFrame*>("pUzenet")->isVisible());

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTabBar>
+#include <QThreadPool>
 #include <QTimer>
 
 TEST(MainWindowNotice, VersionAndNewsAnswers) {
@@ -83,7 +84,10 @@ TEST_F(NoticeDbTest, OfflineChecksEndQuietly) {
     iniWriteStr("Web", "Host", "http://127.0.0.1:9");
     verzioKovet();
     hirfolyamMutat();
-    ASSERT_TRUE(QTest::qWaitFor([] { return hatterLetoltesek() == 0; }, 30000));
+    // The downloads run on the worker threads; their answers come back as
+    // events of this thread.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(sink.shown.isEmpty());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w->objectName().startsWith("frm_"))
@@ -94,7 +98,6 @@ TEST_F(NoticeDbTest, OfflineChecksEndQuietly) {
 TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
     Tfrm_Main w;
     ASSERT_TRUE(runStart(w, {"file=/tmp/be.szla"}));
-    EXPECT_TRUE(w.fileMode());
     EXPECT_EQ(w.importFile(), "/tmp/be.szla");
     EXPECT_TRUE(w.findChild<QTimer*>("Timer4")->isActive());
     w.findChild<QTimer*>("Timer4")->stop();

@@ -210,8 +210,6 @@ protected:
         for (const QString& name : opened)
             QSqlDatabase::removeDatabase(name);
         user.as(home, {"bash", src + "/scripts/private-db", "stop"});
-        // What the program's start in this process left.
-        clearRegisteredCommands();
         Beall = TBeall{};
         StartFailed = false;
     }
@@ -367,8 +365,8 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
             EXPECT_TRUE(w.findChild<QTimer*>("PirelTimer")->isActive());
         }
         closeMainConnection();
-        segedDone();
         qputenv("XDG_CONFIG_HOME", oldConfig);
+        segedInit();
     }
 
     // A second start leaves the running server; a start after a stop keeps

@@ -4,7 +4,6 @@
 // (Ctrl+F8) and the print of listed invoices through their real entries.
 #include "tests/support/MainWindowFixture.h"
 
-#include "documents/BizValaszto.h"
 #include "documents/Mozgas.h"
 #include "documents/Rendszeres.h"
 #include "documents/SorImport.h"
@@ -14,8 +13,12 @@
 #include "foundation/dialogs/InpRadio.h"
 #include "main_window/ActionIds.h"
 #include "main_window/ListSql.h"
+#include "master_data/UgyfelValaszt.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/ReportsFixture.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -62,19 +65,26 @@ TEST_F(MainwinDemoTest, QuickInvoiceFromItsCommand) {
     const int before = sqlInt(QStringLiteral("SELECT COALESCE(MAX(szla), 0) FROM szla"), 0);
     const QString item = sqlStr(
         QStringLiteral("SELECT cikkszam FROM cikkszam WHERE torolve = 'N' ORDER BY 1 LIMIT 1"), "");
-    valasztok().ugyfel = [](int, QString& nev) {
-        nev = QStringLiteral("teszt");
-        return 1;
-    };
     QString editor;
     onNextModal([&](QWidget* dlg) {
         auto* w = qobject_cast<Tfrm_MindHozza*>(dlg);
         ASSERT_NE(w, nullptr);
         w->model()->item(0, 5)->setText(QStringLiteral("3"));
-        onNextModal([&](QWidget* ed) {
-            editor = ed->metaObject()->className();
-            static_cast<QDialog*>(ed)->reject();
-        });
+        // Then the customer, found in its picker by the start of its name.
+        onNextModal(
+            [&](QWidget* p) {
+                auto* picker = qobject_cast<Tfrm_UgyfelValaszt*>(p);
+                ASSERT_NE(picker, nullptr) << p->metaObject()->className();
+                onNextModal(
+                    [&](QWidget* ed) {
+                        editor = ed->metaObject()->className();
+                        static_cast<QDialog*>(ed)->reject();
+                    },
+                    p);
+                editorteszt::typeOnFocus(picker->searchBox(), QStringLiteral("Alfa Iroda"));
+                QTest::keyClick(picker->searchBox(), Qt::Key_Return);
+            },
+            dlg);
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Kesz")), Qt::LeftButton);
     });
     QAction* a = nullptr;
@@ -85,7 +95,6 @@ TEST_F(MainwinDemoTest, QuickInvoiceFromItsCommand) {
     ASSERT_NE(a, nullptr) << "no drop-down holds the command";
     ASSERT_TRUE(a->isEnabled());
     a->trigger();
-    valasztokAlap();
     EXPECT_EQ(editor, QStringLiteral("Tfrm_Mozgas"));
     const int key = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
     ASSERT_GT(key, before);
@@ -106,17 +115,41 @@ protected:
         QApplication::setActiveWindow(win.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
     }
-    // F3 on the item of the item list; the editor it opens is closed.
-    QString sellOne(const QString& item) {
+    // A window the user answers, the text typed into its field or search
+    // then Enter (Escape without a text), and the prompt it should show.
+    struct Answer {
+        const char* window;
+        const char* text;
+        const char* prompt = nullptr;
+    };
+    // F3 on the item of the item list, the windows it opens answered in
+    // turn; the editor that opens after them is closed. Its class name, or
+    // nothing when no editor came.
+    QString sellOne(const QString& item, const QList<Answer>& answers) {
         win->lists().selectView(ViewCikk);
         EXPECT_TRUE(win->lists().dataset(ViewCikk)->locateKey(item));
         activate();
         QString editor;
-        onNextModal([&editor](QWidget* ed) {
-            editor = ed->metaObject()->className();
-            static_cast<QDialog*>(ed)->reject();
-        });
+        editorteszt::ModalLepesek steps;
+        for (const Answer& a : answers)
+            steps.add(QString::fromLatin1(a.window), [a](QDialog& d) {
+                if (a.prompt != nullptr) {
+                    EXPECT_EQ(d.findChild<QLabel*>()->text(), QString::fromUtf8(a.prompt));
+                }
+                if (a.text == nullptr)
+                    editorteszt::pressKeyOnFocus(Qt::Key_Escape);
+                else
+                    editorteszt::typeOverAndEnter(QString::fromUtf8(a.text));
+            });
+        if (answers.isEmpty() || answers.last().text != nullptr)
+            steps.add(QStringLiteral("frm_Mozgas"), [&editor](QDialog& ed) {
+                editor = ed.metaObject()->className();
+                ed.reject();
+            });
+        steps.start();
         QTest::keyClick(win.get(), Qt::Key_F3);
+        EXPECT_TRUE(steps.hibak.isEmpty()) << steps.hibak.join("; ").toStdString();
+        EXPECT_TRUE(steps.kesz()) << item.toStdString();
         return editor;
     }
     static QString newLine(int szla) {
@@ -137,16 +170,10 @@ TEST_F(RecurringQuickMenus, SellOneOfTheCurrentItemWithF3) {
     const int before = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
     // Delta Papír (customer 4) gets 10 %: 3 packs of A4-80 at 1 890 net are
     // 3 x 1 701.
-    valasztok().ugyfelKedvezmeny = [](int, Decimal& d) {
-        d = Decimal(10);
-        return 4;
-    };
-    valasztok().szam = [](const QString&, const QString& prompt, Decimal& v) {
-        EXPECT_EQ(v, prompt.contains(QStringLiteral("teljes")) ? Decimal(0) : Decimal(1));
-        v = prompt.contains(QStringLiteral("teljes")) ? Decimal::fromUnits(20475, 1) : Decimal(3);
-        return true;
-    };
-    EXPECT_EQ(sellOne(QStringLiteral("A4-80")), QStringLiteral("Tfrm_Mozgas"));
+    sqlExec(QStringLiteral("UPDATE ugyfel SET kedvezmeny = 10 WHERE ugyfel = 4"));
+    EXPECT_EQ(sellOne(QStringLiteral("A4-80"), {{"frm_UgyfelValaszt", "Delta Papír"},
+                                                {"frm_Inp", "3", "Add meg a mennyiséget"}}),
+              QStringLiteral("Tfrm_Mozgas"));
     const int key = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
     ASSERT_EQ(key, before + 1) << sink.lastText().toStdString();
     EXPECT_EQ(newLine(key), QStringLiteral("A4-80/3.000/1701.000000/4/S"));
@@ -156,16 +183,16 @@ TEST_F(RecurringQuickMenus, SellOneOfTheCurrentItemWithF3) {
     // Sold by its total: 2 047.5 gross at 5 % is 1 950 net, 5 litres of
     // TEJ-1L at 390, without the discount.
     sqlExec(QStringLiteral("UPDATE cikkszam SET osszarmegad = 'I' WHERE cikkszam = 'TEJ-1L'"));
-    EXPECT_EQ(sellOne(QStringLiteral("TEJ-1L")), QStringLiteral("Tfrm_Mozgas"));
+    EXPECT_EQ(sellOne(QStringLiteral("TEJ-1L"), {{"frm_UgyfelValaszt", "Delta Papír"},
+                                                 {"frm_Inp", "2047,5", "Add meg a teljes árat"}}),
+              QStringLiteral("Tfrm_Mozgas"));
     const int total = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
     ASSERT_EQ(total, key + 1);
     EXPECT_EQ(newLine(total), QStringLiteral("TEJ-1L/5.000/390.000000/4/S"));
 
     // A cancelled picker makes nothing.
-    valasztok().ugyfelKedvezmeny = [](int, Decimal&) { return -1; };
-    EXPECT_EQ(sellOne(QStringLiteral("A4-80")), QString());
+    EXPECT_EQ(sellOne(QStringLiteral("A4-80"), {{"frm_UgyfelValaszt", nullptr}}), QString());
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0), total);
-    valasztokAlap();
 }
 
 TEST_F(RecurringQuickMenus, PrintAllUnprintedInvoicesWithCtrlF8) {

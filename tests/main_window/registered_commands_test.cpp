@@ -11,7 +11,8 @@ namespace {
 
 class RegisteredCommandsTest : public ::testing::Test {
 protected:
-    void TearDown() override { clearRegisteredCommands(); }
+    // An empty table, as the start-up registration begins with.
+    void SetUp() override { startCommandRegistration(); }
 };
 
 TEST_F(RegisteredCommandsTest, IdsAndNamesAgree) {
@@ -67,7 +68,8 @@ TEST_F(RegisteredCommandsTest, HandlerRegisteredUnderAnIdIsFoundByItsName) {
     registerMainCommand(ActionId::aKifizet, [&kifizet] { kifizet += 10; });
     registeredCommand(ActionId::aKifizet)();
     EXPECT_EQ(kifizet, 11);
-    clearRegisteredCommands();
+    // The start-up registration begins anew: nothing registered before stays.
+    startCommandRegistration();
     EXPECT_FALSE(registeredCommand(ActionId::aKifizet));
 }
 

@@ -1,10 +1,13 @@
 // The main window's commands act on the row the user selected in the grid: clicks, arrow
 // keys, the wheel and a right click move the list's row; double click runs the edit command.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SummaryFixture.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QWheelEvent>
 
@@ -127,16 +130,39 @@ TEST_F(MainwinTest, PreviewAndStatusFollowTheSelectedDocument) {
 }
 
 TEST_F(MainwinDemoTest, SummaryFollowsTheClickedItem) {
+    // The only sale of its day: 3 x 1 000 of OSSZ-7.
+    const QDate day = bookedInvoiceAYearBack("OSSZ-7", "Összesítő hét", 3, 1000);
     Tfrm_Main& w = start();
     w.lists().selectView(ViewCikk);
+    w.lists().summaryFrom()->setDate(day);
+    w.lists().summaryTo()->setDate(day);
     w.action("aOsszesito")->trigger();
     QTableView* g = w.lists().grid(ViewCikk);
     ASSERT_GT(g->model()->rowCount(), 3);
-    clickRow(g, 2);
-    const QString code = w.lists().dataset(ViewCikk)->value(2, "cikkszam").toString();
-    EXPECT_EQ(w.lists().dataset(ViewCikk)->currentKey().toString(), code);
-    ASSERT_EQ(w.lists().lastSummaryValues().size(), 4);
-    EXPECT_EQ(w.lists().lastSummaryValues().at(2).toString(), code);
+    const auto* m = w.lists().findChild<QStandardItemModel*>("QryOsszesito");
+    ASSERT_NE(m, nullptr);
+    int sold = -1;
+    for (int r = 1; r < g->model()->rowCount(); ++r)
+        if (w.lists().dataset(ViewCikk)->value(r, "cikkszam").toString() == "OSSZ-7")
+            sold = r;
+    ASSERT_GT(sold, 0);
+    const int other = sold == 1 ? 2 : 1;
+    // The summary's item rows: the clicked item's sales of the day alone.
+    const auto items = [m] {
+        QStringList l;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (summaryCell(m, r, "sor", Qt::UserRole).toString() == "A")
+                l << summaryCell(m, r, "cikkszam", Qt::UserRole).toString() + " " +
+                         summaryCell(m, r, "db", Qt::UserRole).toString();
+        return l;
+    };
+    clickRow(g, sold);
+    EXPECT_EQ(w.lists().dataset(ViewCikk)->currentKey().toString(), "OSSZ-7");
+    EXPECT_EQ(items(), QStringList{"OSSZ-7 3.000"});
+    clickRow(g, other);
+    EXPECT_EQ(items(), QStringList{});
+    clickRow(g, sold);
+    EXPECT_EQ(items(), QStringList{"OSSZ-7 3.000"});
 }
 
 TEST_F(MainwinDemoTest, DoubleClickOpensTheRowsEditorThroughTheEditCommandAndItsRight) {

@@ -78,7 +78,6 @@ TEST_F(SmallScreenWindows, EveryWindowFitsTheScreenShowsItsContentAndKeepsItsSiz
     open("aBeallit", [&](QDialog* d) { d->setGeometry(chosen); });
     EXPECT_EQ(open("aBeallit").geometry, chosen);
     win.reset();
-    clearRegisteredCommands();
     szolgaltatasokRegisztral();
     start();
     Beall.Rendszergazda = true;

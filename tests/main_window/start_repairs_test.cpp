@@ -50,16 +50,14 @@ TEST_F(StartRepairsTest, AWindowClosedAtItsFirstPaintLeavesTheRepairsToTheNextSt
         win->show();
         QTRY_VERIFY_WITH_TIMEOUT(closer.settled, 10000);
         EXPECT_FALSE(win->isVisible());
-        EXPECT_FALSE(win->startRepairsDone());
         EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
         EXPECT_EQ(repairRuns(), before);
         win.reset();
     }
     // The next start, left open, runs them.
     start();
-    QTRY_VERIFY_WITH_TIMEOUT(win->startRepairsDone(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(repairRuns(), before + 1, 10000);
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
-    EXPECT_EQ(repairRuns(), before + 1);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         StartFailed = false;
-        segedDone();
+        segedInit();
         DbTest::TearDown();
     }
     // A program folder whose Pennar.ini holds the given profile under key 2.

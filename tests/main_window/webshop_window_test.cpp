@@ -53,9 +53,11 @@ TEST_F(UnasWindowTest, LoadAssignInvoice) {
         // Without a customer the order is refused.
         imports::pressButton(frm, "aSzamlaz");
         EXPECT_EQ(sink.lastText(), QStringLiteral("Nincs megadva ügyfél"));
-        // The first line's orderer is the candidate.
-        ASSERT_GE(frm->candidates()->rowCount(), 1);
-        EXPECT_EQ(frm->candidates()->currentKey().toInt(), customer);
+        // The first line's orderer is the candidate the grid offers.
+        const QAbstractItemModel* offered = frm->candidateGrid->model();
+        ASSERT_GE(offered->rowCount(), 1);
+        EXPECT_EQ(offered->index(frm->candidateGrid->currentIndex().row(), 0).data().toString(),
+                  QStringLiteral("Ablak Teszt Bt"));
         imports::pressButton(frm, "aEzAJo");
         imports::pressButton(frm, "aSzamlaz");
         // Both lines of W-1 are invoiced; W-2 stays.

@@ -342,7 +342,7 @@ TEST_F(CodeStores, BoundHelpersSendValuesNeverAsSql) {
 
     sqlExec(QStringLiteral("INSERT INTO csoport (csoport_nev) VALUES (?);"), {kDrop});
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT csoport_nev FROM csoport WHERE csoport = ?;"),
-                     {lastInsertedId()}, QString()),
+                     {sqlInt(QStringLiteral("SELECT LAST_INSERT_ID()"), 0)}, QString()),
               kDrop);
     EXPECT_EQ(tableCount("ugyfel"), 1);
 }

@@ -2,7 +2,6 @@
 // its tool-bar commands act on the row the user clicked, not on the first
 // one, and Enter hands that row back to the editor.
 
-#include "documents/BizValaszto.h"
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
 #include "foundation/app/BeallitBetolt.h"
@@ -38,12 +37,8 @@ protected:
             "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, vat, maganszemely, fiztip) "
             "VALUES (1, 'Alfa Kft', 'HU', 'HUF', 'N', 1), (2, 'Béta Kft', 'HU', 'HUF', 'N', 1), "
             "(3, 'Gamma Kft', 'HU', 'HUF', 'N', 1);"));
-        valasztokAlap();
     }
-    void TearDown() override {
-        valasztokAlap();
-        SettingsDbTest::TearDown();
-    }
+    void TearDown() override { SettingsDbTest::TearDown(); }
     static QString cell(const QString& sql, const QVariantList& values = {}) {
         return sqlStr(sql, values, QStringLiteral("<nincs>"));
     }

@@ -40,7 +40,7 @@ protected:
             QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, adoszam, torolve, fiztip, szla_orsz, "
                            "vat, afas, kedvezmeny) VALUES (?, ?, ?, ?, ?, 'EUR', 'I', 7.5)"),
             {nev, adoszam, torolve, fiztip, orszag});
-        return lastInsertedId();
+        return sqlInt(QStringLiteral("SELECT LAST_INSERT_ID()"), 0);
     }
     MainwinFakeServices services;
     static QString cell(const QString& sql, const QVariantList& values = {}) {
@@ -48,8 +48,10 @@ protected:
     }
 };
 
-void type(const FieldBinding& k, const QString& field, const QString& text) {
-    QWidget* w = k.control(field);
+// Fills the editor's field of the column Field, found by its name.
+void type(QWidget& dlg, const QString& field, const QString& text) {
+    QWidget* w = dlg.findChild<QWidget*>(field);
+    EXPECT_NE(w, nullptr) << field.toStdString();
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(text);
     else if (auto* c = qobject_cast<QComboBox*>(w))
@@ -240,18 +242,15 @@ TEST_F(CustomerDb, EditorRefusesBadInputAndSavesNothing) {
     for (const Case& c : cases) {
         Tfrm_TorzsUgyfel dlg;
         ASSERT_TRUE(dlg.load(-1, UgyfelTipusKulfoldi, QString(), QStringLiteral("HU")));
-        type(dlg.kotes(), QStringLiteral("ugyfel_nev"), QStringLiteral("Proba"));
-        type(dlg.kotes(), QStringLiteral("adoszam"), QStringLiteral("10773381244"));
-        type(dlg.kotes(), QStringLiteral("szla_irsz"), QStringLiteral("3300"));
-        type(dlg.kotes(), QStringLiteral("szla_varos"), QStringLiteral("Eger"));
+        type(dlg, QStringLiteral("ugyfel_nev"), QStringLiteral("Proba"));
+        type(dlg, QStringLiteral("adoszam"), QStringLiteral("10773381244"));
+        type(dlg, QStringLiteral("szla_irsz"), QStringLiteral("3300"));
+        type(dlg, QStringLiteral("szla_varos"), QStringLiteral("Eger"));
         for (auto it = c.values.begin(); it != c.values.end(); ++it) {
-            if (it.key() == QLatin1String("fiztip")) {
-                dlg.kotes().storeAll(masterdata::ugyfelTable(), dlg.rec());
+            if (it.key() == QLatin1String("fiztip"))
                 dlg.rec().fiztip = it.value().toInt();
-                dlg.kotes().showAll(masterdata::ugyfelTable(), dlg.rec());
-            } else {
-                type(dlg.kotes(), it.key(), it.value());
-            }
+            else
+                type(dlg, it.key(), it.value());
         }
         sink.shown.clear();
         EXPECT_FALSE(dlg.ok()) << c.message.toStdString();
@@ -268,13 +267,13 @@ TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
     {
         Tfrm_TorzsUgyfel dlg;
         ASSERT_TRUE(dlg.load(-1, UgyfelTipusMagan, QString(), QString()));
-        type(dlg.kotes(), QStringLiteral("ugyfel_nev"), QStringLiteral("Kovács Anna"));
-        type(dlg.kotes(), QStringLiteral("szla_irsz"), QStringLiteral("1134"));
+        type(dlg, QStringLiteral("ugyfel_nev"), QStringLiteral("Kovács Anna"));
+        type(dlg, QStringLiteral("szla_irsz"), QStringLiteral("1134"));
         dlg.irszElhagyva(true);
         EXPECT_EQ(dlg.rec().szla_varos, "Budapest");
         EXPECT_EQ(dlg.rec().szla_kerulet, "13");
-        type(dlg.kotes(), QStringLiteral("cim_varos"), QStringLiteral("Vác"));
-        type(dlg.kotes(), QStringLiteral("cim_irsz"), QStringLiteral("1011"));
+        type(dlg, QStringLiteral("cim_varos"), QStringLiteral("Vác"));
+        type(dlg, QStringLiteral("cim_irsz"), QStringLiteral("1011"));
         dlg.irszElhagyva(false);
         EXPECT_EQ(dlg.rec().cim_varos, QStringLiteral("Vác"));
         dlg.jelszoAlaphelyzet(); // not saved yet: only the record changes
@@ -298,8 +297,8 @@ TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
         Tfrm_TorzsUgyfel dlg;
         ASSERT_TRUE(dlg.load(key));
         EXPECT_FALSE(dlg.isNew());
-        type(dlg.kotes(), QStringLiteral("ugyfel_nev"), QStringLiteral("Kovács Anna Mária"));
-        type(dlg.kotes(), QStringLiteral("emil"), QStringLiteral("anna@example.hu"));
+        type(dlg, QStringLiteral("ugyfel_nev"), QStringLiteral("Kovács Anna Mária"));
+        type(dlg, QStringLiteral("emil"), QStringLiteral("anna@example.hu"));
         sink.shown.clear();
         ASSERT_TRUE(dlg.ok());
         EXPECT_TRUE(sink.shown.isEmpty()); // no similar-name question when editing
@@ -316,7 +315,7 @@ TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
         sqlExec(QStringLiteral("UPDATE ugyfel SET webpwd = 'régi' WHERE ugyfel = ?"), {key});
         Tfrm_TorzsUgyfel dlg;
         ASSERT_TRUE(dlg.load(key));
-        type(dlg.kotes(), QStringLiteral("emil"), QStringLiteral("masik@example.hu"));
+        type(dlg, QStringLiteral("emil"), QStringLiteral("masik@example.hu"));
         dlg.jelszoAlaphelyzet();
         dlg.reject();
     }
@@ -400,7 +399,7 @@ TEST_F(CustomerDb, EditorTaxpayerQueryFillsTheBillingAddress) {
         [](const QString&) -> Result<UgyfelAdozo> { return telekom(); });
     Tfrm_TorzsUgyfel dlg;
     ASSERT_TRUE(dlg.load(-1, UgyfelTipusKulfoldi, QString(), QStringLiteral("HU")));
-    type(dlg.kotes(), QStringLiteral("adoszam"), QStringLiteral("10773381244"));
+    type(dlg, QStringLiteral("adoszam"), QStringLiteral("10773381244"));
     dlg.adoszamLekerdezes();
     EXPECT_EQ(sink.lastText(), QStringLiteral("Adószám rendben."));
     EXPECT_EQ(dlg.rec().ugyfel_nev, QStringLiteral("Magyar Telekom Nyrt."));
@@ -409,7 +408,7 @@ TEST_F(CustomerDb, EditorTaxpayerQueryFillsTheBillingAddress) {
 
     Tfrm_TorzsUgyfel group;
     ASSERT_TRUE(group.load(-1, UgyfelTipusKulfoldi, QString(), QStringLiteral("HU")));
-    type(group.kotes(), QStringLiteral("adoszam"), QStringLiteral("17781774544"));
+    type(group, QStringLiteral("adoszam"), QStringLiteral("17781774544"));
     group.adoszamLekerdezes();
     EXPECT_EQ(sink.lastText(), QStringLiteral("Adószám rendben."));
     EXPECT_EQ(group.rec().szla_cim, "");

@@ -111,7 +111,7 @@ TEST_F(ItemDb, CurrencyMultiplierAndPaymentTypeName) {
     EXPECT_EQ(fiztipNev(77), QString());
 }
 
-TEST_F(ItemDb, LoadAndInsertItems) {
+TEST_F(ItemDb, LoadItems) {
     addItem(QStringLiteral("T1"), QStringLiteral("Törölt cikk"), 100, QStringLiteral("I"));
     sqlExec(QStringLiteral("UPDATE cikkszam SET afakulcs = 5.5, tm = 'I', netto4 = 9 WHERE "
                            "cikkszam = 'T1';"));
@@ -129,25 +129,6 @@ TEST_F(ItemDb, LoadAndInsertItems) {
     EXPECT_EQ(c.Netto2, Decimal(200));
     EXPECT_EQ(c.Netto4, Decimal(9));
     EXPECT_EQ(c.Afakod, 1);
-
-    TCikk n;
-    n.Cikkszam = QStringLiteral("N'1");
-    n.Cikkszam_nev = QStringLiteral("Új \\ cikk");
-    n.Mert = QStringLiteral("db");
-    n.Netto = *Decimal::parse("10.5");
-    n.Afakulcs = 27;
-    n.Afakod = 1;
-    n.Afa = *Decimal::parse("2.835");
-    n.Brutto = *Decimal::parse("13.335");
-    TestMsgSink sink;
-    EXPECT_TRUE(cikkFelvesz(n));
-    EXPECT_EQ(cell(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'N''1';")),
-              QStringLiteral("Új \\ cikk"));
-    EXPECT_EQ(cell(QStringLiteral("SELECT torolve FROM cikkszam WHERE cikkszam = 'N''1';")), "N");
-    EXPECT_EQ(cell(QStringLiteral("SELECT brutto FROM cikkszam WHERE cikkszam = 'N''1';")),
-              "13.335");
-    EXPECT_FALSE(cikkFelvesz(n));
-    EXPECT_TRUE(sink.shown.isEmpty());
 }
 
 TEST_F(ItemDb, PickerShowsTheLevelInTheCurrencyAndHidesDeletedItems) {
@@ -286,7 +267,8 @@ TEST_F(ItemDb, PickerPagesByKeyWithoutLoadingEveryRow) {
 namespace {
 
 void type(Tfrm_CikkSzerkeszt& dlg, const QString& field, const QString& text) {
-    QWidget* w = dlg.kotes().control(field);
+    QWidget* w = dlg.findChild<QWidget*>(field);
+    EXPECT_NE(w, nullptr) << field.toStdString();
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(text);
     else if (auto* c = qobject_cast<QComboBox*>(w))

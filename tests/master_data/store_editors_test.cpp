@@ -131,12 +131,12 @@ TEST_F(MasterEditors, CustomerTypedByKeysIsStoredAsTyped) {
     const QString name = QStringLiteral("O'Hara \"Kft.\" \\ Ősz; Űr");
     Tfrm_TorzsUgyfel dlg;
     ASSERT_TRUE(dlg.load(-1, UgyfelTipusKulfoldi, QString(), QStringLiteral("DE")));
-    const FieldBinding& k = dlg.kotes();
-    typeInto(k.control("ugyfel_nev"), name);
-    typeInto(k.control("szla_irsz"), QStringLiteral("10115"));
-    typeInto(k.control("szla_varos"), QStringLiteral("Berlin"));
-    typeInto(k.control("szla_cim"), QStringLiteral("Haupt'straße"));
-    typeInto(k.control("kedvezmeny"), QStringLiteral("12,5"));
+    const auto field = [&dlg](const char* name) { return dlg.findChild<QWidget*>(name); };
+    typeInto(field("ugyfel_nev"), name);
+    typeInto(field("szla_irsz"), QStringLiteral("10115"));
+    typeInto(field("szla_varos"), QStringLiteral("Berlin"));
+    typeInto(field("szla_cim"), QStringLiteral("Haupt'straße"));
+    typeInto(field("kedvezmeny"), QStringLiteral("12,5"));
     QTest::keyClick(&dlg, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_EQ(dlg.result(), QDialog::Accepted) << sink.lastText().toStdString();
     const int key = dlg.savedKey();

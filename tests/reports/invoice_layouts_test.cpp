@@ -13,6 +13,7 @@
 #include "reports/rptDokuNyomtat.h"
 #include "reports/rptSzla.h"
 #include "tests/support/CupsServer.h"
+#include "tests/support/PagePicture.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrintSettingsTest.h"
 #include "tests/support/RecordingPrintOutput.h"
@@ -283,9 +284,9 @@ TEST_F(Layouts, ReferenceImages) {
     for (const char* layout : kLayouts) {
         const rpt::Document doc = layOut(layout, 1);
         // The page kept for review.
-        rpt::renderPage(doc, 0, 90)
+        pagePicture(doc, 0, 90)
             .save(QStringLiteral(PENNAR_BINARY_DIR "/layouts_%1.png").arg(layout));
-        QImage img = rpt::renderPage(doc, 0, 24).convertToFormat(QImage::Format_Grayscale8);
+        QImage img = pagePicture(doc, 0, 24).convertToFormat(QImage::Format_Grayscale8);
         if (QString(layout) == "2")
             img = img.copy(0, 0, img.width(), std::min(img.height(), 300));
         const QString path = refDir + QStringLiteral("/layout_%1.png").arg(layout);

@@ -19,6 +19,7 @@
 #include "reports/rptGari.h"
 #include "reports/rptSzla.h"
 #include "tests/support/FakeMailProgram.h"
+#include "tests/support/PagePicture.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrintSettingsTest.h"
 #include "tests/support/RecordingPrintOutput.h"
@@ -242,7 +243,7 @@ TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) 
 
     // The page kept for review.
     auto r = buildSzlaReport(id, {});
-    const QImage png = rpt::renderPage(rpt::layoutReport(*r), 0, 100);
+    const QImage png = pagePicture(rpt::layoutReport(*r), 0, 100);
     EXPECT_TRUE(png.save(QStringLiteral(PENNAR_BINARY_DIR "/printing_default_invoice.png")));
 }
 

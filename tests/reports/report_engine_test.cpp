@@ -5,6 +5,7 @@
 #include "reports/engine/Document.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
+#include "tests/support/PagePicture.h"
 #include "tests/support/PdfText.h"
 
 #include <QDir>
@@ -416,7 +417,7 @@ TEST_F(PrintingEngine, PageRendersToAnImageThatIsNotBlank) {
     r.titleBand.add(pictureElement(logo, {0, 0, 40, 20}, true));
     r.titleBand.add(boxElement({50, 2, 60, 16}, FrameAll, 0.5)).setFill(QColor(230, 230, 230));
     Document doc = layoutReport(r);
-    const QImage img = renderPage(doc, 0, 100);
+    const QImage img = pagePicture(doc, 0, 100);
     ASSERT_EQ(img.width(), qRound(210 / 25.4 * 100));
     int dark = 0;
     for (int y = 0; y < img.height(); y += 2) {

@@ -344,7 +344,6 @@ TEST_F(SchemaTest, SeedLetsTheAdministratorLogInWithTheDefaultPassword) {
         scalar("SELECT jelszomd5 FROM felhasznalo WHERE (felhasznalo = 'rendszergazda')")
             .toString();
     EXPECT_TRUE(stored.startsWith("$pbkdf2-sha256-k$600000$")) << stored.toStdString();
-    EXPECT_FALSE(jelszoEgyezik("kulpera", stored));
     EXPECT_EQ(loginBelep("rendszergazda", "kulpera"), LoginEredmeny::JelszoCsere);
     EXPECT_EQ(scalar("SELECT jelszocsere FROM felhasznalo WHERE felhasznalo = 'rendszergazda'")
                   .toString(),

@@ -59,9 +59,4 @@ double queryDouble(const QString& sql, const QVariantList& values) {
     return testdb::queryNumber(sql, values, -999);
 }
 
-Forgatokonyv::Forgatokonyv() = default;
-Forgatokonyv::~Forgatokonyv() {
-    valasztokAlap();
-}
-
 } // namespace doctest

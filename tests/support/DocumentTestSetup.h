@@ -30,14 +30,6 @@ int queryInt(const QString& sql, const QVariantList& values = {});
 QString queryText(const QString& sql, const QVariantList& values = {});
 double queryDouble(const QString& sql, const QVariantList& values = {});
 
-// Restores the real pickers when it goes out of scope.
-struct Forgatokonyv {
-    Forgatokonyv();
-    ~Forgatokonyv();
-    Forgatokonyv(const Forgatokonyv&) = delete;
-    Forgatokonyv& operator=(const Forgatokonyv&) = delete;
-};
-
 } // namespace doctest
 
 // Readable texts in failure messages.

@@ -6,6 +6,7 @@
 #include "foundation/settings/Beall.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -90,6 +91,17 @@ void typeOnFocus(QWidget* target, const QString& text) {
         else
             QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+void typeOverAndEnter(const QString& text) {
+    // Selected as a click into the field selects it: a picker's keys (Delete
+    // removes a row there) stay untouched.
+    if (auto* e = qobject_cast<QLineEdit*>(focusedWidget()))
+        e->selectAll();
+    if (text.isEmpty())
+        pressKeyOnFocus(Qt::Key_Backspace);
+    typeOnFocus(text);
+    pressKeyOnFocus(Qt::Key_Return);
 }
 
 void beallitasok() {

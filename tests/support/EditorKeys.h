@@ -46,6 +46,9 @@ void pressKeyOnFocus(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier);
 void typeOnFocus(const QString& text);
 // The same into Target.
 void typeOnFocus(QWidget* target, const QString& text);
+// Selects what the focused line holds, types Text over it and presses
+// Enter: a number, a text or a search answered in its dialog or picker.
+void typeOverAndEnter(const QString& text);
 
 // Settings of a Hungarian issuer: money "### ### ##0", quantity
 // "### ### ##0.###", the seeded tax-number and bank-account masks, net

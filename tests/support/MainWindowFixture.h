@@ -42,7 +42,6 @@ protected:
     }
     void TearDown() override {
         win.reset();
-        clearRegisteredCommands();
         settings.reset();
         Base::TearDown();
     }

@@ -16,6 +16,7 @@ TestSettings::~TestSettings() {
     Beall = TBeall{};
     StartFailed = false;
     LastAction.clear();
-    segedDone();
+    // The program's own folders again, as its start sets them.
     qputenv("XDG_CONFIG_HOME", oldConfig_);
+    segedInit();
 }
