@@ -33,7 +33,7 @@ const QString kWeightFormat = QStringLiteral("### ### ##0.00000");
 
 TorzsTabla itemTabla(const QString& flagColumn) {
     TorzsTabla t;
-    t.describe(masterdata::cikkTable());
+    t.describe(masterdata::CikkStore());
     // The flag column is one of the two names in the window's definition.
     t.baseCondition =
         QStringLiteral("(torolve = 'N') AND (") + flagColumn + QStringLiteral(" = 'I')");

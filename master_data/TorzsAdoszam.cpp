@@ -9,7 +9,7 @@ namespace {
 
 TorzsTabla adoszamTabla() {
     TorzsTabla t;
-    t.describe(masterdata::adoszamTable());
+    t.describe(masterdata::adoszamStore());
     t.baseCondition = QStringLiteral("(torolve = 'N')");
     t.order = QStringLiteral("adoszam");
     t.search = TorzsSearch::Locate;
@@ -50,7 +50,7 @@ TorzsSzerkesztDef adoszamSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsAdoszam_Szerkeszt");
     d.caption = QStringLiteral("Adószám szerkesztés");
-    d.describe(masterdata::adoszamTable());
+    d.describe(masterdata::adoszamStore());
     using T = TorzsMezoTipus;
     TorzsMezo number{QStringLiteral("adoszam"), QStringLiteral("Adószám"), T::Text};
     number.maskSetting = Beall.Adoszammaszk;

@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla afakodTabla(bool pickMode) {
     TorzsTabla t;
-    t.describe(masterdata::afakodTable());
+    t.describe(masterdata::AfakodStore());
     t.baseCondition = pickMode ? QStringLiteral("(torolve = 'N') and (valaszthato = 'I')")
                                : QStringLiteral("(1 = 1)");
     t.order = QStringLiteral("afakod");
@@ -46,7 +46,7 @@ TorzsSzerkesztDef afakodSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsAfakod_Szerkeszt");
     d.caption = QStringLiteral("Áfa kód szerkesztés");
-    d.describe(masterdata::afakodTable());
+    d.describe(masterdata::AfakodStore());
     d.rowFilter = QStringLiteral("(torolve = 'N')");
     using T = TorzsMezoTipus;
     TorzsMezo tm{QStringLiteral("tm"), QStringLiteral("Adómentes"), T::Check};

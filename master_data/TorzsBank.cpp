@@ -12,7 +12,7 @@ namespace {
 
 TorzsTabla bankTabla() {
     TorzsTabla t;
-    t.describe(masterdata::bankTable());
+    t.describe(masterdata::BankStore());
     t.baseCondition = QStringLiteral("(1=1)");
     t.order = QStringLiteral("bank_nev");
     t.searchColumns = {QStringLiteral("bank_nev"), QStringLiteral("bankszamlaszam"),
@@ -51,7 +51,7 @@ TorzsSzerkesztDef bankSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsBank_Szerkeszt");
     d.caption = QStringLiteral("Bank szerkesztés");
-    d.describe(masterdata::bankTable());
+    d.describe(masterdata::BankStore());
     using T = TorzsMezoTipus;
     TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"),
                       T::Text};

@@ -11,7 +11,7 @@ namespace {
 
 TorzsTabla csomanyagTabla() {
     TorzsTabla t;
-    t.describe(masterdata::csomanyagTable());
+    t.describe(masterdata::csomanyagStore());
     t.order = QStringLiteral("csomanyag_nev");
     t.search = TorzsSearch::Locate;
     t.locateColumn = QStringLiteral("csomanyag_nev");
@@ -86,7 +86,7 @@ TorzsSzerkesztDef csomanyagSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsCsomanyag_Szerkeszt");
     d.caption = QStringLiteral("Csomagoló anyag szerkesztés");
-    d.describe(masterdata::csomanyagTable());
+    d.describe(masterdata::csomanyagStore());
     d.postError = QStringLiteral("Hibás, vagy hiányos adatmegadás\r\n");
     d.fields = {
         {QStringLiteral("csomanyag_nev"), QStringLiteral("Csomagoló anyag"),

@@ -43,7 +43,7 @@ bool admin() {
 
 TorzsTabla csvexpTabla() {
     TorzsTabla t;
-    t.describe(masterdata::csvExpTable());
+    t.describe(masterdata::CsvExpStore());
     t.order = QStringLiteral("csvexp_nev");
     t.searchColumns = {QStringLiteral("csvexp_nev"), QStringLiteral("kategoria"),
                        QStringLiteral("csopmezok"), QStringLiteral("summezok")};

@@ -9,7 +9,7 @@ namespace {
 
 TorzsTabla eprTabla() {
     TorzsTabla t;
-    t.describe(masterdata::eprDijkatTable());
+    t.describe(masterdata::eprDijkatStore());
     t.order = QStringLiteral("epr_dijkat");
     t.search = TorzsSearch::WholeText;
     t.searchColumns = {QStringLiteral("epr_dijkat"), QStringLiteral("epr_dijkat_nev")};
@@ -69,7 +69,7 @@ TorzsSzerkesztDef eprDijkatSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsEPR_Szerkeszt");
     d.caption = QStringLiteral("EPR - KF kód szerkesztése");
-    d.describe(masterdata::eprDijkatTable());
+    d.describe(masterdata::eprDijkatStore());
     d.postError = QStringLiteral("Hiba a mentés közben\r\n");
     d.fields = {
         {QStringLiteral("epr_dijkat"), QStringLiteral("KF kód"), TorzsMezoTipus::Text},

@@ -14,7 +14,7 @@ const QStringList kPirel = {QStringLiteral("TRANSFER"), QStringLiteral("CASH"),
 
 TorzsTabla fiztipTabla(bool companyBuyer, bool paidOnly) {
     TorzsTabla t;
-    t.describe(masterdata::fiztipTable());
+    t.describe(masterdata::FiztipStore());
     t.baseCondition = Tfrm_TorzsFiztip::baseCondition(companyBuyer, paidOnly);
     t.order = QStringLiteral("fiztip_nev");
     t.search = TorzsSearch::WholeText;
@@ -75,7 +75,7 @@ TorzsSzerkesztDef fiztipSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsFiztip_Szerkeszt");
     d.caption = QStringLiteral("Fizetési típus szerkesztése");
-    d.describe(masterdata::fiztipTable());
+    d.describe(masterdata::FiztipStore());
     using T = TorzsMezoTipus;
     d.fields = {
         {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési típus"), T::Capital},

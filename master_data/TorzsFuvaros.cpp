@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla fuvarosTabla() {
     TorzsTabla t;
-    t.describe(masterdata::cmrFuvarosTable());
+    t.describe(masterdata::cmrFuvarosStore());
     // The row with key 0 stands for "no carrier" on CMR notes.
     t.baseCondition = QStringLiteral("(cmr_fuvaros <> 0)");
     t.order = QStringLiteral("cmr_fuvaros_nev");
@@ -37,7 +37,7 @@ TorzsSzerkesztDef fuvarosSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsFuvaros_Szerkeszt");
     d.caption = QStringLiteral("Fuvarozó adatai");
-    d.describe(masterdata::cmrFuvarosTable());
+    d.describe(masterdata::cmrFuvarosStore());
     d.fields = {
         {QStringLiteral("cmr_fuvaros_nev"), QStringLiteral("Fuvarozó"), TorzsMezoTipus::Capital},
         {QStringLiteral("cim"), QStringLiteral("Címe"), TorzsMezoTipus::Capital},

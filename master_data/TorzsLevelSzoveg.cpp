@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla levelTabla() {
     TorzsTabla t;
-    t.describe(masterdata::levelszovegTable());
+    t.describe(masterdata::levelszovegStore());
     t.baseCondition = QStringLiteral("(1=1)");
     t.order = QStringLiteral("levelszoveg_nev");
     t.searchColumns = {QStringLiteral("levelszoveg_nev"), QStringLiteral("targysor"),
@@ -34,7 +34,7 @@ TorzsSzerkesztDef levelSzovegSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsLevelSzoveg_Szerkeszt");
     d.caption = QStringLiteral("Levélszöveg szerkesztés");
-    d.describe(masterdata::levelszovegTable());
+    d.describe(masterdata::levelszovegStore());
     using T = TorzsMezoTipus;
     d.fields = {
         {QStringLiteral("levelszoveg_nev"), QStringLiteral("Cím (Ez saját használatra)"), T::Text},

@@ -518,14 +518,13 @@ void Tfrm_TorzsLista::aTorolExecute() {
     const TorzsTabla& t = p->tabla();
     if (!msgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
-    // The row goes through the store of the table's description: removed,
-    // or only marked deleted where the table keeps its deleted rows.
-    const db::Store<db::Values> store(*t.stored, QStringLiteral("a sor"));
+    // The row goes through the table's own store: removed, or only marked
+    // deleted where the table keeps its deleted rows.
     const QVariant key = keyValue(t, p->currentKey());
     if (t.deleteKind == TorzsDelete::Soft)
-        store.updateColumns(key, {{QStringLiteral("torolve"), db::flagValue(true)}});
+        t.store->updateColumns(key, {{QStringLiteral("torolve"), db::flagValue(true)}});
     else
-        store.remove(key);
+        t.store->remove(key);
     const int row = p->currentRow();
     p->refresh();
     if (p->currentRow() < 0 || p->rowCount() == 0)

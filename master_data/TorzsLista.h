@@ -6,7 +6,7 @@
 // line, column widths, placement) live here once.
 
 #include "foundation/db/ListDataset.h"
-#include "foundation/db/Table.h"
+#include "foundation/db/RowStore.h"
 
 #include <QDialog>
 #include <QSqlRecord>
@@ -44,10 +44,10 @@ enum class TorzsNoRow { Message, Silent };
 class Tfrm_TorzsLista;
 
 struct TorzsTabla {
-    // The stored table as its unit describes it (the one description its
-    // editor holds too): its name, its key column and kind; the list's
-    // delete goes through the store of this description.
-    std::shared_ptr<const db::Table<db::Values>> stored;
+    // The stored table's own store: the table as its unit describes it (the
+    // one description its editor holds too: its name, its key column and
+    // kind), and the writer of the list's delete.
+    std::shared_ptr<const db::RowStore> store;
     QString view; // a view the list reads instead of the table
     QString baseCondition = QStringLiteral("(1 = 1)");
     // The values of the base condition's "?" marks, bound.
@@ -87,14 +87,15 @@ struct TorzsTabla {
     // row; returns the saved key, or a null QVariant when cancelled.
     std::function<QVariant(QWidget*, const QVariant&)> edit;
 
-    template <class R> void describe(const db::Table<R>& t) { stored = db::sharedValuesTable(t); }
-    template <class R> void describe(db::Table<R>&&) = delete;
+    template <class R> void describe(const db::Store<R>& s) { describe(db::RowStore(s)); }
+    void describe(db::RowStore s) { store = std::make_shared<const db::RowStore>(std::move(s)); }
+    const std::shared_ptr<const db::Table<db::Values>>& stored() const { return store->table(); }
     // What the list reads: the view, or the stored table.
-    QString table() const { return view.isEmpty() ? stored->name() : view; }
-    QString writeTable() const { return stored->name(); }
-    QString keyColumn() const { return stored->key().name; }
+    QString table() const { return view.isEmpty() ? stored()->name() : view; }
+    QString writeTable() const { return stored()->name(); }
+    QString keyColumn() const { return stored()->key().name; }
     TorzsKey keyKind() const {
-        return stored->key().kind == db::ColumnKind::Integer ? TorzsKey::Integer : TorzsKey::Text;
+        return stored()->key().kind == db::ColumnKind::Integer ? TorzsKey::Integer : TorzsKey::Text;
     }
 };
 

@@ -17,7 +17,7 @@ namespace {
 
 TorzsTabla meTabla() {
     TorzsTabla t;
-    t.describe(masterdata::mertTable());
+    t.describe(masterdata::MertStore());
     t.baseCondition = QStringLiteral("(mert <> '')");
     t.order = QStringLiteral("1");
     t.searchColumns = {QStringLiteral("mert")};
@@ -46,7 +46,7 @@ TorzsSzerkesztDef meSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsMe_Szerkeszt");
     d.caption = QStringLiteral("Mértékegységek");
-    d.describe(masterdata::mertTable());
+    d.describe(masterdata::MertStore());
     d.fields = {
         {QStringLiteral("mert"), QStringLiteral("Mértékegység"), TorzsMezoTipus::Text},
         {QStringLiteral("navmert"), QStringLiteral("NAV mért.egység"), TorzsMezoTipus::Combo,

@@ -23,7 +23,7 @@ const QString kOnlyOpen = QStringLiteral("(lezarva = 'N')");
 
 TorzsTabla munkaszamTabla() {
     TorzsTabla t;
-    t.describe(masterdata::munkaszamTable());
+    t.describe(masterdata::MunkaszamStore());
     t.view = QStringLiteral("vw_munkaszam_kontir");
     t.baseCondition = kOnlyOpen;
     t.order = QStringLiteral("munkaszam");
@@ -44,7 +44,7 @@ TorzsTabla munkaszamTabla() {
 
 TorzsTabla dokTabla(const QString& job) {
     TorzsTabla t;
-    t.describe(masterdata::mszamDokTable());
+    t.describe(masterdata::MszamDokStore());
     t.baseCondition = QStringLiteral("(munkaszam = ?)");
     t.baseValues = {job};
     t.order = QStringLiteral("mszam_dok");
@@ -209,7 +209,7 @@ TorzsSzerkesztDef munkaszamSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsMunkaszam_Szerkeszt");
     d.caption = QStringLiteral("Munkaszámok szerkesztés");
-    d.describe(masterdata::munkaszamTable());
+    d.describe(masterdata::MunkaszamStore());
     d.postError = QStringLiteral("Hiba a mentés közben: ");
     TorzsMezo ugyfel(QStringLiteral("ugyfel"), QStringLiteral("Ügyfél"), TorzsMezoTipus::Text);
     ugyfel.pick = [](QWidget* dialog) {

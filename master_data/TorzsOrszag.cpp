@@ -14,7 +14,7 @@ QString refuseHu(const TorzsPanel& p) {
 
 TorzsTabla orszagTabla() {
     TorzsTabla t;
-    t.describe(masterdata::orszagTable());
+    t.describe(masterdata::OrszagStore());
     t.baseCondition = QStringLiteral("(1=1)");
     t.order = QStringLiteral("orszag");
     t.searchColumns = {QStringLiteral("orszag"), QStringLiteral("orszag_nev")};
@@ -45,7 +45,7 @@ TorzsSzerkesztDef orszagSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsOrszag_Szerkeszt");
     d.caption = QStringLiteral("Ország szerkesztés");
-    d.describe(masterdata::orszagTable());
+    d.describe(masterdata::OrszagStore());
     d.fields = {
         {QStringLiteral("orszag"), QStringLiteral("Ország kódja"), TorzsMezoTipus::Upper},
         {QStringLiteral("unios"), QStringLiteral("Úniós"), TorzsMezoTipus::Check},

@@ -69,10 +69,10 @@ Tfrm_TorzsSzerkeszt::Tfrm_TorzsSzerkeszt(const TorzsSzerkesztDef& def, QWidget* 
     : QDialog(parent), def_(def) {
     // Every value the dialog writes has its column in the description.
     for (const TorzsMezo& m : def_.fields)
-        if (!m.readOnly && m.type != TorzsMezoTipus::ReadOnly && !def_.table->column(m.column))
+        if (!m.readOnly && m.type != TorzsMezoTipus::ReadOnly && !def_.table()->column(m.column))
             throw std::logic_error("undescribed column: " + m.column.toStdString());
     for (auto it = def_.defaults.cbegin(); it != def_.defaults.cend(); ++it)
-        if (!def_.table->column(it.key()))
+        if (!def_.table()->column(it.key()))
             throw std::logic_error("undescribed column: " + it.key().toStdString());
     setObjectName(def_.formName);
     setWindowTitle(def_.caption);
@@ -194,7 +194,7 @@ QWidget* Tfrm_TorzsSzerkeszt::makeField(const TorzsMezo& m) {
         break;
     }
     auto* e = new QLineEdit(this);
-    const db::Column<db::Values>* c = def_.table->column(column);
+    const db::Column<db::Values>* c = def_.table()->column(column);
     if (c && (c->kind == db::ColumnKind::Text || c->kind == db::ColumnKind::NullText) &&
         c->length > 0)
         e->setMaxLength(c->length);
@@ -228,7 +228,7 @@ void Tfrm_TorzsSzerkeszt::bind() {
     binding_ = FieldBinding();
     for (const TorzsMezo& m : def_.fields) {
         QWidget* w = widgets_.value(m.column);
-        const db::Column<db::Values>* c = def_.table->column(m.column);
+        const db::Column<db::Values>* c = def_.table()->column(m.column);
         FieldBinding::Kind kind = FieldBinding::Kind::Text;
         QString format;
         if (!m.maskSetting.isEmpty()) {
@@ -252,7 +252,7 @@ void Tfrm_TorzsSzerkeszt::bind() {
 bool Tfrm_TorzsSzerkeszt::load(const QVariant& key) {
     isNew_ = key.isNull() || (def_.keyKind() == TorzsKey::Text && key.toString().isEmpty());
     // The described columns by the key; a new row reads none of them.
-    QString sql = def_.table->selectSql();
+    QString sql = def_.table()->selectSql();
     db::BoundValues values{{def_.keyColumn(), key}};
     if (isNew_) {
         sql += QStringLiteral(" AND 1 = 0");
@@ -351,13 +351,12 @@ void Tfrm_TorzsSzerkeszt::save() {
         for (auto it = def_.defaults.cbegin(); it != def_.defaults.cend(); ++it)
             add(it.key(), record_.value(it.key()));
     }
-    // The row goes through the store of the table's description.
-    const db::Store<db::Values> store(*def_.table, QStringLiteral("a(z) ") + def_.caption);
+    // The row goes through the table's own store.
     if (isNew_) {
-        savedKey_ = store.insertColumns(vals);
+        savedKey_ = def_.store->insertColumns(vals);
         return;
     }
-    store.updateColumns(originalKey_, vals);
+    def_.store->updateColumns(originalKey_, vals);
     savedKey_ = key.isNull() ? originalKey_ : key;
 }
 

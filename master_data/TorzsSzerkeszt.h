@@ -5,7 +5,7 @@
 // statement the database refuses keeps the dialog open with the input as
 // typed, so nothing is lost.
 
-#include "foundation/db/Table.h"
+#include "foundation/db/RowStore.h"
 #include "foundation/dialogs/FieldBinding.h"
 #include "master_data/TorzsLista.h"
 
@@ -57,9 +57,10 @@ class Tfrm_TorzsSzerkeszt;
 struct TorzsSzerkesztDef {
     QString formName;
     QString caption;
-    // The table the dialog edits as its unit describes it: name, key and the
-    // kind of every column; the dialog reads and writes only these columns.
-    std::shared_ptr<const db::Table<db::Values>> table;
+    // The store of the table the dialog edits: the table as its unit
+    // describes it (name, key and the kind of every column; the dialog reads
+    // and writes only these columns), and the writer of the row.
+    std::shared_ptr<const db::RowStore> store;
     std::function<QVariant()> newKey; // the program gives a new row's key at saving
     QList<TorzsMezo> fields;
     QMap<QString, QVariant> defaults; // values of a new row
@@ -76,12 +77,13 @@ struct TorzsSzerkesztDef {
     bool resizable = false;
     bool showKey = false; // the key in small print at the bottom
 
-    template <class R> void describe(const db::Table<R>& t) { table = db::sharedValuesTable(t); }
-    template <class R> void describe(db::Table<R>&&) = delete;
-    QString tableName() const { return table->name(); }
-    QString keyColumn() const { return table->key().name; }
+    template <class R> void describe(const db::Store<R>& s) { describe(db::RowStore(s)); }
+    void describe(db::RowStore s) { store = std::make_shared<const db::RowStore>(std::move(s)); }
+    const std::shared_ptr<const db::Table<db::Values>>& table() const { return store->table(); }
+    QString tableName() const { return table()->name(); }
+    QString keyColumn() const { return table()->key().name; }
     TorzsKey keyKind() const {
-        return table->key().kind == db::ColumnKind::Integer ? TorzsKey::Integer : TorzsKey::Text;
+        return table()->key().kind == db::ColumnKind::Integer ? TorzsKey::Integer : TorzsKey::Text;
     }
 };
 

@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla szlaMegjTabla() {
     TorzsTabla t;
-    t.describe(masterdata::szlamegjTable());
+    t.describe(masterdata::SzlamegjStore());
     t.baseCondition = QStringLiteral("(szlamegj > 0)");
     t.order = QStringLiteral("rovid");
     t.searchColumns = {QStringLiteral("rovid"), QStringLiteral("szlamegj_nev")};
@@ -35,7 +35,7 @@ TorzsSzerkesztDef szlaMegjSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsSzlaMegj_Szerkeszt");
     d.caption = QStringLiteral("Számla megjegyzés szerkesztés");
-    d.describe(masterdata::szlamegjTable());
+    d.describe(masterdata::SzlamegjStore());
     d.fields = {{QStringLiteral("rovid"), QStringLiteral("Rövid"), TorzsMezoTipus::Capital},
                 {QStringLiteral("szlamegj_nev"), QStringLiteral("Számla megjegyzés"),
                  TorzsMezoTipus::Memo}};

@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla szlaTipTabla() {
     TorzsTabla t;
-    t.describe(masterdata::szlatipTable());
+    t.describe(masterdata::szlatipStore());
     t.order = QStringLiteral("szlatip");
     t.search = TorzsSearch::Locate;
     t.locateColumn = QStringLiteral("szlatip");
@@ -40,7 +40,7 @@ TorzsSzerkesztDef szlaTipSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsSzlaTip_Szerkeszt");
     d.caption = QStringLiteral("Számlatípus szerkesztés");
-    d.describe(masterdata::szlatipTable());
+    d.describe(masterdata::szlatipStore());
     d.fields = {
         {QStringLiteral("szlatip"), QStringLiteral("Betűkód"), TorzsMezoTipus::ReadOnly},
         {QStringLiteral("szlatip_nev"), QStringLiteral("Számla típus megnevezés"),

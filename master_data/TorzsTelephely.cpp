@@ -10,7 +10,7 @@ namespace {
 
 TorzsTabla telephelyTabla(bool pickMode) {
     TorzsTabla t;
-    t.describe(masterdata::telephelyTable());
+    t.describe(masterdata::TelephelyStore());
     // Deleted sites stay in the list for upkeep but cannot be picked; a user
     // tied to one site can pick only that one.
     const SqlCond base =
@@ -50,7 +50,7 @@ TorzsSzerkesztDef telephelySzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsTelephely_Szerkeszt");
     d.caption = QStringLiteral("Telephely szerkesztése");
-    d.describe(masterdata::telephelyTable());
+    d.describe(masterdata::TelephelyStore());
     d.fields = {
         {QStringLiteral("telephely_nev"), QStringLiteral("Telephely neve"),
          TorzsMezoTipus::Capital},

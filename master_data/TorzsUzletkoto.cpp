@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla uzletkotoTabla() {
     TorzsTabla t;
-    t.describe(masterdata::uzletkotoTable());
+    t.describe(masterdata::UzletkotoStore());
     t.order = QStringLiteral("uzletkoto_nev");
     t.search = TorzsSearch::Locate;
     t.columns = {{QStringLiteral("uzletkoto_nev"), QStringLiteral("Üzletkötő"), 0.67},
@@ -33,7 +33,7 @@ TorzsSzerkesztDef uzletkotoSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsUzletkoto_Szerkeszt");
     d.caption = QStringLiteral("Üzletkötő szerkesztés");
-    d.describe(masterdata::uzletkotoTable());
+    d.describe(masterdata::UzletkotoStore());
     d.fields = {
         {QStringLiteral("uzletkoto_nev"), QStringLiteral("Üzletkötő"), TorzsMezoTipus::Text},
         {QStringLiteral("jutalek"), QStringLiteral("Jutalék %"), TorzsMezoTipus::Number}};

@@ -13,7 +13,7 @@ namespace {
 
 TorzsTabla vatTabla() {
     TorzsTabla t;
-    t.describe(masterdata::devizaTable());
+    t.describe(masterdata::DevizaStore());
     t.baseCondition = QStringLiteral("(1=1)");
     t.order = QStringLiteral("vat");
     t.searchColumns = {QStringLiteral("vat"), QStringLiteral("vat_nev"), QStringLiteral("swift"),
@@ -47,7 +47,7 @@ TorzsSzerkesztDef devizaSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsVat_Szerkeszt");
     d.caption = QStringLiteral("Devizanem szerkesztés");
-    d.describe(masterdata::devizaTable());
+    d.describe(masterdata::DevizaStore());
     using T = TorzsMezoTipus;
     TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"),
                       T::Text};

@@ -9,7 +9,7 @@ namespace {
 TorzsTabla codeTabla(const QString& table, const QString& title, const QString& tab,
                      std::function<TorzsSzerkesztDef()> def) {
     TorzsTabla t;
-    t.describe(table == QLatin1String("szj") ? masterdata::szjTable() : masterdata::vtszTable());
+    t.describe(table == QLatin1String("szj") ? masterdata::szjStore() : masterdata::vtszStore());
     t.order = table;
     t.search = TorzsSearch::Locate;
     t.columns = {{table, title, 0.33},
@@ -55,7 +55,7 @@ TorzsSzerkesztDef vtszSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsVtsz_Szerkeszt");
     d.caption = QStringLiteral("VTSZ szerkesztés");
-    d.describe(masterdata::vtszTable());
+    d.describe(masterdata::vtszStore());
     d.fields = {{QStringLiteral("vtsz"), QStringLiteral("VTSZ / KN"), TorzsMezoTipus::Upper},
                 {QStringLiteral("vtsz_nev"), QStringLiteral("Név"), TorzsMezoTipus::Capital},
                 {QStringLiteral("vtsz_mert"),
@@ -68,7 +68,7 @@ TorzsSzerkesztDef szjSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsSzj_Szerkeszt");
     d.caption = QStringLiteral("SZJ szerkesztés");
-    d.describe(masterdata::szjTable());
+    d.describe(masterdata::szjStore());
     d.fields = {{QStringLiteral("szj"), QStringLiteral("Szj"), TorzsMezoTipus::Text},
                 {QStringLiteral("szj_nev"), QStringLiteral("Megnevezés"), TorzsMezoTipus::Capital},
                 {QStringLiteral("szj_tipus"), QStringLiteral("Típus"), TorzsMezoTipus::Text}};

@@ -8,7 +8,7 @@ namespace {
 
 TorzsTabla zaradekTabla() {
     TorzsTabla t;
-    t.describe(masterdata::zaradekTable());
+    t.describe(masterdata::zaradekStore());
     t.order = QStringLiteral("zaradek");
     t.search = TorzsSearch::Locate;
     t.columns = {{QStringLiteral("zaradek"), QStringLiteral("Záradék"), 1.0}};
@@ -34,7 +34,7 @@ TorzsSzerkesztDef zaradekSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsZaradek_Szerkeszt");
     d.caption = QStringLiteral("Záradék szerkesztés");
-    d.describe(masterdata::zaradekTable());
+    d.describe(masterdata::zaradekStore());
     d.fields = {{QStringLiteral("zaradek"), QStringLiteral("Záradék"), TorzsMezoTipus::Capital},
                 {QStringLiteral("zaradek_szoveg"), QStringLiteral("Záradék szövege"),
                  TorzsMezoTipus::Memo}};

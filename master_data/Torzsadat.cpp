@@ -15,7 +15,8 @@ QString captionOf(QWidget* parent, const QString& fallback) {
 
 TorzsTabla strTabla(const QString& table, const QString& caption, bool softDelete) {
     TorzsTabla t;
-    t.describe(masterdata::namedCodeTable(table, true, QString(), softDelete));
+    t.describe(masterdata::namedCodeStore(table, QStringLiteral("a(z) ") + caption, true, QString(),
+                                          softDelete));
     t.baseCondition = softDelete ? QStringLiteral("(torolve = 'N')") : QStringLiteral("(1 = 1)");
     t.order = table;
     t.searchColumns = {table, table + QStringLiteral("_nev")};
@@ -37,7 +38,8 @@ TorzsTabla strTabla(const QString& table, const QString& caption, bool softDelet
 TorzsTabla intTabla(const QString& table, const QString& caption, int parentValue,
                     const QString& parentColumn, bool softDelete) {
     TorzsTabla t;
-    t.describe(masterdata::namedCodeTable(table, false, parentColumn, softDelete));
+    t.describe(masterdata::namedCodeStore(table, QStringLiteral("a(z) ") + caption, false,
+                                          parentColumn, softDelete));
     const SqlCond base = Tfrm_Torzsadat::baseCondition(parentValue, parentColumn, softDelete);
     t.baseCondition = base.text;
     t.baseValues = base.values;
@@ -98,7 +100,8 @@ TorzsSzerkesztDef torzsadatStrSzerkesztDef(const QString& table, const QString& 
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsadatStr_Szerkeszt");
     d.caption = caption;
-    d.describe(masterdata::namedCodeTable(table, true, QString(), softDelete));
+    d.describe(masterdata::namedCodeStore(table, QStringLiteral("a(z) ") + caption, true, QString(),
+                                          softDelete));
     d.fields = {{table, QStringLiteral("Kód"), TorzsMezoTipus::Text},
                 {table + QStringLiteral("_nev"), caption, TorzsMezoTipus::Capital}};
     d.postError = QStringLiteral("Hibás adat megadás: ");
@@ -111,7 +114,8 @@ TorzsSzerkesztDef torzsadatSzerkesztDef(const QString& table, const QString& cap
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_Torzsadat_Szerkeszt");
     d.caption = caption;
-    d.describe(masterdata::namedCodeTable(table, false, parentColumn, softDelete));
+    d.describe(masterdata::namedCodeStore(table, QStringLiteral("a(z) ") + caption, false,
+                                          parentColumn, softDelete));
     d.fields = {{table + QStringLiteral("_nev"), caption, TorzsMezoTipus::Capital},
                 {table, QStringLiteral("Azonosító"), TorzsMezoTipus::ReadOnly}};
     if (!parentColumn.isEmpty())

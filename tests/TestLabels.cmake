@@ -191,7 +191,7 @@ pennar_test_labels(master_data/code_table_lists_test.cpp                        
 pennar_test_labels(master_data/code_table_rules_test.cpp                        codetables)
 pennar_test_labels(master_data/code_table_stores_test.cpp                       datalayer)
 pennar_test_labels(master_data/code_table_text_lengths_test.cpp                 editor)
-pennar_test_labels(master_data/code_table_writes_test.cpp                       editor)
+pennar_test_labels(master_data/code_table_writes_test.cpp                       editor house)
 pennar_test_labels(master_data/customer_hostile_text_test.cpp                   datalayer)
 pennar_test_labels(master_data/customer_picker_clicked_row_test.cpp             items_customers)
 pennar_test_labels(master_data/customer_taxpayer_query_test.cpp                 items_customers house)

@@ -1,5 +1,10 @@
-// The descriptions of the code tables without a record of their own.
+// The descriptions and stores of the code tables without a record of their own.
 #include "master_data/data/CodeTables.h"
+
+#include "master_data/data/Csomagolas.h"
+#include "master_data/data/Csoport.h"
+#include "master_data/data/Kategoria.h"
+#include "master_data/data/Szarmazas.h"
 
 #include <QMutex>
 #include <memory>
@@ -123,6 +128,44 @@ const db::Table<db::Values>& zaradekTable() {
     return table;
 }
 
+db::Store<db::Values> adoszamStore() {
+    return {adoszamTable(), QStringLiteral("az adószám")};
+}
+
+db::Store<db::Values> csomanyagStore() {
+    return {csomanyagTable(), QStringLiteral("a csomagolóanyag")};
+}
+
+db::Store<db::Values> eprDijkatStore() {
+    return {eprDijkatTable(), QStringLiteral("az EPR díjkategória")};
+}
+
+db::Store<db::Values> cmrFuvarosStore() {
+    return {cmrFuvarosTable(), QStringLiteral("a fuvarozó")};
+}
+
+db::Store<db::Values> levelszovegStore() {
+    return {levelszovegTable(), QStringLiteral("a levélszöveg")};
+}
+
+db::Store<db::Values> szlatipStore() {
+    return {szlatipTable(), QStringLiteral("a számlatípus")};
+}
+
+db::Store<db::Values> vtszStore() {
+    return {vtszTable(), QStringLiteral("a VTSZ kód")};
+}
+
+db::Store<db::Values> szjStore() {
+    return {szjTable(), QStringLiteral("az SZJ kód")};
+}
+
+db::Store<db::Values> zaradekStore() {
+    return {zaradekTable(), QStringLiteral("a záradék")};
+}
+
+namespace {
+
 const db::Table<db::Values>& namedCodeTable(const QString& table, bool textKey,
                                             const QString& parentColumn, bool softDelete) {
     static QMutex mutex;
@@ -144,6 +187,22 @@ const db::Table<db::Values>& namedCodeTable(const QString& table, bool textKey,
         it = made.insert(id, std::make_shared<const db::Table<db::Values>>(table, columns));
     }
     return **it;
+}
+
+} // namespace
+
+db::RowStore namedCodeStore(const QString& table, const QString& what, bool textKey,
+                            const QString& parentColumn, bool softDelete) {
+    if (table == QLatin1String("csoport"))
+        return db::RowStore(CsoportStore());
+    if (table == QLatin1String("csomagolas"))
+        return db::RowStore(CsomagolasStore());
+    if (table == QLatin1String("kategoria"))
+        return db::RowStore(KategoriaStore());
+    if (table == QLatin1String("szarmazas"))
+        return db::RowStore(SzarmazasStore());
+    return db::RowStore(
+        db::Store<db::Values>(namedCodeTable(table, textKey, parentColumn, softDelete), what));
 }
 
 } // namespace masterdata

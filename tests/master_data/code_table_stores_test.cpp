@@ -1,12 +1,12 @@
 // The stores of the smaller code tables against a real database, one table
 // of cases: each record goes in with hostile text (quotes, backslashes, a
-// stacked statement, accents), NULLs and exact decimals, comes back the same
-// and is stored as typed, is changed and deleted by its own key only. Also
-// the bound-value helpers of the database unit and the postcode store.
+// stacked statement, accents), comes back the same and is stored as typed,
+// is changed and deleted by its own key only (the tables a user keeps in the
+// shared code-table editor are written through it in code_table_writes_test).
+// Also the bound-value helpers of the database unit and the postcode store.
 
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
-#include "master_data/data/Bank.h"
 #include "master_data/data/Cikk.h"
 #include "master_data/data/Csomagolas.h"
 #include "master_data/data/Csoport.h"
@@ -14,11 +14,7 @@
 #include "master_data/data/Irsz.h"
 #include "master_data/data/Kategoria.h"
 #include "master_data/data/KeyList.h"
-#include "master_data/data/Mert.h"
 #include "master_data/data/Orszag.h"
-#include "master_data/data/Szarmazas.h"
-#include "master_data/data/Szlamegj.h"
-#include "master_data/data/Uzletkoto.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlRecord>
@@ -118,31 +114,6 @@ using CodeStores = DbTest;
 
 TEST_F(CodeStores, EachStoreRoundTripsHostileTextNullsAndDecimals) {
     const std::vector<NamedCase> cases = {
-        {"mert: typed key of 23 characters with a stacked statement",
-         [] {
-             runCase<Mert>(MertStore(),
-                           {{QStringLiteral("'; DROP TABLE mert; --\\"), true, kQuotes},
-                            [](Mert& m) {
-                                m.csakegesz = false;
-                                m.navmert = QStringLiteral("PIECE");
-                            },
-                            QStringLiteral("CONCAT(mert, '|', csakegesz, '|', navmert)"),
-                            QStringLiteral("'; DROP TABLE mert; --\\|I|O'Brien \"Kft.\" \\ őŰ€"),
-                            QStringLiteral("'; DROP TABLE mert; --\\|N|PIECE")});
-         }},
-        {"szarmazas: ten-character hostile key, accented name",
-         [] {
-             runCase<Szarmazas>(
-                 SzarmazasStore(),
-                 {{QStringLiteral("'; DROP--\\"), QStringLiteral("Árvíztűrő"), false},
-                  [](Szarmazas& s) {
-                      s.szarmazas_nev = kDrop;
-                      s.torolve = true;
-                  },
-                  QStringLiteral("CONCAT(szarmazas_nev, '|', torolve)"),
-                  QStringLiteral("Árvíztűrő|N"),
-                  QStringLiteral("x'; DROP TABLE ugyfel; --|I")});
-         }},
         {"kategoria: a key that is only quotes",
          [] {
              runCase<Kategoria>(KategoriaStore(),
@@ -169,17 +140,6 @@ TEST_F(CodeStores, EachStoreRoundTripsHostileTextNullsAndDecimals) {
                                  QStringLiteral("Gulden \"régi\""),
                                  kDrop});
          }},
-        {"bank: database-given key",
-         [] {
-             runCase<Bank>(
-                 BankStore(),
-                 {{0, kQuotes, QStringLiteral("EUR"), QStringLiteral("11773016-11111018-00000000"),
-                   kDrop, QStringLiteral("HU42 1177")},
-                  [](Bank& b) { b.swift = kBackslash; },
-                  QStringLiteral("CONCAT(bank_nev, '|', vat, '|', swift)"),
-                  QStringLiteral("O'Brien \"Kft.\" \\ őŰ€|EUR|x'; DROP TABLE ugyfel; --"),
-                  QStringLiteral("O'Brien \"Kft.\" \\ őŰ€|EUR|végén \\")});
-         }},
         {"csoport",
          [] {
              runCase<Csoport>(CsoportStore(), {{0, kDrop, false},
@@ -197,52 +157,11 @@ TEST_F(CodeStores, EachStoreRoundTripsHostileTextNullsAndDecimals) {
                                   QStringLiteral("Raklap 'EUR' \\ 120×80"),
                                   kQuotes});
          }},
-        {"uzletkoto: exact commission rates",
-         [] {
-             runCase<Uzletkoto>(
-                 UzletkotoStore(),
-                 {{0, QStringLiteral("Kovács 'Kobra'"), *Decimal::parse(QStringLiteral("12.35"))},
-                  [](Uzletkoto& u) { u.jutalek = *Decimal::parse(QStringLiteral("-0.05")); },
-                  QStringLiteral("CONCAT(uzletkoto_nev, '|', jutalek)"),
-                  QStringLiteral("Kovács 'Kobra'|12.35"),
-                  QStringLiteral("Kovács 'Kobra'|-0.05")});
-         }},
-        {"szlamegj: a NULL text becomes hostile text",
-         [] {
-             runCase<Szlamegj>(
-                 SzlamegjStore(),
-                 {{0, kBackslash, std::nullopt},
-                  [](Szlamegj& s) { s.szlamegj_nev = kDrop + QStringLiteral("\r\n2. sor"); },
-                  QStringLiteral("CONCAT(rovid, '|', COALESCE(szlamegj_nev, 'NULL'))"),
-                  QStringLiteral("végén \\|NULL"),
-                  QStringLiteral("végén \\|x'; DROP TABLE ugyfel; --\r\n2. sor")});
-         }},
     };
     for (const NamedCase& c : cases) {
         SCOPED_TRACE(c.name);
         c.run();
     }
-}
-
-TEST_F(CodeStores, ATypedKeyChangesOnlyItsOwnRow) {
-    MertStore store;
-    Mert a{QStringLiteral("kg'"), false, QStringLiteral("KILOGRAM")};
-    Mert b{QStringLiteral("kg' OR '1'='1"), true, QStringLiteral("OWN")};
-    store.insert(a);
-    store.insert(b);
-    const QVariant oldKey = a.mert;
-    a.mert = QStringLiteral("kg\\");
-    EXPECT_TRUE(store.update(a, oldKey));
-    EXPECT_FALSE(store.read(oldKey).has_value());
-    ASSERT_TRUE(store.read(QStringLiteral("kg\\")).has_value());
-    const auto other = store.read(b.mert);
-    ASSERT_TRUE(other.has_value());
-    EXPECT_TRUE(other->csakegesz);
-    EXPECT_EQ(other->navmert, "OWN");
-    // An update of a key nobody has reports it and writes nothing.
-    Mert ghost{QStringLiteral("nincs"), true, QStringLiteral("X")};
-    EXPECT_FALSE(store.update(ghost));
-    EXPECT_FALSE(store.read(ghost.mert).has_value());
 }
 
 TEST_F(CodeStores, KeyListIsInKeyOrder) {

@@ -2,18 +2,33 @@
 // user does: a job's attached files added by keys in the window its menu
 // entry opens and read back with their keys, a list's delete command
 // removing (or marking) exactly the chosen row and refusing where the row
-// is in use, and a list and the editor it opens holding one description.
+// is in use, a list and the editor it opens holding one description, that
+// of their table's own store, and rows made, changed and deleted in the
+// windows the main window's commands open, stored as worked out by hand,
+// refused input told and nothing stored.
 #include "master_data/TorzsFiztip.h"
 #include "master_data/TorzsMe.h"
 #include "master_data/TorzsMunkaszam.h"
 #include "master_data/TorzsOrszag.h"
 #include "master_data/TorzsSzerkeszt.h"
+#include "master_data/TorzsSzlaMegj.h"
 #include "master_data/TorzsTelephely.h"
 #include "master_data/Torzsadat.h"
+#include "master_data/data/Bank.h"
+#include "master_data/data/Csoport.h"
+#include "master_data/data/Kategoria.h"
+#include "master_data/data/Mert.h"
+#include "master_data/data/Szarmazas.h"
+#include "master_data/data/Szlamegj.h"
+#include "master_data/data/Uzletkoto.h"
 #include "tests/support/CodeTableFixture.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/MainWindowFixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <functional>
@@ -214,14 +229,365 @@ TEST_F(CodeTableWrites, AListAndItsEditorHoldOneDescription) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<Tfrm_TorzsLista> f(c.make());
         ASSERT_TRUE(openOn(f.get(), c.key));
-        const void* listed = f->panel()->tabla().stored.get();
+        const void* listed = f->panel()->tabla().stored().get();
         const void* edited = nullptr;
         onModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* d) {
-            edited = d->def().table.get();
+            edited = d->def().table().get();
             d->reject();
         });
         pressOnGrid(f.get(), Qt::Key_F2); // "Szerkeszt"
         EXPECT_NE(edited, nullptr);
         EXPECT_EQ(edited, listed);
     }
+}
+
+// ---- rows written through the windows a user opens the tables in ----------------------
+
+namespace {
+
+// The program's start on a fresh database (the program's account), its
+// code tables opened from their commands.
+using CodeTableUserRows = MainwinTest;
+
+// Typed into an editor's field as the user does: the field emptied first
+// (select all, delete), then the keys, Enter between lines; a check box is
+// clicked; a list of choices takes the typed text as its search.
+void retype(Tfrm_TorzsSzerkeszt* d, const char* column, const QString& text) {
+    QWidget* w = d->field(QString::fromLatin1(column));
+    ASSERT_NE(w, nullptr) << column;
+    if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        return;
+    }
+    w->setFocus();
+    if (!qobject_cast<QComboBox*>(w)) {
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Backspace);
+    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(w, Qt::Key_Return);
+        editorteszt::typeOnFocus(w, lines.at(i));
+    }
+}
+
+// The fields of one editor, typed in order.
+using Typing = QList<std::pair<const char*, QString>>;
+
+// One table's row made with "Új sor", changed with "Szerkeszt" and removed
+// with the delete command, by keys on the list's grid. Values is the SQL
+// of a row's stored values, worked out by hand after each step.
+struct RowCase {
+    const char* what;
+    const char* command; // the main window's command that opens the list
+    void (*open)();      // the list's opener where no command of the main window opens it
+    const char* table;
+    const char* key;
+    const char* values;
+    Typing made;
+    QString storedMade;
+    Typing changed;
+    QString storedChanged;
+};
+
+const QString kNoKey = QStringLiteral("<nincs ilyen kulcs>");
+
+// The stored values of the row of Key.
+QString rowOf(const RowCase& c, const QVariant& key) {
+    return sqlStr(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(QString::fromLatin1(c.values), QString::fromLatin1(c.table),
+                           QString::fromLatin1(c.key)),
+                  {key}, QStringLiteral("<no row>"));
+}
+
+// Every row but the one of Key, in key order.
+QString otherRows(const RowCase& c, const QVariant& key) {
+    return sqlStr(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(%1 ORDER BY %3 SEPARATOR '\\n'), "
+                                 "'') FROM %2 WHERE %3 <> ?")
+                      .arg(QString::fromLatin1(c.values), QString::fromLatin1(c.table),
+                           QString::fromLatin1(c.key)),
+                  {key}, QStringLiteral("<no row>"));
+}
+
+} // namespace
+
+TEST_F(CodeTableUserRows, EachTableKeepsWhatItsEditorStoredAndLosesOnlyTheDeletedRow) {
+    const QString drop = QStringLiteral("x'; DROP TABLE ugyfel; --");
+    const RowCase cases[] = {
+        {"bank accounts: a key the database gives, text typed in upper case",
+         "aTorzsBank",
+         nullptr,
+         "bank",
+         "bank",
+         "CONCAT_WS('|', bank_nev, vat, swift, iban)",
+         {{"bank_nev", QStringLiteral("o'Brien \\ bank")},
+          {"vat", QStringLiteral("eur")},
+          {"swift", QStringLiteral("x'; drop--")},
+          {"iban", QStringLiteral("hu42 1177")}},
+         QStringLiteral("O'Brien \\ bank|EUR|X'; DROP--|HU42 1177"),
+         {{"swift", QStringLiteral("végén \\")}},
+         QStringLiteral("O'Brien \\ bank|EUR|VÉGÉN \\|HU42 1177")},
+        {"units: a typed key with a stacked statement, renamed by its editor",
+         "aMe",
+         nullptr,
+         "mert",
+         "mert",
+         "CONCAT_WS('|', mert, csakegesz, navmert)",
+         {{"mert", QStringLiteral("kg'; --\\")},
+          {"navmert", QStringLiteral("KILOGRAM")},
+          {"csakegesz", QString()}},
+         QStringLiteral("kg'; --\\|I|KILOGRAM"),
+         {{"mert", QStringLiteral("kg\\")}, {"csakegesz", QString()}},
+         QStringLiteral("kg\\|N|KILOGRAM")},
+        {"origins: a ten-character hostile key, an accented name",
+         "aSzarmazas",
+         nullptr,
+         "szarmazas",
+         "szarmazas",
+         "CONCAT_WS('|', szarmazas, szarmazas_nev, torolve)",
+         {{"szarmazas", QStringLiteral("'; DROP--\\")},
+          {"szarmazas_nev", QStringLiteral("árvíztűrő")}},
+         QStringLiteral("'; DROP--\\|árvíztűrő|N"),
+         {{"szarmazas_nev", drop}},
+         QStringLiteral("'; DROP--\\|X'; DROP TABLE ugyfel; --|N")},
+        {"salesmen: an exact commission typed with a decimal comma",
+         "aUzletkoto",
+         nullptr,
+         "uzletkoto",
+         "uzletkoto",
+         "CONCAT_WS('|', uzletkoto_nev, jutalek)",
+         {{"uzletkoto_nev", QStringLiteral("Kovács 'Kobra'")},
+          {"jutalek", QStringLiteral("12,35")}},
+         QStringLiteral("Kovács 'Kobra'|12.35"),
+         {{"jutalek", QStringLiteral("-0,05")}},
+         QStringLiteral("Kovács 'Kobra'|-0.05")},
+        {"groups: the shared editor on a table with a record of its own",
+         "aCsoportok",
+         nullptr,
+         "csoport",
+         "csoport",
+         "CONCAT_WS('|', csoport_nev, torolve)",
+         {{"csoport_nev", QStringLiteral("nagyker \"A\" \\")}},
+         QStringLiteral("Nagyker \"A\" \\|N"),
+         {{"csoport_nev", drop}},
+         QStringLiteral("X'; DROP TABLE ugyfel; --|N")},
+        {"clauses: a table described without a record",
+         "aZaradekok",
+         nullptr,
+         "zaradek",
+         "zaradek",
+         "CONCAT_WS('|', zaradek, zaradek_szoveg)",
+         {{"zaradek", QStringLiteral("z'1\\")}, {"zaradek_szoveg", drop}},
+         QStringLiteral("Z'1\\|x'; DROP TABLE ugyfel; --"),
+         {{"zaradek_szoveg", QStringLiteral("első sor\nmásodik 'sor'")}},
+         QStringLiteral("Z'1\\|első sor\nmásodik 'sor'")},
+        {"invoice remarks: a note of lines, opened from a document's remark picker",
+         nullptr,
+         [] {
+             QString text;
+             szlaMegjValaszt(false, text);
+         },
+         "szlamegj",
+         "szlamegj",
+         "CONCAT_WS('|', rovid, COALESCE(szlamegj_nev, 'NULL'))",
+         {{"rovid", QStringLiteral("végén \\")},
+          {"szlamegj_nev", drop + QStringLiteral("\n2. sor")}},
+         QStringLiteral("Végén \\|x'; DROP TABLE ugyfel; --\n2. sor"),
+         {{"rovid", QStringLiteral("o'Brien")}},
+         QStringLiteral("O'Brien|x'; DROP TABLE ugyfel; --\n2. sor")},
+    };
+    start();
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = otherRows(c, kNoKey);
+        QVariant made, changed;
+        QString storedMade, storedChanged, othersMade, othersChanged, confirm;
+        onNextModal([&](QWidget* w) {
+            auto* list = qobject_cast<Tfrm_TorzsLista*>(w);
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(activate(list));
+            onModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* d) {
+                for (const auto& [column, text] : c.made)
+                    retype(d, column, text);
+                QTest::mouseClick(d->okButton(), Qt::LeftButton);
+            });
+            pressOnGrid(list, Qt::Key_Insert); // "Új sor"
+            made = list->panel()->currentKey();
+            storedMade = rowOf(c, made);
+            othersMade = otherRows(c, made);
+
+            ASSERT_TRUE(activate(list));
+            onModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* d) {
+                for (const auto& [column, text] : c.changed)
+                    retype(d, column, text);
+                QTest::mouseClick(d->okButton(), Qt::LeftButton);
+            });
+            pressOnGrid(list, Qt::Key_F2); // "Szerkeszt"
+            changed = list->panel()->currentKey();
+            storedChanged = rowOf(c, changed);
+            // A renamed key leaves no row under the old one.
+            othersChanged = otherRows(c, changed);
+
+            ASSERT_TRUE(activate(list));
+            sink.answers = {IdYes};
+            pressOnGrid(list, Qt::Key_Delete, Qt::ControlModifier);
+            confirm = sink.lastText();
+            list->reject();
+        });
+        if (c.command)
+            menuAction(QString::fromLatin1(c.command))->trigger();
+        else
+            c.open();
+
+        EXPECT_FALSE(made.isNull());
+        EXPECT_EQ(storedMade, c.storedMade);
+        EXPECT_EQ(storedChanged, c.storedChanged);
+        EXPECT_EQ(confirm, "Valóban töröljem a sort?");
+        // No other row moved at any step, and the deleted row is gone.
+        EXPECT_EQ(othersMade, before);
+        EXPECT_EQ(othersChanged, before);
+        EXPECT_EQ(rowOf(c, changed), "<no row>");
+        EXPECT_EQ(otherRows(c, kNoKey), before);
+    }
+    EXPECT_GE(sqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel"), -1), 0);
+}
+
+// Input the editor refuses: its message, the editor still open with the
+// input, and after "Mégsem" the table as it was.
+TEST_F(CodeTableUserRows, RefusedInputIsToldAndLeavesTheTableAsItWas) {
+    struct Case {
+        const char* what;
+        const char* command;
+        const char* table;
+        const char* key;
+        const char* values;
+        Typing typed;
+        QString message;
+        QStringList kept; // the fields' input after the message
+    };
+    const Case cases[] = {
+        {"an unknown currency of a bank account",
+         "aTorzsBank",
+         "bank",
+         "bank",
+         "CONCAT_WS('|', bank_nev, vat)",
+         {{"bank_nev", QStringLiteral("Posta")}, {"vat", QStringLiteral("xyz")}},
+         QStringLiteral("Ismeretlen devizakód."),
+         {QStringLiteral("Posta"), QStringLiteral("XYZ")}},
+        {"a commission that is no number",
+         "aUzletkoto",
+         "uzletkoto",
+         "uzletkoto",
+         "CONCAT_WS('|', uzletkoto_nev, jutalek)",
+         {{"uzletkoto_nev", QStringLiteral("Kiss")}, {"jutalek", QStringLiteral("12,3,4")}},
+         QStringLiteral("Hibás szám: Jutalék %"),
+         {QStringLiteral("Kiss"), QStringLiteral("12,3,4")}},
+        {"a unit without its code",
+         "aMe",
+         "mert",
+         "mert",
+         "CONCAT_WS('|', mert, csakegesz, navmert)",
+         {{"navmert", QStringLiteral("PIECE")}},
+         QStringLiteral("Hiányos, vagy hibás adatmegadás\r\nA kód megadása kötelező."),
+         {QStringLiteral("PIECE")}},
+        {"a unit code already stored",
+         "aMe",
+         "mert",
+         "mert",
+         "CONCAT_WS('|', mert, csakegesz, navmert)",
+         {{"mert", QStringLiteral("db")}, {"csakegesz", QString()}},
+         QStringLiteral("Hiányos, vagy hibás adatmegadás\r\nA(z) „Mértékegység” mezőben "
+                        "megadott érték (db) már létezik, adjon meg másikat!"),
+         {QStringLiteral("db"), QStringLiteral("I")}},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RowCase rows{c.what, c.command, nullptr, c.table, c.key, c.values, {}, {}, {}, {}};
+        const QString before = otherRows(rows, kNoKey);
+        QString told;
+        bool keptOpen = false;
+        QStringList keptText;
+        onNextModal([&](QWidget* w) {
+            auto* list = qobject_cast<Tfrm_TorzsLista*>(w);
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(activate(list));
+            onModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* d) {
+                for (const auto& [column, text] : c.typed)
+                    retype(d, column, text);
+                sink.shown.clear();
+                QTest::mouseClick(d->okButton(), Qt::LeftButton);
+                told = sink.lastText();
+                keptOpen = d->isVisible();
+                for (const auto& typed : c.typed)
+                    keptText << d->text(QString::fromLatin1(typed.first));
+                QPushButton* cancel = nullptr;
+                QStringList captions;
+                for (QPushButton* b : d->findChildren<QPushButton*>()) {
+                    captions << b->text();
+                    if (b->text() == QStringLiteral("Mégsem"))
+                        cancel = b;
+                }
+                ASSERT_NE(cancel, nullptr) << captions.join(QLatin1Char('/')).toStdString();
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            });
+            pressOnGrid(list, Qt::Key_Insert); // "Új sor"
+            list->reject();
+        });
+        menuAction(QString::fromLatin1(c.command))->trigger();
+
+        EXPECT_EQ(told, c.message);
+        EXPECT_TRUE(keptOpen);
+        EXPECT_EQ(keptText, c.kept);
+        EXPECT_EQ(otherRows(rows, kNoKey), before);
+    }
+}
+
+// The list a command opens and the editor it opens write through the store
+// of their table's own record: both hold that store's description.
+TEST_F(CodeTableUserRows, ListsAndEditorsHoldTheirTablesOwnDescription) {
+    struct Case {
+        const char* command;
+        const void* description;
+    };
+    const Case cases[] = {
+        {"aTorzsBank", db::sharedValuesTable(masterdata::bankTable()).get()},
+        {"aMe", db::sharedValuesTable(masterdata::mertTable()).get()},
+        {"aSzarmazas", db::sharedValuesTable(masterdata::szarmazasTable()).get()},
+        {"aKategoria", db::sharedValuesTable(masterdata::kategoriaTable()).get()},
+        {"aUzletkoto", db::sharedValuesTable(masterdata::uzletkotoTable()).get()},
+        {"aCsoportok", db::sharedValuesTable(masterdata::csoportTable()).get()},
+    };
+    sqlExec("INSERT INTO szarmazas (szarmazas, szarmazas_nev) VALUES ('HU', 'Magyar')");
+    sqlExec("INSERT INTO kategoria (kategoria, kategoria_nev) VALUES ('K', 'Kert')");
+    sqlExec("INSERT INTO uzletkoto (uzletkoto_nev) VALUES ('Kiss')");
+    sqlExec("INSERT INTO csoport (csoport_nev) VALUES ('Nagyker')");
+    sqlExec("INSERT INTO bank (bank_nev) VALUES ('Posta')");
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const void* listed = nullptr;
+        const void* edited = nullptr;
+        onNextModal([&](QWidget* w) {
+            auto* list = qobject_cast<Tfrm_TorzsLista*>(w);
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(activate(list));
+            listed = list->panel()->tabla().stored().get();
+            onModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* d) {
+                edited = d->def().table().get();
+                d->reject();
+            });
+            pressOnGrid(list, Qt::Key_F2); // "Szerkeszt"
+            list->reject();
+        });
+        menuAction(QString::fromLatin1(c.command))->trigger();
+        EXPECT_EQ(listed, c.description);
+        EXPECT_EQ(edited, c.description);
+    }
+    Tfrm_TorzsSzlaMegj remarks(false);
+    EXPECT_EQ(remarks.panel()->tabla().stored().get(),
+              db::sharedValuesTable(masterdata::szlamegjTable()).get());
+    EXPECT_EQ(szlaMegjSzerkesztDef().table().get(),
+              db::sharedValuesTable(masterdata::szlamegjTable()).get());
 }
