@@ -270,7 +270,7 @@ void BM_ScrollPage(benchmark::State& state) {
             state.ResumeTiming();
         }
         ++page;
-        benchmark::DoNotOptimize(d->value(page * d->pageSize(), QStringLiteral("szla")));
+        benchmark::DoNotOptimize(d->value(page * TListPaging{}.pageSize, QStringLiteral("szla")));
     }
     finish(state);
 }

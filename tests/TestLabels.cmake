@@ -9,7 +9,6 @@ pennar_test_labels(cluster/cluster_booking_test.cpp                             
 pennar_test_labels(documents/booking_checks_test.cpp                            documents)
 pennar_test_labels(documents/booking_command_test.cpp                           mainroad)
 pennar_test_labels(documents/booking_header_test.cpp                            speed)
-pennar_test_labels(documents/booking_in_one_call_test.cpp                       speed3)
 pennar_test_labels(documents/booking_lock_order_test.cpp                        speed)
 pennar_test_labels(documents/booking_one_transaction_test.cpp                   speed)
 pennar_test_labels(documents/combined_invoice_test.cpp                          payments)
