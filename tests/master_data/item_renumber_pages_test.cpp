@@ -89,5 +89,7 @@ TEST_F(RenumberPages, ManyItemsAreReadAPageAtATime) {
     EXPECT_EQ(m->index(2, CikkszamJavitModel::kUjOszlop).data().toString(), "UJ-4998");
     frm.Frissit();
     EXPECT_EQ(grid->currentIndex().row(), 2);
+    // Read again from its first page: the end of the list is read when asked.
+    QTRY_COMPARE_WITH_TIMEOUT(m->rowCount(), 5000, 20000);
     EXPECT_EQ(pageReadsOf(m, [m] { m->value(4999, "cikkszam"); }), 1);
 }
