@@ -71,7 +71,6 @@ int runOne(const QString& db, bool walkToo) {
     segedInitFor(dir.path());
     Beall = TBeall{};
     Tfrm_Main w;
-    w.setNoSplash(true);
     if (!w.FormCreate(startArgs(db), QProcessEnvironment::systemEnvironment())) {
         std::fprintf(stderr, "start-up failed on %s\n", qPrintable(db));
         return 1;
