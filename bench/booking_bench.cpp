@@ -4,9 +4,9 @@
 // The floor is the least a document costs the server: one transaction that
 // inserts a header and its 10 lines (one statement) and updates a counter
 // row, into plain copies of the tables (no triggers, no routines). The
-// program measures it, then documents created with 10 lines and booked in
-// the same transaction through the document store (the way the program
-// books what it creates in one go), then the booking of drafts made beforehand,
+// program measures it, then documents created with 10 lines and booked
+// right after through the document store (the way the editor saves and
+// books a document), then the booking of drafts made beforehand,
 // each from 1 and 8 connections at once, and prints documents per second
 // with the ratios to the floor and the errors met (every error counts; the
 // transaction guard's retries do not).
@@ -272,7 +272,8 @@ long createAndBookWork(QSqlDatabase& db, long& errors) {
     const qint64 until = qint64(seconds() * 1e9);
     while (t.nsecsElapsed() < until) {
         try {
-            if (store.createAndBook(newInvoice(n), tenLines(n)) > 0)
+            // As the editor does it: the draft saved, then booked.
+            if (store.book(store.create(newInvoice(n), tenLines(n))))
                 ++n;
             else
                 ++errors;

@@ -44,7 +44,6 @@ std::unique_ptr<Tfrm_Main> startWindow(int large) {
     Beall = TBeall{};
     StartFailed = false;
     auto w = std::make_unique<Tfrm_Main>();
-    w->setNoSplash(true);
     if (!w->FormCreate(args(large), QProcessEnvironment::systemEnvironment()))
         return nullptr;
     w->lists().setDocFilter(ViewSzla, DocFilter::Osszes);

@@ -157,7 +157,6 @@ int main(int argc, char** argv) {
     if (!p.password.isEmpty())
         env.insert(QStringLiteral("PENNAR_DB_PASSWORD"), p.password);
     auto w = std::make_unique<Tfrm_Main>();
-    w->setNoSplash(true);
     if (!w->FormCreate(args, env)) {
         std::fprintf(stderr, "start-up failed\n");
         return 1;

@@ -66,13 +66,13 @@ void BM_ItemPickerScrollPage(benchmark::State& state) {
     frm.open(QString());
     int page = 0;
     for (auto _ : state) {
-        if ((page + 1) * frm.model()->pageSize() >= frm.model()->rowCount()) {
+        if ((page + 1) * TListPaging{}.pageSize >= frm.model()->rowCount()) {
             frm.open(QString());
             page = 0;
         }
         ++page;
         benchmark::DoNotOptimize(
-            frm.model()->value(page * frm.model()->pageSize(), QStringLiteral("cikkszam")));
+            frm.model()->value(page * TListPaging{}.pageSize, QStringLiteral("cikkszam")));
     }
 }
 

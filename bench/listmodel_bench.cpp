@@ -63,14 +63,14 @@ bool waitForCount(TListDataset* d) {
     return d->countExact();
 }
 
-// One database: prints "rows=N walk_ms=W peak_mb=M jump_ms=J reads=R held=H".
+// One database: prints "rows=N walk_ms=W peak_mb=M jump_ms=J reads=R walk_reads=W"
+// (reads: the statements of the jump; walk_reads: those of the walk).
 int runOne(const QString& db, bool walkToo) {
     MsgBoxAnswer boxes{IdNo};
     QTemporaryDir dir;
     segedInitFor(dir.path());
     Beall = TBeall{};
     Tfrm_Main w;
-    w.setNoSplash(true);
     if (!w.FormCreate(startArgs(db), QProcessEnvironment::systemEnvironment())) {
         std::fprintf(stderr, "start-up failed on %s\n", qPrintable(db));
         return 1;
@@ -96,13 +96,15 @@ int runOne(const QString& db, bool walkToo) {
         d->open();
         waitForCount(d);
         g->setFocus();
-        const int before = d->pageReads();
+        int sent = 0;
+        d->onSql = [&sent](const QString&) { ++sent; };
         QElapsedTimer t;
         t.start();
         key(g, Qt::Key_End, Qt::ControlModifier);
         g->viewport()->repaint();
         jumps << double(t.nsecsElapsed()) / 1e6;
-        reads = d->pageReads() - before;
+        d->onSql = nullptr;
+        reads = sent;
     }
     std::sort(jumps.begin(), jumps.end());
 
@@ -116,21 +118,22 @@ int runOne(const QString& db, bool walkToo) {
     d->open();
     waitForCount(d);
     QScrollBar* bar = g->verticalScrollBar();
-    int maxHeld = 0;
+    int walkReads = 0;
+    d->onSql = [&walkReads](const QString&) { ++walkReads; };
     QElapsedTimer walk;
     walk.start();
     for (int v = 0;; v += bar->pageStep()) {
         bar->setValue(qMin(v, bar->maximum()));
         g->viewport()->repaint();
-        maxHeld = qMax(maxHeld, d->heldRows());
         if (v >= bar->maximum())
             break;
     }
     const double walkMs = double(walk.elapsed());
+    d->onSql = nullptr;
     std::printf("rows=%d walk_ms=%.0f peak_mb=%.1f jump_ms=%.2f jump_min_ms=%.2f reads=%d "
-                "held=%d\n",
+                "walk_reads=%d\n",
                 d->totalCount(), walkMs, maxRssMb(), jumps[jumps.size() / 2], jumps.first(), reads,
-                maxHeld);
+                walkReads);
     return 0;
 }
 
@@ -174,12 +177,12 @@ int main(int argc, char** argv) {
         }
         f[i] = figures(p.readAllStandardOutput());
     }
-    std::printf("%-12s %8s %9s %8s %13s %13s %6s %6s\n", "database", "rows", "walk ms", "peak MB",
-                "jump ms (med)", "jump ms (min)", "reads", "held");
+    std::printf("%-12s %8s %9s %8s %13s %13s %6s %10s\n", "database", "rows", "walk ms", "peak MB",
+                "jump ms (med)", "jump ms (min)", "reads", "walk reads");
     for (int i = 0; i < 2; ++i)
-        std::printf("%-12s %8.0f %9.0f %8.1f %13.2f %13.2f %6.0f %6.0f\n", qPrintable(names[i]),
+        std::printf("%-12s %8.0f %9.0f %8.1f %13.2f %13.2f %6.0f %10.0f\n", qPrintable(names[i]),
                     f[i]["rows"], f[i]["walk_ms"], f[i]["peak_mb"], f[i]["jump_ms"],
-                    f[i]["jump_min_ms"], f[i]["reads"], f[i]["held"]);
+                    f[i]["jump_min_ms"], f[i]["reads"], f[i]["walk_reads"]);
     std::printf("ratio large/small: peak memory %.2f, jump %.2f (median) %.2f (best); "
                 "goal <= 2 each\n",
                 f[1]["peak_mb"] / f[0]["peak_mb"], f[1]["jump_ms"] / f[0]["jump_ms"],

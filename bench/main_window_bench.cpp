@@ -76,7 +76,6 @@ Tfrm_Main* windowFor(int large) {
         Beall = TBeall{};
         StartFailed = false;
         win[large] = std::make_unique<Tfrm_Main>();
-        win[large]->setNoSplash(true);
         if (!win[large]->FormCreate(args(large), QProcessEnvironment::systemEnvironment()))
             return nullptr;
         open = large;
@@ -94,7 +93,6 @@ void BM_StartToFirstList(benchmark::State& state) {
         Beall = TBeall{};
         StartFailed = false;
         Tfrm_Main w;
-        w.setNoSplash(true);
         if (!w.FormCreate(args(int(state.range(0))), QProcessEnvironment::systemEnvironment())) {
             state.SkipWithError("start-up failed");
             return;
@@ -270,7 +268,7 @@ void BM_ScrollPage(benchmark::State& state) {
             state.ResumeTiming();
         }
         ++page;
-        benchmark::DoNotOptimize(d->value(page * d->pageSize(), QStringLiteral("szla")));
+        benchmark::DoNotOptimize(d->value(page * TListPaging{}.pageSize, QStringLiteral("szla")));
     }
     finish(state);
 }

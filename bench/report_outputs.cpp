@@ -51,10 +51,10 @@ void write(const QString& name, const QString& text) {
     f.write(text.toUtf8());
 }
 
-// The rows the list holds, its columns' raw values tab-separated.
+// The rows of the list's first page, its columns' raw values tab-separated.
 QString listRows(const TListDataset* list, const QStringList& fields) {
     QString out = fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    for (int r = 0; r < list->heldRows() && r < list->rowCount(); ++r) {
+    for (int r = 0; r < TListPaging{}.pageSize && r < list->rowCount(); ++r) {
         QStringList cells;
         for (const QString& f : fields)
             cells << list->value(r, f).toString();

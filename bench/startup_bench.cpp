@@ -32,7 +32,6 @@ int main(int argc, char** argv) {
     try {
         frm_Main = new Tfrm_Main;
         windowMade = t.elapsed();
-        frm_Main->setNoSplash(true);
         if (frm_Main->FormCreate(QApplication::arguments(),
                                  QProcessEnvironment::systemEnvironment())) {
             started = t.elapsed();

@@ -113,23 +113,6 @@ void pirelStatuszEgy() {
         (void)pirelStatuszLekerdez(szla, trid, false);
 }
 
-int pirelTimerTick(int currentMs) {
-    if (Beall.Pirelserver)
-        return currentMs;
-    const int count = sqlInt(QStringLiteral("SELECT (SELECT COUNT(*) FROM vw_pirelstatusz) + "
-                                            "(SELECT COUNT(*) FROM vw_pirelkuldendo)"),
-                             0);
-    if (count <= 0)
-        return currentMs;
-    try {
-        pirelKuldendoEgy();
-        pirelStatuszEgy();
-    } catch (...) {
-        // The next tick tries again; a poll never bothers the user.
-    }
-    return count == 1 ? 60000 : 5000;
-}
-
 bool pirelAdoszamParancs(int ugyfel, QWidget* owner) {
     const QString adoszam =
         sqlStr(QStringLiteral("SELECT adoszam FROM ugyfel WHERE ugyfel = ?"), {ugyfel}, QString());

@@ -24,13 +24,6 @@ void pirelStatuszEgy();
 // "Pirel Figyelő indítása" is on; nothing is shown to the user.
 bool pirelKuldendoEgy();
 
-// One tick of the status poll: reports one document still to report (see
-// pirelKuldendoEgy) and asks the status of one waiting report, each chosen
-// at random, and returns the timer's next interval in milliseconds (60000
-// when one document waits, 5000 for more, CurrentMs when none waits). In
-// server mode nothing is asked. A failing query is swallowed.
-int pirelTimerTick(int currentMs);
-
 // "Adószám": checks the customer's tax number with the service; a valid one
 // is confirmed and, unless the ninth digit is 5, its registered address
 // replaces the billing address. True when the customer row changed.

@@ -55,11 +55,6 @@ Result<void> ProgramDocumentOutput::PirelEllenoriz(int szla) {
     return pirelEllenorizSzerver(szla);
 }
 
-void installProgramDocumentOutput() {
-    static ProgramDocumentOutput output;
-    setDocumentOutput(&output);
-}
-
 void ProgramDocumentOutput::szallevNyomtat(int szla, bool print) {
     ::szallevNyomtat(szla, print);
 }

@@ -19,7 +19,3 @@ public:
     Result<Feltoltes> pirelSzlaFeltolt(int szla) override;
     Result<void> PirelEllenoriz(int szla) override;
 };
-
-// Installs the one program-wide instance as the document layer's output;
-// calling it again installs the same instance.
-void installProgramDocumentOutput();

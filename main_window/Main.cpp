@@ -605,7 +605,7 @@ void Tfrm_Main::FormShow() {
     // The data repairs run once the window and its first list are painted,
     // so that the start does not wait for them.
     repairsAfterFirstPaint();
-    if (!FileMode && !NoSplash) {
+    if (!FileMode) {
         auto* logo = new Tfrm_Logo(QDate::currentDate());
         logo->start();
     }

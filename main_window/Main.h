@@ -118,8 +118,6 @@ public:
     void AblakCim(const QString& ownerName);
     void IniBeolvas();
     void IniKiir();
-    // No splash (tests, imports).
-    void setNoSplash(bool on) { NoSplash = on; }
     // After the settings window: the settings record is read again and what
     // the settings switch is applied to the running window.
     void BeallitasUtan();
@@ -212,7 +210,6 @@ private:
     QString ImportFile;
     // The settings file held the window's placement (else it opens large).
     bool PlacementSaved = false;
-    bool NoSplash = false;
 
     QTimer* Timer2 = nullptr;     // clock
     QTimer* PirelTimer = nullptr; // status poll

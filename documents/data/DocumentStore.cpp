@@ -125,20 +125,15 @@ QVariantList newHeaderValues(const NewDocument& head) {
             head.site};
 }
 
-// Where new lines go: the draft table, or the booked one for a document
-// booked in the same transaction (its header is booked last, so the lines
-// are written once instead of written and moved).
-enum class LineTable { Draft, Booked };
-
-// Inserts the lines numbered from first on; the caller holds the header.
+// Inserts draft lines numbered from first on; the caller holds the header.
+// (The routine's last argument would write them into the booked table.)
 void insertLines(db::StatementCache& statements, int key, int first,
-                 const QList<DocumentLine>& lines, LineTable table = LineTable::Draft) {
+                 const QList<DocumentLine>& lines) {
     const QString sql = QStringLiteral("CALL szla_sorok_beir(?, ?, ?, ?)");
     for (qsizetype from = 0; from < lines.size(); from += kLinesPerStatement) {
         const qsizetype n = std::min<qsizetype>(kLinesPerStatement, lines.size() - from);
         statements.run(sql,
-                       {key, first + int(from), linesJson(lines, from, n),
-                        table == LineTable::Booked ? QStringLiteral("I") : QStringLiteral("N")});
+                       {key, first + int(from), linesJson(lines, from, n), QStringLiteral("N")});
     }
 }
 
@@ -308,51 +303,34 @@ int DocumentStore::createHeader(const NewDocument& head, bool startTransaction) 
     return sessionInt(db_, QStringLiteral("@pennar_uj_szla"));
 }
 
-int DocumentStore::createInOneCall(const NewDocument& head, const QList<DocumentLine>& lines,
-                                   bool book) {
+int DocumentStore::createInOneCall(const NewDocument& head, const QList<DocumentLine>& lines) {
+    // The last argument would book the document in the same call; a new
+    // document is always saved as a draft first.
     const QString sql = QStringLiteral("CALL szla_uj_zar(?, ?, ?, ?, ?, ?, ?, ?, @pennar_uj_szla)");
     statements_->run(sql, newHeaderValues(head)
-                              << linesJson(lines, 0, lines.size())
-                              << (book ? QStringLiteral("I") : QStringLiteral("N")));
+                              << linesJson(lines, 0, lines.size()) << QStringLiteral("N"));
     return sessionInt(db_, QStringLiteral("@pennar_uj_szla"));
 }
 
-int DocumentStore::createDocument(const NewDocument& head, const QList<DocumentLine>& lines,
-                                  bool book) {
+int DocumentStore::create(const NewDocument& head, const QList<DocumentLine>& lines) {
     int key = 0;
     runNumbering(
-        db_, retries_,
-        book ? QStringLiteral("az új bizonylat mentése és könyvelése")
-             : QStringLiteral("az új bizonylat mentése"),
+        db_, retries_, QStringLiteral("az új bizonylat mentése"),
         [&](bool own) {
             // A transaction of its own is one call of the server's: header,
-            // lines, totals and number (the counter row locked last) and the
-            // commit, with no round trip between them.
+            // lines, totals and, for the kinds numbered when made, the number
+            // (the counter row locked last) and the commit, with no round
+            // trip between them.
             if (own && lines.size() <= kLinesPerStatement) {
-                key = createInOneCall(head, lines, book);
+                key = createInOneCall(head, lines);
                 return;
             }
             key = createHeader(head, own);
-            insertLines(*statements_, key, 1, lines, book ? LineTable::Booked : LineTable::Draft);
-            if (book) {
-                if (own)
-                    callForInt(db_, QStringLiteral("szla_konyvel_zar"), {key});
-                else
-                    bookInUnit(key);
-            } else {
-                callWithKey(db_, own ? "CALL szla_uj_lezar_zar(?)" : "CALL szla_uj_lezar(?)", key);
-            }
+            insertLines(*statements_, key, 1, lines);
+            callWithKey(db_, own ? "CALL szla_uj_lezar_zar(?)" : "CALL szla_uj_lezar(?)", key);
         },
         [&] { makeCounter(toSql(head.kind, head.letterKind)); });
     return key;
-}
-
-int DocumentStore::create(const NewDocument& head, const QList<DocumentLine>& lines) {
-    return createDocument(head, lines, false);
-}
-
-int DocumentStore::createAndBook(const NewDocument& head, const QList<DocumentLine>& lines) {
-    return createDocument(head, lines, true);
 }
 
 void DocumentStore::makeCounter(const QString& kind) {

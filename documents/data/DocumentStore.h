@@ -124,10 +124,6 @@ public:
     // customer, the lines in one statement, the totals once and, for the
     // kinds numbered when made, the number last. Returns the new key.
     int create(const NewDocument& head, const QList<DocumentLine>& lines);
-    // A new document with its lines, booked at once: header, lines, totals,
-    // number and booked flag in one transaction (the counter row locked
-    // last), all of it or nothing. Returns the new key.
-    int createAndBook(const NewDocument& head, const QList<DocumentLine>& lines);
     // Appends lines after a draft's last one, in one transaction with one
     // statement, and recomputes its totals once. Returns the last line's
     // number.
@@ -300,10 +296,9 @@ private:
     // The header of a new draft inside the running unit, or first starting
     // the unit's transaction on the server; its key.
     int createHeader(const NewDocument& head, bool startTransaction);
-    // A new document with its lines, booked or a draft, in one transaction.
-    int createDocument(const NewDocument& head, const QList<DocumentLine>& lines, bool book);
-    // The same in one call of the server's, which starts and commits it.
-    int createInOneCall(const NewDocument& head, const QList<DocumentLine>& lines, bool book);
+    // A new draft with its lines in one call of the server's, which starts
+    // and commits its transaction.
+    int createInOneCall(const NewDocument& head, const QList<DocumentLine>& lines);
     // Books inside the running unit (szla_konyvel, the counter row last).
     bool bookInUnit(int key);
     // The counter row of a kind's series, made by a statement of its own.

@@ -263,8 +263,9 @@ void fitListColumns(QTableView* grid, const QList<TListColumn>& columns, int wid
 }
 
 TListDataset::TListDataset(const QString& name, const QStringList& sql, const QString& keyCol,
-                           const QString& table, QObject* parent)
-    : QAbstractTableModel(parent), name_(name), sql_(sql), keyCol_(keyCol), table_(table) {}
+                           const QString& table, QObject* parent, TListPaging paging)
+    : QAbstractTableModel(parent), name_(name), sql_(sql), keyCol_(keyCol), table_(table),
+      pageSize_(qMax(1, paging.pageSize)), maxPages_(qMax(2, paging.maxPages)) {}
 
 QString TListDataset::whereLine() const {
     for (const QString& l : sql_)
@@ -429,7 +430,6 @@ QList<TListDataset::Row> TListDataset::fetch(const SqlCond& extra, bool reversed
     b.add(" ORDER BY " + keysetOrderBy(o, reversed) + " LIMIT " + QString::number(limit));
     if (skip > 0)
         b.add(" OFFSET " + QString::number(skip));
-    ++pageReads_;
     QSqlQuery& q = run(b.cond());
     const QSqlRecord shape = q.record();
     const int n = shape.count();
@@ -734,18 +734,6 @@ void TListDataset::loadPage(int p) const {
             },
             Qt::QueuedConnection);
     }
-}
-
-int TListDataset::heldRows() const {
-    int n = 0;
-    for (const auto& [p, rows] : pages_)
-        n += int(rows.size());
-    return n;
-}
-
-bool TListDataset::isHeld(int row) const {
-    const auto it = pages_.find(row / pageSize_);
-    return it != pages_.end() && row % pageSize_ < it->second.size();
 }
 
 int TListDataset::heldRowOf(const QVariant& key) const {

@@ -91,13 +91,20 @@ QString listColumnFormat(const QString& format, int scale, int widenTo);
 // A background count in progress (ListDataset.cpp).
 struct TCountRun;
 
+// How a list pages: rows a page reads, and pages held at most (the page
+// farthest from the one read last goes).
+struct TListPaging {
+    int pageSize = 200;
+    int maxPages = 5;
+};
+
 class TListDataset : public QAbstractTableModel {
     Q_OBJECT
 public:
     // KeyCol is the unique key; Table qualifies bare column names in the
     // keyset conditions of a joined list ("szla"), empty when not joined.
     TListDataset(const QString& name, const QStringList& sql, const QString& keyCol,
-                 const QString& table, QObject* parent = nullptr);
+                 const QString& table, QObject* parent = nullptr, TListPaging paging = {});
 
     const QString& name() const { return name_; }
     // The SQL lines as held; filters and sorts change them through the
@@ -159,13 +166,9 @@ public:
     // A field of any row of the list; a row whose page is not held is read
     // first.
     QVariant value(int row, const QString& field) const;
-    // Index of a field in the rows; -1 when the page statement lacks it.
-    int fieldIndex(const QString& field) const { return colIndex_.value(field, -1); }
     // One row with its field names (read when its page is not held), for
     // callers that fill a record from it; empty outside the list.
     QSqlRecord record(int row) const;
-    // Place of the row with this key among the held rows; -1 when not held.
-    int rowOfKey(const QVariant& key) const { return heldRowOf(key); }
     // The ORDER BY columns as held (without "ORDER BY").
     QString order() const { return orderCols(); }
 
@@ -194,17 +197,6 @@ public:
     bool countExact() const { return exact_; }
     // "count: current" for the status bar.
     QString countText() const;
-
-    int pageSize() const { return pageSize_; }
-    void setPageSize(int n) { pageSize_ = qMax(1, n); }
-    // Pages held at most; the page farthest from the one read last goes.
-    int maxPages() const { return maxPages_; }
-    void setMaxPages(int n) { maxPages_ = qMax(2, n); }
-    // Rows held in memory now, and whether a row is among them.
-    int heldRows() const;
-    bool isHeld(int row) const;
-    // Page statements sent since the list was made.
-    int pageReads() const { return pageReads_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -311,7 +303,6 @@ private:
     mutable QSet<int> decimalCols_;
     // Decimals of each DECIMAL result column by its type (the scale).
     mutable QHash<int, int> scales_;
-    mutable int pageReads_ = 0;
     // A page read while painting found the list's end elsewhere: the rows
     // are set right after the paint.
     mutable bool endPending_ = false;
@@ -319,6 +310,6 @@ private:
     bool exact_ = true;
     int current_ = -1;
     int total_ = 0;
-    int pageSize_ = 200;
-    int maxPages_ = 5;
+    int pageSize_;
+    int maxPages_;
 };

@@ -298,7 +298,7 @@ private:
         return v.isValid() ? v.toInt() : 0;
     }
 
-    // One document: made and booked at once, or made as a draft, a line
+    // One document: made as a draft and booked, or made as a draft, a line
     // added and booked; some get their delivery-note number, every fifth is
     // cancelled.
     bool document(int k) {
@@ -337,12 +337,14 @@ private:
             if (!perform([&](DocumentStore& s) { unit(marker, [&] { s.book(key); }); },
                          [&] { return store_->read(key)->booked; }))
                 return false;
-        } else if (!perform(
-                       [&](DocumentStore& s) {
-                           unit(marker, [&] { key = s.createAndBook(head, lines); });
-                       },
-                       made)) {
-            return false;
+        } else {
+            if (!perform(
+                    [&](DocumentStore& s) { unit(marker, [&] { key = s.create(head, lines); }); },
+                    made))
+                return false;
+            if (!perform([&](DocumentStore& s) { unit(marker, [&] { s.book(key); }); },
+                         [&] { return store_->read(key)->booked; }))
+                return false;
         }
         {
             std::lock_guard<std::mutex> g(shared_.lock);

@@ -15,6 +15,7 @@
 using docdata::DocumentLine;
 using docdata::DocumentStore;
 using docdata::NewDocument;
+using numbering::bookedDocument;
 using numbering::bookingLine;
 
 static void PrintTo(const QString& s, std::ostream* os) {
@@ -150,13 +151,13 @@ TEST_F(BookingHeader, NewCounterRecordsThePiecesOfItsNumbers) {
 // number is found by its pieces.
 TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
     DocumentStore store;
-    const int first = store.createAndBook(header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
+    const int first = bookedDocument(store, header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
     ASSERT_GT(first, 0);
     const int harmas = sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1);
     const int belso = sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_belso"), -1);
     QList<int> keys;
     for (int i = 0; i < 12; ++i)
-        keys << store.createAndBook(header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
+        keys << bookedDocument(store, header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1), harmas);
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_belso"), -1), belso);
     const QString year = QString::number(QDate::currentDate().year());
@@ -168,7 +169,7 @@ TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
     sqlExec(QStringLiteral("UPDATE beallit SET szlabetu = 'QZ';"));
     testdb::adminExec(QStringLiteral("INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso) "
                                      "VALUES ('S', 'QZ', YEAR(CURDATE()), 0);"));
-    const int own = store.createAndBook(header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
+    const int own = bookedDocument(store, header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {own}, QString()),
               QStringLiteral("QZ-S-%1/000001").arg(year));
     // Every piece of every number is there.
@@ -212,7 +213,7 @@ TEST_F(BookingHeader, DocumentNamesAreAmongTheSearchPieces) {
     const Case cases[] = {
         {"a new customer's name",
          [&] {
-             return store.createAndBook(header(20), {bookingLine(QStringLiteral("A1"), 1, 100)});
+             return bookedDocument(store, header(20), {bookingLine(QStringLiteral("A1"), 1, 100)});
          }},
         {"a draft's name changed to one no customer has",
          [&] {
@@ -226,7 +227,7 @@ TEST_F(BookingHeader, DocumentNamesAreAmongTheSearchPieces) {
          [&] {
              sqlExec(QStringLiteral("UPDATE ugyfel SET ugyfel_nev = 'Kék Tó Zrt' "
                                     "WHERE ugyfel = 20;"));
-             return store.createAndBook(header(20), {bookingLine(QStringLiteral("A1"), 1, 100)});
+             return bookedDocument(store, header(20), {bookingLine(QStringLiteral("A1"), 1, 100)});
          }},
         {"a customer renamed after the document was made",
          [&] {

@@ -1,5 +1,6 @@
-// Creating and booking in one transaction: everything or nothing, unique and gapless numbers
-// under eight workstations, and a booking inside a running unit that goes with it.
+// Making a document and booking it: its totals and number, unique and gapless numbers under
+// eight workstations, a failed booking that leaves the draft as it was, and a booking inside a
+// running unit that goes with it.
 
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
@@ -12,6 +13,7 @@
 using docdata::DocumentLine;
 using docdata::DocumentStore;
 using docdata::NewDocument;
+using numbering::bookedDocument;
 using numbering::bookingLine;
 using numbering::newDocument;
 
@@ -33,8 +35,8 @@ using BookingOneTransaction = NumberingDbTest;
 // the booked table only.
 TEST_F(BookingOneTransaction, CreatesAndBooksWithLinesTotalsAndNumber) {
     DocumentStore store;
-    const int key = store.createAndBook(
-        newDocument(DocKind::Invoice),
+    const int key = bookedDocument(
+        store, newDocument(DocKind::Invoice),
         {bookingLine(QStringLiteral("A1"), 2, 1000), bookingLine(QStringLiteral("A1"), 3, 250)});
     ASSERT_GT(key, 0);
     const std::optional<docdata::Document> d = store.read(key);
@@ -83,8 +85,9 @@ TEST_P(BookingOneTransactionSeries, EightWorkstationsGetUniqueGaplessNumbers) {
                     for (int l = 1; l <= 10; ++l)
                         lines << bookingLine(QStringLiteral("A1"), l, 100 + i);
                     const DocKind kind = n % 2 == 0 ? DocKind::Invoice : DocKind::Advance;
-                    if (store.createAndBook(newDocument(kind), lines) <= 0)
-                        hibak << QStringLiteral("no key");
+                    const int key = store.create(newDocument(kind), lines);
+                    if (!store.book(key))
+                        hibak << QStringLiteral("not booked: %1").arg(key);
                 } catch (const SqlError& e) {
                     hibak << e.message();
                 }
@@ -124,9 +127,9 @@ INSTANTIATE_TEST_SUITE_P(Series, BookingOneTransactionSeries,
                              return std::string(info.param.name);
                          });
 
-// A failure in the middle leaves nothing behind: no header, no line, the
-// counter untouched; the next document gets the first number, so no number
-// is lost.
+// A booking that fails in its middle leaves the draft as it was: not
+// booked, its lines still draft lines, the counter untouched; the next
+// document gets the first number, so no number is lost.
 struct FailureCase {
     const char* name;
     // Prepares the failure; the lines of the failing document.
@@ -141,7 +144,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 class BookingOneTransactionFailure : public BookingOneTransaction,
                                      public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(BookingOneTransactionFailure, RollsBackEverything) {
+TEST_P(BookingOneTransactionFailure, LeavesTheDraftAsItWas) {
     const FailureCase& c = GetParam();
     if (*c.setup)
         testdb::adminExec(QString::fromUtf8(c.setup));
@@ -150,15 +153,21 @@ TEST_P(BookingOneTransactionFailure, RollsBackEverything) {
     for (const char* item : c.items)
         lines << bookingLine(QString::fromUtf8(item), 1, 100);
     DocumentStore store;
-    EXPECT_THROW(store.createAndBook(newDocument(DocKind::Invoice), lines), SqlError);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla;")), 0);
+    const int draft = store.create(newDocument(DocKind::Invoice), lines);
+    ASSERT_GT(draft, 0);
+    EXPECT_THROW(store.book(draft), SqlError);
+    const std::optional<docdata::Document> left = store.read(draft);
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(left->booked);
+    EXPECT_EQ(left->numberText, QString());
+    EXPECT_EQ(left->draftLines, 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor;")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor1;")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor1;")), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam;")), 0);
 
     testdb::adminExec(QStringLiteral("DROP TRIGGER IF EXISTS teszt_szamlalo_hiba;"));
-    const int key = store.createAndBook(newDocument(DocKind::Invoice),
-                                        {bookingLine(QStringLiteral("A1"), 1, 100)});
+    const int key = bookedDocument(store, newDocument(DocKind::Invoice),
+                                   {bookingLine(QStringLiteral("A1"), 1, 100)});
     const std::optional<docdata::Document> d = store.read(key);
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->booked);
@@ -168,10 +177,10 @@ TEST_P(BookingOneTransactionFailure, RollsBackEverything) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, BookingOneTransactionFailure,
     ::testing::Values(
-        // The second line is refused while the lines are written.
+        // The second line is refused while the lines are moved to the
+        // booked table.
         FailureCase{"LineRefused", "", {"A1", "HIBA", "A1"}},
-        // The counter is refused at the very end, after header, lines and
-        // totals.
+        // The counter is refused at the very end.
         FailureCase{"CounterRefused",
                     "CREATE TRIGGER teszt_szamlalo_hiba BEFORE UPDATE ON szlasorszam FOR EACH ROW "
                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'teszt hiba'",
@@ -215,21 +224,17 @@ TEST_F(BookingOneTransaction, BookingInsideAUnitGoesWithTheUnit) {
 // back as if it were the new one.
 TEST_F(BookingOneTransaction, NoSettingsRowRefusesTheNewDocument) {
     DocumentStore store;
-    const int elozo = store.createAndBook(newDocument(DocKind::Invoice),
-                                          {bookingLine(QStringLiteral("A1"), 1, 100)});
+    const int elozo = bookedDocument(store, newDocument(DocKind::Invoice),
+                                     {bookingLine(QStringLiteral("A1"), 1, 100)});
     ASSERT_GT(elozo, 0);
     testdb::adminExec(QStringLiteral("DELETE FROM beallit;"));
-    for (bool book : {false, true}) {
-        try {
-            const int key = book ? store.createAndBook(newDocument(DocKind::Invoice),
-                                                       {bookingLine(QStringLiteral("A1"), 1, 100)})
-                                 : store.create(newDocument(DocKind::Invoice),
-                                                {bookingLine(QStringLiteral("A1"), 1, 100)});
-            ADD_FAILURE() << "a key was handed back: " << key;
-        } catch (const SqlError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("A beállítások hiányoznak")))
-                << e.message().toStdString();
-        }
+    try {
+        const int key = store.create(newDocument(DocKind::Invoice),
+                                     {bookingLine(QStringLiteral("A1"), 1, 100)});
+        ADD_FAILURE() << "a key was handed back: " << key;
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("A beállítások hiányoznak")))
+            << e.message().toStdString();
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla;")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor;")), 1);

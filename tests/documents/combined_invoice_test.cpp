@@ -44,7 +44,7 @@ protected:
             l << numbering::bookingLine("A1", s.qty, s.price);
         docdata::DocumentStore store;
         const docdata::NewDocument head = numbering::newDocument(kind, customer);
-        return booked ? store.createAndBook(head, l) : store.create(head, l);
+        return booked ? numbering::bookedDocument(store, head, l) : store.create(head, l);
     }
     static QString header(int szla) {
         return sqlStr("SELECT CONCAT(szlatip, ' ', konyvelve, ' ', netto, ' ', afa, ' ', brutto) "

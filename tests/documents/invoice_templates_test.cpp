@@ -3,7 +3,7 @@
 // the invoice made from a template with its lines.
 #include "documents/Minta.h"
 #include "documents/data/MintaStore.h"
-#include "interfaces/ProgramDocumentOutput.h"
+#include "main_window/Szolgaltatasok.h"
 #include "tests/support/EditorKeys.h"
 #include "tests/support/ModalWindows.h"
 #include "tests/support/NumberingFixture.h"
@@ -24,7 +24,7 @@ protected:
         sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, "
                                "netto, megjegyzes) VALUES ('B2', 'Banán', 1, 27, 200, 'sárga')"));
         sqlExec(QStringLiteral("UPDATE ugyfel SET kedvezmeny = 10 WHERE ugyfel = 1"));
-        installProgramDocumentOutput();
+        szolgaltatasokRegisztral();
         saved_ = Beall;
         Beall.Felhasznalo = QStringLiteral("teszt");
         Beall.Telephely = 1;

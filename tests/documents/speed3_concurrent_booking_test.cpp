@@ -37,8 +37,8 @@ protected:
 };
 
 // Six workstations, each making eight documents: invoices ("S") and
-// advance invoices ("E") in turn, forint and euro customers in turn, half
-// created and booked in one go, half made as drafts and booked afterwards.
+// advance invoices ("E") in turn, forint and euro customers in turn, each
+// made as a draft and booked as the editor does it.
 TEST_F(ConcurrentBooking, TwoKindsTwoCurrenciesGaplessWithTotalsOfTheirLines) {
     constexpr int kStations = 6;
     constexpr int kEach = 8;
@@ -49,14 +49,9 @@ TEST_F(ConcurrentBooking, TwoKindsTwoCurrenciesGaplessWithTotalsOfTheirLines) {
                 try {
                     const DocKind kind = n % 2 == 0 ? DocKind::Invoice : DocKind::Advance;
                     const int customer = (n / 2 + i) % 2 == 0 ? 1 : 2;
-                    if (n % 4 < 2) {
-                        if (store.createAndBook(newDocument(kind, customer), mixedLines()) <= 0)
-                            hibak << QStringLiteral("no key");
-                    } else {
-                        const int key = store.create(newDocument(kind, customer), mixedLines());
-                        if (!store.book(key))
-                            hibak << QStringLiteral("not booked: %1").arg(key);
-                    }
+                    const int key = store.create(newDocument(kind, customer), mixedLines());
+                    if (!store.book(key))
+                        hibak << QStringLiteral("not booked: %1").arg(key);
                 } catch (const SqlError& e) {
                     hibak << e.message();
                 }

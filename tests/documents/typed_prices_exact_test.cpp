@@ -574,7 +574,6 @@ TEST_F(EditorMoney, ListModelPagesExactDecimals) {
          TListColumn(QStringLiteral("netto"), QStringLiteral("Nettó"), 0.5, 0, TColKind::Money)},
         0);
     lista.setFormats(QStringLiteral("### ### ### ##0.00"), QStringLiteral("### ### ##0.###"));
-    lista.setPageSize(200);
     lista.open();
     // The whole count comes from the counting connection.
     ASSERT_TRUE(QTest::qWaitFor([&lista] { return lista.rowCount() == 450; }, 5000))

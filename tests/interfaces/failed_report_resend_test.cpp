@@ -47,7 +47,6 @@ void figyeloBeallitas(bool on) {
 
 // The start-up as the program body runs it, on the workstation's account.
 bool startOn(Tfrm_Main& w, const ConnParams& account) {
-    w.setNoSplash(true);
     const QStringList args = {
         "Pennar", "--db-name=" + account.database, "--db-host=" + account.host,
         "--db-port=" + QString::number(account.port), "--db-user=" + account.user};

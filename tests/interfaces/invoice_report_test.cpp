@@ -2,6 +2,7 @@
 #include "tests/support/OnlineInvoiceFixture.h"
 
 #include "documents/BizParancs.h"
+#include "documents/DocumentOutput.h"
 #include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
@@ -10,8 +11,8 @@
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/PirelParancs.h"
 #include "interfaces/PirelStatusz.h"
-#include "interfaces/ProgramDocumentOutput.h"
 #include "interfaces/UgyfelAdoszamLekerdez.h"
+#include "main_window/Szolgaltatasok.h"
 #include "master_data/UgyfelAlap.h"
 #include "master_data/data/Ugyfel.h"
 #include "tests/support/MainwinFakeServices.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override {
         DemoDbTest::SetUp();
         alapadatok(nav);
-        installProgramDocumentOutput();
+        szolgaltatasokRegisztral();
     }
     void TearDown() override {
         setDocumentOutput(nullptr);
@@ -77,30 +78,17 @@ TEST_F(OnlineFeltoltTest, BookingReportsAndThePollReachesDone) {
     EXPECT_EQ(logRows(k, -1), 1);
     EXPECT_NE(columnOf(k, "pirelido"), "");
 
-    // One waiting report: the poll asks every minute.
-    EXPECT_EQ(pirelTimerTick(120000), 60000);
+    // One waiting report: each tick of the poll asks its status.
+    statusPollTick();
     EXPECT_EQ(columnOf(k, "nav2"), "PROCESSING");
-    EXPECT_EQ(pirelTimerTick(60000), 60000);
+    statusPollTick();
     EXPECT_EQ(columnOf(k, "nav2"), "DONE");
-    // None waits any more: the interval stays as it was.
-    EXPECT_EQ(pirelTimerTick(60000), 60000);
+    // None waits any more: a tick sends and asks nothing.
+    const int asked = nav.exchanges().size();
+    statusPollTick();
+    EXPECT_EQ(nav.exchanges().size(), asked);
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM vw_pirelstatusz", -1), 0);
     EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 1);
-}
-
-TEST_F(OnlineFeltoltTest, PollIntervalFollowsTheWaitingReports) {
-    nav.setOutcome(NavDouble::Outcome::Done, 100);
-    for (int i = 0; i < 3; ++i) {
-        const int k = KonyveltNemJelentett();
-        const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
-        ASSERT_TRUE(sent.ok()) << toStdText(sent.error());
-    }
-    EXPECT_EQ(pirelTimerTick(120000), 5000);
-    // In server mode nothing is asked.
-    const int asked = nav.exchanges().size();
-    Beall.Pirelserver = true;
-    EXPECT_EQ(pirelTimerTick(5000), 5000);
-    EXPECT_EQ(nav.exchanges().size(), asked);
 }
 
 // A document that modifies an unreported one reports that one first.

@@ -11,6 +11,7 @@
 #include "interfaces/NavXml.h"
 #include "interfaces/Ptgszlah.h"
 #include "tests/support/ExchangeFileFixture.h"
+#include "tests/support/SessionCounters.h"
 #include "tests/support/TestMsgSink.h"
 
 #include <QSqlRecord>
@@ -274,7 +275,7 @@ TEST_F(MonthScenarioExports, CourierFileOfTheMarkedDocuments) {
     // Marked in the window: Kiss Anna's cash invoice and Delta's combined invoice, which goes
     // to Delta's store, not to its billing address.
     for (int k : {m().d.kissCash, m().d.combined}) {
-        const int row = w.list()->rowOfKey(k);
+        const int row = listRowOf(w.list(), k);
         ASSERT_GE(row, 0) << k;
         w.list()->setCurrent(row);
         w.grid->setCurrentIndex(w.list()->index(row, 0));

@@ -114,7 +114,7 @@ TEST_F(OnlineNavTest, NumberHeldByThisInvoiceIsDone) {
     ASSERT_EQ(tr[1].outcome, NavDouble::Outcome::NumberNotUnique);
     EXPECT_EQ(invoiceColumn(k, "trid"), tr[1].id);
 
-    EXPECT_EQ(pirelTimerTick(120000), 60000);
+    statusPollTick();
     EXPECT_EQ(invoiceColumn(k, "nav2"), "DONE");
     EXPECT_FALSE(Var(k));
     EXPECT_EQ(Naplo(k, PirelElteres), 0);
@@ -133,13 +133,13 @@ TEST_F(OnlineNavTest, NumberCheckWithoutAnswerDecidesNothing) {
     const Result<Feltoltes> sent = pirelSzlaFeltolt(clientSettings(), k);
     ASSERT_TRUE(sent.ok()) << toStdText(sent.error());
     nav.setFault(NavDouble::Fault::Html503, 0, 503, {}, "queryInvoiceData");
-    pirelTimerTick(120000);
+    statusPollTick();
     EXPECT_EQ(invoiceColumn(k, "nav2"), "");
     EXPECT_TRUE(Var(k));
     EXPECT_EQ(Naplo(k, PirelElteres), 0);
 
     nav.setFault(NavDouble::Fault::None);
-    pirelTimerTick(60000);
+    statusPollTick();
     EXPECT_EQ(invoiceColumn(k, "nav2"), "ERROR");
     EXPECT_EQ(Naplo(k, PirelElteres), 1);
 }

@@ -1,6 +1,7 @@
 // The workstation that loses the report claim to another: its booking stands, it is told the truth,
 // and a credit note made meanwhile is booked and reported after its original.
 #include "documents/BizParancs.h"
+#include "documents/DocumentOutput.h"
 #include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "foundation/db/Connection.h"
@@ -8,7 +9,7 @@
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/PirelParancs.h"
-#include "interfaces/ProgramDocumentOutput.h"
+#include "main_window/Szolgaltatasok.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/OnlineInvoiceFixture.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         DemoDbTest::SetUp();
         alapadatok(nav);
-        installProgramDocumentOutput();
+        szolgaltatasokRegisztral();
     }
     void TearDown() override {
         otherWorkstationStops();

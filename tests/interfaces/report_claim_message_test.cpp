@@ -2,11 +2,12 @@
 // report: it is told that the other workstation is reporting (or has
 // reported) the invoice, not that an error happened; a real failure is
 // still told as one.
+#include "documents/DocumentOutput.h"
 #include "documents/Kozos.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "interfaces/PirelParancs.h"
-#include "interfaces/ProgramDocumentOutput.h"
+#include "main_window/Szolgaltatasok.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/OnlineInvoiceFixture.h"
@@ -32,7 +33,7 @@ protected:
         if (HasFailure())
             return;
         alapadatok(nav);
-        installProgramDocumentOutput();
+        szolgaltatasokRegisztral();
         program = testdb::programAccount(params, QStringLiteral("rc_"));
         ASSERT_FALSE(HasFailure());
         openMainConnection(program);

@@ -76,7 +76,7 @@ TEST(DISABLED_OnlineMunkaallomas, Jelent) {
             // The report command sends what was not accepted yet.
             if (invoiceColumn(k, "nav1") != QLatin1String("OK"))
                 (void)pirelSzlaFeltolt(clientSettings(), k);
-            pirelTimerTick(5000);
+            statusPollTick();
         }
     }
     EXPECT_TRUE(mindKesz(keys));
@@ -156,7 +156,7 @@ TEST_F(OnlineEgyszerTest, KilledBetweenSendingAndSavingSendsNoSecondReceipt) {
     // This workstation's poll, until the dead one's connection is gone.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            pirelTimerTick(5000);
+            statusPollTick();
             return invoiceColumn(k, "nav2") == QLatin1String("DONE");
         },
         60000));

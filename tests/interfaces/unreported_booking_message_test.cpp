@@ -2,6 +2,7 @@
 // number, that it is booked, why it was not sent and how it will be, never
 // a document key in place of an error code.
 #include "documents/BizParancs.h"
+#include "documents/DocumentOutput.h"
 #include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
@@ -9,7 +10,7 @@
 #include "foundation/settings/Beall.h"
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelFeltolt.h"
-#include "interfaces/ProgramDocumentOutput.h"
+#include "main_window/Szolgaltatasok.h"
 #include "tests/support/EditorKeys.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/OnlineInvoiceFixture.h"
@@ -34,7 +35,7 @@ public:
         DemoDbTest::SetUp();
         saved_ = Beall;
         alapadatok(nav);
-        installProgramDocumentOutput();
+        szolgaltatasokRegisztral();
         // Windows are answered as the cases list them; one that came
         // unlisted would be reported.
         windows.start();

@@ -4,6 +4,7 @@
 // document search, edit of a data-only modifying document, the lists' own
 // prints) and the modifying invoice's choice, each through its real entry.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SessionCounters.h"
 
 #include "documents/Cmr.h"
 #include "documents/data/BoundQuery.h"
@@ -92,7 +93,7 @@ protected:
             win->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
         win->lists().relocate(view, key);
         QTableView* grid = win->lists().grid(view);
-        const int row = win->lists().dataset(view)->rowOfKey(key);
+        const int row = listRowOf(win->lists().dataset(view), key);
         ASSERT_GE(row, 0) << "not in the list: " << key;
         clickRow(grid, row);
         ASSERT_EQ(win->lists().currentKey(view).toInt(), key);

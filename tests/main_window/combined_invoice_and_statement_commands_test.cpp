@@ -35,8 +35,8 @@ protected:
     }
     // A booked document of customer 1 with lines of item A1 (27 %).
     static int doc(DocKind kind, int qty, int price) {
-        return docdata::DocumentStore().createAndBook(numbering::newDocument(kind, 1),
-                                                      {numbering::bookingLine("A1", qty, price)});
+        return numbering::bookedDocument(numbering::newDocument(kind, 1),
+                                         {numbering::bookingLine("A1", qty, price)});
     }
     int choice = 0; // the print-type dialog's answer: preview
     std::optional<RepChoice> answer;
@@ -127,8 +127,8 @@ TEST_F(ParancsokMainwin, StatementsFromTheMenuAndOfTheSelectedCustomer) {
             "(2, 'Béta Bt', 'HU', 2)");
     const int a = doc(DocKind::Invoice, 10, 1000); // 12 700
     docdata::DocumentStore().pay(a, 2700, QDate::currentDate(), "", "t");
-    const int b = docdata::DocumentStore().createAndBook(
-        numbering::newDocument(DocKind::Invoice, 2), {numbering::bookingLine("A1", 1, 500)});
+    const int b = numbering::bookedDocument(numbering::newDocument(DocKind::Invoice, 2),
+                                            {numbering::bookingLine("A1", 1, 500)});
     RecordingPrintOutput out;
     start();
 

@@ -13,6 +13,7 @@
 #include "tests/support/EditorKeys.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/PaymentsMainWindowFixture.h"
+#include "tests/support/SessionCounters.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +37,8 @@ protected:
         PaymentsMainwinBase::TearDown();
     }
     static int booked(DocKind kind, int customer, int qty, int price) {
-        return docdata::DocumentStore().createAndBook(numbering::newDocument(kind, customer),
-                                                      {numbering::bookingLine("A1", qty, price)});
+        return numbering::bookedDocument(numbering::newDocument(kind, customer),
+                                         {numbering::bookingLine("A1", qty, price)});
     }
 };
 
@@ -58,8 +59,9 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
     select(ViewProforma, p2);
 
     struct Seen {
-        int rows = 0, heldAtStart = 1, lastKey = 0, beforeLastKey = 0;
-        bool farRowsMarkedByF7 = false, farRowsHeldAfterTop = true, farRowsMarkedAfterTop = false;
+        int rows = 0, farReadsAfterF8 = 0, lastKey = 0, beforeLastKey = 0;
+        int farReadsAfterTop = 0;
+        bool farRowsMarkedByF7 = false, farRowsMarkedAfterTop = false;
         bool topMarked = true;
         QString allMarked, noneMarked, twoMarked, hostileRows, numberRows;
         int numberKey = 0;
@@ -90,7 +92,6 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
             auto counted = [&] { QTRY_COMPARE(w->rowCount(), 207); };
             counted();
             seen.rows = w->rowCount();
-            seen.heldAtStart = list->isHeld(205) ? 1 : 0;
 
             // "Összes" at the top marks the rows not read yet too.
             key(Qt::Key_F7);
@@ -100,6 +101,9 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
             key(Qt::Key_F8);
             counted();
             seen.noneMarked = totals();
+            // The list read again around its first row holds the second page
+            // no more: a far row takes a page read.
+            seen.farReadsAfterF8 = pageReadsOf(list, [&] { w->marked(205); });
 
             // To the last row, one up, and Enter twice: both marked.
             key(Qt::Key_End, Qt::ControlModifier);
@@ -118,8 +122,8 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
             key(Qt::Key_Return);
             counted();
             seen.topMarked = w->marked(0);
-            seen.farRowsHeldAfterTop = list->isHeld(205) || list->isHeld(206);
-            seen.farRowsMarkedAfterTop = w->marked(205) && w->marked(206);
+            seen.farReadsAfterTop = pageReadsOf(
+                list, [&] { seen.farRowsMarkedAfterTop = w->marked(205) && w->marked(206); });
 
             // A hostile search text lists nothing and is bound, as is the
             // number of a document, which finds it.
@@ -144,7 +148,7 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
     dropDownCommand(win->lists().panel(ViewProforma), "Teljesült", "aTeljesult2");
 
     EXPECT_EQ(seen.rows, 207) << "the customer's proformas only";
-    EXPECT_EQ(seen.heldAtStart, 0) << "the second page is not read before it is needed";
+    EXPECT_EQ(seen.farReadsAfterF8, 1) << "the second page is not read before it is needed";
     // 3 x 1000 + 2 x 157 = 3314 net; VAT 810 + 84.78 -> 85 = 895; gross 4209.
     EXPECT_EQ(seen.allMarked, "Számlázásra kerül: nettó 3 314, bruttó 4 209");
     EXPECT_TRUE(seen.farRowsMarkedByF7);
@@ -153,7 +157,7 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
     EXPECT_EQ(seen.beforeLastKey, p1);
     EXPECT_EQ(seen.twoMarked, "Számlázásra kerül: nettó 3 314, bruttó 4 209");
     EXPECT_FALSE(seen.topMarked);
-    EXPECT_FALSE(seen.farRowsHeldAfterTop);
+    EXPECT_EQ(seen.farReadsAfterTop, 1);
     EXPECT_TRUE(seen.farRowsMarkedAfterTop);
     EXPECT_EQ(seen.hostileRows, "0");
     EXPECT_EQ(seen.numberRows, "1");
@@ -184,9 +188,7 @@ TEST_F(CombinedInvoiceList, TheAdvanceChoiceShowsABoundedNumberOfRows) {
     QList<docdata::DocumentLine> lines;
     for (int i = 0; i < 201; ++i)
         lines << numbering::bookingLine("A1", 1, 100 + i);
-    ASSERT_GT(
-        docdata::DocumentStore().createAndBook(numbering::newDocument(DocKind::Advance, 1), lines),
-        0);
+    ASSERT_GT(numbering::bookedDocument(numbering::newDocument(DocKind::Advance, 1), lines), 0);
     const int last = booked(DocKind::Advance, 1, 1, 7);
     ASSERT_GT(last, 0);
     // A draft invoice deducting an advance.

@@ -94,7 +94,6 @@ TEST(FirstStartAddress, UsableServiceAddresses) {
 
 TEST_F(FirstStartTest, DemoDatabaseOpensWithNoMessageBox) {
     Tfrm_Main w;
-    w.setNoSplash(true);
     ASSERT_TRUE(w.FormCreate({"Pennar"}, env())) << toStdText(sink.texts().join(" | "));
     w.show();
     QTRY_VERIFY(FormShown);
@@ -127,7 +126,6 @@ TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
         sink.shown.clear();
         {
             Tfrm_Main w;
-            w.setNoSplash(true);
             ASSERT_TRUE(w.FormCreate({"Pennar"}, env()));
             EXPECT_EQ(toStdText(sink.texts().join(" | ")), toStdText(c.message));
             EXPECT_EQ(w.findChild<QTimer*>("PirelTimer")->isActive(), c.message.isEmpty());

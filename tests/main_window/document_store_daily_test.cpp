@@ -5,9 +5,9 @@
 #include "documents/DocumentOutput.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/dialogs/InpDatum.h"
-#include "interfaces/ProgramDocumentOutput.h"
 #include "interfaces/Vestora.h"
 #include "interfaces/VestoraNapi.h"
+#include "main_window/Szolgaltatasok.h"
 #include "tests/support/DocumentStoreFixture.h"
 #include "tests/support/FtpDouble.h"
 #include "tests/support/MainWindowFixture.h"
@@ -82,7 +82,7 @@ protected:
         // Customer 1 takes part in the store, customer 2 does not.
         sqlExec("UPDATE ugyfel SET kellvestora = 'I', emil = 'vevo@pelda.hu' WHERE ugyfel = 1");
         sqlExec("UPDATE ugyfel SET kellvestora = 'N' WHERE ugyfel = 2");
-        installProgramDocumentOutput();
+        szolgaltatasokRegisztral();
     }
     void TearDown() override {
         setDocumentOutput(nullptr);

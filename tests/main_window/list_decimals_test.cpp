@@ -3,9 +3,11 @@
 // price that neither skip nor repeat a row, forwards, backwards and after a
 // locate.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SessionCounters.h"
 #include "tests/support/TestDb.h"
 
 #include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlText.h"
 #include "foundation/money/Decimal.h"
 #include "main_window/ListSql.h"
 
@@ -90,28 +92,35 @@ TEST_F(MainwinTest, TheItemListShowsEveryStoredDecimalOfAPrice) {
 TEST_F(MainwinTest, PagesSortedByAPriceNeitherSkipNorRepeatARow) {
     insertItems();
     Tfrm_Main& w = start();
-    w.lists().selectView(ViewCikk);
-    TListDataset* d = w.lists().dataset(ViewCikk);
-    // Small pages and few of them held: every boundary lies between equal
-    // prices somewhere, and going back reads the pages again from the other
-    // side.
-    d->setPageSize(40);
-    d->setMaxPages(2);
-    w.lists().sortBy(ViewCikk, "netto");
+    // The item list of the main window, sorted by price, with small pages
+    // and few of them held: every boundary lies between equal prices
+    // somewhere, and going back reads the pages again from the other side.
+    TListDataset list(QStringLiteral("TblCikkszam"), cikkSqlLines(), QStringLiteral("cikkszam"),
+                      QString(), &w, TListPaging{40, 2});
+    TListDataset* d = &list;
+    sqlSetOrder(d->sql(), orderColumns(ViewCikk, "netto"));
+    d->open();
     QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
     ASSERT_EQ(d->rowCount(), 450);
     const QStringList expected = byPrice();
 
     QStringList forwards;
-    for (int r = 0; r < 450; ++r)
-        forwards << d->value(r, "cikkszam").toString();
+    const int readsForwards = pageReadsOf(d, [&] {
+        for (int r = 0; r < 450; ++r)
+            forwards << d->value(r, "cikkszam").toString();
+    });
     EXPECT_EQ(forwards, expected);
-    EXPECT_LE(d->heldRows(), 80);
+    // The first page was read by the opening, the 11 after it on the way.
+    EXPECT_EQ(readsForwards, 11);
 
+    // Two pages held: going back, every page but the last two is read again.
     QStringList backwards;
-    for (int r = 449; r >= 0; --r)
-        backwards.prepend(d->value(r, "cikkszam").toString());
+    const int readsBackwards = pageReadsOf(d, [&] {
+        for (int r = 449; r >= 0; --r)
+            backwards.prepend(d->value(r, "cikkszam").toString());
+    });
     EXPECT_EQ(backwards, expected);
+    EXPECT_EQ(readsBackwards, 10);
 
     // A located row sits at its place with its neighbours around it, the
     // pages around it read by the price it has.
@@ -137,12 +146,13 @@ TEST_F(MainwinTest, ALocatedTextTravelsBoundAndMatchesItself) {
     sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES "
             "('A1', 'Alma'), ('B1', 'O''Brien %_ x'), ('C1', 'O''Brien zz'), ('D1', 'Obrien')");
     Tfrm_Main& w = start();
-    w.lists().selectView(ViewCikk);
-    TListDataset* d = w.lists().dataset(ViewCikk);
+    // The item list of the main window with pages of one row, so that no
+    // held rows answer a locate and every one reaches the server.
+    TListDataset list(QStringLiteral("TblCikkszam"), cikkSqlLines(), QStringLiteral("cikkszam"),
+                      QString(), &w, TListPaging{1});
+    TListDataset* d = &list;
     QStringList sent;
     d->onSql = [&sent](const QString& sql) { sent << sql; };
-    d->setPageSize(1);
-    d->close();
     d->open();
     struct Case {
         QString text;

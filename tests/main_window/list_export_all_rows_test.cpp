@@ -11,6 +11,7 @@
 #include "main_window/ListaExport.h"
 #include "main_window/Main.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SessionCounters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,8 +79,8 @@ TEST_F(ExportList, EveryRowOfTheSearchIsExportedNotOnlyTheLoadedPage) {
     w.lists().searchBox(ViewSzla)->setText("Béta");
     TListDataset* d = w.lists().dataset(ViewSzla);
     ASSERT_TRUE(d->isOpen());
-    EXPECT_EQ(d->heldRows(), 200); // one page loaded
     QTRY_COMPARE_WITH_TIMEOUT(d->totalCount(), 300, 20000);
+    EXPECT_EQ(statementsForRow(d, 199), 0); // one page loaded
 
     const QString path = dir.filePath("szla.csv");
     exportWith(w, [&](Tfrm_Hatarolt* f) {
@@ -112,7 +113,8 @@ TEST_F(ExportList, EveryRowOfTheSearchIsExportedNotOnlyTheLoadedPage) {
         if (i % 3 != 0)
             expected << QString("S-%1").arg(i, 4, 10, QChar('0')).toLatin1();
     EXPECT_EQ(numbers, expected);
-    EXPECT_EQ(d->heldRows(), 200); // the grid did not load the rest
+    // The grid did not load the rest: its next page is read when asked.
+    EXPECT_EQ(pageReadsOf(d, [d] { d->value(200, "szlastr"); }), 1);
 }
 
 TEST_F(ExportList, CountAndRightAndTheVoucherList) {

@@ -1,6 +1,7 @@
 // The invoice list keeps only a few keyset pages around the view: walking a long list down and
-// back shows every row in the server's order while the model holds at most a thousand, and
-// Ctrl+End, Ctrl+Home and the scroll bar's thumb at the bottom read one page from the end.
+// back shows every row in the server's order while the pages far from the view are read again
+// when the user comes back, and Ctrl+End, Ctrl+Home and the scroll bar's thumb at the bottom read
+// one page from the end.
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SessionCounters.h"
 #include "tests/support/TestDb.h"
@@ -49,7 +50,7 @@ using ListmodelTest = MainwinTest;
 
 } // namespace
 
-TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewRowsHeld) {
+TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewPagesHeld) {
     insertInvoices();
     struct Case {
         const char* sortColumn;               // title clicked; empty: the list's own order
@@ -68,8 +69,10 @@ TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewRowsHeld) {
     QTableView* g = w.lists().grid(ViewSzla);
     const int col = column(g, "szlastr");
     ASSERT_GE(col, 0);
-    const int cap = d->maxPages() * d->pageSize();
-    ASSERT_LE(cap, 1000);
+    // The program's pages: 15 of them in the list, 5 held at most.
+    const TListPaging paging;
+    ASSERT_EQ(paging.pageSize, 200);
+    ASSERT_EQ(paging.maxPages, 5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sortColumn);
         if (*c.sortColumn != '\0')
@@ -78,23 +81,33 @@ TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewRowsHeld) {
         ASSERT_EQ(g->model()->rowCount(), kRows);
         g->setFocus();
         QMap<int, QString> down, up;
-        int maxHeld = 0;
         collectShown(g, col, down);
-        while (g->currentIndex().row() < kRows - 1) {
-            const int before = g->currentIndex().row();
-            QTest::keyClick(g, Qt::Key_PageDown);
-            collectShown(g, col, down);
-            maxHeld = qMax(maxHeld, d->heldRows());
-            ASSERT_GT(g->currentIndex().row(), before);
-        }
+        const int readsDown = pageReadsOf(d, [&] {
+            while (g->currentIndex().row() < kRows - 1) {
+                const int before = g->currentIndex().row();
+                QTest::keyClick(g, Qt::Key_PageDown);
+                collectShown(g, col, down);
+                ASSERT_GT(g->currentIndex().row(), before);
+            }
+        });
+        // Back up, the five pages at the end are still held; the ten above
+        // them were let go on the way down and are read once each.
+        QList<int> readAt;
         while (g->currentIndex().row() > 0) {
             const int before = g->currentIndex().row();
-            QTest::keyClick(g, Qt::Key_PageUp);
-            collectShown(g, col, up);
-            maxHeld = qMax(maxHeld, d->heldRows());
+            if (pageReadsOf(d, [&] {
+                    QTest::keyClick(g, Qt::Key_PageUp);
+                    collectShown(g, col, up);
+                }) > 0)
+                readAt << g->rowAt(0);
             ASSERT_LT(g->currentIndex().row(), before);
         }
-        EXPECT_LE(maxHeld, cap);
+        const int kept = paging.maxPages * paging.pageSize;
+        EXPECT_GE(readsDown, kRows / paging.pageSize - 1);
+        EXPECT_EQ(readAt.size(), (kRows - kept) / paging.pageSize) << readAt.size();
+        if (!readAt.isEmpty()) {
+            EXPECT_LT(readAt.first(), kRows - kept);
+        }
         ASSERT_EQ(down.size(), kRows);
         ASSERT_EQ(up.size(), kRows);
         for (int r = 0; r < kRows; ++r) {
@@ -121,7 +134,8 @@ TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
     // A page read from the end reads and sends that page's rows only: not the rows before it
     // (skipped through to an offset) nor the rest of the list. The connection's other work at a
     // move (the current row's fields) reads a few rows by their key.
-    const qint64 pageCost = d->pageSize() + 20;
+    const int pageSize = TListPaging{}.pageSize;
+    const qint64 pageCost = pageSize + 20;
 
     struct Case {
         const char* what;
@@ -142,28 +156,28 @@ TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
     g->setFocus();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int readsBefore = d->pageReads();
-        const int heldBefore = d->heldRows();
+        int reads = 0;
         const auto cost = countersOf(mainDb(), [&] {
-            c.move();
-            g->viewport()->repaint();
+            reads = pageReadsOf(d, [&] {
+                c.move();
+                g->viewport()->repaint();
+            });
         });
         const QModelIndex shown = g->model()->index(c.row, column(g, "szlastr"));
         EXPECT_EQ(shown.data().toString(), c.key);
         // One page at most, from the end or the start: no rows skipped or
         // read between.
-        EXPECT_LE(d->pageReads() - readsBefore, 1);
+        EXPECT_EQ(reads, c.reads ? 1 : 0);
         if (c.reads) {
-            EXPECT_EQ(d->pageReads() - readsBefore, 1);
-            EXPECT_EQ(d->heldRows() - heldBefore, d->pageSize());
-            EXPECT_GE(rowsSent(cost), d->pageSize());
-            // The last page of 200 rows and nothing before it from the end.
-            EXPECT_TRUE(d->isHeld(kRows - 200));
-            EXPECT_FALSE(d->isHeld(kRows - 201));
+            EXPECT_GE(rowsSent(cost), pageSize);
+            // The last page of 200 rows and nothing before it from the end:
+            // its first row is shown without a statement, the row above it
+            // takes one.
+            EXPECT_EQ(statementsForRow(d, kRows - pageSize), 0);
+            EXPECT_EQ(pageReadsOf(d, [&] { d->value(kRows - pageSize - 1, "szlastr"); }), 1);
         }
         EXPECT_LE(rowsRead(cost), pageCost);
         EXPECT_LE(rowsSent(cost), pageCost);
-        EXPECT_LE(d->heldRows(), d->maxPages() * d->pageSize());
     }
     // The status bar tells the place of the row at the end.
     QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
@@ -173,25 +187,29 @@ TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
     // A list opened afresh (the filter chosen again) whose thumb goes
     // straight to the bottom reads the last page alone, from the end.
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
-    ASSERT_FALSE(d->isHeld(kRows - 1));
     ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
-    const int readsBefore = d->pageReads();
+    int reads = 0;
     const auto cost = countersOf(mainDb(), [&] {
-        bar->setValue(bar->maximum());
-        g->viewport()->repaint();
+        reads = pageReadsOf(d, [&] {
+            bar->setValue(bar->maximum());
+            g->viewport()->repaint();
+        });
     });
-    EXPECT_EQ(d->pageReads() - readsBefore, 1);
+    EXPECT_EQ(reads, 1);
     EXPECT_LE(rowsRead(cost), pageCost);
-    EXPECT_GE(rowsSent(cost), d->pageSize());
+    EXPECT_GE(rowsSent(cost), pageSize);
     EXPECT_LE(rowsSent(cost), pageCost);
-    // The list runs newest first: its end holds the oldest 200, in order;
-    // beside them only the first page the opening read.
-    EXPECT_EQ(d->heldRows(), 400);
-    EXPECT_TRUE(d->isHeld(0));
-    EXPECT_FALSE(d->isHeld(200));
-    for (int r = kRows - 200; r < kRows; ++r)
-        ASSERT_EQ(g->model()->index(r, column(g, "szlastr")).data().toString(),
-                  number(kRows - 1 - r))
-            << r;
-    EXPECT_FALSE(d->isHeld(kRows - 201));
+    // The list runs newest first: its end holds the oldest 200, in order,
+    // shown without another statement; beside them only the first page the
+    // opening read.
+    const QStringList sent = statementsOf(d, [&] {
+        for (int r = kRows - pageSize; r < kRows; ++r)
+            ASSERT_EQ(g->model()->index(r, column(g, "szlastr")).data().toString(),
+                      number(kRows - 1 - r))
+                << r;
+    });
+    EXPECT_TRUE(sent.isEmpty()) << sent.join('\n').toStdString();
+    EXPECT_EQ(statementsForRow(d, 0), 0);
+    EXPECT_EQ(pageReadsOf(d, [&] { d->value(kRows - pageSize - 1, "szlastr"); }), 1);
+    EXPECT_EQ(pageReadsOf(d, [&] { d->value(pageSize, "szlastr"); }), 1);
 }

@@ -2,6 +2,7 @@
 // prepare nothing new on the session, and after the connection is opened again (as the guard does
 // when a session went stale) the list reads its pages on the new session with the right rows.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SessionCounters.h"
 #include "tests/support/TestDb.h"
 
 #include "foundation/db/ConnectionOpens.h"
@@ -56,14 +57,15 @@ TEST_F(ListStatementsTest, PagesReadAgainPrepareNothingAndFollowAReopenedConnect
     // The list opened afresh and its end read again: pages are read, nothing is prepared.
     const int prepares = sessionPrepares();
     ASSERT_GT(prepares, 0);
-    const int reads = d->pageReads();
-    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
-    EXPECT_EQ(shown(g, 0), "N-2999");
-    ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
-    g->setFocus();
-    QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(shown(g, kRows - 1), "N-0000");
-    EXPECT_GE(d->pageReads() - reads, 2);
+    const int reads = pageReadsOf(d, [&] {
+        w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+        EXPECT_EQ(shown(g, 0), "N-2999");
+        ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(shown(g, kRows - 1), "N-0000");
+    });
+    EXPECT_GE(reads, 2);
     EXPECT_EQ(sessionPrepares(), prepares);
 
     // The connection opened again: the statements of the old session are gone with it.

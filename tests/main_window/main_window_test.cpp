@@ -15,6 +15,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/MainwinFakeServices.h"
 #include "tests/support/RecordingLauncher.h"
+#include "tests/support/SessionCounters.h"
 #include "tests/support/SummaryFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -164,12 +165,12 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     EXPECT_EQ(d->rowCount(), 200);
     QTRY_COMPARE_WITH_TIMEOUT(d->totalCount(), 450, 20000);
     EXPECT_EQ(d->rowCount(), 450);
-    EXPECT_EQ(d->heldRows(), 200);
+    EXPECT_EQ(statementsForRow(d, 199), 0);
     EXPECT_EQ(d->countText(), "450: 1");
-    // The last row reads the last page only, nothing between.
-    EXPECT_EQ(d->value(449, "szlastr").toString(), "S-0000");
-    EXPECT_EQ(d->heldRows(), 250);
-    EXPECT_FALSE(d->isHeld(200));
+    // The last row reads the last page only (rows 400 to 449), nothing between.
+    EXPECT_EQ(pageReadsOf(d, [d] { EXPECT_EQ(d->value(449, "szlastr").toString(), "S-0000"); }), 1);
+    EXPECT_EQ(statementsForRow(d, 400), 0);
+    EXPECT_EQ(pageReadsOf(d, [d] { d->value(399, "szlastr"); }), 1);
 
     // Typing in the search box of a list sorted by its number finds the
     // first number (in the list's order) that starts with the digits.
@@ -186,8 +187,8 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     d->open();
     ASSERT_TRUE(d->locateKey(far));
     EXPECT_EQ(d->currentKey().toInt(), far);
-    EXPECT_LE(d->heldRows(), 200);
-    EXPECT_FALSE(d->isHeld(0));
+    EXPECT_EQ(statementsForRow(d, 400), 0);
+    EXPECT_EQ(pageReadsOf(d, [d] { d->value(0, "szlastr"); }), 1);
     QTRY_COMPARE_WITH_TIMEOUT(d->countText(), QString("450: 440"), 20000);
     w.lists().StatuszFrissit(ViewSzla);
 

@@ -276,7 +276,8 @@ TEST_F(PaymentsMainwin, FulfillingAnOfferMakesTheChosenKindOnceAndOpensIt) {
     numbering::alapadatok();
     docdata::DocumentStore store;
     docdata::NewDocument head = numbering::newDocument(DocKind::Offer, 11);
-    const int offer = store.createAndBook(head, {numbering::bookingLine("A1", 3, 1000)});
+    const int offer =
+        numbering::bookedDocument(store, head, {numbering::bookingLine("A1", 3, 1000)});
     start();
     win->lists().selectView(ViewArajanlat);
     QTableView* g = win->lists().grid(ViewArajanlat);

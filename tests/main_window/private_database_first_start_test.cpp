@@ -356,7 +356,6 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
         env.insert("PENNAR_DB_PASSWORD", password());
         {
             Tfrm_Main w;
-            w.setNoSplash(true);
             EXPECT_TRUE(w.FormCreate({"Pennar"}, env)) << sink.texts().join(" | ").toStdString();
             w.show();
             QTRY_VERIFY(FormShown);

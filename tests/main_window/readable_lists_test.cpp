@@ -2,6 +2,7 @@
 // the real row count without waiting for it, searches that take a backslash literally, and a
 // repeated key in an editor named in Hungarian.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SessionCounters.h"
 #include "tests/support/TestDb.h"
 
 #include "foundation/app/AppErr.h"
@@ -130,12 +131,17 @@ TEST_F(MainwinTest, TheStatusBarShowsTheWholeCountOnceCountedWithoutDelayingTheL
     Tfrm_Main& w = start();
     w.lists().selectView(ViewSzla);
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
-    // The list is shown from its first page, not read whole for the count.
-    EXPECT_EQ(w.lists().dataset(ViewSzla)->heldRows(), w.lists().dataset(ViewSzla)->pageSize());
     ASSERT_TRUE(QTest::qWaitFor(
         [&w] { return w.findChild<QLabel*>("StatusPanel0")->text() == "1205: 1"; }, 20000))
         << w.findChild<QLabel*>("StatusPanel0")->text().toStdString();
     EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 1205);
+    // The list is shown from its first page, not read whole for the count:
+    // the first page's last row is at hand, the next one is read when asked.
+    const int pageSize = TListPaging{}.pageSize;
+    EXPECT_EQ(statementsForRow(w.lists().dataset(ViewSzla), pageSize - 1), 0);
+    EXPECT_EQ(pageReadsOf(w.lists().dataset(ViewSzla),
+                          [&w, pageSize] { w.lists().dataset(ViewSzla)->value(pageSize, "szla"); }),
+              1);
     // A narrower search is counted again, exactly.
     QTest::keyClicks(w.lists().searchBox(ViewSzla), "N-12");
     // N-12, N-120 to N-129 and N-1200 to N-1205.

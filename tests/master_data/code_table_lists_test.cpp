@@ -1,11 +1,13 @@
 // The shared list and edit mechanics, exercised through real tables.
 #include "foundation/app/MainShared.h"
+#include "foundation/db/ListDataset.h"
 #include "master_data/TorzsFuvaros.h"
 #include "master_data/TorzsMe.h"
 #include "master_data/TorzsOrszag.h"
 #include "master_data/TorzsVtsz.h"
 #include "master_data/Torzsadat.h"
 #include "tests/support/CodeTableFixture.h"
+#include "tests/support/SessionCounters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -257,11 +259,18 @@ TEST_F(CodeTableList, LargeTableLoadsPagesAndStillLocates) {
     f.open();
     ASSERT_TRUE(QTest::qWaitFor([&f] { return f.panel()->model()->countExact(); }, 20000));
     EXPECT_EQ(f.panel()->model()->totalCount(), 1200);
-    EXPECT_EQ(f.panel()->model()->heldRows(), f.panel()->model()->pageSize());
+    // The first page is held, the next one is read when asked.
+    const int pageSize = TListPaging{}.pageSize;
+    EXPECT_EQ(statementsForRow(f.panel()->model(), pageSize - 1), 0);
+    EXPECT_EQ(pageReadsOf(f.panel()->model(),
+                          [&f, pageSize] { f.panel()->model()->value(pageSize, "vtsz"); }),
+              1);
     f.locateCode(QStringLiteral("1000115099"));
     EXPECT_EQ(f.panel()->currentKey().toString(), "10001150");
     EXPECT_EQ(f.panel()->rowCount(), 1200);
-    EXPECT_FALSE(f.panel()->model()->isHeld(0));
+    // The page around the code was read, the list's top let go.
+    EXPECT_EQ(statementsForRow(f.panel()->model(), 1150), 0);
+    EXPECT_EQ(pageReadsOf(f.panel()->model(), [&f] { f.panel()->model()->value(0, "vtsz"); }), 1);
     EXPECT_EQ(f.statusText(), "1200: 1151");
 }
 

@@ -12,6 +12,7 @@
 #include "master_data/UgyfelValaszt.h"
 #include "master_data/data/Ugyfel.h"
 #include "tests/support/MainwinFakeServices.h"
+#include "tests/support/SessionCounters.h"
 #include "tests/support/SettingsDbTest.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -426,7 +427,7 @@ TEST_F(CustomerDb, PickerChecksAndReturnsTheCustomerWithItsOwnData) {
     Tfrm_UgyfelValaszt frm(true);
     frm.open(rosszOrsz);
     EXPECT_EQ(frm.model()->rowCount(), 3);
-    EXPECT_EQ(frm.model()->rowOfKey(torolt), -1);
+    EXPECT_EQ(listRowOf(frm.model(), torolt), -1);
     EXPECT_EQ(frm.currentKey(), rosszOrsz);
     EXPECT_FALSE(frm.elfogad());
     EXPECT_EQ(sink.lastText(), QStringLiteral("Érvénytelen fizetési mód."));
@@ -494,7 +495,7 @@ TEST_F(CustomerDb, PickerNewCancelDeleteAndPrivateToggle) {
         sink.answers = {IdYes};
         frm.torol();
         EXPECT_EQ(cell(QStringLiteral("SELECT torolve FROM ugyfel WHERE ugyfel=?"), {b}), "I");
-        EXPECT_EQ(frm.model()->rowOfKey(b), -1);
+        EXPECT_EQ(listRowOf(frm.model(), b), -1);
     }
 }
 

@@ -3,6 +3,7 @@
 // codes reach rows far down the list.
 #include "foundation/db/KozosDB.h"
 #include "master_data/CikkszamJavit.h"
+#include "tests/support/SessionCounters.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -35,12 +36,14 @@ protected:
 
 TEST_F(RenumberPages, ManyItemsAreReadAPageAtATime) {
     Tfrm_CikkszamJavit frm;
-    frm.Frissit();
-    frm.show();
     CikkszamJavitModel* m = frm.model();
     // One page read for the first screen; the whole count follows.
-    EXPECT_LE(m->heldRows(), m->pageSize());
-    EXPECT_EQ(m->pageReads(), 1);
+    EXPECT_EQ(pageReadsOf(m,
+                          [&frm] {
+                              frm.Frissit();
+                              frm.show();
+                          }),
+              1);
     QTRY_COMPARE_WITH_TIMEOUT(m->rowCount(), 5000, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(frm.statusText(), QStringLiteral("5000: 1"), 20000);
     EXPECT_EQ(m->index(0, 0).data().toString(), "R0001");
@@ -70,8 +73,9 @@ TEST_F(RenumberPages, ManyItemsAreReadAPageAtATime) {
     EXPECT_EQ(sqlStr("SELECT ujcikkszam FROM cikkszam WHERE cikkszam = 'R4998'", "<nincs>"),
               "UJ-4998");
     EXPECT_EQ(m->index(4997, CikkszamJavitModel::kUjOszlop).data().toString(), "UJ-4998");
-    // Still only a few pages held, never the whole table.
-    EXPECT_LE(m->heldRows(), m->maxPages() * m->pageSize());
+    // Only the pages around the item held, never the whole table: the top
+    // is read again.
+    EXPECT_EQ(pageReadsOf(m, [m] { m->value(0, "cikkszam"); }), 1);
 
     // Sorted by name (the header's click), the same item is the third row
     // ("Név 0003") and stays current after a refresh.
@@ -85,5 +89,7 @@ TEST_F(RenumberPages, ManyItemsAreReadAPageAtATime) {
     EXPECT_EQ(m->index(2, CikkszamJavitModel::kUjOszlop).data().toString(), "UJ-4998");
     frm.Frissit();
     EXPECT_EQ(grid->currentIndex().row(), 2);
-    EXPECT_LE(m->heldRows(), m->maxPages() * m->pageSize());
+    // Read again from its first page: the end of the list is read when asked.
+    QTRY_COMPARE_WITH_TIMEOUT(m->rowCount(), 5000, 20000);
+    EXPECT_EQ(pageReadsOf(m, [m] { m->value(4999, "cikkszam"); }), 1);
 }

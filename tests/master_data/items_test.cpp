@@ -223,7 +223,7 @@ TEST_F(ItemDb, PickerAcceptCancelNewAndDelete) {
         frm.torol();
         EXPECT_EQ(sink.lastCaption(), QStringLiteral("Megerősítés"));
         EXPECT_EQ(cell(QStringLiteral("SELECT torolve FROM cikkszam WHERE cikkszam='A1';")), "I");
-        EXPECT_EQ(frm.model()->rowOfKey(QStringLiteral("A1")), -1);
+        EXPECT_EQ(listRowOf(frm.model(), QStringLiteral("A1")), -1);
         EXPECT_EQ(frm.model()->rowCount(), 2);
     }
 }
@@ -236,23 +236,26 @@ TEST_F(ItemDb, PickerPagesByKeyWithoutLoadingEveryRow) {
     // The list's first page and the page around the item are all the picker
     // takes from the server (and keeps the latter): not all 1 000 items, nor
     // the 251 from the item to the end on top of the first page.
+    const int pageSize = TListPaging{}.pageSize;
     const auto cost = countersOf(mainDb(), [&] { frm.open(QStringLiteral("00750")); });
-    EXPECT_GE(rowsSent(cost), frm.model()->heldRows());
-    EXPECT_LE(rowsSent(cost), 2 * frm.model()->pageSize() + 10);
+    EXPECT_GE(rowsSent(cost), pageSize);
+    EXPECT_LE(rowsSent(cost), 2 * pageSize + 10);
     EXPECT_EQ(frm.currentCode(), "00750");
-    EXPECT_LE(frm.model()->heldRows(), frm.model()->pageSize());
+    // Held: the page around the item (rows 600 to 799), not the first one.
+    EXPECT_EQ(statementsForRow(frm.model(), 600), 0);
+    EXPECT_EQ(statementsForRow(frm.model(), 799), 0);
+    EXPECT_EQ(pageReadsOf(frm.model(), [&frm] { frm.model()->value(0, "cikkszam"); }), 1);
     // The count follows the page from a connection of its own.
     QTRY_COMPARE_WITH_TIMEOUT(frm.model()->totalCount(), 1000, 20000);
     EXPECT_EQ(frm.currentRow() + 1, 750);
     EXPECT_EQ(frm.statusText(), "1000: 750");
-    // Scrolling both ways continues where the held rows end; far pages go.
+    // Scrolling both ways continues where the held rows end.
     EXPECT_EQ(frm.model()->rowCount(), 1000);
     EXPECT_EQ(frm.model()->value(0, QStringLiteral("cikkszam")).toString(), "00001");
     EXPECT_EQ(frm.model()->value(999, QStringLiteral("cikkszam")).toString(), "01000");
     for (int r = 0; r < 1000; ++r)
         ASSERT_EQ(frm.model()->value(r, QStringLiteral("cikkszam")).toString(),
                   QStringLiteral("%1").arg(r + 1, 5, 10, QChar('0')));
-    EXPECT_LE(frm.model()->heldRows(), frm.model()->maxPages() * frm.model()->pageSize());
 
     // A new order keeps the current item.
     frm.sortBy(QStringLiteral("cikkszam_nev"));

@@ -2,7 +2,7 @@
 // note; and the CMR print of both views read back from the PDF.
 #include "documents/Cmr.h"
 #include "documents/data/CmrStore.h"
-#include "interfaces/ProgramDocumentOutput.h"
+#include "main_window/Szolgaltatasok.h"
 #include "reports/rptCmr.h"
 #include "tests/support/ReportsFixture.h"
 
@@ -32,7 +32,7 @@ protected:
                     {i, QStringLiteral("LONG%1").arg(i), QStringLiteral("Hosszú %1").arg(i),
                      i % 2 ? QStringLiteral("8471") : QStringLiteral("8473")});
         }
-        installProgramDocumentOutput();
+        szolgaltatasokRegisztral();
     }
 };
 

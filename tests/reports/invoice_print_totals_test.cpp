@@ -8,7 +8,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/transfer/MapiMail.h"
-#include "interfaces/ProgramDocumentOutput.h"
+#include "main_window/Szolgaltatasok.h"
 #include "reports/NyomKozos.h"
 #include "reports/SzlaForma.h"
 #include "reports/SzlaNyomtat.h"
@@ -458,7 +458,7 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
                             "helyesertek='1051 Budapest,\\r\\nNádor utca 23.' WHERE szla=?"});
     documentOutput().szlaModositNyomtat(id, true, false);
     EXPECT_TRUE(out.prints().empty()) << "nothing prints until the program's output is installed";
-    installProgramDocumentOutput();
+    szolgaltatasokRegisztral();
     documentOutput().szlaModositNyomtat(id, true, false);
     ASSERT_EQ(out.prints().size(), 1u);
     EXPECT_EQ(out.prints()[0].pageCount(), 2) << "two copies of one page";

@@ -2,11 +2,12 @@
 // exempt and out-of-scope lines, the statements the VAT cases require, and
 // the refusal of a 0 % VAT code that has no online case.
 #include "documents/BizParancs.h"
+#include "documents/DocumentOutput.h"
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "interfaces/PirelFeltolt.h"
-#include "interfaces/ProgramDocumentOutput.h"
+#include "main_window/Szolgaltatasok.h"
 #include "reports/NyomKozos.h"
 #include "reports/SzlaNyomtat.h"
 #include "reports/engine/Document.h"
@@ -227,7 +228,7 @@ TEST_F(InvoicePrints, OlderDatabaseWithdrawsBareZeroRateCodesAndKeepsEditedRefer
 }
 
 TEST_F(InvoicePrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCode) {
-    installProgramDocumentOutput();
+    szolgaltatasokRegisztral();
     sqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs, pirel) VALUES "
             "(40, '0% egyéb', 0, '');");
     struct Case {

@@ -42,10 +42,10 @@ protected:
 TEST_F(QuickSendTest, JobFilesForInvoicesWithAnAddress) {
     TestMsgSink sink;
     docdata::DocumentStore store;
-    const int a =
-        store.createAndBook(numbering::newDocument(), {numbering::bookingLine("A1", 1, 100)});
-    const int b =
-        store.createAndBook(numbering::newDocument(), {numbering::bookingLine("A1", 2, 100)});
+    const int a = numbering::bookedDocument(store, numbering::newDocument(),
+                                            {numbering::bookingLine("A1", 1, 100)});
+    const int b = numbering::bookedDocument(store, numbering::newDocument(),
+                                            {numbering::bookingLine("A1", 2, 100)});
     sqlExec(QStringLiteral(
         "UPDATE ugyfel SET emil = 'vevo@pelda.hu', mobil = '+36301234567' WHERE ugyfel = 1"));
     const int na = sqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {a}, 0);

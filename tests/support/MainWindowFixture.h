@@ -32,6 +32,20 @@
 #include <functional>
 #include <optional>
 
+// The splash the main window's first show puts up fades by itself; as a
+// window manager does, the main window has the keys again once it is gone.
+inline void waitForSplash(QWidget& window) {
+    const auto splashShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frm_Logo") && w->isVisible())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !splashShown(); }, 5000));
+    if (window.isVisible() && QApplication::activeWindow() != &window)
+        QApplication::setActiveWindow(&window);
+}
+
 template <class Base> class MainwinTestT : public Base {
 protected:
     void SetUp() override {
@@ -52,12 +66,12 @@ protected:
         shownGeometry = win->geometry();
         win->resize(1200, 700);
         QApplication::processEvents();
+        waitForSplash(*win);
         return *win;
     }
     // The start up to the show: connection, settings, login, the first list.
     Tfrm_Main& startUnshown() {
         win = std::make_unique<Tfrm_Main>();
-        win->setNoSplash(true);
         EXPECT_TRUE(runStart(*win)) << sink.lastText().toStdString();
         return *win;
     }

@@ -35,6 +35,18 @@ docdata::NewDocument newDocument(DocKind kind, int customer) {
     return h;
 }
 
+int bookedDocument(docdata::DocumentStore& store, const docdata::NewDocument& head,
+                   const QList<docdata::DocumentLine>& lines) {
+    const int key = store.create(head, lines);
+    EXPECT_TRUE(store.book(key)) << key;
+    return key;
+}
+
+int bookedDocument(const docdata::NewDocument& head, const QList<docdata::DocumentLine>& lines) {
+    docdata::DocumentStore store;
+    return bookedDocument(store, head, lines);
+}
+
 void alapadatok() {
     sqlExec(QStringLiteral(
         "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, "

@@ -22,6 +22,13 @@ docdata::DocumentLine bookingLine(const QString& item, int qty, int price);
 // A new document of the kind for the customer, made by the user "teszt".
 docdata::NewDocument newDocument(DocKind kind = DocKind::Invoice, int customer = 1);
 
+// A new document of Head with Lines, made and booked as the editor does it:
+// saved as a draft, then booked (on Store's connection, or the main one).
+// Its key.
+int bookedDocument(docdata::DocumentStore& store, const docdata::NewDocument& head,
+                   const QList<docdata::DocumentLine>& lines);
+int bookedDocument(const docdata::NewDocument& head, const QList<docdata::DocumentLine>& lines);
+
 // Customer 1 (Hungarian company) and items "A1" (27 %) and "HIBA", whose
 // line fails when it is moved to the booked table (a test trigger), so a
 // booking of a draft holding it fails in its middle.

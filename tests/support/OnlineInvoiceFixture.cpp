@@ -9,6 +9,7 @@
 #include "foundation/settings/Beall.h"
 #include "interfaces/MakeXml.h"
 #include "interfaces/Pirel.h"
+#include "interfaces/PirelParancs.h"
 #include "interfaces/PirelSzlaXml.h"
 
 #include <QSqlQuery>
@@ -73,6 +74,14 @@ QString invoiceColumn(int szla, const QString& column) {
     return sqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ") +
                       QString::number(szla),
                   QStringLiteral("<nincs>"));
+}
+
+void statusPollTick() {
+    try {
+        pirelKuldendoEgy();
+        pirelStatuszEgy();
+    } catch (const std::exception&) {
+    }
 }
 
 QString szlaXml(int szla, bool* ok) {

@@ -36,6 +36,11 @@ int konyvelt(const QString& tip, int ugyfel, const std::vector<Sor>& sorok);
 
 QString invoiceColumn(int szla, const QString& column);
 
+// One tick of the main window's status poll, as its registered commands run
+// it: one report still to send, then the status of one waiting report; a
+// failure waits for the next tick.
+void statusPollTick();
+
 // The invoice data document a report of the document sends.
 QString szlaXml(int szla, bool* ok = nullptr);
 

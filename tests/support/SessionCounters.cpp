@@ -4,6 +4,7 @@
 #include "foundation/db/ListDataset.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 #include <QWidget>
@@ -64,6 +65,45 @@ std::set<QString> listKeys(TListDataset* list) {
     for (int r = 0; r < list->rowCount(); ++r)
         keys.insert(list->value(r, list->keyCol()).toString());
     return keys;
+}
+
+int listRowOf(TListDataset* list, const QVariant& key) {
+    while (list->canFetchMore({}))
+        list->fetchMore({});
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->value(r, list->keyCol()).toString() == key.toString())
+            return r;
+    return -1;
+}
+
+QStringList statementsOf(TListDataset* list, const std::function<void()>& work) {
+    QStringList sent;
+    const std::function<void(const QString&)> outer = list->onSql;
+    list->onSql = [&sent, &outer](const QString& sql) {
+        sent << sql;
+        if (outer)
+            outer(sql);
+    };
+    work();
+    list->onSql = outer;
+    return sent;
+}
+
+int pageReadsOf(TListDataset* list, const std::function<void()>& work) {
+    static const QRegularExpression page(
+        QStringLiteral("\\bORDER BY\\b.*\\bLIMIT (\\d+)( OFFSET \\d+)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    int n = 0;
+    for (const QString& sql : statementsOf(list, work)) {
+        const QRegularExpressionMatch m = page.match(sql);
+        if (m.hasMatch() && m.captured(1).toInt() > 1)
+            ++n;
+    }
+    return n;
+}
+
+int statementsForRow(TListDataset* list, int row) {
+    return int(statementsOf(list, [&] { list->value(row, list->keyCol()); }).size());
 }
 
 void checkKeystrokes(QLineEdit* box, TListDataset* list, QSqlDatabase db,

@@ -5,6 +5,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <map>
 #include <set>
@@ -26,6 +28,14 @@ qint64 rowsSent(const std::map<QString, qint64>& counters);
 void typeIntoField(QWidget* w, const QString& text);
 // Every key of the list, walking its pages to the end.
 std::set<QString> listKeys(TListDataset* list);
+// The row of List that shows Key, reading its pages in turn; -1 when the list lacks it.
+int listRowOf(TListDataset* list, const QVariant& key);
+// The statements List sends to the server while Work runs.
+QStringList statementsOf(TListDataset* list, const std::function<void()>& work);
+// Of those, the page reads: statements in the list's order that ask for more than one row.
+int pageReadsOf(TListDataset* list, const std::function<void()>& work);
+// The statements List sends to give the key of Row: none while it holds the row's page.
+int statementsForRow(TListDataset* list, int row);
 
 // A text typed into a list's search box after another one, and what the
 // keystrokes may cost: one statement, at most maxRows rows read by the
