@@ -33,8 +33,7 @@ TEST_F(BookingCounter, TheClientsSessionVariablesDoNotSteerTheNumber) {
     const int first = bookedDocument(store, newDocument(DocKind::Invoice, 1), mixedLines());
     ASSERT_GT(first, 0);
     // The first invoice of the year's fresh series is number 1.
-    ASSERT_EQ(sqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {first}, -1),
-              1);
+    ASSERT_EQ(sqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {first}, -1), 1);
     const QString counterOfS = QStringLiteral(
         "SELECT utolso FROM szlasorszam WHERE szlatip = 'S' AND ev = YEAR(CURDATE());");
     ASSERT_EQ(sqlInt(counterOfS, -1), 1);
