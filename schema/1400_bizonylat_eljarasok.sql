@@ -705,7 +705,7 @@ END //
 -- Starts a client's numbering transaction (szamozas_kezd) and makes a new
 -- draft header in it: the client's first round trip of a new document. The
 -- client rolls back on any error; the transaction ends with
--- szla_uj_lezar_zar or szla_konyvel_zar, which commit it.
+-- szla_uj_lezar_zar, which commits it.
 CREATE OR REPLACE PROCEDURE szla_uj_kezd(IN pugyfel INT, IN pszlatip CHAR(1), IN pfa CHAR(1),
     IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT, OUT pszla INT)
 BEGIN
@@ -994,22 +994,8 @@ BEGIN
   END IF;
 END //
 
--- The last step of a client's transaction that books a document it has
--- just written (created with its lines, or saved): books it and commits at
--- once, so the counter row locked at the end is released without waiting
--- for another round trip from the client. An error leaves the transaction
--- open for the client to roll back. Returns one row: konyvelt as
--- sp_konyveles gives it.
-CREATE OR REPLACE PROCEDURE szla_konyvel_zar(IN pszla INT)
-BEGIN
-  DECLARE v_kesz INT DEFAULT 0;
-  CALL szla_konyvel(pszla, v_kesz);
-  COMMIT;
-  SELECT v_kesz AS konyvelt;
-END //
-
--- The same for a new draft: totals, the number of a kind numbered when
--- made, and the commit.
+-- The last step of a client's transaction that made a new draft: totals,
+-- the number of a kind numbered when made, and the commit.
 CREATE OR REPLACE PROCEDURE szla_uj_lezar_zar(IN pszla INT)
 BEGIN
   CALL szla_uj_lezar(pszla);

@@ -127,7 +127,6 @@ BEGIN
     'szamlalo_keszit_tip',
     'szla_fej_keszit',
     'szla_konyvel',
-    'szla_konyvel_zar',
     'szla_osszesit',
     'szla_sorok_atmozgat',
     'szla_sorok_beir',
