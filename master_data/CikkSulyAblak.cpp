@@ -4,6 +4,7 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/dialogs/Inp.h"
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/text/Seged.h"
@@ -114,17 +115,10 @@ Tfrm_CikkSuly::Tfrm_CikkSuly(const CikkSulyDef& def, QWidget* parent) : QDialog(
 
 QAction* Tfrm_CikkSuly::makeAction(const QString& name, const QString& caption,
                                    const QKeySequence& key, void (Tfrm_CikkSuly::*slot)()) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, [this, name, slot] {
-        LastAction = objectName() + QLatin1Char('.') + name;
+    return addFormCommand(this, objectName(), name, caption, key, [this, slot] {
         if (slot)
             (this->*slot)();
     });
-    addAction(a);
-    return a;
 }
 
 void Tfrm_CikkSuly::open(const QString& item) {

@@ -6,6 +6,7 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
@@ -166,16 +167,10 @@ Tfrm_Kontir::Tfrm_Kontir(QWidget* parent) : QDialog(parent) {
 
 QAction* Tfrm_Kontir::makeAction(const QString& name, const QString& caption,
                                  const QKeySequence& key, void (Tfrm_Kontir::*slot)()) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    a->setShortcut(key);
-    connect(a, &QAction::triggered, this, [this, name, slot] {
-        LastAction = objectName() + QLatin1Char('.') + name;
+    return addFormCommand(this, objectName(), name, caption, key, [this, slot] {
         if (slot)
             (this->*slot)();
     });
-    addAction(a);
-    return a;
 }
 
 void Tfrm_Kontir::loadJob(const QString& job) {

@@ -12,12 +12,18 @@
 
 QAction* addFormCommand(QWidget* window, const QString& formName, const char* name,
                         const char* caption, const QKeySequence& key, std::function<void()> run) {
-    auto* a = new QAction(QString::fromUtf8(caption), window);
-    const QString actionName = QString::fromLatin1(name);
-    a->setObjectName(actionName);
+    return addFormCommand(window, formName, QString::fromLatin1(name), QString::fromUtf8(caption),
+                          key, std::move(run));
+}
+
+QAction* addFormCommand(QWidget* window, const QString& formName, const QString& name,
+                        const QString& caption, const QKeySequence& key,
+                        std::function<void()> run) {
+    auto* a = new QAction(caption, window);
+    a->setObjectName(name);
     if (!key.isEmpty())
         a->setShortcut(key);
-    const QString record = formName + QLatin1Char('.') + actionName;
+    const QString record = formName + QLatin1Char('.') + name;
     QObject::connect(a, &QAction::triggered, window, [record, run = std::move(run)] {
         LastAction = record;
         run();

@@ -22,6 +22,10 @@ class QWidget;
 QAction* addFormCommand(QWidget* window, const QString& formName, const char* name,
                         const char* caption, const QKeySequence& key, std::function<void()> run);
 
+// The same for a window whose captions are made at run time.
+QAction* addFormCommand(QWidget* window, const QString& formName, const QString& name,
+                        const QString& caption, const QKeySequence& key, std::function<void()> run);
+
 // The same command as a push button of the window's command bar: the button
 // triggers the action, so the click and the key are one command.
 QPushButton* addCommandButton(QWidget* window, QBoxLayout* bar, const QString& formName,
