@@ -55,7 +55,6 @@ public:
     explicit Tfrm_Adatbazis_Szerkeszt(QWidget* parent = nullptr);
     void setProfil(const TConStr& p);
     TConStr profil() const;
-    QLineEdit* edJelszo() const { return edJelszo_; }
     // The button beside the password: "*" or plain text.
     void jelszoMutat();
 

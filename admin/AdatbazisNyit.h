@@ -15,7 +15,6 @@ class Tfrm_Init : public QDialog {
 public:
     explicit Tfrm_Init(QWidget* parent = nullptr);
 
-    QLineEdit* edJelszo() const { return edJelszo_; }
     // The six texts as typed, in profile order.
     QString profil() const;
     // "Kapcsolat tesztelése": true when the test connection opened; then

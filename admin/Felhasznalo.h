@@ -28,9 +28,6 @@ public:
     // The row as the fields show it.
     QSqlRecord row() const;
 
-    // "Első jelszó": the first password the row is saved with (a new user
-    // is offered a random one); empty keeps an existing user's password.
-    QLineEdit* edJelszo() const { return edJelszo_; }
     QCheckBox* check(const QString& column) const;
 
     // "Jelszó visszaállítás": a new random first password in "Első

@@ -19,7 +19,6 @@ public:
     void reload();
     int rowCount() const { return int(rows_.size()); }
     QTableWidget* grid() const { return grid_; }
-    QLineEdit* edKeres() const { return edKeres_; }
 
     // F1..F5: the language of the second column.
     void nyelvValaszt(int lang);

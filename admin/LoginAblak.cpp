@@ -89,6 +89,7 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent) {
     edFelhasznalo_ = new QLineEdit(this);
     edFelhasznalo_->setObjectName(QStringLiteral("edFelhasznalo"));
     edJelszo_ = new QLineEdit(this);
+    edJelszo_->setObjectName(QStringLiteral("edJelszo"));
     edJelszo_->setEchoMode(QLineEdit::Password);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Felhasználó"), edFelhasznalo_);

@@ -37,8 +37,6 @@ class Tfrm_Login : public QDialog {
 public:
     explicit Tfrm_Login(QWidget* parent = nullptr);
 
-    QLineEdit* edJelszo() const { return edJelszo_; }
-
     // "OK": checks, logs the attempt, closes with OK on success.
     bool ok();
     // "Új jelszó" with the two new texts already typed.

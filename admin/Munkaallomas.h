@@ -53,7 +53,6 @@ public:
     // Reads the accounts again; false (and the refusal shown) on error.
     bool reload();
     QTableWidget* grid() const { return grid_; }
-    const QList<MunkaallomasFiok>& fiokok() const { return fiokok_; }
     int current() const;
     void setCurrent(int row);
     bool locate(const QString& fiok);

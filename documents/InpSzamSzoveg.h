@@ -54,7 +54,6 @@ public:
     Decimal qty() const;
     QString name() const;
     QString remark() const;
-    QLineEdit* remarkField() const { return remark_; }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;

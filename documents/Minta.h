@@ -17,7 +17,6 @@ class Tfrm_Minta : public QDialog {
 public:
     Tfrm_Minta(bool pickMode, QWidget* parent = nullptr);
     QTabWidget* tabs() const { return tabs_; }
-    QTableView* mintak() const { return templates_; }
     QTableView* sorok() const { return lines_; }
     // The current template's key; -1 when none.
     int aktualis() const;

@@ -43,7 +43,6 @@ public:
     // ---- header ----
     bool FejMent();
     void AllapotBeallit(DocState allapot);
-    DocState allapot() const { return allapot_; }
     void ugyfelValaszt();
     void fiztipValaszt();
     void szallevGeneral();
@@ -100,7 +99,6 @@ public:
     // The document's szlatip letter, as stored.
     QString szlatip() const { return toSql(kind_, letterKind_); }
     DocKind kind() const { return kind_; }
-    std::optional<LetterKind> letterKind() const { return letterKind_; }
     // One column of the header, as the window holds it, by name.
     QVariant fej(const QString& field) const;
     int sorCount() const;
@@ -112,8 +110,6 @@ public:
     SorModel* lines() const { return lines_; }
     QTableView* grid() const { return grid_; }
     QAction* action(const QString& name) const { return actions_.value(name); }
-    QDateEdit* hatarido() const { return hataridoPicker_; }
-    QString vatLabel() const;
     bool cmrResult() const { return cmrResult_; }
     // Texts shown for the totals ("Nettó", "Bruttó").
     QString nettoText() const;

@@ -32,7 +32,3 @@ QString Tfrm_Mozgas::nettoText() const {
 QString Tfrm_Mozgas::bruttoText() const {
     return shownNumber(penzFormat(), doc_.gross);
 }
-
-QString Tfrm_Mozgas::vatLabel() const {
-    return vatMode_->text();
-}

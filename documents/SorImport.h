@@ -67,7 +67,6 @@ public:
     QPlainTextEdit* szoveg() const { return text_; }
     QCheckBox* mezo(int i) const { return flags_.value(i); }
     QCheckBox* athelyez() const { return move_; }
-    QLineEdit* utvonal() const { return folder_; }
     // "Megnyit": loads a file (false with a message when it cannot be read).
     bool megnyit(const QString& path);
     QString fajl() const { return file_; }

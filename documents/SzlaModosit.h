@@ -18,8 +18,6 @@ class Tfrm_SzlaModosit : public QDialog {
 public:
     Tfrm_SzlaModosit(int x, QWidget* parent = nullptr);
     int szla() const { return x_; }
-    QPushButton* previewButton() const { return preview_; }
-    QLineEdit* datumField() const { return datum_; }
     // The datum to correct: the picker, then its value dialog.
     void choose();
     // "OK, lezár" and "OK, nyomtat": books the document (and prints it).

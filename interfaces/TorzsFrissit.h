@@ -35,7 +35,6 @@ public:
     TorzsEredmeny Import();
     // "Megszakítás": the running import stops after the rows it checked.
     void Megszakit() { stop_ = true; }
-    bool fut() const { return running_; }
     // Closing while work runs stops the work first.
     void reject() override;
 

@@ -76,9 +76,6 @@ public:
     TListDataset* list() const { return list_; }
     QTableView* grid() const { return grid_; }
     QProgressBar* progress() const { return bar_; }
-    QPushButton* stopButton() const { return stop_; }
-    QCheckBox* printBox() const { return nyomtat_; }
-    QCheckBox* ftpBox() const { return ftp_; }
     QAction* action(const QString& name) const;
     bool running() const { return running_; }
     // Ends the run after the document being sent now.

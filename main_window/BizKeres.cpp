@@ -41,6 +41,7 @@ Tfrm_BizKeres::Tfrm_BizKeres(const QStringList& items, QWidget* parent)
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(this);
     ok_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok_->setObjectName(QStringLiteral("btnOk"));
     buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

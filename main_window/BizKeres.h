@@ -22,7 +22,6 @@ public:
     QString docType() const;
     // The typed number; -1 when it is 0 or not a whole number.
     int number() const;
-    QPushButton* okButton() const { return ok_; }
 
 protected:
     void showEvent(QShowEvent* e) override;

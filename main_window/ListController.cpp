@@ -951,11 +951,6 @@ QLineEdit* TListController::searchBox(int view) {
     return panel(view) != nullptr ? edits_[view] : nullptr;
 }
 
-QCheckBox* TListController::showAllBox(int view) {
-    return (view == ViewCikk || view == ViewVevo) && panel(view) != nullptr ? showAll_[view]
-                                                                            : nullptr;
-}
-
 void TListController::setUserContext(bool globalView, bool lookBack, int site) {
     whereCtx.globalView = globalView;
     whereCtx.lookBack = lookBack;

@@ -53,22 +53,15 @@ public:
     QTableView* grid(int view);
     QLineEdit* searchBox(int view);
     QWidget* panel(int view);
-    QCheckBox* showAllBox(int view);
     TListDataset* dataset(int view) const;
     TListDataset* preview() const { return QryBetekinto; }
-    QTableView* previewGrid() const { return previewGrid_; }
-    QFrame* summaryPanel() const { return pOsszesito; }
     QDateEdit* summaryFrom() const { return DateTimePicker1; }
     QDateEdit* summaryTo() const { return DateTimePicker2; }
-    QTableView* summaryGrid() const { return summaryGrid_; }
 
     // ---- state ----
     int currentView() const { return lastView_; }
     const QString& sortField(int view) const { return ListSortFields[view]; }
     bool filterMode(int view) const { return FilterMode[view]; }
-    const QVariant& rememberedKey(int view) const { return RememberedKeys[view]; }
-    const TSzlaWhereCtx& whereContext() const { return whereCtx; }
-    bool relocateOnSwitch() const { return RelocateOnSwitch; }
     void setRelocateOnSwitch(bool on) { RelocateOnSwitch = on; }
     // The logged-in user's view of the documents: all sites or one, and
     // whether the whole list may be shown.

@@ -68,7 +68,6 @@ class Tfrm_Logo : public QWidget {
     Q_OBJECT
 public:
     explicit Tfrm_Logo(const QDate& today, QWidget* parent = nullptr);
-    bool seasonal() const { return seasonal_; }
     void start();
 
 private:

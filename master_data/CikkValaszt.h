@@ -60,7 +60,6 @@ public:
     void fillRecord(TCikk& item) const;
 
     QString priceColumns() const;
-    Decimal szorzo() const { return szorzo_; }
 
 protected:
     void done(int r) override;

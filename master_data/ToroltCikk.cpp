@@ -127,10 +127,6 @@ Tfrm_ToroltCikk::Lista& Tfrm_ToroltCikk::active() {
     return tabs_->currentIndex() == 1 ? ugyfel_ : cikk_;
 }
 
-int Tfrm_ToroltCikk::activeTab() const {
-    return tabs_->currentIndex();
-}
-
 QString Tfrm_ToroltCikk::statusText() const {
     return status_->currentMessage();
 }

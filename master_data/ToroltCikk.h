@@ -29,7 +29,6 @@ public:
     // A title click: that column becomes the tab's sort column.
     void rendez(int tab, int column);
 
-    int activeTab() const;
     QString statusText() const;
 
 protected:

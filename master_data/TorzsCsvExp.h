@@ -67,11 +67,7 @@ public:
     int savedKey() const { return rec_.csvexp; }
 
     QLineEdit* field(const QString& column) const;
-    sqleditor::SqlEditor* sqlEditor() const { return sql_; }
-    QListWidget* columnList() const { return columns_; }
     QButtonGroup* separators() const { return hatarolo_; }
-    QButtonGroup* qualifiers() const { return szovegjelolo_; }
-    QCheckBox* ftpBox() const { return ftpKell_; }
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -93,10 +93,6 @@ TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent) : QWidget(paren
     sortColumn_ = tabla_.order;
 }
 
-QStringList TorzsPanel::sqlLines() const {
-    return model_->sql();
-}
-
 void TorzsPanel::setBaseCondition(const SqlCond& cond) {
     tabla_.baseCondition = cond.text;
     tabla_.baseValues = cond.values;

@@ -92,7 +92,6 @@ struct TorzsTabla {
     const std::shared_ptr<const db::Table<db::Values>>& stored() const { return store->table(); }
     // What the list reads: the view, or the stored table.
     QString table() const { return view.isEmpty() ? stored()->name() : view; }
-    QString writeTable() const { return stored()->name(); }
     QString keyColumn() const { return stored()->key().name; }
     TorzsKey keyKind() const {
         return stored()->key().kind == db::ColumnKind::Integer ? TorzsKey::Integer : TorzsKey::Text;
@@ -109,8 +108,6 @@ public:
     QTableView* grid() const { return grid_; }
     TListDataset* model() const { return model_; }
 
-    // The SQL text lines: SELECT, WHERE, ORDER BY.
-    QStringList sqlLines() const;
     void open();
     // Re-runs the query and stays on the row with the same key.
     void refresh();
@@ -159,7 +156,6 @@ public:
     Tfrm_TorzsLista(const QString& formName, const QString& caption,
                     const QList<TorzsTabla>& tables, bool pickMode, QWidget* parent = nullptr);
 
-    bool pickMode() const { return pickMode_; }
     TorzsPanel* panel(int i = 0) const { return panels_.value(i); }
     TorzsPanel* currentPanel() const;
     void setCurrentTab(int i);

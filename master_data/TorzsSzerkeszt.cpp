@@ -129,6 +129,7 @@ Tfrm_TorzsSzerkeszt::Tfrm_TorzsSzerkeszt(const TorzsSzerkesztDef& def, QWidget* 
         column->addStretch();
     auto* box = new QDialogButtonBox(this);
     ok_ = box->addButton(QStringLiteral("OK"), QDialogButtonBox::ActionRole);
+    ok_->setObjectName(QStringLiteral("btnOk"));
     auto* cancel = box->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     ok_->setAutoDefault(false);
     cancel->setAutoDefault(false);

@@ -102,7 +102,6 @@ public:
     QString text(const QString& column) const;
     void setValue(const QString& column, const QVariant& v);
     QWidget* field(const QString& column) const { return binding_.control(column); }
-    QPushButton* okButton() const { return ok_; }
     const TorzsSzerkesztDef& def() const { return def_; }
 
     // The OK button: checks, saves, closes.

@@ -34,9 +34,6 @@ public:
     int currentRow() const;
     void setCurrentRow(int row);
     QString statusText() const;
-    // Whether Enter and a double click choose the row (else a double click
-    // edits it).
-    bool pickMode() const { return pickMode_; }
 
     TListDataset* model() const { return model_; }
     QTableView* grid() const { return grid_; }
@@ -74,7 +71,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
     QString formName_;
-    bool pickMode_;
+    bool pickMode_; // Enter and a double click choose the row (else a double click edits it)
     TListDataset* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QLineEdit* edit1_ = nullptr;

@@ -385,10 +385,11 @@ void Tfrm_CikkCsomNyom::run() {
             csomagolasBizNyomtat(epr, purchases, item, from, to, -1);
         break;
     case 5: {
-        int id = 0;
-        if (inpInt(QStringLiteral("Bizonylat azonosító"),
-                   QStringLiteral("Add meg a bizonylat azonosítót!"), id))
-            csomagolasBizNyomtat(epr, purchases, QString(), from, to, id);
+        Decimal id(0);
+        if (inpQty(QStringLiteral("Bizonylat azonosító"),
+                   QStringLiteral("Add meg a bizonylat azonosítót!"), id, true))
+            csomagolasBizNyomtat(epr, purchases, QString(), from, to,
+                                 id.rounded(0).toString().toInt());
         break;
     }
     default:

@@ -88,6 +88,7 @@ Tfrm_Kontir::Tfrm_Kontir(QWidget* parent) : QDialog(parent) {
 
     auto* heading = new QGridLayout;
     jobLabel_ = new QLabel(this);
+    jobLabel_->setObjectName(QStringLiteral("lbMunkaszam"));
     QFont big = jobLabel_->font();
     big.setPointSizeF(big.pointSizeF() * 2);
     big.setBold(true);

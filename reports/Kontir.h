@@ -21,7 +21,6 @@ public:
     explicit Tfrm_Kontir(QWidget* parent = nullptr);
     // Shows the job's lines and totals.
     void loadJob(const QString& job);
-    const QString& job() const { return job_; }
 
     QLineEdit* searchBox() const { return search_; }
 

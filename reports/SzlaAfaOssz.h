@@ -40,10 +40,8 @@ public:
     void sortBy(const QString& field) override;
     // Rows of documents whose lines use VAT codes above 25 (they have no
     // column); shown as a warning under the list.
-    int leftOut() const { return leftOut_; }
 
     void setPeriod(const QDate& from, const QDate& to);
-    QWidget* settingsPanel() const { return settings_; }
 
     // The print of the window's rows and columns.
     void print();

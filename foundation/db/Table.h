@@ -191,17 +191,6 @@ template <class R> Column<R> optionalFlagColumn(const char* name, std::optional<
             }};
 }
 
-template <class R> Column<R> dateTimeColumn(const char* name, std::optional<QDateTime> R::*m) {
-    return {{QString::fromLatin1(name), ColumnKind::DateTime, KeyKind::None},
-            [m](const R& r) {
-                return (r.*m) ? QVariant(*(r.*m)) : QVariant(QMetaType::fromType<QDateTime>());
-            },
-            [m](R& r, const QVariant& v) {
-                const QDateTime d = v.toDateTime();
-                r.*m = v.isNull() || !d.isValid() ? std::nullopt : std::optional<QDateTime>(d);
-            }};
-}
-
 // A column a record holds by name among others of its kind, in a Values
 // member, its value kept as the column's value (a column the record does not
 // work with, read and written as the row holds it).

@@ -22,7 +22,6 @@ public:
     // Hides the bar and the button.
     void finish();
     bool running() const { return running_; }
-    bool stopped() const { return stop_; }
 
     QProgressBar* progress = nullptr;
     QPushButton* bStop = nullptr;

@@ -25,6 +25,7 @@ Tfrm_Inp::Tfrm_Inp(QWidget* parent) : QDialog(parent) {
     layout->addWidget(edit_);
     auto* box = new QDialogButtonBox(this);
     ok_ = box->addButton(QStringLiteral("OK"), QDialogButtonBox::ActionRole);
+    ok_->setObjectName(QStringLiteral("btnOk"));
     auto* cancel = box->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &Tfrm_Inp::okClick);

@@ -19,7 +19,6 @@ public:
     void setup(const QString& caption, const QString& prompt, const QString& presetText,
                bool integerOnly);
     QLineEdit* field() const { return edit_; }
-    QPushButton* okButton() const { return ok_; }
     // The field as an exact number: spaces removed, "," or "." as decimal
     // mark, 0 when unreadable.
     Decimal value() const;

@@ -20,6 +20,7 @@ Tfrm_Datumbe::Tfrm_Datumbe(QWidget* parent) : QDialog(parent) {
     layout->addWidget(dateEdit_);
     auto* box = new QDialogButtonBox(this);
     ok_ = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok_->setObjectName(QStringLiteral("btnOk"));
     box->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     ok_->setDefault(true);
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);

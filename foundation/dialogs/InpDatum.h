@@ -13,7 +13,6 @@ public:
     explicit Tfrm_Datumbe(QWidget* parent = nullptr);
     void setDate(const QDate& d);
     QDate date() const;
-    QPushButton* okButton() const { return ok_; }
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -100,6 +100,7 @@ void Tfrm_Idoszak::build(bool withBasis) {
 
     auto* box = new QDialogButtonBox(this);
     ok_ = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok_->setObjectName(QStringLiteral("btnOk"));
     box->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     ok_->setDefault(true);
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -32,7 +32,6 @@ public:
     QDate to() const;
     // Sets both pickers as the quick button does (today given for tests).
     void applyQuick(QuickPeriod which, const QDate& today = QDate::currentDate());
-    QPushButton* okButton() const { return ok_; }
 
 protected:
     Tfrm_Idoszak(bool withBasis, QWidget* parent);

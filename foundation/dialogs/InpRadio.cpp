@@ -20,6 +20,7 @@ Tfrm_Radio::Tfrm_Radio(QWidget* parent) : QDialog(parent) {
     layout->addWidget(box_, 1);
     auto* buttons = new QDialogButtonBox(this);
     ok_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok_->setObjectName(QStringLiteral("btnOk"));
     buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     ok_->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -17,7 +17,6 @@ public:
     int chosen() const;
     void setChosen(int index);
     QString chosenText() const;
-    QPushButton* okButton() const { return ok_; }
     // Height from the number of items: rows of the group x 48 + 120.
     int designHeight() const;
 

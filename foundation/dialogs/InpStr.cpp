@@ -21,6 +21,7 @@ Tfrm_InpStr::Tfrm_InpStr(QWidget* parent) : QDialog(parent) {
     layout->addStretch();
     auto* box = new QDialogButtonBox(this);
     ok_ = box->addButton(QStringLiteral("OK"), QDialogButtonBox::ActionRole);
+    ok_->setObjectName(QStringLiteral("btnOk"));
     auto* cancel = box->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &Tfrm_InpStr::okClick);

@@ -16,7 +16,6 @@ public:
                bool caseSensitive, int maxLen, int minLen);
     QString text() const;
     QLineEdit* field() const { return edit_; }
-    QPushButton* okButton() const { return ok_; }
     // The OK button: refuses a text shorter than the minimum.
     void okClick();
 

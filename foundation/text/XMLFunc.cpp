@@ -1,4 +1,4 @@
-// XML read and written as plain text.
+// XML written as plain text.
 #include "foundation/text/XMLFunc.h"
 
 #include "foundation/codes/YesNo.h"
@@ -10,13 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-QString openTag(const QString& tag) {
-    return QLatin1Char('<') + tag + QLatin1Char('>');
-}
-QString closeTag(const QString& tag) {
-    return QStringLiteral("</") + tag + QLatin1Char('>');
-}
 
 // Blanks and control characters off both ends, as everywhere else in the
 // program's text handling.
@@ -55,21 +48,6 @@ QString repairMisreadUtf8(const QString& text) {
 }
 
 } // namespace
-
-QString xmlTagValue(const QString& Tag, const QString& Xml, const QString& Default) {
-    const QString open = openTag(Tag);
-    const qsizetype start = Xml.indexOf(open);
-    if (start < 0) {
-        return Default;
-    }
-    const qsizetype valueStart = start + open.size();
-    const qsizetype end = Xml.indexOf(closeTag(Tag));
-    if (end < valueStart) {
-        return Default;
-    }
-    const QString value = Xml.mid(valueStart, end - valueStart);
-    return value.isEmpty() ? Default : value;
-}
 
 QString xmlFormat(const QString& Xml) {
     QString text;

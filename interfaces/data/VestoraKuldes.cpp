@@ -49,11 +49,6 @@ bool KuldesStore::kuldve(int szla) const {
                   {szla}, 0) > 0;
 }
 
-QString KuldesStore::hibaja(int szla) const {
-    return sqlStr(QStringLiteral("SELECT hiba FROM vestora_kuldes WHERE szla = ?"), {szla},
-                  QString());
-}
-
 void kuldesNaploz(int mozgas, bool ezszamla, const QString& felhasznalo, const QString& emil) {
     db::runTransaction(QStringLiteral("a küldés naplózása"), [&] {
         sqlExec(QStringLiteral("CALL sp_mozgas_kuldve(?, ?, ?, ?)"),

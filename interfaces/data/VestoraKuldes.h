@@ -21,10 +21,8 @@ public:
     bool kesz(int szla, const QString& jel, int dokumentum) const;
     // The send failed: the claim goes, the reason stays.
     void hiba(int szla, const QString& jel, const QString& reason) const;
-    // Whether the document reached the store, and the reason of its last
-    // failed send (empty when none).
+    // Whether the document reached the store.
     bool kuldve(int szla) const;
-    QString hibaja(int szla) const;
 };
 
 // One line of the log of sent documents: the document (an invoice when

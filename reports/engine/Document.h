@@ -26,7 +26,6 @@ struct PageItem {
     int font = -1;     // index into Document::fonts
     int align = 0;     // Qt::Alignment of the text inside rect
     QColor color = Qt::black;
-    QColor fill;
     unsigned frame = 0;
     double width = 0.2; // pen width in mm
     int image = -1;     // index into Document::images

@@ -341,7 +341,6 @@ BandImage Layouter::render(Band& band, const Context& ctx) {
         case ElementKind::Box:
             it.kind = PageItem::Box;
             it.frame = e.frame;
-            it.fill = e.fill;
             img.items.push_back(it);
             break;
         case ElementKind::Image:
@@ -362,13 +361,12 @@ void Layouter::renderText(const Element& e, const Context& ctx, BandImage& img, 
     const int font = fontIndex(e.font);
     const Qt::Alignment hAlign = e.alignment & Qt::AlignHorizontal_Mask;
     auto frameItem = [&](double height) {
-        if (!e.frame && !e.fill.isValid())
+        if (!e.frame)
             return;
         PageItem box;
         box.kind = PageItem::Box;
         box.rect = QRectF(g.left(), g.top(), g.width(), height);
         box.frame = e.frame;
-        box.fill = e.fill;
         box.width = e.frameWidth;
         box.color = e.color;
         img.items.push_back(box);

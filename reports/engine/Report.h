@@ -51,7 +51,6 @@ struct Element {
     Font font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     QColor color = Qt::black;
-    QColor fill; // invalid: no fill
     unsigned frame = NoFrame;
     double frameWidth = 0.2; // mm; also the pen of lines
     bool wordWrap = false;
@@ -87,7 +86,6 @@ struct Element {
     Element& setFrame(unsigned sides, double widthMm = 0.2) {
         return frame = sides, frameWidth = widthMm, *this;
     }
-    Element& setFill(const QColor& c) { return fill = c, *this; }
     Element& setColor(const QColor& c) { return color = c, *this; }
     Element& wrap(bool w = true) { return wordWrap = w, *this; }
     Element& shorten(bool s = true) { return elide = s, *this; }

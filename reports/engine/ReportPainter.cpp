@@ -32,8 +32,6 @@ QPen penFor(const PageItem& it) {
 
 void paintBox(const PageItem& it, QPainter& p) {
     const QRectF r = toUnits(it.rect);
-    if (it.fill.isValid())
-        p.fillRect(r, it.fill);
     if (!it.frame)
         return;
     p.setPen(penFor(it));

@@ -366,7 +366,7 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
     EXPECT_FALSE(w2.FejMent());
     EXPECT_EQ(queryText("SELECT szla_varos FROM szla WHERE szla=?", {szla}), "Szeged");
     w2.torol();
-    EXPECT_EQ(w2.allapot(), DocState::Booked);
+    EXPECT_FALSE(w2.action(QStringLiteral("aKonyvel"))->isEnabled());
     // A header without a customer name is refused.
     const int ures = piszkozat("S", 1, {});
     sqlExec("UPDATE szla SET ugyfel_nev = '' WHERE szla = " + k(ures));
@@ -398,7 +398,6 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
     spKonyveles(s);
     Tfrm_Mozgas booked("S", s);
     booked.betolt();
-    EXPECT_EQ(booked.allapot(), DocState::Booked);
     for (const char* a : {"aUj", "aTorol", "aKonyvel", "aZaradek", "aKedv1", "aFel"})
         EXPECT_FALSE(booked.action(a)->isEnabled()) << a;
     EXPECT_TRUE(booked.action("aSzallevNyom")->isEnabled());
@@ -441,7 +440,8 @@ TEST_F(Mozgas, BookingFromTheEditor) {
     w.betolt();
     w.konyvel();
     EXPECT_EQ(sink.lastText(), "Számlának nincsenek tételei.");
-    EXPECT_EQ(w.allapot(), DocState::Draft);
+    EXPECT_FALSE(szlaKonyvelt(ures));
+    EXPECT_TRUE(w.action(QStringLiteral("aKonyvel"))->isEnabled());
 
     const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
     sqlExec("UPDATE szla SET felhasznalo = 'masik' WHERE szla=?", {s});
@@ -454,7 +454,7 @@ TEST_F(Mozgas, BookingFromTheEditor) {
     Beall.Rendszergazda = true;
     m.konyvel();
     EXPECT_TRUE(szlaKonyvelt(s));
-    EXPECT_EQ(m.allapot(), DocState::Booked);
+    EXPECT_FALSE(m.action(QStringLiteral("aKonyvel"))->isEnabled());
     EXPECT_FALSE(m.fej("szlastr").toString().isEmpty());
 }
 

@@ -136,7 +136,6 @@ TEST_F(EditorKinds, TheEditorOpensTheOlderLettersAndKeepsThem) {
         Tfrm_Mozgas w(letter, key);
         w.betolt();
         EXPECT_EQ(w.kind(), DocKind::Invoice);
-        EXPECT_EQ(w.letterKind(), c.letterKind);
         EXPECT_EQ(w.szlatip(), letter);
         // Bookable as an invoice is; the customer stays only on "Y".
         EXPECT_TRUE(w.action(QStringLiteral("aKonyvel"))->isEnabled());

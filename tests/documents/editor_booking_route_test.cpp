@@ -69,7 +69,8 @@ TEST_F(FidelityEditor, KonyvelBooksVouchersDirectlyAndChecksReportedKinds) {
         bulkseged::clickAction(&w, "aKonyvel");
         EXPECT_EQ(checked, c.checked);
         EXPECT_EQ(szlaKonyvelt(key), c.booked);
-        EXPECT_EQ(w.allapot(), c.booked ? DocState::Booked : DocState::Draft);
+        // The editor shows the state: a booked document cannot be booked again.
+        EXPECT_EQ(w.action(QStringLiteral("aKonyvel"))->isEnabled(), !c.booked);
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.shown));
         w.bezar();
     }

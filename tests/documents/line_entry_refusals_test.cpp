@@ -220,7 +220,7 @@ TEST_F(MonthLineEntry, RecurringRunOffersBothModesAndEachDoesWhatItSays) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Időszak"));
             d->field()->selectAll();
             QTest::keyClicks(d->field(), QStringLiteral("202611"));
-            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
         });
         QStringList offered;
         onModal<Tfrm_Radio>([&](Tfrm_Radio* r) {
@@ -231,7 +231,7 @@ TEST_F(MonthLineEntry, RecurringRunOffersBothModesAndEachDoesWhatItSays) {
             if (c.mode < buttons.size())
                 QTest::mouseClick(buttons[c.mode], Qt::LeftButton, {},
                                   QPoint(6, buttons[c.mode]->height() / 2));
-            QTest::mouseClick(r->okButton(), Qt::LeftButton);
+            QTest::mouseClick(r->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
         });
         onModal<Tfrm_TorzsSzlaTip>([](Tfrm_TorzsSzlaTip* f) {
             f->panel()->locateKey(QStringLiteral("S"));

@@ -100,7 +100,7 @@ TEST(PeriodDialog, OkReturnsBoundsCancelKeepsThem) {
     QDate from(2024, 1, 1), to(2024, 1, 31);
     onModal<Tfrm_Idoszak>([](Tfrm_Idoszak* f) {
         f->applyQuick(QuickPeriod::ThisMonth, {2024, 2, 14});
-        f->okButton()->click();
+        f->findChild<QPushButton*>("btnOk")->click();
     });
     ASSERT_TRUE(inpPeriod(from, to, QStringLiteral("Lista időszaka")));
     EXPECT_EQ(from, QDate(2024, 2, 1));
@@ -118,7 +118,7 @@ TEST(PeriodDialog, OkReturnsBoundsCancelKeepsThem) {
     onModal<Tfrm_IdoszakTelj>([](Tfrm_IdoszakTelj* f) {
         EXPECT_EQ(f->windowTitle(), "Időszak megadása");
         captioned<QRadioButton>(f, "Teljesítés dátuma")->click();
-        f->okButton()->click();
+        f->findChild<QPushButton*>("btnOk")->click();
     });
     ASSERT_TRUE(inpPeriodTelj(from, to, byIssue));
     EXPECT_FALSE(byIssue);
@@ -141,7 +141,7 @@ TEST(DateDialog, OkReturnsDateCancelKeepsIt) {
     onModal<Tfrm_Datumbe>([](Tfrm_Datumbe* f) {
         EXPECT_EQ(f->windowTitle(), "Kezdés");
         f->setDate({2024, 4, 6});
-        f->okButton()->click();
+        f->findChild<QPushButton*>("btnOk")->click();
     });
     ASSERT_TRUE(inpDate(d, QStringLiteral("Kezdés")));
     EXPECT_EQ(d, QDate(2024, 4, 6));
@@ -332,7 +332,7 @@ TEST(ChoiceDialog, ItemsFromTextAndResult) {
         EXPECT_EQ(f->chosen(), 0);
         EXPECT_EQ(f->designHeight(), 3 / 1 * 48 + 120);
         f->setChosen(2);
-        f->okButton()->click();
+        f->findChild<QPushButton*>("btnOk")->click();
     });
     EXPECT_EQ(inpRadioText(0, QStringLiteral("A;B;;C"), QStringLiteral("Válasszon"), chosen), 2);
     EXPECT_EQ(chosen, "C");
@@ -418,7 +418,7 @@ TEST_F(DocSearchDialog, TypesFromTableAndNumberRules) {
     onModal<Tfrm_BizKeres>([](Tfrm_BizKeres* d) {
         d->setChosen(0);
         d->findChild<QLineEdit*>("edSzam")->setText(QString());
-        d->okButton()->click();
+        d->findChild<QPushButton*>("btnOk")->click();
     });
     EXPECT_EQ(bizKeresValaszt(type), -1);
     EXPECT_EQ(type, items.first().section(QLatin1Char(':'), 0, 0));

@@ -371,7 +371,7 @@ TEST_F(Workstations, TheConnectionListMakesListsAndRemovesThisWorkstationsAccoun
             seen << d->field()->text();
             d->field()->clear();
             QTest::keyClicks(d->field(), name);
-            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
         });
         QTest::mouseClick(button(w, "aUj"), Qt::LeftButton);
         const int made = rowOf(w, name);

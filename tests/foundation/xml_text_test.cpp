@@ -1,43 +1,10 @@
-// XML read and written as plain text.
+// XML written as plain text.
 #include "foundation/text/XMLFunc.h"
 
 #include <QStringDecoder>
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kAnswer = QStringLiteral(
-    "<result><funcCode>OK</funcCode><taxpayerName>Minta &amp; Társa Kft.</taxpayerName>"
-    "<empty></empty><amount>12,5</amount><amount>99</amount></result>");
-
-// ---------------------------------------------------------------------------
-// Reading values
-
-TEST(xmlTagValue, FindsTheFirstElementOrGivesTheDefault) {
-    const struct {
-        const char* tag;
-        QString xml;
-        const char* expected;
-    } cases[] = {
-        {"funcCode", kAnswer, "OK"},
-        {"amount", kAnswer, "12,5"},                         // first of two
-        {"taxpayerName", kAnswer, "Minta &amp; Társa Kft."}, // still escaped
-        {"result", QStringLiteral("<result><a>1</a></result>"), "<a>1</a>"},
-        {"missing", kAnswer, "def"},
-        {"empty", kAnswer, "def"},
-        {"a", QStringLiteral("<a id=\"1\">x</a>"), "def"}, // attributes: not found
-        {"a", QStringLiteral("<a>no closing tag"), "def"},
-        {"a", QStringLiteral("</a> before <a>x"), "def"},
-        {"A", QStringLiteral("<a>x</a>"), "def"}, // tags keep their case
-        {"taxpayerName", QStringLiteral("<ns3:taxpayerName>X</ns3:taxpayerName>"), "def"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(xmlTagValue(QString::fromUtf8(c.tag), c.xml, QStringLiteral("def")),
-                  QString::fromUtf8(c.expected))
-            << c.tag << " in " << c.xml.toStdString();
-    }
-    EXPECT_EQ(xmlTagValue(QStringLiteral("missing"), kAnswer), QString());
-}
 
 // ---------------------------------------------------------------------------
 // Changing texts

@@ -320,7 +320,7 @@ TEST_F(InvoiceDownloadTest, OwnInvoiceDownload) {
         asked << d->windowTitle();
         d->field()->selectAll();
         QTest::keyClicks(d->field(), QStringLiteral("SAJAT-7"));
-        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
     };
     onModal<Tfrm_InpStr>(typeNumber);
     const int k = pirelSajatSzamlaParancs(nullptr);
@@ -447,7 +447,7 @@ TEST_F(InvoiceDownloadTest, MissingPaymentMethodAndDueDate) {
             if (auto* d = qobject_cast<Tfrm_Datumbe*>(w); d && d->isVisible()) {
                 dialog.stop();
                 d->setDate(QDate(2024, 4, 30));
-                d->okButton()->click();
+                d->findChild<QPushButton*>("btnOk")->click();
             }
     });
     dialog.start();

@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
 #include <tuple>
@@ -414,7 +415,7 @@ TEST_F(CmrRecordsTest, WarningTextAndDocumentSearch) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Figyelmeztetés"));
             d->field()->clear();
             QTest::keyClicks(d->field(), text);
-            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
         });
         QTest::mouseClick(button, Qt::LeftButton);
     };
@@ -452,7 +453,7 @@ TEST_F(CmrRecordsTest, WarningTextAndDocumentSearch) {
             ASSERT_GE(s, 0);
             d->setChosen(s);
             d->findChild<QLineEdit*>("edSzam")->setText(QString::number(n));
-            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
         });
         keyOnList(ViewSzla, Qt::Key_F, Qt::ControlModifier);
     };
@@ -562,7 +563,7 @@ TEST_F(CmrRecordsTest, ModifyingInvoiceAsksItsKindFirst) {
         ASSERT_NE(number, nullptr) << d->metaObject()->className();
         onNextModal(closeEditor, d);
         editorteszt::typeOnFocus(number->field(), QStringLiteral("kt-2023/77"));
-        QTest::mouseClick(number->okButton(), Qt::LeftButton);
+        QTest::mouseClick(number->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
     };
     const auto pickCustomer = [typeNumber](QWidget* p) {
         auto* picker = qobject_cast<Tfrm_UgyfelValaszt*>(p);

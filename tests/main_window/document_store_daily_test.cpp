@@ -167,7 +167,7 @@ TEST_F(DocumentStoreDailyTest, TheDaysThreeDocumentsAreSentOnceAndLogged) {
                 closed = true;
             },
             date);
-        date->okButton()->click();
+        date->findChild<QPushButton*>("btnOk")->click();
     });
     open->trigger();
     ASSERT_TRUE(closed) << toStdText(sink.texts().join(" | "));

@@ -236,7 +236,7 @@ TEST_F(DocumentStoreFtpTest, BrowserSearchesColoursAndDeletes) {
             auto* date = qobject_cast<Tfrm_Datumbe*>(d);
             ASSERT_NE(date, nullptr);
             date->setDate(QDate::currentDate().addDays(-3));
-            date->okButton()->click();
+            date->findChild<QPushButton*>("btnOk")->click();
         });
         sink.answers = {IdYes};
         v->action("aCsoportos")->trigger();
@@ -246,7 +246,7 @@ TEST_F(DocumentStoreFtpTest, BrowserSearchesColoursAndDeletes) {
             auto* date = qobject_cast<Tfrm_Datumbe*>(d);
             ASSERT_NE(date, nullptr);
             date->setDate(QDate::currentDate());
-            date->okButton()->click();
+            date->findChild<QPushButton*>("btnOk")->click();
         });
         sink.answers = {IdYes};
         v->action("aCsopTorol2")->trigger();

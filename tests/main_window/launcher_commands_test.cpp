@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -171,11 +172,11 @@ TEST_F(LaunchersTest, DataLoadUpdatesAndInsertsRowsByTheKeyAndReportsFailures) {
                 });
                 d2->field()->clear();
                 QTest::keyClicks(d2->field(), key);
-                QTest::mouseClick(d2->okButton(), Qt::LeftButton);
+                QTest::mouseClick(d2->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
             });
             d1->field()->clear();
             QTest::keyClicks(d1->field(), table);
-            QTest::mouseClick(d1->okButton(), Qt::LeftButton);
+            QTest::mouseClick(d1->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
         });
         sink.shown.clear();
         menuAction(Act::aAdatbetolt)->trigger();

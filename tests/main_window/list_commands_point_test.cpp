@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -154,7 +155,7 @@ TEST_F(MainwinDocCommandsTest, PeriodFilterFromTheFilterButtonAndTheChoiceItMark
         auto* period = qobject_cast<Tfrm_Idoszak*>(dlg);
         ASSERT_NE(period, nullptr) << dlg->metaObject()->className();
         period->setPeriod({2024, 1, 1}, {2024, 1, 31});
-        period->okButton()->click();
+        period->findChild<QPushButton*>("btnOk")->click();
     });
     dropDownCommand(w.lists().panel(ViewSzla), "Szűrés", "aSzur4");
     EXPECT_EQ(shown(), "PI-1");
@@ -182,7 +183,7 @@ TEST_F(MainwinDocCommandsTest, PeriodFilterFromTheFilterButtonAndTheChoiceItMark
         auto* period = qobject_cast<Tfrm_Idoszak*>(dlg);
         ASSERT_NE(period, nullptr) << dlg->metaObject()->className();
         period->setPeriod({2024, 2, 1}, {2024, 2, 29});
-        period->okButton()->click();
+        period->findChild<QPushButton*>("btnOk")->click();
     });
     dropDownCommand(w.lists().panel(ViewSzla), "Szűrés", "aSzur6");
     EXPECT_EQ(shown(), "PI-2");

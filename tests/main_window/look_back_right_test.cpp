@@ -76,13 +76,13 @@ protected:
             if (login == nullptr)
                 return;
             login->findChild<QLineEdit*>("edFelhasznalo")->clear();
-            login->edJelszo()->clear();
+            login->findChild<QLineEdit*>("edJelszo")->clear();
             login->findChild<QLineEdit*>("edFelhasznalo")->setFocus();
             QTest::keyClicks(login->findChild<QLineEdit*>("edFelhasznalo"), "kata");
             QTest::keyClick(login->findChild<QLineEdit*>("edFelhasznalo"), Qt::Key_Return);
-            login->edJelszo()->setFocus();
-            QTest::keyClicks(login->edJelszo(), "k1");
-            QTest::keyClick(login->edJelszo(), Qt::Key_Return);
+            login->findChild<QLineEdit*>("edJelszo")->setFocus();
+            QTest::keyClicks(login->findChild<QLineEdit*>("edJelszo"), "k1");
+            QTest::keyClick(login->findChild<QLineEdit*>("edJelszo"), Qt::Key_Return);
         });
         answer.start(200);
         const QStringList args = {

@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 // Readable texts in failure messages.
@@ -62,7 +63,7 @@ protected:
             ASSERT_NE(f, nullptr) << dlg->metaObject()->className();
             f->field()->selectAll();
             QTest::keyClicks(f->field(), typed);
-            QTest::mouseClick(f->okButton(), Qt::LeftButton);
+            QTest::mouseClick(f->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
         });
         run("aKifizet3");
     }

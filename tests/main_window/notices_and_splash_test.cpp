@@ -16,9 +16,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTabBar>
 #include <QThreadPool>
 #include <QTimer>
+#include <tuple>
 
 TEST(MainWindowNotice, VersionAndNewsAnswers) {
     struct Case {
@@ -49,9 +51,17 @@ TEST(MainWindowNotice, VersionAndNewsAnswers) {
 
     EXPECT_TRUE(logoSeasonal(QDate(2024, 12, 15)));
     EXPECT_FALSE(logoSeasonal(QDate(2024, 12, 14)));
-    Tfrm_Logo seasonal(QDate(2024, 12, 31));
-    EXPECT_TRUE(seasonal.seasonal());
-    EXPECT_EQ(seasonal.size(), QSize(300, 300));
+    // The December picture: square, on green; the rest of the year's is wide, on blue.
+    for (const auto& [day, size, ground] :
+         {std::tuple{QDate(2024, 12, 31), QSize(300, 300), QColor(20, 90, 40)},
+          std::tuple{QDate(2024, 12, 14), QSize(400, 250), QColor(0, 84, 147)}}) {
+        Tfrm_Logo logo(day);
+        EXPECT_EQ(logo.size(), size);
+        const auto* picture = logo.findChild<QLabel*>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->pixmap().toImage().pixelColor(0, 0), ground)
+            << day.toString().toStdString();
+    }
 }
 
 using NoticeDbTest = MainwinTest;

@@ -151,14 +151,14 @@ TEST_F(PaymentsMainwin, PartPaymentRefusesOnlyAnAmountAboveTheBalance) {
             ASSERT_NE(f, nullptr) << dlg->metaObject()->className();
             // Text that is no number keeps the window open with a message.
             f->field()->setText("12a");
-            QTest::mouseClick(f->okButton(), Qt::LeftButton);
+            QTest::mouseClick(f->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
             refusedText = f->isVisible() && sink.lastText().startsWith("Az összeg nem szám");
             if (QString::fromLatin1(c.typed).isEmpty()) {
                 f->reject();
                 return;
             }
             f->field()->setText(c.typed);
-            QTest::mouseClick(f->okButton(), Qt::LeftButton);
+            QTest::mouseClick(f->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
         });
         run("aKifizet3");
         EXPECT_TRUE(refusedText);
@@ -194,10 +194,10 @@ TEST_F(PaymentsMainwin, DebtRepaymentSpreadsTheAmountAndTellsWhatNoInvoiceTook) 
                     ASSERT_NE(a, nullptr) << dlg3->metaObject()->className();
                     *offered = amountOf(a->field()).toString(2);
                     a->field()->setText(amount);
-                    QTest::mouseClick(a->okButton(), Qt::LeftButton);
+                    QTest::mouseClick(a->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                 });
                 v->field()->setText(voucher);
-                QTest::mouseClick(v->okButton(), Qt::LeftButton);
+                QTest::mouseClick(v->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
             });
             picker->findChild<QAction*>("aElfogad")->trigger();
         });
@@ -264,7 +264,7 @@ TEST_F(PaymentsMainwin, PaymentBehaviourOpensForTheSelectedCustomerAndSorts) {
             sorted = read();
             f->action("aBezar")->trigger();
         });
-        p->okButton()->click();
+        p->findChild<QPushButton*>("btnOk")->click();
     });
     run("aFizHajl");
     EXPECT_EQ(heading, "Első Vevő Kft.");
@@ -297,7 +297,7 @@ TEST_F(PaymentsMainwin, FulfillingAnOfferMakesTheChosenKindOnceAndOpensIt) {
             static_cast<QDialog*>(dlg2)->reject();
         });
         radio->setChosen(1);
-        QTest::mouseClick(radio->okButton(), Qt::LeftButton);
+        QTest::mouseClick(radio->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
     });
     dropDownCommand(win->lists().panel(ViewArajanlat), "Teljesült", "aTeljesult");
     const int made = sqlInt("SELECT MAX(szla) FROM szla", 0);
@@ -344,7 +344,7 @@ TEST_F(PaymentsMainwin, TheModifyingDocumentCommandCorrectsTheRemarkOfTheSelecte
                 auto* t = qobject_cast<Tfrm_InpStr*>(dlg3);
                 ASSERT_NE(t, nullptr) << dlg3->metaObject()->className();
                 t->field()->setText("Helyes megjegyzés");
-                QTest::mouseClick(t->okButton(), Qt::LeftButton);
+                QTest::mouseClick(t->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
             });
             picker->aElfogadExecute();
         });

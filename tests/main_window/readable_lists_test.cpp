@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QTest>
@@ -178,7 +179,7 @@ TEST_F(MainwinTest, ARepeatedKeyInAnEditorNamesTheFieldInHungarian) {
                 auto* line = qobject_cast<QLineEdit*>(ed->field("mert"));
                 ASSERT_NE(line, nullptr);
                 QTest::keyClicks(line, "db");
-                QTest::mouseClick(ed->okButton(), Qt::LeftButton);
+                QTest::mouseClick(ed->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                 message = sink.lastText();
                 EXPECT_TRUE(ed->isVisible()); // kept open with what was typed
                 ed->reject();

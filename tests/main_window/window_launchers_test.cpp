@@ -165,7 +165,7 @@ TEST_F(MainwinDemoTest, ASecondSiteAndANewIssuerTaxNumberAreAdded) {
                     line->setFocus();
                     line->home(false);
                     QTest::keyClicks(line, r.typed);
-                    QTest::mouseClick(ed->okButton(), Qt::LeftButton);
+                    QTest::mouseClick(ed->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                     if (ed->isVisible()) { // refused: note why and leave
                         message = sink.lastText();
                         ed->reject();

@@ -410,7 +410,7 @@ TEST_F(CodeTableUserRows, EachTableKeepsWhatItsEditorStoredAndLosesOnlyTheDelete
             onModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* d) {
                 for (const auto& [column, text] : c.made)
                     retype(d, column, text);
-                QTest::mouseClick(d->okButton(), Qt::LeftButton);
+                QTest::mouseClick(d->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
             });
             pressOnGrid(list, Qt::Key_Insert); // "Új sor"
             made = list->panel()->currentKey();
@@ -421,7 +421,7 @@ TEST_F(CodeTableUserRows, EachTableKeepsWhatItsEditorStoredAndLosesOnlyTheDelete
             onModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* d) {
                 for (const auto& [column, text] : c.changed)
                     retype(d, column, text);
-                QTest::mouseClick(d->okButton(), Qt::LeftButton);
+                QTest::mouseClick(d->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
             });
             pressOnGrid(list, Qt::Key_F2); // "Szerkeszt"
             changed = list->panel()->currentKey();
@@ -517,7 +517,7 @@ TEST_F(CodeTableUserRows, RefusedInputIsToldAndLeavesTheTableAsItWas) {
                 for (const auto& [column, text] : c.typed)
                     retype(d, column, text);
                 sink.shown.clear();
-                QTest::mouseClick(d->okButton(), Qt::LeftButton);
+                QTest::mouseClick(d->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                 told = sink.lastText();
                 keptOpen = d->isVisible();
                 for (const auto& typed : c.typed)

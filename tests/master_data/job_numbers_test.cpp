@@ -89,7 +89,7 @@ TEST_F(JobTest, EditorRefusesDuplicatesAndListClosesSetsStatusAndAttaches) {
                 ASSERT_NE(key, nullptr);
                 key->setFocus();
                 QTest::keyClicks(key, c.typed);
-                QTest::mouseClick(ed->okButton(), Qt::LeftButton);
+                QTest::mouseClick(ed->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                 stayedOpen = ed->isVisible();
                 if (stayedOpen)
                     ed->reject();
@@ -171,7 +171,7 @@ TEST_F(JobTest, CostingMovesLinesBetweenJobsAndFollowsTheTotals) {
         EXPECT_TRUE(picker->aElfogad->isVisible());
         ASSERT_TRUE(picker->panel()->locateKey(QStringLiteral("J-1")));
         onModal<Tfrm_Kontir>([&](Tfrm_Kontir* k) {
-            EXPECT_EQ(k->job(), "J-1");
+            EXPECT_EQ(k->findChild<QLabel*>("lbMunkaszam")->text(), "J-1");
             EXPECT_EQ(k->findChild<QTableView*>("grdJobb")->model()->rowCount(), 0);
             EXPECT_EQ(k->findChild<QLabel*>("lbOsszesen0")->text(), "");
             // Only the incoming lines with "Zebra": the received invoice's one.

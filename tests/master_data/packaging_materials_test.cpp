@@ -38,7 +38,7 @@ QString dec(const QString& sql, const QVariantList& values = {}) {
 void answerWeight(const QString& text) {
     onModal<Tfrm_Inp>([text](Tfrm_Inp* d) {
         d->field()->setText(text);
-        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
     });
 }
 
@@ -81,7 +81,7 @@ TEST_F(PackagingTest, MaterialEditorRefusesBadInputAndSavesGoodOne) {
                 ASSERT_NE(pick, nullptr);
                 QTest::mouseClick(pick, Qt::LeftButton);
                 EXPECT_EQ(ed->text("csk1"), "7");
-                QTest::mouseClick(ed->okButton(), Qt::LeftButton);
+                QTest::mouseClick(ed->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                 stayedOpen = ed->isVisible();
                 if (stayedOpen)
                     ed->reject();
@@ -140,7 +140,7 @@ TEST_F(PackagingTest, EprEditorKeepsTheTotalAndRefusesDuplicatesAndNegatives) {
                     EXPECT_EQ(ed->text("dij_ossz").remove(' ').replace(',', '.'), "120.5");
                 }
                 typeInto(ed, "dij_onk", c.onk);
-                QTest::mouseClick(ed->okButton(), Qt::LeftButton);
+                QTest::mouseClick(ed->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                 stayedOpen = ed->isVisible();
                 if (stayedOpen)
                     ed->reject();

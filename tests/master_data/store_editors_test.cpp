@@ -75,7 +75,7 @@ TEST_F(MasterEditors, CodeTableDialogSavesHostileTextAndExactMultiplier) {
         typeInto(d.field("vat_nev"), name);
         typeInto(d.field("bankszamlaszam"), QStringLiteral("1177301611111111"));
         typeInto(d.field("vatszorzo"), QStringLiteral("392,123456"));
-        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        QTest::mouseClick(d.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
         ASSERT_EQ(d.result(), QDialog::Accepted) << sink.lastText().toStdString();
         EXPECT_EQ(d.savedKey().toString(), "CHF");
     }
@@ -92,7 +92,7 @@ TEST_F(MasterEditors, CodeTableDialogSavesHostileTextAndExactMultiplier) {
         ASSERT_TRUE(d.load(QStringLiteral("CHF")));
         EXPECT_EQ(d.text("vatszorzo"), "392,123456");
         typeInto(d.field("vatszorzo"), QStringLiteral("1,5"));
-        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        QTest::mouseClick(d.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
         ASSERT_EQ(d.result(), QDialog::Accepted) << sink.lastText().toStdString();
     }
     row = DevizaStore().read(QStringLiteral("CHF"));

@@ -1,6 +1,7 @@
 // The packaging and EPR fee reports: their rows against sums worked by hand
 // from the document lines of the fixture, and the reports printed through
 // the dialog that the main window's "EPR Kimutatás" command opens.
+#include "foundation/dialogs/Inp.h"
 #include "foundation/money/Decimal.h"
 #include "reports/CsomagolasNyomtat.h"
 #include "reports/NyomKozos.h"
@@ -13,6 +14,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -152,6 +154,23 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
         QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         ASSERT_EQ(out.docs().size(), 2u);
         EXPECT_TRUE(out.text(1).contains("Gyártói felelősség (EPR)"));
+        // One document: its number asked as a whole number, from 0.
+        QString shown;
+        onModal<Tfrm_Inp>([&](Tfrm_Inp* f) {
+            shown = f->field()->text();
+            f->field()->selectAll();
+            QTest::keyClicks(f->field(), QStringLiteral("9102"));
+            QTest::keyClick(f->field(), Qt::Key_Return);
+        });
+        for (QRadioButton* b : d->findChildren<QRadioButton*>())
+            if (b->text() == QStringLiteral("Termékdíj"))
+                b->setChecked(true);
+        d->kinds()->button(5)->setChecked(true);
+        QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        EXPECT_EQ(shown, "0");
+        ASSERT_EQ(out.docs().size(), 3u);
+        EXPECT_TRUE(out.text(2).contains("SZ-9102")) << out.text(2).toStdString();
+        EXPECT_FALSE(out.text(2).contains("SZ-9101")) << out.text(2).toStdString();
         d->reject();
     });
     menuAction("aEPRKimutatas")->trigger();

@@ -415,7 +415,7 @@ TEST_F(PrintingEngine, PageRendersToAnImageThatIsNotBlank) {
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
     r.titleBand.add(pictureElement(logo, {0, 0, 40, 20}, true));
-    r.titleBand.add(boxElement({50, 2, 60, 16}, FrameAll, 0.5)).setFill(QColor(230, 230, 230));
+    r.titleBand.add(boxElement({50, 2, 60, 16}, FrameAll, 0.5));
     Document doc = layoutReport(r);
     const QImage img = pagePicture(doc, 0, 100);
     ASSERT_EQ(img.width(), qRound(210 / 25.4 * 100));

@@ -172,7 +172,6 @@ TEST_F(ReportsAfaOssz, ColumnsComeFromTheListedDocumentsOfThePeriod) {
     EXPECT_EQ(list->value(1, "szla").toInt(), z);
     EXPECT_EQ(money(list->value(1, "n1")), "200.00");
     EXPECT_EQ(money(list->value(1, "b1")), "254.00");
-    EXPECT_EQ(win.leftOut(), 1);
     const auto* warning = win.findChild<QLabel*>("lblKimaradt");
     ASSERT_NE(warning, nullptr);
     EXPECT_FALSE(warning->isHidden());
@@ -189,7 +188,6 @@ TEST_F(ReportsAfaOssz, ColumnsComeFromTheListedDocumentsOfThePeriod) {
     ASSERT_EQ(list->rowCount(), 1);
     EXPECT_EQ(list->value(0, "szla").toInt(), y);
     EXPECT_EQ(money(list->value(0, "n6")), "600.00");
-    EXPECT_EQ(win.leftOut(), 0);
     EXPECT_TRUE(warning->isHidden());
 }
 
