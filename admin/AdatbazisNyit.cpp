@@ -40,6 +40,7 @@ Tfrm_Init::Tfrm_Init(QWidget* parent) : QDialog(parent) {
     edKiszolgalo_ = new QLineEdit(this);
     edFelhasznalo_ = new QLineEdit(this);
     edJelszo_ = new QLineEdit(this);
+    edJelszo_->setObjectName(QStringLiteral("edJelszo"));
     edJelszo_->setEchoMode(QLineEdit::Password);
     edAdatbazis_ = new QLineEdit(this);
     edNev_ = new QLineEdit(this);

@@ -35,6 +35,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardItemModel>
 #include <QTextStream>
@@ -169,7 +170,10 @@ int main(int argc, char** argv) {
             cols += c.field + QLatin1Char('\t') + c.title + QLatin1Char('\n');
             fields << c.field;
         }
-        cols += QString::number(w.leftOut()) + QLatin1Char('\n');
+        // The warning of documents left out, as the window shows it.
+        const auto* leftOut = w.findChild<QLabel*>(QStringLiteral("lblKimaradt"));
+        cols += (leftOut == nullptr || leftOut->isHidden() ? QString() : leftOut->text()) +
+                QLatin1Char('\n');
         write(QStringLiteral("afa_oszlopok.txt"), cols);
         write(QStringLiteral("afa_szla.tsv"), listRows(w.list(), fields));
         const QString amount =

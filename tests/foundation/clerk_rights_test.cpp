@@ -172,7 +172,7 @@ TEST_F(Rights, DefaultPasswordMustBeChangedInTheLoginWindow) {
     dlg.findChild<QLineEdit*>("edFelhasznalo")->setFocus();
     QTest::keyClicks(dlg.findChild<QLineEdit*>("edFelhasznalo"), "rendszergazda");
     QTest::keyClick(dlg.findChild<QLineEdit*>("edFelhasznalo"), Qt::Key_Return);
-    QTest::keyClicks(dlg.edJelszo(), "kulpera");
+    QTest::keyClicks(dlg.findChild<QLineEdit*>("edJelszo"), "kulpera");
 
     struct Step {
         const char* first;
@@ -204,7 +204,7 @@ TEST_F(Rights, DefaultPasswordMustBeChangedInTheLoginWindow) {
         if (change->isVisible())
             change->reject();
     });
-    QTest::keyClick(dlg.edJelszo(), Qt::Key_Return);
+    QTest::keyClick(dlg.findChild<QLineEdit*>("edJelszo"), Qt::Key_Return);
     EXPECT_TRUE(seen);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_TRUE(Beall.Rendszergazda);
@@ -220,7 +220,7 @@ TEST_F(Rights, DefaultPasswordMustBeChangedInTheLoginWindow) {
 TEST_F(Rights, CancelledChangeLeavesTheUserOut) {
     Tfrm_Login dlg;
     dlg.findChild<QLineEdit*>("edFelhasznalo")->setText("rendszergazda");
-    dlg.edJelszo()->setText("kulpera");
+    dlg.findChild<QLineEdit*>("edJelszo")->setText("kulpera");
     whenModal<Tfrm_JelszoCsere>(
         [](Tfrm_JelszoCsere* change) { QTest::keyClick(change, Qt::Key_Escape); });
     EXPECT_FALSE(dlg.ok());

@@ -68,7 +68,7 @@ TEST_F(ConnDialogTest, FirstConnectionNeedsASuccessfulTest) {
     EXPECT_FALSE(dlg.findChild<QPushButton*>("btRendben")->isEnabled());
 
     dlg.findChild<QLineEdit*>("edAdatbazis")->setText(params.database);
-    dlg.edJelszo()->setText("");
+    dlg.findChild<QLineEdit*>("edJelszo")->setText("");
     const int boxes = int(sink.shown.size());
     EXPECT_TRUE(dlg.teszt());
     EXPECT_EQ(sink.shown.size(), boxes); // success shows nothing

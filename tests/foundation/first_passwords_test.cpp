@@ -94,7 +94,7 @@ protected:
     QString newUserInTheWindow(Tfrm_Felhasznalo& list, const QString& name, const char* right) {
         QString offered;
         onModal<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt* ed) {
-            offered = ed->edJelszo()->text();
+            offered = ed->findChild<QLineEdit*>("edElsoJelszo")->text();
             QTest::keyClicks(ed->findChild<QLineEdit*>("edKod"), name);
             QCheckBox* box = ed->check(QString::fromLatin1(right));
             ASSERT_NE(box, nullptr);
@@ -117,7 +117,7 @@ protected:
         dlg.findChild<QLineEdit*>("edFelhasznalo")->setFocus();
         QTest::keyClicks(dlg.findChild<QLineEdit*>("edFelhasznalo"), name);
         QTest::keyClick(dlg.findChild<QLineEdit*>("edFelhasznalo"), Qt::Key_Return);
-        QTest::keyClicks(dlg.edJelszo(), password);
+        QTest::keyClicks(dlg.findChild<QLineEdit*>("edJelszo"), password);
         *asked = false;
         if (!uj.isEmpty())
             onModal<Tfrm_JelszoCsere>([&](Tfrm_JelszoCsere* change) {
@@ -133,7 +133,7 @@ protected:
                 if (change->isVisible())
                     change->reject();
             });
-        QTest::keyClick(dlg.edJelszo(), Qt::Key_Return);
+        QTest::keyClick(dlg.findChild<QLineEdit*>("edJelszo"), Qt::Key_Return);
         return dlg.result() == QDialog::Accepted;
     }
 
@@ -173,7 +173,7 @@ TEST_F(FirstPasswords, ANewUserGetsAPrivateFirstPasswordAndChangesItAtTheFirstLo
     {
         Tfrm_FelhasznaloSzerkeszt ed;
         ed.setRow(list.currentRow(), false);
-        EXPECT_EQ(ed.edJelszo()->text(), "");
+        EXPECT_EQ(ed.findChild<QLineEdit*>("edElsoJelszo")->text(), "");
     }
 
     // Another workstation, where a clerk knows the default password: he
@@ -221,9 +221,9 @@ TEST_F(FirstPasswords, AResetGivesANewFirstPasswordAndTheDefaultIsRefused) {
     ASSERT_TRUE(list.locate(QStringLiteral("kata")));
 
     onModal<Tfrm_FelhasznaloSzerkeszt>([](Tfrm_FelhasznaloSzerkeszt* ed) {
-        EXPECT_EQ(ed->edJelszo()->text(), "");
+        EXPECT_EQ(ed->findChild<QLineEdit*>("edElsoJelszo")->text(), "");
         click(ed, QStringLiteral("Jelszó visszaállítás"));
-        EXPECT_EQ(ed->edJelszo()->text().size(), 12);
+        EXPECT_EQ(ed->findChild<QLineEdit*>("edElsoJelszo")->text().size(), 12);
         click(ed, QStringLiteral("Mégsem"));
     });
     click(&list, QStringLiteral("Szerkeszt"));
@@ -232,7 +232,7 @@ TEST_F(FirstPasswords, AResetGivesANewFirstPasswordAndTheDefaultIsRefused) {
     QString given;
     onModal<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt* ed) {
         click(ed, QStringLiteral("Jelszó visszaállítás"));
-        given = ed->edJelszo()->text();
+        given = ed->findChild<QLineEdit*>("edElsoJelszo")->text();
         click(ed, QStringLiteral("OK"));
         if (ed->isVisible())
             ed->reject();
@@ -256,8 +256,8 @@ TEST_F(FirstPasswords, AResetGivesANewFirstPasswordAndTheDefaultIsRefused) {
         ed.setRow(Tfrm_Felhasznalo::ujSor(), true);
         ed.show();
         QTest::keyClicks(ed.findChild<QLineEdit*>("edKod"), QStringLiteral("masik"));
-        ed.edJelszo()->clear();
-        QTest::keyClicks(ed.edJelszo(), QString::fromUtf8(c.typed));
+        ed.findChild<QLineEdit*>("edElsoJelszo")->clear();
+        QTest::keyClicks(ed.findChild<QLineEdit*>("edElsoJelszo"), QString::fromUtf8(c.typed));
         click(&ed, QStringLiteral("OK"));
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.message)) << c.typed;
         EXPECT_TRUE(ed.isVisible()) << c.typed;
@@ -325,7 +325,7 @@ TEST_F(FirstPasswords, TheUpgradeTakesTheSharedDefaultBack) {
     Tfrm_FelhasznaloSzerkeszt ed;
     ed.setRow(list.currentRow(), false);
     ed.jelszoVisszaallit();
-    const QString given = ed.edJelszo()->text();
+    const QString given = ed.findChild<QLineEdit*>("edElsoJelszo")->text();
     ASSERT_TRUE(ed.ment());
     newWorkstation();
     EXPECT_EQ(loginBelep("regi", given), LoginEredmeny::JelszoCsere);
@@ -356,7 +356,7 @@ TEST_F(DemoFirstLogin, TheAdministratorStartsWithKulperaAndChangesIt) {
     Beall = TBeall{};
     Tfrm_Login dlg;
     dlg.findChild<QLineEdit*>("edFelhasznalo")->setText(QStringLiteral("rendszergazda"));
-    dlg.edJelszo()->setText(QStringLiteral("kulpera"));
+    dlg.findChild<QLineEdit*>("edJelszo")->setText(QStringLiteral("kulpera"));
     bool asked = false;
     onModal<Tfrm_JelszoCsere>([&](Tfrm_JelszoCsere* change) {
         asked = true;

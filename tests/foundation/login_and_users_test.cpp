@@ -89,7 +89,7 @@ TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {
     ASSERT_TRUE(digestOf("rendszergazda").startsWith("$md5-k$"));
     Tfrm_Login dlg;
     dlg.findChild<QLineEdit*>("edFelhasznalo")->setText("rendszergazda");
-    dlg.edJelszo()->setText("kulpera");
+    dlg.findChild<QLineEdit*>("edJelszo")->setText("kulpera");
     EXPECT_TRUE(dlg.ok());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_TRUE(sink.shown.isEmpty());
@@ -119,7 +119,7 @@ TEST_F(LoginTest, RefusedAttemptsAreLoggedAsTyped) {
     for (const Case& c : cases) {
         Tfrm_Login dlg;
         dlg.findChild<QLineEdit*>("edFelhasznalo")->setText(QString::fromUtf8(c.name));
-        dlg.edJelszo()->setText(QString::fromUtf8(c.password));
+        dlg.findChild<QLineEdit*>("edJelszo")->setText(QString::fromUtf8(c.password));
         sink.shown.clear();
         EXPECT_FALSE(dlg.ok()) << c.name;
         EXPECT_NE(dlg.result(), QDialog::Accepted);
@@ -193,11 +193,11 @@ TEST_F(LoginTest, StartWithoutLogin) {
 TEST_F(LoginTest, OwnPasswordChange) {
     Tfrm_Login dlg;
     dlg.findChild<QLineEdit*>("edFelhasznalo")->setText("rendszergazda");
-    dlg.edJelszo()->setText("rossz");
+    dlg.findChild<QLineEdit*>("edJelszo")->setText("rossz");
     EXPECT_FALSE(dlg.ujJelszo("uj jelszó", "uj jelszó"));
     EXPECT_EQ(sink.lastText(), kWrong);
 
-    dlg.edJelszo()->setText("kulpera");
+    dlg.findChild<QLineEdit*>("edJelszo")->setText("kulpera");
     EXPECT_FALSE(dlg.ujJelszo("uj jelszó", "uj jelszo"));
     EXPECT_EQ(sink.lastText(), "A megadott jelszavak nem egyezőek");
     EXPECT_EQ(loginBelep("rendszergazda", "kulpera"), LoginEredmeny::Sikeres);
@@ -230,7 +230,7 @@ TEST_F(LoginTest, NewUserGetsAFirstPasswordOfHisOwn) {
     ed.setRow(row, true);
     EXPECT_EQ(ed.findChild<QLabel*>("lbTelephely")->text(), "Nincs megadva");
     // The editor offers a random first password.
-    const QString first = ed.edJelszo()->text();
+    const QString first = ed.findChild<QLineEdit*>("edElsoJelszo")->text();
     EXPECT_EQ(first.size(), 12);
     ed.findChild<QLineEdit*>("edKod")->setText("uj");
     ed.findChild<QLineEdit*>("edNev")->setText("Új Ember");
@@ -250,9 +250,9 @@ TEST_F(LoginTest, NewUserGetsAFirstPasswordOfHisOwn) {
     EXPECT_EQ(alapJelszo(), "Tavasz2024");
     Tfrm_FelhasznaloSzerkeszt ed2;
     ed2.setRow(Tfrm_Felhasznalo::ujSor(), true);
-    EXPECT_NE(ed2.edJelszo()->text(), first);
+    EXPECT_NE(ed2.findChild<QLineEdit*>("edElsoJelszo")->text(), first);
     ed2.findChild<QLineEdit*>("edKod")->setText("uj2");
-    ed2.edJelszo()->setText("Tavasz2024");
+    ed2.findChild<QLineEdit*>("edElsoJelszo")->setText("Tavasz2024");
     EXPECT_FALSE(ed2.ment());
     EXPECT_EQ(sink.lastText(), "Az első jelszó nem lehet az alapértelmezett jelszó.");
     EXPECT_EQ(jelszoCsereHiba("x", "Tavasz2024", "Tavasz2024"),
@@ -280,7 +280,7 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
     ed.telephelyValasztva(7);
     EXPECT_EQ(ed.findChild<QLabel*>("lbTelephely")->text(), "Raktár");
     ed.jelszoVisszaallit();
-    const QString given = ed.edJelszo()->text();
+    const QString given = ed.findChild<QLineEdit*>("edElsoJelszo")->text();
     ASSERT_TRUE(ed.ment());
     EXPECT_EQ(loginBelep("bela", "kulpera"), LoginEredmeny::Hibas);
     EXPECT_EQ(loginBelep("bela", given), LoginEredmeny::JelszoCsere);
