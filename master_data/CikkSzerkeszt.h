@@ -23,8 +23,6 @@ public:
     // Loads the item with this code; an empty code starts a new item with
     // the defaults of the settings. False when the code names no item.
     bool load(const QString& code);
-    bool isNew() const { return new_; }
-    masterdata::Cikk& rec() { return rec_; }
     QLineEdit* edit(const QString& field) const;
 
     // The price fields' leave events.

@@ -95,7 +95,6 @@ public:
     // Loads the row of KEY, or starts a new row for a null key. False when
     // the row does not exist (the dialog must not be shown then).
     bool load(const QVariant& key);
-    bool isNew() const { return isNew_; }
 
     // The field's current input as the value to store.
     QVariant value(const QString& column) const;

@@ -303,18 +303,19 @@ void Tfrm_TorzsUgyfel::build() {
     cols[1]->addRow(QStringLiteral("Engedélyszám"), line(QStringLiteral("engedelyszam"), 50));
 
     fiztipNev_ = new QLabel(this);
-    cols[2]->addRow(QStringLiteral("Fizetési mód"),
-                    row(fiztipNev_, button(QStringLiteral("..."), [this, kapcsolat] {
-                            storeAll();
-                            QString name;
-                            const int id =
-                                fiztipValasztNev(rec_.fiztip, true, !rec_.maganszemely, name);
-                            if (id == -1)
-                                return;
-                            rec_.fiztip = id;
-                            fiztipNev_->setText(name);
-                            kapcsolat->setFocus();
-                        })));
+    fiztipNev_->setObjectName(QStringLiteral("lblFiztip"));
+    QToolButton* fiztipPick = button(QStringLiteral("..."), [this, kapcsolat] {
+        storeAll();
+        QString name;
+        const int id = fiztipValasztNev(rec_.fiztip, true, !rec_.maganszemely, name);
+        if (id == -1)
+            return;
+        rec_.fiztip = id;
+        fiztipNev_->setText(name);
+        kapcsolat->setFocus();
+    });
+    fiztipPick->setObjectName(QStringLiteral("btnFiztip"));
+    cols[2]->addRow(QStringLiteral("Fizetési mód"), row(fiztipNev_, fiztipPick));
     auto* kedv = new QLineEdit(this);
     kedv->setObjectName(QStringLiteral("kedvezmeny"));
     kotes_.add(QStringLiteral("kedvezmeny"), kedv, FieldBinding::Kind::Number,

@@ -54,8 +54,6 @@ public:
     // the number), then the prefill line when given.
     bool load(int ugyfel, int tipus = -1, const QString& adoszam = QString(),
               const QString& orszag = QString(), const QString& elotolt = QString());
-    bool isNew() const { return new_; }
-    masterdata::Ugyfel& rec() { return rec_; }
     QLineEdit* edit(const QString& field) const;
 
     // Applies a customer line of 28 fields to the record.

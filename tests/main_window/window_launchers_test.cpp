@@ -95,40 +95,56 @@ TEST_F(MainwinDemoTest, EveryListAndSystemWindowOpensFromItsMenuCommand) {
 
 TEST_F(MainwinDemoTest, NewAndEditOfItemsAndCustomersFromTheirLists) {
     Tfrm_Main& w = start();
+    // An editor on the selected row shows that row's key in a field the user
+    // cannot change; a new item's code field is open for typing. A new
+    // customer starts with the start dialog, which has no key field.
     struct Row {
         int view;
         const char* action;
         const char* className;
-        bool isNew;
+        const char* keyField; // empty: none
+        bool selectedRow;
     };
     const Row rows[] = {
-        {ViewCikk, "aUj", "Tfrm_CikkSzerkeszt", true},
-        {ViewCikk, "aSzerkeszt", "Tfrm_CikkSzerkeszt", false},
-        {ViewVevo, "aUj", "Tfrm_UjUgyfel", true}, // the new customer's start dialog
-        {ViewVevo, "aSzerkeszt", "Tfrm_TorzsUgyfel", false},
+        {ViewCikk, "aUj", "Tfrm_CikkSzerkeszt", "cikkszam", false},
+        {ViewCikk, "aSzerkeszt", "Tfrm_CikkSzerkeszt", "cikkszam", true},
+        {ViewVevo, "aUj", "Tfrm_UjUgyfel", "", false},
+        {ViewVevo, "aSzerkeszt", "Tfrm_TorzsUgyfel", "ugyfel", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.action) + " in view " + std::to_string(r.view));
         w.lists().selectView(r.view);
         clickRow(w.lists().grid(r.view), 1);
+        const QString selected = w.lists().currentKey(r.view).toString();
+        ASSERT_FALSE(selected.isEmpty());
+        const QString keyField = QString::fromLatin1(r.keyField);
         Opened got;
-        bool isNew = !r.isNew;
+        bool keyShown = false, keyReadOnly = false;
+        QString key;
         onNextModal([&](QWidget* dlg) {
             got = {dlg->objectName(), dlg->metaObject()->className(), dlg->windowTitle(),
                    dlg->sizeHint()};
-            if (auto* item = qobject_cast<Tfrm_CikkSzerkeszt*>(dlg))
-                isNew = item->isNew();
-            else if (auto* cust = qobject_cast<Tfrm_TorzsUgyfel*>(dlg))
-                isNew = cust->isNew();
-            else
-                isNew = true;
+            // An empty name would match any line edit.
+            auto* e = keyField.isEmpty() ? nullptr : dlg->findChild<QLineEdit*>(keyField);
+            if (e != nullptr) {
+                keyShown = true;
+                key = e->text();
+                keyReadOnly = e->isReadOnly();
+            }
             closeWindow(dlg);
         });
         QAction* a = menuAction(r.action);
         ASSERT_NE(a, nullptr);
         a->trigger();
         EXPECT_EQ(got.className, r.className);
-        EXPECT_EQ(isNew, r.isNew);
+        EXPECT_EQ(keyShown, !keyField.isEmpty());
+        if (r.selectedRow) {
+            EXPECT_EQ(key, selected);
+            EXPECT_TRUE(keyReadOnly);
+        } else if (keyShown) {
+            EXPECT_NE(key, selected);
+            EXPECT_FALSE(keyReadOnly);
+        }
         EXPECT_LE(got.hint.width(), kFree.width());
         EXPECT_LE(got.hint.height(), kFree.height());
     }

@@ -125,7 +125,7 @@ TEST_F(HostileForms, PostcodeFieldFillsTheTownOnlyForTheTypedCode) {
         // Leaving the field is what looks the town up.
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(irsz, &out);
-        EXPECT_EQ(dlg.rec().szla_varos, QString::fromUtf8(c.town));
+        EXPECT_EQ(varos->text(), QString::fromUtf8(c.town));
     }
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM irsz;"), -1), before);
 }

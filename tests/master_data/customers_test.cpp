@@ -6,12 +6,14 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
 #include "interfaces/UgyfelAdoszamLekerdez.h"
+#include "master_data/TorzsFiztip.h"
 #include "master_data/UgyfelAlap.h"
 #include "master_data/UgyfelEll.h"
 #include "master_data/UgyfelSzerkeszt.h"
 #include "master_data/UgyfelValaszt.h"
 #include "master_data/data/Ugyfel.h"
 #include "tests/support/MainwinFakeServices.h"
+#include "tests/support/ModalWindows.h"
 #include "tests/support/SessionCounters.h"
 #include "tests/support/SettingsDbTest.h"
 #include "tests/support/TestDb.h"
@@ -19,8 +21,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -59,6 +64,44 @@ void type(QWidget& dlg, const QString& field, const QString& text) {
         c->setCurrentText(text);
     else if (auto* c = qobject_cast<QCheckBox*>(w))
         c->setChecked(text == QLatin1String("I"));
+}
+
+// What the editor's field of the column Field shows (a flag as I or N).
+QString shown(QWidget& dlg, const QString& field) {
+    QWidget* w = dlg.findChild<QWidget*>(field);
+    EXPECT_NE(w, nullptr) << field.toStdString();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    if (auto* c = qobject_cast<QCheckBox*>(w))
+        return c->isChecked() ? QStringLiteral("I") : QStringLiteral("N");
+    return QStringLiteral("<no field>");
+}
+
+// The payment type's name beside its picker button.
+QString shownPayment(QWidget& dlg) {
+    auto* l = dlg.findChild<QLabel*>(QStringLiteral("lblFiztip"));
+    EXPECT_NE(l, nullptr);
+    return l ? l->text() : QStringLiteral("<no field>");
+}
+
+// Opens the payment type picker with the button beside the name, types
+// Typed into its search box and takes the row found with Enter.
+void pickPayment(QWidget& dlg, const QString& typed) {
+    auto* pick = dlg.findChild<QToolButton*>(QStringLiteral("btnFiztip"));
+    ASSERT_NE(pick, nullptr);
+    onModal<Tfrm_TorzsFiztip>([typed](Tfrm_TorzsFiztip* f) {
+        auto* search = f->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        if (search == nullptr) {
+            ADD_FAILURE() << "the picker has no search box";
+            f->reject();
+            return;
+        }
+        QTest::keyClicks(search, typed);
+        QTest::keyClick(search, Qt::Key_Return);
+    });
+    QTest::mouseClick(pick, Qt::LeftButton);
 }
 
 UgyfelAdozo telekom() {
@@ -220,12 +263,20 @@ TEST_F(CustomerDb, ExistingTaxpayerIsReturnedDeletedOrNot) {
 TEST_F(CustomerDb, EditorRefusesBadInputAndSavesNothing) {
     TestMsgSink sink;
     sqlExec(QStringLiteral("UPDATE fiztip SET csakmaganszemely = 'I' WHERE fiztip = 4;"));
+    // Each case starts from a domestic taxpayer that would pass and changes
+    // fields in the order given; for "fiztip" the text is typed into the
+    // payment type picker's search box (the collation takes a for á and e
+    // for é) and the one type found is taken. The default payment type of
+    // the settings is the seeded 1 unless the case names another.
     struct Case {
-        QMap<QString, QString> values;
+        QList<QPair<QString, QString>> values;
         QString message;
+        int defaultPayment = 1;
     } cases[] = {
         {{{"ugyfel_nev", ""}}, QStringLiteral("Ügyfél nevének megadása kötelező")},
-        {{{"fiztip", "4"}}, QStringLiteral("Hibás fizetési mód.")},
+        // Utánvét is offered to a private person, then the flag is taken off.
+        {{{"maganszemely", "I"}, {"fiztip", "utanvet"}, {"maganszemely", "N"}},
+         QStringLiteral("Hibás fizetési mód.")},
         {{{"szla_orsz", "QQ"}}, QStringLiteral("Hiányos, vagy érvénytelen országkód megadás")},
         {{{"szla_orsz", "DE"}},
          QStringLiteral("Magyar adószám megadásakor az országkód kötelezően \"HU\"")},
@@ -233,7 +284,8 @@ TEST_F(CustomerDb, EditorRefusesBadInputAndSavesNothing) {
         {{{"szla_varos", ""}}, QStringLiteral("Település megadása kötelező")},
         {{{"adoszam", ""}}, QStringLiteral("Adószám megadása kötelező")},
         {{{"vat", ""}}, QStringLiteral("Devizanem megadása kötelező")},
-        {{{"fiztip", "99"}}, QStringLiteral("Fizetési mód megadása kötelező")},
+        // The settings name a payment type that is not there.
+        {{}, QStringLiteral("Fizetési mód megadása kötelező"), 99},
         {{{"afas", "N"}}, QStringLiteral("Belföldi ügyfél nem lehet áfa mentes.")},
         {{{"maganszemely", "I"}},
          QStringLiteral("Ha adószámot ad meg, akkor a vevő adóalany, nem lehet a "
@@ -241,17 +293,21 @@ TEST_F(CustomerDb, EditorRefusesBadInputAndSavesNothing) {
         {{{"kozadoszam", "H1"}}, QStringLiteral("Érvénytelen közösségi adószám.")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        Beall.Alapfiztip = c.defaultPayment;
         Tfrm_TorzsUgyfel dlg;
         ASSERT_TRUE(dlg.load(-1, UgyfelTipusKulfoldi, QString(), QStringLiteral("HU")));
         type(dlg, QStringLiteral("ugyfel_nev"), QStringLiteral("Proba"));
         type(dlg, QStringLiteral("adoszam"), QStringLiteral("10773381244"));
         type(dlg, QStringLiteral("szla_irsz"), QStringLiteral("3300"));
         type(dlg, QStringLiteral("szla_varos"), QStringLiteral("Eger"));
-        for (auto it = c.values.begin(); it != c.values.end(); ++it) {
-            if (it.key() == QLatin1String("fiztip"))
-                dlg.rec().fiztip = it.value().toInt();
-            else
-                type(dlg, it.key(), it.value());
+        for (const auto& [field, value] : c.values) {
+            if (field == QLatin1String("fiztip")) {
+                pickPayment(dlg, value);
+                ASSERT_EQ(shownPayment(dlg), QStringLiteral("Utánvét"));
+            } else {
+                type(dlg, field, value);
+            }
         }
         sink.shown.clear();
         EXPECT_FALSE(dlg.ok()) << c.message.toStdString();
@@ -268,15 +324,16 @@ TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
     {
         Tfrm_TorzsUgyfel dlg;
         ASSERT_TRUE(dlg.load(-1, UgyfelTipusMagan, QString(), QString()));
+        EXPECT_EQ(shown(dlg, QStringLiteral("ugyfel")), QString()); // no key before the save
         type(dlg, QStringLiteral("ugyfel_nev"), QStringLiteral("Kovács Anna"));
         type(dlg, QStringLiteral("szla_irsz"), QStringLiteral("1134"));
         dlg.irszElhagyva(true);
-        EXPECT_EQ(dlg.rec().szla_varos, "Budapest");
-        EXPECT_EQ(dlg.rec().szla_kerulet, "13");
+        EXPECT_EQ(shown(dlg, QStringLiteral("szla_varos")), "Budapest");
+        // The district has no field of its own: the saved row below holds it.
         type(dlg, QStringLiteral("cim_varos"), QStringLiteral("Vác"));
         type(dlg, QStringLiteral("cim_irsz"), QStringLiteral("1011"));
         dlg.irszElhagyva(false);
-        EXPECT_EQ(dlg.rec().cim_varos, QStringLiteral("Vác"));
+        EXPECT_EQ(shown(dlg, QStringLiteral("cim_varos")), QStringLiteral("Vác"));
         dlg.jelszoAlaphelyzet(); // not saved yet: only the record changes
         EXPECT_EQ(sink.lastText(), QStringLiteral("Jelszó: \"kulpera\"-ra beállítva."));
         sink.answers = {IdNo};
@@ -290,14 +347,15 @@ TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
         EXPECT_GT(key, other);
     }
     EXPECT_EQ(
-        cell(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',szla_varos,'|',maganszemely,'|',webpwd = "
-                            "MD5('kulpera'),'|',kellemil) FROM ugyfel WHERE ugyfel = ?"),
+        cell(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',szla_varos,'|',szla_kerulet,'|',"
+                            "maganszemely,'|',webpwd = MD5('kulpera'),'|',kellemil) FROM ugyfel "
+                            "WHERE ugyfel = ?"),
              {key}),
-        QStringLiteral("Kovács Anna|Budapest|I|1|I"));
+        QStringLiteral("Kovács Anna|Budapest|13|I|1|I"));
     {
         Tfrm_TorzsUgyfel dlg;
         ASSERT_TRUE(dlg.load(key));
-        EXPECT_FALSE(dlg.isNew());
+        EXPECT_EQ(shown(dlg, QStringLiteral("ugyfel")), QString::number(key));
         type(dlg, QStringLiteral("ugyfel_nev"), QStringLiteral("Kovács Anna Mária"));
         type(dlg, QStringLiteral("emil"), QStringLiteral("anna@example.hu"));
         sink.shown.clear();
@@ -337,14 +395,15 @@ TEST_F(CustomerDb, PrefillLineFromTheClipboard) {
           QStringLiteral("Minta Bt\t\t\t\tÁtutalás")}) {
         Tfrm_TorzsUgyfel dlg;
         ASSERT_TRUE(dlg.load(-1, UgyfelTipusNincs, QString(), QString(), sor));
-        const masterdata::Ugyfel& m = dlg.rec();
-        EXPECT_EQ(m.ugyfel_nev, "Minta Bt");
-        EXPECT_EQ(m.ugyfelkod, 1);
-        EXPECT_EQ(m.vat, "HUF");
-        EXPECT_TRUE(m.afas);
-        EXPECT_EQ(m.fiztip, 2);
-        EXPECT_EQ(m.szla_orsz, "HU");
+        EXPECT_EQ(shown(dlg, QStringLiteral("ugyfel_nev")), "Minta Bt");
+        EXPECT_EQ(shown(dlg, QStringLiteral("ugyfelkod")), "1");
+        EXPECT_EQ(shown(dlg, QStringLiteral("vat")), "HUF");
+        EXPECT_EQ(shown(dlg, QStringLiteral("afas")), "I");
+        EXPECT_EQ(shownPayment(dlg), QStringLiteral("Átutalás")); // payment type 2
+        EXPECT_EQ(shown(dlg, QStringLiteral("szla_orsz")), "HU");
     }
+    // A payment type the line names but the table lacks gives the default.
+    Beall.Alapfiztip = 3;
     QStringList full = {"Teljes Kft",
                         "77",
                         "EUR",
@@ -375,23 +434,23 @@ TEST_F(CustomerDb, PrefillLineFromTheClipboard) {
                         "P-7"};
     Tfrm_TorzsUgyfel dlg;
     ASSERT_TRUE(dlg.load(-1, UgyfelTipusNincs, QString(), QString(), full.join(QLatin1Char(';'))));
-    const masterdata::Ugyfel& m = dlg.rec();
-    EXPECT_EQ(m.ugyfelkod, 77);
-    EXPECT_EQ(m.vat, "EUR");
-    EXPECT_FALSE(m.afas);
-    EXPECT_EQ(m.fiztip, Beall.Alapfiztip);
-    EXPECT_EQ(m.emil, "a@b.hu");
-    EXPECT_EQ(m.kapcsolat, QStringLiteral("Kis Pál"));
-    EXPECT_EQ(m.szla_orsz, "DE");
-    EXPECT_EQ(m.szla_kozterulet, QStringLiteral("Straße"));
-    EXPECT_EQ(m.kozadoszam, "DE123456789");
-    EXPECT_EQ(m.cim_cim, QStringLiteral("Cím"));
-    EXPECT_EQ(m.idegenadoszam, "DE1");
-    EXPECT_EQ(m.engedelyszam, "P-7");
+    EXPECT_EQ(shown(dlg, QStringLiteral("ugyfelkod")), "77");
+    EXPECT_EQ(shown(dlg, QStringLiteral("vat")), "EUR");
+    EXPECT_EQ(shown(dlg, QStringLiteral("afas")), "N");
+    EXPECT_EQ(shownPayment(dlg), QStringLiteral("Bankkártya")); // payment type 3
+    EXPECT_EQ(shown(dlg, QStringLiteral("emil")), "a@b.hu");
+    EXPECT_EQ(shown(dlg, QStringLiteral("kapcsolat")), QStringLiteral("Kis Pál"));
+    EXPECT_EQ(shown(dlg, QStringLiteral("szla_orsz")), "DE");
+    EXPECT_EQ(shown(dlg, QStringLiteral("szla_kozterulet")), QStringLiteral("Straße"));
+    EXPECT_EQ(shown(dlg, QStringLiteral("kozadoszam")), "DE123456789");
+    EXPECT_EQ(shown(dlg, QStringLiteral("cim_cim")), QStringLiteral("Cím"));
+    EXPECT_EQ(shown(dlg, QStringLiteral("idegenadoszam")), "DE1");
+    EXPECT_EQ(shown(dlg, QStringLiteral("engedelyszam")), "P-7");
     // A foreign company without a Hungarian tax number is accepted.
     ASSERT_TRUE(dlg.ok());
-    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',kozadoszam) FROM ugyfel;")),
-              "Teljes Kft|DE123456789");
+    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',ugyfelkod,'|',vat,'|',afas,'|',"
+                                  "fiztip,'|',kozadoszam) FROM ugyfel;")),
+              "Teljes Kft|77|EUR|N|3|DE123456789");
 }
 
 TEST_F(CustomerDb, EditorTaxpayerQueryFillsTheBillingAddress) {
@@ -403,16 +462,21 @@ TEST_F(CustomerDb, EditorTaxpayerQueryFillsTheBillingAddress) {
     type(dlg, QStringLiteral("adoszam"), QStringLiteral("10773381244"));
     dlg.adoszamLekerdezes();
     EXPECT_EQ(sink.lastText(), QStringLiteral("Adószám rendben."));
-    EXPECT_EQ(dlg.rec().ugyfel_nev, QStringLiteral("Magyar Telekom Nyrt."));
-    EXPECT_EQ(dlg.rec().szla_cim, QStringLiteral("Könyves Kálmán"));
-    EXPECT_TRUE(dlg.rec().adoszamellenorizve.has_value());
+    EXPECT_EQ(shown(dlg, QStringLiteral("ugyfel_nev")), QStringLiteral("Magyar Telekom Nyrt."));
+    EXPECT_EQ(shown(dlg, QStringLiteral("szla_cim")), QStringLiteral("Könyves Kálmán"));
+    // The day of the check is not shown; the saved customer carries it.
+    ASSERT_TRUE(dlg.ok());
+    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',adoszamellenorizve = CURDATE()) "
+                                  "FROM ugyfel WHERE ugyfel = ?"),
+                   {dlg.savedKey()}),
+              QStringLiteral("Magyar Telekom Nyrt.|1"));
 
     Tfrm_TorzsUgyfel group;
     ASSERT_TRUE(group.load(-1, UgyfelTipusKulfoldi, QString(), QStringLiteral("HU")));
     type(group, QStringLiteral("adoszam"), QStringLiteral("17781774544"));
     group.adoszamLekerdezes();
     EXPECT_EQ(sink.lastText(), QStringLiteral("Adószám rendben."));
-    EXPECT_EQ(group.rec().szla_cim, "");
+    EXPECT_EQ(shown(group, QStringLiteral("szla_cim")), "");
 }
 
 TEST_F(CustomerDb, PickerChecksAndReturnsTheCustomerWithItsOwnData) {

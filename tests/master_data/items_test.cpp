@@ -355,7 +355,8 @@ TEST_F(ItemDb, EditorKeepsGrossTypedAsMasterAndExemptItemsSaveWithoutVat) {
     {
         Tfrm_CikkSzerkeszt dlg;
         ASSERT_TRUE(dlg.load(QStringLiteral("E1")));
-        EXPECT_FALSE(dlg.isNew());
+        // A stored item shows its code, which cannot be changed.
+        EXPECT_EQ(dlg.edit(QStringLiteral("cikkszam"))->text(), "E1");
         EXPECT_TRUE(dlg.edit(QStringLiteral("cikkszam"))->isReadOnly());
         type(dlg, QStringLiteral("brutto"), QStringLiteral("2540"));
         type(dlg, QStringLiteral("cikkszam_nev"), QStringLiteral("Alma")); // no same-name question
@@ -368,17 +369,20 @@ TEST_F(ItemDb, EditorKeepsGrossTypedAsMasterAndExemptItemsSaveWithoutVat) {
     {
         Tfrm_CikkSzerkeszt dlg;
         ASSERT_TRUE(dlg.load(QStringLiteral("E1")));
+        auto* kulonb = dlg.findChild<QComboBox*>(QStringLiteral("kulonb_szer_szab"));
+        ASSERT_NE(kulonb, nullptr);
         dlg.afakodValasztva(18, QStringLiteral("N"), QStringLiteral("Különbözeti"), 0);
-        EXPECT_EQ(dlg.rec().kulonb_szer_szab, 2);
+        EXPECT_EQ(kulonb->currentText(), QStringLiteral("Használt cikkek"));
         dlg.afakodValasztva(5, QStringLiteral("I"), QStringLiteral("TAM"), 0);
-        EXPECT_EQ(dlg.rec().kulonb_szer_szab, 2);
+        EXPECT_EQ(kulonb->currentText(), QStringLiteral("Használt cikkek"));
         type(dlg, QStringLiteral("netto1"), QStringLiteral("50"));
         dlg.nettoBol();
         EXPECT_TRUE(dlg.ok());
         EXPECT_EQ(
-            cell(QStringLiteral("SELECT CONCAT(afakulcs,'/',afa,'/',netto,'/',brutto,'/',"
-                                "afa1,'/',brutto1,'/',tm) FROM cikkszam WHERE cikkszam='E1';")),
-            "0.00/0.000000/2000.000000/2000.000000/0.000000/50.000000/I");
+            cell(QStringLiteral("SELECT CONCAT(afakulcs,'/',afa,'/',netto,'/',brutto,'/',afa1,'/',"
+                                "brutto1,'/',tm,'/',kulonb_szer_szab) FROM cikkszam WHERE "
+                                "cikkszam='E1';")),
+            "0.00/0.000000/2000.000000/2000.000000/0.000000/50.000000/I/2");
     }
     {
         Tfrm_CikkSzerkeszt dlg;
