@@ -98,7 +98,6 @@ public:
     int szla() const { return szla_; }
     // The document's szlatip letter, as stored.
     QString szlatip() const { return toSql(kind_, letterKind_); }
-    DocKind kind() const { return kind_; }
     // One column of the header, as the window holds it, by name.
     QVariant fej(const QString& field) const;
     int sorCount() const;
@@ -109,7 +108,6 @@ public:
     const docdata::DocumentLine* sorRekord(int row) const;
     SorModel* lines() const { return lines_; }
     QTableView* grid() const { return grid_; }
-    QAction* action(const QString& name) const { return actions_.value(name); }
     bool cmrResult() const { return cmrResult_; }
     // Texts shown for the totals ("Nettó", "Bruttó").
     QString nettoText() const;

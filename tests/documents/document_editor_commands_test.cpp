@@ -366,7 +366,7 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
     EXPECT_FALSE(w2.FejMent());
     EXPECT_EQ(queryText("SELECT szla_varos FROM szla WHERE szla=?", {szla}), "Szeged");
     w2.torol();
-    EXPECT_FALSE(w2.action(QStringLiteral("aKonyvel"))->isEnabled());
+    EXPECT_FALSE(w2.findChild<QAction*>(QStringLiteral("aKonyvel"))->isEnabled());
     // A header without a customer name is refused.
     const int ures = piszkozat("S", 1, {});
     sqlExec("UPDATE szla SET ugyfel_nev = '' WHERE szla = " + k(ures));
@@ -399,17 +399,17 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
     Tfrm_Mozgas booked("S", s);
     booked.betolt();
     for (const char* a : {"aUj", "aTorol", "aKonyvel", "aZaradek", "aKedv1", "aFel"})
-        EXPECT_FALSE(booked.action(a)->isEnabled()) << a;
-    EXPECT_TRUE(booked.action("aSzallevNyom")->isEnabled());
+        EXPECT_FALSE(booked.findChild<QAction*>(a)->isEnabled()) << a;
+    EXPECT_TRUE(booked.findChild<QAction*>("aSzallevNyom")->isEnabled());
     EXPECT_FALSE(booked.findChild<QDateEdit*>("teljesites")->isEnabled());
     EXPECT_TRUE(booked.findChild<QLineEdit*>("szla_varos")->isReadOnly());
-    EXPECT_FALSE(booked.action("aMent")->isVisible());
+    EXPECT_FALSE(booked.findChild<QAction*>("aMent")->isVisible());
 
     const int kk = piszkozat("K", 1, {{"A1", 1, 1000}});
     spKonyveles(kk);
     Tfrm_Mozgas editable("K", kk);
     editable.betolt();
-    EXPECT_TRUE(editable.action("aMent")->isEnabled());
+    EXPECT_TRUE(editable.findChild<QAction*>("aMent")->isEnabled());
     EXPECT_TRUE(editable.findChild<QDateEdit*>("teljesites")->isEnabled());
     editable.findChild<QDateEdit*>("teljesites")->setDate(QDate::currentDate().addDays(-2));
     editable.ment();
@@ -420,17 +420,17 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
     const int p = piszkozat("P", 1, {});
     Tfrm_Mozgas proforma("P", p);
     proforma.betolt();
-    EXPECT_FALSE(proforma.action("aKonyvel")->isVisible());
-    EXPECT_FALSE(proforma.action("aZaradek")->isVisible());
-    EXPECT_TRUE(proforma.action("aSzallevNyom")->isVisible());
-    EXPECT_TRUE(proforma.action("aKedv1")->isVisible());
-    EXPECT_FALSE(proforma.action("aSzalldij")->isVisible());
+    EXPECT_FALSE(proforma.findChild<QAction*>("aKonyvel")->isVisible());
+    EXPECT_FALSE(proforma.findChild<QAction*>("aZaradek")->isVisible());
+    EXPECT_TRUE(proforma.findChild<QAction*>("aSzallevNyom")->isVisible());
+    EXPECT_TRUE(proforma.findChild<QAction*>("aKedv1")->isVisible());
+    EXPECT_FALSE(proforma.findChild<QAction*>("aSzalldij")->isVisible());
 
     const int n = piszkozat("N", 1, {{"A1", 1, 1}});
     spKonyveles(n);
     Tfrm_Mozgas szall("N", n);
     szall.betolt();
-    EXPECT_TRUE(szall.action("aCMR")->isVisible());
+    EXPECT_TRUE(szall.findChild<QAction*>("aCMR")->isVisible());
 }
 
 TEST_F(Mozgas, BookingFromTheEditor) {
@@ -441,7 +441,7 @@ TEST_F(Mozgas, BookingFromTheEditor) {
     w.konyvel();
     EXPECT_EQ(sink.lastText(), "Számlának nincsenek tételei.");
     EXPECT_FALSE(szlaKonyvelt(ures));
-    EXPECT_TRUE(w.action(QStringLiteral("aKonyvel"))->isEnabled());
+    EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("aKonyvel"))->isEnabled());
 
     const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
     sqlExec("UPDATE szla SET felhasznalo = 'masik' WHERE szla=?", {s});
@@ -454,7 +454,7 @@ TEST_F(Mozgas, BookingFromTheEditor) {
     Beall.Rendszergazda = true;
     m.konyvel();
     EXPECT_TRUE(szlaKonyvelt(s));
-    EXPECT_FALSE(m.action(QStringLiteral("aKonyvel"))->isEnabled());
+    EXPECT_FALSE(m.findChild<QAction*>(QStringLiteral("aKonyvel"))->isEnabled());
     EXPECT_FALSE(m.fej("szlastr").toString().isEmpty());
 }
 

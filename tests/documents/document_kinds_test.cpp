@@ -135,10 +135,13 @@ TEST_F(EditorKinds, TheEditorOpensTheOlderLettersAndKeepsThem) {
         const int key = document(c.letter, false);
         Tfrm_Mozgas w(letter, key);
         w.betolt();
-        EXPECT_EQ(w.kind(), DocKind::Invoice);
+        // It acts as an invoice: no saving of an editable one, no delivery
+        // note of a draft offer, proforma, delivery note or received one.
+        EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("aMent"))->isVisible());
+        EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("aSzallevNyom"))->isVisible());
         EXPECT_EQ(w.szlatip(), letter);
         // Bookable as an invoice is; the customer stays only on "Y".
-        EXPECT_TRUE(w.action(QStringLiteral("aKonyvel"))->isEnabled());
+        EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("aKonyvel"))->isEnabled());
         auto* customer = w.findChild<QPushButton*>(QStringLiteral("ugyfelGomb"));
         ASSERT_NE(customer, nullptr);
         EXPECT_EQ(customer->isEnabled(), c.letterKind != LetterKind::FixedCustomerCash);

@@ -70,7 +70,7 @@ TEST_F(FidelityEditor, KonyvelBooksVouchersDirectlyAndChecksReportedKinds) {
         EXPECT_EQ(checked, c.checked);
         EXPECT_EQ(szlaKonyvelt(key), c.booked);
         // The editor shows the state: a booked document cannot be booked again.
-        EXPECT_EQ(w.action(QStringLiteral("aKonyvel"))->isEnabled(), !c.booked);
+        EXPECT_EQ(w.findChild<QAction*>(QStringLiteral("aKonyvel"))->isEnabled(), !c.booked);
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.shown));
         w.bezar();
     }

@@ -204,7 +204,7 @@ TEST_F(SorImportTest, EditorImportsThroughTheDialog) {
         });
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Elfogad")), Qt::LeftButton);
     });
-    w.action(QStringLiteral("aImport"))->trigger();
+    w.findChild<QAction*>(QStringLiteral("aImport"))->trigger();
     EXPECT_EQ(Beall.SHMezo, QStringLiteral("IININNNII"));
     EXPECT_EQ(Beall.SHImpRend, 1);
     ASSERT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {szla}), 2);
@@ -245,7 +245,7 @@ TEST_F(SorImportTest, CancelledDialogAddsNothing) {
         d->mezo(0)->setChecked(!d->mezo(0)->isChecked());
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Megsem")), Qt::LeftButton);
     });
-    w.action(QStringLiteral("aImport"))->trigger();
+    w.findChild<QAction*>(QStringLiteral("aImport"))->trigger();
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {szla}), 0);
     EXPECT_EQ(Beall.SHMezo, before);
 }

@@ -98,7 +98,7 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     // Booking from the editor: the pre-send check, the booking, the report.
     ed.konyvel();
     EXPECT_EQ(invoiceColumn(szla, "konyvelve"), "I") << sink.texts().join(" | ").toStdString();
-    EXPECT_FALSE(ed.action(QStringLiteral("aKonyvel"))->isEnabled());
+    EXPECT_FALSE(ed.findChild<QAction*>(QStringLiteral("aKonyvel"))->isEnabled());
     EXPECT_EQ(invoiceColumn(szla, "nav1"), "OK");
     ASSERT_EQ(nav.transactions().size(), 1);
     EXPECT_EQ(nav.transactions().first().schemaErrors, "");
