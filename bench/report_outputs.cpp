@@ -21,9 +21,12 @@
 #include "bench/support/MsgBoxAnswer.h"
 #include "bench/support/PreviewWatch.h"
 #include "bench/support/PrintTypeAnswer.h"
+#include "charts/ChartPanel.h"
+#include "exports/Hatarolt.h"
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "reports/Bongeszok.h"
 #include "reports/Grafikonok.h"
@@ -32,13 +35,19 @@
 #include "reports/SzlaAfaOssz.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
-#include <QStandardItemModel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -64,15 +73,43 @@ QString listRows(const TListDataset* list, const QStringList& fields) {
     return out;
 }
 
-QString modelRows(const QStandardItemModel* m) {
-    QString out;
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m->columnCount(); ++c)
-            cells << m->item(r, c)->text();
-        out += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    }
-    return out;
+// The rows a chart window's "Adatexport" writes, tab-separated without a
+// header, one a line.
+QString exportedRows(QWidget* window) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("grafikon.csv"));
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&answer, &path] {
+        auto* f = qobject_cast<Tfrm_Hatarolt*>(QApplication::activeModalWidget());
+        if (f == nullptr || !f->isVisible())
+            return;
+        answer.stop();
+        f->findChild<QLineEdit*>(QStringLiteral("edFile"))->setText(path);
+        f->findChild<QRadioButton*>(QStringLiteral("rbTabulator"))->setChecked(true);
+        f->findChild<QRadioButton*>(QStringLiteral("rbSemmi"))->setChecked(true);
+        f->findChild<QCheckBox*>(QStringLiteral("cbFejlec"))->setChecked(true);
+        f->findChild<QCheckBox*>(QStringLiteral("cbMegnyit"))->setChecked(false);
+        f->findChild<QPushButton*>(QStringLiteral("bExport"))->click();
+        f->findChild<QPushButton*>(QStringLiteral("bBezar"))->click();
+    });
+    answer.start();
+    window->findChild<QPushButton*>(QStringLiteral("btnAdatexport"))->click();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("the chart's data was not exported");
+    QStringDecoder cp1250("windows-1250");
+    QString text = cp1250.decode(f.readAll());
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// The chart drawn on a chart window, as the chart module reads it back.
+charts::ChartPanel* drawnChart(QWidget* window) {
+    auto* chart =
+        dynamic_cast<charts::ChartPanel*>(window->findChild<QWidget*>(QStringLiteral("Chart1")));
+    if (chart == nullptr)
+        qFatal("the chart module could not be opened");
+    return chart;
 }
 
 // What a tool of poppler-utils prints; empty when it fails.
@@ -140,16 +177,22 @@ int main(int argc, char** argv) {
     // The charts.
     {
         Tfrm_chMegoszlas pie(from, to);
-        write(QStringLiteral("megoszlas.tsv"), modelRows(pie.data()) +
-                                                   pie.sliceLabels().join(QLatin1Char('\n')) +
-                                                   QLatin1Char('\n'));
+        write(QStringLiteral("megoszlas.tsv"),
+              exportedRows(&pie) + drawnChart(&pie)->sliceLabels().join(QLatin1Char('\n')) +
+                  QLatin1Char('\n'));
         for (bool net : {true, false}) {
             Tfrm_chArbevetel bars(net, from, to);
-            QString text = modelRows(bars.data());
-            for (const auto& [month, value] : bars.bars())
-                text +=
-                    month + QLatin1Char('\t') + QString::number(value, 'f', 2) + QLatin1Char('\n');
-            text += bars.average().toString(2) + QLatin1Char('\n');
+            QString text = exportedRows(&bars);
+            QStringList months;
+            for (const QString& row : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                months << row.section(QLatin1Char('\t'), 0, 0);
+            const charts::ChartPanel* chart = drawnChart(&bars);
+            const QList<double> values = chart->barValues();
+            for (int i = 0; i < values.size(); ++i)
+                text += months.value(i) + QLatin1Char('\t') + QString::number(values[i], 'f', 2) +
+                        QLatin1Char('\n');
+            text += Decimal::fromVariant(QVariant(chart->averageLine())).toString(2) +
+                    QLatin1Char('\n');
             write(net ? QStringLiteral("arbevetel_netto.tsv")
                       : QStringLiteral("arbevetel_brutto.tsv"),
                   text);

@@ -28,7 +28,6 @@
 #include "reports/engine/Document.h"
 
 #include <QDate>
-#include <QStandardItemModel>
 #include <benchmark/benchmark.h>
 #include <functional>
 
@@ -210,7 +209,7 @@ void BM_ArbevetelGrafikon(benchmark::State& state) {
         return;
     for (auto _ : state) {
         Tfrm_chArbevetel w(true, yearFrom(), yearTo());
-        benchmark::DoNotOptimize(w.data()->rowCount());
+        benchmark::DoNotOptimize(w.findChild<QWidget*>(QStringLiteral("Chart1")));
     }
 }
 
@@ -219,7 +218,7 @@ void BM_MegoszlasGrafikon(benchmark::State& state) {
         return;
     for (auto _ : state) {
         Tfrm_chMegoszlas w(yearFrom(), yearTo());
-        benchmark::DoNotOptimize(w.data()->rowCount());
+        benchmark::DoNotOptimize(w.findChild<QWidget*>(QStringLiteral("Chart1")));
     }
 }
 

@@ -42,7 +42,6 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -188,7 +187,7 @@ int main(int argc, char** argv) {
          {},
          [] {
              Tfrm_chArbevetel w(true, g_from, g_to);
-             if (w.data()->rowCount() < 0)
+             if (w.findChild<QWidget*>(QStringLiteral("Chart1")) == nullptr)
                  std::abort();
          },
          [] {
@@ -208,7 +207,7 @@ int main(int argc, char** argv) {
          {},
          [] {
              Tfrm_chMegoszlas w(g_from, g_to);
-             if (w.data()->rowCount() < 0)
+             if (w.findChild<QWidget*>(QStringLiteral("Chart1")) == nullptr)
                  std::abort();
          },
          [] {

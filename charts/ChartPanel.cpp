@@ -121,6 +121,13 @@ public:
         return out;
     }
 
+    double averageLine() const override {
+        for (QAbstractSeries* s : chart()->series())
+            if (auto* line = qobject_cast<QLineSeries*>(s); line != nullptr && line->count() > 0)
+                return line->at(0).y();
+        return 0;
+    }
+
     QStringList sliceLabels() const override {
         QStringList out;
         for (QAbstractSeries* s : chart()->series())

@@ -51,6 +51,8 @@ public:
     virtual QStringList seriesNames() const = 0;
     // The drawn bars' values in order.
     virtual QList<double> barValues() const = 0;
+    // The height the average line is drawn at; 0 without bars.
+    virtual double averageLine() const = 0;
     // The drawn slices' labels in order.
     virtual QStringList sliceLabels() const = 0;
 

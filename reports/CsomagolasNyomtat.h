@@ -34,7 +34,6 @@ class Tfrm_CikkCsomNyom : public QDialog {
     Q_OBJECT
 public:
     explicit Tfrm_CikkCsomNyom(QWidget* parent = nullptr);
-    QButtonGroup* kinds() const { return kinds_; }
     // The period buttons, Today being the day they count from.
     enum class Period { Today, Week, Month, LastMonth, Year };
     void setPeriod(Period p, const QDate& today);

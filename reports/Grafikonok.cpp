@@ -172,17 +172,6 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* 
         chart_->drawPie(slices);
 }
 
-QList<QPair<QString, double>> Tfrm_chMegoszlas::slices() const {
-    QList<QPair<QString, double>> out;
-    for (int r = 0; r < data_->rowCount(); ++r)
-        out << qMakePair(data_->item(r, 0)->text(), data_->item(r, 1)->text().toDouble());
-    return out;
-}
-
-QStringList Tfrm_chMegoszlas::sliceLabels() const {
-    return chart_ != nullptr ? chart_->sliceLabels() : QStringList();
-}
-
 // ---- monthly revenue ----------------------------------------------------------------
 
 Tfrm_chArbevetel::Tfrm_chArbevetel(bool net, const QDate& from, const QDate& to, QWidget* parent)
@@ -220,25 +209,11 @@ Tfrm_chArbevetel::Tfrm_chArbevetel(bool net, const QDate& from, const QDate& to,
                           new QStandardItem(r.value(1).toString()),
                           new QStandardItem(r.value(2).toString())});
     }
-    average_ = sum.dividedBy(Decimal(int(rows.size())), 2);
-    bars.average = drawn(average_);
+    bars.average = drawn(sum.dividedBy(Decimal(int(rows.size())), 2));
     if (chart_ != nullptr)
         chart_->drawBars(bars);
 }
 
-QList<QPair<QString, double>> Tfrm_chArbevetel::bars() const {
-    QList<QPair<QString, double>> out;
-    if (chart_ == nullptr)
-        return out;
-    const QList<double> drawn = chart_->barValues();
-    for (int i = 0; i < drawn.size(); ++i)
-        out << qMakePair(data_->item(i, 0)->text(), drawn[i]);
-    return out;
-}
-
-QStringList Tfrm_chArbevetel::seriesNames() const {
-    return chart_ != nullptr ? chart_->seriesNames() : QStringList();
-}
 void Tfrm_chArbevetel::list() {
     arbevetelNyomtat(fromMonth_, toMonth_);
 }

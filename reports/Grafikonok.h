@@ -6,8 +6,6 @@
 // are queried here; the chart module (reports/ChartModule.h), opened with the
 // first chart, draws them.
 
-#include "foundation/money/Decimal.h"
-
 #include <QDate>
 #include <QDialog>
 #include <QImage>
@@ -24,10 +22,6 @@ class TGrafikonAblak : public QDialog {
     Q_OBJECT
 public:
     ~TGrafikonAblak() override;
-    // The drawn chart; null when the chart module could not be opened (the
-    // window then shows why).
-    charts::ChartPanel* chart() const { return chart_; }
-    const QStandardItemModel* data() const { return data_.get(); }
     // The chart drawn on an image of the given size.
     QImage render(const QSize& size) const;
     // Saves the chart as an image (its format by the file's extension).
@@ -51,27 +45,16 @@ class Tfrm_chMegoszlas : public TGrafikonAblak {
     Q_OBJECT
 public:
     Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* parent = nullptr);
-    // The slices: category and forint net revenue, in category order.
-    QList<QPair<QString, double>> slices() const;
-    // The slices' labels as drawn: the share to a tenth of a percent and the
-    // category.
-    QStringList sliceLabels() const;
 };
 
 class Tfrm_chArbevetel : public TGrafikonAblak {
     Q_OBJECT
 public:
     Tfrm_chArbevetel(bool net, const QDate& from, const QDate& to, QWidget* parent = nullptr);
-    // The bars (month "yyyymm" and amount as drawn) and the average line's
-    // exact value (to the fillér).
-    QList<QPair<QString, double>> bars() const;
-    Decimal average() const { return average_; }
-    QStringList seriesNames() const;
     void list();
 
 private:
     QString fromMonth_, toMonth_;
-    Decimal average_;
 };
 
 // The windows opened from the menu; a missing chart module is told and no

@@ -22,8 +22,6 @@ public:
     // Shows the job's lines and totals.
     void loadJob(const QString& job);
 
-    QLineEdit* searchBox() const { return search_; }
-
     QAction* aJobbra = nullptr;
     QAction* aJobbra2 = nullptr;
     QAction* aBalra = nullptr;

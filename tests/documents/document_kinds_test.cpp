@@ -3,6 +3,7 @@
 // back unchanged, the editor on the older letters, and the sets of kinds the
 // windows and queries take from the kind table's columns: each set follows
 // its column when the column is switched for a kind.
+#include "charts/ChartPanel.h"
 #include "documents/Mozgas.h"
 #include "documents/data/DocumentColumns.h"
 #include "documents/data/DocumentStore.h"
@@ -15,6 +16,7 @@
 #include "main_window/data/MainData.h"
 #include "reports/Bongeszok.h"
 #include "reports/Grafikonok.h"
+#include "tests/support/ChartWindow.h"
 #include "tests/support/EditorKeys.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -194,26 +196,26 @@ TEST_F(EditorKinds, SalesAndRevenueByCategoryTakeTheirKindsFromTheTable) {
     withLine("S", 4, true, true); // cancelled
     withLine("S", 11, false);     // a draft
     // The sales window's pieces and forints of A1, and the pie's one slice.
-    const auto expectReports = [](int pieces, int revenue) {
+    const auto expectReports = [](int pieces, const QString& revenue) {
         const QDate today = QDate::currentDate();
         Tfrm_Keszletvaltozas w(today, today);
         ASSERT_EQ(w.list()->rowCount(), 1);
         EXPECT_EQ(w.list()->value(0, QStringLiteral("odb")).toDouble(), pieces);
         EXPECT_EQ(w.list()->value(0, QStringLiteral("netto")).toDouble(), pieces * 1000);
         Tfrm_chMegoszlas pie(today, today);
-        ASSERT_EQ(pie.slices().size(), 1);
-        EXPECT_EQ(pie.slices()[0].first, QStringLiteral("Gyümölcs"));
-        EXPECT_EQ(pie.slices()[0].second, revenue);
+        const QList<QStringList> rows = testsupport::exportedRows(&pie);
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[1], QStringList({QStringLiteral("Gyümölcs"), revenue}));
     };
     // Sales by item: booked S, K, E, J, W (the cancelled invoice too):
     // 2 + 3 + 1 - 1 - 2 + 4 = 7 pieces. Revenue by category: booked, not
     // cancelled S and K: 2 000 + 3 000 Ft.
-    expectReports(7, 5000);
+    expectReports(7, "5000.00");
     // The delivery note's 7 pieces join the sales, the advance invoice's
     // 1 000 Ft the revenue.
     setKindColumn("ertekesites", "N", true);
     setKindColumn("bevetel_kategoria", "E", true);
-    expectReports(14, 6000);
+    expectReports(14, "6000.00");
 }
 
 // The audit export's number range leaves out the kinds numbered when made,

@@ -2,6 +2,7 @@
 // invoice, the editor's grid and the invoice list, and the revenue chart's
 // labels, with the decimal comma and digits grouped by spaces; the number
 // patterns of the settings keep their meaning.
+#include "tests/support/ChartWindow.h"
 #include "tests/support/ProgramAccountWindow.h"
 
 #include "charts/ChartPanel.h"
@@ -104,8 +105,7 @@ TEST_F(DecimalComma, TheRevenueChartLabelsAreWrittenAsTheProgramWritesNumbers) {
     chart.show();
     QApplication::processEvents();
     QStringList labels;
-    ASSERT_NE(chart.chart(), nullptr);
-    auto* view = qobject_cast<QGraphicsView*>(chart.chart()->widget());
+    auto* view = chart.findChild<QGraphicsView*>("Chart1");
     ASSERT_NE(view, nullptr);
     for (QGraphicsItem* item : view->scene()->items()) {
         QString t;
@@ -133,8 +133,8 @@ TEST_F(DecimalComma, TheRevenueChartLabelsAreWrittenAsTheProgramWritesNumbers) {
 TEST_F(DecimalComma, TheCategoryChartsShareHasTheDecimalComma) {
     startOnProgramAccount();
     Tfrm_chMegoszlas chart(QDate(2019, 3, 1), QDate(2019, 3, 31));
-    ASSERT_NE(chart.chart(), nullptr);
-    const QStringList slices = chart.chart()->sliceLabels();
+    ASSERT_NE(testsupport::drawnChart(&chart), nullptr);
+    const QStringList slices = testsupport::drawnChart(&chart)->sliceLabels();
     ASSERT_EQ(slices.size(), 1) << slices.join(" | ").toStdString();
     EXPECT_TRUE(slices[0].startsWith("100,0% ")) << slices[0].toStdString();
 }

@@ -176,7 +176,7 @@ TEST_F(JobTest, CostingMovesLinesBetweenJobsAndFollowsTheTotals) {
             EXPECT_EQ(k->findChild<QLabel*>("lbOsszesen0")->text(), "");
             // Only the incoming lines with "Zebra": the received invoice's one.
             k->findChild<QTabBar*>("tcIrany")->setCurrentIndex(1);
-            QTest::keyClicks(k->searchBox(), "zebra");
+            QTest::keyClicks(k->findChild<QLineEdit*>("edKeres"), "zebra");
             ASSERT_EQ(k->findChild<QTableView*>("grdBal")->model()->rowCount(), 1);
             QTest::mouseClick(k->findChild<QPushButton*>("btnaJobbra2"), Qt::LeftButton);
             EXPECT_EQ(k->findChild<QTableView*>("grdBal")->model()->rowCount(), 0);
@@ -184,7 +184,7 @@ TEST_F(JobTest, CostingMovesLinesBetweenJobsAndFollowsTheTotals) {
             EXPECT_EQ(jobSums("J-1"), "3000.00/0.00");
             // The outgoing "Zebra munkadíj" line alone with ">".
             k->findChild<QTabBar*>("tcIrany")->setCurrentIndex(2);
-            k->searchBox()->setText("zebra munkadíj");
+            k->findChild<QLineEdit*>("edKeres")->setText("zebra munkadíj");
             ASSERT_EQ(k->findChild<QTableView*>("grdBal")->model()->rowCount(), 1);
             k->findChild<QTableView*>("grdBal")->setCurrentIndex(
                 k->findChild<QTableView*>("grdBal")->model()->index(0, 0));

@@ -2,11 +2,13 @@
 // program (linked as the program is) has neither Qt Charts nor the chart module mapped;
 // a chart opened through its menu entry loads both and draws the figures worked by hand;
 // a missing or broken module is named in Hungarian.
+#include "tests/support/ChartWindow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/MappedLibraries.h"
 #include "tests/support/MenuAction.h"
 #include "tests/support/ReportsFixture.h"
 
+#include "charts/ChartPanel.h"
 #include "main_window/ActionIds.h"
 #include "reports/ChartModule.h"
 #include "reports/Grafikonok.h"
@@ -15,7 +17,11 @@
 
 namespace {
 
+using testsupport::drawnChart;
+using testsupport::exportedRows;
 using testsupport::libraryMapped;
+using testsupport::plottedDecimal;
+using testsupport::plottedDecimals;
 
 class Speed3ChartModule : public ReportsTest {};
 
@@ -28,20 +34,24 @@ TEST_F(Speed3ChartModule, LoadedWithTheFirstChartAndDrawsTheFigures) {
     Tfrm_chArbevetel net(true, today, today);
     EXPECT_TRUE(libraryMapped("libQt6Charts"));
     EXPECT_TRUE(libraryMapped("libpennar_charts"));
-    ASSERT_NE(net.chart(), nullptr);
-    EXPECT_TRUE(net.chart()->widget()->inherits("QChartView"));
-    ASSERT_EQ(net.bars().size(), 1);
-    EXPECT_EQ(net.bars()[0].first, today.toString("yyyyMM"));
-    EXPECT_DOUBLE_EQ(net.bars()[0].second, 18358);
-    EXPECT_EQ(net.seriesNames(), QStringList({"Nettó", "Nettó átlag"}));
+    charts::ChartPanel* netChart = drawnChart(&net);
+    ASSERT_NE(netChart, nullptr);
+    EXPECT_TRUE(netChart->widget()->inherits("QChartView"));
+    EXPECT_EQ(plottedDecimals(netChart->barValues()), QStringList({"18358"}));
+    EXPECT_EQ(netChart->seriesNames(), QStringList({"Nettó", "Nettó átlag"}));
+    const QList<QStringList> months = exportedRows(&net);
+    ASSERT_EQ(months.size(), 2);
+    EXPECT_EQ(months[1].value(0), today.toString("yyyyMM"));
     Tfrm_chArbevetel gross(false, today, today);
-    ASSERT_EQ(gross.bars().size(), 1);
-    EXPECT_DOUBLE_EQ(gross.bars()[0].second, 23126);
+    ASSERT_NE(drawnChart(&gross), nullptr);
+    EXPECT_EQ(plottedDecimals(drawnChart(&gross)->barValues()), QStringList({"23126"}));
     // Booked invoices not cancelled, by category: 2 800 + 1 000 + 14 808.
     Tfrm_chMegoszlas pie(today, today);
-    ASSERT_EQ(pie.slices().size(), 1);
-    EXPECT_DOUBLE_EQ(pie.slices()[0].second, 18608);
-    EXPECT_EQ(pie.chart()->seriesNames().size(), 1);
+    const QList<QStringList> slices = exportedRows(&pie);
+    ASSERT_EQ(slices.size(), 2);
+    EXPECT_EQ(slices[1].value(1), "18608.00");
+    ASSERT_NE(drawnChart(&pie), nullptr);
+    EXPECT_EQ(drawnChart(&pie)->seriesNames().size(), 1);
 }
 
 class Speed3ChartMenu : public MainwinDemoTest {};
@@ -92,15 +102,16 @@ TEST_F(Speed3ChartModule, SharesAndSumsAreExact) {
     invoiceOf("TOLL-KEK", 3, 12.34, 1, "vat = 'EUR', vatszorzo = 400");
     invoiceOf("TOLL-KEK", 1, 5162, 5);
     Tfrm_chMegoszlas pie(today, today);
-    EXPECT_EQ(pie.sliceLabels(), QStringList({"99.9% IRODA", "0.2% PAPIR"}));
-    ASSERT_EQ(pie.slices().size(), 2);
-    EXPECT_DOUBLE_EQ(pie.slices()[0].second, 19970);
-    EXPECT_DOUBLE_EQ(pie.slices()[1].second, 30);
+    ASSERT_NE(drawnChart(&pie), nullptr);
+    EXPECT_EQ(drawnChart(&pie)->sliceLabels(), QStringList({"99.9% IRODA", "0.2% PAPIR"}));
+    EXPECT_EQ(
+        exportedRows(&pie),
+        QList<QStringList>({{"kategoria", "osszar"}, {"IRODA", "19970.00"}, {"PAPIR", "30.00"}}));
     // The month's net, and its average over the one month: 20 000.
     Tfrm_chArbevetel net(true, today, today);
-    ASSERT_EQ(net.bars().size(), 1);
-    EXPECT_DOUBLE_EQ(net.bars()[0].second, 20000);
-    EXPECT_EQ(net.average(), Decimal(20000));
+    ASSERT_NE(drawnChart(&net), nullptr);
+    EXPECT_EQ(plottedDecimals(drawnChart(&net)->barValues()), QStringList({"20000"}));
+    EXPECT_EQ(plottedDecimal(drawnChart(&net)->averageLine()).toStdString(), "20000");
 }
 
 TEST(Speed3ChartModuleMissing, NamedInHungarian) {

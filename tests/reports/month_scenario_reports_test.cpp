@@ -5,6 +5,7 @@
 // currency's heading.
 #include "tests/documents/month_scenario.h"
 
+#include "charts/ChartPanel.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
@@ -15,6 +16,7 @@
 #include "reports/Listak.h"
 #include "reports/NyomValaszt.h"
 #include "reports/SzlaAfaOssz.h"
+#include "tests/support/ChartWindow.h"
 #include "tests/support/RecordingPrintOutput.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -295,22 +297,26 @@ TEST_F(MonthScenarioReports, ChartsOfRevenueByCategoryAndMonth) {
     // BUTOR (SZEK) 20 000 + 40 000 + 1 234 + 200 000 + 150 000 + 20 000 + 40 000 + 20 000;
     // KONYV 6 000 + 10 000 + 4 000 + 1 113 + 2 000 + 4 000; SZOLG 50 000 + 23 927.75 + 20 000.
     Tfrm_chMegoszlas pie(today, today);
-    QMap<QString, double> slices;
-    for (const auto& [cat, value] : pie.slices())
-        slices[cat] = value;
-    EXPECT_DOUBLE_EQ(slices.value("BUTOR"), 491234);
-    EXPECT_DOUBLE_EQ(slices.value("KONYV"), 27113);
-    EXPECT_DOUBLE_EQ(slices.value("SZOLG"), 93927.75);
+    QMap<QString, QString> slices;
+    for (const QStringList& row : testsupport::exportedRows(&pie))
+        slices[row.value(0)] = row.value(1);
+    EXPECT_EQ(slices.value("BUTOR"), "491234.00");
+    EXPECT_EQ(slices.value("KONYV"), "27113.00");
+    EXPECT_EQ(slices.value("SZOLG"), "93927.75");
     // The month's revenue: every sales document in forints, net 602 274.75 (27 % 281 234,
     // 5 % 27 113, exempt 50 000, reverse charge 200 000, EU 43 927.75) and gross
     // 679 563.75 (VAT 75 933 + 1 356).
     Tfrm_chArbevetel net(true, today, today);
-    ASSERT_EQ(net.bars().size(), 1);
-    EXPECT_EQ(net.bars()[0].first, today.toString("yyyyMM"));
-    EXPECT_DOUBLE_EQ(net.bars()[0].second, 602274.75);
+    const QList<QStringList> months = testsupport::exportedRows(&net);
+    ASSERT_EQ(months.size(), 2);
+    EXPECT_EQ(months[1].value(0), today.toString("yyyyMM"));
+    ASSERT_NE(testsupport::drawnChart(&net), nullptr);
+    EXPECT_EQ(testsupport::plottedDecimals(testsupport::drawnChart(&net)->barValues()),
+              QStringList({"602274.75"}));
     Tfrm_chArbevetel gross(false, today, today);
-    ASSERT_EQ(gross.bars().size(), 1);
-    EXPECT_DOUBLE_EQ(gross.bars()[0].second, 679563.75);
+    ASSERT_NE(testsupport::drawnChart(&gross), nullptr);
+    EXPECT_EQ(testsupport::plottedDecimals(testsupport::drawnChart(&gross)->barValues()),
+              QStringList({"679563.75"}));
 }
 
 TEST_F(MonthScenarioReports, CustomerHistoryAndStatement) {

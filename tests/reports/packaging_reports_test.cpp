@@ -18,6 +18,17 @@
 
 namespace {
 
+// Clicks the report kind's radio button by its text.
+void chooseKind(QWidget* window, const QString& text) {
+    QRadioButton* kind = nullptr;
+    for (QRadioButton* b : window->findChildren<QRadioButton*>())
+        if (b->text() == text)
+            kind = b;
+    ASSERT_NE(kind, nullptr) << text.toStdString();
+    QTest::mouseClick(kind, Qt::LeftButton, {}, QPoint(6, kind->height() / 2));
+    EXPECT_TRUE(kind->isChecked()) << text.toStdString();
+}
+
 // Sales and purchases of March 2001 (the demo data has none then):
 //   9101 invoice, booked: A4-80 x 10, MONITOR-24 x 2
 //   9102 invoice, booked: MONITOR-24 x 1
@@ -140,7 +151,7 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
         EXPECT_EQ(d->findChild<QDateEdit*>("dtIg")->date(), QDate(2025, 1, 5));
         d->findChild<QDateEdit*>("dtTol")->setDate(kFrom);
         d->findChild<QDateEdit*>("dtIg")->setDate(kTo);
-        d->kinds()->button(3)->setChecked(true);
+        chooseKind(d, QString::fromUtf8("Bizonylatra részletes"));
         QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         ASSERT_EQ(out.docs().size(), 1u);
         const QString text = out.text(0);
@@ -150,7 +161,7 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains("QrCikkCsom3")) << text.toStdString();
         d->findChild<QRadioButton*>("rbEpr")->setChecked(true);
-        d->kinds()->button(0)->setChecked(true);
+        chooseKind(d, QString::fromUtf8("Összegző lista"));
         QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         ASSERT_EQ(out.docs().size(), 2u);
         EXPECT_TRUE(out.text(1).contains("Gyártói felelősség (EPR)"));
@@ -165,7 +176,7 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
         for (QRadioButton* b : d->findChildren<QRadioButton*>())
             if (b->text() == QStringLiteral("Termékdíj"))
                 b->setChecked(true);
-        d->kinds()->button(5)->setChecked(true);
+        chooseKind(d, QString::fromUtf8("Bizonylatra részletes, egy bizonylat"));
         QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         EXPECT_EQ(shown, "0");
         ASSERT_EQ(out.docs().size(), 3u);

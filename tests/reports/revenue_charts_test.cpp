@@ -2,6 +2,7 @@
 // average worked by hand, the figures the chart module plots read back from its series
 // exactly, the chart saved as a PNG, printed on a landscape page, and opened through its
 // menu entry.
+#include "tests/support/ChartWindow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/MenuAction.h"
 #include "tests/support/ReportsFixture.h"
@@ -11,23 +12,15 @@
 #include "reports/Grafikonok.h"
 
 #include <QImage>
-#include <QStandardItemModel>
 
 namespace {
 
 class ReportsGrafikon : public ReportsTest {};
 
-// The values a chart plots, each as the exact decimal its shortest digits
-// write ("18358", never rounded to a number of decimals: 18357.999 stays).
-QStringList plotted(const QList<double>& values) {
-    QStringList out;
-    for (double v : values) {
-        bool ok = false;
-        const Decimal d = Decimal::fromVariant(QVariant(v), &ok);
-        out << (ok ? d.toString() : QStringLiteral("<%1>").arg(v));
-    }
-    return out;
-}
+using testsupport::drawnChart;
+using testsupport::exportedRows;
+using testsupport::plottedDecimal;
+using testsupport::plottedDecimals;
 
 TEST_F(ReportsGrafikon, CategoryPieAndMonthlyBarsWithTheirAverage) {
     repDocuments();
@@ -35,12 +28,13 @@ TEST_F(ReportsGrafikon, CategoryPieAndMonthlyBarsWithTheirAverage) {
     // Booked invoices not cancelled: 2 800 + 1 000 + 37.02 x 400 forints; the cancelled
     // invoice, the cancelling and corrective documents, the draft and the proforma not.
     Tfrm_chMegoszlas pie(today, today);
-    ASSERT_EQ(pie.data()->rowCount(), 1);
-    EXPECT_EQ(pie.data()->item(0, 0)->text(), cat);
-    EXPECT_EQ(pie.data()->item(0, 1)->text().toStdString(), "18608.00");
+    const QList<QStringList> rows = exportedRows(&pie);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], QStringList({"kategoria", "osszar"}));
+    EXPECT_EQ(rows[1], QStringList({cat, "18608.00"}));
     // The one slice is the whole.
-    ASSERT_NE(pie.chart(), nullptr);
-    const QStringList labels = pie.chart()->sliceLabels();
+    ASSERT_NE(drawnChart(&pie), nullptr);
+    const QStringList labels = drawnChart(&pie)->sliceLabels();
     ASSERT_EQ(labels.size(), 1);
     EXPECT_TRUE(labels[0].startsWith("100")) << labels[0].toStdString();
     EXPECT_TRUE(labels[0].endsWith("% " + cat)) << labels[0].toStdString();
@@ -49,21 +43,25 @@ TEST_F(ReportsGrafikon, CategoryPieAndMonthlyBarsWithTheirAverage) {
     // 2 800 + 10 000 - 10 000 + 1 000 - 250 + 14 808 net, gross
     // 3 365 + 12 700 - 12 700 + 1 270 - 317 + 18 808.
     Tfrm_chArbevetel net(true, today, today);
-    ASSERT_NE(net.chart(), nullptr);
-    ASSERT_EQ(net.bars().size(), 1);
-    EXPECT_EQ(net.bars()[0].first, today.toString("yyyyMM"));
-    EXPECT_EQ(plotted(net.chart()->barValues()), QStringList({"18358"}));
-    EXPECT_EQ(net.average().toString(2).toStdString(), "18358.00");
-    EXPECT_EQ(net.chart()->seriesNames(), QStringList({"Nettó", "Nettó átlag"}));
+    charts::ChartPanel* netChart = drawnChart(&net);
+    ASSERT_NE(netChart, nullptr);
+    const QList<QStringList> months = exportedRows(&net);
+    ASSERT_EQ(months.size(), 2);
+    EXPECT_EQ(months[1].value(0), today.toString("yyyyMM"));
+    EXPECT_EQ(plottedDecimals(netChart->barValues()), QStringList({"18358"}));
+    EXPECT_EQ(plottedDecimal(netChart->averageLine()).toStdString(), "18358");
+    EXPECT_EQ(netChart->seriesNames(), QStringList({"Nettó", "Nettó átlag"}));
     Tfrm_chArbevetel gross(false, today, today);
-    ASSERT_NE(gross.chart(), nullptr);
-    EXPECT_EQ(plotted(gross.chart()->barValues()), QStringList({"23126"}));
-    EXPECT_EQ(gross.average().toString(2).toStdString(), "23126.00");
-    EXPECT_EQ(gross.chart()->seriesNames(), QStringList({"Bruttó", "Bruttó átlag"}));
+    charts::ChartPanel* grossChart = drawnChart(&gross);
+    ASSERT_NE(grossChart, nullptr);
+    EXPECT_EQ(plottedDecimals(grossChart->barValues()), QStringList({"23126"}));
+    EXPECT_EQ(plottedDecimal(grossChart->averageLine()).toStdString(), "23126");
+    EXPECT_EQ(grossChart->seriesNames(), QStringList({"Bruttó", "Bruttó átlag"}));
 
     // A period without documents: no bars.
     Tfrm_chArbevetel empty(true, today.addYears(3), today.addYears(3));
-    EXPECT_TRUE(empty.bars().isEmpty());
+    ASSERT_NE(drawnChart(&empty), nullptr);
+    EXPECT_TRUE(drawnChart(&empty)->barValues().isEmpty());
 }
 
 TEST_F(ReportsGrafikon, SavedAsPngAndPrintedLandscape) {
@@ -71,10 +69,11 @@ TEST_F(ReportsGrafikon, SavedAsPngAndPrintedLandscape) {
     Tfrm_chArbevetel w(true, today, today);
     // What is drawn is what was worked out by hand above: today's 18 358 net
     // and the average line through it.
-    ASSERT_NE(w.chart(), nullptr);
-    EXPECT_EQ(plotted(w.chart()->barValues()), QStringList({"18358"}));
-    EXPECT_EQ(w.average().toString(2).toStdString(), "18358.00");
-    EXPECT_EQ(w.chart()->seriesNames(), QStringList({"Nettó", "Nettó átlag"}));
+    charts::ChartPanel* chart = drawnChart(&w);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(plottedDecimals(chart->barValues()), QStringList({"18358"}));
+    EXPECT_EQ(plottedDecimal(chart->averageLine()).toStdString(), "18358");
+    EXPECT_EQ(chart->seriesNames(), QStringList({"Nettó", "Nettó átlag"}));
 
     QTemporaryDir dir;
     const QString path = dir.filePath("arbevetel.png");

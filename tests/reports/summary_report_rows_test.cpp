@@ -4,9 +4,11 @@
 // its cancelling document, a corrective invoice, and a draft and a proforma that count
 // nowhere; the browser grouped by name and sorted by an amount, the VAT summary sorted by an
 // amount column and printed sorted by customer.
+#include "tests/support/ChartWindow.h"
 #include "tests/support/ReportsFixture.h"
 #include "tests/support/RoutineInvoice.h"
 
+#include "charts/ChartPanel.h"
 #include "foundation/db/ListDataset.h"
 #include "reports/Bongeszok.h"
 #include "reports/Grafikonok.h"
@@ -93,22 +95,23 @@ TEST_F(Speed3ReportRows, ChartsSumTheLinesOfTheMonthAndOfEachCategory) {
     // Invoices not cancelled (a, d, e, g): PAPIR 2 800 + 1 000 + 14 808 + 787; IRODA 600 + 120
     // + 600.
     Tfrm_chMegoszlas pie(today, today);
-    QMap<QString, double> slices;
-    for (const auto& [cat, value] : pie.slices())
-        slices[cat] = value;
-    EXPECT_EQ(slices.size(), 2);
-    EXPECT_DOUBLE_EQ(slices.value("PAPIR"), 19395);
-    EXPECT_DOUBLE_EQ(slices.value("IRODA"), 1320);
+    EXPECT_EQ(
+        testsupport::exportedRows(&pie),
+        QList<QStringList>({{"kategoria", "osszar"}, {"IRODA", "1320.00"}, {"PAPIR", "19395.00"}}));
     // Every booked invoice-list document: 18 358 as in the browser plus g's 2 107 net; gross
     // 23 126 + 762 + 1 000 + 600 + 152.
     Tfrm_chArbevetel net(true, today, today);
-    ASSERT_EQ(net.bars().size(), 1);
-    EXPECT_EQ(net.bars()[0].first, today.toString("yyyyMM"));
-    EXPECT_DOUBLE_EQ(net.bars()[0].second, 20465);
-    EXPECT_EQ(net.average(), Decimal(20465));
+    const QList<QStringList> months = testsupport::exportedRows(&net);
+    ASSERT_EQ(months.size(), 2);
+    EXPECT_EQ(months[1].value(0), today.toString("yyyyMM"));
+    charts::ChartPanel* netChart = testsupport::drawnChart(&net);
+    ASSERT_NE(netChart, nullptr);
+    EXPECT_EQ(testsupport::plottedDecimals(netChart->barValues()), QStringList({"20465"}));
+    EXPECT_EQ(testsupport::plottedDecimal(netChart->averageLine()).toStdString(), "20465");
     Tfrm_chArbevetel gross(false, today, today);
-    ASSERT_EQ(gross.bars().size(), 1);
-    EXPECT_DOUBLE_EQ(gross.bars()[0].second, 25640);
+    ASSERT_NE(testsupport::drawnChart(&gross), nullptr);
+    EXPECT_EQ(testsupport::plottedDecimals(testsupport::drawnChart(&gross)->barValues()),
+              QStringList({"25640"}));
 }
 
 TEST_F(Speed3ReportRows, VatSummarySortedByAnAmountAndPrintedByCustomer) {
