@@ -81,6 +81,7 @@ Tfrm_CikkSuly::Tfrm_CikkSuly(const CikkSulyDef& def, QWidget* parent) : QDialog(
     search_->setObjectName(QStringLiteral("edKeres"));
     layout->addWidget(search_);
     items_ = new TorzsPanel(itemTabla(def_.flagColumn), this);
+    items_->setObjectName(QStringLiteral("pnlCikkek"));
     layout->addWidget(items_, 1);
 
     if (def_.showItemHeading) {

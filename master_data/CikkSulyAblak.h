@@ -50,10 +50,6 @@ public:
     // Opens the item list on Item (the first item when empty or unknown).
     void open(const QString& item);
 
-    TorzsPanel* items() const { return items_; }
-    const QStandardItemModel* categories() const { return model_; }
-    QLineEdit* searchBox() const { return search_; }
-    QString currentItem() const { return item_; }
     QString statusText() const;
 
     QAction* aUj = nullptr;

@@ -67,7 +67,6 @@ public:
     int savedKey() const { return rec_.csvexp; }
 
     QLineEdit* field(const QString& column) const;
-    QButtonGroup* separators() const { return hatarolo_; }
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -161,7 +161,6 @@ public:
     void setCurrentTab(int i);
     // Opens every table's query.
     void open();
-    QLineEdit* searchBox() const { return search_; }
     QString statusText() const;
     // Focus the search box when the window is shown.
     void setFocusSearchOnShow(bool on) { focusSearch_ = on; }

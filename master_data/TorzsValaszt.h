@@ -37,7 +37,6 @@ public:
 
     TListDataset* model() const { return model_; }
     QTableView* grid() const { return grid_; }
-    QLineEdit* searchBox() const { return edit1_; }
 
 protected:
     // A command of the bar before "Elfogad".

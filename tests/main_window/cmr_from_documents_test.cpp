@@ -569,8 +569,9 @@ TEST_F(CmrRecordsTest, ModifyingInvoiceAsksItsKindFirst) {
         auto* picker = qobject_cast<Tfrm_UgyfelValaszt*>(p);
         ASSERT_NE(picker, nullptr) << p->metaObject()->className();
         onNextModal(typeNumber, p);
-        editorteszt::typeOnFocus(picker->searchBox(), QStringLiteral("Átvevő"));
-        QTest::keyClick(picker->searchBox(), Qt::Key_Return);
+        editorteszt::typeOnFocus(picker->findChild<QLineEdit*>(QStringLiteral("Edit1")),
+                                 QStringLiteral("Átvevő"));
+        QTest::keyClick(picker->findChild<QLineEdit*>(QStringLiteral("Edit1")), Qt::Key_Return);
     };
     onNextModal([pickCustomer](QWidget* w) {
         auto* other = w->findChild<QRadioButton*>(QStringLiteral("rbElozmenyNelkul"));

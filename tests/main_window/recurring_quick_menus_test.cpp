@@ -81,8 +81,10 @@ TEST_F(MainwinDemoTest, QuickInvoiceFromItsCommand) {
                         static_cast<QDialog*>(ed)->reject();
                     },
                     p);
-                editorteszt::typeOnFocus(picker->searchBox(), QStringLiteral("Alfa Iroda"));
-                QTest::keyClick(picker->searchBox(), Qt::Key_Return);
+                editorteszt::typeOnFocus(picker->findChild<QLineEdit*>(QStringLiteral("Edit1")),
+                                         QStringLiteral("Alfa Iroda"));
+                QTest::keyClick(picker->findChild<QLineEdit*>(QStringLiteral("Edit1")),
+                                Qt::Key_Return);
             },
             dlg);
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Kesz")), Qt::LeftButton);

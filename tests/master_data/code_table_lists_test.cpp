@@ -105,6 +105,8 @@ TEST_F(CodeTableList, TitleClickSortsAndMarksColumn) {
 TEST_F(CodeTableList, TypingInGridGoesToSearchBox) {
     Tfrm_TorzsOrszag f(true);
     f.open();
+    auto* box = f.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    ASSERT_NE(box, nullptr);
     struct {
         const char* typed;
         bool taken;
@@ -113,7 +115,7 @@ TEST_F(CodeTableList, TypingInGridGoesToSearchBox) {
                  {"ű", true, "ű"}, {"+", false, "ű"}, {" ", false, "ű"}};
     for (const auto& c : cases) {
         EXPECT_EQ(f.gridKeyPress(QString::fromUtf8(c.typed)), c.taken) << c.typed;
-        EXPECT_EQ(f.searchBox()->text(), QString::fromUtf8(c.box)) << c.typed;
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.box)) << c.typed;
     }
 }
 
@@ -305,13 +307,15 @@ TEST_F(CodeTableList, KeysOfGridAndSearchBox) {
     f.show();
     QApplication::processEvents();
     QTableView* grid = f.panel()->grid();
+    auto* box = f.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    ASSERT_NE(box, nullptr);
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_M);
-    EXPECT_EQ(f.searchBox()->text(), "m");
-    EXPECT_TRUE(f.searchBox()->hasFocus());
+    EXPECT_EQ(box->text(), "m");
+    EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(f.panel()->currentKey().toString(), "MD");
     // Arrows in the search box only move the focus to the grid.
-    QTest::keyClick(f.searchBox(), Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
     EXPECT_TRUE(grid->hasFocus());
     EXPECT_EQ(f.panel()->currentKey().toString(), "MD");
     // Enter in the grid accepts in pick mode.

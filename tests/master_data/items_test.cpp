@@ -180,7 +180,7 @@ TEST_F(ItemDb, PickerSearchFindsByCodeAndByNameAsTheUserTypes) {
     EXPECT_EQ(frm.model()->rowCount(), 0);
     frm.setOsszes(true);
     EXPECT_EQ(frm.model()->rowCount(), 3);
-    EXPECT_EQ(frm.searchBox()->text(), "");
+    EXPECT_EQ(frm.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), "");
 }
 
 TEST_F(ItemDb, PickerAcceptCancelNewAndDelete) {

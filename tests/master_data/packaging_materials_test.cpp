@@ -172,12 +172,15 @@ TEST_F(PackagingTest, ItemPackagingAddsOnceRefusesNegativeAndRemoves) {
         auto* f = qobject_cast<Tfrm_CikkSuly*>(w);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->objectName(), "frm_CikkCsom");
+        auto* items = f->findChild<TorzsPanel*>(QStringLiteral("pnlCikkek"));
+        ASSERT_NE(items, nullptr);
+        QAbstractItemModel* categories = f->findChild<QTableView*>("grdSuly")->model();
         // Only the items liable to the product fee are listed; the first is current.
-        EXPECT_EQ(f->items()->rowCount(), 2);
-        EXPECT_EQ(f->currentItem(), "A4-80");
-        ASSERT_EQ(f->categories()->rowCount(), 1);
-        EXPECT_EQ(f->categories()->item(0, 0)->text(), "Papír csomagolás");
-        EXPECT_EQ(f->categories()->item(0, 1)->text().remove(' '), "0.05000");
+        EXPECT_EQ(items->rowCount(), 2);
+        EXPECT_EQ(items->currentKey().toString(), "A4-80");
+        ASSERT_EQ(categories->rowCount(), 1);
+        EXPECT_EQ(categories->index(0, 0).data().toString(), "Papír csomagolás");
+        EXPECT_EQ(categories->index(0, 1).data().toString().remove(' '), "0.05000");
 
         struct Case {
             int material;
@@ -208,19 +211,19 @@ TEST_F(PackagingTest, ItemPackagingAddsOnceRefusesNegativeAndRemoves) {
                 EXPECT_TRUE(sink.lastText().contains(QString::fromUtf8(c.message)));
             }
         }
-        EXPECT_EQ(f->categories()->rowCount(), 2);
+        EXPECT_EQ(categories->rowCount(), 2);
         // The fee of one unit: 0.125 kg x 57 Ft/kg.
-        EXPECT_EQ(f->categories()->item(0, 0)->text(), "Műanyag csomagolás");
-        EXPECT_EQ(f->categories()->item(0, 3)->text().remove(' '), "7.12500");
+        EXPECT_EQ(categories->index(0, 0).data().toString(), "Műanyag csomagolás");
+        EXPECT_EQ(categories->index(0, 3).data().toString().remove(' '), "7.12500");
 
         // Removing asks first; No keeps the row.
-        f->findChild<QTableView*>("grdSuly")->setCurrentIndex(f->categories()->index(0, 0));
+        f->findChild<QTableView*>("grdSuly")->setCurrentIndex(categories->index(0, 0));
         sink.answers = {IdNo};
         f->aTorol->trigger();
-        EXPECT_EQ(f->categories()->rowCount(), 2);
+        EXPECT_EQ(categories->rowCount(), 2);
         sink.answers = {IdYes};
         f->aTorol->trigger();
-        EXPECT_EQ(f->categories()->rowCount(), 1);
+        EXPECT_EQ(categories->rowCount(), 1);
         f->reject();
     });
     menuAction("aCsomanyagCikk")->trigger();
@@ -239,24 +242,29 @@ TEST_F(PackagingTest, ItemEprWindowListsOnlyEprItemsAndAddsCategories) {
         auto* f = qobject_cast<Tfrm_CikkSuly*>(w);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->objectName(), "frm_Cikkszam_EPR");
-        EXPECT_EQ(f->items()->rowCount(), 2);
+        auto* items = f->findChild<TorzsPanel*>(QStringLiteral("pnlCikkek"));
+        ASSERT_NE(items, nullptr);
+        auto* search = f->findChild<QLineEdit*>(QStringLiteral("edKeres"));
+        ASSERT_NE(search, nullptr);
+        QAbstractItemModel* categories = f->findChild<QTableView*>("grdSuly")->model();
+        EXPECT_EQ(items->rowCount(), 2);
         // A search keeps to the EPR-liable items.
-        QTest::keyClicks(f->searchBox(), "80");
-        EXPECT_EQ(f->items()->rowCount(), 2);
-        f->searchBox()->clear();
-        QTest::keyClicks(f->searchBox(), "MONITOR");
-        EXPECT_EQ(f->items()->rowCount(), 0);
-        EXPECT_EQ(f->categories()->rowCount(), 0);
-        f->searchBox()->clear();
-        ASSERT_TRUE(f->items()->locateKey(QStringLiteral("A4-80")));
+        QTest::keyClicks(search, "80");
+        EXPECT_EQ(items->rowCount(), 2);
+        search->clear();
+        QTest::keyClicks(search, "MONITOR");
+        EXPECT_EQ(items->rowCount(), 0);
+        EXPECT_EQ(categories->rowCount(), 0);
+        search->clear();
+        ASSERT_TRUE(items->locateKey(QStringLiteral("A4-80")));
         onModal<Tfrm_TorzsEPR>([](Tfrm_TorzsEPR* picker) {
             answerWeight(QStringLiteral("2"));
             picker->aElfogadExecute();
         });
         f->aUj->trigger();
-        ASSERT_EQ(f->categories()->rowCount(), 1);
+        ASSERT_EQ(categories->rowCount(), 1);
         // 2 kg x (10 + 5.5) Ft/kg.
-        EXPECT_EQ(f->categories()->item(0, 4)->text().remove(' '), "31.00000");
+        EXPECT_EQ(categories->index(0, 4).data().toString().remove(' '), "31.00000");
         f->reject();
     });
     menuAction("aEPRCikkhez")->trigger();
