@@ -14,8 +14,6 @@ class Tfrm_Cmr : public QDialog {
     Q_OBJECT
 public:
     explicit Tfrm_Cmr(int cmr, QWidget* parent = nullptr);
-    // The editing widget of a column (QLineEdit, QPlainTextEdit or QCheckBox).
-    QWidget* mezo(const QString& column) const { return fields_.value(column); }
     // The shown balance and total of box 19 (payer 1 sender, 2 consignee).
     QString egyenleg(int payer) const;
     QString osszesen(int payer) const;

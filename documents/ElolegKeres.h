@@ -19,7 +19,6 @@ public:
 
     // The deduction line handled by this window (the view's first row).
     int sor() const { return sor_; }
-    int ugyfel() const { return ugyfel_; }
     // The search box changed: word filter behind the customer condition.
     void search(const QString& text);
     // Sorts by a column of the choice list.

@@ -15,7 +15,6 @@ class Tfrm_Gari : public QDialog {
     Q_OBJECT
 public:
     explicit Tfrm_Gari(int szla, QWidget* parent = nullptr);
-    QTableView* sorok() const { return lines_; }
     // "Hozzáad": the typed numbers (one a line) to the current line.
     void hozzaad();
     void hozzaadSorok(const QStringList& numbers);

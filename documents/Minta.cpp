@@ -65,6 +65,7 @@ Tfrm_Minta::Tfrm_Minta(bool pickMode, QWidget* parent) : QDialog(parent) {
     ok->setEnabled(pickMode);
     command("aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { reject(); });
     tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("PageControl1"));
     templatesModel_ = new TListDataset(
         QStringLiteral("Minta"),
         {QStringLiteral("SELECT minta_nev, kedvezmeny, vat, minta"), QStringLiteral("FROM minta"),

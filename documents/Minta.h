@@ -16,8 +16,6 @@ class Tfrm_Minta : public QDialog {
     Q_OBJECT
 public:
     Tfrm_Minta(bool pickMode, QWidget* parent = nullptr);
-    QTabWidget* tabs() const { return tabs_; }
-    QTableView* sorok() const { return lines_; }
     // The current template's key; -1 when none.
     int aktualis() const;
     void uj();

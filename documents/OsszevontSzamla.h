@@ -41,7 +41,6 @@ public:
     bool marked(int row) const;
     // The new invoice's key, -1 until one is made.
     int result() const { return result_; }
-    DocKind kind() const { return kind_; }
     // The list shown: pages of the customer's documents read by key.
     TListDataset* list() const { return list_; }
 

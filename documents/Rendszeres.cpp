@@ -205,10 +205,6 @@ void Tfrm_Rendszeres::updateTotal() {
                     listNumberText(sum.toString(), Beall.Formatft, 2));
 }
 
-QString Tfrm_Rendszeres::osszesen() const {
-    return total_->text();
-}
-
 void Tfrm_Rendszeres::szures(const QString& cond, const QVariantList& values,
                              const QString& actionName) {
     baseCond_ = cond.isEmpty() ? QStringLiteral("(rendszeres > 0)") : cond;

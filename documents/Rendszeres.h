@@ -20,11 +20,8 @@ class Tfrm_Rendszeres : public QDialog {
 public:
     explicit Tfrm_Rendszeres(QWidget* parent = nullptr);
 
-    TListDataset* lista() const { return list_; }
     QTableView* grid() const { return grid_; }
     QAction* action(const QString& name) const;
-    // "Összesen: " and the sum of quantity x net price of the listed rows.
-    QString osszesen() const;
 
     // Base filters: none, one period ("yyyymm"), one item.
     void szures(const QString& cond, const QVariantList& values, const QString& action);

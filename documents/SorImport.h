@@ -65,7 +65,6 @@ public:
     explicit Tfrm_SorHozzaImport(QWidget* parent = nullptr);
 
     QPlainTextEdit* szoveg() const { return text_; }
-    QCheckBox* mezo(int i) const { return flags_.value(i); }
     QCheckBox* athelyez() const { return move_; }
     // "Megnyit": loads a file (false with a message when it cannot be read).
     bool megnyit(const QString& path);

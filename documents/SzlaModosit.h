@@ -17,7 +17,6 @@ class Tfrm_SzlaModosit : public QDialog {
     Q_OBJECT
 public:
     Tfrm_SzlaModosit(int x, QWidget* parent = nullptr);
-    int szla() const { return x_; }
     // The datum to correct: the picker, then its value dialog.
     void choose();
     // "OK, lezár" and "OK, nyomtat": books the document (and prints it).

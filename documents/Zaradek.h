@@ -14,7 +14,6 @@ public:
     explicit Tfrm_Zaradek(int szla, QWidget* parent = nullptr);
 
     // The field's widget by column name.
-    QWidget* mezo(const QString& column) const { return widgets_.value(column); }
     // The clause-text key of a column: a check box ending in "in" shares the
     // key of its amount column.
     static QString kulcs(const QString& column);

@@ -290,8 +290,6 @@ public:
     RepaymentResult repayDebt(int customer, const QString& currency, const Decimal& amount,
                               const QDate& date, const QString& reference, const QString& user);
 
-    QSqlDatabase database() const { return db_; }
-
 private:
     // The header of a new draft inside the running unit, or first starting
     // the unit's transaction on the server; its key.

@@ -61,8 +61,8 @@ TEST_F(ClauseWindowKeys, F2OpensTheClauseTextsOfTheFieldTheFocusMovedTo) {
         // the clause texts close; a window manager would give it back here.
         QApplication::setActiveWindow(&z);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&z));
-        QWidget* from = z.mezo(QString::fromLatin1(c.from));
-        QWidget* to = z.mezo(QString::fromLatin1(c.to));
+        QWidget* from = z.findChild<QWidget*>(QString::fromLatin1(c.from));
+        QWidget* to = z.findChild<QWidget*>(QString::fromLatin1(c.to));
         ASSERT_TRUE(from && to);
         // The user starts in From (a click puts the focus there).
         QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(4, 4));

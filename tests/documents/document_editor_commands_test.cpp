@@ -505,7 +505,7 @@ TEST_F(Mozgas, ClausesSurviveTheNextSave) {
     Tfrm_Zaradek z(s);
     EXPECT_FALSE(z.findChild<QPushButton*>("btKesz")->isVisibleTo(&z));
     EXPECT_FALSE(z.kesz());
-    EXPECT_FALSE(z.mezo("fa")->isEnabled());
+    EXPECT_FALSE(z.findChild<QWidget*>("fa")->isEnabled());
 }
 
 TEST_F(Mozgas, CopyOfTheCurrentInvoice) {
@@ -667,7 +667,7 @@ TEST_F(Mozgas, TypedValuesFitTheirColumns) {
     EXPECT_EQ(queryInt("SELECT CHAR_LENGTH(szla_varos) FROM szla WHERE szla=?", {s}), 50);
     EXPECT_DOUBLE_EQ(queryDouble("SELECT kedvezmeny FROM szla WHERE szla=?", {s}), 12.5);
     Tfrm_Zaradek z(s);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(z.mezo("bekezdes_pontja"))->maxLength(), 10);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(z.findChild<QWidget*>("bekezdes_pontja"))->maxLength(), 10);
 }
 
 TEST_F(Mozgas, PaymentTypeChoice) {

@@ -261,13 +261,13 @@ TEST_F(DocStores, ClauseEditorSavesExactlyAndRefusesBooked) {
     {
         Tfrm_Zaradek z(szla);
         z.show();
-        auto* osszeg = qobject_cast<QLineEdit*>(z.mezo("energia_ado"));
-        auto* nev = qobject_cast<QLineEdit*>(z.mezo("kotelezett_neve"));
+        auto* osszeg = qobject_cast<QLineEdit*>(z.findChild<QWidget*>("energia_ado"));
+        auto* nev = qobject_cast<QLineEdit*>(z.findChild<QWidget*>("kotelezett_neve"));
         ASSERT_TRUE(osszeg && nev);
         osszeg->selectAll();
         QTest::keyClicks(osszeg, QStringLiteral("1 234 567,89"));
         QTest::keyClicks(nev, QStringLiteral("Kft. 'A' \\ --"));
-        QTest::keyClick(qobject_cast<QCheckBox*>(z.mezo("onszamla")), Qt::Key_Space);
+        QTest::keyClick(qobject_cast<QCheckBox*>(z.findChild<QWidget*>("onszamla")), Qt::Key_Space);
         QTest::mouseClick(z.findChild<QPushButton*>("btKesz"), Qt::LeftButton);
         EXPECT_EQ(z.result(), QDialog::Accepted);
     }
@@ -279,8 +279,9 @@ TEST_F(DocStores, ClauseEditorSavesExactlyAndRefusesBooked) {
 
     Tfrm_Zaradek z(szla);
     z.show();
-    EXPECT_EQ(qobject_cast<QLineEdit*>(z.mezo("energia_ado"))->text(), "1234567,89");
-    QTest::keyClicks(qobject_cast<QLineEdit*>(z.mezo("kt_varos")), QStringLiteral("Szeged"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(z.findChild<QWidget*>("energia_ado"))->text(), "1234567,89");
+    QTest::keyClicks(qobject_cast<QLineEdit*>(z.findChild<QWidget*>("kt_varos")),
+                     QStringLiteral("Szeged"));
     sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = ?", {szla});
     QTest::mouseClick(z.findChild<QPushButton*>("btKesz"), Qt::LeftButton);
     EXPECT_NE(z.result(), QDialog::Accepted);

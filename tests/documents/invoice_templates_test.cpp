@@ -80,7 +80,7 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
                    QString()),
             QStringLiteral("Havi csomag/I/HUF"));
         // Three lines: A1 at the item's price x 2, B2 at 150 x 1, A1 at its price x 3.
-        w.tabs()->setCurrentIndex(1);
+        w.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
         sink.answers = {IdYes};
         futtat(w, "aUj", {{"frm_CikkValaszt", "Alma"}, {"frm_InpStr", "első"}, {"frm_Inp", "2"}});
         sink.answers = {IdNo};
@@ -94,11 +94,15 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
         EXPECT_EQ(Sorok(minta), QStringLiteral("1:A1:I:0:2,2:B2:N:150:1,3:A1:I:0:3"))
             << Sorok(minta).toStdString();
         // Editing line 1's quantity from 2 to 5.
-        w.sorok()->setCurrentIndex(w.sorok()->model()->index(0, 0));
+        w.findChild<QTableView*>(QStringLiteral("DBGrid2"))
+            ->setCurrentIndex(
+                w.findChild<QTableView*>(QStringLiteral("DBGrid2"))->model()->index(0, 0));
         sink.answers = {IdYes};
         futtat(w, "aSzerkeszt", {{"frm_CikkValaszt", "Alma"}, {"frm_Inp", "5"}});
         // Deleting the second of three lines renumbers the third to 2.
-        w.sorok()->setCurrentIndex(w.sorok()->model()->index(1, 0));
+        w.findChild<QTableView*>(QStringLiteral("DBGrid2"))
+            ->setCurrentIndex(
+                w.findChild<QTableView*>(QStringLiteral("DBGrid2"))->model()->index(1, 0));
         sink.answers = {IdYes};
         w.findChild<QAction*>(QStringLiteral("aTorol"))->trigger();
         EXPECT_EQ(Sorok(minta), QStringLiteral("1:A1:I:0:5,2:A1:I:0:3"));
@@ -110,7 +114,7 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
         EXPECT_TRUE(pdf.contains(QStringLiteral("Megnevezés")));
         EXPECT_FALSE(pdf.contains(QStringLiteral("qrGridPrint")));
         // Editing the template stores its name in capitals.
-        w.tabs()->setCurrentIndex(0);
+        w.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
         sink.answers = {IdYes};
         futtat(w, "aSzerkeszt", {{"frm_InpStr", "Havi csomag"}, {"frm_TorzsVat", "HUF"}});
         EXPECT_EQ(sqlStr(QStringLiteral("SELECT minta_nev FROM minta"), QString()),

@@ -194,7 +194,7 @@ TEST_F(SorImportTest, EditorImportsThroughTheDialog) {
     onModal<Tfrm_SorHozzaImport>([&](Tfrm_SorHozzaImport* d) {
         EXPECT_TRUE(d->megnyit(file));
         for (int i : {0, 1, 3, 7, 8})
-            d->mezo(i)->setChecked(true);
+            d->findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(i + 1))->setChecked(true);
         d->findChild<QComboBox*>("Rendezes")->setCurrentIndex(1);
         d->athelyez()->setChecked(true);
         onModal<Tfrm_Memo>([&](Tfrm_Memo* m) {
@@ -242,7 +242,9 @@ TEST_F(SorImportTest, CancelledDialogAddsNothing) {
     const QString before = Beall.SHMezo;
     onModal<Tfrm_SorHozzaImport>([&](Tfrm_SorHozzaImport* d) {
         d->szoveg()->setPlainText(QStringLiteral("A1\nB2"));
-        d->mezo(0)->setChecked(!d->mezo(0)->isChecked());
+        d->findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(0 + 1))
+            ->setChecked(
+                !d->findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(0 + 1))->isChecked());
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Megsem")), Qt::LeftButton);
     });
     w.findChild<QAction*>(QStringLiteral("aImport"))->trigger();

@@ -10,6 +10,7 @@
 #include "tests/support/TestMsgSink.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -131,7 +132,8 @@ TEST_F(RendszeresTest, ListTotalFiltersAndEdit) {
     TestMsgSink sink;
     Tfrm_Rendszeres w;
     // 2000 + 500 + 1002 + 99 + 100 + 100 + 100 = 3901
-    EXPECT_EQ(w.osszesen(), QStringLiteral("Összesen: 3 901.00"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Osszesen"))->text(),
+              QStringLiteral("Összesen: 3 901.00"));
     // The period typed into its dialog; a hostile one is only a value.
     editorteszt::ModalLepesek lepesek;
     for (const char* idoszak : {"202612", "' OR '1'='1"})
@@ -141,14 +143,17 @@ TEST_F(RendszeresTest, ListTotalFiltersAndEdit) {
         });
     lepesek.start();
     w.action(QStringLiteral("aSzur1"))->trigger();
-    EXPECT_EQ(w.osszesen(), QStringLiteral("Összesen: 100.00"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Osszesen"))->text(),
+              QStringLiteral("Összesen: 100.00"));
     w.action(QStringLiteral("aSzur1"))->trigger();
-    EXPECT_EQ(w.osszesen(), QStringLiteral("Összesen: 0.00"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Osszesen"))->text(),
+              QStringLiteral("Összesen: 0.00"));
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
     EXPECT_TRUE(lepesek.kesz());
     w.action(QStringLiteral("aSzur0"))->trigger();
     w.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("Második"));
-    EXPECT_EQ(w.osszesen(), QStringLiteral("Összesen: 300.00"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Osszesen"))->text(),
+              QStringLiteral("Összesen: 300.00"));
     // A new row of customer 2 gets the next order number and the defaults.
     Tfrm_Rendszeres_Szerkeszt d(-1, QStringLiteral("A1"), 2, QStringLiteral("1000"));
     d.mezo(QStringLiteral("db"))->setText(QStringLiteral("1,5"));

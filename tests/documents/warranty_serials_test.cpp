@@ -41,7 +41,7 @@ TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
     {
         Tfrm_Gari w(draft);
         // A draft lists its draft lines.
-        ASSERT_EQ(w.sorok()->model()->rowCount(), 2);
+        ASSERT_EQ(w.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()->rowCount(), 2);
         // Three typed lines, one empty: two numbers, in the typed order; a
         // hostile number is only a value.
         onModal<Tfrm_Memo>([](Tfrm_Memo* m) {
@@ -50,14 +50,21 @@ TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
         });
         w.findChild<QAction*>(QStringLiteral("aHozzaad"))->trigger();
         EXPECT_EQ(szamok(draft), QStringLiteral("1:'); DELETE FROM szla; --,1:SN-1"));
-        EXPECT_EQ(w.sorok()->model()->index(0, 3).data().toInt(), 2);
+        EXPECT_EQ(w.findChild<QTableView*>(QStringLiteral("DBGrid1"))
+                      ->model()
+                      ->index(0, 3)
+                      .data()
+                      .toInt(),
+                  2);
         // Removing the current number of line 1.
         w.findChild<QTableView*>("DBGrid2")->setCurrentIndex(
             w.findChild<QTableView*>("DBGrid2")->model()->index(0, 0));
         w.findChild<QAction*>(QStringLiteral("aTorol"))->trigger();
         EXPECT_EQ(szamok(draft), QStringLiteral("1:SN-1"));
         // Line 2.
-        w.sorok()->setCurrentIndex(w.sorok()->model()->index(1, 1));
+        w.findChild<QTableView*>(QStringLiteral("DBGrid1"))
+            ->setCurrentIndex(
+                w.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()->index(1, 1));
         w.hozzaadSorok({QStringLiteral("SN-2")});
         EXPECT_EQ(szamok(draft), QStringLiteral("1:SN-1,2:SN-2"));
     }
@@ -66,7 +73,7 @@ TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
     ASSERT_TRUE(store.book(draft));
     {
         Tfrm_Gari w(draft);
-        ASSERT_EQ(w.sorok()->model()->rowCount(), 2);
+        ASSERT_EQ(w.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()->rowCount(), 2);
         w.hozzaadSorok({QStringLiteral("SN-3")});
         EXPECT_EQ(szamok(draft), QStringLiteral("1:SN-1,1:SN-3,2:SN-2"));
     }
@@ -93,13 +100,19 @@ TEST_F(GariTest, LinesWithAllTheirNumbersAreLightRedAndColumnsKeepTheirShares) {
     w.show();
     QApplication::processEvents();
     // Line 1 gets both its numbers, line 2 one of two; 1.5 pieces never match.
-    w.sorok()->setCurrentIndex(w.sorok()->model()->index(0, 1));
+    w.findChild<QTableView*>(QStringLiteral("DBGrid1"))
+        ->setCurrentIndex(
+            w.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()->index(0, 1));
     w.hozzaadSorok({QStringLiteral("SN-1"), QStringLiteral("SN-2")});
-    w.sorok()->setCurrentIndex(w.sorok()->model()->index(1, 1));
+    w.findChild<QTableView*>(QStringLiteral("DBGrid1"))
+        ->setCurrentIndex(
+            w.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()->index(1, 1));
     w.hozzaadSorok({QStringLiteral("SN-3")});
-    w.sorok()->setCurrentIndex(w.sorok()->model()->index(2, 1));
+    w.findChild<QTableView*>(QStringLiteral("DBGrid1"))
+        ->setCurrentIndex(
+            w.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()->index(2, 1));
     w.hozzaadSorok({QStringLiteral("SN-4"), QStringLiteral("SN-5")});
-    const QAbstractItemModel* m = w.sorok()->model();
+    const QAbstractItemModel* m = w.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model();
     auto background = [m](int row, int column) {
         return m->index(row, column).data(Qt::BackgroundRole).value<QColor>();
     };
@@ -111,15 +124,15 @@ TEST_F(GariTest, LinesWithAllTheirNumbersAreLightRedAndColumnsKeepTheirShares) {
     }
     // The first column keeps its mark.
     EXPECT_FALSE(background(0, 0).isValid());
-    EXPECT_EQ(gridColumnColor(w.sorok(), 0), SelColor);
+    EXPECT_EQ(gridColumnColor(w.findChild<QTableView*>(QStringLiteral("DBGrid1")), 0), SelColor);
     // 0.1, 0.6, 0.15 and 0.15 of the width less 44: 544 pixels give 50,
     // 300, 75 and 75, also after the lines are read again.
-    w.sorok()->resize(544, 200);
+    w.findChild<QTableView*>(QStringLiteral("DBGrid1"))->resize(544, 200);
     QApplication::processEvents();
     auto widths = [&w] {
         QList<int> out;
         for (int c = 0; c < 4; ++c)
-            out << w.sorok()->columnWidth(c);
+            out << w.findChild<QTableView*>(QStringLiteral("DBGrid1"))->columnWidth(c);
         return out;
     };
     EXPECT_EQ(widths(), (QList<int>{50, 300, 75, 75}));

@@ -127,7 +127,8 @@ protected:
                     auto* cmr = qobject_cast<Tfrm_Cmr*>(ed);
                     ASSERT_NE(cmr, nullptr) << ed->metaObject()->className();
                     if (editorSender != nullptr)
-                        if (auto* t = qobject_cast<QPlainTextEdit*>(cmr->mezo("felado1")))
+                        if (auto* t =
+                                qobject_cast<QPlainTextEdit*>(cmr->findChild<QWidget*>("felado1")))
                             *editorSender = t->toPlainText();
                     cmr->reject();
                 },

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -52,7 +53,7 @@ TEST_F(MainwinDemoTest, RecurringItemsOpenFromTheirCommand) {
     onNextModal([&](QWidget* dlg) {
         title = dlg->windowTitle();
         if (auto* w = qobject_cast<Tfrm_Rendszeres*>(dlg))
-            rows = w->lista()->rowCount();
+            rows = w->findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()->rowCount();
         static_cast<QDialog*>(dlg)->reject();
     });
     a->trigger();

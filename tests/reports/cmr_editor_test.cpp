@@ -37,7 +37,7 @@ protected:
 };
 
 void typeIntoField(Tfrm_Cmr& w, const char* col, const QString& v) {
-    auto* e = qobject_cast<QLineEdit*>(w.mezo(QString::fromLatin1(col)));
+    auto* e = qobject_cast<QLineEdit*>(w.findChild<QWidget*>(QString::fromLatin1(col)));
     ASSERT_NE(e, nullptr) << col;
     e->setText(v);
     emit e->editingFinished();
@@ -58,8 +58,9 @@ TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
         EXPECT_EQ(w.egyenleg(1), QStringLiteral("900.00"));
         EXPECT_EQ(w.osszesen(1), QStringLiteral("950.00"));
         EXPECT_EQ(w.osszesen(2), QStringLiteral("12.50"));
-        qobject_cast<QCheckBox*>(w.mezo(QStringLiteral("bermentve_15")))->setChecked(true);
-        qobject_cast<QPlainTextEdit*>(w.mezo(QStringLiteral("kulmegall_20")))
+        qobject_cast<QCheckBox*>(w.findChild<QWidget*>(QStringLiteral("bermentve_15")))
+            ->setChecked(true);
+        qobject_cast<QPlainTextEdit*>(w.findChild<QWidget*>(QStringLiteral("kulmegall_20")))
             ->setPlainText(QStringLiteral("Hűtve szállítandó"));
         // A change typed and printed at once is on the print.
         w.findChild<QAction*>(QStringLiteral("aNyomKep"))->trigger();
@@ -68,7 +69,8 @@ TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
         EXPECT_TRUE(w.findChild<QCheckBox*>(QStringLiteral("allapot_konyvelve"))->isChecked());
         EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("aKonyvel"))->isVisible());
         EXPECT_TRUE(
-            qobject_cast<QLineEdit*>(w.mezo(QStringLiteral("fizetendo_1911")))->isReadOnly());
+            qobject_cast<QLineEdit*>(w.findChild<QWidget*>(QStringLiteral("fizetendo_1911")))
+                ->isReadOnly());
     }
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(fizetendo_1931, '/', fizetendo_1961, '/', "
                                     "fizetendo_1962, '/', konyvelve, '/', bermentve_15) FROM cmr "
