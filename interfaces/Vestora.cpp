@@ -172,6 +172,7 @@ Tfrm_DokuFeltolt::Tfrm_DokuFeltolt(const VestoraFajl& f, bool level, QWidget* pa
     level_->setChecked(level);
     layout->addWidget(level_);
     bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("ProgressBar1"));
     bar_->setRange(0, 6);
     bar_->setValue(0);
     layout->addWidget(bar_);

@@ -58,7 +58,6 @@ class Tfrm_DokuFeltolt : public QDialog {
     Q_OBJECT
 public:
     Tfrm_DokuFeltolt(const VestoraFajl& f, bool level, QWidget* parent = nullptr);
-    QProgressBar* progress() const { return bar_; }
     int dokumentum() const { return dokumentum_; }
     void Feltolt();
 

@@ -73,11 +73,7 @@ class Tfrm_Vestora : public QDialog {
     Q_OBJECT
 public:
     Tfrm_Vestora(const QDate& day, QWidget* parent = nullptr);
-    TListDataset* list() const { return list_; }
-    QTableView* grid() const { return grid_; }
-    QProgressBar* progress() const { return bar_; }
     QAction* action(const QString& name) const;
-    bool running() const { return running_; }
     // Ends the run after the document being sent now.
     void Leallit() { stopAsked_ = true; }
 

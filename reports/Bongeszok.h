@@ -25,7 +25,6 @@ struct TListColumn;
 class TBongeszo : public TListaAblak {
     Q_OBJECT
 public:
-    QLabel* heading() const { return heading_; }
     QAction* action(const QString& name) const;
     void sortBy(const QString& field) override;
     // The rows of the list as one statement with its values bound, in its

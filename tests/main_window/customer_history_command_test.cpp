@@ -55,7 +55,7 @@ TEST_F(ReportsLaunchers, CustomerHistorySwitchesToTheSelectedCustomer) {
                 auto* b = qobject_cast<Tfrm_UgyfelTortenet*>(browser);
                 EXPECT_NE(b, nullptr);
                 if (b != nullptr)
-                    title = b->heading()->text();
+                    title = b->findChild<QLabel*>("lblFejlec")->text();
                 browser->close();
             },
             period);

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QToolBar>
 
 #include <iostream>
@@ -155,7 +156,9 @@ TEST_F(DocumentStoreDailyTest, TheDaysThreeDocumentsAreSentOnceAndLogged) {
                 auto* v = qobject_cast<Tfrm_Vestora*>(dlg);
                 ASSERT_NE(v, nullptr) << dlg->metaObject()->className();
                 seen.caption = v->windowTitle();
-                seen.rows = v->grid()->model()->rowCount();
+                auto* grid = v->findChild<QTableView*>("Grid");
+                ASSERT_NE(grid, nullptr);
+                seen.rows = grid->model()->rowCount();
                 seen.storageBefore = v->findChild<QLabel*>("VestoraTarhely")->text();
                 seen.pdfStepShown = v->action("a1")->isVisible();
                 ASSERT_TRUE(storewin::clickToolButton(v, "a1"));

@@ -128,7 +128,8 @@ TEST_F(DocumentStoreFtpTest, UploadWritesTheRowAfterTheFileAndNotifies) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted) << toStdText(sink.texts().join(" | "));
     const int k2 = dialog.dokumentum();
     EXPECT_GT(k2, k1);
-    EXPECT_EQ(dialog.progress()->value(), 6);
+    ASSERT_NE(dialog.findChild<QProgressBar*>("ProgressBar1"), nullptr);
+    EXPECT_EQ(dialog.findChild<QProgressBar*>("ProgressBar1")->value(), 6);
     EXPECT_EQ(readFileBytes(ftp.root() + "/bejovo/SA-0001.pdf"), second);
     EXPECT_EQ(documentColumn(k2, "filemeret"), "1500");
     EXPECT_EQ(scriptCalls().size(), 1);

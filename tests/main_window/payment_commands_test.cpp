@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -247,7 +248,7 @@ TEST_F(PaymentsMainwin, PaymentBehaviourOpensForTheSelectedCustomerAndSorts) {
         onNextModal([&](QWidget* dlg2) {
             auto* f = qobject_cast<Tfrm_FizHajl*>(dlg2);
             ASSERT_NE(f, nullptr) << dlg2->metaObject()->className();
-            heading = f->heading()->text();
+            heading = f->findChild<QLabel*>("lblFejlec")->text();
             auto read = [f] {
                 QStringList out;
                 for (int r = 0; r < f->list()->rowCount(); ++r)

@@ -26,7 +26,7 @@ protected:
 TEST_F(ReportsBongeszo, CustomerHistoryColoursAndChanges) {
     RepFixture f = repDocuments();
     Tfrm_UgyfelTortenet w(2, true, today, today);
-    EXPECT_EQ(w.heading()->text(), "Béta Építő Zrt.");
+    EXPECT_EQ(w.findChild<QLabel*>("lblFejlec")->text(), "Béta Építő Zrt.");
     EXPECT_EQ(keys(w), QList<int>({f.b, f.w}));
     // Both the cancelled invoice and its cancelling document are light red, off the
     // current row and the marked column.
