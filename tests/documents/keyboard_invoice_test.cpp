@@ -8,6 +8,7 @@
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "tests/support/EditorKeys.h"
 #include "tests/support/TestDb.h"
@@ -32,8 +33,9 @@ protected:
     static QString str(const QString& sql, const QVariantList& values = {}) {
         return queryCell(sql, values);
     }
-    static double num(const QString& sql, const QVariantList& values = {}) {
-        return testdb::queryNumber(sql, values, -999);
+    // A stored amount or quantity, exactly.
+    static Decimal dec(const QString& sql, const QVariantList& values = {}) {
+        return Decimal::parse(queryCell(sql, values)).value_or(Decimal(-999));
     }
 
     // What the line grid shows in a row: rate, unit price, quantity, net, gross.
@@ -142,11 +144,11 @@ TEST_F(KeyboardInvoice, LinesTypedOverTheProposedValues) {
                   "WHERE szla = ?",
                   {szla}),
               "A1|Alma|piros");
-    EXPECT_DOUBLE_EQ(num("SELECT db FROM szla_sor1 WHERE szla = ?", {szla}), 4);
-    EXPECT_DOUBLE_EQ(num("SELECT egysar FROM szla_sor1 WHERE szla = ?", {szla}), 1250);
-    EXPECT_DOUBLE_EQ(num("SELECT netto FROM szla WHERE szla = ?", {szla}), 5000);
-    EXPECT_DOUBLE_EQ(num("SELECT afa FROM szla WHERE szla = ?", {szla}), 1350);
-    EXPECT_DOUBLE_EQ(num("SELECT brutto FROM szla WHERE szla = ?", {szla}), 6350);
+    EXPECT_EQ(dec("SELECT db FROM szla_sor1 WHERE szla = ?", {szla}), *Decimal::parse("4"));
+    EXPECT_EQ(dec("SELECT egysar FROM szla_sor1 WHERE szla = ?", {szla}), *Decimal::parse("1250"));
+    EXPECT_EQ(dec("SELECT netto FROM szla WHERE szla = ?", {szla}), *Decimal::parse("5000"));
+    EXPECT_EQ(dec("SELECT afa FROM szla WHERE szla = ?", {szla}), *Decimal::parse("1350"));
+    EXPECT_EQ(dec("SELECT brutto FROM szla WHERE szla = ?", {szla}), *Decimal::parse("6350"));
     EXPECT_EQ(str("SELECT brutto = netto + afa FROM szla WHERE szla = ?", {szla}), "1");
 }
 
@@ -188,10 +190,10 @@ TEST_F(KeyboardInvoice, ForeignCurrencyKeepsItsCents) {
     EXPECT_EQ(sor, (QStringList{"27", "2.50", "2", "5.00", "6.35"}));
     EXPECT_EQ(netto, "5.00");
     EXPECT_EQ(brutto, "6.35");
-    EXPECT_DOUBLE_EQ(num("SELECT egysar FROM szla_sor1 WHERE szla = ?", {szla}), 2.5);
-    EXPECT_DOUBLE_EQ(num("SELECT netto FROM szla WHERE szla = ?", {szla}), 5);
-    EXPECT_DOUBLE_EQ(num("SELECT afa FROM szla WHERE szla = ?", {szla}), 1.35);
-    EXPECT_DOUBLE_EQ(num("SELECT brutto FROM szla WHERE szla = ?", {szla}), 6.35);
+    EXPECT_EQ(dec("SELECT egysar FROM szla_sor1 WHERE szla = ?", {szla}), *Decimal::parse("2.5"));
+    EXPECT_EQ(dec("SELECT netto FROM szla WHERE szla = ?", {szla}), *Decimal::parse("5"));
+    EXPECT_EQ(dec("SELECT afa FROM szla WHERE szla = ?", {szla}), *Decimal::parse("1.35"));
+    EXPECT_EQ(dec("SELECT brutto FROM szla WHERE szla = ?", {szla}), *Decimal::parse("6.35"));
 }
 
 // The header by keys: the customer button has the focus; Enter walks the

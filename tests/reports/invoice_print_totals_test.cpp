@@ -324,9 +324,9 @@ TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
         makeDoc("S", true, 2, {1}, 2, "HUF", 1000, {"UPDATE szla SET brutto = 99999 WHERE szla=?"});
     RecordingPrintOutput out;
     szlaFormaNyomtat(id, true, false);
-    EXPECT_DOUBLE_EQ(
-        testdb::queryNumber(QStringLiteral("SELECT brutto FROM szla WHERE szla=?"), {id}, 0),
-        99999);
+    EXPECT_EQ(Decimal::parse(
+                  sqlStr(QStringLiteral("SELECT brutto FROM szla WHERE szla=?"), {id}, QString())),
+              Decimal(99999));
 }
 
 TEST_F(PrintingDocs, ReverseChargeAndEuro) {
