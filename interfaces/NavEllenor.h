@@ -33,8 +33,6 @@ public:
     void xmlExport();
     void fiztipValaszt();
 
-    int firstKey() const { return firstKey_; }
-    int lastKey() const { return lastKey_; }
     TListDataset* list() const { return list_; }
 
     QRadioButton* rbDatum = nullptr;

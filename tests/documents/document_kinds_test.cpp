@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace editorteszt;
 
@@ -218,25 +219,54 @@ TEST_F(EditorKinds, SalesAndRevenueByCategoryTakeTheirKindsFromTheTable) {
     expectReports(14, "6000.00");
 }
 
+namespace {
+
+// The keys the tax-audit window lists in its "Kulcs" column, top to bottom.
+QList<int> listedKeys(Tfrm_NavEllenor& w) {
+    QList<int> out;
+    auto* grid = w.findChild<QTableView*>(QStringLiteral("Grid"));
+    if (grid == nullptr) {
+        ADD_FAILURE() << "the window has no list";
+        return out;
+    }
+    const QAbstractItemModel* model = grid->model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Kulcs"));
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->index(r, 0).data().toInt();
+    return out;
+}
+
+} // namespace
+
 // The audit export's number range leaves out the kinds numbered when made,
-// whose numbers belong to series of their own.
+// whose numbers belong to series of their own. The proforma and the delivery
+// note count in the sales here, so the window lists them whenever the range
+// it collected holds their keys.
 TEST_F(EditorKinds, TheNumberRangeLeavesOutTheKindsNumberedWhenMade) {
+    setKindColumn("ertekesites", "P", true);
+    setKindColumn("ertekesites", "N", true);
     const int p = document("P", true, 0, false, 2);
     const int s = document("S", true, 0, false, 1);
     const int j = document("J", true, 0, false, 5);
-    document("N", true, 0, false, 4);
+    const int n = document("N", true, 0, false, 4);
     document("A", false, 0, false, 3);
     {
+        // Collected by date, all four booked documents of today are listed.
+        Tfrm_NavEllenor w;
+        w.NavDatumLegyujt(QDate::currentDate(), QDate::currentDate());
+        EXPECT_EQ(listedKeys(w), QList<int>({p, s, j, n}));
+    }
+    {
+        // Numbers 1 to 5: from the invoice to the corrective invoice, without
+        // the proforma before them and the delivery note after them.
         Tfrm_NavEllenor w;
         w.NavSzamLegyujt(1, 5);
-        EXPECT_EQ(w.firstKey(), s);
-        EXPECT_EQ(w.lastKey(), j);
+        EXPECT_EQ(listedKeys(w), QList<int>({s, j}));
     }
     setKindColumn("szamozas_letrehozaskor", "P", false);
     Tfrm_NavEllenor w;
     w.NavSzamLegyujt(1, 5);
-    EXPECT_EQ(w.firstKey(), p);
-    EXPECT_EQ(w.lastKey(), j);
+    EXPECT_EQ(listedKeys(w), QList<int>({p, s, j}));
 }
 
 // The document store's day: booked invoices, corrective and cancelling

@@ -6,7 +6,6 @@
 #include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
 #include "interfaces/NavEllenor.h"
-#include "interfaces/NavXml.h"
 #include "tests/support/ExchangeFileFixture.h"
 #include "tests/support/ModalWindows.h"
 #include "tests/support/RoutineInvoice.h"
@@ -16,6 +15,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -141,6 +141,28 @@ protected:
     TestMsgSink sink;
 };
 
+// The window's "XML export" command as the user gives it: the code page
+// chosen by its button, the file name typed into the save dialog.
+void exportXml(Tfrm_NavEllenor& frm, const QString& codePage, const QString& path) {
+    onModal<QDialog>([&](QDialog* radio) {
+        for (auto* b : radio->findChildren<QRadioButton*>())
+            if (b->text() == codePage)
+                b->setChecked(true);
+        onModal<QFileDialog>([&](QFileDialog* fd) {
+            fd->selectFile(path);
+            for (auto* box : fd->findChildren<QDialogButtonBox*>())
+                if (QPushButton* b = box->button(QDialogButtonBox::Save))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        for (auto* b : radio->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("OK"))
+                QTest::mouseClick(b, Qt::LeftButton);
+    });
+    QAction* xml = frm.findChild<QAction*>(QStringLiteral("aXML"));
+    ASSERT_NE(xml, nullptr);
+    xml->trigger();
+}
+
 struct AuditCase {
     int key;
     QStringList clauses;
@@ -161,21 +183,7 @@ TEST_F(MonthExports, TaxAuditFileNamesClausesAndThePeriodChosen) {
     frm.Legyujtes();
     EXPECT_EQ(frm.list()->rowCount(), 5);
 
-    onModal<QDialog>([&](QDialog* radio) {
-        for (auto* b : radio->findChildren<QRadioButton*>())
-            if (b->text() == QLatin1String("UTF-8"))
-                b->setChecked(true);
-        onModal<QFileDialog>([&](QFileDialog* fd) {
-            fd->selectFile(path);
-            for (auto* box : fd->findChildren<QDialogButtonBox*>())
-                if (QPushButton* b = box->button(QDialogButtonBox::Save))
-                    QTest::mouseClick(b, Qt::LeftButton);
-        });
-        for (auto* b : radio->findChildren<QPushButton*>())
-            if (b->text() == QLatin1String("OK"))
-                QTest::mouseClick(b, Qt::LeftButton);
-    });
-    frm.xmlExport();
+    exportXml(frm, QStringLiteral("UTF-8"), path);
     ASSERT_EQ(sink.lastText(), QStringLiteral("Az XML állomány elkészült (5 számla): ") + path)
         << sink.texts().join('\n').toStdString();
     EXPECT_EQ(exports::xsdValidationErrors(path), QString());
@@ -218,13 +226,10 @@ TEST_F(MonthExports, TaxAuditFileNamesClausesAndThePeriodChosen) {
         sqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {hazai}, 0);
     const int last = sqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {eufa}, 0);
     frm.NavSzamLegyujt(first, last);
-    navxml::Selection sel;
-    sel.firstKey = frm.firstKey();
-    sel.lastKey = frm.lastKey();
     const QString byNumber = dir.filePath("szamszerint.xml");
-    const navxml::Result r = navxml::writeNavXmlFile(sel, false, byNumber, today);
-    ASSERT_TRUE(r.problems.isEmpty()) << navxml::problemText(r.problems).toStdString();
-    EXPECT_EQ(r.invoices, 5);
+    exportXml(frm, QStringLiteral("ANSI"), byNumber);
+    ASSERT_EQ(sink.lastText(), QStringLiteral("Az XML állomány elkészült (5 számla): ") + byNumber)
+        << sink.texts().join('\n').toStdString();
     EXPECT_EQ(exports::xsdValidationErrors(byNumber), QString());
     auditInvoices(exports::readFileBytes(byNumber), from, to);
     EXPECT_EQ(from, today.toString(Qt::ISODate));

@@ -8,16 +8,22 @@
 #include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
 #include "interfaces/NavEllenor.h"
-#include "interfaces/NavXml.h"
 #include "interfaces/Ptgszlah.h"
 #include "tests/support/ExchangeFileFixture.h"
+#include "tests/support/ModalWindows.h"
 #include "tests/support/SessionCounters.h"
 #include "tests/support/TestMsgSink.h"
 
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSqlRecord>
 #include <QStringDecoder>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QXmlStreamReader>
 
 namespace {
@@ -72,6 +78,28 @@ QList<AuditInvoice> auditInvoices(const QByteArray& xml) {
     return out;
 }
 
+// The window's "XML export" command as the user gives it: the code page
+// chosen by its button, the file name typed into the save dialog.
+void exportXml(Tfrm_NavEllenor& w, const QString& codePage, const QString& path) {
+    onModal<QDialog>([&](QDialog* radio) {
+        for (auto* b : radio->findChildren<QRadioButton*>())
+            if (b->text() == codePage)
+                b->setChecked(true);
+        onModal<QFileDialog>([&](QFileDialog* fd) {
+            fd->selectFile(path);
+            for (auto* box : fd->findChildren<QDialogButtonBox*>())
+                if (QPushButton* b = box->button(QDialogButtonBox::Save))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        for (auto* b : radio->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("OK"))
+                QTest::mouseClick(b, Qt::LeftButton);
+    });
+    QAction* xml = w.findChild<QAction*>(QStringLiteral("aXML"));
+    ASSERT_NE(xml, nullptr);
+    xml->trigger();
+}
+
 QString tagText(const QByteArray& xml, const QString& tag) {
     QXmlStreamReader r(xml);
     while (!r.atEnd())
@@ -85,14 +113,10 @@ TEST_F(MonthScenarioExports, TaxAuditXmlOfThePeriod) {
     const QDate first(m().today.year(), m().today.month(), 1);
     Tfrm_NavEllenor w;
     w.NavDatumLegyujt(first, m().today);
-    navxml::Selection sel;
-    sel.firstKey = w.firstKey();
-    sel.lastKey = w.lastKey();
-    sel.periodFrom = first;
-    sel.periodTo = m().today;
     const QString path = dir.filePath(QStringLiteral("nav.xml"));
-    const navxml::Result r = navxml::writeNavXmlFile(sel, true, path, m().today);
-    ASSERT_TRUE(r.problems.isEmpty()) << navxml::problemText(r.problems).toStdString();
+    exportXml(w, QStringLiteral("UTF-8"), path);
+    ASSERT_EQ(sink.lastText(), QStringLiteral("Az XML állomány elkészült (19 számla): ") + path)
+        << sink.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(exports::xsdValidationErrors(path), QString());
     const QByteArray xml = exports::readFileBytes(path);
     const QString day = m().today.toString(Qt::ISODate);
@@ -150,12 +174,12 @@ TEST_F(MonthScenarioExports, TaxAuditXmlOfThePeriod) {
     }
     // The euro invoices say their currency.
     EXPECT_EQ(xml.count("<penznem>EUR</penznem>"), 3);
-    // The totals of every invoice equal the database's.
+    // The totals of every invoice of the period equal the database's.
     for (const QSqlRecord& h :
          sqlRows(QStringLiteral("SELECT szlastr, CONCAT(netto), CONCAT(afa), CONCAT(brutto) FROM "
-                                "szla WHERE szla BETWEEN ? AND ? AND konyvelve = 'I' AND szlatip "
-                                "IN ('S', 'E', 'J', 'W')"),
-                 {sel.firstKey, sel.lastKey})) {
+                                "szla WHERE dat_kiadva BETWEEN ? AND ? AND konyvelve = 'I' AND "
+                                "szlatip IN ('S', 'E', 'J', 'W')"),
+                 {first, m().today})) {
         const AuditInvoice i = byNumber.value(h.value(0).toString());
         EXPECT_EQ(i.net + i.vat + i.gross,
                   h.value(1).toString() + h.value(2).toString() + h.value(3).toString())
@@ -167,17 +191,10 @@ TEST_F(MonthScenarioExports, TaxAuditXmlOfANumberRange) {
     // Invoices 10 to 16 of the series: the last seven invoices of the month.
     Tfrm_NavEllenor w;
     w.NavSzamLegyujt(10, 16);
-    // The range ends at invoice 16: the imported drafts made after it (no number yet) do
-    // not stretch it.
-    EXPECT_EQ(w.firstKey(), m().d.deltaBank);
-    EXPECT_EQ(w.lastKey(), m().d.deltaBank2);
-    navxml::Selection sel;
-    sel.firstKey = w.firstKey();
-    sel.lastKey = w.lastKey();
     const QString path = dir.filePath(QStringLiteral("szam.xml"));
-    const navxml::Result r = navxml::writeNavXmlFile(sel, false, path, m().today);
-    ASSERT_TRUE(r.problems.isEmpty()) << navxml::problemText(r.problems).toStdString();
-    EXPECT_EQ(r.invoices, 7);
+    exportXml(w, QStringLiteral("ANSI"), path);
+    ASSERT_EQ(sink.lastText(), QStringLiteral("Az XML állomány elkészült (7 számla): ") + path)
+        << sink.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(exports::xsdValidationErrors(path), QString());
     const QByteArray xml = exports::readFileBytes(path);
     QStringList numbers;
