@@ -24,7 +24,6 @@ class TListaAblak : public QDialog {
 public:
     TListDataset* list() const { return list_; }
     QTableView* grid() const { return grid_; }
-    QLineEdit* searchBox() const { return search_; }
     QString sortField() const { return sortField_; }
     // Orders the list by Field (a column title clicked).
     virtual void sortBy(const QString& field) = 0;

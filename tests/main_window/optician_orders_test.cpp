@@ -140,13 +140,15 @@ TEST_F(OptiTest, SearchBoxNarrowsTheListAndWhatIsLoaded) {
         ASSERT_NE(frm, nullptr);
         imports::pressButton(frm, "aBeolvas");
         ASSERT_EQ(frm->list()->rowCount(), 4);
+        auto* search = frm->findChild<QLineEdit*>(QStringLiteral("edKeres"));
+        ASSERT_NE(search, nullptr);
         frm->grid()->setFocus();
         QTest::keyClick(frm->grid(), Qt::Key_R);
-        EXPECT_EQ(frm->searchBox()->text(), QStringLiteral("r"));
-        QTest::keyClick(frm->searchBox(), Qt::Key_4);
+        EXPECT_EQ(search->text(), QStringLiteral("r"));
+        QTest::keyClick(search, Qt::Key_4);
         EXPECT_EQ(frm->list()->rowCount(), 1);
         EXPECT_EQ(frm->list()->currentKey().toString(), QStringLiteral("r4.XML"));
-        QTest::keyClick(frm->searchBox(), Qt::Key_Down);
+        QTest::keyClick(search, Qt::Key_Down);
         EXPECT_EQ(frm->focusWidget(), frm->grid());
         frm->General(DocKind::Invoice);
         EXPECT_TRUE(sink.lastText().contains(QStringLiteral("Betöltött rendelések: 1")))

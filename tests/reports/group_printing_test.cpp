@@ -53,7 +53,9 @@ TEST_F(ReportsCsoportos, TwoWorkstationsKeepTheirOwnMarks) {
     EXPECT_EQ(marked(wa), QList<int>({a, b, c}));
 
     // "Egyik sem" after a search unmarks only the rows the search leaves.
-    wa.searchBox()->setText("Alfa");
+    auto* search = wa.findChild<QLineEdit*>(QStringLiteral("edKeres"));
+    ASSERT_NE(search, nullptr);
+    search->setText("Alfa");
     wa.search("Alfa");
     EXPECT_EQ(wa.list()->rowCount(), 2);
     wa.unmarkAll();

@@ -45,10 +45,12 @@ TEST_F(ReportsBongeszo, CustomerHistoryColoursAndChanges) {
     EXPECT_FALSE(w.list()->data(w.list()->index(0, 3), Qt::BackgroundRole).isValid());
 
     // The dates are searched as the list shows them.
-    QTest::keyClicks(w.searchBox(), today.toString("yyyy.MM"));
+    auto* search = w.findChild<QLineEdit*>(QStringLiteral("edKeres"));
+    ASSERT_NE(search, nullptr);
+    QTest::keyClicks(search, today.toString("yyyy.MM"));
     EXPECT_EQ(w.list()->rowCount(), ones.size());
-    w.searchBox()->clear();
-    QTest::keyClicks(w.searchBox(), "1999.01");
+    search->clear();
+    QTest::keyClicks(search, "1999.01");
     EXPECT_EQ(w.list()->rowCount(), 0);
     w.setPeriod(false, today.addDays(-10), today.addDays(-5));
     EXPECT_EQ(w.list()->rowCount(), 0);
