@@ -5,6 +5,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlScript.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/load/SqlEditorModule.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
@@ -87,18 +88,10 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent) {
     bar->addSeparator();
     bar->addAction(addCommand("aUj", QStringLiteral("Új SQL file"), QStringLiteral("Ctrl+N"),
                               &Tfrm_SQL::UjSql));
-    QAction* open = new QAction(QStringLiteral("Megnyit"), this);
-    open->setObjectName(QStringLiteral("aMegnyit"));
-    open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    connect(open, &QAction::triggered, this, [this] { Megnyit(); });
-    addAction(open);
-    bar->addAction(open);
-    QAction* save = new QAction(QStringLiteral("Mentés"), this);
-    save->setObjectName(QStringLiteral("aMentes"));
-    save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    connect(save, &QAction::triggered, this, [this] { Mentes(); });
-    addAction(save);
-    bar->addAction(save);
+    bar->addAction(addFormCommand(this, objectName(), "aMegnyit", "Megnyit",
+                                  QKeySequence(QStringLiteral("Ctrl+O")), [this] { Megnyit(); }));
+    bar->addAction(addFormCommand(this, objectName(), "aMentes", "Mentés",
+                                  QKeySequence(QStringLiteral("Ctrl+S")), [this] { Mentes(); }));
     bar->addSeparator();
     aExport_ = addCommand("aExport", QStringLiteral("Export"), QStringLiteral("Ctrl+E"),
                           &Tfrm_SQL::exportRows);
@@ -112,10 +105,7 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent) {
         addCommand("aTab", QStringLiteral("Tab"), QStringLiteral("Ctrl+Tab"), &Tfrm_SQL::TabValt));
     bar->addAction(
         addCommand("aTablak", QStringLiteral("Táblák"), QStringLiteral("F4"), &Tfrm_SQL::Tablak));
-    QAction* close = new QAction(QStringLiteral("Bezár"), this);
-    close->setObjectName(QStringLiteral("aBezar"));
-    connect(close, &QAction::triggered, this, &QDialog::reject);
-    bar->addAction(close);
+    bar->addAction(addCommand("aBezar", QStringLiteral("Bezár"), QString(), &QDialog::reject));
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("pcSQL"));
@@ -174,14 +164,8 @@ Tfrm_SQL::~Tfrm_SQL() = default;
 
 QAction* Tfrm_SQL::addCommand(const char* name, const QString& caption, const QString& shortcut,
                               void (Tfrm_SQL::*slot)()) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty())
-        a->setShortcut(QKeySequence(shortcut));
-    a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, slot);
-    addAction(a);
-    return a;
+    return addFormCommand(this, objectName(), QString::fromLatin1(name), caption,
+                          QKeySequence(shortcut), [this, slot] { (this->*slot)(); });
 }
 
 void Tfrm_SQL::loadTables() {

@@ -9,6 +9,7 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
@@ -88,15 +89,8 @@ TBongeszo::TBongeszo(const QString& objectName, const QString& caption, QWidget*
 
 QAction* TBongeszo::addCommand(const char* name, const QString& text, const QString& key,
                                const std::function<void()>& fn) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty())
-        a->setShortcut(QKeySequence(key));
-    connect(a, &QAction::triggered, this, [this, a, fn] {
-        LastAction = objectName() + QLatin1Char('.') + a->objectName();
-        fn();
-    });
-    addAction(a);
+    QAction* a =
+        addFormCommand(this, objectName(), QString::fromLatin1(name), text, QKeySequence(key), fn);
     grid_->addAction(a);
     if (auto* bar = findChild<QToolBar*>(QStringLiteral("tbBongeszo")))
         bar->addAction(a);

@@ -3,6 +3,7 @@
 
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/SegedUtil.h"
 
@@ -47,12 +48,8 @@ QTableView* TListaAblak::makeGrid(const QString& objectName) {
 
 QAction* TListaAblak::addToolCommand(QToolBar* bar, const char* name, const QString& text,
                                      const QString& key, std::function<void()> run) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty())
-        a->setShortcut(QKeySequence(key));
-    connect(a, &QAction::triggered, this, std::move(run));
-    addAction(a);
+    QAction* a = addFormCommand(this, objectName(), QString::fromLatin1(name), text,
+                                QKeySequence(key), std::move(run));
     bar->addAction(a);
     return a;
 }

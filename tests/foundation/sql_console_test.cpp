@@ -4,6 +4,7 @@
 // copy, table mode, files, and the console refused to anyone the server
 // does not know as an administrator.
 #include "admin/SqlLekerdezes.h"
+#include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlScript.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlTableModel>
@@ -236,6 +238,22 @@ TEST_F(Console, FilesAreSavedAndLoadedAndNewEmptiesTheEditor) {
     EXPECT_EQ(frm->editor()->text(), "SELECT 'árvíztűrő';");
     EXPECT_FALSE(frm->Megnyit(dir.filePath("nincs.sql")));
     EXPECT_TRUE(sink.lastText().contains("nincs.sql"));
+}
+
+// The console's commands, by key or from the tool bar, leave their name as
+// the last action, as every other window's commands do.
+TEST_F(Console, CommandsRecordTheLastAction) {
+    LastAction.clear();
+    QTest::keyClick(frm.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(LastAction, "frm_SQL.aUj");
+    auto* bar = frm->findChild<QToolBar*>("tbSQL");
+    ASSERT_NE(bar, nullptr);
+    auto* tables = frm->findChild<QListWidget*>("lbTablak");
+    ASSERT_NE(tables, nullptr);
+    const bool shown = tables->isVisible();
+    QTest::mouseClick(bar->widgetForAction(frm->findChild<QAction*>("aTablak")), Qt::LeftButton);
+    EXPECT_EQ(LastAction, "frm_SQL.aTablak");
+    EXPECT_NE(tables->isVisible(), shown);
 }
 
 // Logins required: the administrator flag of the workstation is not

@@ -3,6 +3,7 @@
 // left out, the filters, and the print read back from its PDF.
 #include "tests/support/ReportsFixture.h"
 
+#include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/money/Decimal.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -227,6 +230,22 @@ TEST_F(ReportsAfaOssz, PrintShowsTheColumnsGroupsAndTotals) {
     EXPECT_TRUE(text.contains("Összesen"));
     EXPECT_FALSE(text.contains("Mindösszesen")) << text.toStdString();
     EXPECT_EQ(out.docs().size(), 3u);
+}
+
+// The summary's tool-bar commands leave their name as the last action.
+TEST_F(ReportsAfaOssz, ToolBarCommandsRecordTheLastAction) {
+    Tfrm_SzlaAfaOssz win(today, today);
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    auto* bar = win.findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto* settings = win.findChild<QWidget*>("pBeallit");
+    ASSERT_NE(settings, nullptr);
+    const bool shown = settings->isVisible();
+    LastAction.clear();
+    QTest::mouseClick(bar->widgetForAction(win.findChild<QAction*>("aBeallit")), Qt::LeftButton);
+    EXPECT_EQ(LastAction, "frm_SzlaAfaOssz.aBeallit");
+    EXPECT_NE(settings->isVisible(), shown);
 }
 
 } // namespace
