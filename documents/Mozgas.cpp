@@ -163,6 +163,7 @@ void Tfrm_Mozgas::build() {
     auto* upper = new QWidget(this);
     auto* ug = new QGridLayout(upper);
     szlastr_ = new QLabel(upper);
+    szlastr_->setObjectName(QStringLiteral("szlastr"));
     QFont big = szlastr_->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 6);

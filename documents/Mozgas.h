@@ -95,7 +95,6 @@ public:
     void bezar();
 
     // ---- state for callers and tests ----
-    int szla() const { return szla_; }
     // The document's szlatip letter, as stored.
     QString szlatip() const { return toSql(kind_, letterKind_); }
     // One column of the header, as the window holds it, by name.

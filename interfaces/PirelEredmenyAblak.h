@@ -17,7 +17,6 @@ class Tfrm_PirelEredmeny : public QDialog {
 public:
     explicit Tfrm_PirelEredmeny(int szla, QWidget* parent = nullptr);
 
-    int szla() const { return szla_; }
     TListDataset* list() const { return list_; }
     QTableView* grid() const { return grid_; }
     QPlainTextEdit* text() const { return text_; }

@@ -47,8 +47,9 @@ TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
     const int p2 = doc(DocKind::Proforma, 2, 157);
     start();
     select(ViewProforma, p2);
-    int pickerOffered = 0, rows = 0, editorKey = 0;
+    int pickerOffered = 0, rows = 0;
     QString totals;
+    QStringList editorShown;
     onNextModal([&](QWidget* dlg) {
         auto* picker = qobject_cast<Tfrm_UgyfelValaszt*>(dlg);
         ASSERT_NE(picker, nullptr) << dlg->metaObject()->className();
@@ -74,7 +75,7 @@ TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
             command("aJelol");
             EXPECT_TRUE(w->marked(0) && w->marked(1));
             totals = w->findChild<QLabel*>("lbSzamlazasra")->text();
-            closeNextEditor(editorKey, w);
+            closeNextEditor(editorShown, w);
             sink.answers = {IdYes};
             command("aKeszit");
         });
@@ -87,7 +88,8 @@ TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
     EXPECT_EQ(totals, "Számlázásra kerül: nettó 3 314, bruttó 4 209");
     const int made = sqlInt("SELECT MAX(szla) FROM szla WHERE szlatip = 'S'", 0);
     ASSERT_GT(made, 0);
-    EXPECT_EQ(editorKey, made) << "the new invoice opens in the editor";
+    // The new invoice, not numbered yet, opens in the editor.
+    EXPECT_EQ(editorShown, QStringList({"Számla", "", "3 314", "4 209"}));
     EXPECT_EQ(
         sqlStr("SELECT CONCAT(netto, ' ', afa, ' ', brutto) FROM szla WHERE szla = ?", {made}, ""),
         "3314.00 895.00 4209.00");

@@ -67,7 +67,7 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
         int numberKey = 0;
         QStringList sent;
     } seen;
-    int editorKey = 0;
+    QStringList editorShown;
     onNextModal([&](QWidget* dlg) {
         auto* picker = qobject_cast<Tfrm_UgyfelValaszt*>(dlg);
         ASSERT_NE(picker, nullptr) << dlg->metaObject()->className();
@@ -138,7 +138,7 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
             box->clear();
             list->onSql = nullptr;
 
-            closeNextEditor(editorKey, w);
+            closeNextEditor(editorShown, w);
             sink.answers = {IdYes};
             grid->setFocus();
             key(Qt::Key_Return, Qt::ControlModifier);
@@ -170,7 +170,8 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
 
     const int made = sqlInt("SELECT MAX(szla) FROM szla WHERE szlatip = 'S'", 0);
     ASSERT_GT(made, 0);
-    EXPECT_EQ(editorKey, made) << "the new invoice opens in the editor";
+    // The new invoice, not numbered yet, opens in the editor.
+    EXPECT_EQ(editorShown, QStringList({"Számla", "", "3 314", "4 209"}));
     EXPECT_EQ(
         sqlStr("SELECT CONCAT(netto, ' ', afa, ' ', brutto) FROM szla WHERE szla = ?", {made}, ""),
         "3314.00 895.00 4209.00");

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTableView>
 #include <QToolBar>
 
 namespace {
@@ -59,10 +60,15 @@ TEST_F(ExchangeLogViewerTest, LogOfTheSelectedInvoiceAndItsNeighbours) {
         QStringList kinds;
         QString xmlOfFirst, xmlOfStatus;
         QString countText;
-        int afterNext = 0, rowsAfterNext = -1;
+        // After each step: the invoice selected in the main list, and the
+        // log the window shows (its rows' kinds, the chosen row's text).
+        int listAfterNext = 0, rowsAfterNext = -1;
         QString xmlAfterNext;
-        int afterLastNext = 0;
-        int afterPrev = 0, rowsAfterPrev = -1;
+        int listAfterLastNext = 0, rowsAfterLastNext = -1;
+        int listAfterPrev = 0;
+        QStringList kindsAfterPrev;
+        QString xmlAfterPrev;
+        int rowsAfterRefresh = -1;
         bool stepVisible = false;
     } seen;
     bool closed = false;
@@ -82,22 +88,28 @@ TEST_F(ExchangeLogViewerTest, LogOfTheSelectedInvoiceAndItsNeighbours) {
         seen.xmlOfStatus = v->text()->toPlainText();
         seen.countText = v->findChild<QLabel*>()->text();
         // "Következő": the next invoice of the list (LOG-1), which has no log.
+        QTableView* grid = v->findChild<QTableView*>("Grid");
+        auto* xml = v->findChild<QPlainTextEdit*>("XmlText");
+        ASSERT_TRUE(grid != nullptr && xml != nullptr);
         ASSERT_TRUE(storewin::clickToolButton(v, "aKovetkezo"));
-        seen.afterNext = v->szla();
-        seen.rowsAfterNext = v->grid()->model()->rowCount();
-        seen.xmlAfterNext = v->text()->toPlainText();
+        seen.listAfterNext = w.lists().currentKey(ViewSzla).toInt();
+        seen.rowsAfterNext = grid->model()->rowCount();
+        seen.xmlAfterNext = xml->toPlainText();
         // At the list's end the document stays.
         ASSERT_TRUE(storewin::clickToolButton(v, "aKovetkezo"));
-        seen.afterLastNext = v->szla();
+        seen.listAfterLastNext = w.lists().currentKey(ViewSzla).toInt();
+        seen.rowsAfterLastNext = grid->model()->rowCount();
         ASSERT_TRUE(storewin::clickToolButton(v, "aElozo"));
         ASSERT_TRUE(storewin::clickToolButton(v, "aElozo"));
         ASSERT_TRUE(storewin::clickToolButton(v, "aElozo"));
-        seen.afterPrev = v->szla();
-        seen.rowsAfterPrev = v->grid()->model()->rowCount();
+        seen.listAfterPrev = w.lists().currentKey(ViewSzla).toInt();
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            seen.kindsAfterPrev << cell(v, r, 0);
+        seen.xmlAfterPrev = xml->toPlainText();
         // A row logged meanwhile shows after F5.
         sqlExec("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (?, 3, '<a/>')", {k3});
         ASSERT_TRUE(storewin::clickToolButton(v, "aFrissit"));
-        seen.rowsAfterPrev = v->grid()->model()->rowCount();
+        seen.rowsAfterRefresh = grid->model()->rowCount();
         ASSERT_TRUE(storewin::clickToolButton(v, "aBezar"));
         closed = true;
     });
@@ -115,12 +127,18 @@ TEST_F(ExchangeLogViewerTest, LogOfTheSelectedInvoiceAndItsNeighbours) {
         << seen.xmlOfStatus.toStdString();
     EXPECT_FALSE(seen.xmlOfStatus.contains("</funcCode><message>"));
     EXPECT_FALSE(seen.countText.isEmpty());
-    EXPECT_EQ(seen.afterNext, keyOf("LOG-1"));
+    // LOG-1, which has no log, shows an empty one.
+    EXPECT_EQ(seen.listAfterNext, keyOf("LOG-1"));
     EXPECT_EQ(seen.rowsAfterNext, 0);
     EXPECT_TRUE(seen.xmlAfterNext.isEmpty());
-    EXPECT_EQ(seen.afterLastNext, keyOf("LOG-1"));
-    EXPECT_EQ(seen.afterPrev, k3);
-    EXPECT_EQ(seen.rowsAfterPrev, 2);
+    EXPECT_EQ(seen.listAfterLastNext, keyOf("LOG-1"));
+    EXPECT_EQ(seen.rowsAfterLastNext, 0);
+    // LOG-3 shows its own single row, the upload answer.
+    EXPECT_EQ(seen.listAfterPrev, k3);
+    EXPECT_EQ(seen.kindsAfterPrev, QStringList{"Feltöltés"});
+    EXPECT_TRUE(seen.xmlAfterPrev.contains("<transactionId>T3</transactionId>"))
+        << seen.xmlAfterPrev.toStdString();
+    EXPECT_EQ(seen.rowsAfterRefresh, 2);
     EXPECT_EQ(LastAction, "Tfrm_PirelEredmeny.aBezar");
 }
 

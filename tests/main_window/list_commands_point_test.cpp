@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -25,9 +26,6 @@ class MainwinDocCommandsTest : public MainwinTest {
 protected:
     static void clickTab(QTabBar* tabs, int view) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(view).center());
-    }
-    static int keyOf(const QString& number) {
-        return sqlInt("SELECT szla FROM szla WHERE szlastr = ?", {number}, 0);
     }
 };
 
@@ -48,14 +46,15 @@ TEST_F(MainwinDocCommandsTest, DocumentAndCmrCommandsActOnTheClickedRow) {
     ASSERT_EQ(w.lists().currentView(), ViewSzla);
     QTableView* g = w.lists().grid(ViewSzla);
     ASSERT_EQ(g->model()->rowCount(), 3);
-    int edited = 0;
+    QString edited;
     onNextModal([&edited](QWidget* dlg) {
-        if (auto* editor = qobject_cast<Tfrm_Mozgas*>(dlg))
-            edited = editor->szla();
+        if (qobject_cast<Tfrm_Mozgas*>(dlg) != nullptr)
+            if (auto* number = dlg->findChild<QLabel*>("szlastr"))
+                edited = number->text();
         static_cast<QDialog*>(dlg)->reject();
     });
     doubleClickRow(g, 1);
-    EXPECT_EQ(edited, keyOf("DC-2"));
+    EXPECT_EQ(edited, "DC-2");
     EXPECT_EQ(LastAction, "frm_Main.aSzerkeszt");
 
     // "Vevőre..." from DC-1's pop-up shows DC-1's customer.

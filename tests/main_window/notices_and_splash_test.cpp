@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QThreadPool>
 #include <QTimer>
+#include <optional>
 #include <tuple>
 
 TEST(MainWindowNotice, VersionAndNewsAnswers) {
@@ -113,11 +114,13 @@ TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
     w.findChild<QTimer*>("Timer4")->stop();
     sqlExec("INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-1', CURDATE())");
     // The document editor that the list's edit command opens.
-    QVariant edited;
+    // What it shows as the document's number, once one opened.
+    std::optional<QString> edited;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (auto* editor = qobject_cast<Tfrm_Mozgas*>(QApplication::activeModalWidget())) {
-            edited = editor->szla();
+            auto* number = editor->findChild<QLabel*>("szlastr");
+            edited = number != nullptr ? number->text() : QStringLiteral("(no number label)");
             editor->reject();
         }
     });
@@ -129,10 +132,10 @@ TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
                 "INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-2', CURDATE())");
     });
     w.onImportTimer();
-    EXPECT_FALSE(edited.isValid());
+    EXPECT_FALSE(edited.has_value()) << edited->toStdString();
     EXPECT_EQ(w.lists().tabs()->currentIndex(), ViewSzla);
     fail = false;
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     w.onImportTimer();
-    EXPECT_EQ(edited.toInt(), sqlInt("SELECT szla FROM szla WHERE szlastr = 'R-2'", 0));
+    EXPECT_EQ(edited.value_or("(none opened)"), "R-2");
 }

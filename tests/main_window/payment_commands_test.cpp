@@ -286,15 +286,15 @@ TEST_F(PaymentsMainwin, FulfillingAnOfferMakesTheChosenKindOnceAndOpensIt) {
     clickRow(g, 0);
     ASSERT_EQ(win->lists().currentKey(ViewArajanlat).toInt(), offer);
 
-    int edited = 0;
+    QStringList edited;
     sink.answers = {IdYes};
     onNextModal([&](QWidget* dlg) {
         auto* radio = qobject_cast<Tfrm_Radio*>(dlg);
         ASSERT_NE(radio, nullptr) << dlg->metaObject()->className();
         EXPECT_EQ(radio->items(), QStringList({"Számla", "Proforma", "Előleg számla"}));
         onNextModal([&](QWidget* dlg2) {
-            if (auto* editor = qobject_cast<Tfrm_Mozgas*>(dlg2))
-                edited = editor->szla();
+            if (qobject_cast<Tfrm_Mozgas*>(dlg2) != nullptr)
+                edited = editorShows(dlg2);
             static_cast<QDialog*>(dlg2)->reject();
         });
         radio->setChosen(1);
@@ -303,7 +303,11 @@ TEST_F(PaymentsMainwin, FulfillingAnOfferMakesTheChosenKindOnceAndOpensIt) {
     dropDownCommand(win->lists().panel(ViewArajanlat), "Teljesült", "aTeljesult");
     const int made = sqlInt("SELECT MAX(szla) FROM szla", 0);
     EXPECT_EQ(sink.texts().value(0), "Biztosan teljesült?");
-    EXPECT_EQ(edited, made) << "the editor opens on the new document";
+    // The editor opens on the new document: a proforma numbered when made,
+    // of 3 x 1000 net and 27 % VAT.
+    const QString number = sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {made}, "");
+    EXPECT_FALSE(number.isEmpty());
+    EXPECT_EQ(edited, QStringList({"Díjbekérő", number, "3 000", "3 810"}));
     EXPECT_EQ(
         sqlStr("SELECT CONCAT(szlatip, konyvelve, ugyfel) FROM szla WHERE szla = ?", {made}, ""),
         "PN11");

@@ -6,6 +6,8 @@
 #include "main_window/ListController.h"
 #include "tests/support/MainWindowFixture.h"
 
+#include <QLabel>
+
 class PaymentsMainwinBase : public MainwinTest {
 protected:
     // Selects the row of the list of View whose Field is Key with a click on it.
@@ -39,14 +41,24 @@ protected:
                     return a;
         return nullptr;
     }
-    // The document editor that opens next (past Skip): its document's key
-    // into Key, then it is closed.
-    static void closeNextEditor(int& key, QWidget* skip) {
+    // What a document editor shows of its document: its kind, its number
+    // (empty while unnumbered), its net and gross totals.
+    static QStringList editorShows(QWidget* editor) {
+        QStringList shown;
+        for (const char* name : {"tipNev", "szlastr", "nettoOsszeg", "bruttoOsszeg"}) {
+            auto* label = editor->findChild<QLabel*>(QString::fromLatin1(name));
+            shown << (label != nullptr ? label->text() : QStringLiteral("(no %1)").arg(name));
+        }
+        return shown;
+    }
+    // The document editor that opens next (past Skip): what it shows of its
+    // document into Shown, then it is closed.
+    static void closeNextEditor(QStringList& shown, QWidget* skip) {
         onNextModal(
-            [&key](QWidget* editor) {
-                auto* m = qobject_cast<Tfrm_Mozgas*>(editor);
-                ASSERT_NE(m, nullptr) << editor->metaObject()->className();
-                key = m->szla();
+            [&shown](QWidget* editor) {
+                ASSERT_NE(qobject_cast<Tfrm_Mozgas*>(editor), nullptr)
+                    << editor->metaObject()->className();
+                shown = editorShows(editor);
                 static_cast<QDialog*>(editor)->reject();
             },
             skip);
