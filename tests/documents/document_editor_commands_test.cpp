@@ -187,7 +187,7 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     EXPECT_EQ(Decimal::fromVariant(w.fej("brutto")), Decimal(3 * 1270 + 3 * 210));
     EXPECT_EQ(w.bruttoText(), "4 440");
     w.FejMent();
-    EXPECT_DOUBLE_EQ(queryDouble("SELECT brutto FROM szla WHERE szla=?", {szla}), 4440);
+    EXPECT_EQ(testdb::queryDecimal("SELECT brutto FROM szla WHERE szla=?", {szla}), Decimal(4440));
 
     // Quantity, price, name and remark of the current line.
     w.setCurrentSor(2);
@@ -665,7 +665,8 @@ TEST_F(Mozgas, TypedValuesFitTheirColumns) {
     QTest::keyClicks(kedv, "1x2,5");
     ASSERT_TRUE(w.FejMent());
     EXPECT_EQ(queryInt("SELECT CHAR_LENGTH(szla_varos) FROM szla WHERE szla=?", {s}), 50);
-    EXPECT_DOUBLE_EQ(queryDouble("SELECT kedvezmeny FROM szla WHERE szla=?", {s}), 12.5);
+    EXPECT_EQ(testdb::queryDecimal("SELECT kedvezmeny FROM szla WHERE szla=?", {s}),
+              Decimal::parse("12.5"));
     Tfrm_Zaradek z(s);
     EXPECT_EQ(qobject_cast<QLineEdit*>(z.findChild<QWidget*>("bekezdes_pontja"))->maxLength(), 10);
 }

@@ -88,10 +88,14 @@ TEST_F(Eljarasok, LinesAndTotalsFromTheProcedures) {
     // Per unit: afa = price * rate / 100. Header totals are the sums of the
     // line amounts: net = qty * price, VAT of the line's net, each in whole
     // forints (0.5 * 100 at 27 %: 50 + 13.5 -> 14 = 64).
-    EXPECT_DOUBLE_EQ(queryDouble("SELECT afa FROM szla_sor1 WHERE szla=? AND sor=2", {k}), 10);
-    EXPECT_DOUBLE_EQ(queryDouble("SELECT netto FROM szla WHERE szla=?", {k}), 2000 + 600 + 50);
-    EXPECT_DOUBLE_EQ(queryDouble("SELECT brutto FROM szla WHERE szla=?", {k}), 2540 + 630 + 64);
-    EXPECT_DOUBLE_EQ(queryDouble("SELECT afaft FROM szla WHERE szla=?", {k}), 540 + 30 + 14);
+    EXPECT_EQ(testdb::queryDecimal("SELECT afa FROM szla_sor1 WHERE szla=? AND sor=2", {k}),
+              Decimal(10));
+    EXPECT_EQ(testdb::queryDecimal("SELECT netto FROM szla WHERE szla=?", {k}),
+              Decimal(2000 + 600 + 50));
+    EXPECT_EQ(testdb::queryDecimal("SELECT brutto FROM szla WHERE szla=?", {k}),
+              Decimal(2540 + 630 + 64));
+    EXPECT_EQ(testdb::queryDecimal("SELECT afaft FROM szla WHERE szla=?", {k}),
+              Decimal(540 + 30 + 14));
 }
 
 TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
@@ -171,8 +175,11 @@ TEST_F(Eljarasok, CopyAndCancel) {
         queryText(QStringLiteral("SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor WHERE szla=?"),
                   {w}),
         "-2.000,-1.000");
-    EXPECT_DOUBLE_EQ(queryDouble(QStringLiteral("SELECT brutto FROM szla WHERE szla=?"), {w}),
-                     -queryDouble(QStringLiteral("SELECT brutto FROM szla WHERE szla=?"), {s}));
+    const std::optional<Decimal> cancelled =
+        testdb::queryDecimal(QStringLiteral("SELECT brutto FROM szla WHERE szla=?"), {s});
+    ASSERT_TRUE(cancelled.has_value());
+    EXPECT_EQ(testdb::queryDecimal(QStringLiteral("SELECT brutto FROM szla WHERE szla=?"), {w}),
+              -*cancelled);
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
 }
 
@@ -275,7 +282,7 @@ TEST_F(Eljarasok, CurrencyMultiplierMustBePositive) {
     const int k = piszkozat("S", 1, {{"A1", 1, 1000}});
     EXPECT_THROW(sqlExec("CALL sp_setvat(?, 'EUR', 0)", {k}), SqlError);
     sqlExec("CALL sp_setvat(?, 'EUR', 400)", {k});
-    EXPECT_DOUBLE_EQ(queryDouble("SELECT afaft FROM szla WHERE szla=?", {k}), 270 * 400);
+    EXPECT_EQ(testdb::queryDecimal("SELECT afaft FROM szla WHERE szla=?", {k}), Decimal(270 * 400));
 }
 
 TEST_F(Eljarasok, DeliveryNoteNumbersAreSharedAndNeverReused) {

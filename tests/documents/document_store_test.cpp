@@ -18,9 +18,6 @@ using numbering::newDocument;
 static void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
-static void PrintTo(const Decimal& d, std::ostream* os) {
-    *os << d.toString().toStdString();
-}
 
 namespace {
 

@@ -161,9 +161,8 @@ TEST_F(CodeTables, CurrencySavedWithNameFromReferenceList) {
     d.okClick();
     ASSERT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.savedKey().toString(), "CHF");
-    EXPECT_EQ(
-        testdb::queryNumber(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = 'CHF';"), 0),
-        410.5);
+    EXPECT_EQ(testdb::queryDecimal(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = 'CHF';")),
+              Decimal::parse("410.5"));
 }
 
 TEST_F(CodeTables, CurrencyPickReturnsAccountCancelLeavesIt) {
@@ -305,8 +304,8 @@ TEST_F(CodeTables, VatCodeEditWarnsAndChangesOnlyOutsideCodes) {
     });
     f.aSzerkesztExecute();
     EXPECT_EQ(countRows(QStringLiteral("SELECT rlb FROM afakod WHERE afakod = 3;")), 7);
-    EXPECT_EQ(
-        testdb::queryNumber(QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod = 3;"), 0), 5);
+    EXPECT_EQ(testdb::queryDecimal(QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod = 3;")),
+              Decimal(5));
 
     // A withdrawn code is not opened for editing.
     sqlExec(QStringLiteral("UPDATE afakod SET torolve = 'I' WHERE afakod = 2;"));
@@ -526,7 +525,8 @@ TEST_F(CodeTables, SalesmanKeyCommissionAndEmptyList) {
     onModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->aElfogadExecute(); });
     EXPECT_EQ(uzletkotoValaszt(id, true, name), id);
     EXPECT_EQ(name, "Kiss Péter");
-    EXPECT_EQ(testdb::queryNumber(QStringLiteral("SELECT jutalek FROM uzletkoto;"), 0), 2.5);
+    EXPECT_EQ(testdb::queryDecimal(QStringLiteral("SELECT jutalek FROM uzletkoto;")),
+              Decimal::parse("2.5"));
     onModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->reject(); });
     EXPECT_EQ(uzletkotoValaszt(id, true, name), -1);
     EXPECT_EQ(name, "");

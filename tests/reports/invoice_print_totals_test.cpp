@@ -159,7 +159,7 @@ protected:
     // Codes), booked or draft; the statements of Before (the key bound to their "?") run
     // before the booked flag is set, as a booked document cannot change.
     int makeDoc(const QString& kind, bool booked, int lines, const QList<int>& codes = {1},
-                int fiztip = 2, const QString& vat = "HUF", double price = 1000,
+                int fiztip = 2, const QString& vat = "HUF", const char* price = "1000",
                 const QStringList& before = {}) {
         sqlExec(QStringLiteral(
                     "INSERT INTO szla (szlatip, szlaszam, szlastr, ugyfel, konyvelve, vat, fiztip, "
@@ -176,17 +176,16 @@ protected:
         const QString table = booked ? "szla_sor" : "szla_sor1";
         for (int i = 1; i <= lines; ++i) {
             const int code = codes[(i - 1) % codes.size()];
-            const double rate = testdb::queryNumber(
-                QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod=?"), {code}, 0);
-            sqlExec(QStringLiteral(
-                        "INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
-                        "netto, afa, brutto, afakod, afakulcs, mert) VALUES "
-                        "(?, ?, CONCAT('C', ?), CONCAT('Tétel ', ?, ' neve'), 1, ?, ?, ?, ?, "
-                        "?, ?, 'db')")
+            // The line's VAT from its code's rate (none for a code without a row).
+            sqlExec(QStringLiteral("INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
+                                   "netto, afa, brutto, afakod, afakulcs, mert) "
+                                   "SELECT ?, ?, CONCAT('C', ?), CONCAT('Tétel ', ?, ' neve'), 1, "
+                                   "p.ar, p.ar, p.ar * p.kulcs / 100, p.ar * (1 + p.kulcs / 100), "
+                                   "?, p.kulcs, 'db' FROM (SELECT CAST(? AS DECIMAL(15,4)) AS ar, "
+                                   "COALESCE((SELECT afakulcs FROM afakod WHERE afakod = ?), 0) "
+                                   "AS kulcs) p")
                         .arg(table),
-                    {id, i, i, i, QString::number(price), QString::number(price),
-                     QString::number(price * rate / 100), QString::number(price * (1 + rate / 100)),
-                     code, QString::number(rate)});
+                    {id, i, i, i, code, QString::fromLatin1(price), code});
         }
         sqlExec(QStringLiteral("UPDATE szla s SET brutto = (SELECT COALESCE(SUM(brutto*db),0) FROM "
                                "%1 WHERE szla = s.szla), netto = (SELECT COALESCE(SUM(netto*db),0) "
@@ -211,7 +210,7 @@ protected:
 
 TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) {
     const int id =
-        makeDoc("S", true, 3, {1, 2, 3}, 1, "HUF", 1000,
+        makeDoc("S", true, 3, {1, 2, 3}, 1, "HUF", "1000",
                 {"UPDATE szla_sor SET megjegyzes = 'Sor megjegyzés' WHERE szla = ? AND sor = 2"});
     const QString text = pdfOf(id);
     for (const char* s : {"Példa Kereskedelmi Kft.",
@@ -308,7 +307,7 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
     // Marked before it is booked: a booked invoice is cancelled only with its
     // cancelling document.
     const int cancelled =
-        makeDoc("S", true, 1, {1}, 2, "HUF", 1000, {"UPDATE szla SET storno='I' WHERE szla=?"});
+        makeDoc("S", true, 1, {1}, 2, "HUF", "1000", {"UPDATE szla SET storno='I' WHERE szla=?"});
     for (int id : {draft, offer, cancelled})
         szlaFormaNyomtat(id, false, false);
     ASSERT_EQ(out.previews().size(), 3u);
@@ -320,8 +319,8 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
 }
 
 TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
-    const int id =
-        makeDoc("S", true, 2, {1}, 2, "HUF", 1000, {"UPDATE szla SET brutto = 99999 WHERE szla=?"});
+    const int id = makeDoc("S", true, 2, {1}, 2, "HUF", "1000",
+                           {"UPDATE szla SET brutto = 99999 WHERE szla=?"});
     RecordingPrintOutput out;
     szlaFormaNyomtat(id, true, false);
     EXPECT_EQ(Decimal::parse(
@@ -331,7 +330,7 @@ TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
 
 TEST_F(PrintingDocs, ReverseChargeAndEuro) {
     const int fa =
-        makeDoc("S", true, 2, {1}, 2, "HUF", 1000, {"UPDATE szla SET fa='I' WHERE szla=?"});
+        makeDoc("S", true, 2, {1}, 2, "HUF", "1000", {"UPDATE szla SET fa='I' WHERE szla=?"});
     Beall.Faszoveg = "Fordított adózás";
     auto r1 = buildSzlaReport(fa, {});
     const QString t1 = allText(rpt::layoutReport(*r1));
@@ -339,8 +338,8 @@ TEST_F(PrintingDocs, ReverseChargeAndEuro) {
     EXPECT_GE(t1.count("FA"), 3);
     EXPECT_FALSE(t1.contains("\n270\n")) << "line VAT hidden";
 
-    const int eur =
-        makeDoc("S", true, 1, {1}, 2, "EUR", 100.5, {"UPDATE szla SET vatszorzo=400 WHERE szla=?"});
+    const int eur = makeDoc("S", true, 1, {1}, 2, "EUR", "100.5",
+                            {"UPDATE szla SET vatszorzo=400 WHERE szla=?"});
     auto r2 = buildSzlaReport(eur, {});
     const QString t2 = allText(rpt::layoutReport(*r2));
     EXPECT_TRUE(t2.contains("127.64.- EUR")) << t2.toStdString();
@@ -453,7 +452,7 @@ TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
 TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
     RecordingPrintOutput out;
     // The modified data is written before the document is booked.
-    const int id = makeDoc("X", true, 0, {1}, 2, "HUF", 1000,
+    const int id = makeDoc("X", true, 0, {1}, 2, "HUF", "1000",
                            {"UPDATE szla SET eredetistr='TS-2026/1', szlamodadat_nev='Vevő címe', "
                             "helyesertek='1051 Budapest,\\r\\nNádor utca 23.' WHERE szla=?"});
     documentOutput().szlaModositNyomtat(id, true, false);

@@ -55,8 +55,5 @@ int queryInt(const QString& sql, const QVariantList& values) {
 QString queryText(const QString& sql, const QVariantList& values) {
     return sqlStr(sql, values, QStringLiteral("<nincs>"));
 }
-double queryDouble(const QString& sql, const QVariantList& values) {
-    return testdb::queryNumber(sql, values, -999);
-}
 
 } // namespace doctest

@@ -28,7 +28,6 @@ int piszkozat(const QString& tip, int ugyfel,
 // The first value of the first row of SQL with Values bound to its "?" marks.
 int queryInt(const QString& sql, const QVariantList& values = {});
 QString queryText(const QString& sql, const QVariantList& values = {});
-double queryDouble(const QString& sql, const QVariantList& values = {});
 
 } // namespace doctest
 

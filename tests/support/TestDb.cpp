@@ -290,17 +290,11 @@ QString textOf(QSqlDatabase db, const QString& sql, const QVariantList& values) 
     return text;
 }
 
-double queryNumber(const QString& sql, double def) {
-    return queryNumber(sql, {}, def);
-}
-
-double queryNumber(const QString& sql, const QVariantList& values, double def) {
+std::optional<Decimal> queryDecimal(const QString& sql, const QVariantList& values) {
     const QList<QSqlRecord> rows = sqlRows(sql, values);
     if (rows.isEmpty() || rows.first().value(0).isNull())
-        return def;
-    bool ok = false;
-    const double d = rows.first().value(0).toString().trimmed().toDouble(&ok);
-    return ok ? d : def;
+        return std::nullopt;
+    return Decimal::parse(rows.first().value(0).toString().trimmed());
 }
 
 QDate queryDate(const QString& sql, const QVariantList& values) {

@@ -3,6 +3,7 @@
 // scripts/test started (PENNAR_DB_SOCKET).
 
 #include "foundation/db/Connection.h"
+#include "foundation/money/Decimal.h"
 
 #include <QDate>
 #include <QList>
@@ -10,6 +11,13 @@
 #include <QSqlRecord>
 #include <QString>
 #include <gtest/gtest.h>
+
+#include <optional>
+
+// A decimal in a failed check reads as its digits.
+inline void PrintTo(const Decimal& d, std::ostream* os) {
+    *os << d.toString().toStdString();
+}
 
 namespace testdb {
 
@@ -68,11 +76,10 @@ QString textOf(QSqlDatabase db, const QString& sql, const QVariantList& values);
 QVariant valueOf(QSqlDatabase db, const QString& sql, const QVariantList& values);
 
 // Readings on the main connection for checks (Values bound to the "?" marks
-// of SQL): the first value of the first row as a number (Default when there
-// is no row or it is NULL or no number), as a date (a null date then), and
-// every first value joined with Sep.
-double queryNumber(const QString& sql, double def);
-double queryNumber(const QString& sql, const QVariantList& values, double def);
+// of SQL): the first value of the first row as an exact decimal (none when
+// there is no row or it is NULL or no number), as a date (a null date then),
+// and every first value joined with Sep.
+std::optional<Decimal> queryDecimal(const QString& sql, const QVariantList& values = {});
 QDate queryDate(const QString& sql, const QVariantList& values = {});
 QString joinedOf(const QString& sql, const QString& sep);
 
