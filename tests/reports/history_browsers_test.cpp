@@ -4,6 +4,7 @@
 #include "tests/support/ReportsFixture.h"
 
 #include "foundation/db/ListDataset.h"
+#include "foundation/money/Decimal.h"
 #include "reports/Bongeszok.h"
 
 #include <QLabel>
@@ -93,8 +94,8 @@ TEST_F(ReportsBongeszo, SalesPerItemAndMailText) {
     ASSERT_EQ(w.list()->rowCount(), 1);
     // 6 + 1 - 1 + 4 + (-4 + 3) + 3 pieces; forints 2 800 + 10 000 - 10 000 + 1 000 - 250
     // + 37.02 x 400.
-    EXPECT_DOUBLE_EQ(w.list()->value(0, "odb").toDouble(), 12);
-    EXPECT_DOUBLE_EQ(w.list()->value(0, "netto").toDouble(), 18358);
+    EXPECT_EQ(Decimal::fromVariant(w.list()->value(0, "odb")), Decimal(12));
+    EXPECT_EQ(Decimal::fromVariant(w.list()->value(0, "netto")), Decimal(18358));
     const QStringList mail = w.mailText().split('\n');
     ASSERT_EQ(mail.size(), 5);
     EXPECT_EQ(mail[0], "Készletek, és készletváltozások");

@@ -8,6 +8,7 @@
 #include "charts/ChartPanel.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "reports/Bongeszok.h"
 #include "reports/Folyoszamla.h"
@@ -88,70 +89,70 @@ TEST_F(MonthScenarioReports, VatSummaryWindowListsTheSalesWithTheirColumns) {
     struct Row {
         int month::Docs::*doc;
         const char* field;
-        double value;
+        const char* value;
     };
     // Forint documents by hand (the VAT code's number names the column).
     const Row rows[] = {
-        {&month::Docs::alfaHuf, "n1", 20000},
-        {&month::Docs::alfaHuf, "b1", 25400},
-        {&month::Docs::alfaHuf, "n3", 6000},
-        {&month::Docs::alfaHuf, "b3", 6300},
-        {&month::Docs::kissCash, "b1", 1567},
-        {&month::Docs::alfaExempt, "n5", 50000},
-        {&month::Docs::gammaFa, "n21", 200000},
-        {&month::Docs::final_, "n1", 50000},
-        {&month::Docs::final_, "b1", 63500},
-        {&month::Docs::modifying, "n1", -10000},
-        {&month::Docs::modifying, "b1", -12700},
-        {&month::Docs::modifying, "n3", 0},
-        {&month::Docs::cancelling, "n3", -2000},
-        {&month::Docs::cancelling, "b3", -2100},
-        {&month::Docs::combined, "n1", 20000},
-        {&month::Docs::combined, "n3", 10000},
-        {&month::Docs::kissCash2, "b3", 1169},
+        {&month::Docs::alfaHuf, "n1", "20000"},
+        {&month::Docs::alfaHuf, "b1", "25400"},
+        {&month::Docs::alfaHuf, "n3", "6000"},
+        {&month::Docs::alfaHuf, "b3", "6300"},
+        {&month::Docs::kissCash, "b1", "1567"},
+        {&month::Docs::alfaExempt, "n5", "50000"},
+        {&month::Docs::gammaFa, "n21", "200000"},
+        {&month::Docs::final_, "n1", "50000"},
+        {&month::Docs::final_, "b1", "63500"},
+        {&month::Docs::modifying, "n1", "-10000"},
+        {&month::Docs::modifying, "b1", "-12700"},
+        {&month::Docs::modifying, "n3", "0"},
+        {&month::Docs::cancelling, "n3", "-2000"},
+        {&month::Docs::cancelling, "b3", "-2100"},
+        {&month::Docs::combined, "n1", "20000"},
+        {&month::Docs::combined, "n3", "10000"},
+        {&month::Docs::kissCash2, "b3", "1169"},
         // Euro documents in forints at their own rates: 100.00 x 400 net, 127.00 x 400
         // gross; 60.50 x 395.5; 50.00 x 400.
-        {&month::Docs::alfaEur, "n1", 40000},
-        {&month::Docs::alfaEur, "b1", 50800},
-        {&month::Docs::betaEu, "n12", 23927.75},
-        {&month::Docs::betaEur2, "n12", 20000},
+        {&month::Docs::alfaEur, "n1", "40000"},
+        {&month::Docs::alfaEur, "b1", "50800"},
+        {&month::Docs::betaEu, "n12", "23927.75"},
+        {&month::Docs::betaEur2, "n12", "20000"},
     };
     for (const Row& r : rows) {
         const int k = m().d.*(r.doc);
         SCOPED_TRACE(std::to_string(k) + " " + r.field);
         ASSERT_TRUE(rowOf.contains(k));
-        EXPECT_DOUBLE_EQ(list->value(rowOf[k], r.field).toDouble(), r.value);
+        EXPECT_EQ(Decimal::fromVariant(list->value(rowOf[k], r.field)), *Decimal::parse(r.value));
     }
     // The forint documents' columns summed: 27 % net 20 000 + 1 234 + 100 000 + 50 000
     // - 10 000 + 20 000 + 40 000 + 20 000 = 241 234, VAT 65 133; 5 % net 6 000 + 2 000 - 2 000
     // + 10 000 + 4 000 + 1 113 + 2 000 + 4 000 = 27 113, gross 28 469.
-    double n1 = 0, b1 = 0, n3 = 0, b3 = 0;
+    Decimal n1, b1, n3, b3;
     for (int r = 0; r < list->rowCount(); ++r) {
         if (list->value(r, "vat").toString() != QLatin1String("HUF"))
             continue;
-        n1 += list->value(r, "n1").toDouble();
-        b1 += list->value(r, "b1").toDouble();
-        n3 += list->value(r, "n3").toDouble();
-        b3 += list->value(r, "b3").toDouble();
+        n1 += Decimal::fromVariant(list->value(r, "n1"));
+        b1 += Decimal::fromVariant(list->value(r, "b1"));
+        n3 += Decimal::fromVariant(list->value(r, "n3"));
+        b3 += Decimal::fromVariant(list->value(r, "b3"));
     }
-    EXPECT_DOUBLE_EQ(n1, 241234);
-    EXPECT_DOUBLE_EQ(b1, 306367);
-    EXPECT_DOUBLE_EQ(n3, 27113);
-    EXPECT_DOUBLE_EQ(b3, 28469);
+    EXPECT_EQ(n1, Decimal(241234));
+    EXPECT_EQ(b1, Decimal(306367));
+    EXPECT_EQ(n3, Decimal(27113));
+    EXPECT_EQ(b3, Decimal(28469));
     // Every row summed, in forints: 27 % 241 234 + 40 000 = 281 234 net, 306 367 + 50 800 =
     // 357 167 gross; EU reverse charge 23 927.75 + 20 000; exempt 50 000; domestic
     // reverse charge 200 000.
-    QMap<QString, double> all;
+    QMap<QString, Decimal> all;
     for (int r = 0; r < list->rowCount(); ++r)
         for (const char* f : {"n1", "b1", "n3", "b3", "n5", "n12", "n21"})
-            all[QString::fromLatin1(f)] += list->value(r, f).toDouble();
-    EXPECT_DOUBLE_EQ(all["n1"], 281234);
-    EXPECT_DOUBLE_EQ(all["b1"], 357167);
-    EXPECT_DOUBLE_EQ(all["n3"], 27113);
-    EXPECT_DOUBLE_EQ(all["b3"], 28469);
-    EXPECT_DOUBLE_EQ(all["n5"], 50000);
-    EXPECT_NEAR(all["n12"], 43927.75, 0.001);
-    EXPECT_DOUBLE_EQ(all["n21"], 200000);
+            all[QString::fromLatin1(f)] += Decimal::fromVariant(list->value(r, f));
+    EXPECT_EQ(all["n1"], Decimal(281234));
+    EXPECT_EQ(all["b1"], Decimal(357167));
+    EXPECT_EQ(all["n3"], Decimal(27113));
+    EXPECT_EQ(all["b3"], Decimal(28469));
+    EXPECT_EQ(all["n5"], Decimal(50000));
+    EXPECT_EQ(all["n12"], *Decimal::parse("43927.75"));
+    EXPECT_EQ(all["n21"], Decimal(200000));
 
     // The euro filter: the three euro invoices only.
     win.findChild<QComboBox*>("cbVat")->setCurrentText("EUR");
