@@ -626,6 +626,7 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool mayEdit, bool mayChoose, QWidget* parent)
     setObjectName(QStringLiteral("frm_Adatbazis"));
     setWindowTitle(QStringLiteral("Tárhelyek"));
     grid_ = new QTableWidget(0, 6, this);
+    grid_->setObjectName(QStringLiteral("grdTarhelyek"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Megjelenített név"),
                                       QStringLiteral("Adatbázis / tárhely"),
                                       QStringLiteral("Kiszolgáló"), QStringLiteral("Port"),

@@ -87,7 +87,6 @@ public:
     // Writes the path and every row, renumbered from 1 in the list's order.
     void save(IniFile& ini) const;
 
-    const QList<Row>& rows() const { return rows_; }
     int current() const;
     void setCurrent(int row);
     // Sorts by a column: 0 display name, 1 database, 2 host, 3 port, 4 user,

@@ -91,6 +91,7 @@ Tfrm_Forditas::Tfrm_Forditas(QWidget* parent) : QDialog(parent) {
     edKeres_->installEventFilter(this);
 
     grid_ = new QTableWidget(0, 2, this);
+    grid_->setObjectName(QStringLiteral("grdForditas"));
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -17,12 +17,10 @@ public:
 
     // Reads the table ordered by the source text.
     void reload();
-    int rowCount() const { return int(rows_.size()); }
     QTableWidget* grid() const { return grid_; }
 
     // F1..F5: the language of the second column.
     void nyelvValaszt(int lang);
-    int nyelv() const { return lang_; }
     // Moves to the first row whose source text begins with Text (letter case
     // ignored); false when none does.
     bool keres(const QString& text);

@@ -58,12 +58,9 @@ public:
     void Kovetkezo();
 
     // The current row of the result (from 0; -1 without one) and the status
-    // text; the remembered file name.
+    // text.
     int currentRow() const;
     QString statusText() const;
-    const QString& fileName() const { return fileName_; }
-    sqleditor::SqlEditor* editor() const { return editor_; }
-    const QStringList& tables() const { return tables_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -71,7 +71,6 @@ public:
     void ExportInditas();
     void Vagolapra();
     void Tallozas();
-    bool running() const { return running_; }
 
 private:
     bool step(qint64 done);

@@ -54,7 +54,6 @@ public:
     QLineEdit* searchBox(int view);
     QWidget* panel(int view);
     TListDataset* dataset(int view) const;
-    TListDataset* preview() const { return QryBetekinto; }
     QDateEdit* summaryFrom() const { return DateTimePicker1; }
     QDateEdit* summaryTo() const { return DateTimePicker2; }
 

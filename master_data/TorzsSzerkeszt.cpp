@@ -117,6 +117,7 @@ Tfrm_TorzsSzerkeszt::Tfrm_TorzsSzerkeszt(const TorzsSzerkesztDef& def, QWidget* 
             startGroup(group);
         }
         QWidget* w = makeField(m);
+        w->setObjectName(m.column);
         widgets_.insert(m.column, w);
         if (m.type == TorzsMezoTipus::Check)
             form->addRow(QString(), w);

@@ -3,7 +3,7 @@
 // fields described by the table's unit. OK checks the input, writes the row
 // (INSERT for a new one, UPDATE otherwise) and closes; a refused check or a
 // statement the database refuses keeps the dialog open with the input as
-// typed, so nothing is lost.
+// typed, so nothing is lost. Every field's widget is named after its column.
 
 #include "foundation/db/RowStore.h"
 #include "foundation/dialogs/FieldBinding.h"
@@ -101,7 +101,6 @@ public:
     QString text(const QString& column) const;
     void setValue(const QString& column, const QVariant& v);
     QWidget* field(const QString& column) const { return binding_.control(column); }
-    const TorzsSzerkesztDef& def() const { return def_; }
 
     // The OK button: checks, saves, closes.
     void okClick();

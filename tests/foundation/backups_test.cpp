@@ -252,24 +252,27 @@ TEST_F(BackupTest, ListRenumbersTestsAndDeletes) {
     Tfrm_Adatbazis list(true, true);
     list.load(ini);
     EXPECT_EQ(list.windowTitle(), "Tárhelyek");
-    ASSERT_EQ(list.rows().size(), 3);
-    EXPECT_EQ(list.rows().at(0).p.nev, "Alfa");
+    auto* grid = list.findChild<QTableWidget*>("grdTarhelyek");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(0, 0)->text(), "Alfa");
     EXPECT_EQ(list.findChild<QLineEdit*>("edDump")->text(), "/usr/bin/mariadb-dump");
 
     list.setCurrent(0);
     EXPECT_TRUE(list.teszt());
     EXPECT_EQ(sink.lastText(), "Kapcsolat vizsgálata sikeres");
-    EXPECT_EQ(list.rows().at(0).verzio, "24.0.1.1388");
+    EXPECT_EQ(grid->item(0, 5)->text(), "24.0.1.1388");
     list.setCurrent(2);
     EXPECT_FALSE(list.teszt());
     EXPECT_TRUE(sink.lastText().startsWith("Hiba: "));
-    EXPECT_EQ(list.rows().at(2).verzio, "");
+    EXPECT_EQ(grid->item(2, 0)->text(), "Charlie");
+    EXPECT_EQ(grid->item(2, 5)->text(), "");
 
     list.setCurrent(1);
     sink.answers = {IdNo};
     EXPECT_FALSE(list.torol());
     EXPECT_EQ(sink.lastText(), "Valóban töröljem az adatbázist a listából?");
-    EXPECT_EQ(list.rows().size(), 3);
+    EXPECT_EQ(grid->rowCount(), 3);
 
     list.save(ini);
     const auto all = conStrReadAll(ini);
@@ -299,14 +302,14 @@ TEST_F(BackupTest, SeveralServersAreShownAndTypedAsOneField) {
     ini.writeString("Adatbazis", "ConStr1", conStrToIni("db;" + servers + ";3306;u;pw;Fürt"));
     Tfrm_Adatbazis list(true, true);
     list.load(ini);
-    auto* grid = list.findChild<QTableWidget*>();
+    auto* grid = list.findChild<QTableWidget*>("grdTarhelyek");
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Kiszolgáló");
     EXPECT_EQ(grid->item(0, 2)->text(), servers);
 
     Tfrm_Adatbazis_Szerkeszt edit;
-    edit.setProfil(list.rows().at(0).p);
+    edit.setProfil(conStrParse("db;" + servers + ";3306;u;pw;Fürt"));
     // The fields in the order of the form: name, host, ...
     QLineEdit* host = edit.findChildren<QLineEdit*>().at(1);
     EXPECT_EQ(host->text(), servers);

@@ -95,8 +95,10 @@ TEST_F(EditorTest, LanguageColumnSearchAndTyping) {
     sqlExec("INSERT INTO nyelv (nyelv, nyelv3) VALUES ('Kelt', 'Datum'), ('Ár', NULL), ('Bruttó', "
             "NULL)");
     Tfrm_Forditas ed;
+    auto* grid = ed.findChild<QTableWidget*>("grdForditas");
+    ASSERT_NE(grid, nullptr);
     EXPECT_EQ(ed.windowTitle(), "Fordítás");
-    ASSERT_EQ(ed.rowCount(), 3);
+    ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(ed.grid()->horizontalHeaderItem(1)->text(), "nyelv 1.");
     ed.nyelvValaszt(3);
     EXPECT_EQ(ed.grid()->horizontalHeaderItem(1)->text(), "nyelv 3.");
@@ -116,8 +118,10 @@ TEST_F(EditorTest, LanguageColumnSearchAndTyping) {
 TEST_F(EditorTest, ImportTreatsEveryTextAsData) {
     sqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Kelt', 'Date')");
     Tfrm_Forditas ed;
+    auto* grid = ed.findChild<QTableWidget*>("grdForditas");
+    ASSERT_NE(grid, nullptr);
     EXPECT_EQ(ed.import(file("forras;angol;nemet\n")), 0);
-    EXPECT_EQ(ed.rowCount(), 1);
+    EXPECT_EQ(grid->rowCount(), 1);
 
     const QByteArray text = "forras;angol;nemet;olasz;francia;spanyol\r\n"
                             "Szállítási cím;Delivery address\r\n"
@@ -126,7 +130,7 @@ TEST_F(EditorTest, ImportTreatsEveryTextAsData) {
                             "Megjegyzés\tRemark\tBemerkung\tNota\tRemarque\tObservación\r\n"
                             "\r\n";
     EXPECT_EQ(ed.import(file(text)), 4);
-    EXPECT_EQ(ed.rowCount(), 4); // "Kelt" was there already
+    EXPECT_EQ(grid->rowCount(), 4); // "Kelt" was there already
     EXPECT_EQ(sqlStr("SELECT nyelv1 FROM nyelv WHERE nyelv = 'Szállítási cím'", ""),
               "Delivery address");
     EXPECT_EQ(sqlStr("SELECT nyelv2 FROM nyelv WHERE nyelv = 'Szállítási cím'", "x"), "");

@@ -14,18 +14,18 @@ protected:
         SqlConsoleTest::SetUp();
         if (HasFailure())
             return;
-        frm->editor()->widget()->setFocus();
+        edSQL()->widget()->setFocus();
     }
     // Typed as the user types: key by key, Enter for a line break.
     void keys(const QString& text) {
         const QStringList lines = text.split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i) {
             if (i > 0)
-                QTest::keyClick(frm->editor()->widget(), Qt::Key_Return);
-            QTest::keyClicks(frm->editor()->widget(), lines[i]);
+                QTest::keyClick(edSQL()->widget(), Qt::Key_Return);
+            QTest::keyClicks(edSQL()->widget(), lines[i]);
         }
     }
-    void selectAll() { QTest::keyClick(frm->editor()->widget(), Qt::Key_A, Qt::ControlModifier); }
+    void selectAll() { QTest::keyClick(edSQL()->widget(), Qt::Key_A, Qt::ControlModifier); }
     void run() { QTest::keyClick(frm.get(), Qt::Key_F5); }
 };
 
@@ -36,11 +36,10 @@ TEST_F(SqlConsoleSelection, TextTypedOverASelectionRunsWhole) {
     keys("SELECT 1;");
     selectAll();
     // Typing replaces the selection; what is shown is what runs.
-    QTest::keyClicks(frm->editor()->widget(), "INSERT INTO konz_v VALUES (1);");
-    QTest::keyClick(frm->editor()->widget(), Qt::Key_Return);
-    QTest::keyClicks(frm->editor()->widget(), "INSERT INTO konz_v VALUES (2);");
-    ASSERT_EQ(frm->editor()->text(),
-              "INSERT INTO konz_v VALUES (1);\nINSERT INTO konz_v VALUES (2);");
+    QTest::keyClicks(edSQL()->widget(), "INSERT INTO konz_v VALUES (1);");
+    QTest::keyClick(edSQL()->widget(), Qt::Key_Return);
+    QTest::keyClicks(edSQL()->widget(), "INSERT INTO konz_v VALUES (2);");
+    ASSERT_EQ(edSQL()->text(), "INSERT INTO konz_v VALUES (1);\nINSERT INTO konz_v VALUES (2);");
     run();
     EXPECT_EQ(firstValue("SELECT GROUP_CONCAT(id ORDER BY id) FROM konz_v"), "1,2");
     EXPECT_EQ(sink.texts(), QStringList{"SQL futtatás kész."});
@@ -50,8 +49,8 @@ TEST_F(SqlConsoleSelection, ARealSelectionRunsAlone) {
     sqlExec("CREATE TABLE konz_w (id INT)");
     keys("INSERT INTO konz_w VALUES (1);\nINSERT INTO konz_w VALUES (2);");
     // Shift+Home on the second line selects it alone.
-    QTest::keyClick(frm->editor()->widget(), Qt::Key_Home, Qt::ShiftModifier);
-    ASSERT_EQ(frm->editor()->selectedText(), "INSERT INTO konz_w VALUES (2);");
+    QTest::keyClick(edSQL()->widget(), Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(edSQL()->selectedText(), "INSERT INTO konz_w VALUES (2);");
     run();
     EXPECT_EQ(firstValue("SELECT GROUP_CONCAT(id) FROM konz_w"), "2");
 }
@@ -60,7 +59,7 @@ TEST_F(SqlConsoleSelection, EmptyScriptSaysSoAndNothingIsDone) {
     const QStringList scripts = {"", "   ", "\n\n"};
     for (const QString& s : scripts) {
         sink.shown.clear();
-        frm->editor()->clear();
+        edSQL()->clear();
         keys(s);
         selectAll();
         run();
@@ -71,7 +70,7 @@ TEST_F(SqlConsoleSelection, EmptyScriptSaysSoAndNothingIsDone) {
     }
     // A statement without its delimiter is not run, and not reported done.
     sink.shown.clear();
-    frm->editor()->clear();
+    edSQL()->clear();
     keys("CREATE TABLE konz_x (id INT)");
     run();
     EXPECT_EQ(

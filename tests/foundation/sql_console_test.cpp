@@ -12,11 +12,14 @@
 #include "foundation/users/Login.h"
 #include "sql_editor/SqlEditor.h"
 #include "tests/support/ClerkAndAdministrator.h"
+#include "tests/support/ModalWindows.h"
 #include "tests/support/SqlConsoleFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -93,7 +96,7 @@ protected:
         ASSERT_NE(button, nullptr) << action;
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    void type(const QString& text) { frm->editor()->setText(text); }
+    void type(const QString& text) { edSQL()->setText(text); }
     // The model the result grid shows.
     QAbstractItemModel* result() const {
         return frm->findChild<QTableView*>("grdEredmeny")->model();
@@ -231,11 +234,24 @@ TEST_F(Console, FilesAreSavedAndLoadedAndNewEmptiesTheEditor) {
     const QString path = dir.filePath("proba.sql");
     type("SELECT 'árvíztűrő';");
     ASSERT_TRUE(frm->Mentes(path));
-    EXPECT_EQ(frm->fileName(), path);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), "SELECT 'árvíztűrő';");
+    // The next "Mentés" offers the file saved last.
+    QString offered;
+    onModal<QFileDialog>([&](QFileDialog* d) {
+        offered = d->selectedFiles().value(0);
+        d->reject();
+    });
+    QTest::keyClick(frm.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(offered, path);
+    // The console has the keys again once the file dialog is gone.
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
     QTest::keyClick(frm.get(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(frm->editor()->text(), "");
+    EXPECT_EQ(edSQL()->text(), "");
     ASSERT_TRUE(frm->Megnyit(path));
-    EXPECT_EQ(frm->editor()->text(), "SELECT 'árvíztűrő';");
+    EXPECT_EQ(edSQL()->text(), "SELECT 'árvíztűrő';");
     EXPECT_FALSE(frm->Megnyit(dir.filePath("nincs.sql")));
     EXPECT_TRUE(sink.lastText().contains("nincs.sql"));
 }
@@ -302,7 +318,9 @@ TEST_F(ConsoleRight, AnOpenConsoleSendsNothingOnceTheRightIsGone) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
     // The session ends (another login on the connection, or the row removed).
     testdb::adminExec("DELETE FROM munkamenet");
-    frm.editor()->setText("CREATE TABLE konz_tilos (id INT);");
+    sqleditor::SqlEditor* editor = consoleEditor(&frm);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("CREATE TABLE konz_tilos (id INT);");
     auto* bar = frm.findChild<QToolBar*>("tbSQL");
     QTest::mouseClick(bar->widgetForAction(frm.findChild<QAction*>("aFuttat")), Qt::LeftButton);
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");

@@ -7,6 +7,7 @@
 #include "documents/Mozgas.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/text/IniFile.h"
+#include "tests/support/GridFieldText.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QContextMenuEvent>
@@ -125,7 +126,9 @@ TEST_F(MainwinDocCommandsTest, LinePreviewOpensInTheDocumentListsOnly) {
         QTest::keyClick(g, Qt::Key_F5, Qt::ControlModifier);
         EXPECT_EQ(w.findChild<QFrame*>("pBetekinto")->isVisible(), c.shown);
     }
-    EXPECT_EQ(w.lists().preview()->value(0, "cikkszam_nev").toString(), "Betekintő sor");
+    auto* preview = w.findChild<QTableView*>("DBGridBetekinto");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(gridFieldText(preview, 0, "cikkszam_nev"), "Betekintő sor");
 }
 
 TEST_F(MainwinDocCommandsTest, PeriodFilterFromTheFilterButtonAndTheChoiceItMarks) {

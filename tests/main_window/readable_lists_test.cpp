@@ -92,17 +92,12 @@ TEST_F(MainwinTest, MoneyAndQuantityColumnsUseTheirFormats) {
     // decimals than the money format shows them all.
     clickRow(g, 1);
     w.action("aBetekinto")->trigger();
-    ASSERT_EQ(w.lists().preview()->rowCount(), 1);
-    const auto preview = [&w](const char* field) {
-        return w.lists()
-            .preview()
-            ->data(w.lists().preview()->index(0, w.lists().preview()->columnOf(field)),
-                   Qt::DisplayRole)
-            .toString();
-    };
-    EXPECT_EQ(preview("db"), "1 234.125");
-    EXPECT_EQ(preview("egysar"), "0.125");
-    EXPECT_EQ(preview("netto"), "154.27");
+    auto* preview = w.findChild<QTableView*>("DBGridBetekinto");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->model()->rowCount(), 1);
+    EXPECT_EQ(cell(preview, 0, "db"), "1 234.125");
+    EXPECT_EQ(cell(preview, 0, "egysar"), "0.125");
+    EXPECT_EQ(cell(preview, 0, "netto"), "154.27");
 }
 
 TEST(MainwinFormats, NumbersKeepEveryStoredDecimal) {

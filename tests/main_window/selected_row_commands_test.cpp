@@ -1,5 +1,6 @@
 // The main window's commands act on the row the user selected in the grid: clicks, arrow
 // keys, the wheel and a right click move the list's row; double click runs the edit command.
+#include "tests/support/GridFieldText.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SummaryFixture.h"
 
@@ -121,11 +122,13 @@ TEST_F(MainwinTest, PreviewAndStatusFollowTheSelectedDocument) {
     w.action("aBetekinto")->trigger();
     QTableView* g = w.lists().grid(ViewSzla);
     clickRow(g, 3); // MW-2
-    ASSERT_TRUE(w.lists().preview()->isOpen());
-    ASSERT_EQ(w.lists().preview()->rowCount(), 1);
-    EXPECT_EQ(w.lists().preview()->value(0, "cikkszam_nev").toString(), "MW-2");
+    ASSERT_TRUE(w.findChild<QFrame*>("pBetekinto")->isVisible());
+    auto* preview = w.findChild<QTableView*>("DBGridBetekinto");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->model()->rowCount(), 1);
+    EXPECT_EQ(gridFieldText(preview, 0, "cikkszam_nev"), "MW-2");
     QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(w.lists().preview()->value(0, "cikkszam_nev").toString(), "MW-5");
+    EXPECT_EQ(gridFieldText(preview, 0, "cikkszam_nev"), "MW-5");
     EXPECT_EQ(w.findChild<QLabel*>("StatusPanel0")->text(), "5: 1");
 }
 

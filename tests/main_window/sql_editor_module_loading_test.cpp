@@ -5,6 +5,7 @@
 #include "admin/SqlLekerdezes.h"
 #include "foundation/load/SqlEditorModule.h"
 #include "main_window/ActionIds.h"
+#include "sql_editor/SqlEditor.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/MappedLibraries.h"
 
@@ -47,7 +48,9 @@ TEST_F(Speed3SqlEditorMenu, TheConsoleOpensFromItsMenuAfterStartAndRunsATypedQue
         editorShown = editor->isVisible() && editor->inherits("QsciScintilla");
         editor->setFocus();
         QTest::keyClicks(editor, statement);
-        typed = frm->editor()->text();
+        // The widget is the editor itself.
+        if (auto* sql = dynamic_cast<sqleditor::SqlEditor*>(editor))
+            typed = sql->text();
         // "Futtat" on the console's tool bar.
         auto* run = frm->findChild<QAction*>(QStringLiteral("aFuttat"));
         auto* bar = frm->findChild<QToolBar*>(QStringLiteral("tbSQL"));

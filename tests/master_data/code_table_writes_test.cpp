@@ -2,8 +2,8 @@
 // user does: a job's attached files added by keys in the window its menu
 // entry opens and read back with their keys, a list's delete command
 // removing (or marking) exactly the chosen row and refusing where the row
-// is in use, a list and the editor it opens holding one description, that
-// of their table's own store, and rows made, changed and deleted in the
+// is in use, a list and the editor it opens showing its row alike, the list
+// writing through its table's own store, and rows made, changed and deleted in the
 // windows the main window's commands open, stored as worked out by hand,
 // refused input told and nothing stored.
 #include "master_data/TorzsFiztip.h"
@@ -23,11 +23,14 @@
 #include "master_data/data/Uzletkoto.h"
 #include "tests/support/CodeTableFixture.h"
 #include "tests/support/EditorKeys.h"
+#include "tests/support/GridFieldText.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -50,6 +53,21 @@ void pressOnGrid(Tfrm_TorzsLista* w, Qt::Key key, Qt::KeyboardModifiers mods = Q
     QTableView* grid = w->panel()->grid();
     grid->setFocus();
     QTest::keyClick(grid, key, mods);
+}
+
+// Columns of a row and the text shown of each.
+using Shown = QList<std::pair<QString, QString>>;
+
+// The text an editor's field shows; its widget is named after its column.
+QString fieldText(QDialog* d, const QString& column) {
+    QWidget* w = d->findChild<QWidget*>(column);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return p->toPlainText();
+    return QStringLiteral("<no field>");
 }
 
 // The list opened, shown, active and on the row of Key.
@@ -205,39 +223,55 @@ TEST_F(CodeTableWrites, DeleteRemovesOrMarksExactlyTheChosenRowOrRefuses) {
     }
 }
 
-// The editor a list opens holds the very description the list holds.
-TEST_F(CodeTableWrites, AListAndItsEditorHoldOneDescription) {
+// The editor a list opens describes the table as the list does: the columns
+// the list shows of its row, the editor shows of the same row, alike.
+TEST_F(CodeTableWrites, AListAndItsEditorShowTheRowAlike) {
     struct Case {
         const char* what;
         std::function<Tfrm_TorzsLista*()> make;
         QVariant key;
+        Shown shown;
     };
     sqlExec("INSERT INTO munkaszam (munkaszam, munkaszam_nev, ugyfel) VALUES ('M-1', 'Egy', 0)");
     sqlExec("INSERT INTO csoport (csoport, csoport_nev) VALUES (1, 'Viszonteladó')");
     const Case cases[] = {
-        {"job numbers", [] { return new Tfrm_TorzsMunkaszam(false, -1); }, QStringLiteral("M-1")},
-        {"units", [] { return new Tfrm_TorzsMe(false); }, QStringLiteral("kg")},
-        {"payment types", [] { return new Tfrm_TorzsFiztip(false, false, false); }, 2},
+        {"job numbers",
+         [] { return new Tfrm_TorzsMunkaszam(false, -1); },
+         QStringLiteral("M-1"),
+         {{"munkaszam", "M-1"}, {"munkaszam_nev", "Egy"}}},
+        {"units",
+         [] { return new Tfrm_TorzsMe(false); },
+         QStringLiteral("kg"),
+         {{"mert", "kg"}, {"navmert", "KILOGRAM"}}},
+        {"payment types",
+         [] { return new Tfrm_TorzsFiztip(false, false, false); },
+         2,
+         {{"fiztip_nev", "Átutalás"}, {"pirel", "TRANSFER"}}},
         {"groups",
          [] {
              return new Tfrm_Torzsadat(false, QStringLiteral("csoport"), QStringLiteral("Csoport"),
                                        -1, QString(), true, false);
          },
-         1},
+         1,
+         {{"csoport_nev", "Viszonteladó"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<Tfrm_TorzsLista> f(c.make());
         ASSERT_TRUE(openOn(f.get(), c.key));
-        const void* listed = f->panel()->tabla().stored().get();
-        const void* edited = nullptr;
+        QTableView* grid = f->panel()->grid();
+        Shown edited;
         onModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* d) {
-            edited = d->def().table().get();
+            for (const auto& [column, text] : c.shown)
+                edited.append({column, fieldText(d, column)});
             d->reject();
         });
         pressOnGrid(f.get(), Qt::Key_F2); // "Szerkeszt"
-        EXPECT_NE(edited, nullptr);
-        EXPECT_EQ(edited, listed);
+        Shown listed;
+        for (const auto& [column, text] : c.shown)
+            listed.append({column, gridFieldText(grid, grid->currentIndex().row(), column)});
+        EXPECT_EQ(listed, c.shown);
+        EXPECT_EQ(edited, c.shown);
     }
 }
 
@@ -544,20 +578,34 @@ TEST_F(CodeTableUserRows, RefusedInputIsToldAndLeavesTheTableAsItWas) {
     }
 }
 
-// The list a command opens and the editor it opens write through the store
-// of their table's own record: both hold that store's description.
+// The list a command opens writes through the store of its table's own
+// record, and the editor it opens shows the list's row alike, column by column.
 TEST_F(CodeTableUserRows, ListsAndEditorsHoldTheirTablesOwnDescription) {
     struct Case {
         const char* command;
         const void* description;
+        Shown shown;
     };
     const Case cases[] = {
-        {"aTorzsBank", db::sharedValuesTable(masterdata::bankTable()).get()},
-        {"aMe", db::sharedValuesTable(masterdata::mertTable()).get()},
-        {"aSzarmazas", db::sharedValuesTable(masterdata::szarmazasTable()).get()},
-        {"aKategoria", db::sharedValuesTable(masterdata::kategoriaTable()).get()},
-        {"aUzletkoto", db::sharedValuesTable(masterdata::uzletkotoTable()).get()},
-        {"aCsoportok", db::sharedValuesTable(masterdata::csoportTable()).get()},
+        {"aTorzsBank",
+         db::sharedValuesTable(masterdata::bankTable()).get(),
+         {{"bank_nev", "Posta"}}},
+        // Ordered by the unit: "alkalom" comes first.
+        {"aMe",
+         db::sharedValuesTable(masterdata::mertTable()).get(),
+         {{"mert", "alkalom"}, {"navmert", "OWN"}}},
+        {"aSzarmazas",
+         db::sharedValuesTable(masterdata::szarmazasTable()).get(),
+         {{"szarmazas", "HU"}, {"szarmazas_nev", "Magyar"}}},
+        {"aKategoria",
+         db::sharedValuesTable(masterdata::kategoriaTable()).get(),
+         {{"kategoria", "K"}, {"kategoria_nev", "Kert"}}},
+        {"aUzletkoto",
+         db::sharedValuesTable(masterdata::uzletkotoTable()).get(),
+         {{"uzletkoto_nev", "Kiss"}}},
+        {"aCsoportok",
+         db::sharedValuesTable(masterdata::csoportTable()).get(),
+         {{"csoport_nev", "Nagyker"}}},
     };
     sqlExec("INSERT INTO szarmazas (szarmazas, szarmazas_nev) VALUES ('HU', 'Magyar')");
     sqlExec("INSERT INTO kategoria (kategoria, kategoria_nev) VALUES ('K', 'Kert')");
@@ -567,23 +615,29 @@ TEST_F(CodeTableUserRows, ListsAndEditorsHoldTheirTablesOwnDescription) {
     start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        const void* listed = nullptr;
-        const void* edited = nullptr;
+        const void* stored = nullptr;
+        Shown listed;
+        Shown edited;
         onNextModal([&](QWidget* w) {
             auto* list = qobject_cast<Tfrm_TorzsLista*>(w);
             ASSERT_NE(list, nullptr);
             ASSERT_TRUE(activate(list));
-            listed = list->panel()->tabla().stored().get();
+            stored = list->panel()->tabla().stored().get();
+            QTableView* grid = list->panel()->grid();
+            for (const auto& [column, text] : c.shown)
+                listed.append({column, gridFieldText(grid, grid->currentIndex().row(), column)});
             onModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* d) {
-                edited = d->def().table().get();
+                for (const auto& [column, text] : c.shown)
+                    edited.append({column, fieldText(d, column)});
                 d->reject();
             });
             pressOnGrid(list, Qt::Key_F2); // "Szerkeszt"
             list->reject();
         });
         menuAction(QString::fromLatin1(c.command))->trigger();
-        EXPECT_EQ(listed, c.description);
-        EXPECT_EQ(edited, c.description);
+        EXPECT_EQ(stored, c.description);
+        EXPECT_EQ(listed, c.shown);
+        EXPECT_EQ(edited, c.shown);
     }
     Tfrm_TorzsSzlaMegj remarks(false);
     EXPECT_EQ(remarks.panel()->tabla().stored().get(),

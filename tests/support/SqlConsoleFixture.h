@@ -5,6 +5,7 @@
 #include "admin/SqlLekerdezes.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
+#include "sql_editor/SqlEditor.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -16,6 +17,13 @@
 // there is none.
 inline QString firstValue(const QString& sql) {
     return sqlStr(sql, QStringLiteral("<nincs>"));
+}
+
+// The SQL editor of a console, found by its widget's name: the widget is the
+// editor itself. Null when the console has none.
+inline sqleditor::SqlEditor* consoleEditor(QWidget* console) {
+    return dynamic_cast<sqleditor::SqlEditor*>(
+        console->findChild<QWidget*>(QStringLiteral("edSQL")));
 }
 
 class SqlConsoleTest : public DbTest {
@@ -32,12 +40,14 @@ protected:
         frm = std::make_unique<Tfrm_SQL>();
         frm->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
+        ASSERT_NE(edSQL(), nullptr);
     }
     void TearDown() override {
         frm.reset();
         Beall = TBeall{};
         DbTest::TearDown();
     }
+    sqleditor::SqlEditor* edSQL() const { return consoleEditor(frm.get()); }
     TestMsgSink sink;
     std::unique_ptr<Tfrm_SQL> frm;
 };
