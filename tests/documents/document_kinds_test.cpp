@@ -11,6 +11,7 @@
 #include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/money/Decimal.h"
 #include "interfaces/NavEllenor.h"
 #include "interfaces/VestoraNapi.h"
 #include "main_window/data/MainData.h"
@@ -201,8 +202,9 @@ TEST_F(EditorKinds, SalesAndRevenueByCategoryTakeTheirKindsFromTheTable) {
         const QDate today = QDate::currentDate();
         Tfrm_Keszletvaltozas w(today, today);
         ASSERT_EQ(w.list()->rowCount(), 1);
-        EXPECT_EQ(w.list()->value(0, QStringLiteral("odb")).toDouble(), pieces);
-        EXPECT_EQ(w.list()->value(0, QStringLiteral("netto")).toDouble(), pieces * 1000);
+        EXPECT_EQ(Decimal::fromVariant(w.list()->value(0, QStringLiteral("odb"))), Decimal(pieces));
+        EXPECT_EQ(Decimal::fromVariant(w.list()->value(0, QStringLiteral("netto"))),
+                  Decimal(pieces * 1000));
         Tfrm_chMegoszlas pie(today, today);
         const QList<QStringList> rows = testsupport::exportedRows(&pie);
         ASSERT_EQ(rows.size(), 2);

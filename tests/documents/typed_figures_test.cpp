@@ -4,6 +4,7 @@
 // decimals and margin-scheme lines with their case.
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "reports/SzlaNyomtat.h"
 #include "reports/engine/ReportPainter.h"
@@ -131,7 +132,8 @@ TEST_F(TypedFigures, UnitPricePrintsWithItsDecimals) {
     EXPECT_TRUE(text.contains(QRegularExpression(" 120 +360 "))) << toStdText(text);
     bool ok = false;
     // The invoice data reports the same price (to its fixed decimals).
-    EXPECT_EQ(ertekek(szlaXml(k, &ok), "unitPrice").first().toDouble(), 1234.5);
+    EXPECT_EQ(Decimal::parse(ertekek(szlaXml(k, &ok), "unitPrice").first()),
+              Decimal::parse("1234.5"));
 }
 
 // A margin-scheme line prints its case in the rate column, not "0%".

@@ -4,6 +4,7 @@
 #include "documents/Kozos.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/NumberingFixture.h"
@@ -55,11 +56,11 @@ protected:
         DemoDbTest::SetUp();
         alapadatok(nav);
     }
-    QList<double> Mennyisegek(int szla) {
-        QList<double> out;
+    QList<Decimal> Mennyisegek(int szla) {
+        QList<Decimal> out;
         for (const QSqlRecord& r : sqlRows(
                  QStringLiteral("SELECT db FROM szla_sor1 WHERE szla = ? ORDER BY sor"), {szla}))
-            out << r.value(0).toDouble();
+            out << Decimal::fromVariant(r.value(0));
         return out;
     }
 
@@ -75,7 +76,7 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
         "S", 1, {{"A4-80", 2, 1890, 1}, {"TOLL-KEK", 10, 120, 1}, {"TUZOGEP", 1, 2490, 1}});
     const int j1 = szlaMasol(s, "J", -1);
     ASSERT_GT(j1, 0);
-    EXPECT_EQ(Mennyisegek(j1), (QList<double>{-2, -10, -1}));
+    EXPECT_EQ(Mennyisegek(j1), (QList<Decimal>{-2, -10, -1}));
     // The first modification credits one of the two reams only.
     sqlExec(QStringLiteral("DELETE FROM szla_sor1 WHERE szla = ? AND sor > 1"), {j1});
     sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = -1 WHERE szla = ?"), {j1});
@@ -84,7 +85,7 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
 
     // The second one starts from the original and the first modification.
     const int j2 = szlaMasol(s, "J", -1);
-    EXPECT_EQ(Mennyisegek(j2), (QList<double>{-2, -10, -1, 1}));
+    EXPECT_EQ(Mennyisegek(j2), (QList<Decimal>{-2, -10, -1, 1}));
     ASSERT_TRUE(spKonyveles(j2));
     // Original, first and second modification together hold nothing.
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM (SELECT cikkszam FROM szla_sor WHERE "

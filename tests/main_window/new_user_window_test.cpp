@@ -7,6 +7,7 @@
 
 #include "documents/Kozos.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/money/Decimal.h"
 #include "main_window/ListController.h"
 
 #include <QFileInfo>
@@ -85,7 +86,11 @@ TEST_F(NewUserWindow, PaidColumnShowsWhatWasPaidAfterCashRounding) {
     EXPECT_EQ(cell(g, row, "brutto"), "1 397.00");
     EXPECT_EQ(cell(g, row, "fizetett"), "1 395.00");
     EXPECT_EQ(title(g, "fizetett"), "Fizetett");
-    EXPECT_EQ(w.lists().dataset(ViewSzla)->value(QStringLiteral("hatralek")).toDouble(), 0.0);
+    bool paid = false;
+    EXPECT_EQ(
+        Decimal::fromVariant(w.lists().dataset(ViewSzla)->value(QStringLiteral("hatralek")), &paid),
+        Decimal(0));
+    EXPECT_TRUE(paid) << "the balance is a number";
     // Sorted by the column, the list still reads and holds the document.
     const int rows = g->model()->rowCount();
     w.lists().sortBy(ViewSzla, "fizetett");

@@ -7,6 +7,7 @@
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/money/Decimal.h"
 #include "reports/Kimutatasok.h"
 #include "reports/SzlaAfaOssz.h"
 
@@ -58,7 +59,7 @@ protected:
 struct AfaCella {
     int* szla;
     const char* field;
-    double value;
+    int value;
 };
 
 TEST_F(MonthCurrencyTotals, VatSummaryWindowAndPrintAddForints) {
@@ -85,19 +86,19 @@ TEST_F(MonthCurrencyTotals, VatSummaryWindowAndPrintAddForints) {
     for (const AfaCella& c : cells) {
         SCOPED_TRACE(std::string(c.field) + " of " + std::to_string(*c.szla));
         ASSERT_TRUE(rowOf.contains(*c.szla));
-        EXPECT_EQ(list->value(rowOf[*c.szla], c.field).toDouble(), c.value);
+        EXPECT_EQ(Decimal::fromVariant(list->value(rowOf[*c.szla], c.field)), Decimal(c.value));
     }
     EXPECT_EQ(list->value(rowOf[euro], "vat").toString(), "EUR");
     EXPECT_EQ(list->value(rowOf[hazai], "vat").toString(), "HUF");
 
     // The columns' totals: 27 % net 20 000 + 115 800, gross 25 400 + 147 068.
-    const std::vector<std::pair<const char*, double>> totals = {
+    const std::vector<std::pair<const char*, int>> totals = {
         {"n1", 135800}, {"b1", 172468}, {"n5", 50000}, {"n12", 120200}, {"n21", 100000}};
     for (const auto& [field, value] : totals) {
-        double sum = 0;
+        Decimal sum;
         for (int r = 0; r < list->rowCount(); ++r)
-            sum += list->value(r, field).toDouble();
-        EXPECT_EQ(sum, value) << field;
+            sum += Decimal::fromVariant(list->value(r, field));
+        EXPECT_EQ(sum, Decimal(value)) << field;
     }
 
     // The print's grand total is the same forints.
@@ -115,13 +116,13 @@ TEST_F(MonthCurrencyTotals, VatSummaryWindowAndPrintAddForints) {
     win.findChild<QComboBox*>("cbVat")->setCurrentText("EUR");
     win.refresh();
     ASSERT_EQ(list->rowCount(), 2);
-    double n1 = 0, n12 = 0;
+    Decimal n1, n12;
     for (int r = 0; r < list->rowCount(); ++r) {
-        n1 += list->value(r, "n1").toDouble();
-        n12 += list->value(r, "n12").toDouble();
+        n1 += Decimal::fromVariant(list->value(r, "n1"));
+        n12 += Decimal::fromVariant(list->value(r, "n12"));
     }
-    EXPECT_EQ(n1, 115800);
-    EXPECT_EQ(n12, 120200);
+    EXPECT_EQ(n1, Decimal(115800));
+    EXPECT_EQ(n12, Decimal(120200));
 }
 
 // The payment-method summary: each euro line shows its euros with the forints under

@@ -7,6 +7,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlError.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/users/Login.h"
 #include "tests/support/TestDb.h"
 
@@ -203,7 +204,7 @@ TEST_F(SchemaTest, RowsInsertedWithFewColumnsGetTheDefaultsTheProgramReliesOn) {
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(q.value(i).toString(), "N") << "flag " << i;
     for (int i = 8; i < 13; ++i)
-        EXPECT_EQ(q.value(i).toDouble(), 0.0) << "number " << i;
+        EXPECT_EQ(Decimal::fromVariant(q.value(i)), Decimal(0)) << "number " << i;
     EXPECT_EQ(q.value(13).toInt(), 1);
 
     run("INSERT INTO felhasznalo (felhasznalo) VALUES ('uj')");
@@ -365,9 +366,9 @@ TEST_F(SchemaTest, SeedHoldsWhatTheFirstInvoiceNeeds) {
     EXPECT_EQ(
         scalar("SELECT f.pirel FROM beallit b JOIN fiztip f ON f.fiztip = b.alapfiztip").toString(),
         "CASH");
-    EXPECT_EQ(scalar("SELECT a.afakulcs FROM beallit b JOIN afakod a ON a.afakod = b.alapafakod")
-                  .toDouble(),
-              27.0);
+    EXPECT_EQ(Decimal::fromVariant(scalar(
+                  "SELECT a.afakulcs FROM beallit b JOIN afakod a ON a.afakod = b.alapafakod")),
+              Decimal(27));
 
     struct Code {
         const char* setting;
@@ -400,7 +401,8 @@ TEST_F(SchemaTest, SeedHoldsWhatTheFirstInvoiceNeeds) {
               QStringList({"CARD", "CASH", "TRANSFER"}));
     EXPECT_EQ(column("SELECT CONCAT(vat, ':', vatszorzo > 0) FROM vat ORDER BY vat"),
               QStringList({"EUR:1", "HUF:1", "USD:1"}));
-    EXPECT_EQ(scalar("SELECT vatszorzo FROM vat WHERE vat = 'HUF'").toDouble(), 1.0);
+    EXPECT_EQ(Decimal::fromVariant(scalar("SELECT vatszorzo FROM vat WHERE vat = 'HUF'")),
+              Decimal(1));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM deviza WHERE deviza IN ('HUF', 'EUR', 'USD')").toInt(),
               3);
 
