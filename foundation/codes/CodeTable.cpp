@@ -4,4 +4,4 @@
 UnknownCode::UnknownCode(const QString& code, const QString& text)
     : std::runtime_error(
           QStringLiteral("Ismeretlen %1 az adatbázisban: „%2”.").arg(code, text).toStdString()),
-      code_(code), text_(text) {}
+      text_(text) {}

@@ -13,11 +13,9 @@ class UnknownCode : public std::runtime_error {
 public:
     // Code: what the text should have been ("bizonylattípus"); Text: as read.
     UnknownCode(const QString& code, const QString& text);
-    QString code() const { return code_; }
     QString text() const { return text_; }
 
 private:
-    QString code_;
     QString text_;
 };
 

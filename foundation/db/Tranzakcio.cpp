@@ -85,7 +85,7 @@ bool isRetryableError(const SqlError& error) {
 }
 
 GivenUp::GivenUp(const QString& what, const SqlError& last)
-    : SqlError(giveUpText(what, last), last.number()), work_(what) {}
+    : SqlError(giveUpText(what, last), last.number()) {}
 
 Tranzakcio::Tranzakcio(QSqlDatabase db) : db_(db) {
     execControl(db_, QStringLiteral("START TRANSACTION"));

@@ -56,11 +56,6 @@ struct RetryPolicy {
 class GivenUp : public SqlError {
 public:
     GivenUp(const QString& what, const SqlError& last);
-    // The work that was given up.
-    const QString& work() const { return work_; }
-
-private:
-    QString work_;
 };
 
 // START TRANSACTION in the constructor, ROLLBACK in the destructor unless

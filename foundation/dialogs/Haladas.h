@@ -21,7 +21,6 @@ public:
     bool step(qint64 done, qint64 total);
     // Hides the bar and the button.
     void finish();
-    bool running() const { return running_; }
 
     QProgressBar* progress = nullptr;
     QPushButton* bStop = nullptr;

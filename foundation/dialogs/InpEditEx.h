@@ -8,8 +8,7 @@ class TEditEx : public QLineEdit {
     Q_OBJECT
 public:
     explicit TEditEx(QWidget* parent = nullptr);
-    // Left after construction.
-    Qt::Alignment Alignment() const { return alignment() & Qt::AlignHorizontal_Mask; }
+    // The horizontal part of A, centred vertically; left after construction.
     void setAlignmentEx(Qt::Alignment a);
 };
 

@@ -124,6 +124,7 @@ Tfrm_Memo::Tfrm_Memo(QWidget* parent) : QDialog(parent) {
             [this] { generateRange(rangeFrom_->text(), rangeTo_->text()); });
 
     editor_ = new TMemoEditor(this);
+    editor_->setObjectName(QStringLiteral("edMemo"));
     layout->addWidget(editor_, 1);
     status_ = new QStatusBar(this);
     posLabel_ = new QLabel(status_);

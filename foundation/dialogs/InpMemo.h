@@ -37,7 +37,6 @@ public:
     void setup(const QString& caption, const QStringList& lines, const QString& prompt,
                bool showRangeGenerator, bool showLineNumbers);
     QStringList lines() const;
-    TMemoEditor* editor() const { return editor_; }
     // "Generál": appends the numbers from the first to the second field.
     void generateRange(const QString& fromText, const QString& toText);
     bool loadFile(const QString& path);

@@ -13,7 +13,6 @@ class Tfrm_Radio : public QDialog {
 public:
     explicit Tfrm_Radio(QWidget* parent = nullptr);
     void setup(int defaultIndex, const QStringList& items, const QString& caption, int columns);
-    QStringList items() const { return items_; }
     int chosen() const;
     void setChosen(int index);
     QString chosenText() const;

@@ -13,7 +13,6 @@ class TNyelvTabla {
 public:
     void clear() { rows_.clear(); }
     void add(const QString& source, const std::array<QString, 5>& languages);
-    int count() const { return int(rows_.size()); }
     // The stored translation of Text in language 1..5 (Text trimmed, letter
     // case ignored); false when there is no row.
     bool find(const QString& text, int lang, QString& translation) const;

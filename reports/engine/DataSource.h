@@ -80,7 +80,6 @@ public:
     QVariant value(int row, int column) const override;
     bool hasRow(int row) const override;
     using DataSource::value;
-    bool atEnd() const { return ended_; }
 
 private:
     QStringList columns_;

@@ -86,12 +86,10 @@ struct Element {
     Element& setFrame(unsigned sides, double widthMm = 0.2) {
         return frame = sides, frameWidth = widthMm, *this;
     }
-    Element& setColor(const QColor& c) { return color = c, *this; }
     Element& wrap(bool w = true) { return wordWrap = w, *this; }
     Element& shorten(bool s = true) { return elide = s, *this; }
     Element& autoStretch(bool s = true) { return stretch = s, wordWrap = wordWrap || s, *this; }
     Element& when(Predicate p) { return printWhen = std::move(p), *this; }
-    Element& show(bool v) { return visible = v, *this; }
     Element& formatWith(FormatFn f) { return format = std::move(f), *this; }
     Element& moveBy(double dxMm, double dyMm) { return geometry.translate(dxMm, dyMm), *this; }
 };
@@ -129,7 +127,6 @@ struct Band {
     Element& add(Element e) { return elements.emplace_back(std::move(e)); }
     Band& addChild(double heightMm) { return children.emplace_back(heightMm); }
     Element* find(const QString& name);
-    bool empty() const { return elements.empty() && height <= 0 && children.empty(); }
 };
 
 enum class AggKind { Sum, Count, Average };

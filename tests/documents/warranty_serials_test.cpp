@@ -45,7 +45,8 @@ TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
         // Three typed lines, one empty: two numbers, in the typed order; a
         // hostile number is only a value.
         onModal<Tfrm_Memo>([](Tfrm_Memo* m) {
-            m->editor()->setPlainText(QStringLiteral("SN-1\n\n'); DELETE FROM szla; --"));
+            m->findChild<QPlainTextEdit*>(QStringLiteral("edMemo"))
+                ->setPlainText(QStringLiteral("SN-1\n\n'); DELETE FROM szla; --"));
             m->accept();
         });
         w.findChild<QAction*>(QStringLiteral("aHozzaad"))->trigger();

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -217,7 +218,7 @@ TEST_F(NumberDialog, KeyFilterTakesDigitsCommaAndMinus) {
     TNumEdit e;
     QTest::keyClicks(&e, QStringLiteral("1a2.5,7-"));
     EXPECT_EQ(e.text(), "125,7-");
-    EXPECT_EQ(e.Alignment(), Qt::AlignLeft);
+    EXPECT_EQ(e.alignment(), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 TEST_F(NumberDialog, IntegerOnlyRefusesFraction) {
@@ -328,7 +329,10 @@ TEST(ChoiceDialog, ItemsFromTextAndResult) {
 
     QString chosen = QStringLiteral("változatlan");
     onModal<Tfrm_Radio>([](Tfrm_Radio* f) {
-        EXPECT_EQ(f->items().size(), 3);
+        QStringList shown;
+        for (const QRadioButton* rb : f->findChildren<QRadioButton*>())
+            shown << rb->text();
+        EXPECT_EQ(shown, QStringList({"A", "B", "C"}));
         EXPECT_EQ(f->chosen(), 0);
         EXPECT_EQ(f->designHeight(), 3 / 1 * 48 + 120);
         f->setChosen(2);
@@ -361,22 +365,26 @@ TEST(MemoDialog, RangeGeneratorStatusAndResult) {
     f.generateRange(QStringLiteral("x"), QStringLiteral("0"));
     EXPECT_EQ(f.lines(), QStringList({"első", "5", "6", "7", "0"}));
     EXPECT_EQ(f.findChild<QLabel*>("lbHossz")->text(), "12 karakter");
-    QTextCursor c = f.editor()->textCursor();
+    auto* editor = f.findChild<QPlainTextEdit*>(QStringLiteral("edMemo"));
+    ASSERT_NE(editor, nullptr);
+    QTextCursor c = editor->textCursor();
     c.setPosition(6);
-    f.editor()->setTextCursor(c);
+    editor->setTextCursor(c);
     EXPECT_EQ(f.findChild<QLabel*>("lbPozicio")->text(), "2:2");
 
     QStringList lines = {"marad"};
     onModal<Tfrm_Memo>([](Tfrm_Memo* m) {
         EXPECT_TRUE(!m->findChild<QWidget*>("pnlPrompt")->isHidden());
-        m->editor()->setPlainText(QStringLiteral("más"));
+        m->findChild<QPlainTextEdit*>(QStringLiteral("edMemo"))
+            ->setPlainText(QStringLiteral("más"));
         m->reject();
     });
     EXPECT_FALSE(getMemoLines(QStringLiteral("Szöveg"), lines, QStringLiteral("Írja be:")));
     EXPECT_EQ(lines, QStringList({"marad"}));
 
     onModal<Tfrm_Memo>([](Tfrm_Memo* m) {
-        m->editor()->setPlainText(QStringLiteral("egy\nkettő"));
+        m->findChild<QPlainTextEdit*>(QStringLiteral("edMemo"))
+            ->setPlainText(QStringLiteral("egy\nkettő"));
         m->findChild<QAction*>(QStringLiteral("aRendben"))->trigger();
     });
     ASSERT_TRUE(getMemoLines(QStringLiteral("Szöveg"), lines));

@@ -334,7 +334,7 @@ TEST(GuardBudget, RetriesForTheBudgetWithDoublingJitteredWaits) {
         } catch (const db::GivenUp& e) {
             through = false;
             EXPECT_EQ(e.number(), 1213);
-            EXPECT_EQ(e.work(), "a próba munka");
+            EXPECT_TRUE(e.message().startsWith("Nem sikerült: a próba munka."));
         }
         EXPECT_EQ(through, c.getsThrough);
         EXPECT_GE(calls, c.minCalls);

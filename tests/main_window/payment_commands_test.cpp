@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 // Readable texts in failure messages.
 static void PrintTo(const QString& s, std::ostream* os) {
@@ -291,7 +292,10 @@ TEST_F(PaymentsMainwin, FulfillingAnOfferMakesTheChosenKindOnceAndOpensIt) {
     onNextModal([&](QWidget* dlg) {
         auto* radio = qobject_cast<Tfrm_Radio*>(dlg);
         ASSERT_NE(radio, nullptr) << dlg->metaObject()->className();
-        EXPECT_EQ(radio->items(), QStringList({"Számla", "Proforma", "Előleg számla"}));
+        QStringList shown;
+        for (const QRadioButton* rb : radio->findChildren<QRadioButton*>())
+            shown << rb->text();
+        EXPECT_EQ(shown, QStringList({"Számla", "Proforma", "Előleg számla"}));
         onNextModal([&](QWidget* dlg2) {
             if (qobject_cast<Tfrm_Mozgas*>(dlg2) != nullptr)
                 edited = editorShows(dlg2);

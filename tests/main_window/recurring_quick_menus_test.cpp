@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -272,8 +273,8 @@ TEST_F(RecurringQuickMenus, InvoiceListPrintOfTypedNumbers) {
                     [](QWidget* m) {
                         auto* memo = qobject_cast<Tfrm_Memo*>(m);
                         ASSERT_NE(memo, nullptr);
-                        memo->editor()->setPlainText(
-                            QStringLiteral(" 2 \n5;x\n');DROP TABLE szla;--\nabc"));
+                        memo->findChild<QPlainTextEdit*>(QStringLiteral("edMemo"))
+                            ->setPlainText(QStringLiteral(" 2 \n5;x\n');DROP TABLE szla;--\nabc"));
                         memo->accept();
                     },
                     o);

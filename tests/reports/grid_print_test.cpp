@@ -83,7 +83,18 @@ TEST_F(GridPrintTest, ColumnsTakeTheirShareOfThePageAndNoSumWithoutASumField) {
     EXPECT_NEAR(d.elements.at(0).geometry.width(), 144 * px, 1e-6);
     EXPECT_NEAR(d.elements.at(1).geometry.x(), 148 * px, 1e-6);
     EXPECT_NEAR(d.elements.at(1).geometry.width(), 431 * px, 1e-6);
-    EXPECT_TRUE(r->summary.empty());
+    // Without a sum field the printed list ends with its last row: no sum,
+    // no row count.
+    {
+        RecordingPrintOutput out;
+        gridNyomtat(&grid, false, opt);
+        ASSERT_EQ(out.docs().size(), 1u);
+        const QStringList pages = pdfPages(out);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages.first().contains(QStringLiteral("Cím")));
+        EXPECT_FALSE(pages.first().contains(QStringLiteral("Összesen")));
+        EXPECT_FALSE(pages.first().contains(QStringLiteral("sorok száma")));
+    }
     // Landscape turns the page and widens the layout to 838 pixels.
     opt.portrait = false;
     auto l = buildGridReport(&grid, opt);
