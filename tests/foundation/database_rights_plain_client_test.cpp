@@ -448,7 +448,6 @@ TEST_F(ProgramDb, DocumentRoutinesAskForTheRightOfTheUser) {
         Bound("CALL szla_uj_zar(1, 'S', 'N', 'N', 'kata', 1, ?, 'I', @uj)", {lines}),
         Bound("CALL szla_uj_zar(1, 'P', 'N', 'N', 'kata', 1, ?, 'N', @uj)", {lines}),
         Bound("CALL szla_sorok_beir(?, 2, ?, 'N')", {draft, lines}),
-        doc("CALL sp_sorhozza(?, 'A4-80', 1, 100, 'N', 0)", draft),
     };
     for (const Bound& call : calls) {
         EXPECT_EQ(messageOf(mainDb(), call), "Nincs jogosultság a művelethez.")
@@ -508,7 +507,8 @@ TEST_F(ProgramDb, WorkstationsOnTheirOwnAccountsStayApart) {
 // A database of the previous version, with its weaknesses: stored digests,
 // a second settings row that switched logins off, owner and store rows
 // doubled, the role's grant of every routine and of temporary tables, and
-// the routines that changed the download link and the default password.
+// the routines that changed the download link and the default password,
+// and the line routines the program no longer calls.
 TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
     const char* older[] = {
         "DROP TRIGGER felhasznalo_jelszo_uj",
@@ -527,6 +527,9 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
         "UPDATE beallit SET letolteslink = pertek WHERE beallit = 1",
         "CREATE PROCEDURE sp_alapjelszo_allit(IN pertek VARCHAR(50)) SQL SECURITY DEFINER "
         "UPDATE beallit SET alapjelszo = pertek WHERE beallit = 1",
+        "CREATE PROCEDURE sp_sorhozza(IN pszla INT) SELECT pszla",
+        "CREATE PROCEDURE sp_sorhozza2(IN pszla INT) SELECT pszla",
+        "CREATE PROCEDURE sp_sor12sor(IN pszla INT) SELECT pszla",
     };
     for (const char* sql : older)
         ASSERT_EQ(errorOf(root, QString::fromLatin1(sql)), 0) << sql;
@@ -544,9 +547,10 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
               0);
     const QString step = QStringLiteral("0900_jogok_vegleges.sql");
     const QString settersStep = QStringLiteral("3070_letolteslink_alapjelszo_allit_el.sql");
+    const QString linesStep = QStringLiteral("3080_sor_eljarasok_el.sql");
     for (const QString& other : QDir(PENNAR_SOURCE_DIR "/schema/upgrade")
                                     .entryList({QStringLiteral("*.sql")}, QDir::Files)) {
-        if (other == step || other == settersStep)
+        if (other == step || other == settersStep || other == linesStep)
             continue;
         ASSERT_EQ(
             boundError(root, Bound("INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES "
@@ -573,9 +577,10 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
     EXPECT_EQ(errorOf(mainDb(), "CREATE TEMPORARY TABLE szla (szla INT)"), 1044);
     EXPECT_EQ(errorOf(mainDb(), "SELECT alapjelszo FROM beallit"), 1143);
     EXPECT_EQ(rootText({"SELECT COUNT(*) FROM schema_lepes WHERE lepes = ?", {settersStep}}), "1");
+    EXPECT_EQ(rootText({"SELECT COUNT(*) FROM schema_lepes WHERE lepes = ?", {linesStep}}), "1");
     EXPECT_EQ(rootText("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = "
                        "DATABASE() AND ROUTINE_NAME IN ('sp_letolteslink_allit', "
-                       "'sp_alapjelszo_allit')"),
+                       "'sp_alapjelszo_allit', 'sp_sorhozza', 'sp_sorhozza2', 'sp_sor12sor')"),
               "0");
     EXPECT_EQ(errorOf(mainDb(), "UPDATE beallit SET letolteslink = 'https://tamado.example/'"),
               1143);
