@@ -10,6 +10,7 @@
 // and 20 000 items.
 #include "bench/support/BenchServer.h"
 #include "documents/data/BoundQuery.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlBuilder.h"
 
@@ -89,10 +90,15 @@ qint64 oneDocument(QSqlDatabase db, QSqlQuery& q, QRandomGenerator& rnd) {
                                               QStringLiteral("N"), QStringLiteral("bench"), 1});
         if (szla <= 0)
             qFatal("sp_szlafej: no document");
-        for (int i = 0; i < 10; ++i)
-            execBound(q, QStringLiteral("CALL sp_sorhozza2(?, ?, '', '', ?, ?, 'N', 0)"),
-                      {szla, v.cikkek[rnd.bounded(int(v.cikkek.size()))], i + 1, 100 + i * 10},
-                      QStringLiteral("sp_sorhozza2"));
+        // The lines one by one, through the store the editor adds them with.
+        docdata::DocumentStore store(db);
+        for (int i = 0; i < 10; ++i) {
+            docdata::DocumentLine l;
+            l.item = v.cikkek[rnd.bounded(int(v.cikkek.size()))];
+            l.quantity = i + 1;
+            l.unitPrice = 100 + i * 10;
+            store.appendLines(szla, {l});
+        }
         execBound(q, QStringLiteral("CALL sp_szlaosszar(?)"), QVariantList{szla},
                   QStringLiteral("sp_szlaosszar"));
         QElapsedTimer t;

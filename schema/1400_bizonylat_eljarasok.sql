@@ -836,18 +836,6 @@ BEGIN
     FROM (SELECT 1) x LEFT JOIN cikkszam c ON (c.cikkszam = pcikkszam);
 END //
 
--- The editor's line: code, name, remark, quantity, net unit price, whether
--- the VAT code is imposed ('I': imported or forced) and the VAT code.
-CREATE OR REPLACE PROCEDURE sp_sorhozza2(IN pszla INT, IN pcikkszam VARCHAR(15),
-    IN pnev VARCHAR(50), IN pmegj VARCHAR(255), IN pdb DECIMAL(15,3), IN par DECIMAL(18,6),
-    IN pafakodkell CHAR(1), IN pafakod INT)
-BEGIN
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  START TRANSACTION;
-  CALL szla_sor_hozzaad(pszla, pcikkszam, pnev, pmegj, pdb, par, pafakod);
-  COMMIT;
-END //
-
 -- The routines' line: code, name, quantity, net unit price, flag, VAT
 -- code, remark.
 CREATE OR REPLACE PROCEDURE sp_sorhozza3(IN pszla INT, IN pcikkszam VARCHAR(15),
@@ -857,17 +845,6 @@ BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   START TRANSACTION;
   CALL szla_sor_hozzaad(pszla, pcikkszam, pnev, pmegj, pdb, par, pafakod);
-  COMMIT;
-END //
-
--- The quick lines' line: code, quantity, the given net unit price, flag,
--- VAT code; the name is the item's.
-CREATE OR REPLACE PROCEDURE sp_sorhozza(IN pszla INT, IN pcikkszam VARCHAR(15), IN pdb DECIMAL(15,3),
-    IN par DECIMAL(18,6), IN pflag CHAR(1), IN pafakod INT)
-BEGIN
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  START TRANSACTION;
-  CALL szla_sor_hozzaad(pszla, pcikkszam, '', '', pdb, par, pafakod);
   COMMIT;
 END //
 
@@ -927,16 +904,6 @@ BEGIN
     INSERT INTO szla_sor SELECT * FROM szla_sor1 WHERE szla = pszla;
     DELETE FROM szla_sor1 WHERE szla = pszla;
   END IF;
-END //
-
-CREATE OR REPLACE PROCEDURE sp_sor12sor(IN pszla INT)
-BEGIN
-  DECLARE v_fej INT;
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  START TRANSACTION;
-  SELECT szla INTO v_fej FROM szla WHERE szla = pszla FOR UPDATE;
-  CALL szla_sorok_atmozgat(pszla);
-  COMMIT;
 END //
 
 -- Books a draft whose header the caller's numbering transaction locks

@@ -402,9 +402,10 @@ BEGIN
 END //
 
 -- The settings that steer every workstation change only here
--- (administrators only): the login switch, the online service's address
--- (where every workstation sends its signed invoices), the download link
--- and the default password of new users.
+-- (administrators only): the login switch and the online service's address
+-- (where every workstation sends its signed invoices). The download link
+-- and the default password of new users the program does not change: the
+-- database's administrator sets them.
 CREATE OR REPLACE PROCEDURE sp_belepjelszo_allit(IN pertek CHAR(1))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
@@ -417,23 +418,6 @@ CREATE OR REPLACE PROCEDURE sp_curlindit_allit(IN pertek TEXT)
 BEGIN
   CALL jog_kell('rendszergazda');
   UPDATE beallit SET curlindit = pertek WHERE beallit = 1;
-END //
-
-CREATE OR REPLACE PROCEDURE sp_letolteslink_allit(IN pertek VARCHAR(255))
-  MODIFIES SQL DATA SQL SECURITY DEFINER
-BEGIN
-  CALL jog_kell('rendszergazda');
-  UPDATE beallit SET letolteslink = COALESCE(pertek, '') WHERE beallit = 1;
-END //
-
-CREATE OR REPLACE PROCEDURE sp_alapjelszo_allit(IN pertek VARCHAR(50))
-  MODIFIES SQL DATA SQL SECURITY DEFINER
-BEGIN
-  CALL jog_kell('rendszergazda');
-  IF COALESCE(pertek, '') = '' THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Üres jelszó nem adható meg.';
-  END IF;
-  UPDATE beallit SET alapjelszo = pertek WHERE beallit = 1;
 END //
 
 -- The default password of new users, for the administrator who sets up a
@@ -517,7 +501,8 @@ END //
 
 -- How the role may use a column: 2 a secret (neither read nor written;
 -- such a column is INVISIBLE, so SELECT * leaves it out), 1 read only
--- (written through the routines above), 0 freely.
+-- (written through the routines above or by the database's administrator),
+-- 0 freely.
 CREATE OR REPLACE FUNCTION fn_oszlop_vedelem(ptabla VARCHAR(64), poszlop VARCHAR(64))
   RETURNS TINYINT DETERMINISTIC NO SQL
 BEGIN

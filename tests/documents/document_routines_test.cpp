@@ -315,11 +315,23 @@ TEST_F(Eljarasok, FourWorkstationsGetUniqueGaplessNumbers) {
                     hibak << QStringLiteral("nincs fej");
                     return;
                 }
+                // The lines one by one, as the editor adds them.
+                docdata::DocumentStore store(db);
                 for (int s = 0; s < kSorok; ++s) {
-                    if (numbering::hivas(
-                            db, QStringLiteral("CALL sp_sorhozza2(?,'A1','','',?,100,'N',1)"),
-                            {k, s + 1}, hibak) < 0)
+                    docdata::DocumentLine l;
+                    l.item = QStringLiteral("A1");
+                    l.quantity = s + 1;
+                    l.unitPrice = 100;
+                    l.vatCode = 1;
+                    try {
+                        if (store.appendLines(k, {l}) != s + 1) {
+                            hibak << QStringLiteral("sor %1 nem a helyén: %2").arg(s + 1).arg(k);
+                            return;
+                        }
+                    } catch (const SqlError& e) {
+                        hibak << QString::number(e.number()) + QStringLiteral(" ") + e.message();
                         return;
+                    }
                 }
                 if (numbering::hivas(db, QStringLiteral("CALL sp_konyveles(?)"), {k}, hibak) != 1) {
                     hibak << QStringLiteral("nincs könyvelve: %1").arg(k);

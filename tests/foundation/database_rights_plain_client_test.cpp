@@ -183,8 +183,6 @@ TEST_F(ProgramDb, EveryRoadOfAPlainClientIsRefusedWithTheDataUnchanged) {
         {"SELECT alapjelszo FROM beallit", 1143},
         {"CALL sp_alapjelszo()", 1142},
         {"CALL sp_curlindit_allit('https://tamado.example/%SERVICE%')", 1142},
-        {"CALL sp_letolteslink_allit('https://tamado.example/')", 1142},
-        {"CALL sp_alapjelszo_allit('ismert')", 1142},
         {"INSERT INTO tulajdonos (tulajdonos) VALUES ('Második cég')", 1062},
         {"INSERT INTO vx_beallit (ftp_host) VALUES ('tamado.example')", 1062},
         {"DELETE FROM tulajdonos", 1142},
@@ -450,7 +448,6 @@ TEST_F(ProgramDb, DocumentRoutinesAskForTheRightOfTheUser) {
         Bound("CALL szla_uj_zar(1, 'S', 'N', 'N', 'kata', 1, ?, 'I', @uj)", {lines}),
         Bound("CALL szla_uj_zar(1, 'P', 'N', 'N', 'kata', 1, ?, 'N', @uj)", {lines}),
         Bound("CALL szla_sorok_beir(?, 2, ?, 'N')", {draft, lines}),
-        doc("CALL sp_sorhozza(?, 'A4-80', 1, 100, 'N', 0)", draft),
     };
     for (const Bound& call : calls) {
         EXPECT_EQ(messageOf(mainDb(), call), "Nincs jogosultság a művelethez.")
@@ -509,7 +506,9 @@ TEST_F(ProgramDb, WorkstationsOnTheirOwnAccountsStayApart) {
 
 // A database of the previous version, with its weaknesses: stored digests,
 // a second settings row that switched logins off, owner and store rows
-// doubled, and the role's grant of every routine and of temporary tables.
+// doubled, the role's grant of every routine and of temporary tables, and
+// the routines that changed the download link and the default password,
+// and the line routines the program no longer calls.
 TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
     const char* older[] = {
         "DROP TRIGGER felhasznalo_jelszo_uj",
@@ -524,6 +523,13 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
         "INSERT INTO beallit (beallit, belepjelszo) VALUES (0, 'N')",
         "INSERT INTO tulajdonos (tulajdonos) VALUES ('Zöld cég')",
         "INSERT INTO vx_beallit (ftp_host) VALUES ('masodik.example')",
+        "CREATE PROCEDURE sp_letolteslink_allit(IN pertek VARCHAR(255)) SQL SECURITY DEFINER "
+        "UPDATE beallit SET letolteslink = pertek WHERE beallit = 1",
+        "CREATE PROCEDURE sp_alapjelszo_allit(IN pertek VARCHAR(50)) SQL SECURITY DEFINER "
+        "UPDATE beallit SET alapjelszo = pertek WHERE beallit = 1",
+        "CREATE PROCEDURE sp_sorhozza(IN pszla INT) SELECT pszla",
+        "CREATE PROCEDURE sp_sorhozza2(IN pszla INT) SELECT pszla",
+        "CREATE PROCEDURE sp_sor12sor(IN pszla INT) SELECT pszla",
     };
     for (const char* sql : older)
         ASSERT_EQ(errorOf(root, QString::fromLatin1(sql)), 0) << sql;
@@ -540,9 +546,11 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
                                 "`.* TO pennar_felhasznalo"),
               0);
     const QString step = QStringLiteral("0900_jogok_vegleges.sql");
+    const QString settersStep = QStringLiteral("3070_letolteslink_alapjelszo_allit_el.sql");
+    const QString linesStep = QStringLiteral("3080_sor_eljarasok_el.sql");
     for (const QString& other : QDir(PENNAR_SOURCE_DIR "/schema/upgrade")
                                     .entryList({QStringLiteral("*.sql")}, QDir::Files)) {
-        if (other == step)
+        if (other == step || other == settersStep || other == linesStep)
             continue;
         ASSERT_EQ(
             boundError(root, Bound("INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES "
@@ -568,6 +576,15 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
     EXPECT_EQ(errorOf(mainDb(), "SELECT fn_jelszo_tarolt('fonok')"), 1370);
     EXPECT_EQ(errorOf(mainDb(), "CREATE TEMPORARY TABLE szla (szla INT)"), 1044);
     EXPECT_EQ(errorOf(mainDb(), "SELECT alapjelszo FROM beallit"), 1143);
+    EXPECT_EQ(rootText({"SELECT COUNT(*) FROM schema_lepes WHERE lepes = ?", {settersStep}}), "1");
+    EXPECT_EQ(rootText({"SELECT COUNT(*) FROM schema_lepes WHERE lepes = ?", {linesStep}}), "1");
+    EXPECT_EQ(rootText("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = "
+                       "DATABASE() AND ROUTINE_NAME IN ('sp_letolteslink_allit', "
+                       "'sp_alapjelszo_allit', 'sp_sorhozza', 'sp_sorhozza2', 'sp_sor12sor')"),
+              "0");
+    EXPECT_EQ(errorOf(mainDb(), "UPDATE beallit SET letolteslink = 'https://tamado.example/'"),
+              1143);
+    EXPECT_EQ(errorOf(mainDb(), "UPDATE beallit SET alapjelszo = 'ismert'"), 1143);
     // The stored digests became verifiers: the old stored value no longer
     // logs in, the passwords do (the MD5 one is replaced at its login).
     EXPECT_TRUE(rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'")

@@ -8,6 +8,7 @@
 
 #include "documents/Cmr.h"
 #include "documents/data/BoundQuery.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/dialogs/InpStr.h"
 #include "foundation/text/SegedUtil.h"
@@ -78,10 +79,16 @@ protected:
         const int key = docdata::callForInt(
             mainDb(), QStringLiteral("sp_szlafej"), {ugyfel},
             {kind, QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("teszt"), 1});
-        for (const auto& [code, qty, price] : lines)
-            docdata::callForInt(mainDb(), QStringLiteral("sp_sorhozza"), {key},
-                                {QString::fromUtf8(code), QString::fromLatin1(qty),
-                                 QString::fromLatin1(price), QStringLiteral("N"), 0});
+        QList<docdata::DocumentLine> sorok;
+        for (const auto& [code, qty, price] : lines) {
+            docdata::DocumentLine l;
+            l.item = QString::fromUtf8(code);
+            l.quantity = *Decimal::parse(QString::fromLatin1(qty));
+            l.unitPrice = *Decimal::parse(QString::fromLatin1(price));
+            sorok << l;
+        }
+        if (!sorok.isEmpty())
+            docdata::DocumentStore().appendLines(key, sorok);
         if (book)
             docdata::callForInt(mainDb(), QStringLiteral("sp_konyveles"), {key});
         return key;

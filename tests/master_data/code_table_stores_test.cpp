@@ -3,7 +3,8 @@
 // stacked statement, accents), comes back the same and is stored as typed,
 // is changed and deleted by its own key only (the tables a user keeps in the
 // shared code-table editor are written through it in code_table_writes_test).
-// Also the bound-value helpers of the database unit and the postcode store.
+// Also the bound-value helpers of the database unit, the postcode store and
+// the store of the ISO currency list, which only reads.
 
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
@@ -131,15 +132,6 @@ TEST_F(CodeStores, EachStoreRoundTripsHostileTextNullsAndDecimals) {
                                              QStringLiteral("O'Brien \"Kft.\" \\ őŰ€|I"),
                                              QStringLiteral("O'Brien \"Kft.\" \\ őŰ€|N")});
          }},
-        {"deviza: ISO list row",
-         [] {
-             runCase<DevizaKod>(DevizaKodStore(),
-                                {{QStringLiteral("Q'\\"), QStringLiteral("Gulden \"régi\"")},
-                                 [](DevizaKod& d) { d.deviza_nev = kDrop; },
-                                 QStringLiteral("deviza_nev"),
-                                 QStringLiteral("Gulden \"régi\""),
-                                 kDrop});
-         }},
         {"csoport",
          [] {
              runCase<Csoport>(CsoportStore(), {{0, kDrop, false},
@@ -162,6 +154,24 @@ TEST_F(CodeStores, EachStoreRoundTripsHostileTextNullsAndDecimals) {
         SCOPED_TRACE(c.name);
         c.run();
     }
+}
+
+// The ISO currency list is only read: a row put in by the administrator
+// comes back by its own key, hostile text and all; a key that looks like
+// SQL finds nothing.
+TEST_F(CodeStores, CurrencyCodesAreReadBackByTheirOwnKey) {
+    testdb::adminExec(QStringLiteral("INSERT INTO deviza (deviza, deviza_nev) VALUES (?, ?)"),
+                      {QStringLiteral("Q'\\"), QStringLiteral("Gulden \"régi\"")});
+    const DevizaKodStore store;
+    const auto row = store.read(QStringLiteral("Q'\\"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->deviza, QStringLiteral("Q'\\"));
+    EXPECT_EQ(row->deviza_nev, QStringLiteral("Gulden \"régi\""));
+    const auto seeded = store.read(QStringLiteral("EUR"));
+    ASSERT_TRUE(seeded.has_value());
+    EXPECT_EQ(seeded->deviza_nev, QStringLiteral("Euró"));
+    EXPECT_FALSE(store.read(QStringLiteral("' OR '1'='1")).has_value());
+    EXPECT_FALSE(store.read(QStringLiteral("Q'")).has_value());
 }
 
 TEST_F(CodeStores, KeyListIsInKeyOrder) {
