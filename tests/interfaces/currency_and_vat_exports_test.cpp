@@ -9,6 +9,7 @@
 #include "tests/support/ExchangeFileFixture.h"
 #include "tests/support/ModalWindows.h"
 #include "tests/support/RoutineInvoice.h"
+#include "tests/support/TaxAuditExport.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -141,28 +142,6 @@ protected:
     TestMsgSink sink;
 };
 
-// The window's "XML export" command as the user gives it: the code page
-// chosen by its button, the file name typed into the save dialog.
-void exportXml(Tfrm_NavEllenor& frm, const QString& codePage, const QString& path) {
-    onModal<QDialog>([&](QDialog* radio) {
-        for (auto* b : radio->findChildren<QRadioButton*>())
-            if (b->text() == codePage)
-                b->setChecked(true);
-        onModal<QFileDialog>([&](QFileDialog* fd) {
-            fd->selectFile(path);
-            for (auto* box : fd->findChildren<QDialogButtonBox*>())
-                if (QPushButton* b = box->button(QDialogButtonBox::Save))
-                    QTest::mouseClick(b, Qt::LeftButton);
-        });
-        for (auto* b : radio->findChildren<QPushButton*>())
-            if (b->text() == QLatin1String("OK"))
-                QTest::mouseClick(b, Qt::LeftButton);
-    });
-    QAction* xml = frm.findChild<QAction*>(QStringLiteral("aXML"));
-    ASSERT_NE(xml, nullptr);
-    xml->trigger();
-}
-
 struct AuditCase {
     int key;
     QStringList clauses;
@@ -183,7 +162,7 @@ TEST_F(MonthExports, TaxAuditFileNamesClausesAndThePeriodChosen) {
     frm.Legyujtes();
     EXPECT_EQ(frm.list()->rowCount(), 5);
 
-    exportXml(frm, QStringLiteral("UTF-8"), path);
+    exportTaxAuditXml(frm, QStringLiteral("UTF-8"), path);
     ASSERT_EQ(sink.lastText(), QStringLiteral("Az XML állomány elkészült (5 számla): ") + path)
         << sink.texts().join('\n').toStdString();
     EXPECT_EQ(exports::xsdValidationErrors(path), QString());
@@ -227,7 +206,7 @@ TEST_F(MonthExports, TaxAuditFileNamesClausesAndThePeriodChosen) {
     const int last = sqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {eufa}, 0);
     frm.NavSzamLegyujt(first, last);
     const QString byNumber = dir.filePath("szamszerint.xml");
-    exportXml(frm, QStringLiteral("ANSI"), byNumber);
+    exportTaxAuditXml(frm, QStringLiteral("ANSI"), byNumber);
     ASSERT_EQ(sink.lastText(), QStringLiteral("Az XML állomány elkészült (5 számla): ") + byNumber)
         << sink.texts().join('\n').toStdString();
     EXPECT_EQ(exports::xsdValidationErrors(byNumber), QString());

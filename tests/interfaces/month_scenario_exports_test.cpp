@@ -12,6 +12,7 @@
 #include "tests/support/ExchangeFileFixture.h"
 #include "tests/support/ModalWindows.h"
 #include "tests/support/SessionCounters.h"
+#include "tests/support/TaxAuditExport.h"
 #include "tests/support/TestMsgSink.h"
 
 #include <QAction>
@@ -78,28 +79,6 @@ QList<AuditInvoice> auditInvoices(const QByteArray& xml) {
     return out;
 }
 
-// The window's "XML export" command as the user gives it: the code page
-// chosen by its button, the file name typed into the save dialog.
-void exportXml(Tfrm_NavEllenor& w, const QString& codePage, const QString& path) {
-    onModal<QDialog>([&](QDialog* radio) {
-        for (auto* b : radio->findChildren<QRadioButton*>())
-            if (b->text() == codePage)
-                b->setChecked(true);
-        onModal<QFileDialog>([&](QFileDialog* fd) {
-            fd->selectFile(path);
-            for (auto* box : fd->findChildren<QDialogButtonBox*>())
-                if (QPushButton* b = box->button(QDialogButtonBox::Save))
-                    QTest::mouseClick(b, Qt::LeftButton);
-        });
-        for (auto* b : radio->findChildren<QPushButton*>())
-            if (b->text() == QLatin1String("OK"))
-                QTest::mouseClick(b, Qt::LeftButton);
-    });
-    QAction* xml = w.findChild<QAction*>(QStringLiteral("aXML"));
-    ASSERT_NE(xml, nullptr);
-    xml->trigger();
-}
-
 QString tagText(const QByteArray& xml, const QString& tag) {
     QXmlStreamReader r(xml);
     while (!r.atEnd())
@@ -114,7 +93,7 @@ TEST_F(MonthScenarioExports, TaxAuditXmlOfThePeriod) {
     Tfrm_NavEllenor w;
     w.NavDatumLegyujt(first, m().today);
     const QString path = dir.filePath(QStringLiteral("nav.xml"));
-    exportXml(w, QStringLiteral("UTF-8"), path);
+    exportTaxAuditXml(w, QStringLiteral("UTF-8"), path);
     ASSERT_EQ(sink.lastText(), QStringLiteral("Az XML állomány elkészült (19 számla): ") + path)
         << sink.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(exports::xsdValidationErrors(path), QString());
@@ -192,7 +171,7 @@ TEST_F(MonthScenarioExports, TaxAuditXmlOfANumberRange) {
     Tfrm_NavEllenor w;
     w.NavSzamLegyujt(10, 16);
     const QString path = dir.filePath(QStringLiteral("szam.xml"));
-    exportXml(w, QStringLiteral("ANSI"), path);
+    exportTaxAuditXml(w, QStringLiteral("ANSI"), path);
     ASSERT_EQ(sink.lastText(), QStringLiteral("Az XML állomány elkészült (7 számla): ") + path)
         << sink.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(exports::xsdValidationErrors(path), QString());
