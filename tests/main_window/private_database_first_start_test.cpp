@@ -410,7 +410,8 @@ TEST_F(PrivateDbTest, DatabaseOfTheEarlierRunCommandIsTakenOverWithItsData) {
 d="$HOME/.local/share/pennar/db"
 mkdir -p "$d/tmp"
 mariadb-install-db --no-defaults --auth-root-authentication-method=normal \
-  --datadir="$d/data" --user="$(id -un)" --skip-test-db >"$d/install.log" 2>&1
+  --datadir="$d/data" --user="$(id -un)" --skip-test-db >"$d/install.log" 2>&1 ||
+  { cat "$d/install.log" >&2; exit 1; }
 echo "$PORT" >"$d/port"
 /usr/sbin/mariadbd --no-defaults --user="$(id -un)" --datadir="$d/data" \
   --socket="$d/mysqld.sock" --port="$PORT" --bind-address=127.0.0.1 \
