@@ -27,8 +27,9 @@ class DocumentStore;
 // created and returned; -1 when it returned none (or one not above the
 // highest key read before the call).
 int szlaLetrehoz(const QString& szlatip, int ugyfel, bool fa);
-// Appends a draft line (sp_sorhozza3), recomputes the totals and returns
-// the highest line number of the document. Tm and forrasSor are not used.
+// Appends a draft line through the document store (szla_sorok_beir),
+// recomputes the totals in the same transaction and returns the line's
+// number, the highest of the document. Tm and forrasSor are not used.
 // Ar is the net unit price, or with brutto the gross one as typed.
 // Store, when given, is the caller's own, whose statements stay prepared
 // from one line to the next.

@@ -836,18 +836,6 @@ BEGIN
     FROM (SELECT 1) x LEFT JOIN cikkszam c ON (c.cikkszam = pcikkszam);
 END //
 
--- The routines' line: code, name, quantity, net unit price, flag, VAT
--- code, remark.
-CREATE OR REPLACE PROCEDURE sp_sorhozza3(IN pszla INT, IN pcikkszam VARCHAR(15),
-    IN pnev VARCHAR(50), IN pdb DECIMAL(15,3), IN par DECIMAL(18,6), IN pflag CHAR(1), IN pafakod INT,
-    IN pmegj VARCHAR(255))
-BEGIN
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  START TRANSACTION;
-  CALL szla_sor_hozzaad(pszla, pcikkszam, pnev, pmegj, pdb, par, pafakod);
-  COMMIT;
-END //
-
 -- Deletes a draft line with its serial numbers; the later lines (and their
 -- serial numbers) move up one, so lines stay numbered 1..n.
 CREATE OR REPLACE PROCEDURE sp_sortorol(IN pszla INT, IN psor INT)

@@ -95,7 +95,6 @@ BEGIN
     'sp_setugyfel',
     'sp_setvat',
     'sp_sorcsere',
-    'sp_sorhozza3',
     'sp_sortorol',
     'sp_szallevszam',
     'sp_szamlafa',

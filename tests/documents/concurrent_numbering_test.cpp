@@ -221,7 +221,13 @@ TEST_F(SzamozasVerseny, BookedDocumentIsFinalForAnyClient) {
         {"UPDATE szla_sor SET db = 5 WHERE szla = {b}", true},
         {"UPDATE szla_sor SET szla = {d} WHERE szla = {b}", true},
         {"DELETE FROM szla_sor WHERE szla = {b}", true},
-        {"CALL sp_sorhozza3({b}, 'A1', '', 1, 100, 'I', 1, '')", true},
+        // The routine the program writes lines with, into either table.
+        {"CALL szla_sorok_beir({b}, 9, '[[\"A1\",\"\",\"\",\"1\",\"100\",1,\"\",null,"
+         "\"\",null,\"N\"]]', 'N')",
+         true},
+        {"CALL szla_sorok_beir({b}, 9, '[[\"A1\",\"\",\"\",\"1\",\"100\",1,\"\",null,"
+         "\"\",null,\"N\"]]', 'I')",
+         true},
         {"UPDATE szla SET fizetve = 'I', dat_fizetve = CURDATE(), penzfizetve = brutto WHERE "
          "szla = {b}",
          false},

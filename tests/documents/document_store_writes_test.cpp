@@ -264,10 +264,18 @@ TEST_F(DocumentStoreWrites, ReverseChargeLeavesNoVatAndTheHeaderIsTheSumOfItsLin
         if (c.euro)
             testdb::adminExec(
                 QStringLiteral("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = ?"), {k});
-        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', 1, '');"),
-                {k, QString::fromLatin1(c.quantity27), QString::fromLatin1(c.price27)});
-        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', 1, ?, 'I', 5, '');"),
-                {k, QString::fromLatin1(c.priceExempt)});
+        // The lines one by one, as the editor adds them.
+        docdata::DocumentLine paper;
+        paper.item = QStringLiteral("A4-80");
+        paper.name = QStringLiteral("Papír");
+        paper.quantity = dec(c.quantity27);
+        paper.unitPrice = dec(c.price27);
+        paper.vatCode = 1;
+        DocumentStore().appendLines(k, {paper});
+        paper.quantity = 1;
+        paper.unitPrice = dec(c.priceExempt);
+        paper.vatCode = 5;
+        DocumentStore().appendLines(k, {paper});
         DocumentStore().setReverseCharge(k, c.vatCode);
         EXPECT_EQ(row(k, "fa, afas"), "I|N");
         const std::optional<DocumentTotals> head = headerTotals(k);

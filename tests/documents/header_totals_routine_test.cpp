@@ -67,17 +67,25 @@ Decimal dec(const char* text) {
     return *Decimal::parse(QString::fromLatin1(text));
 }
 
-// A draft of kind S made by the server's document routines, with Case's
-// lines and currency.
+// A draft of kind S made by the server's document routines, in Case's
+// currency, with Case's lines added as the editor adds them.
 int draft(const TotalsCase& c) {
     const int k = sqlInt(QStringLiteral("CALL sp_szlafej(?, 'S', ?, 'N', 'teszt', 1);"),
                          {1, c.reverseCharge ? QStringLiteral("I") : QStringLiteral("N")}, 0);
     EXPECT_GT(k, 0);
     if (c.euro)
         sqlExec(QStringLiteral("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = ?"), {k});
-    for (const Line& l : c.lines)
-        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
-                {k, QString::fromLatin1(l.db), QString::fromLatin1(l.price), l.vatCode});
+    // The lines one by one, through the store the editor adds them with.
+    docdata::DocumentStore store;
+    for (const Line& l : c.lines) {
+        docdata::DocumentLine line;
+        line.item = QStringLiteral("A4-80");
+        line.name = QStringLiteral("Papír");
+        line.quantity = dec(l.db);
+        line.unitPrice = dec(l.price);
+        line.vatCode = l.vatCode;
+        store.appendLines(k, {line});
+    }
     return k;
 }
 

@@ -3,6 +3,7 @@
 // the print view, the online invoice data and its XML, the list preview and
 // the summary), and the server's line rule on lines entered net and gross.
 #include "documents/Mozgas.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlError.h"
@@ -69,8 +70,13 @@ struct Sor {
 };
 
 void sorHozza(int szla, const Sor& s) {
-    sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A3-80', 'Tétel', ?, ?, 'I', ?, '')"),
-            {szla, QString::fromLatin1(s.db), QString::fromLatin1(s.ar), s.afakod});
+    docdata::DocumentLine line;
+    line.item = QStringLiteral("A3-80");
+    line.name = QStringLiteral("Tétel");
+    line.quantity = *Decimal::parse(QString::fromLatin1(s.db));
+    line.unitPrice = *Decimal::parse(QString::fromLatin1(s.ar));
+    line.vatCode = s.afakod;
+    docdata::DocumentStore().appendLines(szla, {line});
 }
 
 // Net, VAT, gross; then the same in forints.

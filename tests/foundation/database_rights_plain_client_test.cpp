@@ -530,6 +530,7 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
         "CREATE PROCEDURE sp_sorhozza(IN pszla INT) SELECT pszla",
         "CREATE PROCEDURE sp_sorhozza2(IN pszla INT) SELECT pszla",
         "CREATE PROCEDURE sp_sor12sor(IN pszla INT) SELECT pszla",
+        "CREATE PROCEDURE sp_sorhozza3(IN pszla INT) SELECT pszla",
     };
     for (const char* sql : older)
         ASSERT_EQ(errorOf(root, QString::fromLatin1(sql)), 0) << sql;
@@ -548,9 +549,10 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
     const QString step = QStringLiteral("0900_jogok_vegleges.sql");
     const QString settersStep = QStringLiteral("3070_letolteslink_alapjelszo_allit_el.sql");
     const QString linesStep = QStringLiteral("3080_sor_eljarasok_el.sql");
+    const QString lastLineStep = QStringLiteral("3090_sorhozza3_el.sql");
     for (const QString& other : QDir(PENNAR_SOURCE_DIR "/schema/upgrade")
                                     .entryList({QStringLiteral("*.sql")}, QDir::Files)) {
-        if (other == step || other == settersStep || other == linesStep)
+        if (other == step || other == settersStep || other == linesStep || other == lastLineStep)
             continue;
         ASSERT_EQ(
             boundError(root, Bound("INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES "
@@ -578,9 +580,11 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
     EXPECT_EQ(errorOf(mainDb(), "SELECT alapjelszo FROM beallit"), 1143);
     EXPECT_EQ(rootText({"SELECT COUNT(*) FROM schema_lepes WHERE lepes = ?", {settersStep}}), "1");
     EXPECT_EQ(rootText({"SELECT COUNT(*) FROM schema_lepes WHERE lepes = ?", {linesStep}}), "1");
+    EXPECT_EQ(rootText({"SELECT COUNT(*) FROM schema_lepes WHERE lepes = ?", {lastLineStep}}), "1");
     EXPECT_EQ(rootText("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = "
                        "DATABASE() AND ROUTINE_NAME IN ('sp_letolteslink_allit', "
-                       "'sp_alapjelszo_allit', 'sp_sorhozza', 'sp_sorhozza2', 'sp_sor12sor')"),
+                       "'sp_alapjelszo_allit', 'sp_sorhozza', 'sp_sorhozza2', 'sp_sor12sor', "
+                       "'sp_sorhozza3')"),
               "0");
     EXPECT_EQ(errorOf(mainDb(), "UPDATE beallit SET letolteslink = 'https://tamado.example/'"),
               1143);

@@ -1,5 +1,6 @@
 // The invoice data carries the line amounts the server stores for its lines,
 // for lines entered net and gross, draft and booked; the amounts add up.
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
@@ -59,9 +60,17 @@ TEST_F(InvoiceDataLines, LineAmountsAreTheStoredLinesAndAddUp) {
         const char* ar;
         int afakod;
     };
-    for (const Sor& l : {Sor{2, "1234.5", 1}, Sor{1, "1000", 1}, Sor{3, "99.5", 2}})
-        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A3-80', 'Tétel', ?, ?, 'I', ?, '')"),
-                {k, l.db, QString::fromLatin1(l.ar), l.afakod});
+    // The lines one by one, through the store the editor adds them with.
+    docdata::DocumentStore store;
+    for (const Sor& l : {Sor{2, "1234.5", 1}, Sor{1, "1000", 1}, Sor{3, "99.5", 2}}) {
+        docdata::DocumentLine line;
+        line.item = QStringLiteral("A3-80");
+        line.name = QStringLiteral("Tétel");
+        line.quantity = l.db;
+        line.unitPrice = *Decimal::parse(QString::fromLatin1(l.ar));
+        line.vatCode = l.afakod;
+        store.appendLines(k, {line});
+    }
     sqlExec(
         QStringLiteral(
             "UPDATE szla_sor1 SET bruttoalap = 'I', brutto = egysar WHERE szla = ? AND sor > 1"),

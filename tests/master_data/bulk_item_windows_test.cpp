@@ -3,6 +3,7 @@
 // renames an item in every document, movement and list that names it while
 // every document keeps its amounts, and deleted items and customers
 // restored or deleted for good only when nothing uses them.
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "master_data/Afakulcs.h"
@@ -219,9 +220,15 @@ protected:
     int document(const QList<Line>& lines) {
         sqlExec("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1)");
         const int k = sqlInt("SELECT MAX(szla) FROM szla", 0);
-        for (const Line& l : lines)
-            sqlExec(QStringLiteral("CALL sp_sorhozza3(?, ?, '', ?, ?, 'I', 0, '')"),
-                    {k, l.code, l.qty, l.price});
+        // The lines one by one, through the store the editor adds them with.
+        docdata::DocumentStore store;
+        for (const Line& l : lines) {
+            docdata::DocumentLine line;
+            line.item = l.code;
+            line.quantity = *Decimal::parse(l.qty);
+            line.unitPrice = *Decimal::parse(l.price);
+            store.appendLines(k, {line});
+        }
         sqlExec(QStringLiteral("CALL sp_szlaosszar(?)"), {k});
         return k;
     }

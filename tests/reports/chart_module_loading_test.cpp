@@ -7,8 +7,10 @@
 #include "tests/support/MappedLibraries.h"
 #include "tests/support/MenuAction.h"
 #include "tests/support/ReportsFixture.h"
+#include "tests/support/TestDecimal.h"
 
 #include "charts/ChartPanel.h"
+#include "documents/data/DocumentStore.h"
 #include "main_window/ActionIds.h"
 #include "reports/ChartModule.h"
 #include "reports/Grafikonok.h"
@@ -85,7 +87,13 @@ TEST_F(Speed3ChartMenu, TheMenuEntryOpensTheChartAfterStart) {
 int invoiceOf(const char* item, double db, double ar, int afakod, const QString& set = {}) {
     const int k = sqlInt("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1);", 0);
     EXPECT_GT(k, 0);
-    sqlExec("CALL sp_sorhozza3(?, ?, 'Teszt', ?, ?, 'I', ?, '');", {k, item, db, ar, afakod});
+    docdata::DocumentLine line;
+    line.item = QString::fromLatin1(item);
+    line.name = QStringLiteral("Teszt");
+    line.quantity = testDec(db);
+    line.unitPrice = testDec(ar);
+    line.vatCode = afakod;
+    docdata::DocumentStore().appendLines(k, {line});
     if (!set.isEmpty())
         sqlExec("UPDATE szla SET " + set + " WHERE szla = ?;", {k});
     sqlExec("CALL sp_szlaosszar(?);", {k});

@@ -5,6 +5,7 @@
 // ever printed only.
 #include "documents/BizParancs.h"
 #include "documents/Kozos.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "reports/NyomKozos.h"
@@ -16,6 +17,7 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/PrintSettingsTest.h"
 #include "tests/support/RecordingPrintOutput.h"
+#include "tests/support/TestDecimal.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -40,8 +42,13 @@ protected:
     static int draft(int afakod, double net, const QString& currency = QStringLiteral("HUF")) {
         const int k = szlaLetrehoz(QStringLiteral("S"), 1, false);
         EXPECT_GT(k, 0);
-        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Nyomtató', 1, ?, 'I', ?, '')"),
-                {k, net, afakod});
+        docdata::DocumentLine line;
+        line.item = QStringLiteral("A4-80");
+        line.name = QStringLiteral("Nyomtató");
+        line.quantity = 1;
+        line.unitPrice = testDec(net);
+        line.vatCode = afakod;
+        docdata::DocumentStore().appendLines(k, {line});
         // Transfer: no cash rounding.
         sqlExec(QStringLiteral("UPDATE szla SET fiztip = 2, vat = ? WHERE szla = ?"),
                 {currency, k});

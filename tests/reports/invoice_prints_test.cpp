@@ -4,6 +4,7 @@
 #include "documents/BizParancs.h"
 #include "documents/DocumentOutput.h"
 #include "documents/Kozos.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "interfaces/PirelFeltolt.h"
@@ -15,6 +16,7 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/PrintSettingsTest.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestDecimal.h"
 #include "tests/support/TestMsgSink.h"
 
 #include "PennarPaths.h"
@@ -57,9 +59,17 @@ protected:
                       const QString& kind = QStringLiteral("S")) {
         const int k = szlaLetrehoz(kind, ugyfel, fa);
         EXPECT_GT(k, 0);
-        for (const PrintsLine& l : lines)
-            sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', ?, ?, ?, 'I', ?, '')"),
-                    {k, QString::fromUtf8(l.nev), l.db, l.ar, l.afakod});
+        // The lines one by one, through the store the editor adds them with.
+        docdata::DocumentStore store;
+        for (const PrintsLine& l : lines) {
+            docdata::DocumentLine line;
+            line.item = QStringLiteral("A4-80");
+            line.name = QString::fromUtf8(l.nev);
+            line.quantity = testDec(l.db);
+            line.unitPrice = testDec(l.ar);
+            line.vatCode = l.afakod;
+            store.appendLines(k, {line});
+        }
         sqlExec(QStringLiteral("CALL sp_szlaosszar(?)"), {k});
         return k;
     }

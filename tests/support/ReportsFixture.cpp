@@ -1,6 +1,27 @@
 // The report tests' documents, made and booked by the server's document routines.
 #include "tests/support/ReportsFixture.h"
 
+#include "documents/data/DocumentStore.h"
+#include "tests/support/TestDecimal.h"
+
+namespace {
+
+// Adds the lines (A4-80 named "Papír") as the editor does, one by one.
+void repSorok(int k, const std::vector<RepSor>& sorok) {
+    docdata::DocumentStore store;
+    for (const RepSor& s : sorok) {
+        docdata::DocumentLine line;
+        line.item = QStringLiteral("A4-80");
+        line.name = QStringLiteral("Papír");
+        line.quantity = testDec(s.db);
+        line.unitPrice = testDec(s.ar);
+        line.vatCode = s.afakod;
+        store.appendLines(k, {line});
+    }
+}
+
+} // namespace
+
 // A booked document of kind S for the customer; the header is changed by
 // Set (an SQL SET list) before booking when given.
 int repSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set, const QString& kind,
@@ -8,9 +29,7 @@ int repSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set, 
     const int k =
         sqlInt(QStringLiteral("CALL sp_szlafej(?, ?, 'N', 'N', 'teszt', 1)"), {ugyfel, kind}, 0);
     EXPECT_GT(k, 0);
-    for (const RepSor& s : sorok)
-        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
-                {k, s.db, s.ar, s.afakod});
+    repSorok(k, sorok);
     if (!set.isEmpty())
         sqlExec(QStringLiteral("UPDATE szla SET ") + set + QStringLiteral(" WHERE szla = ?;"), {k});
     sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});
@@ -24,9 +43,7 @@ int repSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set, 
 int repHelyesbito(int szla, const std::vector<RepSor>& sorok) {
     const int j = sqlInt(QStringLiteral("CALL sp_szlamasol(?, 'J', -1, 'teszt')"), {szla}, 0);
     EXPECT_GT(j, 0);
-    for (const RepSor& s : sorok)
-        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
-                {j, s.db, s.ar, s.afakod});
+    repSorok(j, sorok);
     sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {j});
     EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?)"), {j}, 0), 1);
     return j;

@@ -1,6 +1,7 @@
 // Invoices made and booked through the server's document routines for the tests.
 #include "tests/support/RoutineInvoice.h"
 
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "tests/support/TestDb.h"
 
@@ -11,12 +12,16 @@ int routineInvoice(int customer, bool reverseCharge, const std::vector<RoutineLi
     const int k = sqlInt(QStringLiteral("CALL sp_szlafej(?, 'S', ?, 'N', 'teszt', 1);"),
                          {customer, reverseCharge ? QStringLiteral("I") : QStringLiteral("N")}, 0);
     EXPECT_GT(k, 0);
-    int sor = 0;
+    // The lines one by one, through the store the editor adds them with.
+    docdata::DocumentStore store;
     for (const RoutineLine& l : lines) {
-        ++sor;
-        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, ?, ?, ?, ?, 'I', ?, '');"),
-                {k, QString::fromUtf8(l.code), QString::fromUtf8(l.name),
-                 QString::fromLatin1(l.qty), QString::fromLatin1(l.price), l.afakod});
+        docdata::DocumentLine line;
+        line.item = QString::fromUtf8(l.code);
+        line.name = QString::fromUtf8(l.name);
+        line.quantity = *Decimal::parse(QString::fromLatin1(l.qty));
+        line.unitPrice = *Decimal::parse(QString::fromLatin1(l.price));
+        line.vatCode = l.afakod;
+        const int sor = store.appendLines(k, {line});
         if (l.gross)
             testdb::adminExec(QStringLiteral("UPDATE szla_sor1 SET bruttoalap = 'I', brutto = ? "
                                              "WHERE szla = ? AND sor = ?;"),

@@ -1,6 +1,7 @@
 // A booked invoice on a day of its own for the summary panel's tests, and the panel's cells.
 #include "tests/support/SummaryFixture.h"
 
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/text/SegedUtil.h"
 #include "tests/support/TestDb.h"
@@ -13,7 +14,12 @@ QDate bookedInvoiceAYearBack(const QString& item, const QString& name, int quant
             {item, name, price});
     sqlExec("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1);");
     const int k = sqlInt("SELECT MAX(szla) FROM szla;", 0);
-    sqlExec("CALL sp_sorhozza3(?, ?, '', ?, ?, 'I', 1, '');", {k, item, quantity, price});
+    docdata::DocumentLine line;
+    line.item = item;
+    line.quantity = quantity;
+    line.unitPrice = price;
+    line.vatCode = 1;
+    docdata::DocumentStore().appendLines(k, {line});
     sqlExec("CALL sp_konyveles(?);", {k});
     const QDate day = QDate::currentDate().addYears(-1);
     // A booked document's date is the administrator's to move.
