@@ -58,7 +58,9 @@ TEST_F(FidelityCustomers, ATaxpayerStoredDeletedOrNotComesBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         TestMsgSink sink;
-        onModal<Tfrm_UjUgyfel>([&c, &sink](Tfrm_UjUgyfel* d) {
+        // What the dialog held when Enter was pressed, for a failed case.
+        QString held;
+        onModal<Tfrm_UjUgyfel>([&c, &sink, &held](Tfrm_UjUgyfel* d) {
             // The headless platform activates no window by itself: the
             // field's focus (which picks the domestic kind) needs it.
             d->activateWindow();
@@ -68,6 +70,11 @@ TEST_F(FidelityCustomers, ATaxpayerStoredDeletedOrNotComesBack) {
             QTRY_VERIFY(field->hasFocus());
             field->home(false);
             QTest::keyClicks(field, QString::fromLatin1(c.typed));
+            held = QStringLiteral("kind %1, tax number \"%2\", country \"%3\", focus %4")
+                       .arg(d->tipus())
+                       .arg(d->adoszam(), d->orszag(),
+                            QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                        : QStringLiteral("none"));
             QTest::keyClick(field, Qt::Key_Return);
             // A refused start dialog would stay open: it fails the case.
             if (d->isVisible()) {
@@ -87,7 +94,7 @@ TEST_F(FidelityCustomers, ATaxpayerStoredDeletedOrNotComesBack) {
             }
         });
         editorWatch.start();
-        EXPECT_EQ(ugyfelSzerkeszt(-1, QString()), c.key);
+        EXPECT_EQ(ugyfelSzerkeszt(-1, QString()), c.key) << held.toStdString();
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.message));
         EXPECT_FALSE(editorOpened);
     }
