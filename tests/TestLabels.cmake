@@ -254,5 +254,6 @@ pennar_test_labels(reports/revenue_charts_test.cpp                              
 pennar_test_labels(reports/row_print_commands_test.cpp                          mainroad)
 pennar_test_labels(reports/summary_report_rows_test.cpp                         speed3)
 pennar_test_labels(reports/vat_summary_test.cpp                                 reports)
+pennar_test_labels(schema/database_copy_test.cpp                                 house)
 pennar_test_labels(schema/generated_data_test.cpp                               schema)
 pennar_test_labels(schema/installed_database_test.cpp                           schema)

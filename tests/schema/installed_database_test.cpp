@@ -10,6 +10,7 @@
 #include "foundation/money/Decimal.h"
 #include "foundation/users/Login.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestDbCopy.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -74,9 +75,21 @@ int failingNumber(const QString& sql, QString* message = nullptr, const QVariant
 } // namespace
 
 // The schema's own tests read and change it as its installer does: the
-// administrator.
-using SchemaTest = AdminDbTest;
-using SchemaDemoTest = DemoDbTest;
+// administrator, on a database built from schema/ itself.
+class SchemaTest : public AdminDbTest {
+protected:
+    void SetUp() override {
+        testdb::buildNextFromSchema();
+        AdminDbTest::SetUp();
+    }
+};
+class SchemaDemoTest : public DemoDbTest {
+protected:
+    void SetUp() override {
+        testdb::buildNextFromSchema();
+        DemoDbTest::SetUp();
+    }
+};
 
 TEST_F(SchemaTest, InstallsCleanlyAgainIntoFreshDatabases) {
     const QStringList tables = column("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'");

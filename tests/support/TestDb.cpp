@@ -1,5 +1,7 @@
-// Fresh databases for tests, made from schema/ on the test server.
+// Databases for tests, made from schema/ on the test server: fresh, or copies
+// of a template built once a run.
 #include "tests/support/TestDb.h"
+#include "tests/support/TestDbCopy.h"
 
 #include "PennarPaths.h"
 #include "foundation/db/KozosDB.h"
@@ -7,12 +9,20 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <utility>
 
 namespace testdb {
 
@@ -113,6 +123,7 @@ ConnParams createFresh(const QString& name, bool demo) {
 }
 
 static const char* const kAdminConnection = "pennar_admin";
+static const char* const kTemplateConnection = "pennar_sablon";
 
 // What the role's grants on DATABASE depend on and what they are: its
 // routines (a routine made again loses its grants; an upgrade makes them
@@ -199,6 +210,375 @@ ConnParams programAccount(const ConnParams& database, const QString& prefix) {
 
 void dropAccount(const ConnParams& account) {
     runClient({}, "DROP USER IF EXISTS '" + account.user.toUtf8() + "'@'localhost';");
+}
+
+// ---- the template databases ----
+//
+// Building a database from the whole schema/ and granting the role its
+// rights takes seconds; copying a finished one takes a fraction of that. So
+// the first test of a run that needs a kind of database (with or without the
+// demo data) builds it once from what schema/ holds now, as an install does
+// (the schema, then scripts/program-account), and every test gets a copy:
+// its tables with their rows, its routines, views, triggers and events, and
+// the role's grants on it. The template is named by a digest of the schema's
+// text, so a changed schema/ makes a new one. The copy script is written
+// beside the server's socket; a file lock there keeps a second test from
+// building the same template at the same time.
+
+// The first value of every row of SQL on DB (values bound to its "?" marks).
+static QStringList column0(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(db);
+    execBound(q, sql, values);
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+static QString quotedName(const QString& name) {
+    return QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QStringLiteral("``")) +
+           QLatin1Char('`');
+}
+
+// An SQL expression, run on the template, that writes the value of column
+// COLUMN of a row as a literal: blobs and texts as hexadecimal strings (their
+// bytes as they are), the rest quoted; NULL as NULL.
+static QString literalOf(const QString& column, const QString& type) {
+    const QString c = quotedName(column);
+    const bool bytes = type.contains(QLatin1String("blob")) || type.contains(QLatin1String("text"));
+    const QString value =
+        bytes ? QStringLiteral("IF(%1 = '', '''''', CONCAT('X''', HEX(%1), ''''))").arg(c)
+              : QStringLiteral("QUOTE(%1)").arg(c);
+    return QStringLiteral("IF(%1 IS NULL, 'NULL', %2)").arg(c, value);
+}
+
+// An INSERT statement that makes, for the current database, the rows of the
+// system table mysql.TABLE that belong to database FROM (by its column
+// DBCOLUMN): routines, grants. The database column takes DATABASE().
+static QString systemRowsCopy(QSqlDatabase db, const QString& table, const QString& dbColumn,
+                              const QString& from) {
+    QSqlQuery cols(db);
+    execBound(cols,
+              QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS "
+                             "WHERE TABLE_SCHEMA = 'mysql' AND TABLE_NAME = ? "
+                             "ORDER BY ORDINAL_POSITION"),
+              {table});
+    QStringList parts;
+    QStringList names;
+    while (cols.next()) {
+        const QString name = cols.value(0).toString();
+        names << quotedName(name);
+        parts << (name.compare(dbColumn, Qt::CaseInsensitive) == 0
+                      ? QStringLiteral("'DATABASE()'")
+                      : literalOf(name, cols.value(1).toString()));
+    }
+    const QStringList rows = column0(
+        db,
+        QStringLiteral("SELECT CONCAT('(', CONCAT_WS(',', %1), ')') FROM mysql.%2 WHERE %3 = ?")
+            .arg(parts.join(QStringLiteral(", ")), quotedName(table), quotedName(dbColumn)),
+        {from});
+    if (rows.isEmpty())
+        return {};
+    // REPLACE: rows a failed test left for a database of the same name give
+    // way.
+    return QStringLiteral("REPLACE INTO mysql.%1 (%2) VALUES\n")
+               .arg(quotedName(table), names.join(QLatin1Char(','))) +
+           rows.join(QStringLiteral(",\n")) + QStringLiteral(";\n");
+}
+
+// The one row SHOW CREATE WHAT NAME shows.
+static QStringList shownCreate(QSqlDatabase db, const QString& what, const QString& name) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SHOW CREATE %1 %2").arg(what, quotedName(name))) || !q.next())
+        throw SqlError(q.lastError().text(), q.lastError().nativeErrorCode().toInt());
+    QStringList row;
+    for (int i = 0; i < q.record().count(); ++i)
+        row << q.value(i).toString();
+    return row;
+}
+
+// The client character set and collation a view, trigger or event keeps
+// from the session that made it, set for the next statement (ended with
+// Delimiter).
+static QString namesOf(const QString& charset, const QString& collation,
+                       const QString& delimiter = QStringLiteral(";")) {
+    return QStringLiteral("SET NAMES %1 COLLATE %2%3\n").arg(charset, collation, delimiter);
+}
+
+// The views of the template in an order in which each comes after the views
+// it reads, with their statements (the template's name taken out of them).
+static QString viewsCopy(QSqlDatabase db, const QString& from) {
+    const QStringList views = column0(
+        db,
+        QStringLiteral("SELECT TABLE_NAME FROM information_schema.VIEWS WHERE TABLE_SCHEMA = ? "
+                       "ORDER BY TABLE_NAME"),
+        {from});
+    const QString prefix = quotedName(from) + QLatin1Char('.');
+    QHash<QString, QString> text;
+    for (const QString& v : views) {
+        const QStringList shown = shownCreate(db, QStringLiteral("VIEW"), v);
+        text.insert(v, namesOf(shown.value(2), shown.value(3)) +
+                           QString(shown.value(1)).replace(prefix, QString()));
+    }
+    QString out;
+    QStringList left = views;
+    while (!left.isEmpty()) {
+        bool progress = false;
+        for (auto it = left.begin(); it != left.end();) {
+            bool ready = true;
+            for (const QString& other : std::as_const(left))
+                if (other != *it && text.value(*it).contains(quotedName(other)))
+                    ready = false;
+            if (ready) {
+                out += text.value(*it) + QStringLiteral(";\n");
+                it = left.erase(it);
+                progress = true;
+            } else {
+                ++it;
+            }
+        }
+        if (!progress)
+            throw SqlError(QStringLiteral("the views of %1 read each other in a circle").arg(from),
+                           0);
+    }
+    return out;
+}
+
+// The columns of table TABLE of FROM that take values (not the computed
+// ones), quoted and joined.
+static QString storedColumns(QSqlDatabase db, const QString& from, const QString& table) {
+    QStringList cols =
+        column0(db,
+                QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS "
+                               "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? "
+                               "AND EXTRA NOT LIKE '%GENERATED%' ORDER BY ORDINAL_POSITION"),
+                {from, table});
+    for (QString& c : cols)
+        c = quotedName(c);
+    return cols.join(QLatin1Char(','));
+}
+
+// The script that makes a copy of template FROM in the current database.
+static QString copyScript(QSqlDatabase db, const QString& from) {
+    // Rows go over as they are: a key 0 stays 0, not the next number.
+    QString out = QStringLiteral("SET FOREIGN_KEY_CHECKS = 0, @sablon_mod = @@SESSION.sql_mode, "
+                                 "SESSION sql_mode = CONCAT(@@SESSION.sql_mode, "
+                                 "',NO_AUTO_VALUE_ON_ZERO');\n");
+    const QStringList tables = column0(
+        db,
+        QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? "
+                       "AND TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME"),
+        {from});
+    for (const QString& t : tables) {
+        out += shownCreate(db, QStringLiteral("TABLE"), t).value(1) + QStringLiteral(";\n");
+        if (column0(db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quotedName(t))).isEmpty())
+            continue;
+        out += QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3.%1;\n")
+                   .arg(quotedName(t), storedColumns(db, from, t), quotedName(from));
+    }
+    out += QStringLiteral("SET FOREIGN_KEY_CHECKS = 1, SESSION sql_mode = @sablon_mod;\n");
+    out += systemRowsCopy(db, QStringLiteral("proc"), QStringLiteral("db"), from);
+    out += viewsCopy(db, from);
+    // Triggers and events with the mode each was made in; triggers table by
+    // table in their order of action.
+    out += QStringLiteral("SET @sablon_zona = @@SESSION.time_zone;\n"
+                          "DELIMITER ;;\n");
+    const QStringList triggers =
+        column0(db,
+                QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS "
+                               "WHERE TRIGGER_SCHEMA = ? ORDER BY EVENT_OBJECT_TABLE, "
+                               "ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER"),
+                {from});
+    for (const QString& name : triggers) {
+        // Trigger, sql_mode, statement, client character set, collation.
+        const QStringList shown = shownCreate(db, QStringLiteral("TRIGGER"), name);
+        out += QStringLiteral("SET SESSION sql_mode = '%1';;\n").arg(shown.value(1)) +
+               namesOf(shown.value(3), shown.value(4), QStringLiteral(";;")) + shown.value(2) +
+               QStringLiteral(";;\n");
+    }
+    const QStringList events = column0(db,
+                                       QStringLiteral("SELECT EVENT_NAME FROM information_schema."
+                                                      "EVENTS WHERE EVENT_SCHEMA = ? "
+                                                      "ORDER BY EVENT_NAME"),
+                                       {from});
+    for (const QString& e : events) {
+        // Event, sql_mode, time zone, statement, client character set,
+        // collation.
+        const QStringList shown = shownCreate(db, QStringLiteral("EVENT"), e);
+        out += QStringLiteral("SET SESSION sql_mode = '%1';;\n").arg(shown.value(1)) +
+               QStringLiteral("SET SESSION time_zone = '%1';;\n").arg(shown.value(2)) +
+               namesOf(shown.value(4), shown.value(5), QStringLiteral(";;")) + shown.value(3) +
+               QStringLiteral(";;\n");
+    }
+    out += QStringLiteral("DELIMITER ;\nSET SESSION sql_mode = @sablon_mod, time_zone = "
+                          "@sablon_zona;\n") +
+           namesOf(QStringLiteral("utf8mb4"), QStringLiteral("utf8mb4_hungarian_ci"));
+    // The role's grants as scripts/program-account left them on the template
+    // (whose own account is gone by then).
+    out += systemRowsCopy(db, QStringLiteral("db"), QStringLiteral("Db"), from);
+    out += systemRowsCopy(db, QStringLiteral("tables_priv"), QStringLiteral("Db"), from);
+    out += systemRowsCopy(db, QStringLiteral("columns_priv"), QStringLiteral("Db"), from);
+    out += systemRowsCopy(db, QStringLiteral("procs_priv"), QStringLiteral("Db"), from);
+    out += QStringLiteral("FLUSH PRIVILEGES;\n");
+    return out;
+}
+
+// Holds an exclusive lock on a file while it lives.
+class FileLock {
+public:
+    explicit FileLock(const QString& path) {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FileLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+QString templateName(bool demo) {
+    // The demo data is dated from the day of the install: a new day makes a
+    // new template, as a fresh install would date it.
+    const QByteArray made =
+        schemaText(demo) + QDate::currentDate().toString(Qt::ISODate).toLatin1();
+    return QStringLiteral("sablon_") + (demo ? QStringLiteral("demo_") : QString()) +
+           QString::fromLatin1(
+               QCryptographicHash::hash(made, QCryptographicHash::Md5).toHex().left(16));
+}
+
+// The failures of the running test so far: a step failed when their
+// number grew.
+static int failuresSoFar() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!info)
+        return 0;
+    int failed = 0;
+    for (int i = 0; i < info->result()->total_part_count(); ++i)
+        if (info->result()->GetTestPartResult(i).failed())
+            ++failed;
+    return failed;
+}
+
+// Whether the server holds database NAME.
+static bool templateExists(const QString& name) {
+    bool exists = false;
+    try {
+        QSqlDatabase db =
+            openNamedConnection(QString::fromLatin1(kTemplateConnection), serverConnParams());
+        exists = valueOf(db,
+                         QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA "
+                                        "WHERE SCHEMA_NAME = ?"),
+                         {name})
+                     .toInt() == 1;
+        db.close();
+    } catch (const SqlError&) {
+        exists = false;
+    }
+    QSqlDatabase::removeDatabase(QString::fromLatin1(kTemplateConnection));
+    return exists;
+}
+
+// The copy script of the template of this kind, building the template first
+// when this run has none yet. Empty (the test failed) on error.
+static QString templateScript(bool demo) {
+    static QHash<QString, QString> known;
+    const QString name = templateName(demo);
+    if (known.contains(name))
+        return known.value(name);
+    const QString dir = QFileInfo(socketPath()).absolutePath() + QStringLiteral("/sablon");
+    QDir().mkpath(dir);
+    FileLock lock(dir + QLatin1Char('/') + name + QStringLiteral(".lock"));
+    if (!lock.held()) {
+        ADD_FAILURE() << "cannot lock the template " << name.toStdString() << " in "
+                      << dir.toStdString();
+        return {};
+    }
+    QFile file(dir + QLatin1Char('/') + name + QStringLiteral(".sql"));
+    // A script whose template is gone (a test dropped it) is made again.
+    if (templateExists(name) && file.open(QIODevice::ReadOnly)) {
+        known.insert(name, QString::fromUtf8(file.readAll()));
+        return known.value(name);
+    }
+    // Built as an install builds a database: the schema, then the role's
+    // grants through scripts/program-account (whose account goes again).
+    const int failures = failuresSoFar();
+    const ConnParams p = createFresh(name, demo);
+    if (failuresSoFar() > failures)
+        return {};
+    const ConnParams account = programAccount(p, QStringLiteral("s_"));
+    if (failuresSoFar() > failures)
+        return {};
+    dropAccount(account);
+    QString script;
+    try {
+        QSqlDatabase db = openNamedConnection(QString::fromLatin1(kTemplateConnection), p);
+        script = copyScript(db, name);
+        db.close();
+    } catch (const SqlError& e) {
+        ADD_FAILURE() << "cannot read the template " << name.toStdString() << ": " << e.what();
+    }
+    QSqlDatabase::removeDatabase(QString::fromLatin1(kTemplateConnection));
+    if (script.isEmpty())
+        return {};
+    QFile out(file.fileName() + QStringLiteral(".uj"));
+    if (!out.open(QIODevice::WriteOnly) || out.write(script.toUtf8()) < 0 || !out.flush()) {
+        ADD_FAILURE() << "cannot write " << out.fileName().toStdString();
+        return {};
+    }
+    out.close();
+    if (::rename(QFile::encodeName(out.fileName()).constData(),
+                 QFile::encodeName(file.fileName()).constData()) != 0) {
+        ADD_FAILURE() << "cannot write " << file.fileName().toStdString();
+        return {};
+    }
+    known.insert(name, script);
+    return script;
+}
+
+static bool& fromSchemaNext() {
+    static bool next = false;
+    return next;
+}
+
+void buildNextFromSchema() {
+    fromSchemaNext() = true;
+}
+
+// Whether this DbTest's database is built from schema/ (once: the next is
+// copied again).
+static bool takeBuildFromSchema() {
+    return std::exchange(fromSchemaNext(), false);
+}
+
+ConnParams createCopy(const QString& name, bool demo) {
+    ConnParams p = serverConnParams();
+    p.database = name;
+    if (socketPath().isEmpty()) {
+        ADD_FAILURE() << "PENNAR_DB_SOCKET is not set: run the tests through scripts/test";
+        return p;
+    }
+    const QString script = templateScript(demo);
+    if (script.isEmpty())
+        return p;
+    grantedDatabases().remove(name);
+    const int failures = failuresSoFar();
+    runClient({}, "DROP DATABASE IF EXISTS `" + name.toUtf8() + "`;\nCREATE DATABASE `" +
+                      name.toUtf8() +
+                      "` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci;\nUSE `" +
+                      name.toUtf8() + "`;\n" + script.toUtf8());
+    // The role holds on the copy what the install's script gave it on the
+    // template: a program account of the copy needs only the role.
+    if (failuresSoFar() == failures)
+        grantedDatabases().insert(name, grantState(name));
+    return p;
 }
 
 QSqlDatabase adminDb() {
@@ -323,7 +703,9 @@ QString nameForCurrentTest() {
 } // namespace testdb
 
 void DbTest::SetUp() {
-    adminParams = testdb::createFresh(testdb::nameForCurrentTest(), withDemo());
+    adminParams = testdb::takeBuildFromSchema()
+                      ? testdb::createFresh(testdb::nameForCurrentTest(), withDemo())
+                      : testdb::createCopy(testdb::nameForCurrentTest(), withDemo());
     if (HasFailure())
         return;
     try {
