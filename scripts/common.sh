@@ -13,7 +13,7 @@ PENNAR_PACKAGES=(
   libcurl4-openssl-dev libssl-dev libzip-dev libsecret-1-dev libshp-dev libxlsxwriter-dev libxml2-dev
   xdg-utils fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libxml2-utils zip unzip clang-format
-  galera-4 rsync jq libqscintilla2-qt6-dev python3-pyftpdlib cups-daemon cups-client
+  galera-4 rsync jq libqscintilla2-qt6-dev python3-pyftpdlib cups-daemon cups-client eatmydata
   qt6-translations-l10n
 )
 
@@ -114,23 +114,37 @@ pennar_db_start() {
       --datadir="$dir/data" --user="$user" --skip-test-db >"$dir/install.log" 2>&1 ||
       { cat "$dir/install.log" >&2; return 1; }
   fi
-  local port=$(( 20000 + (RANDOM % 20000) ))
-  while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
-  echo "$port" >"$dir/port"
-  rm -f "$PENNAR_DB_SOCKET"
-  "$mariadbd" --no-defaults --user="$user" --datadir="$dir/data" \
-    --socket="$PENNAR_DB_SOCKET" --port="$port" --bind-address=127.0.0.1 \
-    --pid-file="$dir/mysqld.pid" --log-error="$dir/mysqld.err" --tmpdir="$dir/tmp" \
-    --character-set-server=utf8mb4 --collation-server=utf8mb4_hungarian_ci \
-    --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
-    --innodb-buffer-pool-size=512M --innodb-flush-log-at-trx-commit=2 \
-    --innodb-doublewrite=0 --skip-log-bin --max-connections=500 \
-    --aria-group-commit=soft --aria-group-commit-interval=100000 \
-    --log-bin-trust-function-creators=1 >/dev/null 2>&1 &
-  local i
-  for i in $(seq 1 300); do
-    mariadb --no-defaults --socket="$PENNAR_DB_SOCKET" -uroot -e 'SELECT 1' >/dev/null 2>&1 && break
-    sleep 0.1
+  # A port found free is free only until someone else binds it: a server
+  # that finds it taken stops at once, and the next try takes another.
+  local port try server i
+  for try in $(seq 1 20); do
+    port=$(( 20000 + (RANDOM % 20000) ))
+    while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
+    echo "$port" >"$dir/port"
+    rm -f "$PENNAR_DB_SOCKET"
+    : >"$dir/mysqld.err"
+    # The server's data goes with it, so it never waits for the disk:
+    # eatmydata turns its flushes (a few for every CREATE, ALTER and DROP)
+    # into nothing.
+    local nosync=()
+    command -v eatmydata >/dev/null 2>&1 && nosync=(eatmydata)
+    "${nosync[@]}" "$mariadbd" --no-defaults --user="$user" --datadir="$dir/data" \
+      --socket="$PENNAR_DB_SOCKET" --port="$port" --bind-address=127.0.0.1 \
+      --pid-file="$dir/mysqld.pid" --log-error="$dir/mysqld.err" --tmpdir="$dir/tmp" \
+      --character-set-server=utf8mb4 --collation-server=utf8mb4_hungarian_ci \
+      --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
+      --innodb-buffer-pool-size=512M --innodb-flush-log-at-trx-commit=2 \
+      --innodb-doublewrite=0 --skip-log-bin --max-connections=500 \
+      --aria-group-commit=soft --aria-group-commit-interval=100000 \
+      --log-bin-trust-function-creators=1 >/dev/null 2>&1 &
+    server=$!
+    for i in $(seq 1 300); do
+      mariadb --no-defaults --socket="$PENNAR_DB_SOCKET" -uroot -e 'SELECT 1' >/dev/null 2>&1 && break
+      kill -0 "$server" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$server" 2>/dev/null && break
+    grep -q 'Address already in use' "$dir/mysqld.err" || break
   done
   if ! mariadb --no-defaults --socket="$PENNAR_DB_SOCKET" -uroot -e 'SELECT 1' >/dev/null 2>&1; then
     echo "A MariaDB szerver nem indult el:" >&2
