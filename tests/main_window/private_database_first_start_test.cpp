@@ -382,10 +382,18 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
     // A shared server is asked for by address and port: then, and only
     // then, it listens there, for the program's account and not for root.
     ASSERT_EQ(privateDb("stop").code, 0);
-    const int port = freePort();
-    ASSERT_GT(port, 0);
-    const QString listen = QStringLiteral("PENNAR_DB_LISTEN=127.0.0.1:%1").arg(port);
-    const Futas shared = privateDb("start", {listen});
+    // A port found free may be taken by someone else before the server
+    // binds it: the server then stops with "Address already in use" (which
+    // the start passes on), and the start is tried again on another port.
+    int port = 0;
+    Futas shared;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        port = freePort();
+        ASSERT_GT(port, 0);
+        shared = privateDb("start", {QStringLiteral("PENNAR_DB_LISTEN=127.0.0.1:%1").arg(port)});
+        if (shared.code == 0 || !shared.err.contains("Address already in use"))
+            break;
+    }
     ASSERT_EQ(shared.code, 0) << shared.err.toStdString();
     EXPECT_EQ(listeningPorts(pidFrom(dbdir + "/run/mysqld.pid")), QSet<int>{port});
     ConnParams tcp = program();
@@ -412,27 +420,39 @@ mkdir -p "$d/tmp"
 mariadb-install-db --no-defaults --auth-root-authentication-method=normal \
   --datadir="$d/data" --user="$(id -un)" --skip-test-db >"$d/install.log" 2>&1 ||
   { cat "$d/install.log" >&2; exit 1; }
-echo "$PORT" >"$d/port"
-/usr/sbin/mariadbd --no-defaults --user="$(id -un)" --datadir="$d/data" \
-  --socket="$d/mysqld.sock" --port="$PORT" --bind-address=127.0.0.1 \
-  --pid-file="$d/mysqld.pid" --log-error="$d/mysqld.err" --tmpdir="$d/tmp" \
-  --character-set-server=utf8mb4 --collation-server=utf8mb4_hungarian_ci \
-  --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
-  --innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0 --skip-log-bin \
-  --log-bin-trust-function-creators=1 >/dev/null 2>&1 &
-for i in $(seq 1 600); do
-  mariadb --no-defaults --socket="$d/mysqld.sock" -uroot -e 'SELECT 1' >/dev/null 2>&1 && break
-  sleep 0.1
+# A port is free only until someone binds it: a server that finds it taken
+# stops at once, and the next try goes to another port.
+port=$(( 20000 + RANDOM % 20000 ))
+for try in $(seq 1 20); do
+  echo "$port" >"$d/port"
+  : >"$d/mysqld.err"
+  /usr/sbin/mariadbd --no-defaults --user="$(id -un)" --datadir="$d/data" \
+    --socket="$d/mysqld.sock" --port="$port" --bind-address=127.0.0.1 \
+    --pid-file="$d/mysqld.pid" --log-error="$d/mysqld.err" --tmpdir="$d/tmp" \
+    --character-set-server=utf8mb4 --collation-server=utf8mb4_hungarian_ci \
+    --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
+    --innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0 --skip-log-bin \
+    --log-bin-trust-function-creators=1 >/dev/null 2>&1 &
+  server=$!
+  for i in $(seq 1 600); do
+    mariadb --no-defaults --socket="$d/mysqld.sock" -uroot -e 'SELECT 1' >/dev/null 2>&1 && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$server" 2>/dev/null && break
+  grep -q 'Address already in use' "$d/mysqld.err" || { cat "$d/mysqld.err" >&2; exit 1; }
+  port=$(( 20000 + RANDOM % 20000 ))
 done
 PENNAR_DB_SOCKET="$d/mysqld.sock" PENNAR_DB_USER=root "$SRC/scripts/install-schema" pennar --demo
 mariadb --no-defaults --default-character-set=utf8mb4 --socket="$d/mysqld.sock" -uroot pennar \
   -e "INSERT INTO ugyfel (ugyfel_nev, szla_varos) VALUES ('Megőrzött Ügyfél Kft.', 'Pécs')"
 )sh");
-    const int port = freePort();
-    ASSERT_GT(port, 0);
-    const Futas made =
-        user.as(home, {"bash", "-c", old}, {"PORT=" + QString::number(port), "SRC=" + src});
+    const Futas made = user.as(home, {"bash", "-c", old}, {"SRC=" + src});
     ASSERT_EQ(made.code, 0) << made.out.toStdString() << made.err.toStdString();
+    QFile portFile(dbdir + "/port");
+    ASSERT_TRUE(portFile.open(QIODevice::ReadOnly));
+    const int port = QString::fromLatin1(portFile.readAll()).trimmed().toInt();
+    ASSERT_GT(port, 0);
     const qint64 oldPid = pidFrom(dbdir + "/mysqld.pid");
     ASSERT_GT(oldPid, 0);
     ASSERT_EQ(listeningPorts(oldPid), QSet<int>{port}) << "the fixture is the open kind";
