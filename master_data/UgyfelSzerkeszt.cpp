@@ -168,7 +168,11 @@ bool Tfrm_UjUgyfel::ok() {
 }
 
 bool Tfrm_UjUgyfel::eventFilter(QObject* obj, QEvent* e) {
-    if (e->type() == QEvent::FocusIn) {
+    // The kind follows the field the user moves into while the dialog is
+    // up. A closed dialog keeps what was accepted: a window activation that
+    // reaches it after OK (the window system's, late) gives a field the
+    // focus again, which is no choice of the user's.
+    if (e->type() == QEvent::FocusIn && isVisible()) {
         if (obj == adoszam_)
             setTipus(UgyfelTipusBelfoldi);
         else if (obj == orszag_)

@@ -204,6 +204,7 @@ pennar_test_labels(master_data/code_table_text_lengths_test.cpp                 
 pennar_test_labels(master_data/code_table_writes_test.cpp                       editor house)
 pennar_test_labels(master_data/customer_hostile_text_test.cpp                   datalayer)
 pennar_test_labels(master_data/customer_picker_clicked_row_test.cpp             items_customers)
+pennar_test_labels(master_data/customer_start_dialog_kind_test.cpp              house)
 pennar_test_labels(master_data/customer_taxpayer_query_test.cpp                 items_customers house)
 pennar_test_labels(master_data/customers_test.cpp                               items_customers)
 pennar_test_labels(master_data/export_definitions_test.cpp                      packaging_jobs)
