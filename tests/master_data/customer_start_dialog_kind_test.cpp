@@ -14,7 +14,7 @@
 
 namespace {
 
-using CustomerStartDialog = SettingsDbTest;
+using AcceptedCustomerStart = SettingsDbTest;
 
 } // namespace
 
@@ -23,7 +23,7 @@ using CustomerStartDialog = SettingsDbTest;
 // dialog was hidden) gives a field of it the focus again: the country field
 // here, which would pick the foreign kind while the dialog is up. The
 // accepted answer stays.
-TEST_F(CustomerStartDialog, TheAcceptedKindStaysWhenTheClosedDialogGetsTheFocus) {
+TEST_F(AcceptedCustomerStart, TheKindStaysWhenTheClosedDialogGetsTheFocus) {
     TestMsgSink sink;
     Tfrm_UjUgyfel d;
     d.show();
