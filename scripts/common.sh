@@ -509,7 +509,8 @@ pennar_private_backup_if_due() {
 # loaded into a database of its own, so a broken file changes nothing; then
 # the current data is saved into the backup folder, the database is
 # replaced, and should that fail the saved data goes back. At the end the
-# schema is brought up to date and the program's account set up again.
+# schema is brought up to date and the program's account set up again; the
+# server then runs, as after "private-db start", until it is stopped.
 pennar_private_restore() {
   local dir=$1 file=$2 admin; admin=$(id -un)
   if ! [ -f "$file" ] || ! [ -r "$file" ] || ! [ -s "$file" ]; then
@@ -536,8 +537,11 @@ pennar_private_restore() {
   local rc=0
   pennar_private_restore_locked "$dir" "$file" "$admin" || rc=$?
   exec 7>&-
-  # A server this started stops like any other once no program uses it.
-  pennar_private_up "$dir" && pennar_private_watch "$dir"
+  # The server runs on, as after "private-db start", until it is stopped.
+  if pennar_private_up "$dir"; then
+    pennar_private_db_keep "$dir"
+    pennar_private_watch "$dir"
+  fi
   return $rc
 }
 
@@ -585,6 +589,18 @@ pennar_private_restore_data() {
   local dir=$1 file=$2
   local db=$PENNAR_PRIVATE_DB stage="${PENNAR_PRIVATE_DB}_visszatoltes"
   local create="CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci"
+  # A server without the database (a new one) has nothing to keep: the
+  # backup goes straight in, and a failed load leaves no database.
+  if ! pennar_private_admin "$dir" -e "USE \`$db\`" >/dev/null 2>&1; then
+    echo "Visszatöltés..."
+    pennar_private_admin "$dir" -e "CREATE DATABASE \`$db\` $create;" || return 1
+    if ! pennar_private_load "$dir" "$db" "$file"; then
+      pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$db\`"
+      echo "A mentés nem tölthető be; az adatbázis változatlan maradt (nem volt még)." >&2
+      return 1
+    fi
+    return 0
+  fi
   echo "A mentés próbabetöltése..."
   pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$stage\`; CREATE DATABASE \`$stage\` $create;" ||
     return 1
@@ -594,29 +610,25 @@ pennar_private_restore_data() {
     return 1
   fi
   pennar_private_admin "$dir" -e "DROP DATABASE \`$stage\`" || return 1
-  local aside=""
-  if pennar_private_admin "$dir" -e "USE \`$db\`" >/dev/null 2>&1; then
-    echo "A mostani adatok mentése..."
-    pennar_private_backup "$dir" ||
-      { echo "A mostani adatok nem menthetők; nem töltöm vissza." >&2; return 1; }
-    aside=$(find "$dir/mentes" -maxdepth 1 -name 'pennar-*.sql' | LC_ALL=C sort | tail -1)
-    [ -s "$aside" ] || { echo "A mostani adatok mentése nem található." >&2; return 1; }
-    aside="$aside.visszatoltes-elott"
-    mv -f "${aside%.visszatoltes-elott}" "$aside"
-  fi
+  local aside
+  echo "A mostani adatok mentése..."
+  pennar_private_backup "$dir" ||
+    { echo "A mostani adatok nem menthetők; nem töltöm vissza." >&2; return 1; }
+  aside=$(find "$dir/mentes" -maxdepth 1 -name 'pennar-*.sql' | LC_ALL=C sort | tail -1)
+  [ -s "$aside" ] || { echo "A mostani adatok mentése nem található." >&2; return 1; }
+  aside="$aside.visszatoltes-elott"
+  mv -f "${aside%.visszatoltes-elott}" "$aside"
   echo "Visszatöltés..."
   pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$db\`; CREATE DATABASE \`$db\` $create;" ||
     return 1
   if ! pennar_private_load "$dir" "$db" "$file"; then
     echo "A visszatöltés nem sikerült; a korábbi adatok visszakerülnek." >&2
-    if [ -n "$aside" ]; then
-      pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$db\`; CREATE DATABASE \`$db\` $create;" &&
-        pennar_private_load "$dir" "$db" "$aside" ||
-        echo "A korábbi adatok sem tölthetők vissza; megvannak itt: $aside" >&2
-    fi
+    pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$db\`; CREATE DATABASE \`$db\` $create;" &&
+      pennar_private_load "$dir" "$db" "$aside" ||
+      echo "A korábbi adatok sem tölthetők vissza; megvannak itt: $aside" >&2
     return 1
   fi
-  [ -z "$aside" ] || echo "A visszatöltés előtti adatok mentése: $aside"
+  echo "A visszatöltés előtti adatok mentése: $aside"
 }
 
 # ---- who uses the private server ----

@@ -223,12 +223,11 @@ TEST_F(PrivateServerBackup, AFullBackupRestoredIntoANewServerBringsTheOfficeBack
         EXPECT_TRUE(busy.err.contains("program használja")) << toStdText(busy.err);
     }
 
-    // Into a new server.
+    // Into a new server, which then runs until it is stopped.
     const Futas restore = privateDb({QStringLiteral("restore"), file, restored});
     ASSERT_EQ(restore.code, 0) << toStdText(restore.out) << toStdText(restore.err);
-    const Futas restoredStart = privateDb({QStringLiteral("start"), restored});
-    ASSERT_EQ(restoredStart.code, 0) << toStdText(restoredStart.err);
-    EXPECT_FALSE(restoredStart.out.contains("első telepítése"));
+    EXPECT_TRUE(restore.out.contains(QStringLiteral("A mentés visszatöltve: ") + file))
+        << toStdText(restore.out);
 
     // Every table's rows, and the routines, views, triggers and events.
     QSqlDatabase a = admin(original);
@@ -255,13 +254,10 @@ TEST_F(PrivateServerBackup, AFullBackupRestoredIntoANewServerBringsTheOfficeBack
     // loading database is left behind.
     const QString broken = tmp.filePath(QStringLiteral("torott.sql"));
     {
-        QFile in(file);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         QFile out(broken);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        const QByteArray all = in.readAll();
-        out.write(all.left(all.size() / 2));
-        out.write("\n;\nEZ NEM SQL;\n");
+        out.write("CREATE TABLE proba (a INT);\nINSERT INTO proba VALUES (1);\nDELETE FROM "
+                  "szla;\nEZ NEM SQL;\n");
     }
     QFile::setPermissions(broken, QFileDevice::ReadOwner | QFileDevice::ReadOther);
     const QStringList before = rows(b, QStringLiteral("szla"));
@@ -277,6 +273,8 @@ TEST_F(PrivateServerBackup, AFullBackupRestoredIntoANewServerBringsTheOfficeBack
         << toStdText(refusedBroken.err);
     b = admin(restored);
     EXPECT_EQ(rows(b, QStringLiteral("szla")), before);
+    EXPECT_FALSE(before.isEmpty());
+    EXPECT_FALSE(column(b, QStringLiteral("SHOW TABLES")).contains(QStringLiteral("proba")));
     EXPECT_EQ(toStdText(rows(b, QStringLiteral("felhasznalo"))),
               toStdText(rows(a, QStringLiteral("felhasznalo"))));
     EXPECT_EQ(toStdText(column(b, QStringLiteral("SHOW DATABASES LIKE 'pennar_%'"))), "");
