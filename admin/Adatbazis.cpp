@@ -4,6 +4,7 @@
 
 #include "admin/Munkaallomas.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/db/ServerCertificate.h"
 #include "foundation/db/ServerList.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
@@ -293,14 +294,12 @@ const QStringList kRoutineTables = {QStringLiteral("felhasznalo"), QStringLitera
 
 } // namespace
 
-QStringList backupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName) {
-    const PrivateFiles privateFiles(fileName);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            QStringLiteral("A file nem hozható létre: %1").arg(fileName).toStdString());
+namespace {
+
+// What the account may read decides what goes in (Plan); the rest is named
+// (the returned list).
+QStringList planBackup(QSqlDatabase db, QList<TableRows>* planOut) {
     const QStringList tables = baseTables(db);
-    // What the account may read decides what goes in; the rest is named.
     QList<TableRows> plan;
     QStringList leftOut;
     for (const QString& t : tables) {
@@ -330,6 +329,39 @@ QStringList backupDump(QSqlDatabase db, QProgressBar* progress, const QString& f
             denied(SqlError::fromQt(probe.lastError()).number()))
             leftOut << t;
     }
+    if (planOut)
+        *planOut = plan;
+    return leftOut;
+}
+
+} // namespace
+
+QStringList backupLeavesOut(QSqlDatabase db) {
+    return planBackup(db, nullptr);
+}
+
+QString backupLeavesOutQuestion(const QStringList& leftOut) {
+    return QStringLiteral(
+               "Ez a mentés az adatbázis-fiókkal készül, amely nem olvashat mindent, ezért "
+               "kimarad belőle: %1. A felhasználók, a belépési napló, a munkamenetek és a titkos "
+               "oszlopok (az online számlázó kulcsai, az FTP jelszavak) nélkül egy ebből "
+               "visszatöltött adatbázisba senki sem tud belépni, és számla sem küldhető be. "
+               "A teljes mentéseket a privát adatbázis-kiszolgáló készíti naponta és minden "
+               "leállításkor: a kiszolgáló gépén, a gazdája %2 mappájában (visszatöltés: "
+               "scripts/private-db restore FÁJL). Saját kiszolgálón teljes mentést a rendszergazda "
+               "adatbázis-fiókjával a „Teljes biztonsági mentés készítés” ad.\n\n"
+               "Elkészítsem a mentést így, a kimaradó részek nélkül?")
+        .arg(leftOut.join(QStringLiteral(", ")), QStringLiteral("~/.local/share/pennar/db/mentes"));
+}
+
+QStringList backupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName) {
+    const PrivateFiles privateFiles(fileName);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(
+            QStringLiteral("A file nem hozható létre: %1").arg(fileName).toStdString());
+    QList<TableRows> plan;
+    const QStringList leftOut = planBackup(db, &plan);
     if (progress) {
         progress->setMaximum(int(plan.size()));
         progress->setValue(0);
@@ -556,6 +588,8 @@ Tfrm_Adatbazis_Szerkeszt::Tfrm_Adatbazis_Szerkeszt(QWidget* parent) : QDialog(pa
     edJelszo_->setEchoMode(QLineEdit::Password);
     edAdatbazis_ = new QLineEdit(this);
     edPort_ = new QLineEdit(this);
+    edUjjlenyomat_ = new QLineEdit(this);
+    edUjjlenyomat_->setObjectName(QStringLiteral("edUjjlenyomat"));
     auto* btShow = new QToolButton(this);
     btShow->setText(QStringLiteral("*"));
     btShow->setFocusPolicy(Qt::NoFocus);
@@ -570,6 +604,7 @@ Tfrm_Adatbazis_Szerkeszt::Tfrm_Adatbazis_Szerkeszt(QWidget* parent) : QDialog(pa
     form->addRow(QStringLiteral("Jelszó"), pwRow);
     form->addRow(QStringLiteral("Adatbázis / tárhely"), edAdatbazis_);
     form->addRow(QStringLiteral("Port"), edPort_);
+    form->addRow(QStringLiteral("Tanúsítvány ujjlenyomata (SHA-256)"), edUjjlenyomat_);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     QPushButton* cancel =
@@ -590,6 +625,8 @@ void Tfrm_Adatbazis_Szerkeszt::setProfil(const TConStr& p) {
     edJelszo_->setText(p.jelszo);
     edAdatbazis_->setText(p.adatbazis);
     edPort_->setText(p.port);
+    tanusitvany_ = p.tanusitvany;
+    edUjjlenyomat_->setText(pinnedFingerprint(p.tanusitvany));
 }
 
 TConStr Tfrm_Adatbazis_Szerkeszt::profil() const {
@@ -600,7 +637,31 @@ TConStr Tfrm_Adatbazis_Szerkeszt::profil() const {
     p.jelszo = edJelszo_->text();
     p.adatbazis = edAdatbazis_->text();
     p.port = QString::number(textToInt(edPort_->text()));
+    p.tanusitvany = tanusitvany_;
     return p;
+}
+
+void Tfrm_Adatbazis_Szerkeszt::accept() {
+    const QString typed = edUjjlenyomat_->text().trimmed();
+    if (typed.isEmpty()) {
+        tanusitvany_.clear();
+    } else if (fingerprintTyped(typed) != pinnedFingerprint(tanusitvany_)) {
+        TConStr p = profil();
+        p.tanusitvany.clear();
+        const ServerAddress server = serverList(profileParams(conStrText(p))).first();
+        const Result<QString> pinned =
+            server.socket.isEmpty()
+                ? pinServerCertificate(server.host, server.port, typed)
+                : Result<QString>(Failure(QStringLiteral(
+                      "socketen át a kapcsolat helyi, nem titkosított; az ujjlenyomat hálózati "
+                      "kiszolgálóhoz kell. Hagyja üresen.")));
+        if (!pinned.ok()) {
+            msgError(QStringLiteral("Hiba: ") + pinned.error(), this);
+            return;
+        }
+        tanusitvany_ = pinned.value();
+    }
+    QDialog::accept();
 }
 
 void Tfrm_Adatbazis_Szerkeszt::jelszoMutat() {
@@ -743,6 +804,8 @@ QString Tfrm_Adatbazis::rowText(const TConStr& p) {
     for (const QString& f : {p.adatbazis, p.kiszolgalo, QString::number(textToInt(p.port)),
                              p.felhasznalo, p.jelszo, p.nev})
         out += f + QLatin1Char(';');
+    if (!p.tanusitvany.isEmpty())
+        out += p.tanusitvany + QLatin1Char(';');
     return out;
 }
 
@@ -893,8 +956,15 @@ bool Tfrm_Adatbazis::mentes(const QString& fileName) {
         try {
             QSqlDatabase db = openNamedConnection(kListConnection, profileParams(profile));
             try {
-                leftOut = backupDump(db, progress_, sqlFile);
-                ok = true;
+                // Before anything is written the user hears what the account
+                // cannot save and where the whole backups are.
+                const QStringList willMiss = backupLeavesOut(db);
+                if (willMiss.isEmpty() ||
+                    msgYesNo(backupLeavesOutQuestion(willMiss),
+                             QStringLiteral("Biztonsági mentés készítés"), this)) {
+                    leftOut = backupDump(db, progress_, sqlFile);
+                    ok = true;
+                }
             } catch (const SqlError& e) {
                 msgError(QStringLiteral("Hiba: ") + e.message(), this);
             } catch (const std::runtime_error& e) {

@@ -30,6 +30,12 @@ class QWidget;
 // (empty when nothing), also named in the file's first line. Throws SqlError on a server error and
 // std::runtime_error when the file cannot be written.
 QStringList backupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName);
+// What a backup through Db's account would leave out (tables, or a table's
+// secret columns), empty when it reads everything.
+QStringList backupLeavesOut(QSqlDatabase db);
+// The question asked before such a backup starts: what it leaves out, what
+// that means for a restore, and where the full backups are.
+QString backupLeavesOutQuestion(const QStringList& leftOut);
 // The message that names what a backup left out.
 QString backupLeftOutText(const QStringList& leftOut);
 
@@ -57,6 +63,10 @@ public:
     TConStr profil() const;
     // The button beside the password: "*" or plain text.
     void jelszoMutat();
+    // OK: a fingerprint typed other than the kept certificate's fetches
+    // the server's certificate and keeps it when it has that fingerprint;
+    // otherwise the dialog stays with the reason shown.
+    void accept() override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -68,6 +78,8 @@ private:
     QLineEdit* edJelszo_;
     QLineEdit* edAdatbazis_;
     QLineEdit* edPort_;
+    QLineEdit* edUjjlenyomat_;
+    QString tanusitvany_;
 };
 
 // ---- list ----
@@ -92,7 +104,8 @@ public:
     // Sorts by a column: 0 display name, 1 database, 2 host, 3 port, 4 user,
     // 5 version.
     void sortBy(int column);
-    // The profile text as the list stores it: every field followed by ";".
+    // The profile text as the list stores it: every field followed by ";"
+    // (the kept certificate only when there is one).
     static QString rowText(const TConStr& p);
 
     // Row commands; the dialogs are shown by the entry routines.

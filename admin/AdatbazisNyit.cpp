@@ -2,6 +2,8 @@
 #include "admin/AdatbazisNyit.h"
 
 #include "foundation/db/ConStr.h"
+#include "foundation/db/ServerCertificate.h"
+#include "foundation/db/ServerList.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
@@ -50,6 +52,8 @@ Tfrm_Init::Tfrm_Init(QWidget* parent) : QDialog(parent) {
     edAdatbazis_->setObjectName(QStringLiteral("edAdatbazis"));
     edNev_->setObjectName(QStringLiteral("edNev"));
     edPort_->setObjectName(QStringLiteral("edPort"));
+    edUjjlenyomat_ = new QLineEdit(this);
+    edUjjlenyomat_->setObjectName(QStringLiteral("edUjjlenyomat"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Kiszolgáló (webszerver) név, vagy IP cím"), edKiszolgalo_);
     form->addRow(QStringLiteral("Felhasználó"), edFelhasznalo_);
@@ -57,6 +61,9 @@ Tfrm_Init::Tfrm_Init(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Tárhely, vagy adatbázis neve"), edAdatbazis_);
     form->addRow(QStringLiteral("Adatbázis megjelenített neve"), edNev_);
     form->addRow(QStringLiteral("Port"), edPort_);
+    form->addRow(QStringLiteral("A kiszolgáló tanúsítványának SHA-256 ujjlenyomata (hálózaton "
+                                "megosztott privát adatbázisnál)"),
+                 edUjjlenyomat_);
     auto* box = new QDialogButtonBox(this);
     QPushButton* btTeszt =
         button(box, QStringLiteral("Kapcsolat tesztelése"), QDialogButtonBox::ActionRole);
@@ -67,15 +74,23 @@ Tfrm_Init::Tfrm_Init(QWidget* parent) : QDialog(parent) {
     connect(btTeszt, &QPushButton::clicked, this, [this] { teszt(); });
     connect(btRendben_, &QPushButton::clicked, this, [this] { rendben(); });
     connect(btMegsem, &QPushButton::clicked, this, &QDialog::reject);
+    // A certificate fetched for another server or fingerprint is not kept.
+    for (QLineEdit* e : {edKiszolgalo_, edPort_, edUjjlenyomat_})
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            tanusitvany_.clear();
+            btRendben_->setEnabled(false);
+        });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(box);
 }
 
 QString Tfrm_Init::profil() const {
-    return QStringList{edAdatbazis_->text(),   edKiszolgalo_->text(), edPort_->text(),
-                       edFelhasznalo_->text(), edJelszo_->text(),     edNev_->text()}
-        .join(QLatin1Char(';'));
+    QStringList fields{edAdatbazis_->text(),   edKiszolgalo_->text(), edPort_->text(),
+                       edFelhasznalo_->text(), edJelszo_->text(),     edNev_->text()};
+    if (!tanusitvany_.isEmpty())
+        fields << tanusitvany_;
+    return fields.join(QLatin1Char(';'));
 }
 
 bool Tfrm_Init::teszt() {
@@ -84,6 +99,23 @@ bool Tfrm_Init::teszt() {
     if (!isNumber) {
         msgError(QStringLiteral("Hiba: a port csak egész szám lehet."), this);
         return false;
+    }
+    tanusitvany_.clear();
+    if (!edUjjlenyomat_->text().trimmed().isEmpty()) {
+        const ServerAddress server = serverList(profileParams(profil())).first();
+        if (!server.socket.isEmpty()) {
+            msgError(QStringLiteral("Hiba: socketen át a kapcsolat helyi, nem titkosított; az "
+                                    "ujjlenyomat hálózati kiszolgálóhoz kell. Hagyja üresen."),
+                     this);
+            return false;
+        }
+        const Result<QString> pinned =
+            pinServerCertificate(server.host, server.port, edUjjlenyomat_->text());
+        if (!pinned.ok()) {
+            msgError(QStringLiteral("Hiba: ") + pinned.error(), this);
+            return false;
+        }
+        tanusitvany_ = pinned.value();
     }
     const Result<void> tested = conStrTest(profil());
     if (!tested.ok()) {

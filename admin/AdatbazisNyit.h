@@ -15,10 +15,13 @@ class Tfrm_Init : public QDialog {
 public:
     explicit Tfrm_Init(QWidget* parent = nullptr);
 
-    // The six texts as typed, in profile order.
+    // The six texts as typed, in profile order, and the server's
+    // certificate when the test fetched it for the fingerprint typed.
     QString profil() const;
     // "Kapcsolat tesztelése": true when the test connection opened; then
-    // "Rendben" is enabled.
+    // "Rendben" is enabled. With a fingerprint typed the server's
+    // certificate is fetched first and kept only when it has that
+    // fingerprint; the test connection then takes that certificate alone.
     bool teszt();
     // "Rendben": stores the profile under the first free key; returns the
     // key number (0 when every key is taken; the profile is then used for
@@ -39,7 +42,9 @@ private:
     QLineEdit* edAdatbazis_;
     QLineEdit* edNev_;
     QLineEdit* edPort_;
+    QLineEdit* edUjjlenyomat_;
     QPushButton* btRendben_;
+    QString tanusitvany_;
     int stored_ = 0;
 };
 

@@ -14,7 +14,7 @@ PENNAR_PACKAGES=(
   xdg-utils fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libxml2-utils zip unzip clang-format
   galera-4 rsync jq libqscintilla2-qt6-dev python3-pyftpdlib cups-daemon cups-client eatmydata
-  qt6-translations-l10n
+  qt6-translations-l10n openssl
 )
 
 # Installs the Debian packages that are missing; as a normal user prints the
@@ -178,9 +178,13 @@ pennar_db_stop() {
 #   tmp/           the server's temporary files
 #   mysqld.err     the server's log
 #   program-jelszo the generated password of the program's account
+#   tls/           the server's certificate and key, made at the first
+#                  start that listens on the network
+#   mentes/        the full backups (see pennar_private_backup)
 # The server flushes every commit to disk (redo log and binary log),
 # writes pages through the doublewrite buffer, and listens on no network
-# port unless PENNAR_DB_LISTEN=ADDRESS:PORT asks for a shared server. The
+# port unless PENNAR_DB_LISTEN=ADDRESS:PORT asks for a shared server, which
+# takes only TLS connections there (the socket stays as it is). The
 # owner of the files administers it as a MariaDB user of the same name, and
 # root as root, both only through the socket (unix_socket authentication);
 # the program logs in as PENNAR_PROGRAM_USER with the generated password.
@@ -227,6 +231,33 @@ pennar_private_net_args() {
     return 1
   fi
   echo "--bind-address=$addr --port=$port"
+}
+
+# pennar_private_tls DIR: the certificate and key of DIR's server, made on
+# first use (a self-signed certificate: the workstations keep its
+# fingerprint when their connection is set up and refuse any other).
+pennar_private_tls() {
+  local tls="$1/tls"
+  [ -s "$tls/server-cert.pem" ] && [ -s "$tls/server-key.pem" ] && return 0
+  (
+    umask 077
+    mkdir -p "$tls"
+    chmod 700 "$tls"
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -sha256 \
+      -days 9125 -subj "/CN=Pennar adatbazis $(hostname 2>/dev/null || echo)" \
+      -keyout "$tls/server-key.new" -out "$tls/server-cert.new" >/dev/null 2>"$tls/openssl.log" ||
+      { cat "$tls/openssl.log" >&2; exit 1; }
+    chmod 600 "$tls/server-key.new" "$tls/server-cert.new"
+    mv -f "$tls/server-key.new" "$tls/server-key.pem"
+    mv -f "$tls/server-cert.new" "$tls/server-cert.pem"
+    rm -f "$tls/openssl.log"
+  ) || { echo "A kiszolgáló tanúsítványa nem készült el." >&2; return 1; }
+}
+
+# The SHA-256 fingerprint of DIR's server certificate (AA:BB:...), as a
+# workstation's connection dialog asks for it.
+pennar_private_fingerprint() {
+  openssl x509 -in "$1/tls/server-cert.pem" -noout -fingerprint -sha256 | sed 's/^[^=]*=//'
 }
 
 # Makes every file of DIR readable by the owner only.
@@ -329,8 +360,14 @@ pennar_private_db_start() {
   fi
   # An older server of this folder (it ran with a TCP port) is stopped first.
   [ -f "$dir/port" ] && pennar_pidfile_stop "$dir/mysqld.pid"
-  local net
+  local net tls=()
   net=$(pennar_private_net_args) || return 1
+  if [ -n "$net" ] && [ "$net" != "--skip-networking" ]; then
+    # On the network only TLS connections are taken; the socket needs none.
+    pennar_private_tls "$dir" || return 1
+    tls=(--ssl-cert="$dir/tls/server-cert.pem" --ssl-key="$dir/tls/server-key.pem"
+         --require-secure-transport=ON)
+  fi
   if ! pennar_private_up "$dir"; then
     local mariadbd installdb
     mariadbd=$(pennar_server_tool mariadbd) || return 1
@@ -344,14 +381,14 @@ pennar_private_db_start() {
     rm -f "$sock"
     # shellcheck disable=SC2086  # net holds separate options
     UMASK=0600 UMASK_DIR=0700 "$mariadbd" --no-defaults --user="$admin" \
-      --datadir="$dir/data" --socket="$sock" $net \
+      --datadir="$dir/data" --socket="$sock" $net "${tls[@]}" \
       --pid-file="$dir/run/mysqld.pid" --log-error="$dir/mysqld.err" --tmpdir="$dir/tmp" \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_hungarian_ci \
       --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
       --innodb-buffer-pool-size=512M --innodb-flush-log-at-trx-commit=1 \
       --innodb-doublewrite=1 --log-bin="$dir/data/binlog" --sync-binlog=1 \
       --binlog-expire-logs-seconds=2592000 --server-id=1 --max-connections=500 \
-      --log-bin-trust-function-creators=1 >/dev/null 2>&1 8>&- 9>&- &
+      --log-bin-trust-function-creators=1 >/dev/null 2>&1 7>&- 8>&- 9>&- &
     local server=$! i
     for i in $(seq 1 600); do
       kill -0 "$server" 2>/dev/null || break
@@ -415,9 +452,197 @@ pennar_private_db_prepare() {
   pennar_private_account "$dir"
 }
 
-# pennar_private_db_stop DIR: stops DIR's server now.
+# pennar_private_db_stop DIR: stops DIR's server now, after a full backup.
 pennar_private_db_stop() {
+  if pennar_private_up "$1"; then
+    pennar_private_backup "$1" || echo "A leállítás előtti mentés nem sikerült." >&2
+  fi
   pennar_pidfile_stop "$1/run/mysqld.pid"
+}
+
+# ---- full backups of the private server ----
+#
+# DIR/mentes holds full backups of the database (every table, the users,
+# the login log, the sessions and the secret columns included, with its
+# views, routines, triggers and events), made by mariadb-dump as the owner
+# through the socket in one consistent read: one a day while the server
+# runs (the first start of a day starts it in the background) and one at
+# every stop. The newest backup of each of the last PENNAR_BACKUPS_KEPT (7)
+# days on which the server ran is kept, the others go. The folder and
+# the files are readable by the owner only. A backup loads into any
+# database (it names none) and pennar_private_restore brings one back.
+
+PENNAR_BACKUPS_KEPT=7
+
+# pennar_private_backup DIR: writes a full backup of DIR's database now
+# (nothing when the database is not made yet) and drops the oldest ones.
+pennar_private_backup() {
+  local dir=$1
+  pennar_private_admin "$dir" -e "USE \`$PENNAR_PRIVATE_DB\`" >/dev/null 2>&1 || return 0
+  (
+    umask 077
+    mkdir -p "$dir/mentes"
+    chmod 700 "$dir/mentes"
+    # One backup at a time: a stop waits for the daily one.
+    exec 5>>"$dir/mentes/.zar"
+    flock -x 5
+    local name
+    name="$dir/mentes/pennar-$(date +%Y%m%d-%H%M%S).sql"
+    mariadb-dump --no-defaults --socket="$dir/run/mysqld.sock" -u "$(id -un)" \
+      --single-transaction --routines --triggers --events --hex-blob \
+      --default-character-set=utf8mb4 --result-file="$name.new" "$PENNAR_PRIVATE_DB" ||
+      { rm -f "$name.new"; exit 1; }
+    mv -f "$name.new" "$name"
+    local f day last="" days=0
+    while IFS= read -r f; do
+      day=$(basename "$f" | cut -c8-15)
+      if [ "$day" != "$last" ] && [ $days -lt $PENNAR_BACKUPS_KEPT ]; then
+        last=$day
+        days=$((days + 1))
+      else
+        rm -f -- "$f"
+      fi
+    done < <(find "$dir/mentes" -maxdepth 1 -name 'pennar-[0-9]*-[0-9]*.sql' | LC_ALL=C sort -r)
+  )
+}
+
+# pennar_private_backup_if_due DIR: starts a backup in the background when
+# the newest one is older than a day; it delays no start. Every stop goes
+# through pennar_private_db_stop, whose own backup waits for it.
+pennar_private_backup_if_due() {
+  local dir=$1
+  [ -n "$(find "$dir/mentes" -maxdepth 1 -name 'pennar-*.sql' -mmin -1440 2>/dev/null | head -1)" ] &&
+    return 0
+  setsid -f bash -c 'source "$1"; pennar_private_backup "$2"' pennar-mentes "$PENNAR_ROOT/scripts/common.sh" "$dir" 8>&- 9>&- </dev/null >/dev/null \
+    2>>"$dir/mentes.log"
+}
+
+# pennar_private_restore DIR FILE: brings the backup FILE back into DIR's
+# database (a server not made yet is made first). Refused while programs
+# use the server; meanwhile no program can start on it. The backup is first
+# loaded into a database of its own, so a broken file changes nothing; then
+# the current data is saved into the backup folder, the database is
+# replaced, and should that fail the saved data goes back. At the end the
+# schema is brought up to date and the program's account set up again; the
+# server then runs, as after "private-db start", until it is stopped.
+pennar_private_restore() {
+  local dir=$1 file=$2 admin; admin=$(id -un)
+  if ! [ -f "$file" ] || ! [ -r "$file" ] || ! [ -s "$file" ]; then
+    echo "A mentés nem olvasható vagy üres: $file" >&2
+    return 1
+  fi
+  # A backup of this server names no database; a file that would reach
+  # another one (or drop one) is not loaded.
+  if grep -a -q -i -E '^[[:space:]]*(USE[[:space:]]|(CREATE|DROP)[[:space:]]+(DATABASE|SCHEMA)[[:space:]])' \
+    "$file"; then
+    echo "A fájl adatbázist választ, készít vagy töröl: nem a privát adatbázis mentése, nem töltöm vissza." >&2
+    return 1
+  fi
+  file=$(cd "$(dirname "$file")" && pwd)/$(basename "$file")
+  umask 077
+  mkdir -p "$dir/run"
+  dir=$(cd "$dir" && pwd)
+  exec 7>>"$dir/run/hasznalat"
+  if ! flock -n -x 7; then
+    exec 7>&-
+    echo "A privát adatbázist program használja: zárja be a programokat, majd próbálja újra." >&2
+    return 1
+  fi
+  local rc=0
+  pennar_private_restore_locked "$dir" "$file" "$admin" || rc=$?
+  exec 7>&-
+  # The server runs on, as after "private-db start", until it is stopped.
+  if pennar_private_up "$dir"; then
+    pennar_private_db_keep "$dir"
+    pennar_private_watch "$dir"
+  fi
+  return $rc
+}
+
+# pennar_private_load DIR DATABASE FILE: loads a backup into DATABASE of
+# DIR's server. Its routines, views and triggers belong to whoever restores
+# them (the owner of another machine's server had another name).
+pennar_private_load() {
+  sed -E 's/DEFINER=`[^`]*`@`[^`]*`/DEFINER=CURRENT_USER/g' "$3" |
+    pennar_private_admin "$1" --default-character-set=utf8mb4 --database="$2"
+}
+
+# The body of pennar_private_restore, with the server's use held.
+pennar_private_restore_locked() {
+  local dir=$1 file=$2 admin=$3
+  pennar_private_db_start "$dir" || return 1
+  # Workstations on the network hold no lock here: their connections are
+  # counted instead.
+  local others
+  others=$(pennar_private_admin "$dir" -N -e "SELECT COUNT(*) FROM information_schema.PROCESSLIST
+    WHERE ID <> CONNECTION_ID() AND USER NOT IN ('$admin', 'system user', 'event_scheduler')
+      AND COMMAND <> 'Daemon'") || return 1
+  if [ "$others" != 0 ]; then
+    echo "A privát adatbázishoz $others kapcsolat csatlakozik (munkaállomások): zárják be a programot, majd próbálja újra." >&2
+    return 1
+  fi
+  # No one else uses the server meanwhile, and a restore cut short is done
+  # again: its statements need not wait for the disk one by one.
+  pennar_private_admin "$dir" -e 'SET GLOBAL innodb_flush_log_at_trx_commit = 2;
+    SET GLOBAL sync_binlog = 0;' || return 1
+  local rc=0
+  pennar_private_restore_data "$dir" "$file" || rc=$?
+  pennar_private_admin "$dir" -e 'SET GLOBAL innodb_flush_log_at_trx_commit = 1;
+    SET GLOBAL sync_binlog = 1; FLUSH ENGINE LOGS; FLUSH BINARY LOGS;' || return 1
+  [ $rc -eq 0 ] || return $rc
+  rm -f "$dir/telepites-folyamatban"
+  PENNAR_DB_USER=$admin PENNAR_DB_PASSWORD='' PENNAR_DB_SOCKET="$dir/run/mysqld.sock" \
+    "$PENNAR_ROOT/scripts/upgrade-schema" "$PENNAR_PRIVATE_DB" || return 1
+  pennar_private_account "$dir" || return 1
+  echo "A mentés visszatöltve: $file"
+}
+
+# Loads FILE into a database of its own, then in place of DIR's database,
+# the current data kept aside until it is in.
+pennar_private_restore_data() {
+  local dir=$1 file=$2
+  local db=$PENNAR_PRIVATE_DB stage="${PENNAR_PRIVATE_DB}_visszatoltes"
+  local create="CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci"
+  # A server without the database (a new one) has nothing to keep: the
+  # backup goes straight in, and a failed load leaves no database.
+  if ! pennar_private_admin "$dir" -e "USE \`$db\`" >/dev/null 2>&1; then
+    echo "Visszatöltés..."
+    pennar_private_admin "$dir" -e "CREATE DATABASE \`$db\` $create;" || return 1
+    if ! pennar_private_load "$dir" "$db" "$file"; then
+      pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$db\`"
+      echo "A mentés nem tölthető be; az adatbázis változatlan maradt (nem volt még)." >&2
+      return 1
+    fi
+    return 0
+  fi
+  echo "A mentés próbabetöltése..."
+  pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$stage\`; CREATE DATABASE \`$stage\` $create;" ||
+    return 1
+  if ! pennar_private_load "$dir" "$stage" "$file"; then
+    pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$stage\`"
+    echo "A mentés nem tölthető be; az adatbázis változatlan maradt." >&2
+    return 1
+  fi
+  pennar_private_admin "$dir" -e "DROP DATABASE \`$stage\`" || return 1
+  local aside
+  echo "A mostani adatok mentése..."
+  pennar_private_backup "$dir" ||
+    { echo "A mostani adatok nem menthetők; nem töltöm vissza." >&2; return 1; }
+  aside=$(find "$dir/mentes" -maxdepth 1 -name 'pennar-*.sql' | LC_ALL=C sort | tail -1)
+  [ -s "$aside" ] || { echo "A mostani adatok mentése nem található." >&2; return 1; }
+  aside="$aside.visszatoltes-elott"
+  mv -f "${aside%.visszatoltes-elott}" "$aside"
+  echo "Visszatöltés..."
+  pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$db\`; CREATE DATABASE \`$db\` $create;" ||
+    return 1
+  if ! pennar_private_load "$dir" "$db" "$file"; then
+    echo "A visszatöltés nem sikerült; a korábbi adatok visszakerülnek." >&2
+    pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$db\`; CREATE DATABASE \`$db\` $create;" &&
+      pennar_private_load "$dir" "$db" "$aside" ||
+      echo "A korábbi adatok sem tölthetők vissza; megvannak itt: $aside" >&2
+    return 1
+  fi
+  echo "A visszatöltés előtti adatok mentése: $aside"
 }
 
 # ---- who uses the private server ----
@@ -433,8 +658,9 @@ pennar_private_db_stop() {
 # keep it running (the mark run/marad). Starts take run/indul one at a time,
 # so only the first one starts the server and prepares its database; the
 # others join the running server as it is. One watcher lives at a time (it
-# holds run/figyelo). File descriptors 8 (the use) and 9 (the start) are
-# kept from every other process, the server first.
+# holds run/figyelo). File descriptors 8 (the use) and 9 (the start), and 7
+# (a restore's sole use), are kept from every other process, the server
+# first.
 
 # pennar_private_db_use DIR: starts DIR's server when no one runs it and
 # holds a share of it until this shell and its children end. Sets
@@ -464,6 +690,7 @@ pennar_private_db_use() {
     pennar_private_db_prepare "$dir" || rc=$?
   fi
   exec 9>&-
+  [ $rc -ne 0 ] || pennar_private_backup_if_due "$dir"
   return $rc
 }
 

@@ -177,6 +177,8 @@ pennar_test_labels(main_window/optician_orders_test.cpp                         
 pennar_test_labels(main_window/payment_commands_test.cpp                        payments)
 pennar_test_labels(main_window/private_database_first_start_test.cpp            hardening)
 pennar_test_labels(main_window/private_person_mark_test.cpp                     online2)
+pennar_test_labels(main_window/private_server_backup_test.cpp                   month)
+pennar_test_labels(main_window/private_server_tls_test.cpp                      rights)
 pennar_test_labels(main_window/readable_lists_test.cpp                          mainroad)
 pennar_test_labels(main_window/recurring_quick_menus_test.cpp                   documents2)
 pennar_test_labels(main_window/registered_commands_test.cpp                     datalayer)

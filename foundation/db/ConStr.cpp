@@ -2,6 +2,8 @@
 #include "foundation/db/ConStr.h"
 
 #include "foundation/db/Jelszotar.h"
+#include "foundation/db/ServerCertificate.h"
+#include "foundation/db/ServerList.h"
 #include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 
@@ -42,12 +44,15 @@ TConStr conStrParse(const QString& profile) {
     p.felhasznalo = extractField(sep, profile, 4);
     p.jelszo = extractField(sep, profile, 5);
     p.nev = extractField(sep, profile, 6);
+    p.tanusitvany = extractField(sep, profile, 7);
     return p;
 }
 
 QString conStrText(const TConStr& p) {
-    return QStringList{p.adatbazis, p.kiszolgalo, p.port, p.felhasznalo, p.jelszo, p.nev}.join(
-        QLatin1Char(';'));
+    QStringList fields{p.adatbazis, p.kiszolgalo, p.port, p.felhasznalo, p.jelszo, p.nev};
+    if (!p.tanusitvany.isEmpty())
+        fields << p.tanusitvany;
+    return fields.join(QLatin1Char(';'));
 }
 
 ConnParams profileParams(const QString& profile) {
@@ -58,6 +63,14 @@ ConnParams profileParams(const QString& profile) {
     c.port = textToInt(p.port);
     c.user = p.felhasznalo;
     c.password = p.jelszo;
+    // The server's kept certificate goes with the profile: its TCP servers
+    // are then reached over TLS and only with that certificate.
+    if (!p.tanusitvany.isEmpty()) {
+        const QString pem = pinnedCertificatePem(p.tanusitvany);
+        for (const ServerAddress& server : serverList(c))
+            if (server.socket.isEmpty())
+                pinCertificate(server.host, server.port, pem);
+    }
     return c;
 }
 

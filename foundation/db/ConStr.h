@@ -1,5 +1,7 @@
 #pragma once
-// Connection profiles: "database;host;port;user;password;display name".
+// Connection profiles: "database;host;port;user;password;display name",
+// and a seventh field, the server certificate kept for a server that takes
+// only TLS connections (base64 of its DER; ServerCertificate.h).
 // The settings file keeps them in section "Adatbazis" under the keys
 // ConStr1 .. ConStr100. A stored value is the profile without its password,
 // marked with a leading "!"; the password lives in the password store
@@ -24,11 +26,12 @@ struct TConStr {
     QString felhasznalo; // 4 user
     QString jelszo;      // 5 password
     QString nev;         // 6 display name
+    QString tanusitvany; // 7 the server's certificate (base64 DER), or empty
 };
 
-// Fields 1..6 split at ";" and trimmed; a missing field is empty.
+// Fields 1..7 split at ";" and trimmed; a missing field is empty.
 TConStr conStrParse(const QString& profile);
-// The six fields joined by ";".
+// The six fields joined by ";", the certificate after them when there is one.
 QString conStrText(const TConStr& p);
 // The connection parameters of a profile (a port that is not a whole number
 // gives 0).

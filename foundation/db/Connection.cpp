@@ -1,6 +1,7 @@
 // The program's database connection and the exception that carries a server error.
 #include "foundation/db/Connection.h"
 #include "foundation/db/ConnectionOpens.h"
+#include "foundation/db/ServerCertificate.h"
 #include "foundation/db/ServerList.h"
 
 #include <QHash>
@@ -142,12 +143,31 @@ void openOn(QSqlDatabase& db, const ConnParams& p, const ServerAddress& server, 
     } else {
         db.setHostName(server.host);
         db.setPort(server.port);
+        // The kept certificate is the only one trusted: the TLS handshake
+        // fails on any other before the account logs in.
+        const QString pem = pinnedCertificateFor(server.host, server.port);
+        if (!pem.isEmpty()) {
+            const QString file = pinnedCertificateFile(pem);
+            if (file.isEmpty())
+                throw SqlError(QStringLiteral("A kiszolgáló tanúsítványa nem írható ki ideiglenes "
+                                              "fájlba."),
+                               0);
+            options += QStringLiteral(";SSL_CA=") + file;
+        }
     }
     db.setConnectOptions(options);
     countOpening(db.connectionName());
     connected = false;
-    if (!db.open())
-        throw SqlError::fromQt(db.lastError());
+    if (!db.open()) {
+        const SqlError e = SqlError::fromQt(db.lastError());
+        // 2026: the TLS handshake failed, here on the kept certificate.
+        if (server.socket.isEmpty() && e.number() == 2026 &&
+            !pinnedCertificateFor(server.host, server.port).isEmpty())
+            throw SqlError(certificateMismatchText() + QStringLiteral("\n(") + e.message() +
+                               QLatin1Char(')'),
+                           2026);
+        throw e;
+    }
     connected = true;
     sessionSettings(db);
 }

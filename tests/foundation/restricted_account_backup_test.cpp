@@ -153,7 +153,23 @@ TEST_F(ProgramAccountBackup, TheListSaysWhatWasLeftOutAndTheFullDumpWhatAccountI
     list.load(ini);
     list.setCurrent(0);
     const QString zipName = dir.filePath("mentes.zip");
+    // Before it starts, the backup asks whether to go on without what the
+    // account may not read, naming it and where the full backups are; a
+    // "No" writes nothing.
+    sink.answers = {IdNo};
+    EXPECT_FALSE(list.mentes(zipName));
+    ASSERT_EQ(sink.shown.size(), 1);
+    const QString asked = sink.shown.first().text;
+    for (const char* part : {"kimarad belőle: ", "felhasznalo", "naplo", "munkamenet",
+                             "tulajdonos (a titkos oszlopai)", "~/.local/share/pennar/db/mentes",
+                             "scripts/private-db restore", "Elkészítsem a mentést így"})
+        EXPECT_TRUE(asked.contains(QString::fromUtf8(part))) << part << ": " << asked.toStdString();
+    EXPECT_FALSE(QFile::exists(zipName));
+    EXPECT_FALSE(QFile::exists(dir.filePath("mentes.sql")));
+
+    sink.answers = {IdYes};
     ASSERT_TRUE(list.mentes(zipName)) << sink.lastText().toStdString();
+    EXPECT_EQ(sink.shown.size(), 3);
     EXPECT_TRUE(sink.lastText().startsWith("A mentés elkészült, de az adatbázis-fiók nem olvashat "
                                            "mindent, ezért kimaradt belőle: "))
         << sink.lastText().toStdString();

@@ -9,11 +9,13 @@
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/db/ConStr.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/ServerCertificate.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
 #include "main_window/Szolgaltatasok.h"
+#include "tests/support/PrivateServerUser.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -41,86 +43,6 @@ std::string toStdText(const QString& s) {
 std::string toStdText(const QStringList& l) {
     return l.join(QStringLiteral(" | ")).toStdString();
 }
-
-struct Futas {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Futas run(const QString& program, const QStringList& args, int timeoutMs = 280000) {
-    QProcess p;
-    p.start(program, args);
-    Futas r;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished(5000);
-        r.err = QStringLiteral("did not finish: ") + program + QLatin1Char(' ') + args.join(' ');
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QString ownName() {
-    const passwd* pw = getpwuid(geteuid());
-    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
-}
-
-// The ordinary desktop user the scripts run as: the test's own user, or,
-// when the tests run as root, a user created for this test.
-class Felhasznalo {
-public:
-    Felhasznalo() {
-        if (geteuid() != 0) {
-            name_ = ownName();
-            return;
-        }
-        name_ = QStringLiteral("pnr%1").arg(getpid());
-        // Parallel tests take the lock of the user files one at a time.
-        const Futas r = run(QStringLiteral("flock"), {lockFile(), "useradd", "--no-create-home",
-                                                      "--shell", "/bin/sh", "--user-group", name_});
-        // 9: left by an earlier run whose process had this number.
-        created_ = r.code == 0 || r.code == 9;
-        error_ = r.err;
-    }
-    ~Felhasznalo() {
-        if (created_)
-            run(QStringLiteral("flock"), {lockFile(), "userdel", name_});
-    }
-    static QString lockFile() { return QDir::tempPath() + QStringLiteral("/pennar-useradd.lock"); }
-    Felhasznalo(const Felhasznalo&) = delete;
-    Felhasznalo& operator=(const Felhasznalo&) = delete;
-
-    bool ok() const { return !name_.isEmpty() && (geteuid() != 0 || created_); }
-    QString error() const { return error_; }
-    QString name() const { return name_; }
-    uid_t uid() const {
-        const passwd* pw = getpwnam(name_.toLocal8Bit().constData());
-        return pw ? pw->pw_uid : uid_t(-1);
-    }
-    // Root may act as another local user for the closed-socket check.
-    bool canActAsOthers() const { return created_; }
-
-    // Runs Cmd as this user with nothing of the test's environment but
-    // HOME and a PATH without the sbin folders, as a desktop session has.
-    Futas as(const QString& home, const QStringList& cmd, const QStringList& env = {}) const {
-        QStringList full{"env", "-i", "HOME=" + home, "PATH=/usr/local/bin:/usr/bin:/bin",
-                         "LANG=C.UTF-8"};
-        full += env;
-        full += cmd;
-        if (created_)
-            full = QStringList{"-u", name_, "--"} + full;
-        return run(created_ ? QStringLiteral("runuser") : full.takeFirst(), full);
-    }
-
-private:
-    QString name_;
-    QString error_;
-    bool created_ = false;
-};
 
 // TCP ports on which process Pid listens (from /proc: its socket inodes
 // against the listening sockets of the machine).
@@ -199,10 +121,11 @@ protected:
         // The user may not reach the checkout (a root's home is closed): the
         // scripts and the schema go with the test.
         ASSERT_EQ(
-            run("cp", {"-r", PENNAR_SOURCE_DIR "/scripts", PENNAR_SOURCE_DIR "/schema", src}).code,
+            runProgram("cp", {"-r", PENNAR_SOURCE_DIR "/scripts", PENNAR_SOURCE_DIR "/schema", src})
+                .code,
             0);
-        ASSERT_EQ(run("chown", {"-R", user.name() + ":", tmp.path()}).code, 0);
-        ASSERT_EQ(run("chmod", {"755", tmp.path()}).code, 0);
+        ASSERT_EQ(runProgram("chown", {"-R", user.name() + ":", tmp.path()}).code, 0);
+        ASSERT_EQ(runProgram("chmod", {"755", tmp.path()}).code, 0);
         dbdir = home + QStringLiteral("/.local/share/pennar/db");
         socket = dbdir + QStringLiteral("/run/mysqld.sock");
     }
@@ -240,7 +163,7 @@ protected:
     QSqlDatabase admin() {
         ConnParams p;
         p.host = socket;
-        p.user = ownName();
+        p.user = ownUserName();
         return connect(p);
     }
     static QString value(QSqlDatabase db, const QString& sql) {
@@ -301,7 +224,7 @@ protected:
         EXPECT_NE(client("root", "SELECT 1", {"--password="}).code, 0);
     }
 
-    Felhasznalo user;
+    DesktopUser user;
     QTemporaryDir tmp;
     QString home, src, dbdir, socket;
     QStringList opened;
@@ -327,8 +250,9 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
     EXPECT_EQ(owner.code, 0) << owner.err.toStdString();
     EXPECT_EQ(toStdText(owner.out.trimmed()), toStdText(user.name() + "@localhost"));
     if (user.canActAsOthers()) {
-        const Futas other = run("runuser", {"-u", "nobody", "--", "mariadb", "--no-defaults",
-                                            "--socket=" + socket, "-unobody", "-e", "SELECT 1"});
+        const Futas other =
+            runProgram("runuser", {"-u", "nobody", "--", "mariadb", "--no-defaults",
+                                   "--socket=" + socket, "-unobody", "-e", "SELECT 1"});
         EXPECT_NE(other.code, 0);
         EXPECT_TRUE(other.err.contains("(13)")) << other.err.toStdString();
     }
@@ -399,6 +323,10 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
     ConnParams tcp = program();
     tcp.host = QStringLiteral("127.0.0.1");
     tcp.port = port;
+    // Over TLS, with the server's own certificate kept.
+    QFile cert(dbdir + "/tls/server-cert.pem");
+    ASSERT_TRUE(cert.open(QIODevice::ReadOnly));
+    pinCertificate(tcp.host, port, QString::fromLatin1(cert.readAll()));
     EXPECT_EQ(toStdText(value(connect(tcp), "SELECT COUNT(*) > 0 FROM cikkszam")), "1");
     EXPECT_TRUE(accounts().contains("pennar_program@%"));
     EXPECT_NE(user.as(home, {"mariadb", "--no-defaults", "-h127.0.0.1",
