@@ -468,7 +468,11 @@ QString dumpProgram(const QString& stored) {
 
 QStringList fullBackupArgs(const QString& profile, const QString& resultFile) {
     const TConStr p = conStrParse(profile);
-    QStringList args{QStringLiteral("-c"), QStringLiteral("-C"), QStringLiteral("--force"),
+    // One consistent snapshot of the InnoDB tables instead of locking them
+    // table by table: the dump holds no workstation's work while it runs
+    // (and the program's role may not lock tables at all).
+    QStringList args{QStringLiteral("-c"),          QStringLiteral("-C"),
+                     QStringLiteral("--force"),     QStringLiteral("--single-transaction"),
                      QStringLiteral("--databases"), p.adatbazis};
     // A cluster's nodes hold the same: the first server of the profile
     // gives the copy.

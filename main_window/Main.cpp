@@ -673,6 +673,7 @@ void Tfrm_Main::closeEvent(QCloseEvent* event) {
 void Tfrm_Main::clockTick() {
     try {
         StatusPanel[1]->setText(sqlStr(clockSql(), StatusPanel[1]->text()));
+        munkamenetJelez();
     } catch (const SqlError& e) {
         if (connectionLost(e.number()) && reconnect())
             return;
@@ -685,7 +686,14 @@ bool Tfrm_Main::reconnect() {
         const ConnParams p = Beall.ConStr.isEmpty() ? ConnParams{} : profileParams(Beall.ConStr);
         openMainConnection(p);
         sqlExec(setNamesStatement());
-        munkamenetFolytat();
+        // A login that the server no longer takes over (the connection was
+        // gone past the grace, or the server restarted) has ended: every
+        // right check refuses from now on, so the user is told to log in
+        // again.
+        if (munkamenetVan() && !munkamenetFolytat())
+            msgError(QStringLiteral("A kapcsolat újranyitása után a belépés nem folytatható: "
+                                    "lépjen ki a programból, és lépjen be újra."),
+                     this);
         StatusPanel[1]->setText(sqlStr(clockSql(), QString()));
         refreshSzlaUnlessBusy();
         return true;

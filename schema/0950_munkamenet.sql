@@ -3,7 +3,7 @@
 -- change of the seeded default password. Written so that applying it again
 -- changes nothing.
 
--- Who is logged in on which connection. Only the login routine writes it;
+-- Who is logged in on which connection. Only the login routines write it;
 -- the routines that check a right find the user by CONNECTION_ID() and
 -- the server node (connection numbers restart with the server, so a row
 -- older than the server's start counts for nothing).
@@ -14,7 +14,17 @@ CREATE TABLE IF NOT EXISTS munkamenet (
   -- Digest of the token the program keeps to take its login over to a new
   -- connection after a reconnect.
   token CHAR(64) NOT NULL DEFAULT '',
+  -- When the row was bound to its connection (the login, or a takeover).
   letrehozva DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  -- The database account (its user name) that logged in: only a connection
+  -- of the same account takes the login over.
+  fiok VARCHAR(128) NOT NULL DEFAULT '',
+  -- When the user logged in: a login older than a day is not taken over.
+  belepve DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  -- The last sign of life of the login's connection (the login, a takeover,
+  -- the program's clock every half minute): a connection that ended without
+  -- a logout has its login taken over only within a short grace after it.
+  elo DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
   PRIMARY KEY (kapcsolat, csomopont),
   KEY munkamenet_token (token)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;

@@ -326,12 +326,18 @@ BEGIN
     -- variables the statement itself sets. The row found sets all three,
     -- so nothing a client left in them counts; without the row they are
     -- not read.
-    UPDATE szlasorszam
-      SET utolso = (@pennar_sorszam := utolso + 1),
-          utolso_datum = (@pennar_sorszam_datum :=
-                          GREATEST(CURDATE(), COALESCE(utolso_datum, CURDATE()))),
-          darabok = (@pennar_sorszam_darabok := darabok)
-      WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev;
+    BEGIN
+      -- A counter row held past the lock wait: the program tells the user
+      -- that the series' number is taken for now, not the document.
+      DECLARE EXIT HANDLER FOR 1205
+        RESIGNAL SET MESSAGE_TEXT = 'A sorozat számlálóját más munkaállomás tartja foglalva.';
+      UPDATE szlasorszam
+        SET utolso = (@pennar_sorszam := utolso + 1),
+            utolso_datum = (@pennar_sorszam_datum :=
+                            GREATEST(CURDATE(), COALESCE(utolso_datum, CURDATE()))),
+            darabok = (@pennar_sorszam_darabok := darabok)
+        WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev;
+    END;
     IF ROW_COUNT() = 0 THEN
       SIGNAL SQLSTATE '45001'
         SET MESSAGE_TEXT = 'A sorszám számlálója még nem létezik.', MYSQL_ERRNO = 45001;
@@ -1143,6 +1149,8 @@ END //
 CREATE OR REPLACE PROCEDURE szallev_kiad(OUT pszam INT)
 BEGIN
   DECLARE v_szam INT DEFAULT NULL;
+  DECLARE EXIT HANDLER FOR 1205
+    RESIGNAL SET MESSAGE_TEXT = 'A sorozat számlálóját más munkaállomás tartja foglalva.';
   SELECT utolso INTO v_szam FROM szlasorszam
     WHERE szlatip = '#' AND szlabetu = '' AND ev = 0 FOR UPDATE;
   IF v_szam IS NULL THEN

@@ -43,6 +43,38 @@ BEGIN
                    LIMIT 1), '');
 END //
 
+-- When this server started (a second early, as the uptime is whole
+-- seconds): a session row of this node bound before it belongs to a
+-- connection that ended with the server.
+CREATE OR REPLACE FUNCTION fn_szerver_indult() RETURNS DATETIME
+  NOT DETERMINISTIC READS SQL DATA
+BEGIN
+  RETURN SYSDATE() - INTERVAL (SELECT CAST(VARIABLE_VALUE AS UNSIGNED)
+                               FROM information_schema.GLOBAL_STATUS
+                               WHERE VARIABLE_NAME = 'UPTIME') SECOND
+         - INTERVAL 1 SECOND;
+END //
+
+-- The database account of this connection (the user name it connected
+-- with; the host part may differ when a workstation comes over to another
+-- cluster node).
+CREATE OR REPLACE FUNCTION fn_munkamenet_fiok() RETURNS VARCHAR(128)
+  NOT DETERMINISTIC NO SQL
+BEGIN
+  RETURN SUBSTRING_INDEX(USER(), '@', 1);
+END //
+
+-- Seconds after its connection's last sign of life that a login whose
+-- connection ended without a logout may still be taken over: the time
+-- budget of the program's transaction guard, within which it opens its
+-- connection again (on another cluster node, when its own is gone) and
+-- runs the interrupted work anew.
+CREATE OR REPLACE FUNCTION fn_munkamenet_turelem() RETURNS INT
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN 120;
+END //
+
 -- Whether logins are required (the login switch of the settings).
 CREATE OR REPLACE FUNCTION fn_belepes_kell() RETURNS TINYINT
   NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
@@ -245,6 +277,7 @@ BEGIN
   DECLARE v_csere CHAR(1) DEFAULT 'N';
   DECLARE v_token CHAR(64);
   DECLARE v_hash CHAR(64);
+  DECLARE v_indult DATETIME;
   CALL belepes_probal(pnev, pproba, v_ok);
   DELETE FROM munkamenet WHERE kapcsolat = CONNECTION_ID() AND csomopont = fn_csomopont();
   IF NOT COALESCE(v_ok = 1, FALSE) THEN
@@ -255,16 +288,22 @@ BEGIN
     IF NOT COALESCE(v_csere = 'N', FALSE) THEN
       SELECT 'C' AS sikeres;
     ELSE
-      -- Rows of connections gone from this node for a day (a program that
-      -- lost its connection takes its row over when it reconnects).
+      -- Rows of this node that no connection can take over any more: bound
+      -- before the server started, or of a connection gone past the grace
+      -- or the login's day.
+      SET v_indult = fn_szerver_indult();
       DELETE FROM munkamenet WHERE csomopont = fn_csomopont()
-        AND letrehozva < SYSDATE() - INTERVAL 1 DAY
-        AND kapcsolat NOT IN (SELECT ID FROM information_schema.PROCESSLIST);
+        AND (letrehozva < v_indult
+             OR ((elo < SYSDATE() - INTERVAL fn_munkamenet_turelem() SECOND
+                  OR belepve < SYSDATE() - INTERVAL 1 DAY)
+                 AND kapcsolat NOT IN (SELECT ID FROM information_schema.PROCESSLIST)));
       -- Only the digest is written (and so replicated and logged).
       SET v_token = LOWER(HEX(RANDOM_BYTES(32)));
       SET v_hash = SHA2(v_token, 256);
-      INSERT INTO munkamenet (kapcsolat, csomopont, felhasznalo, token, letrehozva)
-        VALUES (CONNECTION_ID(), fn_csomopont(), pnev, v_hash, SYSDATE());
+      INSERT INTO munkamenet (kapcsolat, csomopont, felhasznalo, token, letrehozva, fiok,
+                              belepve, elo)
+        VALUES (CONNECTION_ID(), fn_csomopont(), pnev, v_hash, SYSDATE(), fn_munkamenet_fiok(),
+                SYSDATE(), SYSDATE());
       SELECT 'I' AS sikeres, v_token AS token, felhasznalo, felhasznalo_nev, telephely,
              rendszergazda, iras, olvasas, cikkszerkeszt, nyomtathat, visszanezhet, szamlazhat,
              proformazhat, szb, excelbe, adoszmodosithat, globalnezet, csaksajat, bejovotlathat,
@@ -276,24 +315,78 @@ END //
 
 -- Takes the login of a lost connection over to this one after the
 -- program reconnected, by the token its login returned. 'I' when taken.
+-- Only a connection of the database account that logged in takes it, and
+-- only while the login's connection lives on (a network that dropped it
+-- without the server noticing) or within the grace after its last sign of
+-- life (a crash, a lost network, a cluster node gone), and within a day of
+-- the login. A login of this node bound before the server started ended
+-- with the server. A login that can no longer be taken stays ended: its
+-- row goes.
 CREATE OR REPLACE PROCEDURE sp_munkamenet_folytat(IN ptoken CHAR(64))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE v_db INT DEFAULT 0;
   DECLARE v_hash CHAR(64);
+  DECLARE v_most DATETIME;
+  DECLARE v_kapcsolat BIGINT UNSIGNED DEFAULT NULL;
+  DECLARE v_csomopont VARCHAR(100) DEFAULT NULL;
+  DECLARE v_fiok VARCHAR(128);
+  DECLARE v_letrehozva DATETIME;
+  DECLARE v_belepve DATETIME;
+  DECLARE v_elo DATETIME;
+  DECLARE v_el TINYINT DEFAULT 0;
+  DECLARE v_ervenyes TINYINT DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_csomopont = NULL;
   -- Only a token of the form the login hands out (64 lower-case
   -- hexadecimal digits) is looked up, and its digest compared byte for
   -- byte with a stored one that is not empty.
   IF ptoken IS NOT NULL AND CAST(ptoken AS BINARY) REGEXP '^[0-9a-f]{64}$' THEN
     SET v_hash = SHA2(ptoken, 256);
-    DELETE FROM munkamenet WHERE kapcsolat = CONNECTION_ID() AND csomopont = fn_csomopont();
-    UPDATE munkamenet SET kapcsolat = CONNECTION_ID(), csomopont = fn_csomopont(),
-        letrehozva = SYSDATE()
-      WHERE token = v_hash AND token <> ''
-        AND CAST(token AS BINARY) = CAST(v_hash AS BINARY);
-    SET v_db = ROW_COUNT();
+    SET v_most = SYSDATE();
+    SELECT kapcsolat, csomopont, fiok, letrehozva, belepve, elo
+      INTO v_kapcsolat, v_csomopont, v_fiok, v_letrehozva, v_belepve, v_elo
+      FROM munkamenet
+      WHERE token = v_hash AND token <> '' AND CAST(token AS BINARY) = CAST(v_hash AS BINARY)
+      LIMIT 1 FOR UPDATE;
+  END IF;
+  IF v_csomopont IS NOT NULL THEN
+    IF v_csomopont = fn_csomopont() THEN
+      SET v_el = v_letrehozva >= fn_szerver_indult()
+                 AND v_kapcsolat IN (SELECT ID FROM information_schema.PROCESSLIST);
+    END IF;
+    SET v_ervenyes = NOT (v_csomopont = fn_csomopont() AND v_letrehozva < fn_szerver_indult())
+                     AND v_belepve >= v_most - INTERVAL 1 DAY
+                     AND (v_el OR v_elo >= v_most - INTERVAL fn_munkamenet_turelem() SECOND);
+    IF NOT v_ervenyes THEN
+      -- Ended for good; a live connection keeps its login, whoever asks.
+      DELETE FROM munkamenet WHERE token = v_hash AND NOT v_el;
+    ELSEIF v_fiok <> '' AND CAST(v_fiok AS BINARY) = CAST(fn_munkamenet_fiok() AS BINARY) THEN
+      DELETE FROM munkamenet WHERE kapcsolat = CONNECTION_ID() AND csomopont = fn_csomopont()
+        AND token <> v_hash;
+      UPDATE munkamenet SET kapcsolat = CONNECTION_ID(), csomopont = fn_csomopont(),
+          letrehozva = v_most, elo = v_most
+        WHERE token = v_hash;
+      SET v_db = 1;
+    END IF;
   END IF;
   SELECT IF(v_db > 0, 'I', 'N') AS sikeres;
+END //
+
+-- The sign of life of this connection's login, which the program gives
+-- while it runs: written at most every half minute.
+CREATE OR REPLACE PROCEDURE sp_munkamenet_el()
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  UPDATE munkamenet SET elo = SYSDATE()
+    WHERE kapcsolat = CONNECTION_ID() AND csomopont = fn_csomopont()
+      AND elo < SYSDATE() - INTERVAL 30 SECOND;
+END //
+
+-- The logout: this connection's login ends, and its token with it.
+CREATE OR REPLACE PROCEDURE sp_kilepes()
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DELETE FROM munkamenet WHERE kapcsolat = CONNECTION_ID() AND csomopont = fn_csomopont();
 END //
 
 -- A user's own password change: the current password's proof is checked
@@ -550,7 +643,8 @@ BEGIN
   -- What older versions granted on the whole database.
   EXECUTE IMMEDIATE CONCAT('REVOKE EXECUTE, CREATE TEMPORARY TABLES ON `', DATABASE(),
                            '`.* FROM pennar_felhasznalo');
-  EXECUTE IMMEDIATE CONCAT('GRANT LOCK TABLES ON `', DATABASE(), '`.* TO pennar_felhasznalo');
+  -- Locking tables would let one workstation hold every other's work.
+  EXECUTE IMMEDIATE CONCAT('REVOKE LOCK TABLES ON `', DATABASE(), '`.* FROM pennar_felhasznalo');
   OPEN r;
   rutinok: LOOP
     FETCH r INTO v_tabla, v_tipus;

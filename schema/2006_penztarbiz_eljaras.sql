@@ -23,7 +23,11 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Bizonylat még nincs kifizetve';
   END IF;
   IF v_szam <= 0 THEN
-    SELECT utolso INTO v_utolso FROM penztarbiz_szamlalo WHERE szamlalo = 1 FOR UPDATE;
+    BEGIN
+      DECLARE EXIT HANDLER FOR 1205
+        RESIGNAL SET MESSAGE_TEXT = 'A sorozat számlálóját más munkaállomás tartja foglalva.';
+      SELECT utolso INTO v_utolso FROM penztarbiz_szamlalo WHERE szamlalo = 1 FOR UPDATE;
+    END;
     IF v_utolso IS NULL THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A pénztárbizonylat számlálója hiányzik.';
     END IF;

@@ -89,7 +89,11 @@ BEGIN
     INTO v_fuvar, v_utanvet
     FROM vw_sorosszeg WHERE szla = pszla;
   -- Last: the counter row, never below the numbers in use.
-  SELECT utolso INTO v_szam FROM cmr_szamlalo WHERE sorozat = 1 FOR UPDATE;
+  BEGIN
+    DECLARE EXIT HANDLER FOR 1205
+      RESIGNAL SET MESSAGE_TEXT = 'A sorozat számlálóját más munkaállomás tartja foglalva.';
+    SELECT utolso INTO v_szam FROM cmr_szamlalo WHERE sorozat = 1 FOR UPDATE;
+  END;
   IF v_szam IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A CMR számlálója nem létezik.';
   END IF;

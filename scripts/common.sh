@@ -316,7 +316,7 @@ pennar_private_account() {
   fi
   local hosts=(localhost) host
   [ -n "${PENNAR_DB_LISTEN:-}" ] && hosts+=('%')
-  local grant="SELECT, INSERT, UPDATE, DELETE, EXECUTE, CREATE TEMPORARY TABLES, LOCK TABLES, SHOW VIEW"
+  local grant="SELECT, INSERT, UPDATE, DELETE, EXECUTE, CREATE TEMPORARY TABLES, SHOW VIEW"
   for host in "${hosts[@]}"; do
     if [ -x "$PENNAR_ROOT/scripts/program-account" ]; then
       PENNAR_PROGRAM_PASSWORD=$pw PENNAR_PROGRAM_HOST=$host PENNAR_DB_USER=$admin \

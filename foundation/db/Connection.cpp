@@ -14,6 +14,8 @@
 #include <mysql.h>
 #include <optional>
 
+// The program's character set and collation, room in memory for the work
+// tables of the reports' groupings, and the lock waits (kLockWaitSeconds).
 QString setNamesStatement() {
     // A grouping of a year's lines per item (the sales browser: 50,000
     // items, a name each) outgrows the server's default 16 MB for a work
@@ -22,7 +24,10 @@ QString setNamesStatement() {
     // is the session's own, and memory is taken only as a statement needs it.
     return QStringLiteral("SET NAMES 'utf8mb4' COLLATE 'utf8mb4_hungarian_ci', "
                           "SESSION tmp_table_size = 67108864, "
-                          "SESSION max_heap_table_size = 67108864");
+                          "SESSION max_heap_table_size = 67108864, "
+                          "SESSION innodb_lock_wait_timeout = %1, "
+                          "SESSION lock_wait_timeout = %1")
+        .arg(kLockWaitSeconds);
 }
 
 void disableMultiStatements(QSqlDatabase& db) {
@@ -57,6 +62,11 @@ SessionRestorer& restorerStore() {
     return r;
 }
 
+SessionEnder& enderStore() {
+    static SessionEnder e;
+    return e;
+}
+
 // What every opening sets on the new session: multi-statement mode off and
 // the character set and collation of the program.
 void sessionSettings(QSqlDatabase& db) {
@@ -76,6 +86,11 @@ quint64 connectionOpenCount(const QString& name) {
 void setSessionRestorer(SessionRestorer restorer) {
     const std::lock_guard<std::mutex> g(restorerLock);
     restorerStore() = std::move(restorer);
+}
+
+void setSessionEnder(SessionEnder ender) {
+    const std::lock_guard<std::mutex> g(restorerLock);
+    enderStore() = std::move(ender);
 }
 
 namespace {
@@ -282,8 +297,23 @@ quint64 mainConnectionOpens() {
 }
 
 void closeMainConnection() {
-    if (QSqlDatabase::contains(QString::fromLatin1(kMainConnection)))
-        QSqlDatabase::database(QString::fromLatin1(kMainConnection), false).close();
+    if (!QSqlDatabase::contains(QString::fromLatin1(kMainConnection)))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(kMainConnection), false);
+    SessionEnder end;
+    {
+        const std::lock_guard<std::mutex> g(restorerLock);
+        end = enderStore();
+    }
+    if (end && db.isOpen()) {
+        try {
+            end(db);
+        } catch (const std::exception&) {
+            // A connection already lost ends nothing more here; its login
+            // ends with the grace on the server.
+        }
+    }
+    db.close();
 }
 
 bool mainConnectionOpen() {

@@ -29,3 +29,20 @@ void reopenConnection(QSqlDatabase& db);
 // throws SqlError when it cannot restore it.
 using SessionRestorer = std::function<void(QSqlDatabase&)>;
 void setSessionRestorer(SessionRestorer restorer);
+
+// How long a statement of the program waits for a row or a table that
+// another connection holds, in seconds (rows and metadata locks alike; set
+// on every session the program opens, with its character set): a
+// workstation that holds a row or locks a table stalls no other for
+// longer. The transaction guard tries the work again within its budget,
+// counting this wait for each further try, and then tells the user that
+// another workstation holds the document or the series' number.
+inline constexpr int kLockWaitSeconds = 5;
+
+// What closing the main connection (closeMainConnection) ends on its
+// session first (the login of
+// the program, so that its token opens nothing afterwards); the layer that
+// holds the login sets it. It runs on the open session; its errors are
+// ignored.
+using SessionEnder = std::function<void(QSqlDatabase&)>;
+void setSessionEnder(SessionEnder ender);

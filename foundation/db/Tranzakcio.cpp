@@ -69,7 +69,24 @@ bool missingTable(int number) {
     return number == 1146 || number == 1932 || number == 1356;
 }
 
+// A lock another connection held past the session's lock wait (1205, rows
+// and tables alike): the guard's text says that another workstation holds
+// the series' number when a counter's routine said so in the server's
+// text, else the document the work is on.
+QString heldText(const SqlError& last) {
+    if (last.message().contains(QStringLiteral("számlálóját")))
+        return QStringLiteral("A sorozat következő sorszámát most más munkaállomás tartja "
+                              "foglalva");
+    return QStringLiteral("A bizonylatot most más munkaállomás tartja foglalva");
+}
+
 QString giveUpText(const QString& what, const SqlError& last) {
+    if (last.number() == 1205)
+        return QStringLiteral("Nem sikerült: %1. %2; a program többször újrapróbálta, de nem "
+                              "járt sikerrel, ezért semmi nem került mentésre. Várjon egy kicsit, "
+                              "majd próbálja újra! (%3)")
+            .arg(what, heldText(last))
+            .arg(last.number());
     return QStringLiteral("Nem sikerült: %1. Más munkaállomás ugyanekkor ugyanezeket az adatokat "
                           "módosította; a program többször újrapróbálta, de nem járt sikerrel, "
                           "ezért semmi nem került mentésre. Próbálja újra! (%2)")
@@ -228,7 +245,13 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
             }
             reopen = reopen || mend == Mend::Reopen;
             const std::chrono::milliseconds pause = backOff(policy, attempt);
-            const bool budgetLeft = now() - start + pause <= policy.budget;
+            // A row or table held by another connection may hold the next
+            // try for the whole lock wait too: the tries end within the
+            // budget, the user's wait with them.
+            const std::chrono::milliseconds nextWait =
+                e.number() == 1205 ? std::chrono::milliseconds(kLockWaitSeconds * 1000)
+                                   : std::chrono::milliseconds(0);
+            const bool budgetLeft = now() - start + pause + nextWait <= policy.budget;
             if (attempt >= policy.maxTries || (attempt >= policy.minTries && !budgetLeft)) {
                 throw GivenUp(what, e);
             }

@@ -187,6 +187,22 @@ void munkamenetAtvesz(QSqlDatabase& db) {
                        0);
 }
 
+// Ends this program's login on Db before the connection closes (the
+// logout): its token opens nothing afterwards.
+void munkamenetLezar(QSqlDatabase& db) {
+    if (db.connectionName() != QLatin1String(kMainConnection) || munkamenetToken().isEmpty())
+        return;
+    munkamenetToken().clear();
+    db::runStatement(
+        QStringLiteral("a kilépés"),
+        [&] {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("CALL sp_kilepes()")))
+                throw SqlError::fromQt(q.lastError());
+        },
+        db);
+}
+
 // Runs a CALL that answers one row, as one unit of the transaction guard.
 QSqlRecord callRow(const QString& what, const QString& sql, const QVariantList& values) {
     QSqlRecord row;
@@ -207,6 +223,7 @@ LoginEredmeny loginBelep(const QString& name, const QString& password, QWidget* 
     const QString answer = row.value(QStringLiteral("sikeres")).toString();
     munkamenetToken() = row.value(QStringLiteral("token")).toString();
     setSessionRestorer(munkamenetAtvesz);
+    setSessionEnder(munkamenetLezar);
     // A first password (given by an administrator, or the default one) is
     // known to someone else: it has to be changed before the login goes on.
     if (answer == QLatin1String("C"))
@@ -260,6 +277,18 @@ bool munkamenetFolytat() {
     return isYes(callRow(QStringLiteral("a belépés átvétele"),
                          QStringLiteral("CALL sp_munkamenet_folytat(?);"), {munkamenetToken()})
                      .value(QStringLiteral("sikeres")));
+}
+
+bool munkamenetVan() {
+    return !munkamenetToken().isEmpty();
+}
+
+void munkamenetJelez() {
+    if (munkamenetToken().isEmpty())
+        return;
+    db::runStatement(
+        QStringLiteral("a belépés jelzése"),
+        [] { sqlExec(QStringLiteral("CALL sp_munkamenet_el();")); }, mainDb());
 }
 
 bool jogVan(const char* jog) {

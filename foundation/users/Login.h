@@ -68,8 +68,19 @@ bool jelszoCsere(const QString& name, const QString& current, const QString& new
 
 // After a reconnect: takes this program's login over to the new connection
 // (the server knows the user of a connection only from its login). False
-// when there was no login or the server no longer holds it.
+// when there was no login or the server no longer holds it: the server
+// takes a login over only for a connection of the same database account,
+// within a short grace after the lost connection's last sign of life (the
+// transaction guard's budget) and within a day of the login. Closing the
+// main connection (closeMainConnection: the program's close) ends the
+// login first, and its token opens nothing afterwards.
 bool munkamenetFolytat();
+// Whether this program logged in (and holds the token of its login).
+bool munkamenetVan();
+// The sign of life of the login while the program runs (the main window's
+// clock calls it): a login whose connection is lost is taken over only
+// shortly after it. Nothing without a login.
+void munkamenetJelez();
 // Whether the user logged in on this connection holds a right (a column of
 // felhasznalo) as the database sees it.
 bool jogVan(const char* jog);

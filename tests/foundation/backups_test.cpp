@@ -203,6 +203,8 @@ TEST_F(BackupTest, FullDumpPassesThePasswordOutsideTheCommandLine) {
     const QStringList args = fullBackupArgs(prof, "x.sql");
     EXPECT_FALSE(args.join(' ').contains("Jel")) << args.join(' ').toStdString();
     EXPECT_TRUE(args.contains("--databases"));
+    // A snapshot, not table locks: the dump stalls no workstation.
+    EXPECT_TRUE(args.contains("--single-transaction"));
     EXPECT_TRUE(args.contains("--user=" + user));
     // Of a profile naming several servers, the first gives the copy.
     for (const auto& [host, expected] :

@@ -145,9 +145,10 @@ TEST_F(Rights, TheLoggedInUserOfTheConnectionDecides) {
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase("masik_" + params.user);
 
-    // A reconnect loses the login until the program takes it over with the
-    // token only it holds.
-    closeMainConnection();
+    // A reconnect (the connection lost, not closed by the program) loses
+    // the login until the program takes it over with the token only it
+    // holds.
+    mainDb().close();
     openMainConnection(params);
     EXPECT_EQ(errorOf(mainDb(), "CALL sp_felhasznalo_torol('kata')"), 1142);
     EXPECT_TRUE(munkamenetFolytat());

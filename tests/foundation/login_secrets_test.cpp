@@ -163,8 +163,10 @@ TEST_F(LoginSecrets, NoTokenButTheLoginsOwnTakesTheSessionOver) {
     // The administrator's own connection keeps his session.
     EXPECT_EQ(textOf(mainDb(), "SELECT fn_jog('rendszergazda')"), "1");
     EXPECT_EQ(rootText("SELECT COUNT(*) FROM munkamenet"), "1");
-    // And the login's own token still takes it over to a new connection.
-    closeMainConnection();
+    // And the login's own token still takes it over to a new connection
+    // after the old one was lost (not closed by the program, which ends
+    // the login).
+    mainDb().close();
     openMainConnection(program);
     EXPECT_EQ(textOf(mainDb(), "SELECT fn_jog('rendszergazda')"), "0");
     EXPECT_TRUE(munkamenetFolytat());
