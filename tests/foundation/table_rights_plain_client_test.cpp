@@ -232,8 +232,9 @@ TEST_F(TableRights, UsersHoldingTheRightWriteThroughTheProgram) {
               "2540.00/I/2540.00");
     // The clerk without the administrator right still records what the
     // online flow and the program's start write for any user.
-    EXPECT_EQ(errorOf(mainDb(), "INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (?, 2, "
-                                "'<valasz/>')",
+    EXPECT_EQ(errorOf(mainDb(),
+                      "INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (?, 2, "
+                      "'<valasz/>')",
                       {booked}),
               0);
     EXPECT_NO_THROW(beallit::verzioElfogad(QStringLiteral("30.1")));
