@@ -22,6 +22,7 @@ BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     CALL eljaras_jel_ki('atszamoz');
+    CALL eljaras_jel_ki('beallit');
     IF v_sajat THEN
       ROLLBACK;
     END IF;
@@ -58,11 +59,15 @@ BEGIN
   UPDATE cikkcsom SET cikkszam = v_uj WHERE cikkszam = v_regi;
   UPDATE cikkszam_epr_dijkat SET cikkszam = v_uj WHERE cikkszam = v_regi;
   UPDATE termek SET cikk = v_uj WHERE cikk = v_regi;
+  -- The settings row changes outside its administrator's window only under
+  -- a routine's mark (see the settings' trigger).
+  CALL eljaras_jel_be('beallit');
   UPDATE beallit
     SET szalldijcikk = IF(szalldijcikk = v_regi, v_uj, szalldijcikk),
         utanvetcikk = IF(utanvetcikk = v_regi, v_uj, utanvetcikk),
         kedvcikk = IF(kedvcikk = v_regi, v_uj, kedvcikk)
     WHERE v_regi IN (szalldijcikk, utanvetcikk, kedvcikk);
+  CALL eljaras_jel_ki('beallit');
   IF v_sajat THEN
     COMMIT;
   END IF;

@@ -11,8 +11,10 @@
 -- steer every workstation) is listed only when it checks the caller's
 -- right itself.
 --
--- A new table gets every right (read, insert, change, delete) unless
--- fn_szerep_tabla names it with less.
+-- A table is read only to the role unless fn_szerep_tabla names it with
+-- more; a new table that the program writes goes into it in the same change,
+-- with the right of the users' table (felhasznalo, fn_jog) that the work
+-- asks for written beside it.
 
 DELIMITER //
 
@@ -34,6 +36,7 @@ BEGIN
     'fn_szla_deviza',
     'fn_vanmegpirel',
     'fn_varosstr',
+    'sp_alapfiztip_ment',
     'sp_alapjelszo',
     'sp_as400_ins',
     'sp_banktablaellenor',
@@ -50,12 +53,15 @@ BEGIN
     'sp_felhasznalo_ment',
     'sp_felhasznalo_torol',
     'sp_figy',
+    'sp_fillermaradek_rendez',
+    'sp_fizetve_rendez',
     'sp_ftp_jelszo',
     'sp_ftp_jelszo_ment',
     'sp_genrendszeres',
     'sp_gyszam_add',
     'sp_gyszam_del',
     'sp_hatralek',
+    'sp_hir_elfogad',
     'sp_jelszo_csere',
     'sp_jelszo_frissit',
     'sp_kereso_darabok',
@@ -105,6 +111,7 @@ BEGIN
     'sp_szamlaossz',
     'sp_szamlaossz_lap',
     'sp_szlaafa_oszlopok',
+    'sp_szlabetoltve_ment',
     'sp_szlafej',
     'sp_szlakeszit_ossz',
     'sp_szlamasol',
@@ -117,6 +124,7 @@ BEGIN
     'sp_teljesul',
     'sp_tmp_nyereseg',
     'sp_ujcmr',
+    'sp_verzio_elfogad',
     'sp_vestora_foglal',
     'sp_vestora_hiba',
     'sp_vestora_kesz',
@@ -133,25 +141,91 @@ BEGIN
     'szla_uj_zar');
 END //
 
--- The rights of the role on a table, as a GRANT names them ('' none):
--- users, the login log, the sessions, the salt secret and the routines'
--- marks only through the routines; the upgrade record, the version and the
--- counters read only (the numbering routines write the counters); the
--- settings row changed but never removed or doubled, the one-row tables
--- never emptied, the fingerprints of the bank statement lines loaded never
--- removed.
+-- The rights of the role on a table, as a GRANT names them ('' none), and
+-- beside each table it may write, who writes it in the program and the right
+-- (column of felhasznalo, fn_jog) that work asks for. Where the table itself
+-- checks that right on every write (its trigger, 2500_tabla_jogok.sql, or
+-- the header's payment trigger) the right is starred; the others are the
+-- everyday data whose rights the windows check, the routines that write
+-- them checking their own.
+--
+--   none: felhasznalo, munkamenet, naplo, jelszo_titok, eljaras_jel
+--     (users, sessions, the login log, the salt secret and the routines'
+--     marks: only through the routines that check the caller's right)
+--   SELECT only (the default): the counters (szlasorszam, szla_modszamlalo,
+--     cmr_szamlalo, penztarbiz_szamlalo: the numbering routines),
+--     schema_lepes, verzio, vestora_kuldes, kifizetes (sp_kifizet,
+--     szamlazhat), the search index kereso_harmas, kereso_belso and
+--     szla_szamfej (the triggers of the searched tables), deviza (the
+--     currency codes: the database's administrator)
+--
+--   table            writer in the program                       right
+--   beallit          settings window (aBeallit)                  rendszergazda*
+--                    accepted version/news, missing default
+--                    payment type (routines)                     any user
+--                    online download's day (routine)             szamlazhat
+--   tulajdonos       issuer form (aReg)                          rendszergazda*
+--   vx_beallit       settings window                             rendszergazda*
+--   afakod           VAT codes (aAfakod)                         iras*
+--   vat              currencies, rates, accounts (aValuta)       iras*
+--   szlatip          kinds' names (aSzlaTip)                     iras*
+--                    what a kind does                            rendszergazda*
+--   szla_pirel       online sending log (insert only)            szamlazhat*
+--   pirel_letoltes   online download record (insert only)        szamlazhat*
+--   szla             document editor, document routines          szamlazhat /
+--                                                                proformazhat
+--                    paid total, flag, date of a booked one      sp_kifizet*
+--   szla_sor, szla_sor1, szla_pdf, szla_jelol, szla_sor_gyszam, szlamodadat
+--                    document editor and routines, marks, PDF copy,
+--                    warranty numbers                            szamlazhat /
+--                                                                proformazhat
+--   minta, minta_sor, rendszeres
+--                    document templates, recurring items         iras
+--   cmr, cmr_sor     CMR editor (sp_ujcmr)                       szamlazhat
+--   banksor, banktabla
+--                    bank statement load and pairing              szamlazhat
+--   cikkszam, termek, cikkcsom, cikkszam_epr_dijkat, csomagolas, kategoria,
+--   csoport, mert, szarmazas, vtsz, szj, zaradek, szlamegj, levelszoveg,
+--   uzletkoto, fiztip, orszag, irsz, adoszam, bank, epr_dijkat, csomanyag,
+--   csk1, csk23, csk45, csk67, kt13, kt45, kt67, cmr_fuvaros, munkaszam,
+--   munkaszam_statusz, mszam_dok, termdijatvallal
+--                    master data editors and item maintenance    iras
+--   ugyfel           customer editor, documents' new customers   iras
+--   telephely        sites (aTelephely)                          rendszergazda
+--   csvexp           export definitions                          excelbe
+--   mozgas, mozgas_sorok, mozgas_kuldve, dokumentum, unas, opti, as400
+--                    stock movements, document store, web shop,
+--                    optician and AS400 imports                  iras
+--   pirel_foglalas   online sending claims (sp_pirel_foglal)     szamlazhat
+--   pirelhiba        online error texts (read)                   iras
+--   nyelv, uzenet, adatjavitas, tmp_nyereseg
+--                    translations, messages read, start-up
+--                    repairs, profit report's work table         any user
 CREATE OR REPLACE FUNCTION fn_szerep_tabla(ptabla VARCHAR(64)) RETURNS VARCHAR(64)
   DETERMINISTIC NO SQL
 BEGIN
   RETURN CASE
     WHEN ptabla IN ('eljaras_jel', 'felhasznalo', 'jelszo_titok', 'munkamenet', 'naplo') THEN ''
-    WHEN ptabla IN ('cmr_szamlalo', 'penztarbiz_szamlalo', 'schema_lepes', 'szla_modszamlalo',
-                    'szlasorszam', 'verzio') THEN 'SELECT'
-    WHEN ptabla IN ('vestora_kuldes') THEN 'SELECT'
-    WHEN ptabla IN ('beallit') THEN 'SELECT,UPDATE'
-    WHEN ptabla IN ('banksor') THEN 'SELECT,INSERT,UPDATE'
-    WHEN ptabla IN ('tulajdonos', 'vx_beallit') THEN 'SELECT,INSERT,UPDATE'
-    ELSE 'SELECT,INSERT,UPDATE,DELETE' END;
+    -- changed, never added or removed; the settings row and the kinds check
+    -- the right per column group themselves
+    WHEN ptabla IN ('beallit', 'szlatip') THEN 'SELECT,UPDATE'
+    -- logs: added only
+    WHEN ptabla IN ('pirel_letoltes', 'szla_pirel') THEN 'SELECT,INSERT'
+    -- one-row tables never emptied; the fingerprints of the bank statement
+    -- lines loaded never removed
+    WHEN ptabla IN ('banksor', 'tulajdonos', 'vx_beallit') THEN 'SELECT,INSERT,UPDATE'
+    WHEN ptabla IN (
+        'adatjavitas', 'adoszam', 'afakod', 'as400', 'bank', 'banktabla', 'cikkcsom',
+        'cikkszam', 'cikkszam_epr_dijkat', 'cmr', 'cmr_fuvaros', 'cmr_sor', 'csk1', 'csk23',
+        'csk45', 'csk67', 'csomagolas', 'csomanyag', 'csoport', 'csvexp', 'dokumentum',
+        'epr_dijkat', 'fiztip', 'irsz', 'kategoria', 'kt13', 'kt45', 'kt67', 'levelszoveg',
+        'mert', 'minta', 'minta_sor', 'mozgas', 'mozgas_kuldve', 'mozgas_sorok', 'mszam_dok',
+        'munkaszam', 'munkaszam_statusz', 'nyelv', 'opti', 'orszag', 'pirel_foglalas',
+        'pirelhiba', 'rendszeres', 'szarmazas', 'szj', 'szla', 'szla_jelol', 'szla_pdf',
+        'szla_sor', 'szla_sor1', 'szla_sor_gyszam', 'szlamegj', 'szlamodadat', 'telephely',
+        'termdijatvallal', 'termek', 'tmp_nyereseg', 'ugyfel', 'unas', 'uzenet', 'uzletkoto',
+        'vat', 'vtsz', 'zaradek') THEN 'SELECT,INSERT,UPDATE,DELETE'
+    ELSE 'SELECT' END;
 END //
 
 DELIMITER ;

@@ -111,6 +111,38 @@ BEGIN
   RETURN CONCAT_WS(' ', NULLIF(pirsz, ''), NULLIF(pvaros, ''), NULLIF(pcim, ''));
 END //
 
+-- 1 when every search piece of document number Pszlastr stands in the
+-- index because a counter recorded them (szamlalo_kereso_darabok): the
+-- number is exactly the text the counter of its kind, letters and year (or
+-- of the continuous series) gives for Pszam, within the width the recorded
+-- pieces cover, and that counter row has its pieces recorded. One key read
+-- of the counter row, which the booking holds already.
+CREATE OR REPLACE FUNCTION fn_szam_darabok_rogzitve(pszlastr VARCHAR(50), ptip CHAR(1),
+    pbetu VARCHAR(3), pszam INT, pdatum DATE) RETURNS TINYINT
+  NOT DETERMINISTIC READS SQL DATA
+BEGIN
+  DECLARE v_ev INT DEFAULT YEAR(pdatum);
+  DECLARE v_sorozat CHAR(1);
+  DECLARE v_ev_sor INT;
+  IF pszlastr IS NULL OR pszam IS NULL OR pszam < 0 OR pbetu IS NULL OR v_ev IS NULL THEN
+    RETURN 0;
+  END IF;
+  IF pszam <= 999999 AND BINARY pszlastr = BINARY CONCAT(pbetu, '-', ptip, '-', v_ev, '/',
+                                                         LPAD(pszam, 6, '0')) THEN
+    SET v_sorozat = ptip, v_ev_sor = v_ev;
+  ELSEIF pszam <= 999999 AND BINARY pszlastr = BINARY CONCAT(pbetu, '-', v_ev, '/',
+                                                            LPAD(pszam, 6, '0')) THEN
+    SET v_sorozat = '*', v_ev_sor = v_ev;
+  ELSEIF pszam <= 99999 AND BINARY pszlastr = BINARY CONCAT(pbetu, '/', LPAD(pszam, 5, '0')) THEN
+    SET v_sorozat = '*', v_ev_sor = 0;
+  ELSE
+    RETURN 0;
+  END IF;
+  RETURN EXISTS (SELECT 1 FROM szlasorszam
+                 WHERE szlatip = v_sorozat AND szlabetu = pbetu AND ev = v_ev_sor
+                   AND darabok = 'I');
+END //
+
 DROP TRIGGER IF EXISTS szla_kereso_uj //
 CREATE TRIGGER szla_kereso_uj AFTER INSERT ON szla FOR EACH ROW
 BEGIN
@@ -136,8 +168,13 @@ BEGIN
   END IF;
   IF NOT (BINARY NEW.szlastr <=> BINARY OLD.szlastr) THEN
     -- A number whose pieces its counter recorded (szla_sorszam_kiad_zar
-    -- names it) is not looked up; its head is kept all the same.
-    IF NOT (BINARY NEW.szlastr <=> BINARY @pennar_szam_darabok) THEN
+    -- names it) is not looked up; its head is kept all the same. The name
+    -- in the session variable is only a hint: the counter row is read to
+    -- see that it did record them, so a client setting the variable skips
+    -- nothing.
+    IF NOT (BINARY NEW.szlastr <=> BINARY @pennar_szam_darabok
+            AND fn_szam_darabok_rogzitve(NEW.szlastr, NEW.szlatip, NEW.szlabetu, NEW.szlaszam,
+                                         NEW.dat_kiadva)) THEN
       CALL sp_kereso_harmas('S', NEW.szlastr);
     END IF;
     CALL sp_szla_szamfej(NEW.szlastr, NEW.szla);

@@ -30,6 +30,7 @@ BEGIN
   DECLARE v_jel CHAR(1) DEFAULT 'N';
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
+    CALL eljaras_jel_ki('kifizet');
     IF v_sajat = 1 THEN
       ROLLBACK;
     END IF;
@@ -58,6 +59,10 @@ BEGIN
   -- A document of no positive total counts as settled by a payment call
   -- and as open again after a withdrawal.
   SET v_jel = IF(v_brutto > 0, IF(v_uj >= v_brutto, 'I', 'N'), IF(posszeg >= 0, 'I', 'N'));
+  -- A booked document's paid total, flag and date change only under this
+  -- mark (the header's trigger asks for it), removed before the routine
+  -- returns.
+  CALL eljaras_jel_be('kifizet');
   UPDATE szla SET
       penzfizetve = v_uj,
       fizetve = v_jel,
@@ -67,6 +72,7 @@ BEGIN
                   IF(v_jel = 'N' AND v_uj = 0, '', fizbiz)),
       valtozat = valtozat + 1
     WHERE szla = pszla;
+  CALL eljaras_jel_ki('kifizet');
   IF v_rogzit <> 0 THEN
     INSERT INTO kifizetes (szla, osszeg, datum, bizonylat, felhasznalo)
       VALUES (pszla, v_rogzit, COALESCE(pdatum, CURDATE()), COALESCE(pbizonylat, ''),
@@ -77,6 +83,54 @@ BEGIN
   END IF;
   SELECT v_rogzit AS kifizetve, IF(posszeg > v_rogzit, posszeg - v_rogzit, 0) AS maradek,
     v_jel AS fizetve;
+END //
+
+-- A forint remainder under one forint left by a payment counts as paid.
+-- Only a booked forint document that was paid is settled: a remainder under
+-- one unit of another currency is money still owed, an unpaid document was
+-- not paid at all, and a draft's total still changes with its lines. Any
+-- workstation runs this once per version at its start.
+CREATE OR REPLACE PROCEDURE sp_fillermaradek_rendez()
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    CALL eljaras_jel_ki('kifizet');
+    RESIGNAL;
+  END;
+  CALL eljaras_jel_be('kifizet');
+  UPDATE szla SET penzfizetve = brutto
+    WHERE ABS(brutto - penzfizetve) > 0 AND ABS(brutto - penzfizetve) < 1
+      AND penzfizetve <> 0 AND vat = 'HUF' AND konyvelve = 'I';
+  CALL eljaras_jel_ki('kifizet');
+END //
+
+-- Marks paid the booked, not cancelled documents of the kinds that count in
+-- arrears whose payments cover them (rounded to the currency's decimals):
+-- of customer Pugyfel, or of every customer when it is negative. The
+-- account statement runs this before it lists (users who print). Returns
+-- one row: how many were marked (rendezve).
+CREATE OR REPLACE PROCEDURE sp_fizetve_rendez(IN pugyfel INT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_db INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    CALL eljaras_jel_ki('kifizet');
+    RESIGNAL;
+  END;
+  CALL jog_kell('nyomtathat');
+  CALL eljaras_jel_be('kifizet');
+  UPDATE szla s JOIN szlatip t ON (t.szlatip = s.szlatip)
+    SET s.fizetve = 'I', s.dat_fizetve = COALESCE(s.dat_fizetve, CURDATE()),
+        s.valtozat = s.valtozat + 1
+    WHERE s.konyvelve = 'I' AND s.storno = 'N' AND s.fizetve = 'N' AND t.hatralek = 'I'
+      AND ROUND(s.brutto, IF(s.vat IN ('', 'HUF'), 0, 2))
+          = ROUND(s.penzfizetve, IF(s.vat IN ('', 'HUF'), 0, 2))
+      AND (COALESCE(pugyfel, -1) < 0 OR s.ugyfel = pugyfel);
+  SET v_db = ROW_COUNT();
+  CALL eljaras_jel_ki('kifizet');
+  SELECT v_db AS rendezve;
 END //
 
 DELIMITER ;

@@ -94,6 +94,7 @@ pennar_test_labels(foundation/sql_console_selection_test.cpp                    
 pennar_test_labels(foundation/sql_console_test.cpp                              admin)
 pennar_test_labels(foundation/sql_text_test.cpp                                 foundation)
 pennar_test_labels(foundation/stored_codes_test.cpp                             datalayer)
+pennar_test_labels(foundation/table_rights_plain_client_test.cpp               rights)
 pennar_test_labels(foundation/text_helpers_test.cpp                             foundation)
 pennar_test_labels(foundation/transaction_guard_conflicts_test.cpp              hardening)
 pennar_test_labels(foundation/transaction_guard_reconnect_test.cpp              hardening)

@@ -633,21 +633,14 @@ void DocumentStore::markSent(int key, const QString& what) {
     write(what, key, {{QStringLiteral("kuldve"), toSql(YesNo::Yes)}});
 }
 
-// A forint remainder under one forint left by a payment counts as paid. Only
-// a booked forint document that was paid is settled: a remainder under one
-// unit of another currency is money still owed, an unpaid document was not
-// paid at all, and a draft's total still changes with its lines.
+// A forint remainder under one forint left by a payment counts as paid: the
+// server's routine settles the booked forint documents that were paid (a
+// booked document's paid total changes only through the payment routines).
 void DocumentStore::settleRoundingRemainders() {
     db::runStatement(
         QStringLiteral("a fillérmaradékok rendezése"),
-        [&] {
-            bound(db_,
-                  QStringLiteral("UPDATE szla SET penzfizetve = brutto WHERE (ABS(brutto - "
-                                 "penzfizetve) > 0) AND (ABS(brutto - penzfizetve) < 1) AND "
-                                 "(penzfizetve <> 0) AND (vat = 'HUF') AND (konyvelve = ?)"),
-                  {toSql(DocState::Booked)});
-        },
-        db_, retries_);
+        [&] { callRoutineForInts(db_, QStringLiteral("sp_fillermaradek_rendez"), {}); }, db_,
+        retries_);
 }
 
 void DocumentStore::setExternalOriginal(int key, const QString& number) {
@@ -787,20 +780,8 @@ int DocumentStore::settlePaidFlags(int customer) {
     int settled = 0;
     db::runStatement(
         QStringLiteral("a kiegyenlített bizonylatok fizetettnek jelölése"),
-        [&] {
-            QSqlQuery q =
-                bound(db_,
-                      QStringLiteral(
-                          "UPDATE szla s JOIN szlatip t ON (t.szlatip = s.szlatip) SET "
-                          "s.fizetve = 'I', s.dat_fizetve = COALESCE(s.dat_fizetve, CURDATE()), "
-                          "s.valtozat = s.valtozat + 1 WHERE s.konyvelve = 'I' AND s.storno = "
-                          "'N' AND s.fizetve = 'N' AND t.hatralek = 'I' AND "
-                          "ROUND(s.brutto, IF(s.vat IN ('', 'HUF'), 0, 2)) = ROUND(s.penzfizetve, "
-                          "IF(s.vat IN ('', 'HUF'), 0, 2)) AND (? < 0 OR s.ugyfel = ?)"),
-                      {customer, customer});
-            settled = q.numRowsAffected();
-        },
-        db_, retries_);
+        [&] { settled = callForInt(db_, QStringLiteral("sp_fizetve_rendez"), {customer}); }, db_,
+        retries_);
     return settled;
 }
 

@@ -201,21 +201,19 @@ QString cikkNev(const QString& cikkszam) {
 
 void alapFiztipMent(int fiztip) {
     db::runTransaction(QStringLiteral("az alap fizetési mód mentése"), [fiztip] {
-        sqlExec(QStringLiteral("UPDATE beallit SET alapfiztip = ?"), {fiztip});
+        sqlExec(QStringLiteral("CALL sp_alapfiztip_ment(?)"), {fiztip});
     });
 }
 
 void verzioElfogad(const QString& verzio) {
     db::runTransaction(QStringLiteral("a programváltozat elfogadása"), [&verzio] {
-        sqlExec(QStringLiteral("UPDATE beallit SET verzioelfogadva = ?"), {verzio});
+        sqlExec(QStringLiteral("CALL sp_verzio_elfogad(?)"), {verzio});
     });
 }
 
 void hirElfogad(int id) {
-    db::runTransaction(QStringLiteral("a hír elfogadása"), [id] {
-        sqlExec(QStringLiteral("UPDATE beallit SET hirelfogadva = ? WHERE hirelfogadva < ?"),
-                {id, id});
-    });
+    db::runTransaction(QStringLiteral("a hír elfogadása"),
+                       [id] { sqlExec(QStringLiteral("CALL sp_hir_elfogad(?)"), {id}); });
 }
 
 } // namespace beallit

@@ -43,7 +43,9 @@ void ment(const Adatok& regi, const Mentendo& uj);
 // Single settings that take effect at once, each written alone in a unit of
 // its own: the default payment type (alapfiztip), the program version whose
 // offer is not to be shown again (verzioelfogadva), and the newest news item
-// not to be shown again (hirelfogadva, never lowered).
+// not to be shown again (hirelfogadva, never lowered). Each goes through its
+// server routine: every other change of the settings row is the
+// administrator's.
 void alapFiztipMent(int fiztip);
 void verzioElfogad(const QString& verzio);
 void hirElfogad(int id);

@@ -144,12 +144,7 @@ QDate OnlineStore::downloadedUntil() const {
 void OnlineStore::setDownloadedUntil(const QDate& day) {
     db::runStatement(
         QStringLiteral("a letöltött időszak mentése"),
-        [&] {
-            sqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ? WHERE szlabetoltve IS "
-                                   "NULL OR szlabetoltve < ?"),
-                    {day, day});
-        },
-        mainDb());
+        [&] { sqlExec(QStringLiteral("CALL sp_szlabetoltve_ment(?)"), {day}); }, mainDb());
 }
 
 } // namespace onlinedata

@@ -203,8 +203,8 @@ TEST_F(BookingHeader, DocumentNamesAreAmongTheSearchPieces) {
     DocumentStore store;
     // The document list's pieces start empty: what the cases below need is
     // written by the triggers (or the upgrade step) as they run.
-    sqlExec(QStringLiteral("DELETE FROM kereso_harmas WHERE lista = 'S';"));
-    sqlExec(QStringLiteral("DELETE FROM kereso_belso WHERE lista = 'S';"));
+    testdb::adminExec(QStringLiteral("DELETE FROM kereso_harmas WHERE lista = 'S';"));
+    testdb::adminExec(QStringLiteral("DELETE FROM kereso_belso WHERE lista = 'S';"));
     sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (20, 'Zöld Kert Bt');"));
     struct Case {
         const char* what;
@@ -245,8 +245,8 @@ TEST_F(BookingHeader, DocumentNamesAreAmongTheSearchPieces) {
     // A database of an older version, whose customers' names were never
     // recorded for the document list: the upgrade step records them, and
     // the next document of such a customer finds its name's pieces there.
-    sqlExec(QStringLiteral("DELETE FROM kereso_harmas WHERE lista = 'S';"));
-    sqlExec(QStringLiteral("DELETE FROM kereso_belso WHERE lista = 'S';"));
+    testdb::adminExec(QStringLiteral("DELETE FROM kereso_harmas WHERE lista = 'S';"));
+    testdb::adminExec(QStringLiteral("DELETE FROM kereso_belso WHERE lista = 'S';"));
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0840_kereso_ugyfelnev.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::runSqlScript(params.database, QString::fromUtf8(step.readAll()));

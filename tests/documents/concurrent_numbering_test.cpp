@@ -228,9 +228,10 @@ TEST_F(SzamozasVerseny, BookedDocumentIsFinalForAnyClient) {
         {"CALL szla_sorok_beir({b}, 9, '[[\"A1\",\"\",\"\",\"1\",\"100\",1,\"\",null,"
          "\"\",null,\"N\"]]', 'I')",
          true},
+        // A booked document is paid only through the payment routine.
         {"UPDATE szla SET fizetve = 'I', dat_fizetve = CURDATE(), penzfizetve = brutto WHERE "
          "szla = {b}",
-         false},
+         true},
         {"UPDATE szla SET nav1 = 'OK', trid = 'T1', nav2 = 'DONE', kesz = 'I' WHERE szla = {b}",
          false},
         {"UPDATE szla SET nyomtatva = nyomtatva + 1, jelolve = 'I', megjegyzes = 'Köszönjük' "

@@ -96,8 +96,8 @@ TEST_F(Kifizetes, PaymentsAndWithdrawalsKeepThePaidTotalBetweenZeroAndTheGross) 
         SCOPED_TRACE(c.name);
         const int key = doc(1, c.net, c.vat, c.paidBefore);
         if (QString::fromLatin1(c.paidBefore) != "0")
-            sqlExec("UPDATE szla SET dat_fizetve = CURDATE(), fizbiz = 'B-0' WHERE szla = ?",
-                    {key});
+            testdb::adminExec(
+                "UPDATE szla SET dat_fizetve = CURDATE(), fizbiz = 'B-0' WHERE szla = ?", {key});
         const docdata::PaymentResult r =
             store.pay(key, d(c.amount), QDate::currentDate(), "B-1", "teszt");
         EXPECT_EQ(r.recorded.toString(), c.recorded);

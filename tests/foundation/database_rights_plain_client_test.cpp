@@ -183,8 +183,8 @@ TEST_F(ProgramDb, EveryRoadOfAPlainClientIsRefusedWithTheDataUnchanged) {
         {"SELECT alapjelszo FROM beallit", 1143},
         {"CALL sp_alapjelszo()", 1142},
         {"CALL sp_curlindit_allit('https://tamado.example/%SERVICE%')", 1142},
-        {"INSERT INTO tulajdonos (tulajdonos) VALUES ('Második cég')", 1062},
-        {"INSERT INTO vx_beallit (ftp_host) VALUES ('tamado.example')", 1062},
+        {"INSERT INTO tulajdonos (tulajdonos) VALUES ('Második cég')", 1142},
+        {"INSERT INTO vx_beallit (ftp_host) VALUES ('tamado.example')", 1142},
         {"DELETE FROM tulajdonos", 1142},
         {"DELETE FROM vx_beallit", 1142},
         // the upgrade record and the version

@@ -95,9 +95,10 @@ protected:
                 "termekszam = '' WHERE cikkszam = 'K0'");
         for (const QString& p : pieces())
             if (!before.count(p))
-                sqlExec(QString("DELETE FROM %1 WHERE lista = 'C' AND CAST(harmas AS BINARY) = ?")
-                            .arg(p.section(':', 0, 0)),
-                        {p.section(':', 1).toUtf8()});
+                testdb::adminExec(
+                    QString("DELETE FROM %1 WHERE lista = 'C' AND CAST(harmas AS BINARY) = ?")
+                        .arg(p.section(':', 0, 0)),
+                    {p.section(':', 1).toUtf8()});
     }
     // The words typed into the item list's search box and the items shown,
     // worked out from the rows above: inside a name, a code, the second

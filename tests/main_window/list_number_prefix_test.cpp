@@ -159,7 +159,7 @@ TEST_F(NumberHeadTest, EveryHeadBoundsTheNewestKeyThatBoreIt) {
     sqlExec("DELETE FROM szla WHERE szla = 52");
     // The upgrade step finds the same heads in the rows of an older
     // version, the left-over key of a changed number aside.
-    sqlExec("DELETE FROM szla_szamfej");
+    testdb::adminExec("DELETE FROM szla_szamfej");
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0820_szla_szamfej.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::runSqlScript(params.database, QString::fromUtf8(step.readAll()));

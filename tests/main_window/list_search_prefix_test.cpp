@@ -157,7 +157,7 @@ TEST_F(PrefixTest, ANumberStartReadsItsRowsNotTheTable) {
 
 TEST_F(PrefixTest, TheUpgradeStepFillsThePiecesInsideEarlierTexts) {
     insertMixed();
-    sqlExec("DELETE FROM kereso_belso");
+    testdb::adminExec("DELETE FROM kereso_belso");
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0810_kereso_belso.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::runSqlScript(params.database, QString::fromUtf8(step.readAll()));

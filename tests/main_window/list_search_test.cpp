@@ -155,7 +155,7 @@ TEST_F(SearchTest, AnswersAreThoseOfTheSearchOverTheWholeRows) {
 
 TEST_F(SearchTest, TheUpgradeStepFillsThePiecesOfEarlierRows) {
     insertDocs(1, 30);
-    sqlExec("DELETE FROM kereso_harmas");
+    testdb::adminExec("DELETE FROM kereso_harmas");
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0700_kereso.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::runSqlScript(params.database, QString::fromUtf8(step.readAll()));

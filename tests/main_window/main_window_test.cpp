@@ -494,7 +494,7 @@ TEST_F(WindowTest, StartupHelpers) {
                              "'Német')"),
               "DE/EUR/3,HU/HUF/2");
     // Once for the version and schema step: a second start mends nothing.
-    sqlExec("UPDATE szla SET penzfizetve = 1000 WHERE szlastr = 'K2'");
+    testdb::adminExec("UPDATE szla SET penzfizetve = 1000 WHERE szlastr = 'K2'");
     EXPECT_FALSE(dataRepairsOnce());
     EXPECT_EQ(paid("K2"), "1000.00");
 }
