@@ -239,9 +239,9 @@ QString printerStateText(const PrinterStatus& status) {
     // The scheduler's own notes of a state are English; an administrator's
     // reason given to the queue is quoted as it stands.
     static const QStringList kSchedulerNotes = {
-        QStringLiteral("Rejecting Jobs"), QStringLiteral("Rejecting Jobs."),
-        QStringLiteral("Paused"),         QStringLiteral("Paused."),
-        QStringLiteral("Stopped"),        QStringLiteral("Stopped."),
+        QStringLiteral("Rejecting Jobs"),  QStringLiteral("Rejecting Jobs."),
+        QStringLiteral("Paused"),          QStringLiteral("Paused."),
+        QStringLiteral("Stopped"),         QStringLiteral("Stopped."),
         QStringLiteral("Ready to print."), QStringLiteral("Printer stopped.")};
     if (!status.message.isEmpty() && !kSchedulerNotes.contains(status.message))
         text += QStringLiteral(" A nyomtató állapotának megjegyzése: „%1”.").arg(status.message);

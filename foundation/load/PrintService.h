@@ -32,8 +32,8 @@ struct InstalledPrinters {
     // False when the scheduler could not be reached at all (not running, no
     // socket): it answered at once, with no printers.
     bool serviceRunning = true;
-    QStringList names;   // in the system's order
-    QString defaultName; // the system's default printer, empty for none
+    QStringList names;           // in the system's order
+    QString defaultName;         // the system's default printer, empty for none
     QList<PrinterStatus> states; // one for each name, in the same order
     // The state of the printer Name (a taking, running printer when unknown).
     PrinterStatus status(const QString& name) const;
