@@ -6,6 +6,7 @@
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/dialogs/InpCommon.h"
+#include "foundation/load/PrintService.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -460,20 +460,42 @@ void Tfrm_Beallit::buildPrinters() {
     QVBoxLayout* page = nullptr;
     newPage(QStringLiteral("Nyomtatók"), page);
     QFormLayout* g = group(page, QStringLiteral("Nyomtatványok hozzárendelése nyomtatóhoz"));
-    const QStringList printers = QPrinterInfo::availablePrinterNames();
     const std::pair<const char*, const char*> list[] = {
         {"PrnSzla", "Számla nyomtatója"},
         {"PrnSzallLev", "Szállítólevél nyomtatója"},
         {"PrnProforma", "Proforma nyomtatója"},
         {"PrnEgyeb", "Egyéb nyomtatások nyomtatója"},
         {"PrnPdf", "Elektronikus másolat nyomtatója"}};
+    QList<QComboBox*> combos;
     for (const auto& [name, caption] : list) {
         auto* c = new QComboBox;
         c->setObjectName(QString::fromLatin1(name));
         c->setEditable(true);
-        c->addItems(printers);
         g->addRow(QString::fromUtf8(caption), c);
+        combos << c;
     }
+    // The printing system is asked off the window's thread: the window opens
+    // at once, and the lists fill when it answers (a printer name can be
+    // typed meanwhile).
+    auto* state = new QLabel(QStringLiteral("A nyomtatók lekérdezése…"));
+    state->setObjectName(QStringLiteral("lblNyomtatok"));
+    state->setWordWrap(true);
+    g->addRow(state);
+    askInstalledPrinters(this, [combos, state](const InstalledPrinters& printers) {
+        for (QComboBox* c : combos) {
+            const QString typed = c->currentText();
+            c->addItems(printers.names);
+            c->setCurrentText(typed);
+        }
+        if (!printers.answered)
+            state->setText(printServiceSilentText());
+        else if (!printers.serviceRunning)
+            state->setText(printServiceDownText());
+        else if (printers.names.isEmpty())
+            state->setText(QStringLiteral("Nincs nyomtató beállítva ezen a gépen."));
+        else
+            state->hide();
+    });
     const auto browseFolder = [this](QLineEdit* e) {
         const QString dir =
             QFileDialog::getExistingDirectory(this, QString(), fajlDialogusMappa(e->text()));

@@ -625,7 +625,11 @@ void Tfrm_Hatarolt::ExportInditas() {
         return;
     msgInfo(name + QStringLiteral(" file kész."), this);
     if (cbOpen->isChecked()) {
-        exeIndit(name, true, QStringList());
+        if (!exeMegnyit(name))
+            msgInfo(QStringLiteral("Ezen a gépen nincs program, amely megnyitná a fájlt. A fájl "
+                                   "itt van: %1")
+                        .arg(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath())),
+                    this);
         accept();
     }
 }

@@ -68,9 +68,10 @@ Tfrm_DymoUgyf::Tfrm_DymoUgyf(int ugyfel, QWidget* parent) : QDialog(parent), ugy
     cbPrinter->setObjectName(QStringLiteral("cbPrinter"));
     // The first entry sends the label to the preview.
     cbPrinter->addItem(QString());
-    cbPrinter->addItems(installedPrinters());
+    const QStringList printers = installedPrinters();
+    cbPrinter->addItems(printers);
     const QString saved = iniReadStr(kSection, QStringLiteral("Printer"), QString());
-    const int at = cbPrinter->findText(nyomtatoKeres(saved));
+    const int at = cbPrinter->findText(nyomtatoKeres(saved, printers));
     cbPrinter->setCurrentIndex(saved.isEmpty() || at < 0 ? 0 : at);
     form->addRow(QStringLiteral("Nyomtató"), cbPrinter);
     lblMinta = new QLabel(this);

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -94,6 +95,34 @@ PirelHttpValasz postWaiting(const QString& url, const QByteArray& body, int conn
 
 bool pirelKuldFolyamatban() {
     return exchangeDepth() > 0;
+}
+
+void pirelElerhetoseg(QObject* context, std::function<void(bool answered)> then, int limitMs) {
+    // The address of no operation: the service answers it without doing
+    // anything (and without a token being asked for).
+    const QString url = pirelUrl(pirelBeallitasAkt(), QString());
+    // -1 while the question is out, then 1 (answered) or 0.
+    auto result = std::make_shared<std::atomic<int>>(-1);
+    std::thread([result, url, limitMs] {
+        const PirelHttpValasz http = pirelGet(url, limitMs, limitMs);
+        *result = http.complete ? 1 : 0;
+    }).detach();
+    auto* poll = new QTimer(context);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, result, then = std::move(then)] {
+        const int answered = *result;
+        if (answered < 0)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        then(answered == 1);
+    });
+    poll->start();
+}
+
+QString pirelNemErhetoElUzenet() {
+    return QStringLiteral("A NAV Online szolgáltatás nem érhető el; a várakozó számlákat a program "
+                          "később újra megpróbálja elküldeni.");
 }
 
 QString pirelNincsValaszUzenet() {

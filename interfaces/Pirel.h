@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QObject;
+
 // Kinds of the exchange log rows.
 enum PirelNaploTipus {
     PirelSzamlaXml = -1, // the invoice data document as built
@@ -49,6 +51,19 @@ QString pirelNincsFelhasznaloUzenet();
 // and its timers run meanwhile (user input is held back); a timer's own
 // exchange (the status poll) waits for its next tick instead.
 bool pirelKuldFolyamatban();
+
+// How long the window's status poll waits for any answer of the service
+// before it takes the service for one that cannot be reached.
+constexpr int kPirelElerhetoMs = 5000;
+// Whether the service answers at all, asked in a thread of its own: a plain
+// GET of the service's address with no operation named (the settings now:
+// the address template with an empty operation), answered by any
+// complete HTTP answer within LimitMs. Then runs on Context's thread (while
+// Context lives); nothing of the window waits meanwhile.
+void pirelElerhetoseg(QObject* context, std::function<void(bool answered)> then,
+                      int limitMs = kPirelElerhetoMs);
+// The status bar's words for a service that the status poll cannot reach.
+QString pirelNemErhetoElUzenet();
 
 // Sends Request to the operation Service and waits for the answer.
 // - No (complete) answer: a failure with the no-answer message; nothing is

@@ -635,6 +635,14 @@ SqlCond TListController::SzlaWhereOf(int view, int site) const {
 void TListController::selectView(int view) {
     if (view < 0 || view >= TabControl1->count()) {
         NezetValt(currentView());
+        // The accounting vouchers' list, switched off in the settings, says
+        // so and where it is switched on (its command stays on the tool bar).
+        if (view == ViewSzB)
+            msgInfo(QStringLiteral("A(z) „Számviteli bizonylatok” lista ki van kapcsolva. "
+                                   "Bekapcsolása: Rendszer menü, „Beállítások”, „Általános "
+                                   "beállítások” lap, „Egyéb bizonylattípus”: „Számviteli "
+                                   "bizonylatok kiadhatóak”."),
+                    TabControl1->window());
         return;
     }
     TabControl1->setProperty("quiet", true);

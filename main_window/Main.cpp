@@ -24,6 +24,7 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "foundation/users/Login.h"
+#include "interfaces/Pirel.h"
 #include "interfaces/UgyfelAdoszamLekerdez.h"
 #include "main_window/Actions.h"
 #include "main_window/Sugo.h"
@@ -47,6 +48,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -117,6 +119,22 @@ ConnParams startupConnParams(const QStringList& args, const QProcessEnvironment&
     return p;
 }
 
+ConnParams workstationAccount(const ConnParams& given, const QList<ConStrEntry>& profiles) {
+    for (const ConStrEntry& e : profiles) {
+        const ConnParams p = profileParams(e.profile);
+        const bool sameServer = p.host == given.host &&
+                                (given.host.startsWith(QLatin1Char('/')) || p.port == given.port);
+        if (p.database == given.database && sameServer && !p.user.isEmpty() &&
+            p.user != given.user && !p.password.isEmpty()) {
+            ConnParams own = given;
+            own.user = p.user;
+            own.password = p.password;
+            return own;
+        }
+    }
+    return given;
+}
+
 QString startConStr(const ConnParams& p) {
     return QStringList{p.database, p.host, QString::number(p.port), p.user, p.password, p.database}
         .join(QLatin1Char(';'));
@@ -180,6 +198,12 @@ int pollInterval(int pending, int current) {
     if (pending <= 0)
         return current;
     return pending == 1 ? 60000 : 5000;
+}
+
+int nextPollAfterSilence(int current) {
+    constexpr int kFirst = 60000;
+    constexpr int kLongest = 30 * 60000;
+    return std::min(kLongest, std::max(kFirst, current * 2));
 }
 
 QString clockSql() {
@@ -374,9 +398,22 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
         if (!openChosenProfile())
             return false;
     } else {
-        if (!startOpenConnection(params))
+        // The run script hands over the shared program account; a workstation
+        // account made for this workstation since is used instead, the shared
+        // one only when that cannot connect (removed on the server).
+        ConnParams use = workstationAccount(params, conStrReadAll(IniFile(IniPath)));
+        bool opened = false;
+        if (use.user != params.user) {
+            try {
+                openMainConnection(use);
+                opened = true;
+            } catch (const SqlError&) {
+                use = params;
+            }
+        }
+        if (!opened && !startOpenConnection(use))
             return false;
-        Beall.ConStr = startConStr(params);
+        Beall.ConStr = startConStr(use);
         Beall.ConStrIndex = 1;
         Beall.AdatbazisNev = params.database;
     }
@@ -719,7 +756,7 @@ bool Tfrm_Main::sendsWaitingReports() const {
 void Tfrm_Main::PirelTick() {
     if (StartFailed)
         return;
-    if (!Beall.Pirelserver) {
+    if (!Beall.Pirelserver && !serviceAsked_) {
         // With "Pirel Figyelő indítása" the window itself sends the booked
         // invoices whose report is still waiting (a failed upload, a lost
         // answer); each goes out through the claim on the server, so two
@@ -732,23 +769,64 @@ void Tfrm_Main::PirelTick() {
                    0);
         if (n > 0) {
             PirelTimer->stop();
-            PirelTimer->setInterval(pollInterval(n, PirelTimer->interval()));
-            QList<ActionId> steps;
-            if (kuld)
-                steps << ActionId::PirelKuldendoKuld;
-            steps << ActionId::PirelStatuszLekerdez;
-            for (const ActionId id : steps) {
-                try {
-                    if (const TCommandFn step = registeredCommand(id))
-                        step();
-                } catch (const std::exception&) {
-                    // Tried again at the next tick.
-                }
+            // Without the technical user's credentials nothing reaches the
+            // network: the steps say so to the log at once.
+            if (!pirelHitelesitesMegvan(pirelBeallitasAkt())) {
+                pirelSteps(n, kuld);
+            } else {
+                // The service is asked first whether it answers at all, off
+                // the window's thread; the steps run once it did.
+                serviceAsked_ = true;
+                pirelElerhetoseg(this, [this, n, kuld](bool answered) {
+                    serviceAsked_ = false;
+                    if (answered)
+                        pirelSteps(n, kuld);
+                    else
+                        pirelNotReached();
+                });
             }
-            PirelTimer->start();
         }
     }
     refreshSzlaUnlessBusy();
+}
+
+void Tfrm_Main::pirelSteps(int pending, bool kuld) {
+    if (StartFailed)
+        return;
+    if (serviceDown_ != nullptr)
+        serviceDown_->hide();
+    PirelTimer->setInterval(pollInterval(pending, PirelTimer->interval()));
+    QList<ActionId> steps;
+    if (kuld)
+        steps << ActionId::PirelKuldendoKuld;
+    steps << ActionId::PirelStatuszLekerdez;
+    for (const ActionId id : steps) {
+        try {
+            if (const TCommandFn step = registeredCommand(id))
+                step();
+        } catch (const std::exception&) {
+            // Tried again at the next tick.
+        }
+    }
+    PirelTimer->start();
+}
+
+void Tfrm_Main::pirelNotReached() {
+    if (StartFailed)
+        return;
+    // Each tick the service does not answer doubles the wait, up to half an
+    // hour; the status bar says it once, until the service answers again.
+    PirelTimer->setInterval(nextPollAfterSilence(PirelTimer->interval()));
+    if (serviceDown_ == nullptr) {
+        serviceDown_ = new QLabel(this);
+        serviceDown_->setObjectName(QStringLiteral("lblSzolgaltatasNemErheto"));
+        statusBar()->addPermanentWidget(serviceDown_);
+    }
+    if (serviceDown_->isHidden() || serviceDown_->text().isEmpty()) {
+        serviceDown_->setText(pirelNemErhetoElUzenet());
+        serviceDown_->show();
+    }
+    PirelTimer->start();
 }
 
 void Tfrm_Main::onImportTimer() {

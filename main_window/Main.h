@@ -49,6 +49,13 @@ public:
 // PENNAR_DB_PASSWORD, so that it never shows in the process list.
 ConnParams startupConnParams(const QStringList& args, const QProcessEnvironment& env);
 
+// The account this workstation connects with to the database and server of
+// Given: that of a saved profile of the same database on the same server
+// whose account is not Given's (the workstation account made for this
+// workstation, "Új fiók ennek a munkaállomásnak"); Given when there is none.
+struct ConStrEntry;
+ConnParams workstationAccount(const ConnParams& given, const QList<ConStrEntry>& profiles);
+
 // The connection profile text of the parameters ("db;host;port;user;pwd;name").
 QString startConStr(const ConnParams& p);
 
@@ -76,6 +83,9 @@ int fontSizeDown(int size);
 
 // The status poll's next interval after a tick that found Pending reports.
 int pollInterval(int pending, int current);
+// The status poll's next interval after a tick whose service did not answer:
+// twice the current one, at least a minute, at most half an hour.
+int nextPollAfterSilence(int current);
 // The server clock's statement.
 QString clockSql();
 // The start tab: the settings form's choice mapped to a view.
@@ -131,6 +141,10 @@ public:
     // report and, with "Pirel Figyelő indítása" on, first sends one booked
     // invoice whose report is still waiting.
     void PirelTick();
+    // The status poll's steps, once the service answered; the back-off and
+    // the status bar's note when it did not.
+    void pirelSteps(int pending, bool kuld);
+    void pirelNotReached();
     // Whether the poll sends the waiting reports by itself: the setting is
     // on, reporting is not the server's, and the poll runs.
     bool sendsWaitingReports() const;
@@ -215,6 +229,11 @@ private:
     QTimer* PirelTimer = nullptr; // status poll
     // The start-up's check of the online settings switched the poll on.
     bool statusPollOn_ = false;
+    // The status poll's question whether the online service answers is out.
+    bool serviceAsked_ = false;
+    // The status bar's note that the service cannot be reached (made on the
+    // first silence, hidden once it answers again).
+    QLabel* serviceDown_ = nullptr;
     QTimer* TimerSec = nullptr; // one-shot refresh
     QTimer* TimerVerzio = nullptr;
     QTimer* TimerHirek = nullptr;

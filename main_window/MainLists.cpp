@@ -122,10 +122,16 @@ void Tfrm_Main::buildActions() {
         a->setObjectName(QString::fromLatin1(def.name));
         if (def.shortcut[0] != '\0') {
             // "Enter" names both keys: the keypad's and the main one (Return).
+            // Each is given once: Qt reads the text "Enter" as Return, and a
+            // key held twice by one command is an ambiguous key that does
+            // nothing.
             const QString text = QString::fromLatin1(def.shortcut);
             QList<QKeySequence> keys{QKeySequence(text)};
-            if (text.endsWith(QLatin1String("Enter")))
-                keys << QKeySequence(text.chopped(5) + QStringLiteral("Return"));
+            if (text.endsWith(QLatin1String("Enter"))) {
+                const Qt::KeyboardModifiers mods = keys.first()[0].keyboardModifiers();
+                keys = {QKeySequence(QKeyCombination(mods, Qt::Key_Return)),
+                        QKeySequence(QKeyCombination(mods, Qt::Key_Enter))};
+            }
             a->setShortcuts(keys);
             // The main window's keys work while it is the active window:
             // a window opened over it (the exchange log viewer, the store's

@@ -347,8 +347,12 @@ bool Tfrm_Grid2Html::write() {
         msgError(QStringLiteral("A file nem írható: ") + file, this);
         return false;
     }
-    if (openAfter())
-        exeIndit(file, false, QString());
+    // Without a browser on this machine the user is told where the file is.
+    if (openAfter() && !exeMegnyit(file))
+        msgInfo(QStringLiteral("A HTML fájl elkészült, de ezen a gépen nincs böngésző, amely "
+                               "megnyitná. A fájl itt van: %1")
+                    .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())),
+                this);
     return true;
 }
 

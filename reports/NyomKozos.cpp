@@ -18,90 +18,19 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
 using namespace rpt;
 
 // ---- printers ---------------------------------------------------------------
-
-namespace {
-
-// One question to the printing system, asked in a thread of its own: a
-// scheduler that takes the connection and never answers keeps the CUPS
-// library waiting a minute for every request, and only that thread waits.
-struct PrinterAnswer {
-    std::mutex lock;
-    std::condition_variable ready;
-    bool done = false;
-    QStringList names;
-    QString defaultName;
-    QElapsedTimer asked;
-};
-
-std::mutex g_questionLock;
-std::shared_ptr<PrinterAnswer> g_question;
-
-std::shared_ptr<PrinterAnswer> askPrintingSystem() {
-    const std::lock_guard guard(g_questionLock);
-    if (g_question) {
-        const std::lock_guard answer(g_question->lock);
-        // A question still out is waited for, not asked again.
-        if (!g_question->done)
-            return g_question;
-    }
-    auto a = std::make_shared<PrinterAnswer>();
-    a->asked.start();
-    g_question = a;
-    std::thread([a] {
-        // The CUPS library reads the scheduler's address afresh in every
-        // thread (its settings are per thread), so this one asks where the
-        // process points now.
-        const QStringList names = QPrinterInfo::availablePrinterNames();
-        const QString defaultName =
-            names.isEmpty() ? QString() : QPrinterInfo::defaultPrinterName();
-        {
-            const std::lock_guard guard(a->lock);
-            a->names = names;
-            a->defaultName = defaultName;
-            a->done = true;
-        }
-        a->ready.notify_all();
-    }).detach();
-    return a;
-}
-
-} // namespace
-
-InstalledPrinters installedPrintersWithin(int waitMs) {
-    const std::shared_ptr<PrinterAnswer> a = askPrintingSystem();
-    std::unique_lock guard(a->lock);
-    // A question that has been out longer than the wait already is not
-    // waited for again.
-    const qint64 left = std::max<qint64>(0, waitMs - a->asked.elapsed());
-    a->ready.wait_for(guard, std::chrono::milliseconds(left), [&a] { return a->done; });
-    InstalledPrinters out;
-    out.answered = a->done;
-    if (out.answered) {
-        out.names = a->names;
-        out.defaultName = a->defaultName;
-    }
-    return out;
-}
 
 QStringList installedPrinters() {
     return installedPrintersWithin().names;
@@ -157,30 +86,6 @@ public:
 private:
     const CupsApi* api_ = nullptr;
 };
-
-// What the printing system's own tool answers (lpstat of CUPS, untranslated
-// so that it can be read here too), cut to its first lines; empty when the
-// tool is missing or does not answer within a moment.
-QString lpstatAnswer(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("lpstat"), args);
-    if (!p.waitForStarted(2000))
-        return {};
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(1000);
-        return {};
-    }
-    QStringList lines = QString::fromLocal8Bit(p.readAll()).split(QLatin1Char('\n'));
-    for (QString& l : lines)
-        l = l.simplified();
-    lines.removeAll(QString());
-    return lines.mid(0, 3).join(QLatin1Char(' '));
-}
 
 // The preview's section of the settings file, where its size and place are kept.
 const char kPreviewName[] = "frm_NyomtatasiKep";
@@ -270,9 +175,7 @@ public:
     QString printerProblem(const QString& printerName) {
         const InstalledPrinters printers = installedPrintersWithin();
         if (!printers.answered)
-            return QStringLiteral("A nyomtatási szolgáltatás nem válaszol: %1 másodperc alatt "
-                                  "sem adta meg a nyomtatók listáját.")
-                .arg(kPrinterAnswerMs / 1000);
+            return printServiceSilentText();
         const QStringList& installed = printers.names;
         QString target = nyomtatoKeres(printerName, installed);
         if (target.isEmpty())
@@ -283,22 +186,13 @@ public:
                                : QStringLiteral("Nincs nyomtató beállítva: a(z) „%1” nyomtató "
                                                 "nincs a gépen, alapértelmezett nyomtató sincs.")
                                      .arg(printerName.trimmed());
-            const QString scheduler = lpstatAnswer({QStringLiteral("-r")});
-            if (!scheduler.isEmpty())
-                text += QStringLiteral(" A nyomtatási szolgáltatás válasza: „%1”.").arg(scheduler);
+            if (!printers.serviceRunning)
+                text += QLatin1Char(' ') + printServiceDownText();
             return text;
         }
-        const QPrinterInfo info = QPrinterInfo::printerInfo(target);
-        const QString accepting = lpstatAnswer({QStringLiteral("-a"), target});
-        if (accepting.contains(QStringLiteral("not accepting"), Qt::CaseInsensitive) ||
-            info.state() == QPrinter::Error) {
-            const QString answer = info.state() == QPrinter::Error
-                                       ? lpstatAnswer({QStringLiteral("-p"), target})
-                                       : accepting;
-            return QStringLiteral("A(z) „%1” nyomtató nem fogad nyomtatást. A nyomtató "
-                                  "válasza: „%2”.")
-                .arg(target, answer);
-        }
+        const QString state = printerStateText(printers.status(target));
+        if (!state.isEmpty())
+            return QStringLiteral("A(z) „%1” nyomtató %2").arg(target, state);
         return {};
     }
 };

@@ -4,6 +4,7 @@
 // the PDF folder, amount formats, caption translation and caption files,
 // and the page furniture of the reports.
 
+#include "foundation/load/PrintService.h"
 #include "foundation/result/Result.h"
 #include "reports/engine/Document.h"
 #include "reports/engine/Report.h"
@@ -23,20 +24,6 @@ class QSqlQuery;
 
 // ---- printers ---------------------------------------------------------------
 
-// How long the window's thread waits for the printing system's list of
-// printers before it takes the system for one that does not answer.
-constexpr int kPrinterAnswerMs = 3000;
-struct InstalledPrinters {
-    // False when the printing system did not answer within the wait (a
-    // scheduler that takes the connection and never replies); no printers then.
-    bool answered = false;
-    QStringList names;   // in the system's order
-    QString defaultName; // the system's default printer, empty for none
-};
-// The installed printers as the printing system lists them, asked off the
-// window's thread; waits at most WaitMs for the answer (a question still
-// out from an earlier call counts its time from when it was asked).
-InstalledPrinters installedPrintersWithin(int waitMs = kPrinterAnswerMs);
 // Names of the installed printers, in the system's order (none when the
 // printing system does not answer in time).
 QStringList installedPrinters();

@@ -18,21 +18,36 @@ PENNAR_PACKAGES=(
 )
 
 # Installs the Debian packages that are missing; as a normal user prints the
-# apt-get line and stops.
+# apt-get line and stops. The package manager is asked once for all of them,
+# and not at all while the stamp of the last check that found every one is
+# newer than its database (nothing was installed or removed since).
 pennar_install_packages() {
-  local missing=() p
-  for p in "${PENNAR_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Hiányzó csomagok. Telepítse rendszergazdaként:" >&2
-    echo "  apt-get install -y ${missing[*]}" >&2
-    exit 1
+  local stamp="${PENNAR_BUILD_DIR:-$PENNAR_ROOT/build}/.packages-ok" want
+  want=$(printf '%s\n' "${PENNAR_PACKAGES[@]}" | cksum)
+  if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ] && [ "$(cat "$stamp")" = "$want" ]; then
+    return 0
   fi
-  echo "Installing: ${missing[*]}"
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  local -A have=()
+  local missing=() p
+  while read -r p; do
+    have[$p]=1
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PENNAR_PACKAGES[@]}" 2>/dev/null |
+           awk '$2 == "install" && $3 == "ok" && $4 == "installed" {print $1}')
+  for p in "${PENNAR_PACKAGES[@]}"; do
+    [ -n "${have[$p]:-}" ] || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "Hiányzó csomagok. Telepítse rendszergazdaként:" >&2
+      echo "  apt-get install -y ${missing[*]}" >&2
+      exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  fi
+  mkdir -p "$(dirname "$stamp")"
+  echo "$want" >"$stamp"
 }
 
 # The C++ files the formatter keeps: every tracked .cpp and .h.
@@ -62,13 +77,25 @@ pennar_build() {
   # set of source files changed since the last build: dropping them on every
   # build reruns moc and relinks everything on an unchanged tree.
   mkdir -p "$dir"
-  local files
+  local files args
   files=$(cd "$PENNAR_ROOT" && { git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h'; } |
           LC_ALL=C sort | cksum)
-  if [ ! -f "$dir/.source-list" ] || [ "$(cat "$dir/.source-list")" != "$files" ]; then
+  args=$(printf '%s\n' "$@" | cksum)
+  local same=0
+  if [ -f "$dir/.source-list" ] && [ "$(cat "$dir/.source-list")" = "$files" ]; then
+    same=1
+  else
     rm -rf "$dir"/*_autogen
   fi
-  cmake -S "$PENNAR_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  # The build tool is configured again only when the build folder is not
+  # configured yet, the set of source files changed, or other options are
+  # asked for (none asked keeps the folder's own). A changed CMakeLists.txt
+  # is seen by ninja itself, which configures again before it builds.
+  if [ $same -eq 0 ] || [ ! -f "$dir/build.ninja" ] || [ ! -f "$dir/CMakeCache.txt" ] ||
+     { [ $# -gt 0 ] && [ "$(cat "$dir/.configure-args" 2>/dev/null)" != "$args" ]; }; then
+    cmake -S "$PENNAR_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    [ $# -eq 0 ] || echo "$args" >"$dir/.configure-args"
+  fi
   cmake --build "$dir" -j "${PENNAR_JOBS:-$(nproc)}" --target "$target"
   echo "$files" >"$dir/.source-list"
 }
@@ -429,7 +456,8 @@ pennar_private_db_prepare() {
   local admin; admin=$(id -un)
   # The mark stays while the first install runs: an install cut short
   # starts over at the next start.
-  local mark="$dir/telepites-folyamatban"
+  local mark="$dir/telepites-folyamatban" stamp
+  stamp=$(pennar_schema_stamp)
   if [ -f "$mark" ] ||
      ! pennar_private_admin "$dir" -e "USE \`$PENNAR_PRIVATE_DB\`" >/dev/null 2>&1; then
     echo "Az adatbázis első telepítése bemutató adatokkal..."
@@ -445,11 +473,30 @@ pennar_private_db_prepare() {
       SET GLOBAL sync_binlog = 1; FLUSH ENGINE LOGS; FLUSH BINARY LOGS;' || return 1
     [ $rc -eq 0 ] || return $rc
     rm -f "$mark"
+  elif [ "$(cat "$dir/sema-pecset" 2>/dev/null)" = "$stamp" ] && [ -s "$dir/program-jelszo" ]; then
+    # Nothing of the schema or the program's account changed since the
+    # last start brought them up to date: the start goes straight on.
+    PENNAR_DB_PASSWORD_FILE="$dir/program-jelszo"
+    export PENNAR_DB_PASSWORD_FILE
+    return 0
   elif [ -x "$PENNAR_ROOT/scripts/upgrade-schema" ]; then
     PENNAR_DB_USER=$admin PENNAR_DB_PASSWORD='' \
       "$PENNAR_ROOT/scripts/upgrade-schema" "$PENNAR_PRIVATE_DB" || return 1
   fi
-  pennar_private_account "$dir"
+  pennar_private_account "$dir" || return 1
+  echo "$stamp" >"$dir/sema-pecset"
+}
+
+# What the private database's schema and the program's account are made
+# from: the schema files, the scripts that apply them and make the account,
+# and the server's network setting (which hosts the account is made for).
+pennar_schema_stamp() {
+  {
+    echo "${PENNAR_DB_LISTEN:-}"
+    (cd "$PENNAR_ROOT" && find schema scripts/upgrade-schema scripts/install-schema \
+       scripts/program-account scripts/common.sh -type f -print0 2>/dev/null |
+       LC_ALL=C sort -z | xargs -0 cksum)
+  } | cksum
 }
 
 # pennar_private_db_stop DIR: stops DIR's server now, after a full backup.

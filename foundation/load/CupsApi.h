@@ -1,16 +1,37 @@
 #pragma once
-// The CUPS library's function that the printing uses to keep the window's
-// thread from waiting on a printing scheduler that does not answer; the
-// library (the one Qt's printing support loads) opened on its first use.
+// The CUPS library's functions that the printing asks the printing system
+// with, off the window's thread; the library (the one Qt's printing support
+// loads) opened on its first use.
 
 #include "foundation/load/SharedLibrary.h"
 
-// libcups's own declaration (the library's header comes only with its
-// development package): the scheduler's address for the calling thread;
-// nullptr goes back to the one the environment and the configuration give.
-extern "C" void cupsSetServer(const char* server);
+// libcups's own declarations (the library's header comes only with its
+// development package).
+extern "C" {
+struct cups_option_s {
+    char* name;
+    char* value;
+};
+struct cups_dest_s {
+    char* name;
+    char* instance;
+    int is_default;
+    int num_options;
+    cups_option_s* options;
+};
+// The scheduler's address for the calling thread; nullptr goes back to the
+// one the environment and the configuration give.
+void cupsSetServer(const char* server);
+// The destinations (queues and their instances) the scheduler lists, with
+// their state among the options; 0 when there are none or the scheduler did
+// not answer (cupsLastError tells which).
+int cupsGetDests(cups_dest_s** dests);
+void cupsFreeDests(int num_dests, cups_dest_s* dests);
+// The status of the calling thread's last request (an IPP status code).
+int cupsLastError();
+}
 
-#define PENNAR_CUPS_FUNCTIONS(X) X(cupsSetServer)
+#define PENNAR_CUPS_FUNCTIONS(X) X(cupsSetServer) X(cupsGetDests) X(cupsFreeDests) X(cupsLastError)
 
 struct CupsApi {
     PENNAR_CUPS_FUNCTIONS(PENNAR_SHAREDLIB_MEMBER)

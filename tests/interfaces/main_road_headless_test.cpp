@@ -110,12 +110,15 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     EXPECT_TRUE(QFile::exists(pdf.value())) << pdf.value().toStdString();
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_pdf WHERE szla = ?", {szla}, -1), 1);
 
-    // The main window's poll asks until the service has finished.
+    // The main window's poll asks until the service has finished; each tick
+    // first learns off the window's thread that the service answers, and
+    // asks then.
     w.findChild<QTimer*>("PirelTimer")->setInterval(120000);
     w.PirelTick();
-    EXPECT_EQ(invoiceColumn(szla, "nav2"), "PROCESSING");
+    QTRY_COMPARE_WITH_TIMEOUT(invoiceColumn(szla, "nav2"), QStringLiteral("PROCESSING"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.findChild<QTimer*>("PirelTimer")->isActive(), 20000);
     w.PirelTick();
-    EXPECT_EQ(invoiceColumn(szla, "nav2"), "DONE");
+    QTRY_COMPARE_WITH_TIMEOUT(invoiceColumn(szla, "nav2"), QStringLiteral("DONE"), 20000);
     w.findChild<QTimer*>("PirelTimer")->stop();
     EXPECT_EQ(nav.transactions().size(), 1);
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();

@@ -369,7 +369,10 @@ void NavDouble::setFault(Fault fault, int delayMs, int httpStatus, const QString
 }
 
 NavDouble::Fault NavDouble::takeFault(const QString& service) {
-    if (fault_ == Fault::None || faultTimes_ == 0)
+    // Faults stand for the operations; a request that names none (the
+    // program's question whether the service answers at all) is answered
+    // as it is.
+    if (fault_ == Fault::None || faultTimes_ == 0 || service.isEmpty())
         return Fault::None;
     if (!faultService_.isEmpty() && faultService_ != service)
         return Fault::None;

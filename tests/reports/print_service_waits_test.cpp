@@ -1,0 +1,283 @@
+// A print service that takes the connection and never answers: "Beállítások"
+// opens and fills its printer lists later, saying that the service does not
+// answer; the print commands open their preview or say why at once; and the
+// window's thread keeps taking its turns meanwhile (a timer posted on it gets
+// its turn within a second throughout). The print service's own states reach
+// the user in Hungarian, never in the scheduler's English.
+#include "tests/support/ProgramAccountWindow.h"
+
+#include "admin/BeallitForm.h"
+#include "documents/Kozos.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/load/PrintService.h"
+#include "main_window/ActionIds.h"
+#include "main_window/ListController.h"
+#include "tests/support/CupsServer.h"
+#include "tests/support/MenuAction.h"
+#include "tests/support/ModalWindows.h"
+#include "tests/support/SilentListener.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+
+#include <functional>
+
+namespace {
+
+class PrintServiceWaits : public ProgramAccountWindow {
+protected:
+    void SetUp() override {
+        ProgramAccountWindow::SetUp();
+        if (HasFailure())
+            return;
+        // A paid cash invoice of the first customer: 1 100 net at 27 %.
+        paid_ = szlaLetrehoz("S", 1, false);
+        szlaSorHozza(paid_, 1, "A4-80", QString(), "N", 1, 1100, 0, QString());
+        sqlExec(QStringLiteral("UPDATE szla SET fiztip = 1, fiztip_nev = 'Készpénz', fizetve = "
+                               "'I', dat_fizetve = CURDATE() WHERE szla = ?"),
+                {paid_});
+        ASSERT_TRUE(spKonyveles(paid_));
+    }
+    void TearDown() override {
+        // The fixture's address (nothing listens there) again; the question
+        // still out to the silent service ends once it is gone.
+        setCupsServer(dir.filePath("nincs-nyomtatasi-szolgaltatas.sock").toLocal8Bit());
+        silent_.reset();
+        EXPECT_TRUE(QTest::qWaitFor([] { return installedPrintersWithin(1000).answered; }, 60000));
+        ProgramAccountWindow::TearDown();
+    }
+    void silence() {
+        silent_ = std::make_unique<SilentListener>();
+        ASSERT_TRUE(silent_->ok());
+        setCupsServer(silent_->address().toUtf8());
+    }
+    void onInvoice(int key) {
+        win->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+        win->lists().selectView(ViewSzla);
+        ASSERT_TRUE(win->lists().dataset(ViewSzla)->locateKey(key));
+    }
+    void onCustomer() {
+        win->lists().selectView(ViewVevo);
+        ASSERT_GT(win->lists().grid(ViewVevo)->model()->rowCount(), 0);
+        clickRow(win->lists().grid(ViewVevo), 0);
+    }
+
+    // How the window's thread took its turns while a command ran.
+    struct Turns {
+        qint64 longest = 0;      // the longest wait between two turns, start to return
+        qint64 longestOpen = 0;  // the same from the first window's showing on
+        qint64 firstWindow = -1; // when the first window showed (-1: none)
+    };
+    // Runs Command as the menu runs it (posted on the window's thread) while
+    // a timer asks for a turn every 20 ms; each modal window that opens is
+    // handed to OnWindow once (which closes it, now or later).
+    Turns turnsWhile(QAction* command, const std::function<void(QWidget*)>& onWindow) {
+        QElapsedTimer clock;
+        qint64 lastTurn = 0;
+        Turns t;
+        QList<QWidget*> seen;
+        QTimer turns;
+        const auto turn = [&] {
+            const qint64 now = clock.elapsed();
+            t.longest = std::max(t.longest, now - lastTurn);
+            if (t.firstWindow >= 0)
+                t.longestOpen = std::max(t.longestOpen, now - lastTurn);
+            lastTurn = now;
+        };
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            turn();
+            QWidget* m = QApplication::activeModalWidget();
+            if (m != nullptr && m->isVisible() && !seen.contains(m)) {
+                seen << m;
+                if (t.firstWindow < 0)
+                    t.firstWindow = clock.elapsed();
+                onWindow(m);
+            }
+        });
+        bool returned = false;
+        clock.start();
+        turns.start(20);
+        QTimer::singleShot(0, command, [&] {
+            command->trigger();
+            returned = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return returned; }, 60000));
+        turn();
+        turns.stop();
+        return t;
+    }
+
+    int paid_ = 0;
+    std::unique_ptr<SilentListener> silent_;
+};
+
+// Closes a window after it has stood open for a few turns of the loop.
+std::function<void(QWidget*)> closeLater(QStringList& opened) {
+    return [&opened](QWidget* m) {
+        opened << QString::fromLatin1(m->metaObject()->className());
+        QTimer::singleShot(100, m, [m] { m->close(); });
+    };
+}
+
+} // namespace
+
+// "Beállítások": the window opens while the service is being asked, its
+// printer lists take a typed name meanwhile, and once the wait is over it
+// says in Hungarian that the service does not answer.
+TEST_F(PrintServiceWaits, TheSettingsWindowOpensAndSaysTheServiceDoesNotAnswer) {
+    Tfrm_Main& w = startOnProgramAccount();
+    frm_Main = &w;
+    Beall.Rendszergazda = true;
+    silence();
+    QAction* settings = outputMenuAction(&w, QStringLiteral("aBeallit"));
+    ASSERT_NE(settings, nullptr);
+    QString asked, answered, typed;
+    bool pendingWhileOpen = false;
+    const Turns t = turnsWhile(settings, [&](QWidget* m) {
+        auto* form = qobject_cast<Tfrm_Beallit*>(m);
+        ASSERT_NE(form, nullptr) << m->metaObject()->className();
+        auto* state = form->findChild<QLabel*>(QStringLiteral("lblNyomtatok"));
+        ASSERT_NE(state, nullptr);
+        asked = state->text();
+        auto* printer = form->findChild<QComboBox*>(QStringLiteral("PrnSzla"));
+        ASSERT_NE(printer, nullptr);
+        printer->setFocus();
+        printer->lineEdit()->selectAll();
+        QTest::keyClicks(printer->lineEdit(), QStringLiteral("Irodai"));
+        typed = printer->currentText();
+        // Closed once the service's wait is over (the answer shown).
+        auto* poll = new QTimer(form);
+        QObject::connect(poll, &QTimer::timeout, form, [&, form, state, poll] {
+            if (state->text() == asked) {
+                pendingWhileOpen = true;
+                return;
+            }
+            answered = state->text();
+            poll->stop();
+            form->reject();
+        });
+        poll->start(50);
+    });
+    // It opens before the wait for the service is over, and while it is
+    // open, the service still asked, the thread has its turns.
+    EXPECT_GE(t.firstWindow, 0);
+    EXPECT_LT(t.firstWindow, kPrinterAnswerMs);
+    EXPECT_LT(t.longestOpen, 1000);
+    EXPECT_EQ(asked, "A nyomtatók lekérdezése…");
+    EXPECT_TRUE(pendingWhileOpen);
+    EXPECT_EQ(typed, "Irodai");
+    EXPECT_EQ(answered, "A nyomtatási szolgáltatás nem válaszol: 3 másodperc alatt sem adta meg a "
+                        "nyomtatók listáját.");
+}
+
+// Each print command while the service never answers: a preview opens, or
+// the job for paper says why and offers the PDF copy; the window's thread
+// has its turn at least every second meanwhile.
+TEST_F(PrintServiceWaits, EveryPrintCommandLeavesTheWindowItsTurns) {
+    Tfrm_Main& w = startOnProgramAccount();
+    frm_Main = &w;
+    silence();
+    struct Case {
+        const char* action;
+        bool onInvoice;     // else on the customer list
+        const char* window; // the window it opens, or nullptr: a message
+    };
+    const Case cases[] = {
+        {"aBoritekNyom", false, "QPrintPreviewDialog"},
+        {"aAjanlott", false, "QPrintPreviewDialog"},
+        {"aPenztarBiz", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        if (c.onInvoice)
+            onInvoice(paid_);
+        else
+            onCustomer();
+        QAction* a = outputMenuAction(&w, QString::fromLatin1(c.action));
+        ASSERT_NE(a, nullptr);
+        sink.shown.clear();
+        sink.answers = {IdCancel};
+        QStringList opened;
+        const Turns t = turnsWhile(a, closeLater(opened));
+        EXPECT_LT(t.longest, 1000);
+        if (c.window != nullptr) {
+            EXPECT_EQ(opened, QStringList{QString::fromLatin1(c.window)});
+            EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
+        } else {
+            ASSERT_EQ(sink.shown.size(), 1) << sink.texts().join(" | ").toStdString();
+            EXPECT_TRUE(sink.lastText().startsWith(
+                "A nyomtatás nem sikerült. A nyomtatási szolgáltatás nem válaszol"))
+                << sink.lastText().toStdString();
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// The print service's states as a user reads them: a queue that refuses
+// jobs or is stopped, and no service at all, each in Hungarian; none of the
+// scheduler's English words reaches the message.
+TEST_F(PrintServiceWaits, ThePrintServicesStatesAreToldInHungarian) {
+    Tfrm_Main& w = startOnProgramAccount();
+    frm_Main = &w;
+    Beall.PrnEgyeb = QStringLiteral("Egyeb");
+    const auto paperMessage = [&]() -> QString {
+        sink.shown.clear();
+        sink.answers = {IdCancel};
+        onInvoice(paid_);
+        QAction* a = outputMenuAction(&w, QStringLiteral("aPenztarBiz"));
+        if (a == nullptr)
+            return QStringLiteral("no command");
+        a->trigger();
+        return sink.shown.size() == 1 ? sink.lastText() : sink.texts().join(" | ");
+    };
+    const QStringList english = {"scheduler", "running", "Rejecting", "Paused",  "Stopped",
+                                 "printer",   "idle",    "accepting", "enabled", "disabled"};
+    const auto checkHungarian = [&](const QString& text) {
+        for (const QString& word : english)
+            EXPECT_FALSE(text.contains(word, Qt::CaseInsensitive)) << text.toStdString();
+    };
+
+    // No service on this machine.
+    QString text = paperMessage();
+    EXPECT_TRUE(text.startsWith("A nyomtatás nem sikerült. Nincs nyomtató beállítva ezen a gépen. "
+                                "A nyomtatási szolgáltatás nem fut ezen a gépen.\n"))
+        << text.toStdString();
+    checkHungarian(text);
+
+    CupsServer cups;
+    if (!cups.ok())
+        GTEST_SKIP() << cups.error().toStdString();
+    ASSERT_TRUE(cups.addQueue("Egyeb")) << cups.error().toStdString();
+    struct Case {
+        const char* what;
+        const char* tool; // the scheduler's command that brings the queue to the state
+        const char* message;
+    };
+    const Case cases[] = {
+        {"refuses jobs", "cupsreject",
+         "A nyomtatás nem sikerült. A(z) „Egyeb” nyomtató nem fogad nyomtatást."},
+        {"stopped", "cupsdisable",
+         "A nyomtatás nem sikerült. A(z) „Egyeb” nyomtató le van állítva, nem nyomtat. Állapota: "
+         "szüneteltetve van."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* again : {"cupsaccept", "cupsenable"}) {
+            QProcess p;
+            p.start(QString::fromLatin1(again), {"Egyeb"});
+            ASSERT_TRUE(p.waitForFinished(20000));
+        }
+        QProcess p;
+        p.start(QString::fromLatin1(c.tool), {"Egyeb"});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        text = paperMessage();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.message) + "\n")) << text.toStdString();
+        checkHungarian(text);
+    }
+    EXPECT_TRUE(cups.jobs().empty());
+}
