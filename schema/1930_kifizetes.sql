@@ -5,7 +5,8 @@
 -- A payment moves the paid total (penzfizetve) of one document, keeps its
 -- paid flag, payment date and reference in step and logs the amount in
 -- kifizetes, all in one transaction on the locked header row. The paid total
--- never leaves 0 .. gross: an amount above what is still due records only
+-- never leaves 0 .. gross (plus the cash rounding of a document paid in
+-- cash): an amount above what is still due records only
 -- the open amount (the rest is returned to the caller, never booked), a
 -- withdrawal never takes back more than was paid. Two workstations paying
 -- the same document wait for each other on the row, so nothing is counted
@@ -43,7 +44,9 @@ BEGIN
     SET v_sajat = 1;
     START TRANSACTION;
   END IF;
-  SELECT brutto, penzfizetve INTO v_brutto, v_fizetett
+  -- What is paid for a document is its gross plus its cash rounding (kerek,
+  -- 0 unless it is paid in cash rounded to five forints).
+  SELECT brutto + kerek, penzfizetve INTO v_brutto, v_fizetett
     FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_brutto IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat nem létezik.';
@@ -86,10 +89,10 @@ DELIMITER ;
 -- amount.
 CREATE OR REPLACE VIEW vw_kifizetendo AS
 SELECT s.szla, s.ugyfel, s.szlatip, s.szlastr, s.vat, s.brutto, s.penzfizetve,
-  CAST(s.brutto - s.penzfizetve AS DECIMAL(18,2)) AS hatralek
+  CAST(s.brutto + s.kerek - s.penzfizetve AS DECIMAL(18,2)) AS hatralek
 FROM szla s JOIN szlatip t ON (t.szlatip = s.szlatip)
 WHERE s.konyvelve = 'I' AND s.storno = 'N' AND s.fizetve = 'N' AND t.hatralek = 'I'
-  AND s.brutto - s.penzfizetve > 0;
+  AND s.brutto + s.kerek - s.penzfizetve > 0;
 
 -- Payment behaviour: one row per invoice with its due and payment dates and
 -- the days between them (negative: paid before the deadline; empty while

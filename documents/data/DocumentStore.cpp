@@ -642,9 +642,10 @@ void DocumentStore::settleRoundingRemainders() {
         QStringLiteral("a fillérmaradékok rendezése"),
         [&] {
             bound(db_,
-                  QStringLiteral("UPDATE szla SET penzfizetve = brutto WHERE (ABS(brutto - "
-                                 "penzfizetve) > 0) AND (ABS(brutto - penzfizetve) < 1) AND "
-                                 "(penzfizetve <> 0) AND (vat = 'HUF') AND (konyvelve = ?)"),
+                  QStringLiteral("UPDATE szla SET penzfizetve = brutto + kerek WHERE "
+                                 "(ABS(brutto + kerek - penzfizetve) > 0) AND (ABS(brutto + "
+                                 "kerek - penzfizetve) < 1) AND (penzfizetve <> 0) AND (vat = "
+                                 "'HUF') AND (konyvelve = ?)"),
                   {toSql(DocState::Booked)});
         },
         db_, retries_);
@@ -795,7 +796,8 @@ int DocumentStore::settlePaidFlags(int customer) {
                           "s.fizetve = 'I', s.dat_fizetve = COALESCE(s.dat_fizetve, CURDATE()), "
                           "s.valtozat = s.valtozat + 1 WHERE s.konyvelve = 'I' AND s.storno = "
                           "'N' AND s.fizetve = 'N' AND t.hatralek = 'I' AND "
-                          "ROUND(s.brutto, IF(s.vat IN ('', 'HUF'), 0, 2)) = ROUND(s.penzfizetve, "
+                          "ROUND(s.brutto + s.kerek, IF(s.vat IN ('', 'HUF'), 0, 2)) = "
+                          "ROUND(s.penzfizetve, "
                           "IF(s.vat IN ('', 'HUF'), 0, 2)) AND (? < 0 OR s.ugyfel = ?)"),
                       {customer, customer});
             settled = q.numRowsAffected();
@@ -906,7 +908,7 @@ PaymentResult callPay(const QSqlDatabase& db, int key, const Decimal& amount, co
 std::optional<PaymentState> DocumentStore::paymentState(int key) const {
     QSqlQuery q = bound(db_,
                         QStringLiteral("SELECT brutto, penzfizetve, fizetve, storno, "
-                                       "dat_fizetve, fizbiz, vat, ugyfel FROM szla "
+                                       "dat_fizetve, fizbiz, vat, ugyfel, kerek FROM szla "
                                        "WHERE szla = ?"),
                         {key});
     if (!q.next())
@@ -920,6 +922,7 @@ std::optional<PaymentState> DocumentStore::paymentState(int key) const {
     p.reference = q.value(5).toString();
     p.currency = q.value(6).toString();
     p.customer = q.value(7).toInt();
+    p.rounding = dec(q.value(8));
     return p;
 }
 
