@@ -6,7 +6,6 @@
 #include "foundation/db/OszlopHossz.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/money/Decimal.h"
-#include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "master_data/CikkAlap.h"
@@ -548,11 +547,11 @@ QStringList itemPriceColumns() {
 }
 
 // An imported item made whole as the item editor makes it: the rate (and
-// the margin flag) of its VAT code, and of each price level the price the
+// the margin flag) of its VAT code, and on each price level the price the
 // file gave with the VAT and the other price worked out by the server's line
-// rule: from the net price when the file gave a net and no gross, from the
-// gross when it gave a gross and no net, by the setting of net prices when
-// it gave both. A VAT code the database does not know refuses the line.
+// rule: from the gross when the file gave a gross and no net, else from the
+// net. A level whose net and gross the file both gave keeps them, its VAT
+// their difference. A VAT code the database does not know refuses the line.
 QString completeItem(Cikk& c, const QSet<QString>& given, const QHash<int, Afakod>& codes) {
     const auto code = codes.constFind(c.afakod);
     if (code == codes.constEnd())
@@ -560,12 +559,6 @@ QString completeItem(Cikk& c, const QSet<QString>& given, const QHash<int, Afako
             .arg(shown(QString::number(c.afakod)));
     c.tm = code->tm;
     c.afakulcs = c.tm ? Decimal(0) : code->afakulcs.rounded(2);
-    bool net = false, gross = false;
-    for (int level = 0; level < 5; ++level) {
-        net = net || given.contains(cikkNettoMezo(level));
-        gross = gross || given.contains(cikkBruttoMezo(level));
-    }
-    const bool fromNet = net && (!gross || Beall.Alapnetto);
     CikkArak arak;
     for (int level = 0; level < 5; ++level) {
         arak[size_t(level)].Netto =
@@ -573,14 +566,20 @@ QString completeItem(Cikk& c, const QSet<QString>& given, const QHash<int, Afako
         arak[size_t(level)].Brutto =
             Decimal::fromVariant(cikkTable().value(c, cikkBruttoMezo(level)));
     }
-    if (fromNet || !gross)
-        pricesFromNet(arak, c.afakulcs);
-    else
-        pricesFromGross(arak, c.afakulcs);
+    CikkArak fromNet = arak, fromGross = arak;
+    pricesFromNet(fromNet, c.afakulcs);
+    pricesFromGross(fromGross, c.afakulcs);
     for (int level = 0; level < 5; ++level) {
-        cikkTable().setValue(c, cikkNettoMezo(level), arak[size_t(level)].Netto.toString());
-        cikkTable().setValue(c, cikkAfaMezo(level), arak[size_t(level)].Afa.toString());
-        cikkTable().setValue(c, cikkBruttoMezo(level), arak[size_t(level)].Brutto.toString());
+        const bool net = given.contains(cikkNettoMezo(level));
+        const bool gross = given.contains(cikkBruttoMezo(level));
+        CikkArSzint& a = arak[size_t(level)];
+        if (net && gross)
+            a.Afa = a.Brutto - a.Netto;
+        else
+            a = gross ? fromGross[size_t(level)] : fromNet[size_t(level)];
+        cikkTable().setValue(c, cikkNettoMezo(level), a.Netto.toString());
+        cikkTable().setValue(c, cikkAfaMezo(level), a.Afa.toString());
+        cikkTable().setValue(c, cikkBruttoMezo(level), a.Brutto.toString());
     }
     return QString();
 }

@@ -397,10 +397,12 @@ TEST_F(MonthScenarioReports, CustomerHistoryAndStatement) {
 TEST_F(MonthScenarioReports, PriceListOfTheImportedItems) {
     const QString text = run([] { arlistaNyomtat("BUTOR", "SZOLG"); });
     expectLines(text,
-                {"Árlista", "BUTOR - SZOLG", "BUTOR Bútor", "SZEK Irodaszék db 10 000.00 12 700.00",
-                 "KONYV Könyv", "KONYV Szakkönyv db 2 000.00 2 100.00", "SZOLG Szolgáltatás",
-                 "OKTAT Oktatás óra 50 000.00 50 000.00",
-                 "TANACS Tanácsadás óra 20 000.00 25 400.00"});
+                // The prices of the price list read at the month's end: SZEK 11 000 + 27 %,
+                // KONYV 2 625 gross at 5 %, OKTAT 45 000 exempt, TANACS 20 000 + 18 %.
+                {"Árlista", "BUTOR - SZOLG", "BUTOR Bútor", "SZEK Irodaszék db 11 000.00 13 970.00",
+                 "KONYV Könyv", "KONYV Szakkönyv db 2 500.00 2 625.00", "SZOLG Szolgáltatás",
+                 "OKTAT Oktatás óra 45 000.00 45 000.00",
+                 "TANACS Tanácsadás óra 20 000.00 23 600.00"});
     // The refused line never became an item.
     EXPECT_FALSE(text.contains("HIBAS"));
 }
