@@ -108,7 +108,7 @@ TEST_F(PenztarFolyo, VoucherAmountIsTheGrossRoundedAsCashIs) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gross);
-        EXPECT_EQ(sqlInt("SELECT fn_kerekites(?)", {QString::fromLatin1(c.gross)}, 99),
+        EXPECT_EQ(testdb::adminInt("SELECT fn_kerekites(?)", {QString::fromLatin1(c.gross)}, 99),
                   c.correction);
         const int k = doc(1, QStringLiteral("SZ-K%1").arg(++n), "S", c.gross, c.gross);
         EXPECT_EQ(money(sqlStr("SELECT osszeg FROM vw_penztarbiz WHERE szla = ?", {k}, "?")),
@@ -116,7 +116,7 @@ TEST_F(PenztarFolyo, VoucherAmountIsTheGrossRoundedAsCashIs) {
     }
     // Every forint total reaches the nearest multiple of five.
     for (int x = -2000; x <= 2000; x += 7) {
-        const int correction = sqlInt("SELECT fn_kerekites(?)", {x}, 99);
+        const int correction = testdb::adminInt("SELECT fn_kerekites(?)", {x}, 99);
         EXPECT_EQ((x + correction) % 5, 0) << x;
         EXPECT_LE(std::abs(correction), 2) << x;
     }
