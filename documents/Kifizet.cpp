@@ -75,7 +75,7 @@ Tfrm_Kifizet::Tfrm_Kifizet(int szla, QWidget* parent) : QDialog(parent), szla_(s
     loaded_ = s.has_value();
     if (!loaded_)
         return;
-    gross_ = s->gross;
+    gross_ = s->toPay();
     open_ = s->open();
     grossField_->setText(money(s->gross));
     paidField_->setText(money(s->paid));

@@ -9,7 +9,9 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "master_data/CikkAlap.h"
+#include "master_data/CikkArak.h"
 #include "master_data/UgyfelAlap.h"
+#include "master_data/data/Afakod.h"
 #include "master_data/data/BulkStore.h"
 #include "master_data/data/Cikk.h"
 #include "master_data/data/Ugyfel.h"
@@ -232,6 +234,15 @@ template <class R> struct Target {
     std::function<QString(const R&)> noted; // the line of a new row in the result
     QString pieceList;                      // the search pieces of the texts written
     QStringList pieceColumns;
+    // A row made whole before it is written, when the file gives any of the
+    // columns `derived` names: those columns are then all written, worked
+    // out by `complete` from the row (the stored one of an existing key,
+    // read by `current`, with the file's values over it). `complete` answers
+    // why the row is refused, empty when it is whole; Given: the columns
+    // the file line gave.
+    QStringList derived;
+    std::function<std::optional<R>(const QVariant& storeKey)> current;
+    std::function<QString(R& row, const QSet<QString>& given)> complete;
 };
 
 // The key of a file row as the store's key is looked up: items by their
@@ -278,6 +289,17 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
         loaded.append({c, o.mezo, limits.value(o.nev)});
         names << c->name;
     }
+    // A file that gives a price or the VAT of an item writes every price
+    // and the VAT columns, worked out together.
+    bool completing = false;
+    for (const QString& d : t.derived)
+        completing = completing || names.contains(d);
+    if (completing)
+        for (const QString& d : t.derived)
+            if (!names.contains(d)) {
+                loaded.append({t.table.column(d), -1, limits.value(d)});
+                names << d;
+            }
     const Column<R>* fileKeyColumn = t.table.column(t.fileKey);
     const ColumnLimits keyLimits = limits.value(t.fileKey);
 
@@ -444,7 +466,8 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
             if (it != existing.constEnd())
                 storeKey = *it;
             for (const Loaded& l : loaded) {
-                const QString text = l.field < sor.mezok.size() ? sor.mezok.at(l.field) : QString();
+                const QString text =
+                    l.field >= 0 && l.field < sor.mezok.size() ? sor.mezok.at(l.field) : QString();
                 if (text.isEmpty()) {
                     values << QVariant();
                     continue;
@@ -455,6 +478,27 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
                 values << *v;
                 any = true;
             }
+        }
+        std::optional<R> whole;
+        if (completing && why.isEmpty() && key) {
+            whole = storeKey ? t.current(*storeKey) : std::optional<R>(fresh);
+            if (!whole) {
+                // Removed meanwhile: written as a new row.
+                whole = fresh;
+                storeKey.reset();
+            }
+            fileKeyColumn->set(*whole, *key);
+            QSet<QString> given;
+            for (qsizetype i = 0; i < loaded.size(); ++i)
+                if (!values.at(i).isNull()) {
+                    loaded.at(i).column->set(*whole, values.at(i));
+                    given.insert(loaded.at(i).column->name);
+                }
+            why = t.complete(*whole, given);
+            values.clear();
+            for (const Loaded& l : loaded)
+                values << l.column->get(*whole);
+            any = true;
         }
         if (!why.isEmpty()) {
             e.elutasitott.append({sor.sorszam, why});
@@ -468,6 +512,8 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
                     updates.append({sor.sorszam, *storeKey, values});
                 else
                     ++e.modositott; // nothing to change
+            } else if (whole) {
+                inserts.append({sor.sorszam, *whole});
             } else {
                 R row = fresh;
                 fileKeyColumn->set(row, *key);
@@ -492,7 +538,58 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
     return e;
 }
 
+// The price and VAT columns of an item that are worked out together.
+QStringList itemPriceColumns() {
+    QStringList out{QStringLiteral("afakod"), QStringLiteral("afakulcs"), QStringLiteral("tm")};
+    for (int level = 0; level < 5; ++level)
+        out << cikkNettoMezo(level) << cikkAfaMezo(level) << cikkBruttoMezo(level);
+    return out;
+}
+
+// An imported item made whole as the item editor makes it: the rate (and
+// the margin flag) of its VAT code, and on each price level the price the
+// file gave with the VAT and the other price worked out by the server's line
+// rule: from the gross when the file gave a gross and no net, else from the
+// net. A level whose net and gross the file both gave keeps them, its VAT
+// their difference. A VAT code the database does not know refuses the line.
+QString completeItem(Cikk& c, const QSet<QString>& given, const QHash<int, Afakod>& codes) {
+    const auto code = codes.constFind(c.afakod);
+    if (code == codes.constEnd())
+        return QStringLiteral("[afakod] ismeretlen áfakód: %1")
+            .arg(shown(QString::number(c.afakod)));
+    c.tm = code->tm;
+    c.afakulcs = c.tm ? Decimal(0) : code->afakulcs.rounded(2);
+    CikkArak arak;
+    for (int level = 0; level < 5; ++level) {
+        arak[size_t(level)].Netto =
+            Decimal::fromVariant(cikkTable().value(c, cikkNettoMezo(level)));
+        arak[size_t(level)].Brutto =
+            Decimal::fromVariant(cikkTable().value(c, cikkBruttoMezo(level)));
+    }
+    CikkArak fromNet = arak, fromGross = arak;
+    pricesFromNet(fromNet, c.afakulcs);
+    pricesFromGross(fromGross, c.afakulcs);
+    for (int level = 0; level < 5; ++level) {
+        const bool net = given.contains(cikkNettoMezo(level));
+        const bool gross = given.contains(cikkBruttoMezo(level));
+        CikkArSzint& a = arak[size_t(level)];
+        if (net && gross)
+            a.Afa = a.Brutto - a.Netto;
+        else
+            a = gross ? fromGross[size_t(level)] : fromNet[size_t(level)];
+        cikkTable().setValue(c, cikkNettoMezo(level), a.Netto.toString());
+        cikkTable().setValue(c, cikkAfaMezo(level), a.Afa.toString());
+        cikkTable().setValue(c, cikkBruttoMezo(level), a.Brutto.toString());
+    }
+    return QString();
+}
+
 Target<Cikk> itemTarget() {
+    // The VAT codes as they are now, read once for the file.
+    QHash<int, Afakod> codes;
+    for (const QSqlRecord& r : sqlRows(QStringLiteral("SELECT afakod FROM afakod")))
+        if (const auto a = AfakodStore().read(r.value(0)))
+            codes.insert(a->afakod, *a);
     return {cikkTable(),
             QStringLiteral("cikkszam"),
             {QStringLiteral("db"), QStringLiteral("foglalva"), QStringLiteral("bizomanyban")},
@@ -505,7 +602,10 @@ Target<Cikk> itemTarget() {
             QStringLiteral("cikk"),
             [](const Cikk& c) { return c.cikkszam + QLatin1Char(';') + c.cikkszam_nev; },
             QStringLiteral("C"),
-            cikkKeresoOszlopok()};
+            cikkKeresoOszlopok(),
+            itemPriceColumns(),
+            [](const QVariant& key) { return CikkStore().read(key); },
+            [codes](Cikk& c, const QSet<QString>& given) { return completeItem(c, given, codes); }};
 }
 
 Target<Ugyfel> customerTarget() {
@@ -523,6 +623,9 @@ Target<Ugyfel> customerTarget() {
                 return QString::number(u.ugyfelkod) + QLatin1Char(';') + u.ugyfel_nev;
             },
             QString(),
+            {},
+            {},
+            {},
             {}};
 }
 

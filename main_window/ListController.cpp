@@ -503,16 +503,17 @@ void TListController::applyColumns(int view) {
         QStringList select;
         for (const QString& f : fields)
             select << "szla." + f;
-        // "Fizetett" is the money received: a document paid at once in cash
-        // rounded to five forints was paid its total plus the rounding. The
-        // list sorts it by the stored amount (see sortBy).
-        select << "IF(szla.fizetve = 'I' AND szla.penzfizetve = szla.brutto, "
-                  "szla.penzfizetve + szla.kerek, szla.penzfizetve) AS fizetett"
+        // "Fizetett" is the money received: the stored paid amount (a
+        // document paid in cash rounded to five forints holds its total
+        // plus the rounding).
+        select << "szla.penzfizetve AS fizetett"
                << "fiztip.pirel pirelfiztip"
                // A cancelled document and one of a kind that cancels
-               // (szlatip.sztorno) owe nothing.
+               // (szlatip.sztorno) owe nothing; what is due is the gross
+               // plus the cash rounding.
                << "IF((szla.storno = 'I') OR szla.szlatip IN (SELECT t.szlatip FROM szlatip t "
-                  "WHERE t.sztorno = 'I'), 0, szla.brutto - szla.penzfizetve) AS hatralek";
+                  "WHERE t.sztorno = 'I'), 0, szla.brutto + szla.kerek - szla.penzfizetve) AS "
+                  "hatralek";
         d->setPageSelect(select.join(QStringLiteral(", ")));
     }
     const TGridCols g = gridCols(view, free);

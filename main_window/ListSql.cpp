@@ -187,7 +187,8 @@ QStringList szlaSqlLines() {
             QStringLiteral(" fiztip.pirel pirelfiztip,"),
             // A cancelled document and one of a kind that cancels owe nothing.
             QStringLiteral(" IF((szla.storno = 'I') OR szla.szlatip IN (SELECT t.szlatip FROM "
-                           "szlatip t WHERE t.sztorno = 'I'), 0, szla.brutto - szla.penzfizetve) "
+                           "szlatip t WHERE t.sztorno = 'I'), 0, szla.brutto + szla.kerek - "
+                           "szla.penzfizetve) "
                            "AS hatralek"),
             QStringLiteral("FROM szla"),
             QStringLiteral(" LEFT JOIN fiztip ON (szla.fiztip = fiztip.fiztip)"),

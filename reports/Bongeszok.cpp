@@ -269,18 +269,35 @@ void Tfrm_UgyfelTortenet::print() {
     d.title = QStringLiteral("Ügyféltörténet");
     d.name = QStringLiteral("qrUgyfelTortenet2");
     d.captions << periodText();
-    d.columns = {O{QStringLiteral("dat_kiadva"), QStringLiteral("Kiadva"), 0, 20, F::Date},
-                 O{QStringLiteral("dat_szallhat"), QStringLiteral("Kiadva"), 21, 20, F::Date},
-                 O{QStringLiteral("szlastr"), QStringLiteral("Kód"), 42, 40},
-                 O{QStringLiteral("szlatip_nev"), QStringLiteral("Típus"), 83, 45},
-                 O{QStringLiteral("netto"), QStringLiteral("Nettó"), 129, 30, F::Money, 0, true},
-                 O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 160, 30, F::Money, 0, true}};
+    // Each document in its own currency with that currency's decimals; one
+    // of another currency shows its forints at its own rate on a second
+    // line, and the customer's total adds forints only.
+    d.columns = {
+        O{QStringLiteral("dat_kiadva"), QStringLiteral("Kiadva"), 0, 20, F::Date},
+        O{QStringLiteral("dat_szallhat"), QStringLiteral("Kiadva"), 21, 20, F::Date},
+        O{QStringLiteral("szlastr"), QStringLiteral("Kód"), 42, 40},
+        O{QStringLiteral("szlatip_nev"), QStringLiteral("Típus"), 83, 34},
+        O{QStringLiteral("vat"), QStringLiteral("Pénznem"), 118, 10},
+        O{QStringLiteral("netto"), QStringLiteral("Nettó"), 129, 30, F::Money, 0, true},
+        O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 160, 30, F::Money, 0, true},
+        O{QString(), QStringLiteral("Ft"), 118, 10, F::Text, 1, false, false, true, true},
+        O{QStringLiteral("nettoft"), QString(), 129, 30, F::Money, 1, false, false, false, true},
+        O{QStringLiteral("bruttoft"), QString(), 160, 30, F::Money, 1, false, false, false, true}};
+    d.columns[5].sumColumn = QStringLiteral("nettoft");
+    d.columns[6].sumColumn = QStringLiteral("bruttoft");
+    d.columns[5].currencyColumn = QStringLiteral("vat");
+    d.columns[6].currencyColumn = QStringLiteral("vat");
+    d.conditionalWhen = [](const rpt::Context& c) {
+        const QString vat = c.value(QStringLiteral("vat")).toString();
+        return !vat.isEmpty() && vat != QLatin1String("HUF");
+    };
+    d.secondLineWhen = d.conditionalWhen;
     d.groups << TRiportCsoport{
         QStringLiteral("grpUgyfel"),
         QStringLiteral("ugyfel"),
         [](const rpt::Context& c) { return c.value(QStringLiteral("ugyfel_nev")).toString(); },
         QString(),
-        QStringLiteral("Összesen"),
+        QStringLiteral("Összesen (Ft)"),
         {}};
     runListaRiport(d, rows);
 }

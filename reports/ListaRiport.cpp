@@ -50,6 +50,15 @@ QString riportText(TRiportFormat format, const QVariant& v) {
     return v.toString();
 }
 
+QString riportPenz(const QVariant& v, const QString& currency) {
+    if (v.isNull())
+        return QString();
+    const QString code = currency.trimmed().toUpper();
+    if (code.isEmpty() || code == QLatin1String("HUF"))
+        return riportText(TRiportFormat::Money, v);
+    return formatWithPattern(QStringLiteral("### ### ##0.00"), QString(), Decimal::fromVariant(v));
+}
+
 std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
                                     std::shared_ptr<const DataSource> rows) {
     auto r = std::make_unique<Report>();
@@ -123,10 +132,22 @@ std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
             continue;
         }
         const TRiportFormat f = c.format;
-        Element& e = b.add(fieldElement(c.field, {c.x, 0, c.width, kLine}))
-                         .setFont(arial, 8, c.bold)
-                         .align(alignOf(f))
-                         .formatWith([f](const QVariant& v) { return riportText(f, v); });
+        // An amount in the row's own currency prints with that currency's
+        // decimals.
+        const bool own = f == TRiportFormat::Money && !c.currencyColumn.isEmpty();
+        const QString field = c.field, currency = c.currencyColumn;
+        Element& e =
+            own ? b.add(valueElement(
+                            [field, currency](const Context& ctx) -> QVariant {
+                                return riportPenz(ctx.value(field), ctx.value(currency).toString());
+                            },
+                            {c.x, 0, c.width, kLine}))
+                      .setFont(arial, 8, c.bold)
+                      .align(alignOf(f))
+                : b.add(fieldElement(c.field, {c.x, 0, c.width, kLine}))
+                      .setFont(arial, 8, c.bold)
+                      .align(alignOf(f))
+                      .formatWith([f](const QVariant& v) { return riportText(f, v); });
         // A long name ends within its column; a number is never shortened.
         if (f == TRiportFormat::Text)
             e.shorten();

@@ -34,6 +34,10 @@ struct TRiportOszlop {
     // The column whose values the sums under this one add (empty: its own),
     // e.g. the forint amounts under a column of document-currency amounts.
     QString sumColumn{};
+    // The column of each row's currency, for an amount in the row's own
+    // currency: it prints with that currency's decimals (forints in the
+    // settings' money format, any other with two). Empty: the money format.
+    QString currencyColumn{};
 };
 
 struct TRiportCsoport {
@@ -73,6 +77,9 @@ struct TRiportLeiras {
 
 // The value of a column as the report prints it.
 QString riportText(TRiportFormat format, const QVariant& v);
+// An amount in Currency as the report prints it: forints in the money
+// format, another currency with two decimals.
+QString riportPenz(const QVariant& v, const QString& currency);
 
 // Lays the description over Rows (the report keeps them).
 std::unique_ptr<rpt::Report> listaRiport(const TRiportLeiras& desc,

@@ -15,19 +15,15 @@
 
 using namespace rpt;
 
-Decimal penztarbizOsszeg(const Decimal& brutto) {
-    return szlaVegosszegSzamol({}, brutto, QStringLiteral("HUF"), true).fizetendo;
-}
-
 std::unique_ptr<Report> buildPenztarbizReport(int szla) {
     const auto row = printdata::readTableBound(
-        QStringLiteral("SELECT szla, szlastr, ugyfel_nev, brutto, dat_fizetve, penztarbiz, "
+        QStringLiteral("SELECT szla, szlastr, ugyfel_nev, osszeg, dat_fizetve, penztarbiz, "
                        "tulajdonos FROM vw_penztarbiz WHERE szla = ?;"),
         {szla});
     auto value = [row](const char* name) {
         return row->rowCount() ? row->value(0, QString::fromLatin1(name)) : QVariant();
     };
-    const Decimal osszeg = penztarbizOsszeg(Decimal::fromVariant(value("brutto")));
+    const Decimal osszeg = Decimal::fromVariant(value("osszeg"));
     const QDate kelt = value("dat_fizetve").toDate();
     QHash<QString, QVariant> values{
         {"penztarbiz", value("penztarbiz").toInt() > 0 ? value("penztarbiz") : QVariant()},

@@ -1,18 +1,13 @@
 #pragma once
 // The cash receipt voucher ("Bevételi pénztárbizonylat") of a paid
 // document: its number from the locked counter on the first print, two
-// copies on one A4 sheet, the amount rounded to five forints in figures and
-// in words.
+// copies on one A4 sheet, the amount rounded to five forints (as the
+// server rounds cash) in figures and in words.
 
 #include "foundation/money/Decimal.h"
 #include "reports/engine/Report.h"
 
 #include <memory>
-
-// The amount a voucher shows for a gross total: rounded to whole forints
-// and then to five forints as cash is (12 502 -> 12 500, 12 503 -> 12 505,
-// -1 002 -> -1 000).
-Decimal penztarbizOsszeg(const Decimal& brutto);
 
 // The voucher of document Szla as it stands (numbered or not).
 std::unique_ptr<rpt::Report> buildPenztarbizReport(int szla);

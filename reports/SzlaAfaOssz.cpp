@@ -50,6 +50,10 @@ QList<TListColumn> fixedColumns() {
         {QStringLiteral("adoszam"), QStringLiteral("Adószám"), 0, 100},
         {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési mód"), 0, 100},
         {QStringLiteral("vat"), QStringLiteral("Devizanem"), 0, 50},
+        // The document's own totals in its own currency; the columns of the
+        // VAT codes beside them are forints at its rate.
+        {QStringLiteral("netto"), QStringLiteral("Nettó"), 0, 90},
+        {QStringLiteral("brutto"), QStringLiteral("Bruttó"), 0, 90},
     };
 }
 
@@ -351,6 +355,23 @@ void szlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window) {
                                fixed - 1,
                                TRiportFormat::Text,
                                1};
+    // A document of another currency shows its own totals in that currency
+    // under the first two amount columns, which are forints.
+    for (int k = 0; k < 2; ++k) {
+        TRiportOszlop own{k == 0 ? QStringLiteral("netto") : QStringLiteral("brutto"),
+                          QString(),
+                          fixed + k * amountWidth,
+                          amountWidth - 1,
+                          TRiportFormat::Money,
+                          1};
+        own.conditional = true;
+        own.currencyColumn = QStringLiteral("vat");
+        d.columns << own;
+    }
+    d.conditionalWhen = [](const rpt::Context& c) {
+        const QString vat = c.value(QStringLiteral("vat")).toString();
+        return !vat.isEmpty() && vat != QLatin1String("HUF");
+    };
     if (byCustomer)
         d.groups << TRiportCsoport{QStringLiteral("grpUgyfel"),
                                    QStringLiteral("ugyfel_nev"),

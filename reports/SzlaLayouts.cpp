@@ -149,7 +149,8 @@ public:
     InvoiceValues(const SzlaPrintData& data, const SzlaLayoutRun& run) : d_(data), run_(run) {
         const TSzla& ctx = d_.ctx;
         const bool huf = isForint(ctx.vat);
-        v_ = szlaVegosszegSzamol(d_.afa, d_.szlaBrutto, ctx.vat, h("kellkerek").toString() == "I");
+        v_ = szlaVegosszegSzamol(d_.afa, d_.szlaBrutto, ctx.vat, h("kellkerek").toString() == "I",
+                                 Decimal::fromVariant(h("kerek")));
         const QString kind = h("szlatip").toString();
         QString title = s("szlatip_nev");
         if (run.lang == 1)

@@ -8,7 +8,7 @@ QString szlaOsszegText(const Decimal& value, int decimals) {
 }
 
 SzlaVegosszeg szlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Decimal& szlaBrutto,
-                                  const QString& vat, bool kellKerek) {
+                                  const QString& vat, bool kellKerek, const Decimal& kerek) {
     SzlaVegosszeg v;
     const bool huf = vat.trimmed().compare(QStringLiteral("HUF"), Qt::CaseInsensitive) == 0;
     v.decimals = huf ? 0 : 2;
@@ -29,13 +29,12 @@ SzlaVegosszeg szlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Dec
         v.fizetendo = v.brutto.rounded(0);
         v.fizetendoText = szlaOsszegText(v.fizetendo, 0) + QStringLiteral(".-");
     } else {
-        int r = kerekitesOtre(g.abs().rounded(0));
-        if (g.isNegative())
-            r = -r;
+        // The correction the document stored when its totals were summed.
+        const Decimal r = kerek.rounded(0);
         v.kerekit = true;
-        v.kerekites = r;
-        v.kerekitesText = szlaOsszegText(Decimal(r), 0) + QStringLiteral(".-");
-        v.fizetendo = g.rounded(0) + Decimal(r);
+        v.kerekites = r.toString(0).toInt();
+        v.kerekitesText = szlaOsszegText(r, 0) + QStringLiteral(".-");
+        v.fizetendo = g.rounded(0) + r;
         v.fizetendoText = szlaOsszegText(v.fizetendo, 0) + QStringLiteral(".-");
     }
     // The words say the amount the figure shows.

@@ -1,7 +1,7 @@
 #pragma once
 // The totals block of the invoice layouts, computed apart from any report so
-// that its rules (amount format by currency, the five-forint cash rounding,
-// the payable amount and its words) are the same in every layout.
+// that its rules (amount format by currency, the stored five-forint cash
+// rounding, the payable amount and its words) are the same in every layout.
 
 #include "foundation/money/Decimal.h"
 
@@ -30,9 +30,10 @@ struct SzlaVegosszeg {
 };
 
 // Vat: currency code; KellKerek: the payment type asks for cash rounding;
-// SzlaBrutto: the document's gross total.
+// SzlaBrutto: the document's gross total; Kerek: the cash rounding the
+// document stored (szla.kerek), printed as it is.
 SzlaVegosszeg szlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Decimal& szlaBrutto,
-                                  const QString& vat, bool kellKerek);
+                                  const QString& vat, bool kellKerek, const Decimal& kerek);
 
 // Display text of an amount in the document's currency.
 QString szlaOsszegText(const Decimal& value, int decimals);

@@ -517,8 +517,8 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
     Band& s = r.summary;
     s.alignToBottom = true;
     const bool huf = ctx.vat.compare(QStringLiteral("HUF"), Qt::CaseInsensitive) == 0;
-    const SzlaVegosszeg v =
-        szlaVegosszegSzamol(tot.afa, tot.szlaBrutto, ctx.vat, h.flag("kellkerek"));
+    const SzlaVegosszeg v = szlaVegosszegSzamol(tot.afa, tot.szlaBrutto, ctx.vat,
+                                                h.flag("kellkerek"), decimalOf(h.v("kerek")));
     double y = 0;
     const QString termdij = remarkPlain(h.s("termdijszoveg")).trimmed();
     if (!termdij.isEmpty()) {

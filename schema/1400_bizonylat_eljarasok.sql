@@ -369,7 +369,7 @@ BEGIN
         dat_kiadva = v_datum, szlastr = v_szoveg,
         netto = IF(v_konyvel, v_netto, netto), afa = IF(v_konyvel, v_afa, afa),
         brutto = IF(v_konyvel, v_brutto, brutto), afaft = IF(v_konyvel, v_afaft, afaft),
-        penzfizetve = IF(v_konyvel AND v_fizetve = 'I', v_brutto, penzfizetve),
+        penzfizetve = IF(v_konyvel AND v_fizetve = 'I', v_brutto + v_kerekites, penzfizetve),
         kerek = IF(v_konyvel, v_kerekites, kerek),
         konyvelve = IF(v_konyvel, 'I', konyvelve),
         dat_konyvelve = IF(v_konyvel, NOW(), dat_konyvelve),
@@ -378,7 +378,7 @@ BEGIN
     SET @pennar_szam_darabok = NULL;
   ELSEIF v_konyvel THEN
     UPDATE szla SET netto = v_netto, afa = v_afa, brutto = v_brutto, afaft = v_afaft,
-        penzfizetve = IF(v_fizetve = 'I', v_brutto, penzfizetve),
+        penzfizetve = IF(v_fizetve = 'I', v_brutto + v_kerekites, penzfizetve),
         kerek = v_kerekites,
         konyvelve = 'I', dat_konyvelve = NOW(), valtozat = valtozat + 1
       WHERE szla = pszla;
@@ -447,26 +447,29 @@ BEGIN
 END //
 
 -- Stored totals of a header from its lines (szla_osszeg_sorokbol). A
--- paid-at-once document keeps its paid amount equal to the total; any other
--- draft's paid amount is what its payments (sp_kifizet, logged in
--- kifizetes) recorded, so a change of payment type on a draft never makes
--- or loses a payment. Cash payments that are rounded to five forints carry
--- the rounding correction in kerek. pkonyvelt_sorok: 'I' sums the booked
--- line table, else the draft one.
+-- paid-at-once document keeps its paid amount equal to what is paid for it:
+-- the total plus its cash rounding. Any other draft's paid amount is what
+-- its payments (sp_kifizet, logged in kifizetes) recorded, so a change of
+-- payment type on a draft never makes or loses a payment. Cash payments
+-- that are rounded to five forints carry the rounding correction in kerek.
+-- pkonyvelt_sorok: 'I' sums the booked line table, else the draft one.
 CREATE OR REPLACE PROCEDURE szla_osszesit_sorokbol(IN pszla INT, IN pkonyvelt_sorok CHAR(1))
 BEGIN
   DECLARE v_netto DECIMAL(18,2) DEFAULT 0;
   DECLARE v_afa DECIMAL(18,2) DEFAULT 0;
   DECLARE v_brutto DECIMAL(18,2) DEFAULT 0;
   DECLARE v_afaft DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_kerekites DECIMAL(18,2) DEFAULT 0;
   CALL szla_osszeg_sorokbol(pszla, pkonyvelt_sorok, v_netto, v_afa, v_brutto, v_afaft);
+  SELECT IF(f.kellkerek = 'I' AND s.vat = 'HUF', fn_kerekites(v_brutto), 0) INTO v_kerekites
+    FROM szla s LEFT JOIN fiztip f ON (s.fiztip = f.fiztip) WHERE s.szla = pszla;
   UPDATE szla s LEFT JOIN fiztip f ON (s.fiztip = f.fiztip)
     SET s.netto = v_netto, s.afa = v_afa, s.brutto = v_brutto, s.afaft = v_afaft,
-        s.penzfizetve = IF(s.fizetve = 'I' AND f.fizetve = 'I', v_brutto,
+        s.penzfizetve = IF(s.fizetve = 'I' AND f.fizetve = 'I', v_brutto + v_kerekites,
                            IF(s.konyvelve = 'N', (SELECT COALESCE(SUM(k.osszeg), 0)
                                                   FROM kifizetes k WHERE k.szla = pszla),
                               s.penzfizetve)),
-        s.kerek = IF(f.kellkerek = 'I' AND s.vat = 'HUF', fn_kerekites(v_brutto), 0)
+        s.kerek = v_kerekites
     WHERE s.szla = pszla;
 END //
 

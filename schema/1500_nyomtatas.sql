@@ -285,34 +285,39 @@ BEGIN
   END IF;
 END //
 
--- Arrears of the document's customer: two rows when the customer has
--- other booked, unpaid invoices: first the list of their numbers and what
--- is still due on them, then the total including this document. No row
--- otherwise.
+-- Arrears of the document's customer in the document's own currency: two
+-- rows when the customer has other booked, unpaid invoices of that currency:
+-- first the list of their numbers and what is still due on them, then the
+-- total including this document. No row otherwise. What is due on a
+-- document is its gross plus its cash rounding less what was paid.
 CREATE OR REPLACE PROCEDURE sp_hatralek(IN pszla INT)
 BEGIN
   DECLARE vugyfel INT;
+  DECLARE vvat VARCHAR(3);
   DECLARE vdarab INT;
-  SELECT ugyfel INTO vugyfel FROM szla WHERE szla = pszla;
+  SELECT ugyfel, IF(vat = '', 'HUF', vat) INTO vugyfel, vvat FROM szla WHERE szla = pszla;
   SELECT COUNT(*) INTO vdarab FROM szla
   WHERE ugyfel = vugyfel AND szla <> pszla AND konyvelve = 'I' AND storno = 'N'
     AND fizetve = 'N' AND szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.hatralek = 'I')
-    AND ROUND(brutto - penzfizetve) > 0;
+    AND IF(vat = '', 'HUF', vat) = vvat
+    AND ROUND(brutto + kerek - penzfizetve) > 0;
   IF vdarab > 0 THEN
     SELECT vugyfel AS ugyfel,
       LEFT(GROUP_CONCAT(szlastr ORDER BY szla SEPARATOR ', '), 255) AS szlastr,
-      SUM(brutto - penzfizetve) AS hatralek
+      SUM(brutto + kerek - penzfizetve) AS hatralek
     FROM szla
     WHERE ugyfel = vugyfel AND szla <> pszla AND konyvelve = 'I' AND storno = 'N'
       AND fizetve = 'N' AND szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.hatralek = 'I')
-      AND ROUND(brutto - penzfizetve) > 0
+      AND IF(vat = '', 'HUF', vat) = vvat
+      AND ROUND(brutto + kerek - penzfizetve) > 0
     UNION ALL
     SELECT vugyfel, 'Összesen',
-      SUM(brutto - penzfizetve)
+      SUM(brutto + kerek - penzfizetve)
     FROM szla
     WHERE ugyfel = vugyfel AND konyvelve = 'I' AND storno = 'N' AND fizetve = 'N'
       AND szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.hatralek = 'I')
-      AND (szla = pszla OR ROUND(brutto - penzfizetve) > 0);
+      AND IF(vat = '', 'HUF', vat) = vvat
+      AND (szla = pszla OR ROUND(brutto + kerek - penzfizetve) > 0);
   END IF;
 END //
 

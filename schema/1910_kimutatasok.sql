@@ -11,8 +11,9 @@
 -- while they are not booked.
 
 -- The VAT summary's rows: one per booked invoice-list document with lines,
--- its net and gross amounts split by VAT code key 1 to 25 (the sums of its
--- booked lines), in forints: a document of another currency is converted at
+-- its own net and gross totals in its own currency (netto, brutto; vat names
+-- the currency), and its net and gross amounts split by VAT code key 1 to 25
+-- (the sums of its booked lines), in forints: a document of another currency is converted at
 -- its own rate line by line, as the money views convert it, so the columns
 -- add up to the forint figures of a VAT return whatever the currencies (vat
 -- names the document's currency). The sums are grouped per document beside
@@ -22,7 +23,7 @@
 -- views), the gross being the net plus the VAT.
 CREATE OR REPLACE VIEW vw_szlaafa AS
 SELECT h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev, h.adoszam, h.fiztip_nev,
-  h.vat,
+  h.vat, h.netto, h.brutto,
   s.n1, s.b1,
   s.n2, s.b2,
   s.n3, s.b3,
@@ -158,17 +159,30 @@ SELECT 3, 'EU kívül' UNION ALL
 SELECT 4, 'FA' UNION ALL
 SELECT 5, 'Teljes mentes';
 
--- Per document for the customer history and group printing: the unpaid
--- part (tartozas) and the unpaid part past its due date (lejart). Only a
+-- Per document for the customer history and group printing: its amounts in
+-- its own currency (vat), the same in forints at its own rate (nettoft,
+-- bruttoft: the money views' forint sums of its lines), the unpaid part
+-- (tartozas) and the unpaid part past its due date (lejart), both in its
+-- own currency; what is due is the gross plus the cash rounding. Only a
 -- booked document is owed: a draft (a credit note not yet issued) is listed
 -- with no debt.
 CREATE OR REPLACE VIEW vw_vevotortenet AS
 SELECT h.szla, h.dat_kiadva, h.dat_szallhat, h.ugyfel, h.ugyfel_nev, h.szlatip, h.szlastr,
   t.szlatip_nev, h.szlaszam, h.netto, h.brutto, h.storno,
+  CAST(IF(h.vat IN ('', 'HUF'), h.netto,
+          IF(h.konyvelve = 'I',
+             (SELECT COALESCE(SUM(o.sornettoft), 0) FROM vw_sorosszeg o WHERE o.szla = h.szla),
+             (SELECT COALESCE(SUM(o.sornettoft), 0) FROM vw_sorosszeg1 o WHERE o.szla = h.szla)))
+       AS DECIMAL(18,2)) AS nettoft,
+  CAST(IF(h.vat IN ('', 'HUF'), h.brutto,
+          IF(h.konyvelve = 'I',
+             (SELECT COALESCE(SUM(o.sorbruttoft), 0) FROM vw_sorosszeg o WHERE o.szla = h.szla),
+             (SELECT COALESCE(SUM(o.sorbruttoft), 0) FROM vw_sorosszeg1 o WHERE o.szla = h.szla)))
+       AS DECIMAL(18,2)) AS bruttoft,
   IF(h.konyvelve <> 'I' OR h.fizetve = 'I' OR h.storno = 'I', 0,
-     h.brutto - h.penzfizetve) AS tartozas,
+     h.brutto + h.kerek - h.penzfizetve) AS tartozas,
   IF(h.konyvelve <> 'I' OR h.fizetve = 'I' OR h.storno = 'I' OR h.dat_fizhat IS NULL OR
-     h.dat_fizhat >= CURDATE(), 0, h.brutto - h.penzfizetve) AS lejart,
+     h.dat_fizhat >= CURDATE(), 0, h.brutto + h.kerek - h.penzfizetve) AS lejart,
   h.fiztip_nev, h.konyvelve, h.telephely, h.vat
 FROM szla h JOIN szlatip t ON (t.szlatip = h.szlatip);
 

@@ -303,6 +303,27 @@ FROM szla h
 WHERE h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.futarexport = 'I')
   AND h.storno = 'N';
 
+DELIMITER //
+
+-- The cash-on-delivery amount the courier collects for a document: its
+-- gross in forints (a document of another currency at its own rate, as the
+-- money views give it) rounded to five forints as cash is (fn_kerekites).
+CREATE OR REPLACE FUNCTION fn_utanvet_ft(pszla INT, pvat VARCHAR(3), pbrutto DECIMAL(18,2),
+    pkonyvelve CHAR(1)) RETURNS DECIMAL(18,2) READS SQL DATA
+BEGIN
+  DECLARE v_ft DECIMAL(18,2) DEFAULT pbrutto;
+  IF COALESCE(pvat, '') NOT IN ('', 'HUF') THEN
+    IF pkonyvelve = 'I' THEN
+      SELECT COALESCE(SUM(o.sorbruttoft), 0) INTO v_ft FROM vw_sorosszeg o WHERE o.szla = pszla;
+    ELSE
+      SELECT COALESCE(SUM(o.sorbruttoft), 0) INTO v_ft FROM vw_sorosszeg1 o WHERE o.szla = pszla;
+    END IF;
+  END IF;
+  RETURN ROUND(v_ft) + fn_kerekites(v_ft);
+END //
+
+DELIMITER ;
+
 -- The parcel goes to the customer's delivery address when its postcode,
 -- city and street are all given, else to the document's billing address
 -- (the street part with building, staircase, floor and door):
@@ -333,7 +354,7 @@ SELECT h.szla, u.cim_nev, h.ugyfel_nev,
   COALESCE(u.kapcsolat, '') AS kapcsolat,
   COALESCE(u.telefon, '') AS telefon,
   COALESCE(u.emil, '') AS email,
-  IF(f.ezutanvet = 'I', h.brutto, 0) AS utanvet,
+  IF(f.ezutanvet = 'I', fn_utanvet_ft(h.szla, h.vat, h.brutto, h.konyvelve), 0) AS utanvet,
   h.szlastr AS hivatkozas,
   1 AS csomag
 FROM szla h

@@ -5,7 +5,8 @@
 -- A payment moves the paid total (penzfizetve) of one document, keeps its
 -- paid flag, payment date and reference in step and logs the amount in
 -- kifizetes, all in one transaction on the locked header row. The paid total
--- never leaves 0 .. gross: an amount above what is still due records only
+-- never leaves 0 .. gross (plus the cash rounding of a document paid in
+-- cash): an amount above what is still due records only
 -- the open amount (the rest is returned to the caller, never booked), a
 -- withdrawal never takes back more than was paid. Two workstations paying
 -- the same document wait for each other on the row, so nothing is counted
@@ -44,7 +45,9 @@ BEGIN
     SET v_sajat = 1;
     START TRANSACTION;
   END IF;
-  SELECT brutto, penzfizetve INTO v_brutto, v_fizetett
+  -- What is paid for a document is its gross plus its cash rounding (kerek,
+  -- 0 unless it is paid in cash rounded to five forints).
+  SELECT brutto + kerek, penzfizetve INTO v_brutto, v_fizetett
     FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_brutto IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat nem létezik.';
@@ -85,7 +88,8 @@ BEGIN
     v_jel AS fizetve;
 END //
 
--- A forint remainder under one forint left by a payment counts as paid.
+-- A forint remainder under one forint left by a payment counts as paid
+-- (against the gross with its cash rounding).
 -- Only a booked forint document that was paid is settled: a remainder under
 -- one unit of another currency is money still owed, an unpaid document was
 -- not paid at all, and a draft's total still changes with its lines. Any
@@ -99,8 +103,8 @@ BEGIN
     RESIGNAL;
   END;
   CALL eljaras_jel_be('kifizet');
-  UPDATE szla SET penzfizetve = brutto
-    WHERE ABS(brutto - penzfizetve) > 0 AND ABS(brutto - penzfizetve) < 1
+  UPDATE szla SET penzfizetve = brutto + kerek
+    WHERE ABS(brutto + kerek - penzfizetve) > 0 AND ABS(brutto + kerek - penzfizetve) < 1
       AND penzfizetve <> 0 AND vat = 'HUF' AND konyvelve = 'I';
   CALL eljaras_jel_ki('kifizet');
 END //
@@ -125,7 +129,7 @@ BEGIN
     SET s.fizetve = 'I', s.dat_fizetve = COALESCE(s.dat_fizetve, CURDATE()),
         s.valtozat = s.valtozat + 1
     WHERE s.konyvelve = 'I' AND s.storno = 'N' AND s.fizetve = 'N' AND t.hatralek = 'I'
-      AND ROUND(s.brutto, IF(s.vat IN ('', 'HUF'), 0, 2))
+      AND ROUND(s.brutto + s.kerek, IF(s.vat IN ('', 'HUF'), 0, 2))
           = ROUND(s.penzfizetve, IF(s.vat IN ('', 'HUF'), 0, 2))
       AND (COALESCE(pugyfel, -1) < 0 OR s.ugyfel = pugyfel);
   SET v_db = ROW_COUNT();
@@ -140,10 +144,10 @@ DELIMITER ;
 -- amount.
 CREATE OR REPLACE VIEW vw_kifizetendo AS
 SELECT s.szla, s.ugyfel, s.szlatip, s.szlastr, s.vat, s.brutto, s.penzfizetve,
-  CAST(s.brutto - s.penzfizetve AS DECIMAL(18,2)) AS hatralek
+  CAST(s.brutto + s.kerek - s.penzfizetve AS DECIMAL(18,2)) AS hatralek
 FROM szla s JOIN szlatip t ON (t.szlatip = s.szlatip)
 WHERE s.konyvelve = 'I' AND s.storno = 'N' AND s.fizetve = 'N' AND t.hatralek = 'I'
-  AND s.brutto - s.penzfizetve > 0;
+  AND s.brutto + s.kerek - s.penzfizetve > 0;
 
 -- Payment behaviour: one row per invoice with its due and payment dates and
 -- the days between them (negative: paid before the deadline; empty while

@@ -41,14 +41,16 @@ END //
 
 DELIMITER ;
 
--- One row per document as its voucher prints it: the amount is the gross
--- in forints (a foreign-currency document's from the money views), the
--- issuer's data from the owner row.
+-- One row per document as its voucher prints it: brutto is the gross in
+-- forints (a foreign-currency document's from the money views), osszeg the
+-- amount the voucher shows, that gross rounded to five forints as cash is
+-- (fn_kerekites); the issuer's data from the owner row.
 CREATE OR REPLACE VIEW vw_penztarbiz AS
-SELECT s.szla, s.szlaszam, s.szlatip, s.vat,
+SELECT v.*, CAST(ROUND(v.brutto) + fn_kerekites(v.brutto) AS DECIMAL(18,2)) AS osszeg
+FROM (SELECT s.szla, s.szlaszam, s.szlatip, s.vat,
   CAST(IF(s.vat IN ('', 'HUF'), s.brutto,
           (SELECT COALESCE(SUM(o.sorbruttoft), 0) FROM vw_sorosszeg o WHERE o.szla = s.szla))
        AS DECIMAL(18,2)) AS brutto,
   s.dat_fizetve, s.penztarbiz, s.ugyfel_nev, s.szlastr,
   t.tulajdonos, t.telefon, t.mobil, t.fax, t.irsz, t.varos, t.cim, t.adoszam, t.bankszamlaszam
-FROM szla s LEFT JOIN tulajdonos t ON (TRUE);
+FROM szla s LEFT JOIN tulajdonos t ON (TRUE)) v;

@@ -10,7 +10,7 @@
 CREATE OR REPLACE VIEW vw_folyoszamla AS
 SELECT s.szla, IF(s.vat = '', 'HUF', s.vat) AS vat, s.ugyfel, s.ugyfel_nev, s.szlaszam,
   s.szlastr, s.szlatip, s.dat_kiadva, s.dat_szallhat, s.dat_fizhat, s.netto, s.brutto,
-  s.penzfizetve, CAST(s.brutto - s.penzfizetve AS DECIMAL(18,2)) AS hatralek,
+  s.penzfizetve, CAST(s.brutto + s.kerek - s.penzfizetve AS DECIMAL(18,2)) AS hatralek,
   s.szallev AS szallito, LEFT(s.fizbiz, 50) AS fizbiz
 FROM szla s JOIN szlatip t ON (t.szlatip = s.szlatip)
 WHERE s.konyvelve = 'I' AND s.storno = 'N' AND s.fizetve = 'N' AND t.hatralek = 'I';

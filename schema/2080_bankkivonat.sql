@@ -30,9 +30,9 @@ FROM banktabla b LEFT JOIN szla s ON (s.szla = b.szla);
 -- forint, a cancelled one never.
 CREATE OR REPLACE VIEW vw_bankkeres AS
 SELECT s.szla, s.szlastr, s.dat_kiadva, s.ugyfel, s.ugyfel_nev,
-  CAST(s.brutto - s.penzfizetve AS DECIMAL(18,2)) AS hatralek
+  CAST(s.brutto + s.kerek - s.penzfizetve AS DECIMAL(18,2)) AS hatralek
 FROM szla s
-WHERE ROUND(s.brutto - s.penzfizetve) > 0 AND s.storno = 'N';
+WHERE ROUND(s.brutto + s.kerek - s.penzfizetve) > 0 AND s.storno = 'N';
 
 DELIMITER //
 

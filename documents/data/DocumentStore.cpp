@@ -887,7 +887,7 @@ PaymentResult callPay(const QSqlDatabase& db, int key, const Decimal& amount, co
 std::optional<PaymentState> DocumentStore::paymentState(int key) const {
     QSqlQuery q = bound(db_,
                         QStringLiteral("SELECT brutto, penzfizetve, fizetve, storno, "
-                                       "dat_fizetve, fizbiz, vat, ugyfel FROM szla "
+                                       "dat_fizetve, fizbiz, vat, ugyfel, kerek FROM szla "
                                        "WHERE szla = ?"),
                         {key});
     if (!q.next())
@@ -901,6 +901,7 @@ std::optional<PaymentState> DocumentStore::paymentState(int key) const {
     p.reference = q.value(5).toString();
     p.currency = q.value(6).toString();
     p.customer = q.value(7).toInt();
+    p.rounding = dec(q.value(8));
     return p;
 }
 

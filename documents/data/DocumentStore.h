@@ -59,7 +59,10 @@ struct PaymentState {
     QString reference; // fizbiz
     QString currency;  // vat
     int customer = 0;
-    Decimal open() const { return gross - paid; }
+    Decimal rounding; // kerek: the cash rounding of a document paid in cash
+    // What is paid for the document: its gross plus its cash rounding.
+    Decimal toPay() const { return gross + rounding; }
+    Decimal open() const { return toPay() - paid; }
 };
 
 // One payment as the server recorded it: the amount booked on the document,

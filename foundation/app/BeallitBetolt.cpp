@@ -193,11 +193,10 @@ void load(QSqlQuery& table) {
         throw SqlError::fromQt(table.lastError());
     table.next();
     const SettingsRow row(table);
-    Beall.Mobilbolt = false;
-    if (!row.has(QStringLiteral("mobilbolt")))
-        sqlExec(QStringLiteral("ALTER TABLE beallit ADD mobilbolt CHAR(1) DEFAULT 'N';"));
-    else
-        Beall.Mobilbolt = row.flag("mobilbolt");
+    // The schema holds the column (an upgrade step adds it to an older
+    // database); the program never changes the schema itself, and a table
+    // without it leaves the mode off.
+    Beall.Mobilbolt = row.has(QStringLiteral("mobilbolt")) && row.flag("mobilbolt");
     readFirstBlock(row, Beall);
     Beall.Szalldijcikk = existingItem(Beall.Szalldijcikk);
     Beall.Utanvetcikk = existingItem(Beall.Utanvetcikk);

@@ -5,8 +5,8 @@
 
 // Reads the settings row into Beall. On any failure the fields read so far
 // keep their new values, StartFailed is set and the message goes to the
-// global error handler; the routine itself returns normally. Also the one
-// place that changes the schema: it adds the column `mobilbolt` when missing.
+// global error handler; the routine itself returns normally. It changes
+// nothing in the schema: a table without `mobilbolt` leaves the mode off.
 void beallitBetolt();
 
 // The download link of a new version: every "{ev}" (any letter case) becomes

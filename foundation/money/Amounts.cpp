@@ -10,39 +10,6 @@
 
 // ---------------------------------------------------------------------------
 
-int kerekitesOtre(const Decimal& X) {
-    // The amount is moved a thousandth away from zero before it is rounded
-    // to whole forints, halves to even: so it was always done, and a total
-    // in fillér (1232.50) goes up, one below the half (1232.49) down.
-    const Decimal x = X + Decimal::fromUnits(X.isNegative() ? -1 : 1, 3);
-    Decimal::Units p = 1;
-    for (int i = 0; i < x.scale(); ++i)
-        p *= 10;
-    const Decimal::Units magnitude = x.isNegative() ? -x.units() : x.units();
-    Decimal::Units n = magnitude / p;
-    const Decimal::Units rest = magnitude % p;
-    if (rest * 2 > p || (rest * 2 == p && n % 2 == 1))
-        ++n;
-    // The remainder carries the sign of the amount, as the correction does.
-    const int r = static_cast<int>(n % 5) * (x.isNegative() ? -1 : 1);
-    switch (r) {
-    case 1:
-    case -4:
-        return -1;
-    case 2:
-    case -3:
-        return -2;
-    case 3:
-    case -2:
-        return 2;
-    case 4:
-    case -1:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 QString numDisplayFormat(int Decimals) {
     QString format = QStringLiteral("### ### ### ##0");
     if (Decimals > 0) {

@@ -1,5 +1,5 @@
 #pragma once
-// Money shown on screens and prints: the five-forint cash rounding, the
+// Money shown on screens and prints: the
 // display formats of amounts and the amount written out in Hungarian words.
 // Every one works on the exact decimal; no binary floating point between.
 
@@ -7,13 +7,6 @@
 #include <QString>
 
 class Decimal;
-
-// The correction (-2..+2) that brings the whole amount nearest to X to a
-// multiple of 5: a last digit of 1-2 goes down, 3-4 and 6-7 to 5, 8-9 up.
-// X is first moved 0.001 away from zero and rounded to whole forints
-// (halves to even). Callers pass the absolute value of a rounded total and
-// change the sign of the result for a negative total.
-int kerekitesOtre(const Decimal& X);
 
 // "### ### ### ##0", followed by "." and Decimals zeros when Decimals > 0.
 QString numDisplayFormat(int Decimals);

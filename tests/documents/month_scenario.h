@@ -59,6 +59,10 @@ struct Scenario {
     // The CSV imports: counts and refused lines ("line:reason").
     int itemsLoaded = 0, customersLoaded = 0;
     QStringList itemsRefused, customersRefused;
+    // The new price list read at the month's end over the items: net prices (one line a
+    // gross one) of several VAT codes, one line of a code the database does not know.
+    int priceListUpdated = -1, priceListNew = -1;
+    QStringList priceListRefused;
     // The bank statement: lines loaded, the line of another currency and the
     // currency it was refused for, what the two matched lines booked.
     int bankLoaded = 0;

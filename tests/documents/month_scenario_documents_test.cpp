@@ -234,6 +234,86 @@ TEST_F(MonthScenarioDocuments, LinksBetweenDocuments) {
               QStringLiteral("I"));
 }
 
+// The price list read at the month's end over four items, worked by the items' own rule: VAT
+// of a net price = the net x rate, rounded; of a gross price = the gross x rate / (100 + rate),
+// rounded; the rate always the code's.
+TEST_F(MonthScenarioDocuments, PriceListTakesEachCodesRateAndWorksOutTheOtherPrice) {
+    EXPECT_EQ(m().priceListUpdated, 4);
+    EXPECT_EQ(m().priceListNew, 0);
+    // Line 6 names VAT code 77, which the database does not know: refused by its number, the
+    // item not made.
+    ASSERT_EQ(m().priceListRefused.size(), 1) << str(m().priceListRefused.join(QLatin1Char('\n')));
+    EXPECT_TRUE(m().priceListRefused[0].startsWith(QStringLiteral("6:")))
+        << str(m().priceListRefused[0]);
+    EXPECT_TRUE(m().priceListRefused[0].contains(QStringLiteral("77")))
+        << str(m().priceListRefused[0]);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE cikkszam = 'NYOMT'"), -1),
+              0);
+    const std::pair<const char*, const char*> items[] = {
+        // 11 000 at 27 %: 2 970, 13 970.
+        {"SZEK", "1|27.00|N|11000.00|2970.00|13970.00"},
+        // Gross 2 625 at 5 %: 2 625 x 5 / 105 = 125, net 2 500.
+        {"KONYV", "3|5.00|N|2500.00|125.00|2625.00"},
+        // Moved from 27 % to code 2 at 18 %: 3 600, 23 600.
+        {"TANACS", "2|18.00|N|20000.00|3600.00|23600.00"},
+        // Exempt: no VAT, gross = net.
+        {"OKTAT", "5|0.00|I|45000.00|0.00|45000.00"},
+    };
+    for (const auto& [code, want] : items)
+        EXPECT_EQ(
+            sqlStr(QStringLiteral(
+                       "SELECT CONCAT(afakod, '|', CAST(afakulcs AS DECIMAL(18,2)), '|', tm, "
+                       "'|', CAST(netto AS DECIMAL(18,2)), '|', CAST(afa AS DECIMAL(18,2)), "
+                       "'|', CAST(brutto AS DECIMAL(18,2))) FROM cikkszam WHERE cikkszam = ?"),
+                   {QString::fromLatin1(code)}, QString()),
+            QString::fromLatin1(want))
+            << code;
+    // Every item whole: its code's rate, gross = net + VAT on every price level, and no net
+    // price without its gross.
+    EXPECT_EQ(sqlInt(QStringLiteral(
+                         "SELECT COUNT(*) FROM cikkszam c JOIN afakod a ON (a.afakod = c.afakod) "
+                         "WHERE c.afakulcs <> IF(a.tm = 'I', 0, a.afakulcs) OR "
+                         "c.brutto <> c.netto + c.afa OR c.brutto1 <> c.netto1 + c.afa1 OR "
+                         "c.brutto2 <> c.netto2 + c.afa2 OR c.brutto3 <> c.netto3 + c.afa3 OR "
+                         "c.brutto4 <> c.netto4 + c.afa4 OR (c.netto <> 0 AND c.brutto = 0)"),
+                     -1),
+              0);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam c LEFT JOIN afakod a ON "
+                                    "(a.afakod = c.afakod) WHERE a.afakod IS NULL"),
+                     -1),
+              0);
+}
+
+// The cash invoices paid at once record what the customer paid, the gross rounded to five
+// forints: D4 1 567 down by 2 to 1 565, D21 1 169 up by 1 to 1 170. Nothing is owed on them, and
+// the cash vouchers show the same amounts: 2 735 received in cash.
+TEST_F(MonthScenarioDocuments, CashInvoicesRecordTheRoundedAmountPaid) {
+    const struct {
+        int month::Docs::*doc;
+        const char* head;
+    } cases[] = {
+        {&month::Docs::kissCash, "1567.00|-2.00|1565.00|I|0.00"},
+        {&month::Docs::kissCash2, "1169.00|1.00|1170.00|I|0.00"},
+    };
+    Decimal received;
+    for (const auto& c : cases) {
+        const int k = m().d.*(c.doc);
+        SCOPED_TRACE(k);
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(h.brutto, '|', h.kerek, '|', h.penzfizetve, "
+                                        "'|', h.fizetve, '|', CAST(h.brutto + h.kerek - "
+                                        "h.penzfizetve AS DECIMAL(18,2))) FROM szla h WHERE "
+                                        "h.szla = ?"),
+                         {k}, QString()),
+                  QString::fromLatin1(c.head));
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(osszeg) FROM vw_penztarbiz WHERE szla = ?"),
+                         {k}, QString()),
+                  QString::fromLatin1(c.head).section(QLatin1Char('|'), 2, 2));
+        received += Decimal::fromVariant(
+            sqlStr(QStringLiteral("SELECT penzfizetve FROM szla WHERE szla = ?"), {k}, QString()));
+    }
+    EXPECT_EQ(received, Decimal(2735));
+}
+
 TEST_F(MonthScenarioDocuments, PaymentsByHandAndFromTheBank) {
     const month::Docs& d = m().d;
     auto paid = [](int k) {

@@ -66,6 +66,16 @@ const QByteArray kCustomers =
     "105;Delta Bt.;HU;1061;Budapest;Andrássy út 5.;34567898-2-03;;N;2;HUF;"
     "10700000-22222222;Delta raktár;HU;6000;Kecskemét;Ipar utca 9.\n";
 
+// The price list of the month's end, over the items already stored: net prices only but for
+// KONYV, whose line gives its gross, and the VAT codes 27 %, 5 %, 18 % and the exempt 5; line 6
+// names a VAT code the database does not know.
+const QByteArray kPriceList = "cikkszam;cikkszam_nev;netto;brutto;afakod\n"
+                              "SZEK;Irodaszék;11000;;1\n"
+                              "KONYV;Szakkönyv;;2625;3\n"
+                              "TANACS;Tanácsadás;20000;;2\n"
+                              "OKTAT;Oktatás;45000;;5\n"
+                              "NYOMT;Nyomtatvány;100;;77\n";
+
 struct Builder {
     explicit Builder(Scenario& scenario) : s(scenario) {}
     Scenario& s;
@@ -143,6 +153,23 @@ struct Builder {
         types.update(*cash);
     }
 
+    // A file read and imported as the import window does, every column ticked.
+    static TorzsEredmeny importFile(TorzsCel cel, const QByteArray& bytes) {
+        const TorzsCsv csv = torzsCsvFeldolgoz(torzsSzoveg(bytes, true));
+        QStringList all;
+        for (const TorzsOszlop& o : csv.oszlopok)
+            all << o.nev;
+        return torzsImport(cel, csv, all, TorzsModszer::BetoltModosit);
+    }
+
+    void priceList() {
+        const TorzsEredmeny r = importFile(TorzsCel::Cikk, kPriceList);
+        s.priceListUpdated = r.modositott;
+        s.priceListNew = r.uj;
+        for (const auto& x : r.elutasitott)
+            s.priceListRefused << QString::number(x.sor) + QLatin1Char(':') + x.ok;
+    }
+
     void imports() {
         // The categories the items name, as the code table window adds them.
         masterdata::KategoriaStore cats;
@@ -153,18 +180,11 @@ struct Builder {
             k.kategoria_nev = QString::fromUtf8(name);
             cats.insert(k);
         }
-        auto run = [](TorzsCel cel, const QByteArray& bytes) {
-            const TorzsCsv csv = torzsCsvFeldolgoz(torzsSzoveg(bytes, true));
-            QStringList all;
-            for (const TorzsOszlop& o : csv.oszlopok)
-                all << o.nev;
-            return torzsImport(cel, csv, all, TorzsModszer::BetoltModosit);
-        };
-        const TorzsEredmeny items = run(TorzsCel::Cikk, kItems);
+        const TorzsEredmeny items = importFile(TorzsCel::Cikk, kItems);
         s.itemsLoaded = items.uj;
         for (const auto& r : items.elutasitott)
             s.itemsRefused << QString::number(r.sor) + QLatin1Char(':') + r.ok;
-        const TorzsEredmeny customers = run(TorzsCel::Ugyfel, kCustomers);
+        const TorzsEredmeny customers = importFile(TorzsCel::Ugyfel, kCustomers);
         s.customersLoaded = customers.uj;
         for (const auto& r : customers.elutasitott)
             s.customersRefused << QString::number(r.sor) + QLatin1Char(':') + r.ok;
@@ -428,6 +448,7 @@ void build() {
         b.documents();
         b.payments();
         b.interchange();
+        b.priceList();
     } catch (const std::exception& e) {
         s.problems << QStringLiteral("stopped: ") + QString::fromUtf8(e.what());
     }

@@ -1,4 +1,4 @@
-// Money shown on screens and prints: cash rounding, amounts in words, number patterns.
+// Money shown on screens and prints: amounts in words, number patterns.
 #include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
 
@@ -8,47 +8,6 @@ namespace {
 
 Decimal dec(const char* text) {
     return Decimal::parse(QString::fromLatin1(text)).value();
-}
-
-// ---------------------------------------------------------------------------
-// Five-forint rounding
-
-TEST(kerekitesOtre, CorrectionByLastDigit) {
-    const std::pair<const char*, int> cases[] = {
-        {"1230", 0},
-        {"1231", -1},
-        {"1232", -2},
-        {"1233", 2},
-        {"1234", 1},
-        {"1235", 0},
-        {"1236", -1},
-        {"1239", 1},
-        {"0", 0},
-        {"-1231", 1},
-        {"-1232", 2},
-        {"-1233", -2},
-        {"-1234", -1},
-        {"-1235", 0},
-        // The shift of 0.001 decides the halves before rounding.
-        {"1232.4995", 2},
-        {"1232.4985", -2},
-        {"1232.5", 2},
-        {"2.5", 2},
-        {"0.4", 0},
-        {"1231.6", -2},
-        {"-1232.4995", -2},
-    };
-    for (const auto& [x, expected] : cases) {
-        EXPECT_EQ(kerekitesOtre(dec(x)), expected) << "X = " << x;
-    }
-}
-
-TEST(kerekitesOtre, AlwaysReachesTheNearestMultipleOfFive) {
-    for (int n = -2000; n <= 2000; ++n) {
-        const int correction = kerekitesOtre(n);
-        EXPECT_EQ((n + correction) % 5, 0) << n;
-        EXPECT_LE(std::abs(correction), 2) << n;
-    }
 }
 
 // ---------------------------------------------------------------------------

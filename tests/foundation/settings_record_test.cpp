@@ -11,6 +11,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
+#include "PennarPaths.h"
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -151,20 +152,39 @@ TEST_F(BeallitTest, SpecialItemCodesThatNameNoItemAreEmptied) {
     EXPECT_EQ(Beall.Szalldijcikk, "");
 }
 
-TEST_F(BeallitTest, MissingMobileShopColumnIsAddedAndReadNextTime) {
+TEST_F(BeallitTest, MissingMobileShopColumnLeavesTheModeOffAndTheUpgradeAddsIt) {
     testdb::adminExec("ALTER TABLE beallit DROP COLUMN mobilbolt");
-    // Only an account that may alter the table (an administrator's profile)
-    // adds the column; the program's own account may not.
-    openMainConnection(adminParams);
+    const auto columnCount = [] {
+        return testdb::adminInt("SELECT COUNT(*) FROM information_schema.columns WHERE "
+                                "table_schema = DATABASE() AND table_name = 'beallit' AND "
+                                "column_name = 'mobilbolt'",
+                                -1);
+    };
+    // The program's own account loads the settings without changing the
+    // schema: the mode stays off and the rest is read in the same run.
+    const ConnParams program = testdb::programAccount(adminParams, QStringLiteral("mb_"));
+    openMainConnection(program);
+    TestMsgSink sink;
     Beall.Mobilbolt = true;
     beallitBetolt();
     EXPECT_FALSE(StartFailed);
+    EXPECT_TRUE(sink.shown.isEmpty());
     EXPECT_FALSE(Beall.Mobilbolt);
-    EXPECT_EQ(Beall.Szlabetu, "SA"); // the rest is read in the same run
-    EXPECT_EQ(sqlStr("SELECT mobilbolt FROM beallit", "?"), "N");
-    sqlExec("UPDATE beallit SET mobilbolt = 'I'");
+    EXPECT_EQ(Beall.Szlabetu, "SA");
+    EXPECT_EQ(columnCount(), 0);
+
+    // The upgrade step adds the column; the next load reads it.
+    QFile step(
+        QStringLiteral(PENNAR_SOURCE_DIR "/schema/upgrade/3250_keszpenz_fizetett_kerekitve.sql"));
+    ASSERT_TRUE(step.open(QIODevice::ReadOnly));
+    testdb::runSqlScript(adminParams.database, QString::fromUtf8(step.readAll()));
+    EXPECT_EQ(columnCount(), 1);
+    testdb::adminExec("UPDATE beallit SET mobilbolt = 'I'");
     beallitBetolt();
+    EXPECT_FALSE(StartFailed);
     EXPECT_TRUE(Beall.Mobilbolt);
+    openMainConnection(adminParams);
+    testdb::dropAccount(program);
 }
 
 TEST_F(BeallitTest, MissingColumnStopsTheStartWithTheLoggedError) {

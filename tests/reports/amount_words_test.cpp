@@ -74,10 +74,11 @@ TEST(AmountWords, CaseTableWorkedByHand) {
 
 // ---- five-forint rounding -----------------------------------------------------------
 
-TEST(CashRounding, FiveForintRuleOnForintTotals) {
-    // The payable forint total of a cash payment: rounded to whole forints
-    // (halves away from zero), then a last digit of 1-2 down to 0, 3-7 to
-    // 5, 8-9 up to 10; a negative total mirrors its positive.
+TEST(CashRounding, PrintShowsTheStoredCorrectionOnTheWholeForintTotal) {
+    // The payable forint total of a cash payment: the total rounded to whole
+    // forints (halves away from zero) plus the correction the document
+    // stored (the server's rule, tested with the cash voucher); a negative
+    // total mirrors its positive.
     const struct {
         const char* gross;
         int correction;
@@ -102,7 +103,8 @@ TEST(CashRounding, FiveForintRuleOnForintTotals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gross);
-        const SzlaVegosszeg v = szlaVegosszegSzamol({}, dec(c.gross), QStringLiteral("HUF"), true);
+        const SzlaVegosszeg v = szlaVegosszegSzamol({}, dec(c.gross), QStringLiteral("HUF"), true,
+                                                    Decimal(c.correction));
         EXPECT_TRUE(v.kerekit);
         EXPECT_EQ(v.kerekites, c.correction);
         EXPECT_EQ(v.fizetendo, dec(c.payable));
@@ -112,11 +114,12 @@ TEST(CashRounding, FiveForintRuleOnForintTotals) {
     // Without cash rounding, and in another currency, nothing is rounded to five.
     const SzlaVegosszeg transfer =
         szlaVegosszegSzamol({{QStringLiteral("27%"), dec("971"), dec("262"), dec("1233")}},
-                            dec("1233"), QStringLiteral("HUF"), false);
+                            dec("1233"), QStringLiteral("HUF"), false, Decimal());
     EXPECT_FALSE(transfer.kerekit);
     EXPECT_EQ(transfer.fizetendoText, QStringLiteral("1 233.-"));
     EXPECT_EQ(transfer.betuvel, QStringLiteral("azaz egyezer kettőszázharminchárom Ft"));
-    const SzlaVegosszeg euro = szlaVegosszegSzamol({}, dec("1234.56"), QStringLiteral("EUR"), true);
+    const SzlaVegosszeg euro =
+        szlaVegosszegSzamol({}, dec("1234.56"), QStringLiteral("EUR"), true, Decimal());
     EXPECT_FALSE(euro.kerekit);
     EXPECT_EQ(euro.fizetendoText, QStringLiteral("1 234.56.- EUR"));
     EXPECT_EQ(euro.betuvel, QString());

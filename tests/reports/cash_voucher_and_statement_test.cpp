@@ -67,14 +67,59 @@ protected:
     int n_ = 0;
 };
 
-TEST(penztarbizOsszeg, RoundsToFiveForintsAsCashIs) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"12502", "12500"},    {"12503", "12505"}, {"12505", "12505"}, {"12504", "12505"},
-        {"12501", "12500"},    {"-1002", "-1000"}, {"-1003", "-1005"}, {"12502.40", "12500"},
-        {"12502.50", "12505"}, {"0", "0"},
+// The one cash rounding rule of the program, the server's: a whole forint
+// total (halves away from zero) ending in 1-2 goes down to 0, in 3-4 and 6-7
+// to 5, in 8-9 up to 10; a negative total mirrors its positive. The voucher
+// shows the gross so rounded.
+TEST_F(PenztarFolyo, VoucherAmountIsTheGrossRoundedAsCashIs) {
+    const struct {
+        const char* gross;
+        int correction;
+        const char* shown;
+    } cases[] = {
+        {"1230", 0, "1230"},
+        {"1231", -1, "1230"},
+        {"1232", -2, "1230"},
+        {"1233", 2, "1235"},
+        {"1234", 1, "1235"},
+        {"1235", 0, "1235"},
+        {"1236", -1, "1235"},
+        {"1237", -2, "1235"},
+        {"1238", 2, "1240"},
+        {"1239", 1, "1240"},
+        {"0", 0, "0"},
+        {"-1231", 1, "-1230"},
+        {"-1232", 2, "-1230"},
+        {"-1233", -2, "-1235"},
+        {"-1234", -1, "-1235"},
+        {"-1235", 0, "-1235"},
+        {"-1238", -2, "-1240"},
+        {"1232.49", -2, "1230"},
+        {"1232.50", 2, "1235"},
+        {"1237.60", 2, "1240"},
+        {"-1232.50", -2, "-1235"},
+        {"1231.60", -2, "1230"},
+        {"12502.40", -2, "12500"},
+        {"12502.50", 2, "12505"},
+        {"2.50", 2, "5"},
+        {"0.40", 0, "0"},
+        {"123456789012342.50", 2, "123456789012345"},
     };
-    for (const auto& [gross, shown] : cases)
-        EXPECT_EQ(penztarbizOsszeg(*Decimal::parse(gross)).toString(0), QString(shown)) << gross;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gross);
+        EXPECT_EQ(testdb::adminInt("SELECT fn_kerekites(?)", {QString::fromLatin1(c.gross)}, 99),
+                  c.correction);
+        const int k = doc(1, QStringLiteral("SZ-K%1").arg(++n), "S", c.gross, c.gross);
+        EXPECT_EQ(money(sqlStr("SELECT osszeg FROM vw_penztarbiz WHERE szla = ?", {k}, "?")),
+                  QString::fromLatin1(c.shown) + QStringLiteral(".00"));
+    }
+    // Every forint total reaches the nearest multiple of five.
+    for (int x = -2000; x <= 2000; x += 7) {
+        const int correction = testdb::adminInt("SELECT fn_kerekites(?)", {x}, 99);
+        EXPECT_EQ((x + correction) % 5, 0) << x;
+        EXPECT_LE(std::abs(correction), 2) << x;
+    }
 }
 
 TEST_F(PenztarFolyo, VoucherNumbersAreGivenOnceFromTheCounterAndOnlyToPaidDocuments) {

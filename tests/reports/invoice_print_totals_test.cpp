@@ -47,21 +47,25 @@ struct PayCase {
     const char* gross;
     const char* vat;
     bool rounding;
+    int stored;            // the cash rounding the document stored
     const char* kerekites; // empty: no rounding row
     const char* fizetendo;
 };
 
 TEST(PrintingTotals, PayableAmountAndCashRounding) {
     const PayCase cases[] = {
-        {"1002", "HUF", true, "-2.-", "1 000.-"},        {"-1002", "HUF", true, "2.-", "-1 000.-"},
-        {"1003", "HUF", true, "2.-", "1 005.-"},         {"1005", "HUF", true, "0.-", "1 005.-"},
-        {"1004", "HUF", true, "1.-", "1 005.-"},         {"12340.4", "HUF", false, "", "12 340.-"},
-        {"1234.567", "EUR", true, "", "1 234.57.- EUR"},
+        {"1002", "HUF", true, -2, "-2.-", "1 000.-"},
+        {"-1002", "HUF", true, 2, "2.-", "-1 000.-"},
+        {"1003", "HUF", true, 2, "2.-", "1 005.-"},
+        {"1005", "HUF", true, 0, "0.-", "1 005.-"},
+        {"1004", "HUF", true, 1, "1.-", "1 005.-"},
+        {"12340.4", "HUF", false, 0, "", "12 340.-"},
+        {"1234.567", "EUR", true, 0, "", "1 234.57.- EUR"},
     };
     for (const PayCase& c : cases) {
         const SzlaVegosszeg v =
             szlaVegosszegSzamol({{"27%", Decimal(), Decimal(), decimalFrom(c.gross)}},
-                                decimalFrom(c.gross), c.vat, c.rounding);
+                                decimalFrom(c.gross), c.vat, c.rounding, Decimal(c.stored));
         EXPECT_EQ(v.kerekit, QString(c.kerekites) != "") << c.gross;
         EXPECT_EQ(v.kerekitesText, QString::fromUtf8(c.kerekites)) << c.gross;
         EXPECT_EQ(v.fizetendoText, QString::fromUtf8(c.fizetendo)) << c.gross;
@@ -69,21 +73,21 @@ TEST(PrintingTotals, PayableAmountAndCashRounding) {
 }
 
 TEST(PrintingTotals, WordsFollowThePrintedFigureAndOnlyForForints) {
-    EXPECT_EQ(szlaVegosszegSzamol({{"27%", 0, 0, 1002}}, 1002, "HUF", true).betuvel,
+    EXPECT_EQ(szlaVegosszegSzamol({{"27%", 0, 0, 1002}}, 1002, "HUF", true, -2).betuvel,
               QStringLiteral("azaz egyezer Ft"));
     // 12 340.6 prints as 12 341: the words say the same amount.
     const SzlaVegosszeg v = szlaVegosszegSzamol({{"27%", 0, 0, decimalFrom("12340.6")}},
-                                                decimalFrom("12340.6"), "HUF", false);
+                                                decimalFrom("12340.6"), "HUF", false, 0);
     EXPECT_EQ(v.fizetendoText, QStringLiteral("12 341.-"));
     EXPECT_TRUE(v.betuvel.contains(QStringLiteral("negyvenegy"))) << v.betuvel.toStdString();
-    EXPECT_TRUE(szlaVegosszegSzamol({{"27%", 0, 0, 100}}, 100, "EUR", false).betuvel.isEmpty());
+    EXPECT_TRUE(szlaVegosszegSzamol({{"27%", 0, 0, 100}}, 100, "EUR", false, 0).betuvel.isEmpty());
 }
 
 TEST(PrintingTotals, TotalsSumEveryVatRow) {
     std::vector<SzlaAfaSor> rows;
     for (int i = 0; i < 6; ++i)
         rows.push_back({QString::number(i), 100 * (i + 1), 10 * (i + 1), 110 * (i + 1)});
-    const SzlaVegosszeg v = szlaVegosszegSzamol(rows, 2310, "HUF", false);
+    const SzlaVegosszeg v = szlaVegosszegSzamol(rows, 2310, "HUF", false, 0);
     EXPECT_EQ(v.netto, Decimal(2100));
     EXPECT_EQ(v.afa, Decimal(210));
     EXPECT_EQ(v.brutto, Decimal(2310));

@@ -116,6 +116,11 @@ TEST_F(MonthScenarioReports, VatSummaryWindowListsTheSalesWithTheirColumns) {
         {&month::Docs::alfaEur, "b1", "50800"},
         {&month::Docs::betaEu, "n12", "23927.75"},
         {&month::Docs::betaEur2, "n12", "20000"},
+        // Beside them each document's own totals in its own currency.
+        {&month::Docs::alfaEur, "netto", "100"},
+        {&month::Docs::alfaEur, "brutto", "127"},
+        {&month::Docs::betaEu, "brutto", "60.50"},
+        {&month::Docs::alfaHuf, "brutto", "31700"},
     };
     for (const Row& r : rows) {
         const int k = m().d.*(r.doc);
@@ -187,6 +192,8 @@ TEST_F(MonthScenarioReports, VatSummaryPrintShowsTheRowsAndTheForintColumnsTotal
                            .constData(),
                        "Mindösszesen 281 234.00 357 167.00 27 113.00 28 469.00 50 000.00 "
                        "43 927.75 200 000.00"});
+    // Under a euro row its own totals in euros: 100.00 net, 127.00 gross; 60.50 reverse charge.
+    expectLines(text, {"Alfa Kft. 100.00 127.00", "Beta GmbH 60.50 60.50"});
 }
 
 TEST_F(MonthScenarioReports, InvoiceSummaryByKindKeepsEachKindAndCurrencyApart) {
@@ -251,6 +258,22 @@ TEST_F(MonthScenarioReports, SummaryByPaymentMethodForCashAndCard) {
     EXPECT_TRUE(cash.contains(number(&month::Docs::kissCash2)));
     EXPECT_FALSE(cash.contains(number(&month::Docs::alfaCard)));
     EXPECT_FALSE(cash.contains(number(&month::Docs::alfaHuf)));
+}
+
+// Alfa's history of the day holds forint and euro documents: each row in its own currency with
+// that currency's decimals (forints printed without fillér, as installed), a euro row's
+// forints at its rate under it, and the total in forints only. Net: 26 000 + 40 000 (100.00 EUR
+// x 400) + 50 000 + 100 000 + 50 000 + 2 000 - 2 000 - 10 000 + 99 990 + 77 770 + 4 000 + 2 000
+// = 439 760; gross: 31 700 + 50 800 + 50 000 + 127 000 + 63 500 + 2 100 - 2 100 - 12 700
+// + 126 987 + 98 768 + 4 200 + 2 100 = 542 355.
+TEST_F(MonthScenarioReports, CustomerHistoryKeepsEachCurrencyAndTotalsInForints) {
+    Beall.Formatft = QStringLiteral("### ### ##0");
+    Tfrm_UgyfelTortenet w(m().c.alfa, true, today, today);
+    const QString text = run([&] { w.print(); });
+    expectLines(text, {"Ügyféltörténet", "HUF 26 000 31 700", "EUR 100.00 127.00",
+                       "Ft 40 000 50 800", "Összesen (Ft) 439 760 542 355"});
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("EUR\\s+100\\s"))))
+        << text.toStdString();
 }
 
 TEST_F(MonthScenarioReports, ReverseChargeListHoldsTheDomesticOneOnly) {
@@ -374,10 +397,12 @@ TEST_F(MonthScenarioReports, CustomerHistoryAndStatement) {
 TEST_F(MonthScenarioReports, PriceListOfTheImportedItems) {
     const QString text = run([] { arlistaNyomtat("BUTOR", "SZOLG"); });
     expectLines(text,
-                {"Árlista", "BUTOR - SZOLG", "BUTOR Bútor", "SZEK Irodaszék db 10 000.00 12 700.00",
-                 "KONYV Könyv", "KONYV Szakkönyv db 2 000.00 2 100.00", "SZOLG Szolgáltatás",
-                 "OKTAT Oktatás óra 50 000.00 50 000.00",
-                 "TANACS Tanácsadás óra 20 000.00 25 400.00"});
+                // The prices of the price list read at the month's end: SZEK 11 000 + 27 %,
+                // KONYV 2 625 gross at 5 %, OKTAT 45 000 exempt, TANACS 20 000 + 18 %.
+                {"Árlista", "BUTOR - SZOLG", "BUTOR Bútor", "SZEK Irodaszék db 11 000.00 13 970.00",
+                 "KONYV Könyv", "KONYV Szakkönyv db 2 500.00 2 625.00", "SZOLG Szolgáltatás",
+                 "OKTAT Oktatás óra 45 000.00 45 000.00",
+                 "TANACS Tanácsadás óra 20 000.00 23 600.00"});
     // The refused line never became an item.
     EXPECT_FALSE(text.contains("HIBAS"));
 }

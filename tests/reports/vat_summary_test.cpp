@@ -53,8 +53,12 @@ TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
     // The 0 % code has no gross column; 18 % and the other codes carry nothing.
     EXPECT_EQ(titles, QStringList({"Nettó: 27%", "Bruttó: 27%", "Nettó: 5%", "Bruttó: 5%",
                                    "Nettó: Alanyi adómentes (AAM)"}));
-    EXPECT_EQ(win.grid()->model()->columnCount(), 8 + 5);
-    EXPECT_EQ(win.grid()->model()->headerData(8, Qt::Horizontal).toString(), "Nettó: 27%");
+    // The fixed columns end with the document's own totals in its own currency.
+    EXPECT_EQ(win.grid()->model()->columnCount(), 10 + 5);
+    EXPECT_EQ(win.grid()->model()->headerData(7, Qt::Horizontal).toString(), "Devizanem");
+    EXPECT_EQ(win.grid()->model()->headerData(8, Qt::Horizontal).toString(), "Nettó");
+    EXPECT_EQ(win.grid()->model()->headerData(9, Qt::Horizontal).toString(), "Bruttó");
+    EXPECT_EQ(win.grid()->model()->headerData(10, Qt::Horizontal).toString(), "Nettó: 27%");
 
     // Worked by hand: whole forints per line for forint documents (the corrective's
     // 750 x 27 % = 202.5 rounds to 203); the euro one in forints at its rate of 400:
@@ -84,6 +88,12 @@ TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
         EXPECT_EQ(money(list->value(r, "n6")), s.n6);
         EXPECT_EQ(money(list->value(r, "b6")), s.n6);
     }
+    // Beside the forint columns each document's own totals: the euro one 37.02 + 10.00 EUR,
+    // a forint one its forints.
+    EXPECT_EQ(list->value(rowOf[f.e], "vat").toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(money(list->value(rowOf[f.e], "netto")), "37.02");
+    EXPECT_EQ(money(list->value(rowOf[f.e], "brutto")), "47.02");
+    EXPECT_EQ(money(list->value(rowOf[f.b], "brutto")), "12700.00");
 
     // The whole list against the booked lines summed here, without the money views:
     // net = quantity x price rounded to the currency's decimals, VAT rounded the same,
