@@ -178,24 +178,40 @@ void Tfrm_OsszevontSzamla::refreshTotals() {
     const SqlCond base = marks_.baseCond();
     QVariantList values{marks_.gep()};
     values += base.values;
+    // Summed per currency: a customer's forint and euro documents are never
+    // added together; forints come first and carry no currency name.
     const QList<QSqlRecord> rows =
-        sqlRows(QStringLiteral("SELECT COALESCE(SUM(IF(j.szla IS NULL, 0, v.netto)), 0), "
+        sqlRows(QStringLiteral("SELECT IF(v.vat IN ('', 'HUF'), '', v.vat) AS penznem, "
+                               "COALESCE(SUM(IF(j.szla IS NULL, 0, v.netto)), 0), "
                                "COALESCE(SUM(IF(j.szla IS NULL, 0, v.brutto)), 0), "
-                               "COALESCE(SUM(v.netto), 0), COALESCE(SUM(v.brutto), 0) "
+                               "COALESCE(SUM(v.netto), 0), COALESCE(SUM(v.brutto), 0), "
+                               "COUNT(j.szla) "
                                "FROM vw_osszevontszla v LEFT JOIN szla_jelol j ON "
                                "(j.szla = v.szla AND j.gep = ?) WHERE ") +
-                    base.text,
+                    base.text + QStringLiteral(" GROUP BY penznem ORDER BY penznem <> '', penznem"),
                 values);
-    if (!rows.isEmpty()) {
-        markedNet_ = Decimal::fromVariant(rows.first().value(0));
-        markedGross_ = Decimal::fromVariant(rows.first().value(1));
-        allNet_ = Decimal::fromVariant(rows.first().value(2));
-        allGross_ = Decimal::fromVariant(rows.first().value(3));
+    QStringList marked;
+    QStringList all;
+    for (const QSqlRecord& r : rows) {
+        const QString currency = r.value(0).toString();
+        auto amount = [&currency](const QVariant& v) {
+            const Decimal d = Decimal::fromVariant(v);
+            return currency.isEmpty() ? money(d)
+                                      : shownNumber(QStringLiteral("### ### ##0.00"), d) +
+                                            QLatin1Char(' ') + currency;
+        };
+        if (currency.isEmpty() || r.value(5).toInt() > 0)
+            marked << QStringLiteral("nettó %1, bruttó %2")
+                          .arg(amount(r.value(1)), amount(r.value(2)));
+        all << QStringLiteral("nettó %1, bruttó %2").arg(amount(r.value(3)), amount(r.value(4)));
     }
-    markedLabel_->setText(QStringLiteral("Számlázásra kerül: nettó %1, bruttó %2")
-                              .arg(money(markedNet_), money(markedGross_)));
-    allLabel_->setText(QStringLiteral("Számlázható összeg: nettó %1, bruttó %2")
-                           .arg(money(allNet_), money(allGross_)));
+    if (marked.isEmpty())
+        marked << QStringLiteral("nettó %1, bruttó %2").arg(money(Decimal()), money(Decimal()));
+    if (all.isEmpty())
+        all << QStringLiteral("nettó %1, bruttó %2").arg(money(Decimal()), money(Decimal()));
+    markedLabel_->setText(QStringLiteral("Számlázásra kerül: ") +
+                          marked.join(QStringLiteral("; ")));
+    allLabel_->setText(QStringLiteral("Számlázható összeg: ") + all.join(QStringLiteral("; ")));
     showCount();
 }
 

@@ -60,7 +60,6 @@ private:
     docdata::OsszJelolStore marks_;
     SqlCond search_;
     int result_ = -1;
-    Decimal markedNet_, markedGross_, allNet_, allGross_;
     QLineEdit* searchBox_;
     QTableView* grid_;
     TListDataset* list_;

@@ -100,6 +100,51 @@ TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
     EXPECT_EQ(win->lists().dataset(ViewSzla)->currentKey().toInt(), made);
 }
 
+// A customer's forint and euro proformas are summed each in its own currency:
+// the euro amounts are never added to the forints.
+TEST_F(ParancsokMainwin, CombinedInvoiceTotalsKeepEachCurrencyApart) {
+    doc(DocKind::Proforma, 3, 1000);
+    const int p2 = doc(DocKind::Proforma, 2, 157);
+    // A euro proforma still in draft: 10.00 EUR net, 27 % VAT 2.70, gross 12.70.
+    docdata::DocumentStore store;
+    const int eur = store.create(numbering::newDocument(DocKind::Proforma, 1), {});
+    sqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 400, netto = 10, afa = 2.70, brutto = 12.70 "
+            "WHERE szla = ?",
+            {eur});
+    start();
+    select(ViewProforma, p2);
+    int rows = 0;
+    QString noneMarked, allMarked, offered;
+    onNextModal([&](QWidget* dlg) {
+        auto* picker = qobject_cast<Tfrm_UgyfelValaszt*>(dlg);
+        ASSERT_NE(picker, nullptr) << dlg->metaObject()->className();
+        onNextModal([&](QWidget* dlg2) {
+            auto* w = qobject_cast<Tfrm_OsszevontSzamla*>(dlg2);
+            ASSERT_NE(w, nullptr) << dlg2->metaObject()->className();
+            rows = w->rowCount();
+            auto marked = [w] { return w->findChild<QLabel*>("lbSzamlazasra")->text(); };
+            noneMarked = marked();
+            offered = w->findChild<QLabel*>("lbSzamlazhato")->text();
+            QAction* jelol = w->findChild<QAction*>("aJelol");
+            ASSERT_NE(jelol, nullptr);
+            w->setCurrentRow(0);
+            for (int i = 0; i < 3; ++i)
+                jelol->trigger();
+            allMarked = marked();
+            w->reject();
+        });
+        picker->findChild<QAction*>("aElfogad")->trigger();
+    });
+    dropDownCommand(win->lists().panel(ViewProforma), "Teljesült", "aTeljesult2");
+    EXPECT_EQ(rows, 3);
+    // Forints: 3 x 1000 + 2 x 157 = 3314 net, 810 + 85 VAT, 4209 gross.
+    EXPECT_EQ(noneMarked, "Számlázásra kerül: nettó 0, bruttó 0");
+    EXPECT_EQ(offered, "Számlázható összeg: nettó 3 314, bruttó 4 209; nettó 10,00 EUR, bruttó "
+                       "12,70 EUR");
+    EXPECT_EQ(allMarked, "Számlázásra kerül: nettó 3 314, bruttó 4 209; nettó 10,00 EUR, bruttó "
+                         "12,70 EUR");
+}
+
 TEST_F(ParancsokMainwin, CashVoucherOfTheSelectedInvoiceFromThePrintDropDown) {
     const int unpaid = doc(DocKind::Invoice, 1, 1000);
     const int paid = doc(DocKind::Invoice, 1, 9844); // gross 12 502 (9844 + 2657.88 -> 2658)
