@@ -10,7 +10,6 @@
 #include "reports/NyomKozos.h"
 #include "reports/NyomValaszt.h"
 #include "reports/data/PrintStore.h"
-#include "reports/engine/Units.h"
 
 using namespace rpt;
 
@@ -68,18 +67,8 @@ std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
     const bool anyCaption =
         std::any_of(d.columns.begin(), d.columns.end(),
                     [](const TRiportOszlop& c) { return !c.labelOnly && !c.caption.isEmpty(); });
-    // A caption wider than its column ("Nettó: Tárgyi adómentes (TAM)")
-    // is broken onto a second caption line rather than cut.
-    const Font captionFont(arial, 7, false, true);
-    const QFontMetricsF captionMetrics(makeQFont(captionFont));
-    const auto captionFits = [&captionMetrics](const TRiportOszlop& c) {
-        return c.labelOnly || captionMetrics.horizontalAdvance(c.caption) / kUnitsPerMm <= c.width;
-    };
-    const bool wrapCaptions =
-        !twoLines && !std::all_of(d.columns.begin(), d.columns.end(), captionFits);
     const double captionsTop = paged ? 0 : kCaptionTop + kCaptionLine * under.size();
-    const double captionRows =
-        anyCaption ? (twoLines || wrapCaptions ? 2 : 1) * kCaptionLine + 1.5 : 0;
+    const double captionRows = anyCaption ? (twoLines ? 2 : 1) * kCaptionLine + 1.5 : 0;
     const double headerHeight =
         paged ? kCaptionTop + kCaptionLine * under.size() : captionsTop + captionRows;
     listReportFurniture(*r, d.title, headerHeight);
@@ -97,20 +86,13 @@ std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
     Band& h = paged ? r->columnHeader : r->pageHeader;
     if (paged)
         h.height = captionRows;
-    for (const TRiportOszlop& c : d.columns) {
-        if (c.labelOnly)
-            continue;
-        const bool wrapped = wrapCaptions && !captionFits(c);
-        Element& e = h.add(labelElement(QStringLiteral("lbl_") + c.field, c.caption,
-                                        {c.x, captionsTop + c.line * kCaptionLine, c.width,
-                                         wrapped ? 2 * kCaptionLine : kCaptionLine}))
-                         .setFont(captionFont)
-                         .align(alignOf(c.format));
-        if (wrapped)
-            e.wrap();
-        else
-            e.shorten();
-    }
+    for (const TRiportOszlop& c : d.columns)
+        if (!c.labelOnly)
+            h.add(labelElement(QStringLiteral("lbl_") + c.field, c.caption,
+                               {c.x, captionsTop + c.line * kCaptionLine, c.width, kCaptionLine}))
+                .setFont(Font(arial, 7, false, true))
+                .align(alignOf(c.format))
+                .shorten();
     if (anyCaption)
         h.add(lineElement(0, captionsTop + captionRows - 0.5, w, captionsTop + captionRows - 0.5,
                           0.1));

@@ -72,6 +72,9 @@ protected:
 
     // What hovering over the cell shows: its text when the column cuts it.
     static QString hoverText(QTableView* g, const QModelIndex& i) {
+        // The hover text of an earlier cell gone first.
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
         g->scrollTo(i);
         const QPoint at = g->visualRect(i).center();
         QHelpEvent e(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
@@ -110,6 +113,9 @@ TEST_F(ColumnHeadings, EveryListPickerAndGridColumnIsAsWideAsItsHeading) {
     struct Window {
         const char* what;
         std::function<std::unique_ptr<QWidget>()> open;
+        // The window's list is the server's to refuse to a user who is no
+        // administrator, as the fixture's user is: it says so once.
+        bool refusedToClerk = false;
     };
     const Window windows[] = {
         {"Ügyfél választása",
@@ -127,13 +133,11 @@ TEST_F(ColumnHeadings, EveryListPickerAndGridColumnIsAsWideAsItsHeading) {
         {"Felhasználók", [] { return std::unique_ptr<QWidget>(new Tfrm_Felhasznalo()); }},
         {"Munkaállomás fiókok",
          [] {
-             auto m = std::make_unique<Tfrm_Munkaallomas>(
-                 [](const QString&, const QString&) { return false; });
-             m->reload();
-             return std::unique_ptr<QWidget>(std::move(m));
-         }},
-        {"Tárhelyek",
-         [] { return std::unique_ptr<QWidget>(new Tfrm_Adatbazis(true, true)); }},
+             return std::unique_ptr<QWidget>(
+                 new Tfrm_Munkaallomas([](const QString&, const QString&) { return false; }));
+         },
+         true},
+        {"Tárhelyek", [] { return std::unique_ptr<QWidget>(new Tfrm_Adatbazis(true, true)); }},
         {"Bankkivonat betöltés",
          [] {
              auto b = std::make_unique<Tfrm_BankBetolt>();
@@ -149,6 +153,7 @@ TEST_F(ColumnHeadings, EveryListPickerAndGridColumnIsAsWideAsItsHeading) {
     };
     for (const Window& win : windows) {
         SCOPED_TRACE(win.what);
+        const qsizetype said = sink.shown.size();
         std::unique_ptr<QWidget> shown = win.open();
         ASSERT_NE(shown, nullptr);
         shown->show();
@@ -156,8 +161,9 @@ TEST_F(ColumnHeadings, EveryListPickerAndGridColumnIsAsWideAsItsHeading) {
         QApplication::processEvents();
         expectHeadingsFit(*shown, QString::fromUtf8(win.what));
         shown->close();
+        EXPECT_EQ(sink.shown.size() - said, win.refusedToClerk ? 1 : 0)
+            << sink.texts().join(" | ").toStdString();
     }
-    EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
 }
 
 TEST_F(ColumnHeadings, ACutNameShowsWholeOnHoverAndRatesCarryTheComma) {
@@ -226,8 +232,8 @@ TEST_F(ColumnHeadings, TheItemEditorShowsTheAmountsItStores) {
         const char* field;
         const char* text;
     };
-    for (const Shown& s : {Shown{"netto", "1 234,50"}, Shown{"afa", "333"},
-                           Shown{"brutto", "1 567,50"}}) {
+    for (const Shown& s :
+         {Shown{"netto", "1 234,50"}, Shown{"afa", "333"}, Shown{"brutto", "1 567,50"}}) {
         QLineEdit* e = dlg.edit(QString::fromLatin1(s.field));
         ASSERT_NE(e, nullptr) << s.field;
         EXPECT_EQ(e->text(), QString::fromUtf8(s.text)) << s.field;
