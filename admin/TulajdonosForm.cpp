@@ -109,6 +109,17 @@ QLineEdit* Tfrm_Reg::edit(QFormLayout* f, const char* column, const QString& cap
     const QString name = QString::fromLatin1(column);
     e->setObjectName(name);
     applyEditMask(e, maskOf(name));
+    // Names, addresses and the bank account are read whole: room for 40
+    // characters (a longer stored value widens its field when read).
+    static const QStringList kLong = {
+        QStringLiteral("tulajdonos"),   QStringLiteral("emil"),
+        QStringLiteral("cim"),          QStringLiteral("telephely1"),
+        QStringLiteral("telephely2"),   QStringLiteral("ugyvez"),
+        QStringLiteral("vallignev"),    QStringLiteral("bankszamlaszam"),
+        QStringLiteral("engedelyszam"), QStringLiteral("kozadoszam"),
+        QStringLiteral("adoszam")};
+    if (kLong.contains(name))
+        e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 40);
     fields_ << e;
     captions_.insert(e, caption);
     f->addRow(caption, e);
@@ -144,6 +155,12 @@ void Tfrm_Reg::betolt() {
         const onerow::Column* o = t.column(e->objectName());
         const QString value = onerow::asText(*o, adatok_.sor.values.value(e->objectName()));
         editMaskSetText(e, maskOf(e->objectName()), value);
+        // The stored value is shown whole.
+        const int needed = e->fontMetrics().horizontalAdvance(e->text()) +
+                           2 * e->fontMetrics().averageCharWidth() + e->textMargins().left() +
+                           e->textMargins().right() + 8;
+        if (e->minimumWidth() < needed)
+            e->setMinimumWidth(needed);
     }
     findChild<QCheckBox*>(QStringLiteral("jovedeki"))
         ->setChecked(adatok_.sor.values.value(QStringLiteral("jovedeki")).toBool());

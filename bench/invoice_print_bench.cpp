@@ -243,10 +243,10 @@ void BM_DocPrintPdf(benchmark::State& state) {
                     "01-09-123456", "11700000-12345678", "HU12345678", ""});
     const int n = int(state.range(0));
     auto envelopes =
-        std::make_shared<Table>(QStringList{"tulajdonos", "tcimstr", "irsz", "ugyfel_nev",
+        std::make_shared<Table>(QStringList{"tulajdonos", "tirszvaros", "tcim", "ugyfel_nev",
                                             "kapcsolat2", "cim_varos", "cimstr", "cim_irsz"});
     for (int i = 0; i < (n == 4 ? 10 : 1); ++i)
-        envelopes->addRow({"Minta Kereskedelmi Kft.", "1111 Budapest, Fő utca 1.", "1111",
+        envelopes->addRow({"Minta Kereskedelmi Kft.", "1111 Budapest", "Fő utca 1.",
                            QStringLiteral("Vevő és Társa Bt. %1").arg(i), "Kovács Anna", "Szeged",
                            "Kárász utca 12.", "6720"});
     static const char* const labels[] = {"default layout", "delivery note A4", "delivery note roll",

@@ -22,8 +22,8 @@ const char* const kLines[] = {"ugyfel_nev", "kapcsolat2", "cim_irsz", "cim_varos
 
 std::shared_ptr<rpt::Table> cimAdat(int ugyfel) {
     return printdata::readTableBound(
-        QStringLiteral("SELECT ugyfel_nev, IF(ugyfel_nev = kapcsolat, '', kapcsolat) AS "
-                       "kapcsolat2, cim_irsz, cim_varos, cim_cim FROM ugyfel WHERE ugyfel = ?"),
+        QStringLiteral("SELECT ugyfel_nev, kapcsolat2, cim_irsz, cim_varos, cimstr AS cim_cim "
+                       "FROM vw_boritek WHERE ugyfel = ?"),
         {ugyfel});
 }
 

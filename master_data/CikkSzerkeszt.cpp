@@ -110,7 +110,9 @@ QLineEdit* Tfrm_CikkSzerkeszt::addMoney(const QString& field) {
     e->setObjectName(field);
     e->setAlignment(Qt::AlignRight);
     e->installEventFilter(this);
-    kotes_.add(field, e, FieldBinding::Kind::Number, floatFormatOfTag(0, true));
+    // Grouped as every amount the user reads ("1 234,50"); the field takes
+    // the digits typed with or without the blanks.
+    kotes_.add(field, e, FieldBinding::Kind::Number, floatFormatOfTag(0, false));
     return e;
 }
 

@@ -11,6 +11,8 @@
 #include "foundation/text/SegedUtil.h"
 #include "foundation/transfer/ExportSource.h"
 #include "foundation/transfer/MapiMail.h"
+#include "reports/NyomKozos.h"
+#include "reports/TitleFileName.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -278,8 +280,15 @@ Tfrm_Grid2Html::Tfrm_Grid2Html(const THtmlLap& page,
     progress_->setValue(0);
     layout->addWidget(progress_);
 
-    const QString folder = Beall.Html.trimmed().isEmpty() ? DataDir : Beall.Html;
-    path_->setText(QDir(folder).filePath(webFileName(page_.title + QStringLiteral(".htm"))));
+    // The folder of the last export; before the first one (the setting
+    // empty or still its default beside the program), where the program's
+    // PDF copies go: the user's documents folder.
+    QString folder = Beall.Html.trimmed();
+    if (folder.isEmpty() || QDir(folder) == QDir(BeallDefault::html())) {
+        const Result<QString> pdfFolder = pdfMappa();
+        folder = pdfFolder.ok() ? pdfFolder.value() : DataDir;
+    }
+    path_->setText(QDir(folder).filePath(titleFileName(page_.title, QStringLiteral(".htm"))));
 
     connect(browse, &QPushButton::clicked, this, [this] {
         QFileDialog dlg(this, QString(), fajlDialogusFajl(path_->text()),

@@ -13,6 +13,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
+#include "reports/TitleFileName.h"
 #include "reports/engine/DataSource.h"
 #include "reports/engine/ReportPainter.h"
 
@@ -90,6 +91,30 @@ private:
 // The preview's section of the settings file, where its size and place are kept.
 const char kPreviewName[] = "frm_NyomtatasiKep";
 
+// While a preview is open, Qt's print dialog behind its print button
+// proposes a PDF file named after the document in the working folder: the
+// folder of the program's PDF copies is made the working folder for that
+// time (the one the program was started in comes back afterwards), and
+// the printer carries the document's title.
+class PrintDialogFolder {
+public:
+    PrintDialogFolder(QPrinter& printer, const QString& title) : before_(QDir::currentPath()) {
+        printer.setDocName(title);
+        const Result<QString> folder = pdfMappa();
+        moved_ = folder.ok() && QDir::setCurrent(folder.value());
+    }
+    ~PrintDialogFolder() {
+        if (moved_)
+            QDir::setCurrent(before_);
+    }
+    PrintDialogFolder(const PrintDialogFolder&) = delete;
+    PrintDialogFolder& operator=(const PrintDialogFolder&) = delete;
+
+private:
+    QString before_;
+    bool moved_ = false;
+};
+
 // Where laid-out reports go: Qt's preview dialog, or QPrinter to the
 // printing system's queue.
 class DesktopOutput {
@@ -98,6 +123,7 @@ public:
         const InstalledPrinters installed = installedPrintersWithin();
         const SchedulerSetAside aside(!installed.answered);
         QPrinter printer(printerFor(printerName, installed), QPrinter::HighResolution);
+        const PrintDialogFolder folder(printer, doc.title);
         QPrintPreviewDialog dlg(&printer);
         dlg.setObjectName(QString::fromLatin1(kPreviewName));
         dlg.setWindowTitle(doc.title);
@@ -113,9 +139,10 @@ public:
         const InstalledPrinters installed = installedPrintersWithin();
         const SchedulerSetAside aside(!installed.answered);
         QPrinter printer(printerFor(printerName, installed), QPrinter::HighResolution);
+        const QString title = run.document().title;
+        const PrintDialogFolder folder(printer, title);
         QPrintPreviewDialog dlg(&printer);
         dlg.setObjectName(QString::fromLatin1(kPreviewName));
-        const QString title = run.document().title;
         dlg.setWindowTitle(run.finished() ? title
                                           : title + QStringLiteral(" (oldalak készülnek…)"));
         int shown = 0;
@@ -222,17 +249,9 @@ Result<QString> pdfMappa() {
 
 namespace {
 
-// A file name made of a report's title: letters the file systems refuse
-// become "_".
+// A file name made of a report's title.
 QString pdfNameOf(const QString& title) {
-    QString name = title.trimmed();
-    static const QString bad = QStringLiteral("/\\:*?\"<>|");
-    for (QChar& c : name)
-        if (bad.contains(c) || c.unicode() < 32)
-            c = QLatin1Char('_');
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
-        name.prepend(QStringLiteral("nyomtatas"));
-    return name + QStringLiteral(".pdf");
+    return titleFileName(title, QStringLiteral(".pdf"));
 }
 
 // A job for paper that no printer took: the reason, then the preview (Yes)

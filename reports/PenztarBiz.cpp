@@ -43,7 +43,7 @@ std::unique_ptr<Report> buildPenztarbizReport(int szla) {
     b.count = [](const QString& name) { return name == QLatin1String("peldany") ? 2 : 0; };
     auto r = describedReport(QStringLiteral("penztarbiz"), b);
     if (r)
-        r->title = QStringLiteral("penztarbiz-") + value("penztarbiz").toString();
+        r->title = QStringLiteral("Bevételi pénztárbizonylat ") + value("penztarbiz").toString();
     return r;
 }
 

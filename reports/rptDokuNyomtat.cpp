@@ -76,11 +76,11 @@ void szlaMellekletNyomtat(int szla, int lang) {
 }
 
 std::shared_ptr<Table> boritekSorok(const QList<int>& ugyfelek) {
+    // The sender with an empty recipient for a customer that is not there.
     const QString sql = QStringLiteral(
-        "SELECT t.tulajdonos, t.tcimstr, t.irsz, u.ugyfel, u.ugyfel_nev, u.kapcsolat AS "
-        "kapcsolat2, u.cim_varos, fn_csakcimstr(u.cim_cim, u.cim_kozterulet, u.cim_hazszam, "
-        "u.cim_epulet, u.cim_lepcsohaz, u.cim_szint, u.cim_ajto, u.cim_hrsz) AS cimstr, "
-        "u.cim_irsz FROM vw_tulajdonos t LEFT JOIN ugyfel u ON u.ugyfel = ? LIMIT 1;");
+        "SELECT t.tulajdonos, t.irszvaros AS tirszvaros, t.csakcim AS tcim, b.ugyfel, "
+        "b.ugyfel_nev, b.kapcsolat2, b.cim_varos, b.cimstr, b.cim_irsz FROM vw_tulajdonos t "
+        "LEFT JOIN vw_boritek b ON b.ugyfel = ? LIMIT 1;");
     std::shared_ptr<Table> rows;
     for (const int ugyfel : ugyfelek) {
         const auto one = printdata::readTableBound(sql, {ugyfel});
@@ -99,7 +99,7 @@ std::shared_ptr<Table> boritekSorok(const QList<int>& ugyfelek) {
 std::unique_ptr<Report> buildBoritekokReport(std::shared_ptr<const Table> rows, bool szamla,
                                              bool kozepre) {
     auto r = describedReport(QStringLiteral("boritek"), rowBindings(nullptr, {{"szamla", szamla}}));
-    r->title = QStringLiteral("boritek");
+    r->title = QStringLiteral("Boríték");
     r->setData(std::move(rows));
     if (kozepre)
         r->shiftAll(24, 0);
@@ -126,15 +126,12 @@ void boritekokNyomtat(const QList<int>& ugyfelek, bool print, bool szamla) {
 
 std::unique_ptr<Report> buildAjanlottReport(int ugyfel) {
     const auto row = printdata::readTableBound(
-        QStringLiteral("SELECT t.tulajdonos, CONCAT(COALESCE(t.varos, ''), ', ', "
-                       "COALESCE(t.cim, '')) AS varoscim, t.irsz, u.ugyfel_nev, "
-                       "fn_varosstr(u.cim_irsz, u.cim_varos, u.cim_kerulet) AS irszvaros, "
-                       "fn_csakcimstr(u.cim_cim, u.cim_kozterulet, u.cim_hazszam, u.cim_epulet, "
-                       "u.cim_lepcsohaz, u.cim_szint, u.cim_ajto, '') AS cim FROM tulajdonos t "
-                       "LEFT JOIN ugyfel u ON u.ugyfel = ? LIMIT 1;"),
+        QStringLiteral("SELECT t.tulajdonos, t.irszvaros AS tirszvaros, t.csakcim AS tcim, "
+                       "b.ugyfel_nev, b.irszvaros, b.cimstr AS cim FROM vw_tulajdonos t "
+                       "LEFT JOIN vw_boritek b ON b.ugyfel = ? LIMIT 1;"),
         {ugyfel});
     auto r = describedReport(QStringLiteral("ajanlott"), rowBindings(row, {}));
-    r->title = QStringLiteral("ajanlott");
+    r->title = QStringLiteral("Ajánlott szelvény");
     return r;
 }
 

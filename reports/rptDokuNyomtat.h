@@ -29,8 +29,9 @@ std::unique_ptr<rpt::Report> buildBoritekokReport(const QList<int>& ugyfelek, bo
 // columns of boritekSorok); Kozepre: the centring shift.
 std::unique_ptr<rpt::Report> buildBoritekokReport(std::shared_ptr<const rpt::Table> rows,
                                                   bool szamla, bool kozepre);
-// One row per customer: the issuer's tulajdonos, tcimstr, irsz and the
-// customer's ugyfel_nev, kapcsolat2, cim_varos, cimstr, cim_irsz.
+// One row per customer: the issuer's tulajdonos, tirszvaros ("postcode
+// city") and tcim (the street part), and the customer's mailing address
+// (vw_boritek): ugyfel_nev, kapcsolat2, cim_varos, cimstr, cim_irsz.
 std::shared_ptr<rpt::Table> boritekSorok(const QList<int>& ugyfelek);
 // Prints (Print) or previews the envelopes on the printer of the other
 // prints; nothing when the list is empty.

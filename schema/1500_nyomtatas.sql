@@ -189,8 +189,34 @@ SELECT tulajdonos.*,
   fn_cimstr(irsz, varos, kerulet, cim, kozterulet, hazszam, epulet, lepcsohaz, szint, ajto,
             hrsz) AS irszvaroscim,
   fn_cimstr(irsz, varos, kerulet, cim, kozterulet, hazszam, epulet, lepcsohaz, szint, ajto,
-            hrsz) AS tcimstr
+            hrsz) AS tcimstr,
+  fn_csakcimstr(cim, kozterulet, hazszam, epulet, lepcsohaz, szint, ajto, hrsz) AS csakcim
 FROM tulajdonos;
+
+-- Where mail to a customer goes, one row per customer: the postal address
+-- when it has been given (it has a postcode: the defaults of a new
+-- customer fill in only a city and a street) or when there is no billing
+-- address at all, else the billing address, however the customer was
+-- entered. cim_irsz is the postcode, cim_varos the city with its district,
+-- cimstr the street part (or the lot number), irszvaros "postcode city";
+-- kapcsolat2 the contact person unless it is the name itself.
+CREATE OR REPLACE VIEW vw_boritek AS
+SELECT u.ugyfel, u.ugyfel_nev,
+  IF(u.kapcsolat = u.ugyfel_nev, '', u.kapcsolat) AS kapcsolat2,
+  TRIM(IF(u.posta, u.cim_irsz, u.szla_irsz)) AS cim_irsz,
+  fn_varosstr('', IF(u.posta, u.cim_varos, u.szla_varos),
+              IF(u.posta, u.cim_kerulet, u.szla_kerulet)) AS cim_varos,
+  IF(u.posta,
+     fn_csakcimstr(u.cim_cim, u.cim_kozterulet, u.cim_hazszam, u.cim_epulet, u.cim_lepcsohaz,
+                   u.cim_szint, u.cim_ajto, u.cim_hrsz),
+     fn_csakcimstr(u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.szla_epulet,
+                   u.szla_lepcsohaz, u.szla_szint, u.szla_ajto, u.szla_hrsz)) AS cimstr,
+  IF(u.posta, fn_varosstr(u.cim_irsz, u.cim_varos, u.cim_kerulet),
+     fn_varosstr(u.szla_irsz, u.szla_varos, u.szla_kerulet)) AS irszvaros
+FROM (SELECT ugyfel.*,
+        TRIM(cim_irsz) <> '' OR CONCAT(TRIM(szla_irsz), TRIM(szla_varos), TRIM(szla_cim),
+                                       TRIM(szla_hrsz)) = '' AS posta
+      FROM ugyfel) u;
 
 -- Data-only modifying document: one row per document.
 CREATE OR REPLACE VIEW vw_szlamodosit AS

@@ -8,6 +8,7 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
+#include "foundation/text/GridShares.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 
@@ -231,6 +232,7 @@ QTableView* listGrid(TListDataset* list, QWidget* parent) {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridHeadingsWhole(grid);
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, list,
                      [list](const QModelIndex& i) {
                          if (i.isValid())
@@ -248,6 +250,8 @@ void showFromFirstRow(TListDataset* list, QTableView* grid, bool open) {
 
 void fitListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
                     int minWidth) {
+    // No column narrower than its heading, whatever its share.
+    gridHeadingsWhole(grid);
     for (int i = 0; i < columns.size(); ++i) {
         const TListColumn& c = columns[i];
         int w = qMax(minWidth, c.pixels > 0 ? c.pixels : int((width - reserved) * c.share));
@@ -1064,7 +1068,8 @@ QVariant TListDataset::data(const QModelIndex& index, int role) const {
             return QVariant(int(col.align));
         const bool number = type == QMetaType::Double || type == QMetaType::Float ||
                             type == QMetaType::Int || type == QMetaType::LongLong ||
-                            type == QMetaType::UInt || type == QMetaType::ULongLong;
+                            type == QMetaType::UInt || type == QMetaType::ULongLong ||
+                            decimalCols_.contains(colIndex_.value(col.field, -1));
         return number || col.kind != TColKind::Plain
                    ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
                    : QVariant();
@@ -1081,6 +1086,18 @@ QVariant TListDataset::data(const QModelIndex& index, int role) const {
         return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
     if (type == QMetaType::QDateTime)
         return v.toDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss"));
+    // A rate, a percentage or any other number with decimals: its digits as
+    // the server gives them ("27.00" stays two decimals), with the decimal
+    // mark the user reads.
+    if (decimalCols_.contains(colIndex_.value(col.field, -1)) || type == QMetaType::Double ||
+        type == QMetaType::Float) {
+        QString text = type == QMetaType::Double || type == QMetaType::Float
+                           ? QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest)
+                           : v.toString();
+        if (exactNumber(v))
+            text.replace(QLatin1Char('.'), shownDecimalMark());
+        return text;
+    }
     return v.toString();
 }
 

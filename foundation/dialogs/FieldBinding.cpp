@@ -30,6 +30,31 @@ std::optional<Decimal> parseTyped(const QString& text) {
     return Decimal::parse(t);
 }
 
+// Format widened by the decimals D carries beyond it, at least two of them
+// (cents whole): "### ### ##0" for 1234.5 becomes "### ### ##0.00".
+QString widenedToValue(const QString& format, const Decimal& d) {
+    QString text = d.toShortString();
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const int carried = dot < 0 ? 0 : int(text.size() - dot - 1);
+    QString first = format.section(QLatin1Char(';'), 0, 0);
+    const QString rest = format.section(QLatin1Char(';'), 1);
+    const qsizetype point = first.indexOf(QLatin1Char('.'));
+    int shown = 0;
+    if (point >= 0)
+        for (qsizetype i = point + 1;
+             i < first.size() && (first[i] == QLatin1Char('0') || first[i] == QLatin1Char('#'));
+             ++i)
+            ++shown;
+    if (carried <= shown)
+        return format;
+    if (point < 0)
+        first += QLatin1Char('.');
+    // The added places are "0": the value's own digits, then the cents'
+    // zero ("1 234,50").
+    first += QString(qMax(carried, 2) - shown, QLatin1Char('0'));
+    return rest.isEmpty() ? first : first + QLatin1Char(';') + rest;
+}
+
 QString decimalShown(const QVariant& v, const QString& format) {
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return QString();
@@ -37,9 +62,12 @@ QString decimalShown(const QVariant& v, const QString& format) {
     const Decimal d = Decimal::fromVariant(v, &ok);
     if (!ok)
         return v.toString();
-    // The field's pattern with the decimal mark the user reads and types.
+    // The field's pattern with the decimal mark the user reads and types;
+    // decimals the value carries beyond the pattern are shown, at least two
+    // (cents whole): the field shows what was typed and stored, never a
+    // figure rounded to the pattern.
     if (!format.isEmpty())
-        return shownNumber(format, d);
+        return shownNumber(widenedToValue(format, d), d);
     return d.toShortString().replace(QLatin1Char('.'), QLatin1Char(','));
 }
 

@@ -2,6 +2,7 @@
 #include "foundation/i18n/QtForditas.h"
 
 #include "foundation/money/Amounts.h"
+#include "foundation/text/GridShares.h"
 #include "foundation/text/Seged.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,8 @@ bool qtForditasTelepit() {
 void programNyelvBeallit() {
     qtForditasTelepit();
     setShownDecimalMark(QLocale(QLocale::Hungarian, QLocale::Hungary).decimalPoint().front());
+    // Every list, picker and grid of the program with its headings whole.
+    gridHeadingsEverywhere();
 }
 
 QString fajlDialogusMappa(const QString& setting) {

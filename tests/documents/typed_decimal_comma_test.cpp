@@ -302,7 +302,7 @@ TEST_F(TypedDecimalComma, AnEditorsNumberFieldShowsAndReadsTheComma) {
     };
     const Case cases[] = {
         {"1234.5", "1 234,50", nullptr, "1234.5"},
-        {"1234.567", "1 234,57", nullptr, "1234.567"},
+        {"1234.567", "1 234,567", nullptr, "1234.567"},
         {"0", "0,00", "1 234,5", "1234.5"},
         {"0", "0,00", "1234,56", "1234.56"},
         {"0", "0,00", "12.5", "12.5"},

@@ -165,11 +165,11 @@ TEST(MasterBinding, NumbersThatAreNoNumbersAreNamed) {
 }
 
 TEST(MasterBinding, NumbersLeftAsShownKeepAllTheirDigits) {
-    // A price of six decimals shown with two: saving the untouched field
-    // must not round it to what the display format shows.
+    // A price of six decimals under a format of two shows all six (the
+    // field shows what is stored), and saving the untouched field keeps them.
     Form f;
     f.binding.show("netto", QStringLiteral("10.123456"));
-    EXPECT_EQ(f.binding.text("netto"), "10.12");
+    EXPECT_EQ(f.binding.text("netto"), "10.123456");
     EXPECT_EQ(f.binding.value("netto").toString(), "10.123456");
     typeInto(f.money, QStringLiteral("10,13"));
     EXPECT_EQ(f.binding.value("netto").toString(), "10.13");

@@ -32,9 +32,9 @@ protected:
     }
 };
 
-// A net price of 1 234,5 at 5 % is 1 235 + 62 = 1 297 on a document of one
-// unit; the form shows the same, and saves the typed price with the VAT
-// shown and gross = net + VAT.
+// A net price of 1 234,5 at 5 % carries 62 of VAT (whole forints, as on a
+// document of one unit); the form shows what it saves: the typed price with
+// its decimals, that VAT, and gross = net + VAT.
 TEST_F(ItemFormFigures, ItemFormShowsTheDocumentsFigures) {
     Tfrm_Main& w = start();
     ASSERT_TRUE(Beall.Alapnetto);
@@ -47,9 +47,9 @@ TEST_F(ItemFormFigures, ItemFormShowsTheDocumentsFigures) {
         const char *net, *vat, *gross; // as shown (the grouping blanks aside)
         const char* stored;            // net, VAT and gross as stored
     } cases[] = {
-        {"1234,5", "1235", "62", "1297", "1234.500000|62.000000|1296.500000"},
-        {"1234,4", "1234", "62", "1296", "1234.400000|62.000000|1296.400000"},
-        {"99,5", "100", "5", "105", "99.500000|5.000000|104.500000"},
+        {"1234,5", "1234.50", "62", "1296.50", "1234.500000|62.000000|1296.500000"},
+        {"1234,4", "1234.40", "62", "1296.40", "1234.400000|62.000000|1296.400000"},
+        {"99,5", "99.50", "5", "104.50", "99.500000|5.000000|104.500000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -121,7 +121,7 @@ TEST(ReportsHtml, ColumnSharesOfTheGridWidthAndDefaultName) {
     THtmlLap page;
     page.title = "Ügyféltörténet";
     Tfrm_Grid2Html dlg(page, [&] { return modelExportSource(m.get()); });
-    EXPECT_EQ(dlg.path(), "/tmp/pennar-html-proba/_gyf_lt_rt_net.htm");
+    EXPECT_EQ(dlg.path(), "/tmp/pennar-html-proba/Ügyféltörténet.htm");
     EXPECT_TRUE(dlg.openAfter());
     Beall.Html = saved;
 }
