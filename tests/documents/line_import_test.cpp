@@ -13,12 +13,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <algorithm>
 
 using namespace doctest;
 
@@ -291,19 +293,25 @@ TEST_F(SorImportTest, ImportHelpOnF1AndQuickLineColumnShares) {
     EXPECT_EQ(services.helpPages, (QStringList{page, page}));
 
     // The quick lines' five shown columns take 20, 40, 10, 15 and 15 % of
-    // the grid's width less 44: 544 pixels give 100, 200, 50, 75 and 75;
-    // the item code column is marked.
+    // the grid's width less 44: 544 pixels give 100, 200, 50, 75 and 75,
+    // each widened to its heading where the heading is wider (Qt's own size
+    // of the heading); the item code column is marked.
     for (const bool net : {false, true}) {
         Beall.Alapnetto = net;
         Tfrm_MindHozza d;
         d.show();
         // Measured at once: the dialog's layout sizes the grid again later.
         d.grid()->resize(544, 300);
-        QList<int> widths;
+        QList<int> widths, wanted;
+        const QList<int> shares{100, 200, 50, 75, 75};
         for (int c = 0; c < d.model()->columnCount(); ++c)
-            if (!d.grid()->isColumnHidden(c))
+            if (!d.grid()->isColumnHidden(c)) {
                 widths << d.grid()->columnWidth(c);
-        EXPECT_EQ(widths, (QList<int>{100, 200, 50, 75, 75})) << net;
+                wanted << std::max(shares.value(wanted.size()),
+                                   d.grid()->horizontalHeader()->sectionSizeHint(c));
+            }
+        EXPECT_EQ(widths, wanted) << net;
+        EXPECT_EQ(widths.mid(0, 2), (QList<int>{100, 200})) << net;
         EXPECT_EQ(gridColumnColor(d.grid(), 0), SelColor);
         EXPECT_NE(gridColumnColor(d.grid(), 1), SelColor);
     }

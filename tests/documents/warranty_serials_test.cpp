@@ -12,10 +12,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <algorithm>
 
 namespace {
 
@@ -127,16 +129,23 @@ TEST_F(GariTest, LinesWithAllTheirNumbersAreLightRedAndColumnsKeepTheirShares) {
     EXPECT_FALSE(background(0, 0).isValid());
     EXPECT_EQ(gridColumnColor(w.findChild<QTableView*>(QStringLiteral("DBGrid1")), 0), SelColor);
     // 0.1, 0.6, 0.15 and 0.15 of the width less 44: 544 pixels give 50,
-    // 300, 75 and 75, also after the lines are read again.
-    w.findChild<QTableView*>(QStringLiteral("DBGrid1"))->resize(544, 200);
+    // 300, 75 and 75, each widened to its heading where the heading is wider
+    // (Qt's own size of the heading), also after the lines are read again.
+    auto* grid = w.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    grid->resize(544, 200);
     QApplication::processEvents();
-    auto widths = [&w] {
+    const QList<int> shares{50, 300, 75, 75};
+    QList<int> wanted;
+    for (int c = 0; c < 4; ++c)
+        wanted << std::max(shares[c], grid->horizontalHeader()->sectionSizeHint(c));
+    auto widths = [grid] {
         QList<int> out;
         for (int c = 0; c < 4; ++c)
-            out << w.findChild<QTableView*>(QStringLiteral("DBGrid1"))->columnWidth(c);
+            out << grid->columnWidth(c);
         return out;
     };
-    EXPECT_EQ(widths(), (QList<int>{50, 300, 75, 75}));
+    EXPECT_EQ(widths(), wanted);
+    EXPECT_EQ(widths().mid(0, 2), (QList<int>{50, 300}));
     w.hozzaadSorok({QStringLiteral("SN-6")});
-    EXPECT_EQ(widths(), (QList<int>{50, 300, 75, 75}));
+    EXPECT_EQ(widths(), wanted);
 }

@@ -36,6 +36,12 @@ protected:
                              "  END IF;\n"
                              "END //\n");
         testdb::programAccount(adminParams, QStringLiteral("p_"));
+        // A table of the test's own is read only to the program's role unless
+        // granted more, as every table the role may write is.
+        for (const char* table : {"imp_r"})
+            testdb::adminExec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.`%2` TO "
+                                             "pennar_felhasznalo")
+                                  .arg(adminParams.database, QLatin1String(table)));
         openMainConnection(params);
     }
     QString file(const QByteArray& bytes) {

@@ -56,6 +56,12 @@ protected:
                           "DECIMAL(12,2), megj TEXT, kep BLOB, nap DATE)");
         // The new table reaches the program's account as after an upgrade.
         testdb::programAccount(adminParams, QStringLiteral("p_"));
+        // A table of the test's own is read only to the program's role unless
+        // granted more, as every table the role may write is.
+        for (const char* table : {"exp_t"})
+            testdb::adminExec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.`%2` TO "
+                                             "pennar_felhasznalo")
+                                  .arg(adminParams.database, QLatin1String(table)));
         openMainConnection(params);
         sqlExec("INSERT INTO exp_t VALUES (1, 'Árvíztűrő; \"fúró\"', 1234.50, "
                 "'első\\r\\nmásodik; sor', x'FF00', '2024-03-05'), "

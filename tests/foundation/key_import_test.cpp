@@ -25,6 +25,12 @@ protected:
             "CREATE TABLE imp2 (a INT, b VARCHAR(5), nev VARCHAR(40), PRIMARY KEY (a, b))");
         // The new tables reach the program's account as after an upgrade.
         testdb::programAccount(adminParams, QStringLiteral("p_"));
+        // A table of the test's own is read only to the program's role unless
+        // granted more, as every table the role may write is.
+        for (const char* table : {"imp_t", "imp2"})
+            testdb::adminExec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.`%2` TO "
+                                             "pennar_felhasznalo")
+                                  .arg(adminParams.database, QLatin1String(table)));
         openMainConnection(params);
         sqlExec("INSERT INTO imp_t VALUES ('A1', 'Régi', 1.00, 5, '2024-01-01')");
         sqlExec("INSERT INTO imp2 VALUES (1, 'x', 'egy-x')");

@@ -375,8 +375,9 @@ TEST_F(InvoiceDownloadTest, PublishedSamplesImportWithTheirTotals) {
     for (const QString& file : files) {
         SCOPED_TRACE(toStdText(file));
         const QByteArray xml = sampleFile(file);
-        // Several samples share a number: each one is a first import here.
-        sqlExec(QStringLiteral("DELETE FROM pirel_letoltes"));
+        // Several samples share a number: each one is a first import here (the
+        // record of downloads is only added to by the program's account).
+        testdb::adminExec(QStringLiteral("DELETE FROM pirel_letoltes"));
         const int before = countRows("SELECT COUNT(*) FROM szla");
         const SzlaXmlEredmeny r = szlaXmlBetolt(xml, true, false);
         if (xml.contains("<batchInvoice>")) {

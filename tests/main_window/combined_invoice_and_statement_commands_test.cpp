@@ -5,6 +5,7 @@
 #include "documents/OsszevontSzamla.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/money/Amounts.h"
 #include "main_window/ListController.h"
 #include "master_data/UgyfelValaszt.h"
 #include "tests/support/NumberingFixture.h"
@@ -111,6 +112,8 @@ TEST_F(ParancsokMainwin, CombinedInvoiceTotalsKeepEachCurrencyApart) {
     sqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 400, netto = 10, afa = 2.70, brutto = 12.70 "
             "WHERE szla = ?",
             {eur});
+    // The decimal mark the program's Hungarian start sets.
+    setShownDecimalMark(QLatin1Char(','));
     start();
     select(ViewProforma, p2);
     int rows = 0;
@@ -143,6 +146,7 @@ TEST_F(ParancsokMainwin, CombinedInvoiceTotalsKeepEachCurrencyApart) {
                        "12,70 EUR");
     EXPECT_EQ(allMarked, "Számlázásra kerül: nettó 3 314, bruttó 4 209; nettó 10,00 EUR, bruttó "
                          "12,70 EUR");
+    setShownDecimalMark(QLatin1Char('.'));
 }
 
 TEST_F(ParancsokMainwin, CashVoucherOfTheSelectedInvoiceFromThePrintDropDown) {

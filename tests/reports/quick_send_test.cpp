@@ -16,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest/QTest>
+#include <algorithm>
 
 namespace {
 
@@ -98,16 +99,23 @@ TEST_F(QuickSendTest, SentMailLogOfADocument) {
         "(7, 'N', 'b@pelda.hu', 'bela', NOW()), (8, 'I', 'c@pelda.hu', 'cili', NOW())"));
     Tfrm_MozgasKuldve w(7, true);
     ASSERT_EQ(w.model()->rowCount(), 1);
-    // 0.1, 0.5, 0.2 and 0.2 of the grid's width less 44; the first column
-    // marked until another title is clicked.
+    // 0.1, 0.5, 0.2 and 0.2 of the grid's width less 44 (50, 250, 100 and
+    // 100 of 544), each widened to its heading where the heading is wider
+    // (Qt's own size of the heading); the first column marked until another
+    // title is clicked.
     auto* grid = w.findChild<QTableView*>(QStringLiteral("DBGrid1"));
     ASSERT_NE(grid, nullptr);
     w.show();
     // Measured at once: the dialog's layout sizes the grid again later.
     grid->resize(544, 200);
-    EXPECT_EQ((QList<int>{grid->columnWidth(0), grid->columnWidth(1), grid->columnWidth(2),
-                          grid->columnWidth(3)}),
-              (QList<int>{50, 250, 100, 100}));
+    const QList<int> shares{50, 250, 100, 100};
+    QList<int> widths, wanted;
+    for (int c = 0; c < 4; ++c) {
+        widths << grid->columnWidth(c);
+        wanted << std::max(shares[c], grid->horizontalHeader()->sectionSizeHint(c));
+    }
+    EXPECT_EQ(widths, wanted);
+    EXPECT_EQ(widths[1], 250);
     EXPECT_EQ(gridColumnColor(grid, 0), SelColor);
     QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(grid->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
