@@ -170,7 +170,8 @@ const QString kAnswer = QStringLiteral("valasz pennar_program@localhost");
 TEST_F(PrivateServerUsers, TheServerStopsWithTheLastProgramWhicheverWayItEnds) {
     // The first start makes the database; the two next ones join its server.
     Start first(home, standIn);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.running(); }, 240000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.running(); }, 240000))
+        << first.output().toStdString();
     const qint64 server = serverPid();
     ASSERT_TRUE(alive(server)) << first.output().toStdString();
     EXPECT_EQ(first.ask().toStdString(), kAnswer.toStdString());
