@@ -259,16 +259,16 @@ TEST_F(PrintingWithoutPrinter, PreviewsAndTheDataExportGiveTheThreadBack) {
         ASSERT_GT(w.lists().grid(ViewVevo)->model()->rowCount(), 0);
         clickRow(w.lists().grid(ViewVevo), 0);
         QStringList opened;
-        int ticks = 0;
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&] {
-            ++ticks;
             QWidget* m = QApplication::activeModalWidget();
             if (m == nullptr || !m->isVisible())
                 return;
             opened << QString::fromLatin1(m->metaObject()->className());
-            // A few turns of the loop with the window open, then closed.
-            if (ticks >= 3)
+            // A few turns of the loop with the window open, then closed (the
+            // turns before it opens, while the command asks the print
+            // service, do not count).
+            if (opened.size() >= 3)
                 m->close();
         });
         closer.start(10);
