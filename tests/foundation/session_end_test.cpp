@@ -261,3 +261,33 @@ TEST_F(SessionEnd, TheSignOfLifeKeepsTheGraceOpen) {
 }
 
 } // namespace
+
+// The session routines as a plain client on the program's account and on a
+// workstation account reaches them: the helpers behind the takeover are not
+// granted, and the logout and the sign of life touch only the calling
+// connection's own login, so a clerk without a login ends or keeps alive no
+// one else's.
+TEST_F(SessionEnd, APlainClientReachesOnlyItsOwnSessionThroughTheSessionRoutines) {
+    QSqlDatabase admin = connect(QStringLiteral("admin"), params);
+    ASSERT_FALSE(login(admin).isEmpty());
+    testdb::adminExec(
+        QStringLiteral("UPDATE munkamenet SET elo = SYSDATE() - INTERVAL 100 SECOND"));
+    const QString before = rootStr(QStringLiteral("SELECT CAST(elo AS CHAR) FROM munkamenet"));
+    for (const ConnParams& account : {params, other}) {
+        SCOPED_TRACE(account.user.toStdString());
+        QSqlDatabase clerk = connect(QStringLiteral("plain_") + account.user, account);
+        // 1370: execute command denied.
+        for (const char* helper : {"SELECT fn_szerver_indult()", "SELECT fn_munkamenet_fiok()",
+                                   "SELECT fn_munkamenet_turelem()"})
+            EXPECT_EQ(testdb::errorOf(clerk, QString::fromLatin1(helper)), 1370) << helper;
+        EXPECT_EQ(testdb::errorOf(clerk, QStringLiteral("CALL sp_kilepes()")), 0);
+        EXPECT_EQ(testdb::errorOf(clerk, QStringLiteral("CALL sp_munkamenet_el()")), 0);
+        EXPECT_EQ(sessions(), QStringLiteral("1"));
+        EXPECT_EQ(rootStr(QStringLiteral("SELECT CAST(elo AS CHAR) FROM munkamenet")), before);
+        EXPECT_EQ(adminRight(admin), QStringLiteral("1"));
+    }
+    // The administrator's own logout ends it.
+    EXPECT_EQ(testdb::errorOf(admin, QStringLiteral("CALL sp_kilepes()")), 0);
+    EXPECT_EQ(sessions(), QStringLiteral("0"));
+    EXPECT_EQ(adminRight(admin), QStringLiteral("0"));
+}
