@@ -189,25 +189,45 @@ void openOn(QSqlDatabase& db, const ConnParams& p, const ServerAddress& server, 
 
 // On a cluster node, one read that waits until the node has applied all
 // that the cluster committed before it: a workstation that comes over from
-// a lost node sees there what it committed on that one. A node that cannot
-// take work (out of the cluster, or still catching up) fails here.
+// a lost node sees there what it committed on that one. A node that is not
+// whole fails here.
 void awaitClusterState(QSqlDatabase& db) {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'")))
-        throw SqlError::fromQt(q.lastError());
-    if (!q.next() || q.value(1).toString() != QLatin1String("ON"))
+    const ClusterNodeState node = clusterNodeState(db);
+    if (node == ClusterNodeState::SingleServer)
         return;
-    if (!q.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")))
-        throw SqlError::fromQt(q.lastError());
-    if (!q.next() || q.value(1).toString() != QLatin1String("ON"))
+    if (node == ClusterNodeState::NotWhole)
         throw SqlError(QStringLiteral("A fürt csomópontja most nem fogad munkát (WSREP) (1047)"),
                        1047);
+    QSqlQuery q(db);
     for (const QString& sql :
          {QStringLiteral("SET SESSION wsrep_sync_wait = 1"), QStringLiteral("SELECT 1"),
           QStringLiteral("SET SESSION wsrep_sync_wait = DEFAULT")})
         if (!q.exec(sql))
             throw SqlError::fromQt(q.lastError());
 }
+
+} // namespace
+
+ClusterNodeState clusterNodeState(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'")))
+        throw SqlError::fromQt(q.lastError());
+    if (!q.next() || q.value(1).toString() != QLatin1String("ON"))
+        return ClusterNodeState::SingleServer;
+    if (!q.exec(QStringLiteral("SHOW STATUS WHERE Variable_name IN "
+                               "('wsrep_local_state_comment', 'wsrep_ready')")))
+        throw SqlError::fromQt(q.lastError());
+    QString state;
+    QString ready;
+    while (q.next())
+        (q.value(0).toString() == QLatin1String("wsrep_ready") ? ready : state) =
+            q.value(1).toString();
+    return ready == QLatin1String("ON") && state == QLatin1String("Synced")
+               ? ClusterNodeState::Whole
+               : ClusterNodeState::NotWhole;
+}
+
+namespace {
 
 // Opens Db on the first server of the parameters that takes it.
 void openOnServers(QSqlDatabase& db, const ConnParams& p) {

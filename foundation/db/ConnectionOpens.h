@@ -24,6 +24,14 @@ quint64 connectionOpenCount(const QString& name);
 // when the server cannot be reached or refuses.
 void reopenConnection(QSqlDatabase& db);
 
+// What Db's server is: a single server (wsrep_on OFF), a cluster node that
+// is whole (in step and ready for work), or one that is not: joining or
+// catching up, giving its copy to a node that joins, desynced, or out of the
+// cluster. A connection opened with a profile that names several servers
+// goes to a whole node only. Throws SqlError when the server cannot be asked.
+enum class ClusterNodeState { SingleServer, Whole, NotWhole };
+ClusterNodeState clusterNodeState(QSqlDatabase& db);
+
 // What a reopened connection gets back beyond the session settings; the
 // layer that holds the login sets it. It runs on the new session and
 // throws SqlError when it cannot restore it.

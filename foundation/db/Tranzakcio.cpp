@@ -69,6 +69,13 @@ bool missingTable(int number) {
     return number == 1146 || number == 1932 || number == 1356;
 }
 
+// A table's triggers that the server could not read back (1710 an error in
+// a trigger's body, 1602 a corrupted trigger file): what a cluster node
+// answers while its state changes under a session.
+bool triggerUnreadable(int number) {
+    return number == 1710 || number == 1602;
+}
+
 // A lock another connection held past the session's lock wait (1205, rows
 // and tables alike): the guard's text says that another workstation holds
 // the series' number when a counter's routine said so in the server's
@@ -81,6 +88,13 @@ QString heldText(const SqlError& last) {
 }
 
 QString giveUpText(const QString& what, const SqlError& last) {
+    if (triggerUnreadable(last.number()))
+        return QStringLiteral("Nem sikerült: %1. Az adatbázis-fürt kiszolgálója most csatlakozik "
+                              "a fürthöz vagy adatot másol; a program többször újrapróbálta, de "
+                              "nem járt sikerrel, ezért semmi nem került mentésre. Várjon egy "
+                              "kicsit, majd próbálja újra! (%2)")
+            .arg(what)
+            .arg(last.number());
     if (last.number() == 1205)
         return QStringLiteral("Nem sikerült: %1. %2; a program többször újrapróbálta, de nem "
                               "járt sikerrel, ezért semmi nem került mentésre. Várjon egy kicsit, "
@@ -137,14 +151,15 @@ bool inTransactionUnit(const QSqlDatabase& db) {
 
 namespace {
 
-// A cluster node that is not in step with the others (the donor of a node
-// that rejoins, for one) may answer for a moment that a table is missing;
-// on a single server, or on a node in step, that stays an error.
-bool nodeOutOfStep(QSqlDatabase& db) {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_local_state_comment'")) || !q.next())
+// A cluster node whose state is changing may answer for a moment that a
+// table is missing or that a table's trigger cannot be read; on a single
+// server, or on a node in step, that stays an error.
+bool nodeNotWhole(QSqlDatabase& db) {
+    try {
+        return clusterNodeState(db) == ClusterNodeState::NotWhole;
+    } catch (const SqlError&) {
         return false;
-    return q.value(1).toString() != QLatin1String("Synced");
+    }
 }
 
 QString quotedName(const QString& name) {
@@ -184,7 +199,13 @@ bool namedTableOnNewConnection(const QSqlDatabase& db, const SqlError& e) {
 }
 
 // What the guard does after an error: pass it on, run the unit again on
-// the same session, or on the connection opened again.
+// the same session, or on the connection opened again. Besides conflicts
+// and lost connections: a cluster node whose state is changing (joining,
+// giving its copy, desynced: asked of the node after the error) may answer
+// for a while that a table is missing or that a table's trigger cannot be
+// read; the unit then runs again, for a trigger on a connection opened
+// again (through a node that is whole when the profile names several). On
+// a single server or a node in step those stay errors.
 enum class Mend { None, Retry, Reopen };
 
 Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit) {
@@ -195,9 +216,13 @@ Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit) {
     if (missingTable(e.number())) {
         if (namedTableOnNewConnection(db, e))
             return Mend::Reopen;
-        if (db.isValid() && nodeOutOfStep(db))
+        if (db.isValid() && nodeNotWhole(db))
             return Mend::Retry;
     }
+    // The work goes on on a new session, through a node that is whole when
+    // the profile names several.
+    if (triggerUnreadable(e.number()) && db.isValid() && nodeNotWhole(db))
+        return beforeCommit ? Mend::Reopen : Mend::Retry;
     return Mend::None;
 }
 

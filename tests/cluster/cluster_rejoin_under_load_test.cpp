@@ -1,0 +1,505 @@
+// Bookings on a three-node Galera cluster, on the program's own account, while nodes change state
+// again and again (desynced, shut down and rejoined, killed and rejoined): a trigger error a node
+// gives while its state changes is tried again, never passed to a workstation; on a node in step it
+// stays an error.
+#include "documents/data/DocumentStore.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/ConnectionOpens.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/Tranzakcio.h"
+#include "foundation/money/Decimal.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "PennarPaths.h"
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using docdata::DocumentLine;
+using docdata::DocumentStore;
+using docdata::NewDocument;
+
+const QString kRoot = QStringLiteral(PENNAR_SOURCE_DIR);
+const QString kDb = QStringLiteral("pennar_rejoin");
+const QString kAccount = QStringLiteral("pennar_rejoin_ws");
+const QString kPassword = QStringLiteral("program-jelszo");
+
+QString clusterDir() {
+    return QStringLiteral(PENNAR_BINARY_DIR "/cluster-rejoin");
+}
+
+bool clusterCommand(const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(kRoot + QStringLiteral("/scripts/cluster"), args);
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "scripts/cluster " << args.join(' ').toStdString() << " timed out";
+        return false;
+    }
+    if (p.exitCode() != 0)
+        ADD_FAILURE() << "scripts/cluster " << args.join(' ').toStdString() << ":\n"
+                      << p.readAll().toStdString();
+    return p.exitCode() == 0;
+}
+
+// Runs one of the install's scripts against node 1 as the administrator.
+bool installScript(const QString& script, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PENNAR_DB_SOCKET"),
+               clusterDir() + QStringLiteral("/n1/mysqld.sock"));
+    env.insert(QStringLiteral("PENNAR_DB_USER"), QStringLiteral("root"));
+    env.insert(QStringLiteral("PENNAR_PROGRAM_PASSWORD"), kPassword);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(kRoot + QStringLiteral("/scripts/") + script, args);
+    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
+        ADD_FAILURE() << script.toStdString() << ": " << p.readAll().toStdString();
+        return false;
+    }
+    return true;
+}
+
+QString nodeSocket(int node) {
+    return clusterDir() + QStringLiteral("/n%1/mysqld.sock").arg(node);
+}
+
+// The administrator on one node: prepares and reads what the test checks.
+ConnParams adminOn(int node) {
+    ConnParams p;
+    p.host = nodeSocket(node);
+    p.user = QStringLiteral("root");
+    p.database = kDb;
+    p.timeoutSeconds = 5;
+    return p;
+}
+
+// The program's account, as a workstation's profile names the cluster:
+// one node alone, or every node with its home node first.
+ConnParams accountOn(int node) {
+    ConnParams p = adminOn(node);
+    p.user = kAccount;
+    p.password = kPassword;
+    return p;
+}
+
+ConnParams profileOf(int home) {
+    ConnParams p = accountOn(home);
+    QStringList servers;
+    for (int i = 0; i < 3; ++i)
+        servers << nodeSocket((home - 1 + i) % 3 + 1);
+    p.host = servers.join(QLatin1Char(','));
+    return p;
+}
+
+int nodeOf(const QSqlDatabase& db) {
+    for (int n = 1; n <= 3; ++n)
+        if (db.connectOptions().endsWith(nodeSocket(n)))
+            return n;
+    return 0;
+}
+
+QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(db);
+    execBound(q, sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// Runs SQL as the administrator on Node.
+void adminExecOn(int node, const QString& sql) {
+    const QString name = QStringLiteral("admin%1").arg(node);
+    {
+        QSqlDatabase db = openNamedConnection(name, adminOn(node));
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// Desyncs Node or takes it back in step, and waits (bounded) until it says
+// it is in the state asked for.
+bool setDesynced(int node, bool on) {
+    adminExecOn(node, on ? QStringLiteral("SET GLOBAL wsrep_desync = ON")
+                         : QStringLiteral("SET GLOBAL wsrep_desync = OFF"));
+    const QString name = QStringLiteral("state%1").arg(node);
+    bool reached = false;
+    {
+        QSqlDatabase db = openNamedConnection(name, adminOn(node));
+        for (int i = 0; i < 300 && !reached; ++i) {
+            reached = (clusterNodeState(db) == ClusterNodeState::Whole) != on;
+            if (!reached)
+                QThread::msleep(100);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return reached;
+}
+
+// The server's answer of a node's trigger it cannot read, while the
+// session's @hibas_trigger is set.
+const char* kFailingTrigger =
+    "CREATE TRIGGER proba_hibas BEFORE INSERT ON szla FOR EACH ROW "
+    "IF @hibas_trigger = 1 THEN SIGNAL SQLSTATE 'HY000' SET MYSQL_ERRNO = 1710, MESSAGE_TEXT = "
+    "'Trigger ''szla_konyvelt_modosit'' has an error in its body: ''proba'''; END IF";
+
+bool isTriggerError(const SqlError& e) {
+    return e.number() == 1710 || e.number() == 1602 ||
+           e.message().contains(QStringLiteral("has an error in its body"));
+}
+
+// Prices in hundreds: 27 % of each line's net is whole forints.
+DocumentLine line(const QString& marker, int quantity, int price) {
+    DocumentLine l;
+    l.item = QStringLiteral("A4-80");
+    l.name = QStringLiteral("Másolópapír A4 80g 500 lap");
+    l.remark = marker;
+    l.quantity = Decimal(quantity);
+    l.unitPrice = Decimal(price);
+    l.vatCode = 1;
+    return l;
+}
+
+NewDocument head(int customer) {
+    NewDocument h;
+    h.kind = DocKind::Invoice;
+    h.customer = customer;
+    h.user = QStringLiteral("teszt");
+    return h;
+}
+
+class ClusterRejoin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(QStringLiteral("/usr/lib/galera/libgalera_smm.so")))
+            GTEST_SKIP() << "galera-4 is not installed";
+        ASSERT_TRUE(clusterCommand({QStringLiteral("start"), clusterDir()}));
+        ASSERT_TRUE(installScript(QStringLiteral("install-schema"), {kDb, QStringLiteral("--demo")}));
+        ASSERT_TRUE(installScript(QStringLiteral("program-account"), {kDb, kAccount}));
+    }
+    void TearDown() override {
+        if (QFile::exists(QStringLiteral("/usr/lib/galera/libgalera_smm.so")))
+            clusterCommand({QStringLiteral("stop"), clusterDir()});
+    }
+};
+
+// What a unit that met the failing trigger came to.
+struct Outcome {
+    int tries = 0;
+    int error = 0; // the number passed on; 0: the unit went through
+    QString message;
+    int nodeAfter = 0;
+};
+
+Outcome bookWithFailingTrigger(QSqlDatabase db, const QString& marker,
+                               const db::RetryPolicy& policy = {}) {
+    Outcome o;
+    DocumentStore store(db);
+    scalar(db, QStringLiteral("SET @hibas_trigger = 1"));
+    try {
+        db::runTransaction(
+            QStringLiteral("a(z) %1 bizonylat könyvelése").arg(marker),
+            [&] {
+                ++o.tries;
+                store.book(store.create(head(2), {line(marker, 1, 1000)}));
+            },
+            db, policy);
+    } catch (const SqlError& e) {
+        o.error = e.number();
+        o.message = e.message();
+    }
+    scalar(db, QStringLiteral("SET @hibas_trigger = NULL"));
+    o.nodeAfter = nodeOf(db);
+    return o;
+}
+
+int documentsWith(const QString& marker) {
+    const QString name = QStringLiteral("count");
+    int n = -1;
+    {
+        QSqlDatabase db = openNamedConnection(name, adminOn(1));
+        scalar(db, QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+        n = scalar(db,
+                   QStringLiteral("SELECT COUNT(DISTINCT szla) FROM (SELECT szla FROM szla_sor "
+                                  "WHERE megjegyzes = ? UNION ALL SELECT szla FROM szla_sor1 "
+                                  "WHERE megjegyzes = ?) x"),
+                   {marker, marker})
+                .toInt();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return n;
+}
+
+// One workstation's loop: each document made and booked as one unit of the
+// guard. An error the guard passes on is shown to the clerk, who looks
+// whether the document is there and does the rest again.
+struct Load {
+    std::mutex lock;
+    std::map<int, int> net;       // booked document -> the net of its lines
+    QStringList failures;         // what no clerk may be shown
+    std::atomic<int> done{0};
+    std::atomic<int> shownAndRetried{0};
+    std::atomic<bool> stop{false};
+};
+
+void workstation(int id, Load& load) {
+    const QString name = QStringLiteral("ws%1").arg(id);
+    {
+        QSqlDatabase db;
+        try {
+            db = openNamedConnection(name, profileOf(id % 3 + 1));
+        } catch (const SqlError& e) {
+            std::lock_guard<std::mutex> g(load.lock);
+            load.failures << QStringLiteral("ws%1 indul: %2").arg(id).arg(e.message());
+            return;
+        }
+        DocumentStore store(db);
+        for (int k = 0; !load.stop; ++k) {
+            const QString marker = QStringLiteral("rj%1-%2").arg(id).arg(k);
+            const int net = (1 + k % 3) * (1000 + 100 * id) + 200;
+            int key = 0;
+            bool booked = false;
+            for (int attempt = 0; attempt < 5 && !booked; ++attempt) {
+                try {
+                    db::runTransaction(
+                        QStringLiteral("a(z) %1 bizonylat könyvelése").arg(marker),
+                        [&] {
+                            key = scalar(db,
+                                         QStringLiteral("SELECT szla FROM szla_sor WHERE "
+                                                        "megjegyzes = ? UNION SELECT szla FROM "
+                                                        "szla_sor1 WHERE megjegyzes = ? LIMIT 1"),
+                                         {marker, marker})
+                                      .toInt();
+                            if (key == 0)
+                                key = store.create(head(2 + (id + k) % 2),
+                                                   {line(marker, 1 + k % 3, 1000 + 100 * id),
+                                                    line(marker, 1, 200)});
+                            if (!store.read(key)->booked)
+                                store.book(key);
+                        },
+                        db);
+                    booked = true;
+                } catch (const SqlError& e) {
+                    // A Hungarian text the guard gave up with, or a connection
+                    // cut while its commit was on the way: the clerk is told
+                    // and tries again. Anything else is a failure.
+                    const bool shown =
+                        !isTriggerError(e) &&
+                        (e.message().startsWith(QStringLiteral("Nem sikerült:")) ||
+                         e.number() == 2006 || e.number() == 2013 || e.number() == 2055);
+                    if (!shown) {
+                        std::lock_guard<std::mutex> g(load.lock);
+                        load.failures << QStringLiteral("ws%1 %2 (csomópont %3): %4")
+                                             .arg(id)
+                                             .arg(marker)
+                                             .arg(nodeOf(db))
+                                             .arg(e.message());
+                        break;
+                    }
+                    ++load.shownAndRetried;
+                }
+            }
+            if (!booked)
+                break;
+            {
+                std::lock_guard<std::mutex> g(load.lock);
+                load.net[key] = net;
+            }
+            ++load.done;
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// Waits (bounded) until the workstations have booked Count more documents.
+void waitForBookings(Load& load, int count) {
+    const int target = load.done + count;
+    for (int i = 0; i < 3000 && load.done < target; ++i) {
+        {
+            std::lock_guard<std::mutex> g(load.lock);
+            if (!load.failures.isEmpty())
+                return;
+        }
+        QThread::msleep(50);
+    }
+}
+
+// Every invoice on a node after the demo's: key -> number|booked|net|gross.
+std::map<int, QString> invoicesOn(int node, int after) {
+    std::map<int, QString> rows;
+    const QString name = QStringLiteral("read%1").arg(node);
+    {
+        QSqlDatabase db = openNamedConnection(name, adminOn(node));
+        scalar(db, QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+        QSqlQuery q(db);
+        execBound(q,
+                  QStringLiteral("SELECT szla, szlaszam, konyvelve, netto, brutto FROM szla "
+                                 "WHERE szla > ? AND szlatip = 'S' ORDER BY szla"),
+                  {after});
+        while (q.next())
+            rows[q.value(0).toInt()] = QStringList{q.value(1).toString(), q.value(2).toString(),
+                                                   q.value(3).toString(), q.value(4).toString()}
+                                           .join(QLatin1Char('|'));
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+TEST_F(ClusterRejoin, ATriggerErrorIsTriedAgainOnlyWhileTheNodeIsNotWhole) {
+    adminExecOn(1, QString::fromLatin1(kFailingTrigger));
+    const QString single = QStringLiteral("single");
+    const QString profile = QStringLiteral("profile");
+    {
+        QSqlDatabase one = openNamedConnection(single, accountOn(2));
+        QSqlDatabase several = openNamedConnection(profile, profileOf(2));
+        ASSERT_EQ(nodeOf(several), 2);
+        db::RetryPolicy shortBudget;
+        shortBudget.budget = std::chrono::milliseconds(300);
+        shortBudget.firstWait = std::chrono::milliseconds(10);
+        shortBudget.maxWait = std::chrono::milliseconds(50);
+
+        // Node 2 in step: the error stays an error, after one try.
+        const Outcome synced = bookWithFailingTrigger(one, QStringLiteral("szinkron"));
+        EXPECT_EQ(synced.tries, 1);
+        EXPECT_EQ(synced.error, 1710);
+        EXPECT_EQ(documentsWith(QStringLiteral("szinkron")), 0);
+
+        ASSERT_TRUE(setDesynced(2, true));
+        // Node 2 desynced, the connection on it alone: the unit runs again
+        // on a new session (without the trigger's switch) and is done once.
+        const Outcome alone = bookWithFailingTrigger(one, QStringLiteral("egyedul"));
+        EXPECT_EQ(alone.tries, 2);
+        EXPECT_EQ(alone.error, 0) << alone.message.toStdString();
+        EXPECT_EQ(alone.nodeAfter, 2);
+        EXPECT_EQ(documentsWith(QStringLiteral("egyedul")), 1);
+        // A profile naming every node: the new session is on the next node
+        // that is whole, not on the desynced one.
+        const Outcome moved = bookWithFailingTrigger(several, QStringLiteral("atkoltozott"));
+        EXPECT_EQ(moved.tries, 2);
+        EXPECT_EQ(moved.error, 0) << moved.message.toStdString();
+        EXPECT_EQ(moved.nodeAfter, 3);
+        EXPECT_EQ(documentsWith(QStringLiteral("atkoltozott")), 1);
+        // Still failing when the budget runs out: a Hungarian message, nothing saved.
+        adminExecOn(1, QStringLiteral("DROP TRIGGER proba_hibas"));
+        adminExecOn(1, QString::fromLatin1(kFailingTrigger)
+                           .replace(QStringLiteral("@hibas_trigger = 1"),
+                                    QStringLiteral("USER() LIKE 'pennar_rejoin_ws@%'")));
+        const Outcome givenUp =
+            bookWithFailingTrigger(one, QStringLiteral("feladta"), shortBudget);
+        EXPECT_GE(givenUp.tries, 3);
+        EXPECT_EQ(givenUp.error, 1710);
+        EXPECT_TRUE(givenUp.message.startsWith(
+            QStringLiteral("Nem sikerült: a(z) feladta bizonylat könyvelése. Az adatbázis-fürt "
+                           "kiszolgálója most csatlakozik a fürthöz vagy adatot másol;")))
+            << givenUp.message.toStdString();
+        EXPECT_EQ(documentsWith(QStringLiteral("feladta")), 0);
+        adminExecOn(1, QStringLiteral("DROP TRIGGER proba_hibas"));
+        ASSERT_TRUE(setDesynced(2, false));
+    }
+    QSqlDatabase::removeDatabase(single);
+    QSqlDatabase::removeDatabase(profile);
+}
+
+// Four workstations book while node 2 is desynced and taken back, node 3
+// shut down and rejoined, node 2 shut down and rejoined and node 3 killed
+// and rejoined by a full copy. Every booking completes (a clerk shown a
+// Hungarian message or a cut commit tries again), no trigger error reaches
+// one, every node holds the same, and the invoices' numbers follow one
+// another without a gap.
+TEST_F(ClusterRejoin, BookingsGoOnWhileNodesRejoinAgainAndAgain) {
+    constexpr int kWorkstations = 4;
+    constexpr int kPerPhase = 15;
+    const int lastDemoKey = [] {
+        const QString name = QStringLiteral("last");
+        int k = 0;
+        {
+            QSqlDatabase db = openNamedConnection(name, adminOn(1));
+            k = scalar(db, QStringLiteral("SELECT COALESCE(MAX(szla), 0) FROM szla")).toInt();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return k;
+    }();
+
+    Load load;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kWorkstations; ++i)
+        threads.emplace_back([i, &load] { workstation(i, load); });
+    waitForBookings(load, kPerPhase);
+
+    bool changed = true;
+    struct Step {
+        const char* what;
+        std::function<bool()> down;
+        std::function<bool()> up;
+    };
+    const QString dir = clusterDir();
+    const std::vector<Step> steps = {
+        {"desync 2", [] { return setDesynced(2, true); }, [] { return setDesynced(2, false); }},
+        {"leave 3", [&] { return clusterCommand({QStringLiteral("leave"), dir, QStringLiteral("3")}); },
+         [&] { return clusterCommand({QStringLiteral("rejoin"), dir, QStringLiteral("3")}); }},
+        {"leave 2", [&] { return clusterCommand({QStringLiteral("leave"), dir, QStringLiteral("2")}); },
+         [&] { return clusterCommand({QStringLiteral("rejoin"), dir, QStringLiteral("2")}); }},
+        {"kill 3", [&] { return clusterCommand({QStringLiteral("kill"), dir, QStringLiteral("3")}); },
+         [&] { return clusterCommand({QStringLiteral("rejoin"), dir, QStringLiteral("3")}); }},
+    };
+    for (const Step& s : steps) {
+        std::cout << s.what << " at " << load.done << " bookings" << std::endl;
+        changed = changed && s.down();
+        waitForBookings(load, kPerPhase);
+        changed = changed && s.up();
+        waitForBookings(load, kPerPhase);
+    }
+    load.stop = true;
+    for (auto& t : threads)
+        t.join();
+    ASSERT_TRUE(changed);
+
+    EXPECT_TRUE(load.failures.isEmpty()) << load.failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(load.done, kPerPhase * int(2 * steps.size() + 1));
+    std::cout << "bookings " << load.done << ", shown and tried again " << load.shownAndRetried
+              << std::endl;
+
+    // Every node holds the same invoices.
+    const std::map<int, QString> first = invoicesOn(1, lastDemoKey);
+    EXPECT_EQ(invoicesOn(2, lastDemoKey), first);
+    EXPECT_EQ(invoicesOn(3, lastDemoKey), first);
+    // Each booking a workstation saw is there once, booked, with the totals
+    // of its lines: gross = net + 27 % of it.
+    EXPECT_EQ(first.size(), load.net.size());
+    std::vector<int> numbers;
+    for (const auto& [key, net] : load.net) {
+        ASSERT_TRUE(first.count(key)) << key;
+        const QStringList f = first.at(key).split(QLatin1Char('|'));
+        EXPECT_EQ(f[1], QStringLiteral("I")) << key;
+        EXPECT_EQ(Decimal::parse(f[2]), std::optional<Decimal>(Decimal(net))) << key;
+        EXPECT_EQ(Decimal::parse(f[3]), std::optional<Decimal>(Decimal(net / 100 * 127))) << key;
+        numbers.push_back(f[0].toInt());
+    }
+    // The numbers follow one another with no gap.
+    std::sort(numbers.begin(), numbers.end());
+    for (size_t i = 1; i < numbers.size(); ++i)
+        ASSERT_EQ(numbers[i], numbers[0] + int(i));
+}
+
+} // namespace
