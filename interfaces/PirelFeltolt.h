@@ -5,7 +5,7 @@
 // count of invoices still to report and the start-up check of the settings.
 //
 // Booking and the document windows call these through the document layer's
-// output (documents/DocumentOutput.h, interfaces/ProgramDocumentOutput.h).
+// output (documents/DocumentOutput.h, main_window/ProgramDocumentOutput.h).
 
 #include "documents/DocumentOutput.h"
 #include "foundation/codes/NavState.h"

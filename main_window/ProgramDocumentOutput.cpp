@@ -1,6 +1,6 @@
 // Connects the document layer's prints and online reporting to the reports library and the online
 // client.
-#include "interfaces/ProgramDocumentOutput.h"
+#include "main_window/ProgramDocumentOutput.h"
 
 #include "foundation/text/Seged.h"
 #include "interfaces/Pirel.h"
