@@ -5,9 +5,9 @@
 #include "documents/data/DocumentColumns.h"
 #include "documents/data/DocumentStore.h"
 
+#include "documents/data/KindProperties.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
-#include "foundation/db/KindProperties.h"
 #include "foundation/dialogs/DatumMezo.h"
 #include "foundation/money/Decimal.h"
 

@@ -4,10 +4,10 @@
 
 #include "interfaces/FajlValaszt.h"
 
+#include "documents/data/KindProperties.h"
 #include "exports/Hatarolt.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
-#include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlText.h"

@@ -3,9 +3,9 @@
 
 #include "documents/DocumentOutput.h"
 #include "documents/Kozos.h"
+#include "documents/data/KindProperties.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
-#include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/Tranzakcio.h"

@@ -3,10 +3,10 @@
 #include "main_window/ListController.h"
 
 #include "admin/LoginAblak.h"
+#include "documents/data/KindProperties.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/db/Connection.h"
-#include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/DatumMezo.h"

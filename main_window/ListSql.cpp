@@ -1,8 +1,8 @@
 // The SQL of the main window's nine lists.
 #include "main_window/ListSql.h"
 
+#include "documents/data/KindProperties.h"
 #include "foundation/codes/DocKind.h"
-#include "foundation/db/KindProperties.h"
 #include "foundation/text/Seged.h"
 
 #include <QDateTime>

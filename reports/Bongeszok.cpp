@@ -2,9 +2,9 @@
 #include "reports/Bongeszok.h"
 
 #include "documents/Level.h"
+#include "documents/data/KindProperties.h"
 #include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
-#include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"

@@ -5,8 +5,8 @@
 #include "foundation/i18n/QtForditas.h"
 #include "foundation/money/Amounts.h"
 
+#include "documents/data/KindProperties.h"
 #include "exports/Hatarolt.h"
-#include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/FormFont.h"

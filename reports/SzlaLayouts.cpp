@@ -2,9 +2,9 @@
 #include "reports/SzlaLayouts.h"
 
 #include "documents/Kozos.h"
+#include "documents/data/KindProperties.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
-#include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/money/Amounts.h"

@@ -2,9 +2,9 @@
 #include "reports/rptSzla.h"
 
 #include "documents/Kozos.h"
+#include "documents/data/KindProperties.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
-#include "foundation/db/KindProperties.h"
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"

@@ -2,10 +2,10 @@
 #include "main_window/data/MainData.h"
 
 #include "documents/data/DocumentStore.h"
+#include "documents/data/KindProperties.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
-#include "foundation/db/KindProperties.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/BeallitTar.h"

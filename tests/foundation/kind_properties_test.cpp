@@ -3,9 +3,9 @@
 // kinds the server's views and routines take from them, and the upgrade of
 // an older database to the same flags.
 #include "PennarPaths.h"
+#include "documents/data/KindProperties.h"
 #include "foundation/codes/CodeTable.h"
 #include "foundation/codes/YesNo.h"
-#include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "tests/support/TestDb.h"
 

@@ -1,5 +1,5 @@
 // The kinds' flags, read from the kind table once per connection.
-#include "foundation/db/KindProperties.h"
+#include "documents/data/KindProperties.h"
 
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
