@@ -1,12 +1,12 @@
 // The issuer data window: the owner's row, its checks and the online service credentials.
 #include "admin/TulajdonosForm.h"
 
+#include "admin/TulajdonosEll.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/dialogs/EditMask.h"
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
-#include "foundation/settings/TulajdonosEll.h"
 #include "foundation/text/Seged.h"
 
 #include <QCheckBox>

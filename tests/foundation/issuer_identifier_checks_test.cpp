@@ -1,7 +1,7 @@
 // The issuer's identifiers checked by their check digits, and the typed
 // values of the settings fields checked against their columns.
+#include "admin/TulajdonosEll.h"
 #include "foundation/settings/OneRowTable.h"
-#include "foundation/settings/TulajdonosEll.h"
 #include "foundation/settings/TulajdonosTar.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Check digits of the issuer's tax numbers and bank account number.
-#include "foundation/settings/TulajdonosEll.h"
+#include "admin/TulajdonosEll.h"
 
 #include <QRegularExpression>
 
