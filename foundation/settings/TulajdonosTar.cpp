@@ -45,19 +45,23 @@ const onerow::Table& tulajdonosTabla() {
     return t;
 }
 
-Adatok olvas() {
-    Adatok a;
-    a.sor = onerow::read(tulajdonosTabla(), mainDb());
+std::optional<PirelAdatok> pirelOlvas() {
+    std::optional<PirelAdatok> p;
     QSqlQuery q(mainDb());
     if (!q.exec(QStringLiteral("CALL sp_pirel_titkok()")))
         throw SqlError::fromQt(q.lastError(), QStringLiteral("a NAV adatok olvasása"));
-    if (q.next()) {
-        a.pirel.login = q.value(0).toString();
-        a.pirel.jelszoKivonat = q.value(1).toString();
-        a.pirel.xmlsign = q.value(2).toString();
-        a.pirel.exchange = q.value(3).toString();
-    }
+    if (q.next())
+        p = PirelAdatok{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toString()};
     q.finish();
+    return p;
+}
+
+Adatok olvas() {
+    Adatok a;
+    a.sor = onerow::read(tulajdonosTabla(), mainDb());
+    if (const std::optional<PirelAdatok> p = pirelOlvas())
+        a.pirel = *p;
     return a;
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/settings/OneRowTable.h"
 
 #include <QString>
+#include <optional>
 
 namespace tulajdonos {
 
@@ -25,6 +26,11 @@ struct Adatok {
     onerow::Row sor;
     PirelAdatok pirel;
 };
+
+// Reads the credentials through their routine (which checks the logged-in
+// user's right); none when the table has no row. The one reader of them.
+// Throws SqlError.
+std::optional<PirelAdatok> pirelOlvas();
 
 // Reads the row and the credentials. Throws SqlError.
 Adatok olvas();

@@ -9,6 +9,7 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/settings/TulajdonosTar.h"
 #include "foundation/text/Digest.h"
 #include "foundation/text/Seged.h"
 
@@ -296,13 +297,11 @@ bool jogVan(const char* jog) {
 }
 
 void pirelTitkokBetolt(TBeall& b) {
-    QSqlQuery q(mainDb());
-    if (!q.exec(QStringLiteral("CALL sp_pirel_titkok();")))
-        throw SqlError::fromQt(q.lastError());
-    if (!q.next())
+    const std::optional<tulajdonos::PirelAdatok> p = tulajdonos::pirelOlvas();
+    if (!p)
         return;
-    b.Pirel_login = q.value(0).toString();
-    b.Pirel_pwd = q.value(1).toString();
-    b.Pirel_xmlsign = q.value(2).toString();
-    b.Pirel_exchange = q.value(3).toString();
+    b.Pirel_login = p->login;
+    b.Pirel_pwd = p->jelszoKivonat;
+    b.Pirel_xmlsign = p->xmlsign;
+    b.Pirel_exchange = p->exchange;
 }
