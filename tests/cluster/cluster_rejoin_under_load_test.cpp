@@ -195,7 +195,8 @@ protected:
         if (!QFile::exists(QStringLiteral("/usr/lib/galera/libgalera_smm.so")))
             GTEST_SKIP() << "galera-4 is not installed";
         ASSERT_TRUE(clusterCommand({QStringLiteral("start"), clusterDir()}));
-        ASSERT_TRUE(installScript(QStringLiteral("install-schema"), {kDb, QStringLiteral("--demo")}));
+        ASSERT_TRUE(
+            installScript(QStringLiteral("install-schema"), {kDb, QStringLiteral("--demo")}));
         ASSERT_TRUE(installScript(QStringLiteral("program-account"), {kDb, kAccount}));
     }
     void TearDown() override {
@@ -256,8 +257,8 @@ int documentsWith(const QString& marker) {
 // whether the document is there and does the rest again.
 struct Load {
     std::mutex lock;
-    std::map<int, int> net;       // booked document -> the net of its lines
-    QStringList failures;         // what no clerk may be shown
+    std::map<int, int> net; // booked document -> the net of its lines
+    QStringList failures;   // what no clerk may be shown
     std::atomic<int> done{0};
     std::atomic<int> shownAndRetried{0};
     std::atomic<bool> stop{false};
@@ -405,8 +406,7 @@ TEST_F(ClusterRejoin, ATriggerErrorIsTriedAgainOnlyWhileTheNodeIsNotWhole) {
         adminExecOn(1, QString::fromLatin1(kFailingTrigger)
                            .replace(QStringLiteral("@hibas_trigger = 1"),
                                     QStringLiteral("USER() LIKE 'pennar_rejoin_ws@%'")));
-        const Outcome givenUp =
-            bookWithFailingTrigger(one, QStringLiteral("feladta"), shortBudget);
+        const Outcome givenUp = bookWithFailingTrigger(one, QStringLiteral("feladta"), shortBudget);
         EXPECT_GE(givenUp.tries, 3);
         EXPECT_EQ(givenUp.error, 1710);
         EXPECT_TRUE(givenUp.message.startsWith(
@@ -456,12 +456,27 @@ TEST_F(ClusterRejoin, BookingsGoOnWhileNodesRejoinAgainAndAgain) {
     const QString dir = clusterDir();
     const std::vector<Step> steps = {
         {"desync 2", [] { return setDesynced(2, true); }, [] { return setDesynced(2, false); }},
-        {"leave 3", [&] { return clusterCommand({QStringLiteral("leave"), dir, QStringLiteral("3")}); },
-         [&] { return clusterCommand({QStringLiteral("rejoin"), dir, QStringLiteral("3")}); }},
-        {"leave 2", [&] { return clusterCommand({QStringLiteral("leave"), dir, QStringLiteral("2")}); },
-         [&] { return clusterCommand({QStringLiteral("rejoin"), dir, QStringLiteral("2")}); }},
-        {"kill 3", [&] { return clusterCommand({QStringLiteral("kill"), dir, QStringLiteral("3")}); },
-         [&] { return clusterCommand({QStringLiteral("rejoin"), dir, QStringLiteral("3")}); }},
+        {"leave 3",
+         [&] {
+             return clusterCommand({QStringLiteral("leave"), dir, QStringLiteral("3")});
+         },
+         [&] {
+             return clusterCommand({QStringLiteral("rejoin"), dir, QStringLiteral("3")});
+         }},
+        {"leave 2",
+         [&] {
+             return clusterCommand({QStringLiteral("leave"), dir, QStringLiteral("2")});
+         },
+         [&] {
+             return clusterCommand({QStringLiteral("rejoin"), dir, QStringLiteral("2")});
+         }},
+        {"kill 3",
+         [&] {
+             return clusterCommand({QStringLiteral("kill"), dir, QStringLiteral("3")});
+         },
+         [&] {
+             return clusterCommand({QStringLiteral("rejoin"), dir, QStringLiteral("3")});
+         }},
     };
     for (const Step& s : steps) {
         std::cout << s.what << " at " << load.done << " bookings" << std::endl;

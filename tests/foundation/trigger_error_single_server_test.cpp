@@ -79,7 +79,8 @@ TEST_F(TriggerErrorSingleServer, IsPassedOnAfterOneTryOnTheSameSessionWithNothin
         sqlExec(QStringLiteral("SET @hibas_trigger = NULL"));
         EXPECT_EQ(tries, 1);
         EXPECT_EQ(number, c.number);
-        EXPECT_TRUE(message.contains(QStringLiteral("szla_konyvelt_modosit"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("szla_konyvelt_modosit")))
+            << message.toStdString();
         // The same session, and no header or line of the try is left.
         EXPECT_EQ(textOf(db, QStringLiteral("SELECT CONNECTION_ID()")), session);
         EXPECT_EQ(testdb::adminInt(QStringLiteral("SELECT COUNT(*) FROM szla"), -1), before);
