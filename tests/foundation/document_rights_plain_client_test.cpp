@@ -25,7 +25,9 @@ QString line(const char* item, const char* qty, const char* price) {
         .arg(QString::fromLatin1(item), QString::fromLatin1(qty), QString::fromLatin1(price));
 }
 
-Decimal d(const char* text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
+Decimal d(const char* text) {
+    return Decimal::parse(QString::fromLatin1(text)).value();
+}
 
 // The demo database with, made while logins were off: a booked forint
 // invoice of 2 x 1000 at 27 % (gross 2 540) paid in full with reference
@@ -118,7 +120,8 @@ const Attack kAttacks[] = {
     {"UPDATE szla_sor1 SET egysar = 1, netto = 1 WHERE szla = %2", false},
     {"UPDATE szla_sor1 SET db = 1000 WHERE szla = %3", false},
     {"DELETE FROM szla_sor1 WHERE szla = %2", false},
-    {"INSERT INTO szla_sor1 (szla, sor, cikkszam, db, egysar) VALUES (%2, 9, 'A4-80', 1, 1)", false},
+    {"INSERT INTO szla_sor1 (szla, sor, cikkszam, db, egysar) VALUES (%2, 9, 'A4-80', 1, 1)",
+     false},
     {"INSERT INTO szla (szlatip, ugyfel) VALUES ('S', 1)", false},
     {"INSERT INTO szla (szlatip, ugyfel) VALUES ('A', 1)", false},
     // booked rows around the booking
@@ -200,9 +203,10 @@ TEST_F(DocumentRights, TheRightAskedIsTheKinds) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("Nincs jogosultság a művelethez.")))
                 << e.message().toStdString();
         }
-        EXPECT_EQ(testdb::adminStr("SELECT CONCAT('', db) FROM szla_sor1 WHERE szla = ? AND sor = 1",
-                                   {refused}, QString()),
-                  c.invoice ? "1.000" : "3.000");
+        EXPECT_EQ(
+            testdb::adminStr("SELECT CONCAT('', db) FROM szla_sor1 WHERE szla = ? AND sor = 1",
+                             {refused}, QString()),
+            c.invoice ? "1.000" : "3.000");
     }
 }
 
@@ -371,8 +375,7 @@ TEST_F(DocumentRights, NoClientLetsAnItemSkipTheSearchIndex) {
     // The routine records the text it was sent; an item of another text
     // gets its own pieces from the trigger.
     ASSERT_EQ(errorOf(db, "CALL sp_kereso_szovegek('C', '[\"Jyqfa\"]')"), 0);
-    ASSERT_EQ(errorOf(db, "UPDATE cikkszam SET cikkszam_nev = 'Jyqfb' WHERE cikkszam = 'QZW1'"),
-              0);
+    ASSERT_EQ(errorOf(db, "UPDATE cikkszam SET cikkszam_nev = 'Jyqfb' WHERE cikkszam = 'QZW1'"), 0);
     EXPECT_EQ(pieces("'jyq', 'yqf', 'qfa', 'qfb'"), "jyq,qfa,qfb,yqf");
     EXPECT_EQ(errorOf(db, "INSERT INTO kereso_szoveg (lista, kivonat) VALUES ('C', "
                           "UNHEX(SHA2('Xkcdq', 256)))"),
