@@ -1,9 +1,8 @@
 // The item import of N new items (default 50,000; the file of bench_imports:
 // code, two names, price, unit and VAT code) against its floor: LOAD DATA
 // LOCAL of the same file into the item table through libmariadb, one
-// statement, the file's six columns (the price's decimal comma made a point),
-// the search pieces left to the statement's end as the import leaves them
-// (@pennar_kereso_koteg set, so the table's triggers add none row by row).
+// statement, the file's six columns (the price's decimal comma made a point);
+// the table's triggers add the search pieces row by row there.
 // Both run in this one process in turns, the import then the floor, RUNS
 // times after a warm-up pair, each on the database as it was (the rows of the
 // round before removed, untimed); the import from the file's bytes (decoding,
@@ -65,12 +64,10 @@ bool floorLoad(const ConnParams& p, const QString& path) {
                             "LINES TERMINATED BY '\\r\\n' IGNORE 1 LINES "
                             "(cikkszam, cikkszam_nev, cikkszam_nev2, @netto, mert, afakod) "
                             "SET netto = REPLACE(@netto, ',', '.')";
-    const QByteArray mark = "SET @pennar_kereso_koteg = 1";
     const bool ok =
         mysql_real_connect(h, socket ? nullptr : host.constData(), user.constData(),
                            pwd.constData(), db.constData(), unsigned(socket ? 0 : p.port),
                            socket ? host.constData() : nullptr, 0) != nullptr &&
-        mysql_real_query(h, mark.constData(), mark.size()) == 0 &&
         mysql_real_query(h, load.constData(), load.size()) == 0;
     if (!ok)
         std::fprintf(stderr, "floor: %s\n", mysql_error(h));

@@ -299,6 +299,18 @@ BEGIN
   DECLARE v_kozos CHAR(1) DEFAULT 'N';
   DECLARE v_szoveg VARCHAR(50);
   DECLARE v_kerekites DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_jel TINYINT DEFAULT 0;
+  -- The booking's header update runs under the document mark (booked rows
+  -- are written only so), set before the counter row is locked (the
+  -- booking that calls this mostly set it already); a mark set here goes
+  -- however the routine ends.
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_jel THEN
+      CALL eljaras_jel_ki('bizonylat');
+    END IF;
+    RESIGNAL;
+  END;
   -- The header is locked by the booking that calls this, so what is read
   -- here still holds at the update. The kind's series flag and the
   -- settings come in the same read, not through a function per value.
@@ -310,6 +322,10 @@ BEGIN
       LEFT JOIN szlatip t ON (t.szlatip = s.szlatip)
       LEFT JOIN (SELECT szlabetu, folytsorszam, ujsorszam FROM beallit WHERE beallit = 1) b ON (TRUE)
     WHERE s.szla = pszla;
+  IF v_konyvel AND NOT fn_eljaras_jel('bizonylat') THEN
+    CALL eljaras_jel_be('bizonylat');
+    SET v_jel = 1;
+  END IF;
   IF v_konyvel THEN
     -- The totals as szla_osszesit_sorokbol stores them, from the booked
     -- lines, and the cash rounding of their gross: all of it before the
@@ -382,6 +398,9 @@ BEGIN
         kerek = v_kerekites,
         konyvelve = 'I', dat_konyvelve = NOW(), valtozat = valtozat + 1
       WHERE szla = pszla;
+  END IF;
+  IF v_jel THEN
+    CALL eljaras_jel_ki('bizonylat');
   END IF;
 END //
 
@@ -618,6 +637,21 @@ END //
 CREATE OR REPLACE PROCEDURE szla_sorok_ir(IN pszla INT, IN pelso INT, IN psorok LONGTEXT,
     IN pkonyvelt CHAR(1))
 BEGIN
+  -- The callers asked the user's right to the kind: the lines' triggers
+  -- see the mark and do not ask it again line by line (a caller that set
+  -- the mark already keeps it).
+  DECLARE v_jel TINYINT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_jel THEN
+      CALL eljaras_jel_ki('bizonylat');
+    END IF;
+    RESIGNAL;
+  END;
+  IF NOT fn_eljaras_jel('bizonylat') THEN
+    CALL eljaras_jel_be('bizonylat');
+    SET v_jel = 1;
+  END IF;
   IF pkonyvelt = 'I' THEN
     INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
         afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
@@ -675,6 +709,9 @@ BEGIN
       LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
       LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod));
   END IF;
+  IF v_jel THEN
+    CALL eljaras_jel_ki('bizonylat');
+  END IF;
 END //
 
 -- A whole new document in one call and one transaction of its own: the
@@ -689,10 +726,17 @@ CREATE OR REPLACE PROCEDURE szla_uj_zar(IN pugyfel INT, IN pszlatip CHAR(1), IN 
     IN psorok LONGTEXT, IN pkonyvel CHAR(1), OUT pszla INT)
 BEGIN
   DECLARE v_kesz INT DEFAULT 0;
+  -- An error leaves the transaction open without the document mark.
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    CALL eljaras_jel_ki('bizonylat');
+    RESIGNAL;
+  END;
   CALL szamozas_kezd();
   -- The user's right to the kind, asked once for the header, the lines
-  -- and the booking.
+  -- and the booking, which then write under the document mark.
   CALL bizonylat_jog_kell(pszlatip);
+  CALL eljaras_jel_be('bizonylat');
   CALL szla_fej_beir(pugyfel, pszlatip, pfa, pvantermdij, pfelhasznalo, ptelephely, pszla);
   CALL szla_sorok_ir(pszla, 1, psorok, IF(pkonyvel = 'I', 'I', 'N'));
   IF pkonyvel = 'I' THEN
@@ -708,6 +752,7 @@ BEGIN
   ELSE
     CALL szla_uj_lezar(pszla);
   END IF;
+  CALL eljaras_jel_ki('bizonylat');
   COMMIT;
 END //
 
@@ -893,13 +938,32 @@ END //
 CREATE OR REPLACE PROCEDURE szla_sorok_atmozgat(IN pszla INT)
 BEGIN
   DECLARE v_max INT DEFAULT 0;
+  DECLARE v_jel TINYINT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_jel THEN
+      CALL eljaras_jel_ki('bizonylat');
+    END IF;
+    RESIGNAL;
+  END;
   IF EXISTS (SELECT 1 FROM szla_sor1 WHERE szla = pszla) THEN
+    -- Booked lines are written under the document mark only, after the
+    -- user's right to the kind was asked once for the document (by the
+    -- booking that set the mark, or here).
+    IF NOT fn_eljaras_jel('bizonylat') THEN
+      CALL bizonylat_jog_kell((SELECT szlatip FROM szla WHERE szla = pszla));
+      CALL eljaras_jel_be('bizonylat');
+      SET v_jel = 1;
+    END IF;
     SELECT COALESCE(MAX(sor), 0) INTO v_max FROM szla_sor WHERE szla = pszla;
     IF v_max > 0 THEN
       UPDATE szla_sor1 SET sor = sor + v_max WHERE szla = pszla ORDER BY sor DESC;
     END IF;
     INSERT INTO szla_sor SELECT * FROM szla_sor1 WHERE szla = pszla;
     DELETE FROM szla_sor1 WHERE szla = pszla;
+    IF v_jel THEN
+      CALL eljaras_jel_ki('bizonylat');
+    END IF;
   END IF;
 END //
 
@@ -929,12 +993,25 @@ BEGIN
   DECLARE v_eredeti INT DEFAULT 0;
   DECLARE v_uzenet VARCHAR(255);
   DECLARE v_alatt CHAR(1) DEFAULT 'N';
+  DECLARE v_jel TINYINT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_jel THEN
+      CALL eljaras_jel_ki('bizonylat');
+    END IF;
+    RESIGNAL;
+  END;
   SET pkonyvelt = 0;
   SELECT konyvelve, szlatip, eredeti INTO v_konyvelve, v_tip, v_eredeti
     FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_konyvelve = 'N' THEN
     IF pjog = 'I' THEN
       CALL bizonylat_jog_kell(v_tip);
+    END IF;
+    -- The right asked, the booking's writes go under the document mark.
+    IF NOT fn_eljaras_jel('bizonylat') THEN
+      CALL eljaras_jel_be('bizonylat');
+      SET v_jel = 1;
     END IF;
     -- The kind's flag as fn_szlatip_jel reads it, without the call.
     IF (SELECT t.modosito FROM szlatip t WHERE t.szlatip = v_tip) <=> 'I' THEN
@@ -955,6 +1032,9 @@ BEGIN
     CALL szla_sorok_atmozgat(pszla);
     CALL szla_sorszam_kiad_zar(pszla, 'I');
     SET pkonyvelt = 1;
+    IF v_jel THEN
+      CALL eljaras_jel_ki('bizonylat');
+    END IF;
   END IF;
 END //
 
@@ -1252,8 +1332,10 @@ BEGIN
     END IF;
     IF v_storno IS NOT NULL THEN
       CALL szla_sorok_atmozgat(pszla);
+      CALL eljaras_jel_be('bizonylat');
       UPDATE szla SET storno = 'I', konyvelve = 'I', valtozat = valtozat + 1
         WHERE szla = pszla;
+      CALL eljaras_jel_ki('bizonylat');
     END IF;
     COMMIT;
   END IF;

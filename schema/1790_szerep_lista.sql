@@ -64,7 +64,7 @@ BEGIN
     'sp_hir_elfogad',
     'sp_jelszo_csere',
     'sp_jelszo_frissit',
-    'sp_kereso_darabok',
+    'sp_kereso_szovegek',
     'sp_kilepes',
     'sp_kifizet',
     'sp_konyveles',
@@ -144,8 +144,8 @@ END //
 -- The rights of the role on a table, as a GRANT names them ('' none), and
 -- beside each table it may write, who writes it in the program and the right
 -- (column of felhasznalo, fn_jog) that work asks for. Where the table itself
--- checks that right on every write (its trigger, 2500_tabla_jogok.sql, or
--- the header's payment trigger) the right is starred; the others are the
+-- checks that right on every write (its trigger, 2500_tabla_jogok.sql and
+-- 2510_bizonylat_jogok.sql) the right is starred; the others are the
 -- everyday data whose rights the windows check, the routines that write
 -- them checking their own.
 --
@@ -172,12 +172,19 @@ END //
 --                    what a kind does                            rendszergazda*
 --   szla_pirel       online sending log (insert only)            szamlazhat*
 --   pirel_letoltes   online download record (insert only)        szamlazhat*
---   szla             document editor, document routines          szamlazhat /
---                                                                proformazhat
+--   szla             document editor, document routines          the kind's*
+--                                                                (szamlazhat /
+--                                                                proformazhat)
+--                    booked, its payment reference               booking and
+--                                                                payment
+--                                                                routines*
 --                    paid total, flag, date of a booked one      sp_kifizet*
---   szla_sor, szla_sor1, szla_pdf, szla_jelol, szla_sor_gyszam, szlamodadat
---                    document editor and routines, marks, PDF copy,
---                    warranty numbers                            szamlazhat /
+--                    cash voucher number                         sp_penztarbiz*
+--   szla_sor1        document editor and routines                the kind's*
+--   szla_sor         the booking routines (insert)               the kind's*
+--   szla_pdf, szla_jelol, szla_sor_gyszam, szlamodadat
+--                    PDF copy, marks, warranty numbers, the
+--                    modification data                           szamlazhat /
 --                                                                proformazhat
 --   minta, minta_sor, rendszeres
 --                    document templates, recurring items         iras

@@ -21,6 +21,18 @@ CREATE TABLE IF NOT EXISTS kereso_belso (
   PRIMARY KEY (lista, harmas)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
+-- Texts every piece of which (and every inner piece) stands in the index of
+-- the list: the SHA-256 of the text. Written only by sp_kereso_szovegek in
+-- the same transaction as the pieces it adds, so a row here is true once
+-- committed (pieces are never removed); the item triggers then skip the
+-- text's pieces. A bulk load sends its texts there before it writes its
+-- rows; nothing a client sets in its session lets a text skip the index.
+CREATE TABLE IF NOT EXISTS kereso_szoveg (
+  lista CHAR(1) NOT NULL,
+  kivonat BINARY(32) NOT NULL,
+  PRIMARY KEY (lista, kivonat)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
 -- The heads of the document numbers and the highest document key that bore
 -- a number with that head. A head is the number without the digits at its
 -- end, or without the last four of them when it ends in more (at least its
@@ -69,6 +81,16 @@ BEGIN
     FROM seq_2_to_70000
     WHERE seq <= CHAR_LENGTH(pszoveg) - 2;
   END IF;
+END //
+
+-- 1 when the pieces of Pszoveg need no adding: it is shorter than a piece,
+-- or sp_kereso_szovegek recorded it whole (kereso_szoveg).
+CREATE OR REPLACE FUNCTION fn_kereso_kesz(plista CHAR(1), pszoveg TEXT) RETURNS TINYINT
+  NOT DETERMINISTIC READS SQL DATA
+BEGIN
+  RETURN CHAR_LENGTH(COALESCE(pszoveg, '')) < 3
+    OR EXISTS (SELECT 1 FROM kereso_szoveg
+               WHERE lista = plista AND kivonat = UNHEX(SHA2(pszoveg, 256)));
 END //
 
 -- The head of a document number (see szla_szamfej): the number without
@@ -184,32 +206,39 @@ END //
 DROP TRIGGER IF EXISTS cikkszam_kereso_uj //
 CREATE TRIGGER cikkszam_kereso_uj AFTER INSERT ON cikkszam FOR EACH ROW
 BEGIN
-  -- A bulk load adds the pieces of its rows once per statement instead
-  -- (sp_cikk_kereso_koteg, schema/2400_kereso_koteg.sql).
-  IF @pennar_kereso_koteg IS NULL THEN
+  -- A text a bulk load sent to sp_kereso_szovegek has its pieces already
+  -- (one key read of kereso_szoveg instead of a read per piece).
+  IF NOT fn_kereso_kesz('C', NEW.cikkszam) THEN
     CALL sp_kereso_harmas('C', NEW.cikkszam);
+  END IF;
+  IF NOT fn_kereso_kesz('C', NEW.cikkszam_nev) THEN
     CALL sp_kereso_harmas('C', NEW.cikkszam_nev);
+  END IF;
+  IF NOT fn_kereso_kesz('C', NEW.cikkszam_nev2) THEN
     CALL sp_kereso_harmas('C', NEW.cikkszam_nev2);
+  END IF;
+  IF NOT fn_kereso_kesz('C', NEW.termekszam) THEN
     CALL sp_kereso_harmas('C', NEW.termekszam);
   END IF;
 END //
 DROP TRIGGER IF EXISTS cikkszam_kereso_modosit //
 CREATE TRIGGER cikkszam_kereso_modosit AFTER UPDATE ON cikkszam FOR EACH ROW
 BEGIN
-  -- Left to a bulk load as for new rows.
-  IF @pennar_kereso_koteg IS NULL THEN
-    IF NOT (BINARY NEW.cikkszam <=> BINARY OLD.cikkszam) THEN
-      CALL sp_kereso_harmas('C', NEW.cikkszam);
-    END IF;
-    IF NOT (BINARY NEW.cikkszam_nev <=> BINARY OLD.cikkszam_nev) THEN
-      CALL sp_kereso_harmas('C', NEW.cikkszam_nev);
-    END IF;
-    IF NOT (BINARY NEW.cikkszam_nev2 <=> BINARY OLD.cikkszam_nev2) THEN
-      CALL sp_kereso_harmas('C', NEW.cikkszam_nev2);
-    END IF;
-    IF NOT (BINARY NEW.termekszam <=> BINARY OLD.termekszam) THEN
-      CALL sp_kereso_harmas('C', NEW.termekszam);
-    END IF;
+  -- As for new rows: only a changed text not known whole.
+  IF NOT (BINARY NEW.cikkszam <=> BINARY OLD.cikkszam) AND NOT fn_kereso_kesz('C', NEW.cikkszam) THEN
+    CALL sp_kereso_harmas('C', NEW.cikkszam);
+  END IF;
+  IF NOT (BINARY NEW.cikkszam_nev <=> BINARY OLD.cikkszam_nev)
+     AND NOT fn_kereso_kesz('C', NEW.cikkszam_nev) THEN
+    CALL sp_kereso_harmas('C', NEW.cikkszam_nev);
+  END IF;
+  IF NOT (BINARY NEW.cikkszam_nev2 <=> BINARY OLD.cikkszam_nev2)
+     AND NOT fn_kereso_kesz('C', NEW.cikkszam_nev2) THEN
+    CALL sp_kereso_harmas('C', NEW.cikkszam_nev2);
+  END IF;
+  IF NOT (BINARY NEW.termekszam <=> BINARY OLD.termekszam)
+     AND NOT fn_kereso_kesz('C', NEW.termekszam) THEN
+    CALL sp_kereso_harmas('C', NEW.termekszam);
   END IF;
 END //
 

@@ -41,7 +41,11 @@ BEGIN
       COMMIT;
       LEAVE ujra;
     END IF;
+    -- The source's flag under the document mark, the invoicing right asked
+    -- above (the handler's rollback takes the mark along).
+    CALL eljaras_jel_be('bizonylat');
     UPDATE szla SET teljesult = 'I', valtozat = valtozat + 1 WHERE szla = pszla;
+    CALL eljaras_jel_ki('bizonylat');
     CALL szla_masol(pszla, pszlatip, 1, pfelhasznalo, v_uj);
     IF v_hiany = 0 THEN
       COMMIT;

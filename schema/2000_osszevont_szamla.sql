@@ -103,11 +103,16 @@ BEGIN
       UPDATE tmp_ossz_sor SET sor = (@pennar_ossz_sor := @pennar_ossz_sor + 1)
         ORDER BY szla, sor;
       UPDATE tmp_ossz_sor SET szla = v_uj;
+      -- The invoicing right was asked above for the whole work: the lines
+      -- and the combined documents' flag go under the document mark (the
+      -- handler's rollback takes it along).
+      CALL eljaras_jel_be('bizonylat');
       INSERT INTO szla_sor1 SELECT * FROM tmp_ossz_sor;
       DROP TEMPORARY TABLE tmp_ossz_sor;
       UPDATE szla s JOIN szla_jelol j ON (j.szla = s.szla AND j.gep = pgep)
         SET s.teljesult = 'I', s.valtozat = s.valtozat + 1
         WHERE s.ugyfel = pugyfel AND s.szlatip = pszlatip;
+      CALL eljaras_jel_ki('bizonylat');
       DELETE j FROM szla_jelol j JOIN szla s ON (s.szla = j.szla)
         WHERE j.gep = pgep AND s.ugyfel = pugyfel AND s.szlatip = pszlatip;
       CALL szla_osszesit(v_uj);

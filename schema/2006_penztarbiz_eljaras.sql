@@ -6,7 +6,8 @@ DELIMITER //
 -- The voucher number of a paid document: the one it has, or the next one
 -- from the locked counter row (locked last, in one transaction with the
 -- document's row), so two workstations never give one number twice and no
--- number is skipped. Returns one row: penztarbiz.
+-- number is skipped. Returns one row: penztarbiz. The only writer of a
+-- document's voucher number.
 CREATE OR REPLACE PROCEDURE sp_penztarbiz(IN pszla INT)
 BEGIN
   DECLARE v_szam INT DEFAULT NULL;
@@ -33,7 +34,12 @@ BEGIN
     END IF;
     SET v_szam = v_utolso + 1;
     UPDATE penztarbiz_szamlalo SET utolso = v_szam WHERE szamlalo = 1;
+    -- The document's voucher number is written under this routine's mark
+    -- only (the header's trigger refuses it otherwise); the rollback of
+    -- the handler takes the mark along.
+    CALL eljaras_jel_be('penztarbiz');
     UPDATE szla SET penztarbiz = v_szam WHERE szla = pszla;
+    CALL eljaras_jel_ki('penztarbiz');
   END IF;
   COMMIT;
   SELECT v_szam AS penztarbiz;

@@ -163,7 +163,18 @@ BEGIN
         figy_dat = IF(v_jel = 'I', NOW(), NULL)
       WHERE ugyfel = pkulcs;
   ELSEIF plista BETWEEN 2 AND 6 THEN
-    UPDATE szla SET figyelmeztet = v_jel, figy_szoveg = v_szoveg WHERE szla = pkulcs;
+    -- A document's warning is anyone's, as the list's command is: it goes
+    -- under the document mark, which the header's trigger lets pass.
+    BEGIN
+      DECLARE EXIT HANDLER FOR SQLEXCEPTION
+      BEGIN
+        CALL eljaras_jel_ki('bizonylat');
+        RESIGNAL;
+      END;
+      CALL eljaras_jel_be('bizonylat');
+      UPDATE szla SET figyelmeztet = v_jel, figy_szoveg = v_szoveg WHERE szla = pkulcs;
+      CALL eljaras_jel_ki('bizonylat');
+    END;
   END IF;
 END //
 

@@ -59,6 +59,7 @@ pennar_test_labels(foundation/csv_import_retry_test.cpp                         
 pennar_test_labels(foundation/customer_language_captions_test.cpp               connections)
 pennar_test_labels(foundation/database_connection_test.cpp                      foundation)
 pennar_test_labels(foundation/database_rights_plain_client_test.cpp             hardening)
+pennar_test_labels(foundation/document_rights_plain_client_test.cpp             rights)
 pennar_test_labels(foundation/decimal_reads_test.cpp                            house)
 pennar_test_labels(foundation/decimal_test.cpp                                  mainroad)
 pennar_test_labels(foundation/delimited_export_test.cpp                         speed3)

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <mysql.h>
@@ -181,6 +182,15 @@ void openOn(QSqlDatabase& db, const ConnParams& p, const ServerAddress& server, 
             throw SqlError(certificateMismatchText() + QStringLiteral("\n(") + e.message() +
                                QLatin1Char(')'),
                            2026);
+        // 1045: a server that takes only TLS on the network refuses a plain
+        // connection as it refuses a wrong password. When it offers TLS and
+        // this profile keeps no certificate, the user learns what is missing.
+        if (server.socket.isEmpty() && e.number() == 1045 &&
+            pinnedCertificateFor(server.host, server.port).isEmpty() &&
+            fetchServerCertificate(server.host, server.port, std::min(p.timeoutSeconds, 5)).ok())
+            throw SqlError(encryptionRequiredText() + QStringLiteral("\n(") + e.message() +
+                               QLatin1Char(')'),
+                           1045);
         throw e;
     }
     connected = true;

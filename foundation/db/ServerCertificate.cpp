@@ -293,6 +293,16 @@ QString pinnedCertificateFile(const QString& pem) {
     return file->fileName();
 }
 
+QString encryptionRequiredText() {
+    return QStringLiteral(
+        "A kiszolgáló csak titkosított (TLS) kapcsolatot fogad, és ehhez a kapcsolatnál meg kell "
+        "adni a kiszolgáló tanúsítványának ujjlenyomatát. Kérje el a kiszolgáló gazdájától (a "
+        "kiszolgáló indításakor kiírja), és a Tárhelyek listájában nyissa meg a kapcsolatot, "
+        "majd írja be a „Tanúsítvány ujjlenyomata (SHA-256)” mezőbe; új kapcsolatnál az "
+        "Adatbázis beállítás ablakában a tanúsítvány ujjlenyomatának mezőjébe. Ha a kiszolgáló "
+        "nem kér titkosítást, ellenőrizze a felhasználó nevét és jelszavát.");
+}
+
 QString certificateMismatchText() {
     return QStringLiteral(
         "A kiszolgáló tanúsítványa eltér attól, amelyet a kapcsolat beállításakor mentettünk, "

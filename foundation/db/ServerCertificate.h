@@ -47,3 +47,6 @@ QString pinnedCertificateFile(const QString& pem);
 
 // The message of a server that shows another certificate than the one kept.
 QString certificateMismatchText();
+// The message of a server that offers TLS and refused a plain connection
+// of a profile without a kept certificate: it takes only encrypted ones.
+QString encryptionRequiredText();

@@ -5,7 +5,6 @@
 // that write thousands of rows at a time.
 
 #include "foundation/db/OszlopHossz.h"
-#include "foundation/db/SearchTrigrams.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Table.h"
 #include "foundation/money/Decimal.h"
@@ -30,9 +29,10 @@ public:
 
     // Keeps the search pieces of Columns (of List, the table's triggers keep
     // them: schema/1800_kereso.sql) once per statement instead of row by
-    // row: the store's statements run with @pennar_kereso_koteg set, which
-    // the triggers leave to it, and the distinct pieces of the texts written
-    // go to sp_kereso_darabok after each statement, in the same unit.
+    // row: before each statement the distinct texts it writes in Columns go
+    // to sp_kereso_szovegek, in the same unit, which adds their pieces and
+    // records each text whole; the triggers then find the texts recorded
+    // and add nothing row by row.
     void keepSearchPieces(const QString& list, const QStringList& columns) {
         pieceList_ = list;
         pieceColumns_.clear();
@@ -45,12 +45,9 @@ public:
     // Committed, its pieces stand in the tables and later statements leave
     // them out; otherwise they are sent again when written again.
     void unitDone(bool committed) const {
-        if (committed) {
-            known_.unite(sentPieces_);
-            knownInner_.unite(sentInner_);
-        }
-        sentPieces_.clear();
-        sentInner_.clear();
+        if (committed)
+            known_.unite(sent_);
+        sent_.clear();
     }
 
     // Leaves out of insertManyIn's statements the columns that every row
@@ -90,7 +87,6 @@ public:
         const QString head = QStringLiteral("INSERT INTO ") + sqlIdentifier(t.name()) +
                              QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                              QStringLiteral(") VALUES ");
-        const PiecesDeferred deferred(*this, !pieceColumns_.isEmpty());
         QSqlQuery full(this->db());
         full.setForwardOnly(true);
         bool fullPrepared = false;
@@ -99,13 +95,14 @@ public:
             const qsizetype n = std::min<qsizetype>(kBulkRows, rows.size() - from);
             values.clear();
             values.reserve(n * names.size());
-            QSet<TextTrigram> pieces, inner;
+            QSet<QString> texts;
             for (qsizetype i = from; i < from + n; ++i) {
                 for (const Column<R>* c : sent)
                     values << c->get(rows.at(i));
                 for (const Column<R>* c : pieceColumns_)
-                    addTextTrigrams(c->get(rows.at(i)).toString(), pieces, inner);
+                    texts.insert(c->get(rows.at(i)).toString());
             }
+            sendTexts(std::move(texts));
             if (n < kBulkRows) {
                 run(head + QStringList(n, one).join(QLatin1Char(',')), values);
             } else {
@@ -114,7 +111,6 @@ public:
                 fullPrepared = true;
                 execPrepared(full, values, head);
             }
-            sendPieces(pieces, inner);
         }
     }
 
@@ -152,7 +148,7 @@ public:
             const qsizetype n = std::min<qsizetype>(kBulkRows, keys.size() - from);
             QVariantList bound;
             bound.reserve(n * (columns.size() + 1));
-            QSet<TextTrigram> pieces, inner;
+            QSet<QString> texts;
             for (qsizetype i = from; i < from + n; ++i) {
                 bound << keys.at(i);
                 for (qsizetype j = 0; j < columns.size(); ++j) {
@@ -165,20 +161,17 @@ public:
                         bound << v.toString();
                 }
                 for (qsizetype j : searched)
-                    addTextTrigrams(values.at(i * columns.size() + j).toString(), pieces, inner);
+                    if (!values.at(i * columns.size() + j).isNull())
+                        texts.insert(values.at(i * columns.size() + j).toString());
             }
+            sendTexts(std::move(texts));
             QString derived = first;
             for (qsizetype i = 1; i < n; ++i)
                 derived += next;
-            {
-                const PiecesDeferred deferred(*this, !searched.isEmpty());
-                run(QStringLiteral("UPDATE ") + sqlIdentifier(t.name()) +
-                        QStringLiteral(" t JOIN (") + derived + QStringLiteral(") v ON t.") +
-                        sqlIdentifier(t.key().name) + QStringLiteral(" = v.regi__kulcs SET ") +
-                        sets.join(QStringLiteral(", ")),
-                    bound);
-            }
-            sendPieces(pieces, inner);
+            run(QStringLiteral("UPDATE ") + sqlIdentifier(t.name()) + QStringLiteral(" t JOIN (") +
+                    derived + QStringLiteral(") v ON t.") + sqlIdentifier(t.key().name) +
+                    QStringLiteral(" = v.regi__kulcs SET ") + sets.join(QStringLiteral(", ")),
+                bound);
         }
     }
 
@@ -216,53 +209,28 @@ private:
 
     QSet<const Column<R>*> leftOut_;
 
-    // The triggers' pieces left to the store while one statement runs. The
-    // mark is cleared however the statement ends; a connection lost with it
-    // takes the mark along, and a new one starts without it.
-    class PiecesDeferred {
-    public:
-        PiecesDeferred(const BulkStore& store, bool on) : store_(on ? &store : nullptr) {
-            if (store_)
-                store_->run(QStringLiteral("SET @pennar_kereso_koteg = 1"), {});
-        }
-        ~PiecesDeferred() {
-            if (store_) {
-                QSqlQuery q(store_->db());
-                q.exec(QStringLiteral("SET @pennar_kereso_koteg = NULL"));
-            }
-        }
-        PiecesDeferred(const PiecesDeferred&) = delete;
-        PiecesDeferred& operator=(const PiecesDeferred&) = delete;
-
-    private:
-        const BulkStore* store_;
-    };
-
-    // The pieces not known to stand in the tables already (committed, or
-    // sent in the unit under way), to the server.
-    void sendPieces(QSet<TextTrigram> pieces, QSet<TextTrigram> inner) const {
-        pieces.subtract(known_);
-        pieces.subtract(sentPieces_);
-        inner.subtract(knownInner_);
-        inner.subtract(sentInner_);
-        if (pieces.isEmpty() && inner.isEmpty())
+    // The texts not known to stand whole in the index already (committed,
+    // or sent in the unit under way), to the server; a text shorter than a
+    // piece has none.
+    void sendTexts(QSet<QString> texts) const {
+        if (pieceColumns_.isEmpty())
             return;
-        auto json = [](const QSet<TextTrigram>& set) {
-            QJsonArray a;
-            for (TextTrigram p : set)
-                a.append(trigramText(p));
-            return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
-        };
-        run(QStringLiteral("CALL sp_kereso_darabok(?, ?, ?)"),
-            {pieceList_, json(pieces), json(inner)});
-        sentPieces_.unite(pieces);
-        sentInner_.unite(inner);
+        QJsonArray a;
+        for (const QString& text : std::as_const(texts))
+            if (text.size() >= 3 && !known_.contains(text) && !sent_.contains(text))
+                a.append(text);
+        if (a.isEmpty())
+            return;
+        run(QStringLiteral("CALL sp_kereso_szovegek(?, ?)"),
+            {pieceList_, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact))});
+        for (const QJsonValue& v : std::as_const(a))
+            sent_.insert(v.toString());
     }
 
     QString pieceList_;
     QList<const Column<R>*> pieceColumns_;
-    // Pieces sent in units that were committed, and in the unit under way.
-    mutable QSet<TextTrigram> known_, knownInner_, sentPieces_, sentInner_;
+    // Texts sent in units that were committed, and in the unit under way.
+    mutable QSet<QString> known_, sent_;
 
     void run(const QString& sql, const QVariantList& values) const {
         QSqlQuery q(this->db());

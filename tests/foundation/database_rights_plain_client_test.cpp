@@ -217,10 +217,11 @@ TEST_F(ProgramDb, EveryRoadOfAPlainClientIsRefusedWithTheDataUnchanged) {
         {doc("UPDATE szla_sor SET szolgaltatas = 'I' WHERE szla = ?", k), 1644},
         {doc("UPDATE szla_sor SET cikkszam = 'TOLL-KEK' WHERE szla = ?", k), 1644},
         {doc("DELETE FROM szla_sor WHERE szla = ?", k), 1644},
+        // a booked line is the booking's to write
         {doc("INSERT INTO szla_sor (szla, sor, cikkszam, db, egysar) VALUES (?, 9, 'A4-80', 1, "
              "1)",
              k),
-         1644},
+         1142},
         {doc("INSERT INTO szla_sor1 (szla, sor, cikkszam, db, egysar) VALUES (?, 9, 'A4-80', 1, "
              "1)",
              k),
@@ -244,11 +245,14 @@ TEST_F(ProgramDb, EveryRoadOfAPlainClientIsRefusedWithTheDataUnchanged) {
     EXPECT_EQ(boundError(mainDb(), doc("UPDATE szla_sor SET cikkszam = 'A4-UJ' WHERE szla = ?", k)),
               1644);
     EXPECT_EQ(rootText(doc("SELECT cikkszam FROM szla_sor WHERE szla = ?", k)), "A4-80");
-    // What a booked document may still change.
+    // What a booked document may still change, for a user who holds the
+    // right to its kind (its payment reference only with a payment).
+    ASSERT_EQ(loginBelep(QStringLiteral("fonok"), QStringLiteral("f1")), LoginEredmeny::Sikeres);
     EXPECT_EQ(boundError(mainDb(), doc("UPDATE szla SET nyomtatva = nyomtatva + 1, jelolve = 'I', "
-                                       "fizbiz = 'B-1', hmegj = 'belső' WHERE szla = ?",
+                                       "hmegj = 'belső' WHERE szla = ?",
                                        k)),
               0);
+    EXPECT_EQ(boundError(mainDb(), doc("UPDATE szla SET fizbiz = 'B-1' WHERE szla = ?", k)), 1142);
     // A draft's copy is still replaced.
     EXPECT_EQ(boundError(mainDb(), doc("INSERT INTO szla_pdf (szla, pdf) VALUES (?, 'v1')", draft)),
               0);

@@ -266,9 +266,9 @@ TEST_F(TableRights, LoginsOffKeepEveryRightButThePaymentRule) {
 
 // A session variable left by a client does not let its number skip the
 // search index: the pieces of a number the counter did not record are added
-// all the same.
+// all the same (written by a user who may write the document).
 TEST_F(TableRights, ASessionVariableDoesNotSkipTheSearchIndex) {
-    connectAs(params, QString(), QString());
+    connectAs(params, QStringLiteral("fonok"), QStringLiteral("f1"));
     ASSERT_EQ(errorOf(mainDb(), "SET @pennar_szam_darabok = 'QJX-77'"), 0);
     ASSERT_EQ(errorOf(mainDb(), "UPDATE szla SET szlastr = 'QJX-77' WHERE szla = ?", {draft}), 0);
     EXPECT_EQ(testdb::adminStr("SELECT GROUP_CONCAT(harmas ORDER BY harmas) FROM kereso_harmas "

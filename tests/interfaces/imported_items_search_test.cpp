@@ -88,8 +88,10 @@ protected:
         return out;
     }
     // Puts the tables back as they were before (the file's items gone, K0
-    // under its old name, only the pieces of Before kept).
+    // under its old name, only the pieces of Before kept, and no text
+    // recorded whole, as those records stand for the pieces removed).
     static void restore(const std::set<QString>& before) {
+        testdb::adminExec("DELETE FROM kereso_szoveg");
         sqlExec("DELETE FROM cikkszam WHERE cikkszam <> 'K0'");
         sqlExec("UPDATE cikkszam SET cikkszam_nev = 'Régi név', cikkszam_nev2 = '', "
                 "termekszam = '' WHERE cikkszam = 'K0'");

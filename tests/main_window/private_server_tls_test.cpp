@@ -149,9 +149,16 @@ TEST_F(SharedPrivateServer, TakesOnlyTlsWithItsOwnCertificateOnTheNetworkAndTheS
     ASSERT_TRUE(shown.ok()) << toStdText(shown.error());
     EXPECT_EQ(toStdText(certificateFingerprint(shown.value())), toStdText(fp));
 
-    // A plain TCP connection is refused, the program's and a client's alike.
+    // A plain TCP connection is refused, the program's and a client's alike;
+    // the program's user reads that the server takes only encrypted
+    // connections and where the fingerprint goes.
     ConnParams plain = profileParams(profileText());
-    EXPECT_TRUE(cipher(plain).startsWith(QStringLiteral("<refused: "))) << toStdText(cipher(plain));
+    const QString plainRefusal = cipher(plain);
+    EXPECT_TRUE(plainRefusal.startsWith(QStringLiteral("<refused: "))) << toStdText(plainRefusal);
+    EXPECT_TRUE(plainRefusal.contains(QStringLiteral("csak titkosított (TLS) kapcsolatot fogad")))
+        << toStdText(plainRefusal);
+    EXPECT_TRUE(plainRefusal.contains(QStringLiteral("Tanúsítvány ujjlenyomata (SHA-256)")))
+        << toStdText(plainRefusal);
     const Futas client = user.as(
         home, {QStringLiteral("mariadb"), QStringLiteral("--no-defaults"),
                QStringLiteral("-h127.0.0.1"), QStringLiteral("-P%1").arg(port),
