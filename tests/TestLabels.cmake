@@ -266,6 +266,7 @@ pennar_test_labels(reports/report_menu_commands_test.cpp                        
 pennar_test_labels(reports/revenue_charts_test.cpp                              reports)
 pennar_test_labels(reports/row_print_commands_test.cpp                          mainroad)
 pennar_test_labels(reports/summary_report_rows_test.cpp                         speed3)
+pennar_test_labels(reports/vat_summary_captions_test.cpp                        firsthour)
 pennar_test_labels(reports/vat_summary_test.cpp                                 reports)
 pennar_test_labels(schema/database_copy_test.cpp                                 house)
 pennar_test_labels(schema/generated_data_test.cpp                               schema)
