@@ -10,6 +10,7 @@
 #include "reports/NyomKozos.h"
 #include "reports/NyomValaszt.h"
 #include "reports/data/PrintStore.h"
+#include "reports/engine/Units.h"
 
 using namespace rpt;
 
@@ -76,8 +77,27 @@ std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
     const bool anyCaption =
         std::any_of(d.columns.begin(), d.columns.end(),
                     [](const TRiportOszlop& c) { return !c.labelOnly && !c.caption.isEmpty(); });
+    const Font captionFont(arial, 7, false, true);
+    // The lines of the longest caption: one, or as many as a caption
+    // broken into its column's width takes.
+    int captionLines = 1;
+    if (d.wholeCaptions) {
+        const QFont font = makeQFont(captionFont);
+        const QFontMetricsF metrics(font);
+        for (const TRiportOszlop& c : d.columns)
+            if (!c.labelOnly && !c.caption.isEmpty())
+                captionLines = std::max<int>(
+                    captionLines, wrapParagraphs({c.caption}, font, metrics, c.width).size());
+    }
+    const double captionRow = kCaptionLine * captionLines;
     const double captionsTop = paged ? 0 : kCaptionTop + kCaptionLine * under.size();
-    const double captionRows = anyCaption ? (twoLines ? 2 : 1) * kCaptionLine + 1.5 : 0;
+    // Whole captions take a second row only when a caption stands in it.
+    const bool twoCaptionRows =
+        twoLines && (!d.wholeCaptions ||
+                     std::any_of(d.columns.begin(), d.columns.end(), [](const TRiportOszlop& c) {
+                         return c.line > 0 && !c.labelOnly && !c.caption.isEmpty();
+                     }));
+    const double captionRows = anyCaption ? (twoCaptionRows ? 2 : 1) * captionRow + 1.5 : 0;
     const double headerHeight =
         paged ? kCaptionTop + kCaptionLine * under.size() : captionsTop + captionRows;
     listReportFurniture(*r, d.title, headerHeight);
@@ -96,12 +116,13 @@ std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
     if (paged)
         h.height = captionRows;
     for (const TRiportOszlop& c : d.columns)
-        if (!c.labelOnly)
+        if (!c.labelOnly && (twoCaptionRows || c.line == 0))
             h.add(labelElement(QStringLiteral("lbl_") + c.field, c.caption,
-                               {c.x, captionsTop + c.line * kCaptionLine, c.width, kCaptionLine}))
-                .setFont(Font(arial, 7, false, true))
+                               {c.x, captionsTop + c.line * captionRow, c.width, captionRow}))
+                .setFont(captionFont)
                 .align(alignOf(c.format))
-                .shorten();
+                .shorten(!d.wholeCaptions)
+                .wrap(d.wholeCaptions);
     if (anyCaption)
         h.add(lineElement(0, captionsTop + captionRows - 0.5, w, captionsTop + captionRows - 0.5,
                           0.1));

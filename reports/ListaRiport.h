@@ -73,6 +73,9 @@ struct TRiportLeiras {
     std::function<bool(const rpt::Context&)> boldWhen;
     // The money format of the sums; empty: the settings' money format.
     QString sumFormat;
+    // Captions wider than their column break into lines, the caption rows
+    // as high as the longest needs; otherwise they are shortened to it.
+    bool wholeCaptions = false;
 };
 
 // The value of a column as the report prints it.

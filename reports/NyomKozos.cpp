@@ -53,13 +53,34 @@ QString nyomtatoKeres(const QString& name) {
 namespace {
 
 // The printer a job for Name goes to: the installed one of that name, else
-// the system's default; none (Qt then makes a PDF printer) when the
-// printing system has none or did not answer.
-QPrinterInfo printerFor(const QString& name, const InstalledPrinters& installed) {
+// the system's default, else (for a preview) the first one, as Qt takes it;
+// none when the printing system has none or did not answer.
+QString targetOf(const QString& name, const InstalledPrinters& installed, bool anyPrinter) {
     QString target = nyomtatoKeres(name, installed.names);
     if (target.isEmpty())
         target = installed.defaultName;
-    return target.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(target);
+    if (target.isEmpty() && anyPrinter && !installed.names.isEmpty())
+        target = installed.names.first();
+    return target;
+}
+
+// The printer Qt is to set up for a job for Name. Qt asks the printing
+// system about it on the window's thread, so the same questions are asked
+// off it first: a printer whose set-up is not answered within the wait is
+// not set up (Silent tells so), and Qt makes a PDF printer instead.
+struct ChosenPrinter {
+    QString name; // empty: none (Qt's PDF printer)
+    bool silent = false;
+    QPrinterInfo info() const {
+        return name.isEmpty() || silent ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
+    }
+};
+
+ChosenPrinter chosenPrinter(const QString& name, const InstalledPrinters& installed) {
+    ChosenPrinter out;
+    out.name = installed.answered ? targetOf(name, installed, true) : QString();
+    out.silent = !installed.answered || (!out.name.isEmpty() && !printerDeviceAnswers(out.name));
+    return out;
 }
 
 // Qt's printer objects ask the printing system for its default printer when
@@ -120,9 +141,9 @@ private:
 class DesktopOutput {
 public:
     void preview(const Document& doc, const QString& printerName) {
-        const InstalledPrinters installed = installedPrintersWithin();
-        const SchedulerSetAside aside(!installed.answered);
-        QPrinter printer(printerFor(printerName, installed), QPrinter::HighResolution);
+        const ChosenPrinter chosen = chosenPrinter(printerName, installedPrintersWithin());
+        const SchedulerSetAside aside(chosen.silent);
+        QPrinter printer(chosen.info(), QPrinter::HighResolution);
         const PrintDialogFolder folder(printer, doc.title);
         QPrintPreviewDialog dlg(&printer);
         dlg.setObjectName(QString::fromLatin1(kPreviewName));
@@ -136,9 +157,9 @@ public:
     // doubles, and closing the dialog drops what was not laid out yet.
     // Printing from the dialog lays out the rest first.
     void previewRun(LayoutRun& run, const QString& printerName) {
-        const InstalledPrinters installed = installedPrintersWithin();
-        const SchedulerSetAside aside(!installed.answered);
-        QPrinter printer(printerFor(printerName, installed), QPrinter::HighResolution);
+        const ChosenPrinter chosen = chosenPrinter(printerName, installedPrintersWithin());
+        const SchedulerSetAside aside(chosen.silent);
+        QPrinter printer(chosen.info(), QPrinter::HighResolution);
         const QString title = run.document().title;
         const PrintDialogFolder folder(printer, title);
         QPrintPreviewDialog dlg(&printer);
@@ -188,9 +209,11 @@ public:
     // False when the job could not be sent.
     bool print(const Document& doc, const QString& printerName) {
         const InstalledPrinters installed = installedPrintersWithin();
-        if (!installed.answered)
+        const QString target =
+            installed.answered ? targetOf(printerName, installed, false) : QString();
+        if (target.isEmpty())
             return false;
-        QPrinter printer(printerFor(printerName, installed), QPrinter::HighResolution);
+        QPrinter printer(QPrinterInfo::printerInfo(target), QPrinter::HighResolution);
         // Without a printer Qt would quietly make a PDF file of no name.
         if (printer.outputFormat() != QPrinter::NativeFormat)
             return false;
@@ -220,6 +243,8 @@ public:
         const QString state = printerStateText(printers.status(target));
         if (!state.isEmpty())
             return QStringLiteral("A(z) „%1” nyomtató %2").arg(target, state);
+        if (!printerDeviceAnswers(target))
+            return printerSilentText(target);
         return {};
     }
 };

@@ -330,6 +330,9 @@ void szlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window) {
     // so no VAT code of the window is left off the paper.
     const QList<TAfaOszlop>& vat = window.vatColumns();
     d.landscape = vat.size() > 7;
+    // The codes' names are long ("Nettó: Alanyi adómentes (AAM)"): each
+    // caption prints whole, over as many lines as it needs.
+    d.wholeCaptions = true;
     const double body = d.landscape ? 277 : 190;
     const double fixed = 75;
     const int n = std::max<qsizetype>(7, vat.size());

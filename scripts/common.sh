@@ -20,11 +20,11 @@ PENNAR_PACKAGES=(
 # Installs the Debian packages that are missing; as a normal user prints the
 # apt-get line and stops. The package manager is asked once for all of them,
 # and not at all while the stamp of the last check that found every one is
-# newer than its database (nothing was installed or removed since).
+# newer than its database (nothing was installed or removed since) and names
+# the same packages: two stat checks and a read, nothing started.
 pennar_install_packages() {
-  local stamp="${PENNAR_BUILD_DIR:-$PENNAR_ROOT/build}/.packages-ok" want
-  want=$(printf '%s\n' "${PENNAR_PACKAGES[@]}" | cksum)
-  if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ] && [ "$(cat "$stamp")" = "$want" ]; then
+  local stamp="${PENNAR_BUILD_DIR:-$PENNAR_ROOT/build}/.packages-ok" want="${PENNAR_PACKAGES[*]}"
+  if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ] && [ "$(<"$stamp")" = "$want" ]; then
     return 0
   fi
   local -A have=()
@@ -69,14 +69,38 @@ pennar_format_check() {
   fi
 }
 
+# pennar_build_unchanged DIR MARK ARGS: true when MARK, made when the last
+# complete build of its target with the options ARGS began, still holds:
+# the folder is configured, no package was installed or removed since, and
+# nothing of the tree changed since (no file or folder whose status changed
+# after it: an edit, a file added, removed or renamed, a time set back).
+# Only stat checks: the build tool is not started.
+pennar_build_unchanged() {
+  local dir=$1 mark=$2 args=$3
+  [ -f "$mark" ] && [ -f "$dir/build.ninja" ] && [ -f "$dir/CMakeCache.txt" ] &&
+    [ "$mark" -nt /var/lib/dpkg/status ] && [ "$(<"$mark")" = "$args" ] || return 1
+  [ -z "$(find "$PENNAR_ROOT" \( -path "$PENNAR_ROOT/.git" -o -path "$dir" -o \
+           -path "$PENNAR_ROOT/build" -o -path "$PENNAR_ROOT/build-*" -o -path "$PENNAR_ROOT/gen-*" -o \
+           -path "$PENNAR_ROOT/testdb" -o -path "$PENNAR_ROOT/Testing" \) -prune -o \
+           -cnewer "$mark" -print -quit 2>/dev/null)" ]
+}
+
 # pennar_build BUILD_DIR TARGET [cmake args...]  (TARGET "all" builds everything)
+# Nothing is started when nothing changed since the last build of TARGET
+# with the same options (pennar_build_unchanged).
 pennar_build() {
   local dir=$1 target=$2; shift 2
+  local mark="$dir/.built-$target"
+  pennar_build_unchanged "$dir" "$mark" "$*" && return 0
   # AUTOMOC keeps a stale list of headers when files come and go between
   # builds (branch switches, merges). Its folders are dropped only when the
   # set of source files changed since the last build: dropping them on every
   # build reruns moc and relinks everything on an unchanged tree.
   mkdir -p "$dir"
+  # The mark's time is the build's start: what changes while it builds is
+  # built again next time.
+  rm -f "$mark"
+  printf '%s\n' "$*" >"$mark.new"
   local files args
   files=$(cd "$PENNAR_ROOT" && { git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h'; } |
           LC_ALL=C sort | cksum)
@@ -93,11 +117,12 @@ pennar_build() {
   # is seen by ninja itself, which configures again before it builds.
   if [ $same -eq 0 ] || [ ! -f "$dir/build.ninja" ] || [ ! -f "$dir/CMakeCache.txt" ] ||
      { [ $# -gt 0 ] && [ "$(cat "$dir/.configure-args" 2>/dev/null)" != "$args" ]; }; then
-    cmake -S "$PENNAR_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake -S "$PENNAR_ROOT" -B "$dir" -G Ninja "$@" >/dev/null || return
     [ $# -eq 0 ] || echo "$args" >"$dir/.configure-args"
   fi
-  cmake --build "$dir" -j "${PENNAR_JOBS:-$(nproc)}" --target "$target"
+  cmake --build "$dir" -j "${PENNAR_JOBS:-$(nproc)}" --target "$target" || return
   echo "$files" >"$dir/.source-list"
+  mv -f "$mark.new" "$mark"
 }
 
 # pennar_server_tool NAME: the path of a MariaDB server program. Debian puts
@@ -456,8 +481,10 @@ pennar_private_db_prepare() {
   local admin; admin=$(id -un)
   # The mark stays while the first install runs: an install cut short
   # starts over at the next start.
-  local mark="$dir/telepites-folyamatban" stamp
-  stamp=$(pennar_schema_stamp)
+  local mark="$dir/telepites-folyamatban" stamp="$dir/sema-pecset" sum=""
+  # The new stamp's time is this check's: what changes meanwhile is applied
+  # at the next start.
+  : >"$stamp.new"
   if [ -f "$mark" ] ||
      ! pennar_private_admin "$dir" -e "USE \`$PENNAR_PRIVATE_DB\`" >/dev/null 2>&1; then
     echo "Az adatbázis első telepítése bemutató adatokkal..."
@@ -473,18 +500,50 @@ pennar_private_db_prepare() {
       SET GLOBAL sync_binlog = 1; FLUSH ENGINE LOGS; FLUSH BINARY LOGS;' || return 1
     [ $rc -eq 0 ] || return $rc
     rm -f "$mark"
-  elif [ "$(cat "$dir/sema-pecset" 2>/dev/null)" = "$stamp" ] && [ -s "$dir/program-jelszo" ]; then
+  elif [ -s "$dir/program-jelszo" ] && pennar_schema_unchanged "$stamp"; then
     # Nothing of the schema or the program's account changed since the
     # last start brought them up to date: the start goes straight on.
+    rm -f "$stamp.new"
     PENNAR_DB_PASSWORD_FILE="$dir/program-jelszo"
     export PENNAR_DB_PASSWORD_FILE
     return 0
-  elif [ -x "$PENNAR_ROOT/scripts/upgrade-schema" ]; then
-    PENNAR_DB_USER=$admin PENNAR_DB_PASSWORD='' \
-      "$PENNAR_ROOT/scripts/upgrade-schema" "$PENNAR_PRIVATE_DB" || return 1
+  else
+    # Touched but the same (a branch switched there and back): only the
+    # stamp's time is new.
+    sum=$(pennar_schema_stamp)
+    if [ -s "$dir/program-jelszo" ] && [ "$(sed -n 2p "$stamp" 2>/dev/null)" = "$sum" ]; then
+      printf '%s\n%s\n' "${PENNAR_DB_LISTEN:-}" "$sum" >"$stamp.new"
+      mv -f "$stamp.new" "$stamp"
+      PENNAR_DB_PASSWORD_FILE="$dir/program-jelszo"
+      export PENNAR_DB_PASSWORD_FILE
+      return 0
+    fi
+    if [ -x "$PENNAR_ROOT/scripts/upgrade-schema" ]; then
+      PENNAR_DB_USER=$admin PENNAR_DB_PASSWORD='' \
+        "$PENNAR_ROOT/scripts/upgrade-schema" "$PENNAR_PRIVATE_DB" || return 1
+    fi
   fi
   pennar_private_account "$dir" || return 1
-  echo "$stamp" >"$dir/sema-pecset"
+  [ -n "$sum" ] || sum=$(pennar_schema_stamp)
+  printf '%s\n%s\n' "${PENNAR_DB_LISTEN:-}" "$sum" >"$stamp.new"
+  mv -f "$stamp.new" "$stamp"
+}
+
+# The files the private database's schema and the program's account are
+# made from (relative to the tree).
+PENNAR_SCHEMA_SOURCES=(schema scripts/upgrade-schema scripts/install-schema scripts/program-account
+                       scripts/common.sh)
+
+# pennar_schema_unchanged STAMP: true when STAMP was written for this
+# network setting and nothing it was made from changed its status since it
+# was written (an edit, a file added, removed or renamed). Stat checks
+# only: no file is read.
+pennar_schema_unchanged() {
+  local stamp=$1 listen=""
+  [ -f "$stamp" ] || return 1
+  IFS= read -r listen <"$stamp" || return 1
+  [ "$listen" = "${PENNAR_DB_LISTEN:-}" ] || return 1
+  [ -z "$(cd "$PENNAR_ROOT" && find "${PENNAR_SCHEMA_SOURCES[@]}" -cnewer "$stamp" -print -quit 2>/dev/null)" ]
 }
 
 # What the private database's schema and the program's account are made
@@ -493,8 +552,7 @@ pennar_private_db_prepare() {
 pennar_schema_stamp() {
   {
     echo "${PENNAR_DB_LISTEN:-}"
-    (cd "$PENNAR_ROOT" && find schema scripts/upgrade-schema scripts/install-schema \
-       scripts/program-account scripts/common.sh -type f -print0 2>/dev/null |
+    (cd "$PENNAR_ROOT" && find "${PENNAR_SCHEMA_SOURCES[@]}" -type f -print0 2>/dev/null |
        LC_ALL=C sort -z | xargs -0 cksum)
   } | cksum
 }

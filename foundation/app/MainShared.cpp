@@ -4,6 +4,7 @@
 #include "foundation/app/ErrLog.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/load/OffThread.h"
 #include "foundation/text/Seged.h"
 
 #include <QDir>
@@ -147,18 +148,33 @@ void exeIndit(const QString& path, bool show, const QStringList& params) {
     runPlan(plan);
 }
 
+namespace {
+
+// How long the desktop's tool may take to start, and then to answer.
+constexpr int kDesktopAnswerMs = 2500;
+
+} // namespace
+
 bool desktopHasHandler(const QString& mimeType) {
-    QProcess p;
-    p.start(QStringLiteral("xdg-mime"),
-            {QStringLiteral("query"), QStringLiteral("default"), mimeType});
-    if (!p.waitForStarted(2000))
-        return false;
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished(1000);
-        return false;
-    }
-    return p.exitCode() == 0 && !p.readAllStandardOutput().trimmed().isEmpty();
+    // The desktop's tool reads the user's and the system's program lists,
+    // which may lie on a network share that does not answer: it is asked in
+    // a thread of its own, and the window keeps painting meanwhile.
+    const std::optional<bool> answer = answerWithin<bool>(
+        [mimeType] {
+            QProcess p;
+            p.start(QStringLiteral("xdg-mime"),
+                    {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+            if (!p.waitForStarted(kDesktopAnswerMs))
+                return false;
+            if (!p.waitForFinished(kDesktopAnswerMs)) {
+                p.kill();
+                p.waitForFinished(1000);
+                return false;
+            }
+            return p.exitCode() == 0 && !p.readAllStandardOutput().trimmed().isEmpty();
+        },
+        2 * kDesktopAnswerMs);
+    return answer.value_or(false);
 }
 
 bool exeMegnyit(const QString& path) {

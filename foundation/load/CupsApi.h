@@ -29,9 +29,17 @@ int cupsGetDests(cups_dest_s** dests);
 void cupsFreeDests(int num_dests, cups_dest_s* dests);
 // The status of the calling thread's last request (an IPP status code).
 int cupsLastError();
+// One destination with its options as the scheduler has it now (Http: null
+// for the default connection); null when there is none of that name.
+cups_dest_s* cupsGetNamedDest(void* http, const char* name, const char* instance);
+// The PPD of the printer, fetched into a temporary file whose path is
+// returned (the caller removes it); null when it has none.
+const char* cupsGetPPD(const char* name);
 }
 
-#define PENNAR_CUPS_FUNCTIONS(X) X(cupsSetServer) X(cupsGetDests) X(cupsFreeDests) X(cupsLastError)
+#define PENNAR_CUPS_FUNCTIONS(X)                                                                   \
+    X(cupsSetServer)                                                                               \
+    X(cupsGetDests) X(cupsFreeDests) X(cupsLastError) X(cupsGetNamedDest) X(cupsGetPPD)
 
 struct CupsApi {
     PENNAR_CUPS_FUNCTIONS(PENNAR_SHAREDLIB_MEMBER)

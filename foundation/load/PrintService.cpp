@@ -2,10 +2,12 @@
 #include "foundation/load/PrintService.h"
 
 #include "foundation/load/CupsApi.h"
+#include "foundation/load/OffThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -189,6 +191,32 @@ void askInstalledPrinters(QObject* context, std::function<void(const InstalledPr
         then(*out);
     });
     poll->start();
+}
+
+bool printerDeviceAnswers(const QString& name, int waitMs) {
+    const QByteArray queue = name.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray instance = name.section(QLatin1Char('/'), 1).toUtf8();
+    return runWithin(
+        [queue, instance] {
+            const Result<const CupsApi*> api = cupsApi();
+            if (!api.ok())
+                return;
+            cups_dest_s* dest = api.value()->cupsGetNamedDest(
+                nullptr, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
+            if (dest == nullptr)
+                return;
+            if (const char* ppd = api.value()->cupsGetPPD(queue.constData()))
+                QFile::remove(QString::fromLocal8Bit(ppd));
+            api.value()->cupsFreeDests(1, dest);
+        },
+        waitMs);
+}
+
+QString printerSilentText(const QString& name) {
+    return QStringLiteral("A(z) „%1” nyomtató nem válaszol: %2 másodperc alatt sem adta meg a "
+                          "nyomtatási szolgáltatás a nyomtató adatait.")
+        .arg(name)
+        .arg(kPrinterAnswerMs / 1000);
 }
 
 QString printerReasonText(const QString& keyword) {

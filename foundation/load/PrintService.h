@@ -50,6 +50,17 @@ InstalledPrinters installedPrintersWithin(int waitMs = kPrinterAnswerMs);
 void askInstalledPrinters(QObject* context, std::function<void(const InstalledPrinters&)> then,
                           int waitMs = kPrinterAnswerMs);
 
+// Whether the printing system answers the questions about the printer Name
+// that Qt's printing asks on the calling thread when it sets the printer up
+// (the printer's own attributes and its PPD: for a driverless printer the
+// scheduler asks the device itself), asked off the calling thread like the
+// list; false when no answer came within WaitMs.
+bool printerDeviceAnswers(const QString& name, int waitMs = kPrinterAnswerMs);
+
+// "A(z) „Name” nyomtató nem válaszol …" — a printer whose set-up was not
+// answered within the wait.
+QString printerSilentText(const QString& name);
+
 // The printer's state in the user's words when it cannot print now, as
 // sentences ("nem fogad nyomtatást.", "le van állítva, nem nyomtat.", the
 // reasons in Hungarian, an administrator's note quoted); empty when it

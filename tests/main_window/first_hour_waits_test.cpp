@@ -206,38 +206,63 @@ TEST_F(FirstHourWaits, ASwitchedOffListSaysWhyItDoesNotOpen) {
 }
 
 // The HTML export with "Mentés után megnyitás" on a machine with no browser:
-// the file is written and the user is told where.
+// the file is written and the user is told where; a desktop tool that never
+// answers says the same after its wait, and the window has its turns
+// meanwhile.
 TEST_F(FirstHourWaits, OpenAfterSavingWithNoBrowserSaysWhereTheFileIs) {
-    // A desktop that names no program for any kind of file.
+    struct Case {
+        const char* what;
+        const char* tool; // the desktop's xdg-mime
+        const char* file; // the file exported
+    };
+    const Case cases[] = {{"names no program", "#!/bin/sh\nexit 0\n", "html/cikkek.htm"},
+                          {"never answers", "#!/bin/sh\nexec sleep 60\n", "html/cikkek2.htm"}};
     const QString bin = dir.filePath("bin");
     ASSERT_TRUE(QDir().mkpath(bin));
-    QFile mime(bin + "/xdg-mime");
-    ASSERT_TRUE(mime.open(QIODevice::WriteOnly));
-    mime.write("#!/bin/sh\nexit 0\n");
-    mime.close();
-    mime.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ":" + oldPath);
-
     Tfrm_Main& w = startOnProgramAccount();
     frm_Main = &w;
     Beall.Excelbe = true;
     w.lists().selectView(ViewCikk);
-    const QString path = dir.filePath("html/cikkek.htm");
-    QAction* a = outputMenuAction(&w, QString::fromLatin1(Act::aHtml));
-    ASSERT_NE(a, nullptr);
-    bool openAfter = false;
-    onModal<Tfrm_Grid2Html>([&](Tfrm_Grid2Html* dlg) {
-        dlg->setPath(path);
-        openAfter = dlg->openAfter();
-        dlg->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-    });
-    a->trigger();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile mime(bin + "/xdg-mime");
+        mime.remove();
+        ASSERT_TRUE(mime.open(QIODevice::WriteOnly));
+        mime.write(c.tool);
+        mime.close();
+        mime.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        QAction* a = outputMenuAction(&w, QString::fromLatin1(Act::aHtml));
+        ASSERT_NE(a, nullptr);
+        bool openAfter = false;
+        onModal<Tfrm_Grid2Html>([&](Tfrm_Grid2Html* dlg) {
+            dlg->setPath(path);
+            openAfter = dlg->openAfter();
+            dlg->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        sink.shown.clear();
+        QElapsedTimer clock;
+        qint64 lastTurn = 0, longest = 0;
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - lastTurn);
+            lastTurn = clock.elapsed();
+        });
+        clock.start();
+        turns.start(20);
+        a->trigger();
+        turns.stop();
+        longest = std::max(longest, clock.elapsed() - lastTurn);
+        EXPECT_LT(longest, 1000);
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_TRUE(openAfter);
+        EXPECT_TRUE(QFile::exists(path));
+        ASSERT_EQ(sink.shown.size(), 1) << sink.texts().join(" | ").toStdString();
+        EXPECT_EQ(sink.lastText(), "A HTML fájl elkészült, de ezen a gépen nincs böngésző, "
+                                   "amely megnyitná. A fájl itt van: " +
+                                       path);
+    }
     qputenv("PATH", oldPath);
-    EXPECT_TRUE(openAfter);
-    EXPECT_TRUE(QFile::exists(path));
-    ASSERT_EQ(sink.shown.size(), 1) << sink.texts().join(" | ").toStdString();
-    EXPECT_EQ(sink.lastText(), "A HTML fájl elkészült, de ezen a gépen nincs böngésző, amely "
-                               "megnyitná. A fájl itt van: " +
-                                   path);
 }

@@ -13,6 +13,7 @@
 #include "main_window/ActionIds.h"
 #include "main_window/ListController.h"
 #include "tests/support/CupsServer.h"
+#include "tests/support/ListOnlyPrintService.h"
 #include "tests/support/MenuAction.h"
 #include "tests/support/ModalWindows.h"
 #include "tests/support/SilentListener.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 
@@ -215,6 +217,81 @@ TEST_F(PrintServiceWaits, EveryPrintCommandLeavesTheWindowItsTurns) {
         }
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// A printer chosen in the settings whose set-up the print service never
+// answers (it lists its printers at once): each print command leaves the
+// window its turns, a preview opens on Qt's PDF printer and its print
+// dialog opens too, and a job for paper says that the printer does not
+// answer and offers the preview or a PDF copy.
+TEST_F(PrintServiceWaits, EveryPrintCommandWithAChosenPrinterLeavesTheWindowItsTurns) {
+    Tfrm_Main& w = startOnProgramAccount();
+    frm_Main = &w;
+    ListOnlyPrintService cups({QStringLiteral("Irodai")});
+    ASSERT_TRUE(cups.ok());
+    setCupsServer(cups.address().toUtf8());
+    ASSERT_EQ(installedPrintersWithin().names, QStringList{"Irodai"});
+    Beall.PrnSzla = Beall.PrnEgyeb = Beall.PrnProforma = Beall.PrnSzallLev =
+        QStringLiteral("Irodai");
+    const QString silentPrinter =
+        "A nyomtatás nem sikerült. A(z) „Irodai” nyomtató nem válaszol: 3 másodperc alatt sem "
+        "adta meg a nyomtatási szolgáltatás a nyomtató adatait.";
+    struct Case {
+        const char* action;
+        bool onInvoice;     // else on the customer list
+        const char* window; // the window it opens, or nullptr: a message
+    };
+    const Case cases[] = {
+        {"aBoritekNyom", false, "QPrintPreviewDialog"},
+        {"aAjanlott", false, "QPrintPreviewDialog"},
+        {"aNyomtatKep", true, "QPrintPreviewDialog"},
+        {"aPenztarBiz", true, nullptr},
+        {"aNyomtat", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        if (c.onInvoice)
+            onInvoice(paid_);
+        else
+            onCustomer();
+        QAction* a = outputMenuAction(&w, QString::fromLatin1(c.action));
+        ASSERT_NE(a, nullptr);
+        sink.shown.clear();
+        sink.answers = {IdCancel};
+        QStringList opened;
+        // The preview's print button opens Qt's print dialog; both close.
+        const Turns t = turnsWhile(a, [&opened](QWidget* m) {
+            opened << QString::fromLatin1(m->metaObject()->className());
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(m);
+            if (preview == nullptr) {
+                QTimer::singleShot(100, m, [m] { m->close(); });
+                return;
+            }
+            QTimer::singleShot(100, preview, [preview] {
+                QAction* print = nullptr;
+                for (QAction* act : preview->findChildren<QAction*>())
+                    if (QStringList{"Print", "Nyomtatás"}.contains(act->text().remove('&')))
+                        print = act;
+                EXPECT_NE(print, nullptr);
+                if (print != nullptr)
+                    print->trigger();
+                preview->close();
+            });
+        });
+        EXPECT_LT(t.longest, 1000);
+        if (c.window != nullptr) {
+            EXPECT_EQ(opened, (QStringList{QString::fromLatin1(c.window), "QPrintDialog"}));
+            EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
+        } else {
+            ASSERT_EQ(sink.shown.size(), 1) << sink.texts().join(" | ").toStdString();
+            EXPECT_TRUE(sink.lastText().startsWith(silentPrinter + "\n"))
+                << sink.lastText().toStdString();
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    EXPECT_GT(cups.unanswered(), 0);
+    // The service goes; the questions still out to it end with it.
+    setCupsServer(dir.filePath("nincs-nyomtatasi-szolgaltatas.sock").toLocal8Bit());
 }
 
 // The print service's states as a user reads them: a queue that refuses
