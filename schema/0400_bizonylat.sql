@@ -285,6 +285,26 @@ CREATE TABLE szla_sor LIKE szla_sor1;
 ALTER TABLE szla_sor RENAME INDEX szla_sor1_cikkszam TO szla_sor_cikkszam,
   ADD KEY szla_sor_munkaszam (munkaszam), ADD KEY szla_sor_afakod (afakod, szla);
 
+-- The booked lines of each document summed per VAT code: their net and VAT
+-- in the document's currency and in forints (the lines' kept sornettoft and
+-- sorafaft), and how many lines they are. The summaries over many documents
+-- read these few rows a document instead of every line. Kept by the
+-- triggers of szla_sor (1410_szla_afa_osszeg.sql) in the transaction that
+-- writes the lines, so nothing else writes it: the program's role only
+-- reads it. The widths leave room for a document of many lines whose
+-- amounts each fill the amount columns.
+CREATE TABLE szla_afa_osszeg (
+  szla INT NOT NULL,
+  afakod INT NOT NULL,
+  netto DECIMAL(24,2) NOT NULL DEFAULT 0,
+  afa DECIMAL(24,2) NOT NULL DEFAULT 0,
+  nettoft DECIMAL(24,2) NOT NULL DEFAULT 0,
+  afaft DECIMAL(24,2) NOT NULL DEFAULT 0,
+  sorok INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (szla, afakod),
+  KEY szla_afa_osszeg_afakod (afakod, szla)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
 -- PDF copies of booked documents (a document may have several).
 CREATE TABLE szla_pdf (
   szla_pdf INT NOT NULL AUTO_INCREMENT,

@@ -157,7 +157,9 @@ END //
 --     schema_lepes, verzio, vestora_kuldes, kifizetes (sp_kifizet,
 --     szamlazhat), the search index kereso_harmas, kereso_belso and
 --     szla_szamfej (the triggers of the searched tables), deviza (the
---     currency codes: the database's administrator)
+--     currency codes: the database's administrator), szla_afa_osszeg (the
+--     booked lines' sums per document and VAT code: the triggers of
+--     szla_sor)
 --
 --   table            writer in the program                       right
 --   beallit          settings window (aBeallit)                  rendszergazda*

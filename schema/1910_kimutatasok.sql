@@ -18,9 +18,9 @@
 -- add up to the forint figures of a VAT return whatever the currencies (vat
 -- names the document's currency). The sums are grouped per document beside
 -- the header, so a page of the list (a period, in the list's order, 200
--- rows) sums only its own documents' lines: their forint net and VAT kept
--- at booking (szla_sor.sornettoft and sorafaft, the amounts of the money
--- views), the gross being the net plus the VAT.
+-- rows) sums only its own documents' sums per VAT code kept at booking
+-- (szla_afa_osszeg: the forint net and VAT its lines keep, the amounts of
+-- the money views), the gross being the net plus the VAT.
 CREATE OR REPLACE VIEW vw_szlaafa AS
 SELECT h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev, h.adoszam, h.fiztip_nev,
   h.vat, h.netto, h.brutto,
@@ -52,57 +52,57 @@ SELECT h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev, h.adoszam,
 FROM szla h
   JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
   JOIN (SELECT szla,
-    SUM(IF(afakod = 1, sornettoft, 0)) AS n1,
-      SUM(IF(afakod = 1, sornettoft + sorafaft, 0)) AS b1,
-    SUM(IF(afakod = 2, sornettoft, 0)) AS n2,
-      SUM(IF(afakod = 2, sornettoft + sorafaft, 0)) AS b2,
-    SUM(IF(afakod = 3, sornettoft, 0)) AS n3,
-      SUM(IF(afakod = 3, sornettoft + sorafaft, 0)) AS b3,
-    SUM(IF(afakod = 4, sornettoft, 0)) AS n4,
-      SUM(IF(afakod = 4, sornettoft + sorafaft, 0)) AS b4,
-    SUM(IF(afakod = 5, sornettoft, 0)) AS n5,
-      SUM(IF(afakod = 5, sornettoft + sorafaft, 0)) AS b5,
-    SUM(IF(afakod = 6, sornettoft, 0)) AS n6,
-      SUM(IF(afakod = 6, sornettoft + sorafaft, 0)) AS b6,
-    SUM(IF(afakod = 7, sornettoft, 0)) AS n7,
-      SUM(IF(afakod = 7, sornettoft + sorafaft, 0)) AS b7,
-    SUM(IF(afakod = 8, sornettoft, 0)) AS n8,
-      SUM(IF(afakod = 8, sornettoft + sorafaft, 0)) AS b8,
-    SUM(IF(afakod = 9, sornettoft, 0)) AS n9,
-      SUM(IF(afakod = 9, sornettoft + sorafaft, 0)) AS b9,
-    SUM(IF(afakod = 10, sornettoft, 0)) AS n10,
-      SUM(IF(afakod = 10, sornettoft + sorafaft, 0)) AS b10,
-    SUM(IF(afakod = 11, sornettoft, 0)) AS n11,
-      SUM(IF(afakod = 11, sornettoft + sorafaft, 0)) AS b11,
-    SUM(IF(afakod = 12, sornettoft, 0)) AS n12,
-      SUM(IF(afakod = 12, sornettoft + sorafaft, 0)) AS b12,
-    SUM(IF(afakod = 13, sornettoft, 0)) AS n13,
-      SUM(IF(afakod = 13, sornettoft + sorafaft, 0)) AS b13,
-    SUM(IF(afakod = 14, sornettoft, 0)) AS n14,
-      SUM(IF(afakod = 14, sornettoft + sorafaft, 0)) AS b14,
-    SUM(IF(afakod = 15, sornettoft, 0)) AS n15,
-      SUM(IF(afakod = 15, sornettoft + sorafaft, 0)) AS b15,
-    SUM(IF(afakod = 16, sornettoft, 0)) AS n16,
-      SUM(IF(afakod = 16, sornettoft + sorafaft, 0)) AS b16,
-    SUM(IF(afakod = 17, sornettoft, 0)) AS n17,
-      SUM(IF(afakod = 17, sornettoft + sorafaft, 0)) AS b17,
-    SUM(IF(afakod = 18, sornettoft, 0)) AS n18,
-      SUM(IF(afakod = 18, sornettoft + sorafaft, 0)) AS b18,
-    SUM(IF(afakod = 19, sornettoft, 0)) AS n19,
-      SUM(IF(afakod = 19, sornettoft + sorafaft, 0)) AS b19,
-    SUM(IF(afakod = 20, sornettoft, 0)) AS n20,
-      SUM(IF(afakod = 20, sornettoft + sorafaft, 0)) AS b20,
-    SUM(IF(afakod = 21, sornettoft, 0)) AS n21,
-      SUM(IF(afakod = 21, sornettoft + sorafaft, 0)) AS b21,
-    SUM(IF(afakod = 22, sornettoft, 0)) AS n22,
-      SUM(IF(afakod = 22, sornettoft + sorafaft, 0)) AS b22,
-    SUM(IF(afakod = 23, sornettoft, 0)) AS n23,
-      SUM(IF(afakod = 23, sornettoft + sorafaft, 0)) AS b23,
-    SUM(IF(afakod = 24, sornettoft, 0)) AS n24,
-      SUM(IF(afakod = 24, sornettoft + sorafaft, 0)) AS b24,
-    SUM(IF(afakod = 25, sornettoft, 0)) AS n25,
-      SUM(IF(afakod = 25, sornettoft + sorafaft, 0)) AS b25
-    FROM szla_sor GROUP BY szla) s ON (s.szla = h.szla)
+    SUM(IF(afakod = 1, nettoft, 0)) AS n1,
+      SUM(IF(afakod = 1, nettoft + afaft, 0)) AS b1,
+    SUM(IF(afakod = 2, nettoft, 0)) AS n2,
+      SUM(IF(afakod = 2, nettoft + afaft, 0)) AS b2,
+    SUM(IF(afakod = 3, nettoft, 0)) AS n3,
+      SUM(IF(afakod = 3, nettoft + afaft, 0)) AS b3,
+    SUM(IF(afakod = 4, nettoft, 0)) AS n4,
+      SUM(IF(afakod = 4, nettoft + afaft, 0)) AS b4,
+    SUM(IF(afakod = 5, nettoft, 0)) AS n5,
+      SUM(IF(afakod = 5, nettoft + afaft, 0)) AS b5,
+    SUM(IF(afakod = 6, nettoft, 0)) AS n6,
+      SUM(IF(afakod = 6, nettoft + afaft, 0)) AS b6,
+    SUM(IF(afakod = 7, nettoft, 0)) AS n7,
+      SUM(IF(afakod = 7, nettoft + afaft, 0)) AS b7,
+    SUM(IF(afakod = 8, nettoft, 0)) AS n8,
+      SUM(IF(afakod = 8, nettoft + afaft, 0)) AS b8,
+    SUM(IF(afakod = 9, nettoft, 0)) AS n9,
+      SUM(IF(afakod = 9, nettoft + afaft, 0)) AS b9,
+    SUM(IF(afakod = 10, nettoft, 0)) AS n10,
+      SUM(IF(afakod = 10, nettoft + afaft, 0)) AS b10,
+    SUM(IF(afakod = 11, nettoft, 0)) AS n11,
+      SUM(IF(afakod = 11, nettoft + afaft, 0)) AS b11,
+    SUM(IF(afakod = 12, nettoft, 0)) AS n12,
+      SUM(IF(afakod = 12, nettoft + afaft, 0)) AS b12,
+    SUM(IF(afakod = 13, nettoft, 0)) AS n13,
+      SUM(IF(afakod = 13, nettoft + afaft, 0)) AS b13,
+    SUM(IF(afakod = 14, nettoft, 0)) AS n14,
+      SUM(IF(afakod = 14, nettoft + afaft, 0)) AS b14,
+    SUM(IF(afakod = 15, nettoft, 0)) AS n15,
+      SUM(IF(afakod = 15, nettoft + afaft, 0)) AS b15,
+    SUM(IF(afakod = 16, nettoft, 0)) AS n16,
+      SUM(IF(afakod = 16, nettoft + afaft, 0)) AS b16,
+    SUM(IF(afakod = 17, nettoft, 0)) AS n17,
+      SUM(IF(afakod = 17, nettoft + afaft, 0)) AS b17,
+    SUM(IF(afakod = 18, nettoft, 0)) AS n18,
+      SUM(IF(afakod = 18, nettoft + afaft, 0)) AS b18,
+    SUM(IF(afakod = 19, nettoft, 0)) AS n19,
+      SUM(IF(afakod = 19, nettoft + afaft, 0)) AS b19,
+    SUM(IF(afakod = 20, nettoft, 0)) AS n20,
+      SUM(IF(afakod = 20, nettoft + afaft, 0)) AS b20,
+    SUM(IF(afakod = 21, nettoft, 0)) AS n21,
+      SUM(IF(afakod = 21, nettoft + afaft, 0)) AS b21,
+    SUM(IF(afakod = 22, nettoft, 0)) AS n22,
+      SUM(IF(afakod = 22, nettoft + afaft, 0)) AS b22,
+    SUM(IF(afakod = 23, nettoft, 0)) AS n23,
+      SUM(IF(afakod = 23, nettoft + afaft, 0)) AS b23,
+    SUM(IF(afakod = 24, nettoft, 0)) AS n24,
+      SUM(IF(afakod = 24, nettoft + afaft, 0)) AS b24,
+    SUM(IF(afakod = 25, nettoft, 0)) AS n25,
+      SUM(IF(afakod = 25, nettoft + afaft, 0)) AS b25
+    FROM szla_afa_osszeg GROUP BY szla) s ON (s.szla = h.szla)
 WHERE h.konyvelve = 'I';
 
 -- The header of every document as the period summaries see it, with its
@@ -124,7 +124,8 @@ FROM szla h
   LEFT JOIN orszag o ON (o.orszag = h.szla_orsz);
 
 -- One row per document that the period summaries count, with its totals:
--- the sums of its booked lines, or of its draft lines while a document
+-- the sums of its booked lines (the few rows per VAT code of
+-- szla_afa_osszeg, kept at booking), or of its draft lines while a document
 -- numbered when made (proforma, offer, delivery note) is not booked. The
 -- sums are grouped per document beside the header, so a condition on any
 -- header column reaches the documents first and only their lines are summed
@@ -143,9 +144,9 @@ SELECT f.szla, f.szlatip, f.szlatip_nev, f.szamlalista, f.szlaszam, f.szlastr, f
   COALESCE(s.bruttoft, d.bruttoft, 0) AS bruttoft
 FROM vw_kimutatas_fej f
   LEFT JOIN telephely tp ON (tp.telephely = f.telephely)
-  LEFT JOIN (SELECT szla, SUM(sornetto) AS netto, SUM(sorafa) AS afa, SUM(sorbrutto) AS brutto,
-      SUM(sornettoft) AS nettoft, SUM(sorafaft) AS afaft, SUM(sorbruttoft) AS bruttoft
-    FROM vw_sorosszeg GROUP BY szla) s ON (s.szla = f.szla AND f.konyvelve = 'I')
+  LEFT JOIN (SELECT szla, SUM(netto) AS netto, SUM(afa) AS afa, SUM(netto + afa) AS brutto,
+      SUM(nettoft) AS nettoft, SUM(afaft) AS afaft, SUM(nettoft + afaft) AS bruttoft
+    FROM szla_afa_osszeg GROUP BY szla) s ON (s.szla = f.szla AND f.konyvelve = 'I')
   LEFT JOIN (SELECT szla, SUM(sornetto) AS netto, SUM(sorafa) AS afa, SUM(sorbrutto) AS brutto,
       SUM(sornettoft) AS nettoft, SUM(sorafaft) AS afaft, SUM(sorbruttoft) AS bruttoft
     FROM vw_sorosszeg1 GROUP BY szla) d ON (d.szla = f.szla AND f.konyvelve <> 'I')
@@ -161,7 +162,8 @@ SELECT 5, 'Teljes mentes';
 
 -- Per document for the customer history and group printing: its amounts in
 -- its own currency (vat), the same in forints at its own rate (nettoft,
--- bruttoft: the money views' forint sums of its lines), the unpaid part
+-- bruttoft: the money views' forint sums of its lines, kept at booking in
+-- szla_afa_osszeg for a booked one), the unpaid part
 -- (tartozas) and the unpaid part past its due date (lejart), both in its
 -- own currency; what is due is the gross plus the cash rounding. Only a
 -- booked document is owed: a draft (a credit note not yet issued) is listed
@@ -171,12 +173,13 @@ SELECT h.szla, h.dat_kiadva, h.dat_szallhat, h.ugyfel, h.ugyfel_nev, h.szlatip, 
   t.szlatip_nev, h.szlaszam, h.netto, h.brutto, h.storno,
   CAST(IF(h.vat IN ('', 'HUF'), h.netto,
           IF(h.konyvelve = 'I',
-             (SELECT COALESCE(SUM(o.sornettoft), 0) FROM vw_sorosszeg o WHERE o.szla = h.szla),
+             (SELECT COALESCE(SUM(o.nettoft), 0) FROM szla_afa_osszeg o WHERE o.szla = h.szla),
              (SELECT COALESCE(SUM(o.sornettoft), 0) FROM vw_sorosszeg1 o WHERE o.szla = h.szla)))
        AS DECIMAL(18,2)) AS nettoft,
   CAST(IF(h.vat IN ('', 'HUF'), h.brutto,
           IF(h.konyvelve = 'I',
-             (SELECT COALESCE(SUM(o.sorbruttoft), 0) FROM vw_sorosszeg o WHERE o.szla = h.szla),
+             (SELECT COALESCE(SUM(o.nettoft + o.afaft), 0) FROM szla_afa_osszeg o
+              WHERE o.szla = h.szla),
              (SELECT COALESCE(SUM(o.sorbruttoft), 0) FROM vw_sorosszeg1 o WHERE o.szla = h.szla)))
        AS DECIMAL(18,2)) AS bruttoft,
   IF(h.konyvelve <> 'I' OR h.fizetve = 'I' OR h.storno = 'I', 0,
@@ -321,10 +324,10 @@ END //
 -- 25 on which a document of vw_szlaafa in the period has a net amount
 -- other than 0 ("1,3,6"; empty for none), and kimaradt, the documents of
 -- the period with lines on VAT codes above 25, which have no column. Each
--- code's lines are read through the index szla_sor_afakod (afakod, szla)
--- within the keys of the period's documents, up to the first document with
--- an amount on it, so no document of the period is summed whole before the
--- list shows its first page.
+-- code's sums kept at booking (szla_afa_osszeg, a row per document and VAT
+-- code) are read through its index (afakod, szla) within the keys of the
+-- period's documents, up to the first document with an amount on it, so no
+-- line of the period is read before the list shows its first page.
 CREATE OR REPLACE PROCEDURE sp_szlaafa_oszlopok(IN pd1 DATE, IN pd2 DATE, IN ptelj CHAR(1))
   READS SQL DATA
 BEGIN
@@ -339,24 +342,24 @@ BEGIN
   END IF;
   IF v_tol IS NOT NULL THEN
     kodok: LOOP
-      SET v_kod = (SELECT MIN(afakod) FROM szla_sor WHERE afakod > v_kod AND afakod <= 25);
+      SET v_kod = (SELECT MIN(afakod) FROM szla_afa_osszeg
+                   WHERE afakod > v_kod AND afakod <= 25);
       IF v_kod IS NULL THEN
         LEAVE kodok;
       END IF;
       IF EXISTS (
-          SELECT 1 FROM szla_sor l
+          SELECT 1 FROM szla_afa_osszeg l
             STRAIGHT_JOIN szla h ON (h.szla = l.szla)
             JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
           WHERE l.afakod = v_kod AND l.szla BETWEEN v_tol AND v_ig AND h.konyvelve = 'I'
             AND IF(ptelj = 'I', h.dat_szallhat, h.dat_kiadva) BETWEEN pd1 AND pd2
-            AND (SELECT SUM(s.sornetto) FROM vw_sorosszeg s
-                 WHERE s.szla = l.szla AND s.afakod = v_kod) <> 0) THEN
+            AND l.netto <> 0) THEN
         SET v_oszlopok = CONCAT(v_oszlopok, IF(v_oszlopok = '', '', ','), v_kod);
       END IF;
     END LOOP;
   END IF;
   SELECT v_oszlopok AS oszlopok,
-    (SELECT COUNT(DISTINCT l.szla) FROM szla_sor l
+    (SELECT COUNT(DISTINCT l.szla) FROM szla_afa_osszeg l
        JOIN szla h ON (h.szla = l.szla)
        JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
      WHERE l.afakod > 25 AND l.szla BETWEEN v_tol AND v_ig AND h.konyvelve = 'I'
@@ -368,19 +371,19 @@ END //
 -- calling connection's rows of tmp_nyereseg (its earlier rows go first). A
 -- month of such documents has its row even when they have no lines; the
 -- amounts are the sums of their booked lines' forint net and VAT kept at
--- booking (szla_sor.sornettoft and sorafaft, the amounts of the money
--- views), read in one pass over the period's headers and their lines. A
--- line's forint gross is its forint net plus its forint VAT.
+-- booking per document and VAT code (szla_afa_osszeg, the amounts of the
+-- money views), read in one pass over the period's headers and those few
+-- rows. A forint gross is the forint net plus the forint VAT.
 CREATE OR REPLACE PROCEDURE sp_tmp_nyereseg(IN pd1 DATE, IN pd2 DATE)
   MODIFIES SQL DATA
 BEGIN
   DELETE FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID();
   INSERT INTO tmp_nyereseg (kapcsolat, idoszak, netto, brutto)
-    SELECT CONNECTION_ID(), DATE_FORMAT(h.dat_kiadva, '%Y%m'), COALESCE(SUM(l.sornettoft), 0),
-      COALESCE(SUM(l.sornettoft), 0) + COALESCE(SUM(l.sorafaft), 0)
+    SELECT CONNECTION_ID(), DATE_FORMAT(h.dat_kiadva, '%Y%m'), COALESCE(SUM(l.nettoft), 0),
+      COALESCE(SUM(l.nettoft), 0) + COALESCE(SUM(l.afaft), 0)
     FROM szla h
       JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
-      LEFT JOIN szla_sor l ON (l.szla = h.szla)
+      LEFT JOIN szla_afa_osszeg l ON (l.szla = h.szla)
     WHERE h.dat_kiadva BETWEEN pd1 AND pd2 AND h.konyvelve = 'I'
     GROUP BY DATE_FORMAT(h.dat_kiadva, '%Y%m');
 END //

@@ -1,0 +1,97 @@
+-- The per-document VAT sums of booked lines (szla_afa_osszeg) follow every
+-- write of szla_sor, whoever makes it: the program's booking, the routines
+-- that cancel and modify, a bulk INSERT ... SELECT or LOAD DATA. A line is
+-- added to its document's row of its VAT code in the statement that writes
+-- it, so the sums are committed or rolled back with the lines.
+--
+-- A line's amounts are the money views' (the rule of vw_sorosszeg_teljes
+-- for the document's currency, the kept sornettoft and sorafaft for
+-- forints). A line
+-- whose header is not there (a backup coming back puts the lines in before
+-- the headers, and brings the sums' own rows) adds nothing, and neither does
+-- a line whose amounts do not fit the amount columns: the totals routine
+-- refuses its document, and the booking is rolled back.
+--
+-- A booked line never changes its amounts and is never removed; should a
+-- line change or go anyway (a draft booking rolled back row by row, the
+-- administrator's repairs), its document's rows are summed again from its
+-- lines.
+DROP TRIGGER IF EXISTS szla_sor_osszeg_uj;
+DROP TRIGGER IF EXISTS szla_sor_osszeg_modosit;
+DROP TRIGGER IF EXISTS szla_sor_osszeg_torol;
+
+DELIMITER //
+
+-- Sums the document's rows again from its booked lines (only a document whose
+-- header is there, and lines that fit the amount columns).
+CREATE OR REPLACE PROCEDURE szla_afa_osszeg_ujra(IN pszla INT)
+  MODIFIES SQL DATA
+BEGIN
+  DELETE FROM szla_afa_osszeg WHERE szla = pszla;
+  INSERT INTO szla_afa_osszeg (szla, afakod, netto, afa, nettoft, afaft, sorok)
+    SELECT v.szla, v.afakod, SUM(v.sornetto), SUM(v.sorafa), SUM(l.sornettoft),
+      SUM(l.sorafaft), COUNT(*)
+    FROM vw_sorosszeg_teljes v
+      JOIN szla_sor l ON (l.szla = v.szla AND l.sor = v.sor)
+    WHERE v.szla = pszla AND l.sornettoft IS NOT NULL AND l.sorafaft IS NOT NULL
+      AND ABS(v.sornetto) < 10000000000000000 AND ABS(v.sorafa) < 10000000000000000
+    GROUP BY v.szla, v.afakod;
+END //
+
+-- The line's amounts in the document's currency by the rule of
+-- vw_sorosszeg_teljes, written out here as the insert trigger of szla_sor
+-- writes it (reading the view for every line would make a booking, and a
+-- bulk load of lines, several times slower).
+CREATE TRIGGER szla_sor_osszeg_uj AFTER INSERT ON szla_sor FOR EACH ROW
+BEGIN
+  DECLARE v_van TINYINT DEFAULT 0;
+  DECLARE v_vat CHAR(3) DEFAULT NULL;
+  DECLARE v_tizedes TINYINT;
+  DECLARE v_alap DECIMAL(65,2);
+  DECLARE v_afa DECIMAL(65,2);
+  DECLARE v_netto DECIMAL(65,2);
+  IF NEW.sornettoft IS NOT NULL AND NEW.sorafaft IS NOT NULL THEN
+    SELECT 1, vat INTO v_van, v_vat FROM szla WHERE szla = NEW.szla;
+  END IF;
+  IF v_van = 1 THEN
+    SET v_tizedes = IF(v_vat IN ('', 'HUF'), 0, 2);
+    SET v_alap = ROUND(NEW.db * IF(NEW.bruttoalap = 'I', NEW.brutto, NEW.egysar), v_tizedes);
+    SET v_afa = IF(NEW.bruttoalap = 'I',
+        ROUND(v_alap * NEW.afakulcs / (100 + NEW.afakulcs), v_tizedes),
+        ROUND(v_alap * NEW.afakulcs * 0.01, v_tizedes));
+    SET v_netto = IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap);
+    IF ABS(v_netto) < 10000000000000000 AND ABS(v_afa) < 10000000000000000 THEN
+      INSERT INTO szla_afa_osszeg (szla, afakod, netto, afa, nettoft, afaft, sorok)
+        VALUES (NEW.szla, NEW.afakod, v_netto, v_afa, NEW.sornettoft, NEW.sorafaft, 1)
+        ON DUPLICATE KEY UPDATE netto = netto + VALUES(netto), afa = afa + VALUES(afa),
+          nettoft = nettoft + VALUES(nettoft), afaft = afaft + VALUES(afaft),
+          sorok = sorok + 1;
+    END IF;
+  END IF;
+END //
+
+CREATE TRIGGER szla_sor_osszeg_modosit AFTER UPDATE ON szla_sor FOR EACH ROW
+BEGIN
+  -- Only what the amounts depend on; a renamed item code or a line moved to
+  -- another job leaves the sums as they are.
+  IF NOT (NEW.szla <=> OLD.szla AND NEW.afakod <=> OLD.afakod AND NEW.db <=> OLD.db
+      AND NEW.egysar <=> OLD.egysar AND NEW.brutto <=> OLD.brutto
+      AND NEW.bruttoalap <=> OLD.bruttoalap AND NEW.afakulcs <=> OLD.afakulcs
+      AND NEW.sornettoft <=> OLD.sornettoft AND NEW.sorafaft <=> OLD.sorafaft) THEN
+    IF EXISTS (SELECT 1 FROM szla WHERE szla = OLD.szla) THEN
+      CALL szla_afa_osszeg_ujra(OLD.szla);
+    END IF;
+    IF NEW.szla <> OLD.szla AND EXISTS (SELECT 1 FROM szla WHERE szla = NEW.szla) THEN
+      CALL szla_afa_osszeg_ujra(NEW.szla);
+    END IF;
+  END IF;
+END //
+
+CREATE TRIGGER szla_sor_osszeg_torol AFTER DELETE ON szla_sor FOR EACH ROW
+BEGIN
+  IF EXISTS (SELECT 1 FROM szla WHERE szla = OLD.szla) THEN
+    CALL szla_afa_osszeg_ujra(OLD.szla);
+  END IF;
+END //
+
+DELIMITER ;
