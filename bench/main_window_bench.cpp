@@ -273,6 +273,30 @@ void BM_ScrollPage(benchmark::State& state) {
     finish(state);
 }
 
+// The last page of a list, as the End key reaches it: the list opened and
+// counted (not timed), then its last row read, which loads its page.
+void BM_LastPage(benchmark::State& state) {
+    Tfrm_Main* w = windowFor(int(state.range(0)));
+    if (w == nullptr) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    const int view = int(state.range(1));
+    w->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().selectView(view);
+    TListDataset* d = w->lists().dataset(view);
+    const QString field = d->columnField(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        d->open();
+        waitForCount(d);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(d->value(qMax(0, d->totalCount() - 1), field));
+    }
+    state.counters["rows_counted"] = d->totalCount();
+    finish(state);
+}
+
 void views(benchmark::internal::Benchmark* b) {
     for (int large : {0, 1})
         for (int v :
@@ -302,3 +326,4 @@ BENCHMARK(BM_Sort)->Apply(searchViews)->Unit(benchmark::kMillisecond);
 // A fixed count: the paused re-open would otherwise be repeated until the
 // timed part, which is nothing once the small list is held whole, adds up.
 BENCHMARK(BM_ScrollPage)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LastPage)->Apply(views)->Unit(benchmark::kMillisecond);

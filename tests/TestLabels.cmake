@@ -276,4 +276,5 @@ pennar_test_labels(reports/vat_summary_captions_test.cpp                        
 pennar_test_labels(reports/vat_summary_test.cpp                                 reports)
 pennar_test_labels(schema/database_copy_test.cpp                                 house)
 pennar_test_labels(schema/generated_data_test.cpp                               schema)
+pennar_test_labels(schema/generated_decade_test.cpp                             decade)
 pennar_test_labels(schema/installed_database_test.cpp                           schema)

@@ -108,15 +108,22 @@ TEST_F(SchemaGenDataTest, SmallRunGivesConsistentRowsAndCanBeRepeated) {
                   .toInt(),
               0);
     EXPECT_GT(scalar("SELECT DATEDIFF(MAX(dat_kiadva), MIN(dat_kiadva)) FROM szla").toInt(), 600);
-    // Every generated document got a number that its counter covers (the
-    // demo's invoice drafts get theirs when booked).
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla WHERE (szlaszam = 0 OR szlastr = '') AND szla > ?",
+    // Every generated document that is booked, or of a kind numbered when
+    // made, got a number that its counter covers; an invoice draft gets its
+    // number when booked, as the demo's do.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla WHERE (szlaszam = 0 OR szlastr = '') AND szla > ? "
+                     "AND (konyvelve = 'I' OR szlatip <> 'S')",
+                     {demoDocs})
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla WHERE szlastr <> '' AND szla > ? "
+                     "AND konyvelve = 'N' AND szlatip = 'S'",
                      {demoDocs})
                   .toInt(),
               0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla s LEFT JOIN szlasorszam c ON c.szlatip = s.szlatip "
                      "AND c.szlabetu = s.szlabetu AND c.ev = YEAR(s.dat_kiadva) "
-                     "WHERE c.utolso IS NULL OR c.utolso < s.szlaszam")
+                     "WHERE s.szlaszam > 0 AND (c.utolso IS NULL OR c.utolso < s.szlaszam)")
                   .toInt(),
               0);
 
