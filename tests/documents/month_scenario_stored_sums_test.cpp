@@ -34,8 +34,7 @@ const Kept kKept[] = {
     {&month::Docs::cancelled, "D9", "2000.00 100.00 2100.00 2000.00 100.00 2100.00"},
     {&month::Docs::cancelling, "D10", "-2000.00 -100.00 -2100.00 -2000.00 -100.00 -2100.00"},
     // D1 reversed plus 10 000 + 2 700 and 6 000 + 300.
-    {&month::Docs::modifying, "D11",
-     "-10000.00 -2700.00 -12700.00 -10000.00 -2700.00 -12700.00"},
+    {&month::Docs::modifying, "D11", "-10000.00 -2700.00 -12700.00 -10000.00 -2700.00 -12700.00"},
     // Paid in part by hand: the payment leaves the sums as booked.
     {&month::Docs::deltaPartial, "D19", "20000.00 5400.00 25400.00 20000.00 5400.00 25400.00"},
     // 50.00 EUR reverse charge at 400.
@@ -47,11 +46,12 @@ TEST_F(MonthScenarioStoredSums, EveryBookedDocumentsKeptSumsAreItsLines) {
         SCOPED_TRACE(k.what);
         const int szla = m().d.*(k.doc);
         ASSERT_GT(szla, 0);
-        EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT_WS(' ', SUM(netto), SUM(afa), "
-                                        "SUM(netto + afa), SUM(nettoft), SUM(afaft), "
-                                        "SUM(nettoft + afaft)) FROM szla_afa_osszeg WHERE szla = ?"),
-                         {szla}, QString()),
-                  QString::fromLatin1(k.sums));
+        EXPECT_EQ(
+            sqlStr(QStringLiteral("SELECT CONCAT_WS(' ', SUM(netto), SUM(afa), "
+                                  "SUM(netto + afa), SUM(nettoft), SUM(afaft), "
+                                  "SUM(nettoft + afaft)) FROM szla_afa_osszeg WHERE szla = ?"),
+                   {szla}, QString()),
+            QString::fromLatin1(k.sums));
     }
     EXPECT_EQ(storedsums::disagreements(), QString());
     // Every booked document with lines has its kept rows, and nothing else has any.

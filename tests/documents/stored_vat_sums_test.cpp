@@ -230,9 +230,9 @@ TEST_F(StoredVatSums, APlainClientOnTheProgramsAccountCannotWriteTheSums) {
         EXPECT_NE(testdb::errorOf(mainDb(), w), 0);
     }
     EXPECT_EQ(storedsums::rowsOf(huf), before);
-    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_afa_osszeg WHERE szla = ?"), {huf},
-                     -1),
-              3);
+    EXPECT_EQ(
+        sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_afa_osszeg WHERE szla = ?"), {huf}, -1),
+        3);
 }
 
 // Six workstations book forint and euro invoices and advances at once: every series is
@@ -242,12 +242,15 @@ TEST_F(StoredVatSums, SixWorkstationsBookingAtOnceKeepNumbersAndSums) {
                            "ujsorszam = 'N'"));
     QList<QList<int>> drafts(6);
     for (int w = 0; w < 6; ++w)
-        drafts[w] << threeCaseDraft(QStringLiteral("S"), 1) << threeCaseDraft(QStringLiteral("E"), 2)
-                  << threeCaseDraft(QStringLiteral("S"), 2) << threeCaseDraft(QStringLiteral("E"), 1);
-    const QStringList errors = parhuzamosan(params, 6, [&](int w, QSqlDatabase& db, QStringList& h) {
-        for (int szla : drafts[w])
-            hivas(db, QStringLiteral("CALL sp_konyveles(?)"), {szla}, h);
-    });
+        drafts[w] << threeCaseDraft(QStringLiteral("S"), 1)
+                  << threeCaseDraft(QStringLiteral("E"), 2)
+                  << threeCaseDraft(QStringLiteral("S"), 2)
+                  << threeCaseDraft(QStringLiteral("E"), 1);
+    const QStringList errors =
+        parhuzamosan(params, 6, [&](int w, QSqlDatabase& db, QStringList& h) {
+            for (int szla : drafts[w])
+                hivas(db, QStringLiteral("CALL sp_konyveles(?)"), {szla}, h);
+        });
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     const QString year = QString::number(yearNow());
     QStringList expected = szovegek(QStringLiteral("DK-S-%1/").arg(year), 1, 12) +

@@ -11,10 +11,9 @@ namespace {
 
 // The booked lines of every document whose header is there, summed per VAT
 // code by the money view (not by the kept sums' own triggers).
-const char* kLineSums =
-    "(SELECT v.szla, v.afakod, SUM(v.sornetto) AS n, SUM(v.sorafa) AS a, "
-    "SUM(v.sornettoft) AS nf, SUM(v.sorafaft) AS af, COUNT(*) AS c "
-    "FROM vw_sorosszeg_teljes v GROUP BY v.szla, v.afakod)";
+const char* kLineSums = "(SELECT v.szla, v.afakod, SUM(v.sornetto) AS n, SUM(v.sorafa) AS a, "
+                        "SUM(v.sornettoft) AS nf, SUM(v.sorafaft) AS af, COUNT(*) AS c "
+                        "FROM vw_sorosszeg_teljes v GROUP BY v.szla, v.afakod)";
 
 } // namespace
 
