@@ -238,7 +238,7 @@ pennar_test_labels(reports/customer_history_and_long_lines_test.cpp             
 pennar_test_labels(reports/customer_list_print_test.cpp                         reports)
 pennar_test_labels(reports/document_marks_test.cpp                              fidelity)
 pennar_test_labels(reports/document_print_commands_test.cpp                     layouts)
-pennar_test_labels(reports/footers_without_internal_names_test.cpp              firsthour2)
+pennar_test_labels(reports/footer_report_names_test.cpp                        fidelity)
 pennar_test_labels(reports/grid_print_test.cpp                                  documents2)
 pennar_test_labels(reports/group_printing_test.cpp                              reports)
 pennar_test_labels(reports/history_browsers_test.cpp                            reports)
