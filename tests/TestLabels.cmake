@@ -30,6 +30,7 @@ pennar_test_labels(documents/document_store_writes_test.cpp                     
 pennar_test_labels(documents/document_totals_test.cpp                           editor)
 pennar_test_labels(documents/document_units_test.cpp                            datalayer)
 pennar_test_labels(documents/editor_booking_route_test.cpp                      fidelity)
+pennar_test_labels(documents/editor_commands_shown_test.cpp                     fidelity)
 pennar_test_labels(documents/editor_line_commands_test.cpp                      fidelity)
 pennar_test_labels(documents/header_totals_routine_test.cpp                     house)
 pennar_test_labels(documents/held_lock_booking_test.cpp                         rights)
