@@ -451,7 +451,8 @@ void Tfrm_Mozgas::buildActions() {
         button->setText(caption);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
-        lineBar->addWidget(button);
+        // Its place on the bar: shown and hidden through it.
+        lineBar->addWidget(button)->setObjectName(name + QStringLiteral("Hely"));
     };
     dropDown(QStringLiteral("tbKimenet"), QStringLiteral("Kimenet"),
              {QStringLiteral("aExcelbe"), QStringLiteral("aMasol")});
@@ -728,12 +729,19 @@ void Tfrm_Mozgas::AllapotBeallit(DocState allapot) {
     setActionState(QStringLiteral("aSzallevNyom"),
                    !n || kind_ == DocKind::Offer || kind_ == DocKind::Proforma ||
                        kind_ == DocKind::DeliveryNote || kind_ == DocKind::Received);
-    for (const char* a : {"aUj", "aTorol", "aFel", "aLe", "aMegjegyzes", "aNev", "aAr", "aDb"})
+    for (const char* a :
+         {"aImport", "aUj", "aTorol", "aFel", "aLe", "aMegjegyzes", "aNev", "aAr", "aDb"})
         setActionState(QString::fromLatin1(a), n);
     adoszamGomb_->setEnabled(n);
     setActionState(QStringLiteral("aCMR"), !n && kind_ == DocKind::DeliveryNote);
-    setActionState(QStringLiteral("aKedv1"), n && !Beall.Kedvcikk.isEmpty());
-    setActionState(QStringLiteral("aKedv2"), n && !Beall.Kedvcikk.isEmpty());
+    const bool kedvezmeny = n && !Beall.Kedvcikk.isEmpty();
+    setActionState(QStringLiteral("aKedv1"), kedvezmeny);
+    setActionState(QStringLiteral("aKedv2"), kedvezmeny);
+    // The drop-down goes with its two commands: never a button with an empty menu.
+    if (auto* drop = findChild<QAction*>(QStringLiteral("tbKedvezmenyHely"))) {
+        drop->setEnabled(kedvezmeny);
+        drop->setVisible(kedvezmeny);
+    }
     setActionState(QStringLiteral("aSzalldij"), n && !Beall.Szalldijcikk.isEmpty());
     setActionState(QStringLiteral("aUtanvet"), n && !Beall.Utanvetcikk.isEmpty());
     setActionState(QStringLiteral("aAdattorloKod"), Beall.Mobilbolt);

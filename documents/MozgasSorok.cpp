@@ -400,7 +400,12 @@ QString Tfrm_Mozgas::vagolapSzoveg() const {
     return out.join(QStringLiteral("\r\n"));
 }
 
+// The output commands save the header first, as every line command does. A
+// booked document's save refuses with nothing to save; its lines are put out
+// all the same, since putting them out changes nothing.
 void Tfrm_Mozgas::masol() {
+    if (!mentElotte() && !konyveltDb())
+        return;
     QApplication::clipboard()->setText(vagolapSzoveg());
 }
 
@@ -417,6 +422,8 @@ QString Tfrm_Mozgas::sorLekerdezes() const {
 }
 
 void Tfrm_Mozgas::excelbe() {
+    if (!mentElotte() && !konyveltDb())
+        return;
     const QString sql = sorLekerdezes();
     const QString table = konyveltSorok_ ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
     hataroltExportSql(

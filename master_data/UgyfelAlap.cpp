@@ -6,7 +6,6 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Digest.h"
 #include "foundation/text/Seged.h"
-#include "foundation/users/Login.h"
 #include "master_data/data/Ugyfel.h"
 
 namespace {
@@ -69,10 +68,9 @@ bool ugyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
         }
     }
     const QString orsz = orszag.isEmpty() ? QStringLiteral("HU") : orszag;
-    // The default password is known to everybody: a new customer's store
-    // login starts with a random one, as a new user's does, until the
-    // password is reset for him.
-    u.webpwd = ugyfelWebJelszoDigest(elsoJelszo());
+    // The store login starts on the settings' default password, the one the
+    // reset gives and the clerk tells the customer; only its digest is kept.
+    u.webpwd = ugyfelWebJelszoDigest(ugyfelWebJelszoAlap());
     u.csoport = 0;
     u.torolve = false;
     u.cim_varos = Beall.Alapvaros;

@@ -86,8 +86,9 @@ QString weight(const QVariant& v) {
 
 // The report's frame: furniture, period caption, column captions, detail.
 // X positions: material, quantity, fee per unit, total.
-void frame(Report& r, const QString& title, const QString& period, const QString& lastCaption) {
-    listReportFurniture(r, title, 24);
+void frame(Report& r, const QString& title, const QString& name, const QString& period,
+           const QString& lastCaption) {
+    listReportFurniture(r, title, name, 24);
     const double w = r.bodyWidth();
     Band& h = r.pageHeader;
     h.add(labelElement(QStringLiteral("lblIdoszak"), period, {0, 12, w, 4}))
@@ -197,8 +198,9 @@ Table csomagolasBizSorok(bool epr, bool purchases, const QString& item, const QD
 void csomagolasNyomtat(bool epr, bool purchases, const QDate& from, const QDate& to) {
     const Table rows = csomagolasSorok(epr, purchases, from, to);
     Report r;
-    frame(r, purchases ? titleOf(false) : titleOf(epr), periodCaption(purchases, from, to),
-          QStringLiteral("Összesen (Ft)"));
+    frame(r, purchases ? titleOf(false) : titleOf(epr),
+          purchases ? QStringLiteral("QrCikkCsom") : QStringLiteral("qrCikkCsom"),
+          periodCaption(purchases, from, to), QStringLiteral("Összesen (Ft)"));
     summary(r, rows, QStringLiteral("Összesen"));
     r.setData(std::make_shared<Table>(rows));
     runListReport(r, rows);
@@ -208,7 +210,8 @@ void csomagolasCikkNyomtat(bool epr, bool purchases, const QString& item, const 
                            const QDate& to) {
     const Table rows = csomagolasCikkSorok(epr, purchases, item, from, to);
     Report r;
-    frame(r, titleOf(epr), periodCaption(purchases, from, to), QStringLiteral("Összesen (Ft)"));
+    frame(r, titleOf(epr), QStringLiteral("QrCikkCsom2"), periodCaption(purchases, from, to),
+          QStringLiteral("Összesen (Ft)"));
     itemHeader(r, QStringLiteral("cikkszam"));
     summary(r, rows, QStringLiteral("Mindösszesen"));
     r.setData(std::make_shared<Table>(rows));
@@ -219,7 +222,8 @@ void csomagolasBizNyomtat(bool epr, bool purchases, const QString& item, const Q
                           const QDate& to, int document) {
     const Table rows = csomagolasBizSorok(epr, purchases, item, from, to, document);
     Report r;
-    frame(r, titleOf(epr), periodCaption(purchases, from, to), QStringLiteral("összesen (Ft)"));
+    frame(r, titleOf(epr), QStringLiteral("QrCikkCsom3"), periodCaption(purchases, from, to),
+          QStringLiteral("összesen (Ft)"));
     const double w = r.bodyWidth();
     Group& doc = r.master.addGroupByColumn(QStringLiteral("grBiz"), QStringLiteral("azon"));
     doc.header.height = 8;

@@ -222,6 +222,7 @@ std::unique_ptr<Report> buildGridReport(const QTableView* grid, const TGridNyomt
         .setTag(999);
     lbl(QStringLiteral("F3"), QString::fromUtf8(kWebAddress), {40, 4, bw - 80, 3},
         Qt::AlignHCenter);
+    lbl(QStringLiteral("F4"), QStringLiteral("qrGridPrint"), {bw - 40, 4, 40, 3}, Qt::AlignRight);
     return r;
 }
 

@@ -97,6 +97,7 @@ void szlaOsszesitoNyomtat(const QString& kind, bool byIssueDate, const QDate& fr
     const int telephely = riportTelephely();
     TRiportLeiras d;
     d.title = QStringLiteral("Kiadott számlák időszakra");
+    d.jobTitle = QStringLiteral("qrSzamlaOssz");
     d.name = QStringLiteral("qrSzamlaOssz");
     d.captions = captions((byIssueDate ? QStringLiteral("Kiadás időszak: ")
                                        : QStringLiteral("Teljesítés időszak: ")) +

@@ -100,7 +100,7 @@ std::unique_ptr<Report> listaRiport(const TRiportLeiras& d,
     const double captionRows = anyCaption ? (twoCaptionRows ? 2 : 1) * captionRow + 1.5 : 0;
     const double headerHeight =
         paged ? kCaptionTop + kCaptionLine * under.size() : captionsTop + captionRows;
-    listReportFurniture(*r, d.title, headerHeight);
+    listReportFurniture(*r, d.title, d.name, headerHeight);
     if (!d.jobTitle.isEmpty()) {
         r->title = d.jobTitle;
         if (Element* f2 = r->pageFooter.find(QStringLiteral("F2")))

@@ -55,7 +55,7 @@ struct TRiportCsoport {
 struct TRiportLeiras {
     QString title;        // the heading and the print job's title
     QString jobTitle;     // a print job's title other than the heading, in the footer too
-    QString name;         // the report's own name ("qrSzamlaOssz"), never printed
+    QString name;         // the report's own name ("qrSzamlaOssz"), in the page footer
     QStringList captions; // lines under the heading (period, filters)
     bool landscape = false;
     int pageColumns = 1;    // the data flows down this many columns of the page

@@ -112,6 +112,7 @@ void ugyfelListaNyomtat(bool customers, bool print) {
         QStringLiteral("SELECT * FROM ugyfel WHERE torolve = 'N' ORDER BY ugyfel_nev;"), {});
     TRiportLeiras d;
     d.title = QStringLiteral("Ügyféltörzs");
+    d.jobTitle = QStringLiteral("qrUgyfel");
     d.name = QStringLiteral("qrUgyfel");
     d.captions << (customers ? QStringLiteral("Vevők") : QStringLiteral("Beszállítók"));
     d.columns = {

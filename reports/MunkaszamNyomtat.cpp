@@ -24,8 +24,8 @@ struct Col {
     bool money;
 };
 
-void layout(Report& r, const QString& title, const QList<Col>& cols) {
-    listReportFurniture(r, title, 20);
+void layout(Report& r, const QString& title, const QString& name, const QList<Col>& cols) {
+    listReportFurniture(r, title, name, 20);
     const double w = r.bodyWidth();
     double x = 0;
     r.detail().height = 4.5;
@@ -74,7 +74,7 @@ Table munkaszamKoltsegSorok(bool onlyOpen, const QString& where, const QVariantL
 void munkaszamListaNyomtat(bool onlyOpen) {
     const Table rows = munkaszamListaSorok(onlyOpen);
     Report r;
-    layout(r, QStringLiteral("Munkaszámok"),
+    layout(r, QStringLiteral("Munkaszámok"), QStringLiteral("QrMunkaszam"),
            {{"munkaszam", "Munkaszám", 0.18, false},
             {"munkaszam_nev", "Megnevezés", 0.27, false},
             {"ugyfel_nev", "Ügyfél", 0.3, false},
@@ -88,7 +88,7 @@ void munkaszamKoltsegNyomtat(bool onlyOpen, const QString& where, const QVariant
                              const QString& order) {
     const Table rows = munkaszamKoltsegSorok(onlyOpen, where, values, order);
     Report r;
-    layout(r, QStringLiteral("Munkaszámok bekerülése"),
+    layout(r, QStringLiteral("Munkaszámok bekerülése"), QStringLiteral("QrMunkaszamKoltseg"),
            {{"munkaszam", "Munkaszám", 0.16, false},
             {"munkaszam_nev", "Megnevezés", 0.2, false},
             {"ugyfel_nev", "Ügyfél", 0.22, false},

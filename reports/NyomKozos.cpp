@@ -456,7 +456,8 @@ Element& footerPageCount(Band& f, const QRectF& mm) {
         .setTag(999);
 }
 
-void documentFooter(Report& r, const QStringList& names, FooterForm form) {
+void documentFooter(Report& r, const QStringList& names, const QString& reportName,
+                    FooterForm form) {
     constexpr double width = 190;
     const bool document = form == FooterForm::Document;
     int next = 0;
@@ -473,11 +474,13 @@ void documentFooter(Report& r, const QStringList& names, FooterForm form) {
     footerPageCount(f, {0, 4, 40, 3});
     if (!document) {
         footerLabel(f, name(), QString::fromUtf8(kWebAddress), {40, 4, 110, 3}, Qt::AlignHCenter);
+        footerLabel(f, name(), reportName, {150, 4, 40, 3}, Qt::AlignRight);
         return;
     }
     footerLabel(f, name(), QString::fromUtf8(kRegulation), {40, 4, 110, 3}, Qt::AlignHCenter);
     footerLabel(f, name(), r.title, {150, 4, 40, 3}, Qt::AlignRight);
     footerLabel(f, name(), QString::fromUtf8(kWebAddress), {0, 6.8, 40, 3}, Qt::AlignLeft);
+    footerLabel(f, name(), reportName, {150, 6.8, 40, 3}, Qt::AlignRight).setSize(5);
 }
 
 // ---- data ---------------------------------------------------------------------

@@ -107,15 +107,17 @@ rpt::Element& footerPageCount(rpt::Band& f, const QRectF& mm);
 enum class FooterForm {
     // The product, the credit line and the time printed; the page count,
     // the regulation and the report's title; the web address under the
-    // product. Six labels.
+    // product and the report's name at the right. Seven labels.
     Document,
     // The product and the time printed; the page count and the web address
-    // in the middle of the second row (the warranty card). Three labels.
+    // in the middle of the second row, the report's name at its right (the
+    // warranty card). Four labels.
     Short,
 };
 // The page footer of a print over 190 mm in Form; Names are its labels'
-// names in the order Form lists them.
-void documentFooter(rpt::Report& r, const QStringList& names,
+// names in the order Form lists them. ReportName (the report's own name,
+// "qrSzla") tells which report printed the page.
+void documentFooter(rpt::Report& r, const QStringList& names, const QString& reportName,
                     FooterForm form = FooterForm::Document);
 
 // ---- data ---------------------------------------------------------------------

@@ -145,7 +145,8 @@ int nyomValasztAblak(QString& printerName, bool offerHtml) {
     return dlg.choice();
 }
 
-void listReportFurniture(Report& r, const QString& title, double headerHeight) {
+void listReportFurniture(Report& r, const QString& title, const QString& name,
+                         double headerHeight) {
     const QString arial = QStringLiteral("Arial");
     const double w = r.bodyWidth();
     const auto owner = readTable(
@@ -187,6 +188,7 @@ void listReportFurniture(Report& r, const QString& title, double headerHeight) {
         .setTag(999);
     lbl(QStringLiteral("F3"), QString::fromUtf8(kWebAddress), {w / 3, 4, w / 3, 3},
         Qt::AlignHCenter);
+    lbl(QStringLiteral("F4"), name, {w * 2 / 3, 4, w / 3, 3}, Qt::AlignRight);
 }
 
 int listReportChoice(QString& printer) {

@@ -44,10 +44,11 @@ private:
 int nyomValasztAblak(QString& printerName, bool offerHtml);
 
 // Page header (title, issuer's name, address and telephone) and page footer
-// ("Pennar", print time, title, "oldal: ", web address) of a list report;
-// the header band keeps the given height for the column captions below them
-// (from 16 mm). The paper names no part of the program.
-void listReportFurniture(rpt::Report& report, const QString& title, double headerHeight = 20);
+// ("Pennar", print time, title, "oldal: ", web address, the report's name,
+// which tells which report printed the page) of a list report; the header
+// band keeps the given height for the column captions below them (from 16 mm).
+void listReportFurniture(rpt::Report& report, const QString& title, const QString& name,
+                         double headerHeight = 20);
 
 // Runs a list report: the print-type choice on the list printer of the
 // settings (Beall.PrnEgyeb, proposed only), then preview, print or export of

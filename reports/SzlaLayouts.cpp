@@ -146,7 +146,8 @@ QImage imageFile(const QString& path) {
 // Every value a layout description can bind, computed once per print.
 class InvoiceValues {
 public:
-    InvoiceValues(const SzlaPrintData& data, const SzlaLayoutRun& run) : d_(data), run_(run) {
+    InvoiceValues(const SzlaPrintData& data, const SzlaLayoutRun& run, const QString& layoutName)
+        : d_(data), run_(run) {
         const TSzla& ctx = d_.ctx;
         const bool huf = isForint(ctx.vat);
         v_ = szlaVegosszegSzamol(d_.afa, d_.szlaBrutto, ctx.vat, h("kellkerek").toString() == "I",
@@ -272,6 +273,7 @@ public:
         set("regulation", QString::fromUtf8(kRegulation));
         set("printed", QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")));
         set("reporttitle", s("szlastr").replace(QLatin1Char('/'), QLatin1Char('-')));
+        set("layoutname", layoutName);
         set("first", run.printed == 0);
         set("hatralek", d_.hatralek != nullptr);
         if (d_.hatralek) {
@@ -373,7 +375,7 @@ std::unique_ptr<Report> buildSzlaLayout(const QString& layout, const SzlaPrintDa
     SzlaLayoutRun r = run;
     if (def->captions == LayoutDef::None)
         r.lang = 0; // these layouts print Hungarian only
-    const InvoiceValues values(data, r);
+    const InvoiceValues values(data, r, QString::fromLatin1(def->name));
     const NyelvScope nyelv(def->captions == LayoutDef::Translation ? r.lang : 0);
     Bindings bindings = values.bindings();
     if (!def->words) {
@@ -421,7 +423,8 @@ std::unique_ptr<Report> buildSzallevReport(const SzlaPrintData& data,
                                            std::shared_ptr<const Table> issuer, bool roll) {
     SzlaLayoutRun run;
     run.id = data.ctx.szla;
-    const InvoiceValues values(data, run);
+    const InvoiceValues values(data, run,
+                               roll ? QStringLiteral("qrSzallev3") : QStringLiteral("qrSzallev"));
     const QString number = QString::number(values.value(QStringLiteral("szallev")).toLongLong());
     const QString title =
         QStringLiteral("szall") +

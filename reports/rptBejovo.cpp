@@ -128,8 +128,11 @@ std::unique_ptr<Report> buildSzlaModositReport(int szla, int lang) {
         .setFont(kArial, 8)
         .align(Qt::AlignHCenter);
 
-    documentFooter(*r, {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"),
-                        QStringLiteral("F4"), QStringLiteral("F5"), QStringLiteral("F6")});
+    documentFooter(*r,
+                   {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"),
+                    QStringLiteral("F4"), QStringLiteral("F5"), QStringLiteral("F6"),
+                    QStringLiteral("F7")},
+                   QStringLiteral("qrSzlaModosit"));
     translateReport(*r, lang);
     return r;
 }

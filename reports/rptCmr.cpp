@@ -261,6 +261,10 @@ std::unique_ptr<Report> buildCmrReport(int cmr) {
     f.add(labelElement(QStringLiteral("F1"), QString::fromUtf8(kProductName), {0, 95, 40, 3}))
         .setFont(kArial, 6)
         .setTag(999);
+    f.add(labelElement(QStringLiteral("F2"), QStringLiteral("QrCmr"), {150, 95, 40, 3}))
+        .setFont(kArial, 6)
+        .setTag(999)
+        .align(Qt::AlignRight);
     (void)kW;
     return r;
 }

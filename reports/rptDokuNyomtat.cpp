@@ -34,12 +34,13 @@ Bindings rowBindings(std::shared_ptr<const Table> header, QHash<QString, QVarian
     return b;
 }
 
-QHash<QString, QVariant> pageFurniture(const QString& title) {
+QHash<QString, QVariant> pageFurniture(const QString& title, const QString& name) {
     return {{"product", QString::fromUtf8(kProductName)},
             {"credit", QString::fromUtf8(kCreditLine)},
             {"web", QString::fromUtf8(kWebAddress)},
             {"printed", QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm"))},
-            {"reporttitle", title}};
+            {"reporttitle", title},
+            {"layoutname", name}};
 }
 
 } // namespace
@@ -62,7 +63,9 @@ std::unique_ptr<Report> buildSzlaMellekletReport(int szla, int lang, std::shared
         (header->rowCount() ? header->value(0, QStringLiteral("szlastr")).toString() : QString()) +
         QStringLiteral("-melleklet");
     const NyelvScope nyelv(lang);
-    auto r = describedReport(QStringLiteral("szlamell"), rowBindings(header, pageFurniture(title)));
+    auto r =
+        describedReport(QStringLiteral("szlamell"),
+                        rowBindings(header, pageFurniture(title, QStringLiteral("QrSzlaMell"))));
     r->title = title;
     r->setData(rows);
     translateReport(*r, lang);

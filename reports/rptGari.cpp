@@ -134,8 +134,10 @@ std::unique_ptr<Report> buildGariReport(int szla, int lang) {
         .setFont(kArial, 8)
         .autoStretch();
 
-    documentFooter(*r, {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")},
-                   FooterForm::Short);
+    documentFooter(
+        *r,
+        {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"), QStringLiteral("F4")},
+        QStringLiteral("qrGari"), FooterForm::Short);
     translateReport(*r, lang);
     return r;
 }

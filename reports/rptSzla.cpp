@@ -619,11 +619,9 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
             .setBold();
         valueCell(s, v.fizetendoText, {xc + 40, y, kWidth - xc - 40, 5}, 10, true)
             .align(Qt::AlignRight);
+        // This layout's summary carries no amount in words; the layouts that
+        // print one are described with it.
         y += 5.5;
-        if (!v.betuvel.isEmpty()) {
-            valueCell(s, v.betuvel, {xc, y, kWidth - xc, 3.5}, 7).wrap().align(Qt::AlignRight);
-            y += 4;
-        }
     }
     if (Beall.Vansuly) {
         Decimal weight;
@@ -675,10 +673,13 @@ void buildPageHeader(Report& r, const SzlaPrintOptions& o) {
         .setName(QStringLiteral("Peldany"));
 }
 
-void buildFooter(Report& r) {
-    documentFooter(r, {QStringLiteral("QRLabel4"), QStringLiteral("qrlVer"),
-                       QStringLiteral("QRLabel45"), QStringLiteral("QRLabel36"),
-                       QStringLiteral("QRLabel46"), QStringLiteral("QRLabel18")});
+void buildFooter(Report& r, const QString& layoutName) {
+    documentFooter(r,
+                   {QStringLiteral("QRLabel4"), QStringLiteral("qrlVer"),
+                    QStringLiteral("QRLabel45"), QStringLiteral("QRLabel36"),
+                    QStringLiteral("QRLabel46"), QStringLiteral("QRLabel18"),
+                    QStringLiteral("QRLabel17")},
+                   layoutName);
     r.pageFooter.find(QStringLiteral("QRLabel18"))->setSize(5);
 }
 
@@ -744,7 +745,7 @@ std::unique_ptr<Report> buildSzlaReport(const SzlaPrintData& data, const SzlaPri
     buildColumnHeader(*r);
     buildDetail(*r, data.ctx.fa);
     buildSummary(*r, h, data, o.bejovo);
-    buildFooter(*r);
+    buildFooter(*r, o.bejovo ? QStringLiteral("qrBejovo") : QStringLiteral("qrSzla"));
     // Design captions only: the values filled in above are data.
     translateReport(*r, o.lang);
     return r;

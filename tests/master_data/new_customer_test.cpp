@@ -1,12 +1,13 @@
 // New customers as the user makes them: a domestic taxpayer already stored,
 // deleted or not, comes back instead of a second customer with the same tax
-// number; a new customer's document-store password is a random one of his
-// own, never the default password everybody knows.
+// number; a new customer's document-store password is the settings' default,
+// the one the password reset gives.
 
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "master_data/UgyfelAlap.h"
+#include "master_data/UgyfelEll.h"
 #include "master_data/UgyfelSzerkeszt.h"
 #include "master_data/data/Ugyfel.h"
 #include "tests/support/MainwinFakeServices.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -101,20 +103,48 @@ TEST_F(FidelityCustomers, ATaxpayerStoredDeletedOrNotComesBack) {
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel"), -1), customers);
 }
 
-// A new customer's document-store password digest is a random password's:
-// 32 hexadecimal digits, not the digest of the default password nor of the
-// reset password of the settings, and another for every new customer.
-TEST_F(FidelityCustomers, NewCustomersGetARandomStorePassword) {
-    sqlExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = 'kulpera'"));
-    masterdata::Ugyfel first, second;
-    ASSERT_TRUE(ugyfelAlapBeallit(first, 1, QString(), QString()));
-    ASSERT_TRUE(ugyfelAlapBeallit(second, 2, QString(), QString()));
-    const QRegularExpression hex(QStringLiteral("^[0-9a-f]{32}$"));
-    EXPECT_TRUE(hex.match(first.webpwd).hasMatch()) << first.webpwd.toStdString();
-    EXPECT_TRUE(hex.match(second.webpwd).hasMatch()) << second.webpwd.toStdString();
-    EXPECT_NE(first.webpwd, second.webpwd);
-    const QString kulpera = sqlStr(QStringLiteral("SELECT MD5('kulpera')"), QString());
-    EXPECT_NE(first.webpwd, kulpera);
-    EXPECT_NE(second.webpwd, kulpera);
-    EXPECT_NE(first.webpwd, sqlStr(QStringLiteral("SELECT MD5('')"), QString()));
+// A new customer's document-store password is the settings' default, the
+// one "Jelszó alaphelyzetbe" gives: the row of a customer saved from the
+// editor holds the same digest as the row of a customer whose password was
+// reset, never the password itself, and no message shows it. The digest of
+// "Tavasz-2026" (lower-case hexadecimal MD5), worked out beforehand:
+// 067968e8cd5d6f611ca903bd490d9091.
+TEST_F(FidelityCustomers, ANewCustomerStartsOnTheResetPassword) {
+    const QString digest = QStringLiteral("067968e8cd5d6f611ca903bd490d9091");
+    testdb::adminExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = 'Tavasz-2026'"));
+    const int reset = addCustomer(QStringLiteral("Régi Kft"), QStringLiteral("12345676-2-41"),
+                                  QStringLiteral("N"));
+    TestMsgSink sink;
+    int fresh = -1;
+    {
+        Tfrm_TorzsUgyfel dlg;
+        ASSERT_TRUE(dlg.load(-1, UgyfelTipusMagan, QString(), QString()));
+        auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("ugyfel_nev"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("Új Ügyfél"));
+        for (const auto& [field, text] :
+             {std::pair{"szla_irsz", "1134"}, std::pair{"szla_varos", "Budapest"}}) {
+            auto* e = dlg.findChild<QLineEdit*>(QString::fromLatin1(field));
+            ASSERT_NE(e, nullptr) << field;
+            e->setText(QString::fromUtf8(text));
+        }
+        ASSERT_TRUE(dlg.ok()) << sink.lastText().toStdString();
+        fresh = dlg.savedKey();
+    }
+    for (const MsgRequest& m : sink.shown)
+        EXPECT_FALSE(m.text.contains(QStringLiteral("Tavasz-2026"))) << m.text.toStdString();
+    {
+        Tfrm_TorzsUgyfel dlg;
+        ASSERT_TRUE(dlg.load(reset));
+        QPushButton* button = nullptr;
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Jelszó alaphelyzetbe"))
+                button = b;
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        dlg.reject();
+    }
+    const QString stored = QStringLiteral("SELECT webpwd FROM ugyfel WHERE ugyfel = ?");
+    EXPECT_EQ(sqlStr(stored, {fresh}, QString()), digest);
+    EXPECT_EQ(sqlStr(stored, {reset}, QString()), digest);
 }

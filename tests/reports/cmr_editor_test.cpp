@@ -84,7 +84,7 @@ TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
                           "Bérmentve / freight paid", "950.00", "CIKK17", "Áru 1"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(t))) << t;
     EXPECT_FALSE(pdf.contains(QStringLiteral("freight to be paid")));
-    EXPECT_FALSE(pdf.contains(QStringLiteral("QrCmr")));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("QrCmr")));
     // A booked note changes no more, even through the store.
     EXPECT_FALSE(docdata::CmrStore().save(1, {{QStringLiteral("felado1"), QStringLiteral("x")}}));
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT felado1 FROM cmr WHERE cmr = 1"), QString()),

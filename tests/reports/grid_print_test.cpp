@@ -53,7 +53,7 @@ TEST_F(GridPrintTest, FiveHundredRowsBreakOverPagesWithTheSumOnTheLast) {
     for (const QString& p : pages) {
         EXPECT_TRUE(p.contains(QStringLiteral("Próba lista")));
         EXPECT_TRUE(p.contains(QStringLiteral("Megnevezés")));
-        EXPECT_FALSE(p.contains(QStringLiteral("qrGridPrint")));
+        EXPECT_TRUE(p.contains(QStringLiteral("qrGridPrint")));
     }
     // 1.5 * (1 + 2 + ... + 500) = 1.5 * 125250 = 187875, only on the last page.
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Összesen")));

@@ -440,8 +440,12 @@ TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {
         int lang;
         QStringList shown;
     } cases[] = {
-        {1, {"Pennar invoicing", "Complies with Decree 23/2014 (VI. 30.) NGM", "www.pennar.hu/en"}},
-        {2, {"Pennar Rechnungen", "Gemäß Verordnung 23/2014 (VI. 30.) NGM", "www.pennar.hu/de"}},
+        {1,
+         {"Pennar invoicing", "Complies with Decree 23/2014 (VI. 30.) NGM", "Layout one",
+          "www.pennar.hu/en"}},
+        {2,
+         {"Pennar Rechnungen", "Gemäß Verordnung 23/2014 (VI. 30.) NGM", "Vorlage eins",
+          "www.pennar.hu/de"}},
     };
     for (const auto& c : cases) {
         const QString one = pdfIn("1", c.lang);
@@ -456,9 +460,9 @@ TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {
     }
     // In Hungarian layout 1 prints its own footer.
     const QString hu = pdfIn("1", 0);
-    EXPECT_TRUE(hu.contains("Megfelel a 23/2014") && hu.contains("www.pennar.hu"))
+    EXPECT_TRUE(hu.contains("Megfelel a 23/2014") && hu.contains("QrSzla2") &&
+                hu.contains("www.pennar.hu"))
         << hu.toStdString();
-    EXPECT_FALSE(hu.contains("QrSzla2")) << hu.toStdString();
     DataDir = savedDataDir;
 }
 
@@ -479,7 +483,7 @@ TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
     const QString text = allText(rpt::layoutReport(*r));
     for (const char* s : {"Számla melléklet", "4802", "350", "365", "6.5"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
-    EXPECT_FALSE(text.contains("QrSzlaMell")) << text.toStdString();
+    EXPECT_TRUE(text.contains("QrSzlaMell")) << text.toStdString();
     EXPECT_TRUE(r->title.endsWith("-melleklet"));
 
     // Demo invoice 2: two monitors (99 800), two cables (3 980), one delivery

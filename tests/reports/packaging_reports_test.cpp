@@ -159,7 +159,7 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
              {"Csomagolóanyag felhasználás", "Értékesítési időszak: 2001.03.01 - 2001.03.31",
               "SZ-9101", "SZ-9102", "Bizonylat összesen", "Cikk összesen", "Mindösszesen"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
-        EXPECT_FALSE(text.contains("QrCikkCsom3")) << text.toStdString();
+        EXPECT_TRUE(text.contains("QrCikkCsom3")) << text.toStdString();
         d->findChild<QRadioButton*>("rbEpr")->setChecked(true);
         chooseKind(d, QString::fromUtf8("Összegző lista"));
         QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);

@@ -1,7 +1,8 @@
 // The page footers of the warranty card and of the data-modifying
 // document's print: each text at its place under the footer's rule, the
 // places written out by hand in millimetres from the top left of the
-// footer band (the rule runs at 0.3 mm), and nothing else in the footer.
+// footer band (the rule runs at 0.3 mm), the report's own name among them,
+// and nothing else in the footer.
 #include "reports/NyomKozos.h"
 #include "reports/engine/Report.h"
 #include "reports/rptBejovo.h"
@@ -90,6 +91,7 @@ TEST_F(PageFooterPlaces, WarrantyCard) {
             {"time printed", printedTime, {150, 1, 40, 3}, Qt::AlignRight},
             {"page", is(QStringLiteral("oldal: 1/1")), {0, 4, 40, 3}},
             {"web address", is(QStringLiteral("www.pennar.hu")), {40, 4, 110, 3}, Qt::AlignHCenter},
+            {"report name", is(QStringLiteral("qrGari")), {150, 4, 40, 3}, Qt::AlignRight},
         });
 }
 
@@ -113,5 +115,6 @@ TEST_F(PageFooterPlaces, DataModifyingDocument) {
              Qt::AlignHCenter},
             {"title", is(doc.title), {150, 4, 40, 3}, Qt::AlignRight},
             {"web address", is(QStringLiteral("www.pennar.hu")), {0, 6.8, 40, 3}, Qt::AlignLeft},
+            {"report name", is(QStringLiteral("qrSzlaModosit")), {150, 6.8, 40, 3}, Qt::AlignRight},
         });
 }

@@ -53,7 +53,7 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
     rpt::Table rows(QStringList{"nev"});
     rows.addRow({"Első"});
     rpt::Report r;
-    listReportFurniture(r, "Próba lista");
+    listReportFurniture(r, "Próba lista", "qrProba");
     r.setData(std::make_shared<rpt::Table>(rows));
     r.detail().height = 5;
     r.detail().add(rpt::fieldElement("nev", {0, 0, 50, 4}));
@@ -76,8 +76,8 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
     for (const char* s :
          {"Próba lista", "Példa Kereskedelmi Kft.", "Első", "Pennar", "oldal: 1", "www.pennar.hu"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
-    // The paper names no part of the program.
-    EXPECT_FALSE(text.contains("qr", Qt::CaseInsensitive)) << text.toStdString();
+    // The footer names the report that printed the page.
+    EXPECT_TRUE(text.contains("qrProba")) << text.toStdString();
 }
 
 } // namespace
