@@ -34,7 +34,22 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 #include <stdexcept>
+#include <string_view>
+
+namespace {
+
+// The hints of the commands whose caption alone does not say what they open:
+// their tool tip and status-bar text.
+const std::map<std::string_view, const char*> kActionHints = {
+    {"aCikkKarton", "Termék történet"},
+    {"aVevoTortenet", "Vevőtörténet"},
+    {"aFontos", "Fontos információk"},
+    {"aTorzsBank", "Bankok"},
+};
+
+} // namespace
 
 // ---- building ----
 
@@ -138,6 +153,10 @@ void Tfrm_Main::buildActions() {
             // browser) keeps the same keys (F5, Ctrl+Del, Ctrl+E, Esc) for
             // its own commands.
             a->setShortcutContext(Qt::WindowShortcut);
+        }
+        if (const auto hint = kActionHints.find(def.name); hint != kActionHints.end()) {
+            a->setToolTip(QString::fromUtf8(hint->second));
+            a->setStatusTip(QString::fromUtf8(hint->second));
         }
         const QString name = QString::fromLatin1(def.name);
         connect(a, &QAction::triggered, this, [this, name] { execute(name); });

@@ -183,6 +183,7 @@ pennar_test_labels(main_window/look_back_right_test.cpp                         
 pennar_test_labels(main_window/mail_handoff_test.cpp                            documents2)
 pennar_test_labels(main_window/main_data_unit_test.cpp                          datalayer)
 pennar_test_labels(main_window/main_window_commands_test.cpp                    fidelity)
+pennar_test_labels(main_window/command_hints_test.cpp                           fidelity)
 pennar_test_labels(main_window/main_window_ini_keys_test.cpp                    connections)
 pennar_test_labels(main_window/main_window_test.cpp                             mainwindow)
 pennar_test_labels(main_window/new_user_window_test.cpp                         firsthour)

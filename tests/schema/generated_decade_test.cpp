@@ -60,9 +60,9 @@ class GeneratedDecadeTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        const ScriptRun r = genData({params.database, "--documents", "1200", "--lines", "4",
-                                     "--customers", "100", "--items", "150", "--years", "3",
-                                     "--batch", "250", "--jobs", "3"});
+        const ScriptRun r =
+            genData({params.database, "--documents", "1200", "--lines", "4", "--customers", "100",
+                     "--items", "150", "--years", "3", "--batch", "250", "--jobs", "3"});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         ASSERT_TRUE(r.out.contains(QStringLiteral("1200 bizonylat, 4800 sor")))
             << r.out.toStdString();
@@ -107,10 +107,9 @@ TEST_F(GeneratedDecadeTest, AmountsAreThoseOfTheMoneyRules) {
          "s.szla) AND NOT EXISTS (SELECT 1 FROM szla_sor1 l WHERE l.szla = s.szla)"},
         // Cash in forints is rounded to 5 forints, by at most 2; nothing
         // else is rounded.
-        {"cash rounding",
-         "SELECT COUNT(*) FROM szla s JOIN fiztip f ON f.fiztip = s.fiztip WHERE "
-         "IF(f.kellkerek = 'I' AND s.vat = 'HUF', MOD(s.brutto + s.kerek, 5) <> 0 "
-         "OR ABS(s.kerek) > 2, s.kerek <> 0)"},
+        {"cash rounding", "SELECT COUNT(*) FROM szla s JOIN fiztip f ON f.fiztip = s.fiztip WHERE "
+                          "IF(f.kellkerek = 'I' AND s.vat = 'HUF', MOD(s.brutto + s.kerek, 5) <> 0 "
+                          "OR ABS(s.kerek) > 2, s.kerek <> 0)"},
         {"paid at once: gross with its rounding",
          "SELECT COUNT(*) FROM szla s JOIN fiztip f ON f.fiztip = s.fiztip WHERE f.fizetve = "
          "'I' AND NOT (s.fizetve = 'I' AND s.penzfizetve = s.brutto + s.kerek)"},
@@ -201,8 +200,7 @@ TEST_F(GeneratedDecadeTest, NumbersFollowTheDatesWithoutGaps) {
 TEST_F(GeneratedDecadeTest, TheProgramBooksOnAfterTheGeneratedNumbers) {
     // The newest invoice draft, booked on the program's account, takes the
     // next number of this year's invoices.
-    const int draft =
-        count("SELECT MAX(szla) FROM szla WHERE szlatip = 'S' AND konyvelve = 'N'");
+    const int draft = count("SELECT MAX(szla) FROM szla WHERE szlatip = 'S' AND konyvelve = 'N'");
     ASSERT_GT(draft, 0);
     const int year = QDate::currentDate().year();
     const int last = count("SELECT COALESCE(MAX(szlaszam), 0) FROM szla WHERE szlatip = 'S' "
