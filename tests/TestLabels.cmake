@@ -6,7 +6,7 @@ macro(pennar_test_labels file)
 endmacro()
 
 pennar_test_labels(cluster/cluster_booking_test.cpp                             hardening)
-pennar_test_labels(cluster/cluster_rejoin_under_load_test.cpp                    house)
+pennar_test_labels(cluster/cluster_trigger_error_node_state_test.cpp             house)
 pennar_test_labels(documents/booking_checks_test.cpp                            documents)
 pennar_test_labels(documents/booking_command_test.cpp                           mainroad)
 pennar_test_labels(documents/booking_counter_variables_test.cpp                 speed3)

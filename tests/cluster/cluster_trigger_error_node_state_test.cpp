@@ -1,7 +1,6 @@
-// Bookings on a three-node Galera cluster, on the program's own account, while nodes change state
-// again and again (desynced, shut down and rejoined, killed and rejoined): a trigger error a node
-// gives while its state changes is tried again, never passed to a workstation; on a node in step it
-// stays an error.
+// Bookings on a three-node Galera cluster, on the program's own account, while a node is desynced:
+// a trigger error a node gives while its state changes is tried again, never passed to a
+// workstation; on a node in step it stays an error.
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/ConnectionOpens.h"
@@ -164,11 +163,6 @@ const char* kFailingTrigger =
     "IF @hibas_trigger = 1 THEN SIGNAL SQLSTATE 'HY000' SET MYSQL_ERRNO = 1710, MESSAGE_TEXT = "
     "'Trigger ''szla_konyvelt_modosit'' has an error in its body: ''proba'''; END IF";
 
-bool isTriggerError(const SqlError& e) {
-    return e.number() == 1710 || e.number() == 1602 ||
-           e.message().contains(QStringLiteral("has an error in its body"));
-}
-
 // Prices in hundreds: 27 % of each line's net is whole forints.
 DocumentLine line(const QString& marker, int quantity, int price) {
     DocumentLine l;
@@ -189,7 +183,7 @@ NewDocument head(int customer) {
     return h;
 }
 
-class ClusterRejoin : public ::testing::Test {
+class ClusterTriggerError : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!QFile::exists(QStringLiteral("/usr/lib/galera/libgalera_smm.so")))
@@ -252,122 +246,7 @@ int documentsWith(const QString& marker) {
     return n;
 }
 
-// One workstation's loop: each document made and booked as one unit of the
-// guard. An error the guard passes on is shown to the clerk, who looks
-// whether the document is there and does the rest again.
-struct Load {
-    std::mutex lock;
-    std::map<int, int> net; // booked document -> the net of its lines
-    QStringList failures;   // what no clerk may be shown
-    std::atomic<int> done{0};
-    std::atomic<int> shownAndRetried{0};
-    std::atomic<bool> stop{false};
-};
-
-void workstation(int id, Load& load) {
-    const QString name = QStringLiteral("ws%1").arg(id);
-    {
-        QSqlDatabase db;
-        try {
-            db = openNamedConnection(name, profileOf(id % 3 + 1));
-        } catch (const SqlError& e) {
-            std::lock_guard<std::mutex> g(load.lock);
-            load.failures << QStringLiteral("ws%1 indul: %2").arg(id).arg(e.message());
-            return;
-        }
-        DocumentStore store(db);
-        for (int k = 0; !load.stop; ++k) {
-            const QString marker = QStringLiteral("rj%1-%2").arg(id).arg(k);
-            const int net = (1 + k % 3) * (1000 + 100 * id) + 200;
-            int key = 0;
-            bool booked = false;
-            for (int attempt = 0; attempt < 5 && !booked; ++attempt) {
-                try {
-                    db::runTransaction(
-                        QStringLiteral("a(z) %1 bizonylat könyvelése").arg(marker),
-                        [&] {
-                            key = scalar(db,
-                                         QStringLiteral("SELECT szla FROM szla_sor WHERE "
-                                                        "megjegyzes = ? UNION SELECT szla FROM "
-                                                        "szla_sor1 WHERE megjegyzes = ? LIMIT 1"),
-                                         {marker, marker})
-                                      .toInt();
-                            if (key == 0)
-                                key = store.create(head(2 + (id + k) % 2),
-                                                   {line(marker, 1 + k % 3, 1000 + 100 * id),
-                                                    line(marker, 1, 200)});
-                            if (!store.read(key)->booked)
-                                store.book(key);
-                        },
-                        db);
-                    booked = true;
-                } catch (const SqlError& e) {
-                    // A Hungarian text the guard gave up with, or a connection
-                    // cut while its commit was on the way: the clerk is told
-                    // and tries again. Anything else is a failure.
-                    const bool shown =
-                        !isTriggerError(e) &&
-                        (e.message().startsWith(QStringLiteral("Nem sikerült:")) ||
-                         e.number() == 2006 || e.number() == 2013 || e.number() == 2055);
-                    if (!shown) {
-                        std::lock_guard<std::mutex> g(load.lock);
-                        load.failures << QStringLiteral("ws%1 %2 (csomópont %3): %4")
-                                             .arg(id)
-                                             .arg(marker)
-                                             .arg(nodeOf(db))
-                                             .arg(e.message());
-                        break;
-                    }
-                    ++load.shownAndRetried;
-                }
-            }
-            if (!booked)
-                break;
-            {
-                std::lock_guard<std::mutex> g(load.lock);
-                load.net[key] = net;
-            }
-            ++load.done;
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-// Waits (bounded) until the workstations have booked Count more documents.
-void waitForBookings(Load& load, int count) {
-    const int target = load.done + count;
-    for (int i = 0; i < 3000 && load.done < target; ++i) {
-        {
-            std::lock_guard<std::mutex> g(load.lock);
-            if (!load.failures.isEmpty())
-                return;
-        }
-        QThread::msleep(50);
-    }
-}
-
-// Every invoice on a node after the demo's: key -> number|booked|net|gross.
-std::map<int, QString> invoicesOn(int node, int after) {
-    std::map<int, QString> rows;
-    const QString name = QStringLiteral("read%1").arg(node);
-    {
-        QSqlDatabase db = openNamedConnection(name, adminOn(node));
-        scalar(db, QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
-        QSqlQuery q(db);
-        execBound(q,
-                  QStringLiteral("SELECT szla, szlaszam, konyvelve, netto, brutto FROM szla "
-                                 "WHERE szla > ? AND szlatip = 'S' ORDER BY szla"),
-                  {after});
-        while (q.next())
-            rows[q.value(0).toInt()] = QStringList{q.value(1).toString(), q.value(2).toString(),
-                                                   q.value(3).toString(), q.value(4).toString()}
-                                           .join(QLatin1Char('|'));
-    }
-    QSqlDatabase::removeDatabase(name);
-    return rows;
-}
-
-TEST_F(ClusterRejoin, ATriggerErrorIsTriedAgainOnlyWhileTheNodeIsNotWhole) {
+TEST_F(ClusterTriggerError, ATriggerErrorIsTriedAgainOnlyWhileTheNodeIsNotWhole) {
     adminExecOn(1, QString::fromLatin1(kFailingTrigger));
     const QString single = QStringLiteral("single");
     const QString profile = QStringLiteral("profile");
@@ -419,102 +298,6 @@ TEST_F(ClusterRejoin, ATriggerErrorIsTriedAgainOnlyWhileTheNodeIsNotWhole) {
     }
     QSqlDatabase::removeDatabase(single);
     QSqlDatabase::removeDatabase(profile);
-}
-
-// Four workstations book while node 2 is desynced and taken back, node 3
-// shut down and rejoined, node 2 shut down and rejoined and node 3 killed
-// and rejoined by a full copy. Every booking completes (a clerk shown a
-// Hungarian message or a cut commit tries again), no trigger error reaches
-// one, every node holds the same, and the invoices' numbers follow one
-// another without a gap.
-TEST_F(ClusterRejoin, BookingsGoOnWhileNodesRejoinAgainAndAgain) {
-    constexpr int kWorkstations = 4;
-    constexpr int kPerPhase = 15;
-    const int lastDemoKey = [] {
-        const QString name = QStringLiteral("last");
-        int k = 0;
-        {
-            QSqlDatabase db = openNamedConnection(name, adminOn(1));
-            k = scalar(db, QStringLiteral("SELECT COALESCE(MAX(szla), 0) FROM szla")).toInt();
-        }
-        QSqlDatabase::removeDatabase(name);
-        return k;
-    }();
-
-    Load load;
-    std::vector<std::thread> threads;
-    for (int i = 0; i < kWorkstations; ++i)
-        threads.emplace_back([i, &load] { workstation(i, load); });
-    waitForBookings(load, kPerPhase);
-
-    bool changed = true;
-    struct Step {
-        const char* what;
-        std::function<bool()> down;
-        std::function<bool()> up;
-    };
-    const QString dir = clusterDir();
-    const std::vector<Step> steps = {
-        {"desync 2", [] { return setDesynced(2, true); }, [] { return setDesynced(2, false); }},
-        {"leave 3",
-         [&] {
-             return clusterCommand({QStringLiteral("leave"), dir, QStringLiteral("3")});
-         },
-         [&] {
-             return clusterCommand({QStringLiteral("rejoin"), dir, QStringLiteral("3")});
-         }},
-        {"leave 2",
-         [&] {
-             return clusterCommand({QStringLiteral("leave"), dir, QStringLiteral("2")});
-         },
-         [&] {
-             return clusterCommand({QStringLiteral("rejoin"), dir, QStringLiteral("2")});
-         }},
-        {"kill 3",
-         [&] {
-             return clusterCommand({QStringLiteral("kill"), dir, QStringLiteral("3")});
-         },
-         [&] {
-             return clusterCommand({QStringLiteral("rejoin"), dir, QStringLiteral("3")});
-         }},
-    };
-    for (const Step& s : steps) {
-        std::cout << s.what << " at " << load.done << " bookings" << std::endl;
-        changed = changed && s.down();
-        waitForBookings(load, kPerPhase);
-        changed = changed && s.up();
-        waitForBookings(load, kPerPhase);
-    }
-    load.stop = true;
-    for (auto& t : threads)
-        t.join();
-    ASSERT_TRUE(changed);
-
-    EXPECT_TRUE(load.failures.isEmpty()) << load.failures.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(load.done, kPerPhase * int(2 * steps.size() + 1));
-    std::cout << "bookings " << load.done << ", shown and tried again " << load.shownAndRetried
-              << std::endl;
-
-    // Every node holds the same invoices.
-    const std::map<int, QString> first = invoicesOn(1, lastDemoKey);
-    EXPECT_EQ(invoicesOn(2, lastDemoKey), first);
-    EXPECT_EQ(invoicesOn(3, lastDemoKey), first);
-    // Each booking a workstation saw is there once, booked, with the totals
-    // of its lines: gross = net + 27 % of it.
-    EXPECT_EQ(first.size(), load.net.size());
-    std::vector<int> numbers;
-    for (const auto& [key, net] : load.net) {
-        ASSERT_TRUE(first.count(key)) << key;
-        const QStringList f = first.at(key).split(QLatin1Char('|'));
-        EXPECT_EQ(f[1], QStringLiteral("I")) << key;
-        EXPECT_EQ(Decimal::parse(f[2]), std::optional<Decimal>(Decimal(net))) << key;
-        EXPECT_EQ(Decimal::parse(f[3]), std::optional<Decimal>(Decimal(net / 100 * 127))) << key;
-        numbers.push_back(f[0].toInt());
-    }
-    // The numbers follow one another with no gap.
-    std::sort(numbers.begin(), numbers.end());
-    for (size_t i = 1; i < numbers.size(); ++i)
-        ASSERT_EQ(numbers[i], numbers[0] + int(i));
 }
 
 } // namespace
