@@ -717,7 +717,8 @@ TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
     EXPECT_EQ(szlaJovairas(draft), -1);
     EXPECT_EQ(sink.lastText(), "Könyveletlen számlából nem készíthető jóváírás.");
     const int p = piszkozat("P", 1, {{"A1", 1, 1000}});
-    sqlExec("UPDATE szla SET konyvelve='I' WHERE szla=?", {p});
+    // Booked without the booking: the administrator's fixture.
+    testdb::adminExec("UPDATE szla SET konyvelve='I' WHERE szla=?", {p});
     EXPECT_EQ(szlaJovairas(p), -1);
     EXPECT_EQ(sink.lastText(), "Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\").");
     spKonyveles(draft);

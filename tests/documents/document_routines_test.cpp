@@ -190,7 +190,8 @@ TEST_F(Eljarasok, CancelChecksInOrder) {
     lepesek.start();
     const int draft = piszkozat("S", 1, {{"A1", 1, 1}});
     const int p = piszkozat("P", 1, {{"A1", 1, 1}});
-    sqlExec("UPDATE szla SET konyvelve='I' WHERE szla=?", {p});
+    // Booked without the booking: the administrator's fixture.
+    testdb::adminExec("UPDATE szla SET konyvelve='I' WHERE szla=?", {p});
     // Booked yesterday (issued on its booking day).
     const int regi = piszkozat("S", 1, {{"A1", 1, 1}});
     sqlExec("SET timestamp = UNIX_TIMESTAMP(NOW() - INTERVAL 1 DAY)");

@@ -25,15 +25,17 @@ protected:
         sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (1, 'Alfa Kft'), (2, 'Béta Bt')");
     }
     // A document as a fixture row: gross (net + 27 % VAT as given), what was
-    // paid of it, kind, booked and cancelled flags.
+    // paid of it, kind, booked and cancelled flags. Written by the
+    // administrator: booked rows are the booking's to write.
     static int doc(int ugyfel, const QString& net, const QString& vat, const QString& paid = "0",
                    const QString& kind = "S", bool booked = true, bool cancelled = false) {
-        sqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, dat_kiadva, "
-                               "dat_fizhat, netto, afa, brutto, penzfizetve, fizetve) VALUES "
-                               "(?, ?, ?, ?, CURDATE(), CURDATE(), ?, ?, ? + ?, ?, "
-                               "IF(? >= ? + ?, 'I', 'N'))"),
-                {kind, booked ? "I" : "N", cancelled ? "I" : "N", ugyfel, net, vat, net, vat, paid,
-                 paid, net, vat});
+        testdb::adminExec(
+            QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, dat_kiadva, "
+                           "dat_fizhat, netto, afa, brutto, penzfizetve, fizetve) VALUES "
+                           "(?, ?, ?, ?, CURDATE(), CURDATE(), ?, ?, ? + ?, ?, "
+                           "IF(? >= ? + ?, 'I', 'N'))"),
+            {kind, booked ? "I" : "N", cancelled ? "I" : "N", ugyfel, net, vat, net, vat, paid,
+             paid, net, vat});
         return sqlInt("SELECT MAX(szla) FROM szla", 0);
     }
     // "paid/flag/date set/reference" of a document.
@@ -168,7 +170,7 @@ TEST_F(Kifizetes, DebtRepaymentPaysOpenInvoicesInKeyOrderAndReturnsWhatNoneTook)
         const int proforma = doc(u, "70", "0", "0", "P");
         const int other = doc(u + 1, "80", "0");
         const int euro = doc(u, "90", "0", "0", "S", false);
-        sqlExec("UPDATE szla SET vat = 'EUR', konyvelve = 'I' WHERE szla = ?", {euro});
+        testdb::adminExec("UPDATE szla SET vat = 'EUR', konyvelve = 'I' WHERE szla = ?", {euro});
         const int second = doc(u, "800", "0");
         EXPECT_EQ(store.openDebt(u, "HUF").toString(), "1800.00");
         const docdata::RepaymentResult r =
@@ -221,8 +223,9 @@ TEST_F(Kifizetes, PaymentBehaviourListsBookedInvoicesWithTheDaysToPayment) {
     const int open = doc(1, "3000", "0", "0", "S", false);
     doc(1, "4000", "0", "0", "S", false); // a draft is not listed
     doc(1, "5000", "0", "0", "A");        // nor an offer
-    sqlExec("UPDATE szla SET dat_fizhat = '2026-03-10', konyvelve = 'I' WHERE szla IN (?, ?, ?)",
-            {early, late, open});
+    testdb::adminExec(
+        "UPDATE szla SET dat_fizhat = '2026-03-10', konyvelve = 'I' WHERE szla IN (?, ?, ?)",
+        {early, late, open});
     docdata::DocumentStore store;
     store.pay(early, 1000, QDate(2026, 3, 7), "", "t");
     store.pay(late, 2000, QDate(2026, 3, 25), "", "t");

@@ -37,10 +37,11 @@ protected:
     }
     // A document as a fixture row: paid when what was paid equals its gross
     // or covers a positive gross (a credit note not yet settled is open).
+    // Written by the administrator: booked rows are the booking's to write.
     static int doc(int ugyfel, const QString& number, const QString& kind, const QString& gross,
                    const QString& paid, bool booked = true, bool cancelled = false,
                    const QString& currency = "HUF", int dueDays = 0) {
-        sqlExec(
+        testdb::adminExec(
             "INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, ugyfel_nev, szlastr, "
             "dat_kiadva, dat_fizhat, dat_fizetve, netto, afa, brutto, penzfizetve, fizetve, "
             "vat) SELECT ?, ?, ?, ugyfel, ugyfel_nev, ?, CURDATE(), CURDATE() + INTERVAL ? "
