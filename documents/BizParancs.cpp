@@ -163,8 +163,7 @@ int szlaSztornoz(int szla, QWidget* owner) {
         msgError(QStringLiteral("Csak eredeti számla sztornózható!"), owner);
         return -1;
     }
-    if (docdata::firstInt(QStringLiteral("SELECT MAX(eredeti) FROM szla WHERE eredeti = ?"), {szla},
-                          0) >= 1) {
+    if (docdata::DocumentStore().modified(szla)) {
         msgError(QStringLiteral("Ebből a számlából már módosítás készült, nem sztornózható."),
                  owner);
         return -1;

@@ -454,6 +454,5 @@ KonyvelesEredmeny szlaKonyveltFeltoltes(int szla) {
 }
 
 bool szlaModositva(int szla) {
-    return docdata::firstInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE eredeti = ?"), {szla},
-                             0) > 0;
+    return docdata::DocumentStore().modified(szla);
 }

@@ -5,6 +5,7 @@
 #include "documents/DocumentOutput.h"
 #include "documents/Konyvel.h"
 #include "documents/Kozos.h"
+#include "documents/data/DocumentColumns.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/dialogs/InpCommon.h"
@@ -25,8 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,14 +52,14 @@ QString dateText(const QDate& d) {
 
 // The address parts typed in the dialog; false when cancelled.
 bool askAddress(int x, QList<QPair<QString, QVariant>>& values, QWidget* owner) {
-    QSqlQuery row = docdata::DocumentStore().correctionRow(x);
-    if (!row.next())
+    const std::optional<docdata::Document> row = docdata::DocumentStore().read(x);
+    if (!row)
         return false;
     QDialog d(owner);
     d.setObjectName(QStringLiteral("frm_SzlaCimadat"));
     d.setWindowTitle(QStringLiteral("Cím adat módosítás"));
     auto* layout = new QVBoxLayout(&d);
-    auto* name = new QLabel(row.value(QStringLiteral("ugyfel_nev")).toString(), &d);
+    auto* name = new QLabel(row->customerName, &d);
     QFont f = name->font();
     f.setBold(true);
     name->setFont(f);
@@ -69,7 +68,7 @@ bool askAddress(int x, QList<QPair<QString, QVariant>>& values, QWidget* owner) 
     QList<QLineEdit*> edits;
     const QHash<QString, docdata::ColumnShape> shapes = docdata::DocumentStore().headerShapes();
     for (const auto& p : addressParts()) {
-        auto* e = new QLineEdit(row.value(p.second).toString(), &d);
+        auto* e = new QLineEdit(docdata::documentTable().value(*row, p.second).toString(), &d);
         e->setObjectName(p.second);
         if (shapes.value(p.second).width > 0)
             e->setMaxLength(shapes.value(p.second).width);
@@ -159,18 +158,16 @@ Tfrm_SzlaModosit::Tfrm_SzlaModosit(int x, QWidget* parent) : QDialog(parent), x_
 }
 
 void Tfrm_SzlaModosit::load() {
-    QSqlQuery row = docdata::DocumentStore().correctionRow(x_);
-    if (!row.next())
+    const std::optional<docdata::Document> row = docdata::DocumentStore().read(x_);
+    if (!row)
         return;
-    number_->setText(row.value(QStringLiteral("szlastr")).toString());
-    original_->setText(row.value(QStringLiteral("eredetistr")).toString());
-    issuer_->setText(row.value(QStringLiteral("ttulajdonos")).toString());
-    buyer_->setText(row.value(QStringLiteral("ugyfel_nev")).toString());
-    datum_->setText(row.value(QStringLiteral("szlamodadat_nev")).toString());
-    value_->setPlainText(row.value(QStringLiteral("helyesertek")).toString());
-    const bool open = row.value(QStringLiteral("kesz")).toString() == QLatin1String("N") &&
-                      row.value(QStringLiteral("konyvelve")).toString() != QLatin1String("I");
-    setOpen(open, row.value(QStringLiteral("szlamodadat")).toInt() > 0);
+    number_->setText(row->numberText);
+    original_->setText(row->originalNumber);
+    issuer_->setText(row->sellerName);
+    buyer_->setText(row->customerName);
+    datum_->setText(row->correctedName);
+    value_->setPlainText(row->correctValue.value_or(QString()));
+    setOpen(!row->done && !row->booked, row->correctedCode > 0);
 }
 
 void Tfrm_SzlaModosit::setOpen(bool open, bool recorded) {
@@ -190,8 +187,8 @@ void Tfrm_SzlaModosit::choose() {
                          QStringLiteral("Módosítandó adat"), name, -1, QString(), false, true);
     if (code < 0)
         return;
-    QSqlQuery row = docdata::DocumentStore().correctionRow(x_);
-    if (!row.next())
+    const std::optional<docdata::Document> row = docdata::DocumentStore().read(x_);
+    if (!row)
         return;
     // The data of one text input or one date input: the datum's column
     // holds the value, and the correct value shown is the value's text.
@@ -210,7 +207,7 @@ void Tfrm_SzlaModosit::choose() {
         {8, "Megjegyzés", "Add meg a megjegyzés szövegét!", "megjegyzes"}};
     // A date input starting at the column's date (the zero date when empty).
     auto askDate = [&](const QString& caption, const QString& column, QDate& value) {
-        value = row.value(column).toDate();
+        value = docdata::documentTable().value(*row, column).toDate();
         if (!value.isValid())
             value = QDate(1899, 12, 30);
         return inpDate(value, caption);
@@ -226,7 +223,7 @@ void Tfrm_SzlaModosit::choose() {
         const QString caption = QString::fromUtf8(prompt->caption);
         QVariant value;
         if (prompt->prompt != nullptr) {
-            QString s = row.value(column).toString();
+            QString s = docdata::documentTable().value(*row, column).toString();
             if (!inpString(caption, QString::fromUtf8(prompt->prompt), s, true, -1, 0))
                 return;
             value = s;
@@ -245,8 +242,7 @@ void Tfrm_SzlaModosit::choose() {
             return;
     } else if (code == 6) {
         QString fiztipName;
-        const int fiztip =
-            fiztipValasztNev(row.value(QStringLiteral("fiztip")).toInt(), true, false, fiztipName);
+        const int fiztip = fiztipValasztNev(row->paymentType, true, false, fiztipName);
         if (fiztip < 0)
             return;
         QDate d;
@@ -270,8 +266,8 @@ void Tfrm_SzlaModosit::choose() {
 void Tfrm_SzlaModosit::book(bool print) {
     if (!open_)
         return;
-    QSqlQuery row = docdata::DocumentStore().correctionRow(x_);
-    if (!row.next() || row.value(QStringLiteral("szlamodadat")).toInt() <= 0)
+    const std::optional<docdata::Document> row = docdata::DocumentStore().read(x_);
+    if (!row || row->correctedCode <= 0)
         return;
     LastAction = objectName() + (print ? QStringLiteral(".aNyomtat") : QStringLiteral(".aLezar"));
     book_->setEnabled(false);

@@ -1,6 +1,7 @@
 // The bank statement window and its invoice picker: loading, matching, booking and splitting lines.
 #include "interfaces/BankBetolt.h"
 
+#include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/db/KozosDB.h"
@@ -241,8 +242,8 @@ void Tfrm_BankBetolt::Kifizet() {
                  this);
         return;
     }
-    const QString number =
-        sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {document}, QString());
+    const std::optional<docdata::Document> d = docdata::DocumentStore().read(document);
+    const QString number = d ? d->numberText : QString();
     if (!k.elteroDeviza.isEmpty()) {
         msgError(
             QStringLiteral("A banki tétel devizaneme (%1) eltér a(z) %2 számláétól (%3): "

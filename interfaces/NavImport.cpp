@@ -212,10 +212,7 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
         return 0;
     const QString originalNumber = inv.head.value(QStringLiteral("eredeti_sorszam")).trimmed();
     const int original =
-        originalNumber.isEmpty()
-            ? 0
-            : sqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE szlastr = ?"),
-                     {originalNumber}, 0);
+        originalNumber.isEmpty() ? 0 : docdata::DocumentStore().keyOfNumber(originalNumber);
     if (code == QLatin1String("4") && original == 0) {
         messages << QStringLiteral("Eredeti bizonylat hiányzik, nem került betöltésre: ") + number;
         return 0;
@@ -257,25 +254,24 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
             store.setCurrency(key, currency,
                               dec(sqlStr(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = ?"),
                                          {currency}, QStringLiteral("1"))));
-        QList<QPair<QString, QVariant>> values;
-        values << qMakePair(QStringLiteral("fiztip"), QVariant(payment))
-               << qMakePair(QStringLiteral("fiztip_nev"),
-                            QVariant(sqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip WHERE "
-                                                           "fiztip = ?"),
-                                            {payment}, QString())));
+        std::optional<docdata::Document> h = store.read(key);
+        if (!h)
+            throw SqlError(QStringLiteral("A betöltött számla nem menthető."), 0);
+        h->paymentType = payment;
+        h->paymentTypeName = sqlStr(
+            QStringLiteral("SELECT fiztip_nev FROM fiztip WHERE fiztip = ?"), {payment}, QString());
         const QDate fulfilled =
             QDate::fromString(inv.head.value(QStringLiteral("teljdatum")).trimmed(), Qt::ISODate);
         if (fulfilled.isValid())
-            values << qMakePair(QStringLiteral("dat_szallhat"), QVariant(fulfilled));
+            h->fulfilled = fulfilled;
         const QDate due = QDate::fromString(
             inv.head.value(QStringLiteral("fiz_hatarido")).trimmed(), Qt::ISODate);
         if (due.isValid())
-            values << qMakePair(QStringLiteral("dat_fizhat"), QVariant(due));
+            h->due = due;
         if (const QString bank = onlyDigits(inv.head.value(QStringLiteral("kibocsato_bankszla")));
             !bank.isEmpty())
-            values << qMakePair(QStringLiteral("tbank"), QVariant(bank));
-        const std::optional<docdata::Document> now = store.read(key);
-        if (!now || store.saveHeader(key, now->version, values) != docdata::SaveResult::Saved)
+            h->sellerBank = bank;
+        if (store.saveHeader(*h) != docdata::SaveResult::Saved)
             throw SqlError(QStringLiteral("A betöltött számla nem menthető."), 0);
     });
     return key;

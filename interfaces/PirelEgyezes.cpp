@@ -1,6 +1,7 @@
 // Comparing a document with the invoice the online invoice service holds under its number.
 #include "interfaces/PirelEgyezes.h"
 
+#include "documents/data/DocumentStore.h"
 #include "foundation/codes/NavState.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
@@ -62,10 +63,7 @@ PirelSzlaKivonat pirelKivonatSzlabol(int szla) {
     PirelSzlaKivonat k;
     PirelSzlaAdat adat;
     if (!pirelSzlaAdatBetolt(
-            szla,
-            isBooked(sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ?"), {szla},
-                            QString())),
-            adat))
+            szla, docdata::DocumentStore().read(szla).value_or(docdata::Document{}).booked, adat))
         return k;
     const QSqlRecord& h = adat.head;
     auto str = [&h](const char* name) { return h.value(QLatin1String(name)).toString().trimmed(); };

@@ -3,6 +3,7 @@
 
 #include "documents/ElolegKeres.h"
 #include "documents/Kozos.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/NavState.h"
@@ -34,11 +35,9 @@ QString keyNumberText(int k) {
     return QString::number(k);
 }
 
-QString szlaStr(int szla, const char* column) {
-    // Column is one of this file's own literals.
-    return sqlStr(QStringLiteral("SELECT ") + QLatin1String(column) +
-                      QStringLiteral(" FROM szla WHERE szla = ?"),
-                  {szla}, QString());
+// The document's header as stored now; an empty one when it is missing.
+docdata::Document header(int szla) {
+    return docdata::DocumentStore().read(szla).value_or(docdata::Document{});
 }
 
 // The invoice number of an invoice data document; empty when it is none.
@@ -62,7 +61,7 @@ Result<void> feltoltSzerver(int szla, const QString& tip) {
     const QString dir = tmpFolder();
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
-        QFile::remove(QDir(dir).filePath(validFileName(szlaStr(szla, "szlastr")) + ".xml"));
+        QFile::remove(QDir(dir).filePath(validFileName(header(szla).numberText) + ".xml"));
     }
     QUrl url(Beall.Pirelserver_lnk.trimmed() + QStringLiteral("/manageinvoice.php"));
     QUrlQuery q;
@@ -87,15 +86,11 @@ Result<void> feltoltSzerver(int szla, const QString& tip) {
 // the service has the invoice. True: it did; false: nothing there, the
 // invoice may be sent.
 Result<bool> helyreallit(const PirelBeallitas& b, int szla) {
-    QDateTime since = QDateTime::fromString(
-        sqlStr(QStringLiteral("SELECT DATE_FORMAT(pirelido, '%Y-%m-%dT%H:%i:%s') FROM szla "
-                              "WHERE szla = ?"),
-               {szla}, QString()),
-        Qt::ISODate);
+    QDateTime since = header(szla).reportAsked;
     if (!since.isValid())
         since = QDateTime::currentDateTime().addDays(-1);
     const Result<std::optional<QString>> found =
-        pirelKorabbiFeltoltes(b, szlaStr(szla, "szlastr"), since);
+        pirelKorabbiFeltoltes(b, header(szla).numberText, since);
     if (!found.ok())
         return Failure(found.error());
     if (!found.value())
@@ -171,7 +166,7 @@ Result<Tovabb> szabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt)
 // document, read now.
 Feltoltes masikJelenti(int szla) {
     return {Feltoltes::MasikJelenti,
-            isNavSend(szlaStr(szla, "nav1"), NavSend::Accepted)
+            isNavSend(header(szla).report, NavSend::Accepted)
                 ? QStringLiteral("A számlát egy másik munkaállomás már jelentette.")
                 : QStringLiteral("A számlát egy másik munkaállomás jelenti éppen.")};
 }
@@ -181,7 +176,7 @@ Result<Feltoltes> feltoltHelyi(const PirelBeallitas& b, int szla,
     // Without the technical user nothing can be signed: no request is sent.
     if (!pirelHitelesitesMegvan(b))
         return Failure(pirelNincsFelhasznaloUzenet());
-    const QString nav1 = szlaStr(szla, "nav1");
+    const QString nav1 = header(szla).report;
     const QString jel = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const PirelFoglalt foglalt = pirelFoglal(szla, nav1, jel);
     if (foglalt == PirelFoglalt::Nem)
@@ -210,7 +205,7 @@ Result<Feltoltes> feltoltHelyi(const PirelBeallitas& b, int szla,
     pirelNaploz(szla, PirelSzamlaXml, xml.GetXml(false), b);
     const QString dir = tmpFolder();
     if (!dir.isEmpty() && QDir().mkpath(dir))
-        xml.Save(QDir(dir).filePath(validFileName(szlaStr(szla, "szlastr")) + ".xml"));
+        xml.Save(QDir(dir).filePath(validFileName(header(szla).numberText) + ".xml"));
 
     PirelEredmeny te;
     const Result<QString> encoded = pirelTokenKer(b, szla, &te);
@@ -285,7 +280,8 @@ bool pirelKuldesJelol(int szla, const QString& jel) {
 
 Result<Feltoltes> pirelSzlaFeltolt(const PirelBeallitas& b, int szla,
                                    const std::function<void(const QString&)>& checkFailed) {
-    const QString tip = szlaStr(szla, "szlatip");
+    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    const QString tip = d ? toSql(d->kind, d->letterKind) : QString();
     if (tip.isEmpty() || isKindIn(tip, {DocKind::Offer, DocKind::Received, DocKind::Proforma}))
         return Failure();
     if (b.server) {

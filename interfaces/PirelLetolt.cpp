@@ -2,6 +2,7 @@
 #include "interfaces/PirelLetolt.h"
 
 #include "documents/BizValaszto.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/text/Digest.h"
 #include "foundation/text/Seged.h"
@@ -50,9 +51,7 @@ bool inflateGzip(const QByteArray& in, QByteArray& out) {
 bool marHelyben(const QString& number, const QString& tax8, bool inbound) {
     if (onlinedata::OnlineStore().downloaded(tax8, number, inbound))
         return true;
-    return inbound && sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlastr = ? AND "
-                                            "LEFT(REPLACE(adoszam, '-', ''), 8) = ?"),
-                             {number, tax8}, 0) > 0;
+    return inbound && docdata::DocumentStore().hasNumberOfTaxpayer(number, tax8);
 }
 
 QString serviceMessage(const PirelEredmeny& e, const QString& failure) {
@@ -209,7 +208,7 @@ int pirelSajatSzamlaParancs(QWidget* owner) {
     number = number.trimmed();
     if (number.isEmpty())
         return 0;
-    if (sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlastr = ?"), {number}, 0) > 0) {
+    if (docdata::DocumentStore().keyOfNumber(number) > 0) {
         msgError(QStringLiteral("Számla már létezik a rendszerben."), owner);
         return 0;
     }

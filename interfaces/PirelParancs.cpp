@@ -3,6 +3,7 @@
 
 #include "documents/Konyvel.h"
 #include "documents/Kozos.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/codes/NavState.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
@@ -20,11 +21,9 @@
 
 namespace {
 
-QString szlaStr(int szla, const char* column) {
-    // Column is one of this file's own literals.
-    return sqlStr(QStringLiteral("SELECT ") + QLatin1String(column) +
-                      QStringLiteral(" FROM szla WHERE szla = ?"),
-                  {szla}, QString());
+// The document's header as stored now; nothing when it is missing.
+std::optional<docdata::Document> header(int szla) {
+    return docdata::DocumentStore().read(szla);
 }
 
 } // namespace
@@ -34,8 +33,11 @@ void pirelFeltoltParancs(int szla, QWidget* owner) {
         msgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);
         return;
     }
-    if (isNavSend(szlaStr(szla, "nav1"), NavSend::Accepted)) {
-        if (isNavResult(szlaStr(szla, "nav2"), NavResult::Done)) {
+    const std::optional<docdata::Document> d = header(szla);
+    if (!d)
+        return;
+    if (isNavSend(d->report, NavSend::Accepted)) {
+        if (isNavResult(d->reportStatus, NavResult::Done)) {
             msgError(QStringLiteral("A számla már fel lett töltve, be lett fogadva."), owner);
             return;
         }
@@ -43,7 +45,11 @@ void pirelFeltoltParancs(int szla, QWidget* owner) {
                       QStringLiteral("Megerősítés"), owner))
             return;
     }
-    if (!isDraft(szlaStr(szla, "konyvelve"))) {
+    // Read again: the question above may have waited long.
+    const std::optional<docdata::Document> now = header(szla);
+    if (!now)
+        return;
+    if (now->booked) {
         const Result<Feltoltes> sent = pirelSzlaFeltolt(
             pirelBeallitasAkt(), szla, [owner](const QString& m) { msgError(m, owner); });
         if (!sent.ok()) {
@@ -62,16 +68,19 @@ void pirelFeltoltParancs(int szla, QWidget* owner) {
 }
 
 void pirelStatuszParancs(int szla, QWidget* owner) {
-    if (!isNavSend(szlaStr(szla, "nav1"), NavSend::Accepted)) {
+    const std::optional<docdata::Document> d = header(szla);
+    if (!d || !isNavSend(d->report, NavSend::Accepted)) {
         msgError(QStringLiteral("Ez a számla még nincs feltöltve."), owner);
         return;
     }
-    if (isNavResult(szlaStr(szla, "nav2"), NavResult::Done)) {
+    if (isNavResult(d->reportStatus, NavResult::Done)) {
         msgError(QStringLiteral("Ez a számla már fel lett dolgozva."), owner);
         return;
     }
-    const Result<void> asked = pirelStatuszLekerdez(szla, szlaStr(szla, "trid"), true);
-    if (!asked.ok() && isNavResult(szlaStr(szla, "nav2"), NavResult::Error) &&
+    const Result<void> asked = pirelStatuszLekerdez(szla, d->transaction, true);
+    // The status as the question left it.
+    const std::optional<docdata::Document> after = header(szla);
+    if (!asked.ok() && after && isNavResult(after->reportStatus, NavResult::Error) &&
         !asked.error().isEmpty())
         msgError(asked.error(), owner);
 }

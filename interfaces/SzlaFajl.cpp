@@ -215,29 +215,38 @@ int saveDocument(const FileDocument& d, QStringList& messages) {
         key = store.create(head, lines);
         if (!d.currency.isEmpty() && d.rate)
             store.setCurrency(key, d.currency, *d.rate);
-        QList<QPair<QString, QVariant>> values;
+        std::optional<docdata::Document> h = store.read(key);
+        if (!h)
+            throw SqlError(QStringLiteral("A bizonylat nem menthető."), 0);
+        // The header is saved when the file gives any of its data.
+        bool given = false;
         if (d.paymentType > 0 &&
             sqlInt(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip = ?"), {d.paymentType},
                    0) > 0) {
-            values << qMakePair(QStringLiteral("fiztip"), QVariant(d.paymentType))
-                   << qMakePair(QStringLiteral("fiztip_nev"),
-                                QVariant(sqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip "
-                                                               "WHERE fiztip = ?"),
-                                                {d.paymentType}, QString())));
+            h->paymentType = d.paymentType;
+            h->paymentTypeName = sqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip "
+                                                       "WHERE fiztip = ?"),
+                                        {d.paymentType}, QString());
+            given = true;
         }
-        if (const QDate t = dateOf(d.fulfilled); t.isValid())
-            values << qMakePair(QStringLiteral("dat_szallhat"), QVariant(t));
-        if (const QDate t = dateOf(d.due); t.isValid())
-            values << qMakePair(QStringLiteral("dat_fizhat"), QVariant(t));
-        if (!d.reference.isEmpty())
-            values << qMakePair(QStringLiteral("mozgaz"), QVariant(restoreBreaks(d.reference)));
-        if (d.hasRemark)
-            values << qMakePair(QStringLiteral("megjegyzes"), QVariant(restoreBreaks(d.remark)));
-        if (!values.isEmpty()) {
-            const std::optional<docdata::Document> now = store.read(key);
-            if (!now || store.saveHeader(key, now->version, values) != docdata::SaveResult::Saved)
-                throw SqlError(QStringLiteral("A bizonylat nem menthető."), 0);
+        if (const QDate t = dateOf(d.fulfilled); t.isValid()) {
+            h->fulfilled = t;
+            given = true;
         }
+        if (const QDate t = dateOf(d.due); t.isValid()) {
+            h->due = t;
+            given = true;
+        }
+        if (!d.reference.isEmpty()) {
+            h->reference = restoreBreaks(d.reference);
+            given = true;
+        }
+        if (d.hasRemark) {
+            h->remark = restoreBreaks(d.remark);
+            given = true;
+        }
+        if (given && store.saveHeader(*h) != docdata::SaveResult::Saved)
+            throw SqlError(QStringLiteral("A bizonylat nem menthető."), 0);
         // The modified document's key is the sending installation's; its
         // number names it here.
         if (!d.originalNumber.isEmpty())
@@ -399,9 +408,7 @@ TSzlaBetoltes szlaFajlBetolt(const QString& path) {
     }
     // A file loaded before is refused before anything of it is saved.
     for (const FileDocument& d : docs)
-        if (d.importId > 0 &&
-            sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlaimpid = ?"), {d.importId},
-                   0) > 0) {
+        if (d.importId > 0 && docdata::DocumentStore().imported(d.importId)) {
             result.failed = true;
             result.messages << QStringLiteral("Ez a file már be lett töltve.");
             return result;

@@ -287,17 +287,16 @@ SzlaXmlEredmeny szlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
             store.setSupplierNumber(key, number);
             store.setIssued(key, issued);
             store.setCurrency(key, currency.left(3), rate.isZero() ? Decimal(1) : rate);
-            QList<QPair<QString, QVariant>> values;
-            values << qMakePair(QStringLiteral("fiztip"), QVariant(payment))
-                   << qMakePair(QStringLiteral("fiztip_nev"),
-                                QVariant(sqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip "
-                                                               "WHERE fiztip = ?"),
-                                                {payment}, QString())))
-                   << qMakePair(QStringLiteral("dat_szallhat"),
-                                QVariant(delivered.isValid() ? delivered : issued))
-                   << qMakePair(QStringLiteral("dat_fizhat"), QVariant(due));
-            const std::optional<docdata::Document> now = store.read(key);
-            if (!now || store.saveHeader(key, now->version, values) != docdata::SaveResult::Saved)
+            std::optional<docdata::Document> h = store.read(key);
+            if (!h)
+                throw SqlError(QStringLiteral("A letöltött számla nem menthető."), 0);
+            h->paymentType = payment;
+            h->paymentTypeName =
+                sqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip WHERE fiztip = ?"), {payment},
+                       QString());
+            h->fulfilled = delivered.isValid() ? delivered : issued;
+            h->due = due;
+            if (store.saveHeader(*h) != docdata::SaveResult::Saved)
                 throw SqlError(QStringLiteral("A letöltött számla nem menthető."), 0);
             online.logExchange(key, PirelSzamlaAdat, QString::fromUtf8(xml));
             out.szla = key;

@@ -6,6 +6,7 @@
 #include "foundation/money/Decimal.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -37,6 +38,9 @@ struct Document {
     bool vatLiable = true;            // afas
     bool mustReport = false;          // kellpirel
     QString report;                   // nav1, the online report's state
+    QString reportStatus;             // nav2, the service's processing status
+    QString transaction;              // trid, the report's transaction id
+    QDateTime reportAsked;            // pirelido, the last exchange about it; invalid for none
     QString user;                     // felhasznalo
     int site = 1;                     // telephely
     int original = 0;                 // eredeti, the document this one modifies
@@ -80,6 +84,7 @@ struct Document {
     std::optional<bool> postalAddress;      // kellszallcim
 
     // The seller's data as the document carries them.
+    QString sellerName;        // ttulajdonos
     QString sellerTaxNumber;   // tadoszam
     QString sellerPostCode;    // tirsz
     QString sellerCity;        // tvaros
@@ -109,9 +114,16 @@ struct Document {
     QString contractNumber;                // szerzodesszam
     std::optional<QString> internalRemark; // hmegj
 
+    // The online report's upload and a data-modifying document's corrected
+    // datum: closed for changes (kesz), the datum's code and name, and its
+    // correct value as shown on the print.
+    bool done = false;                   // kesz
+    int correctedCode = 0;               // szlamodadat
+    QString correctedName;               // szlamodadat_nev
+    std::optional<QString> correctValue; // helyesertek
+
     // The header's further columns the store writes (the clauses, the online
-    // report's and the print state, a data correction's datum), by column
-    // name as the row holds them.
+    // report's and the print state), by column name as the row holds them.
     QHash<QString, QVariant> further;
 
     // Read with the row, never written: the payment method code of its
@@ -159,6 +171,15 @@ struct DocumentLine {
     QString category;  // cikkszam.kategoria
     Decimal listPrice; // ajanlottar: the list price the unit price is set against
     QString remark2;   // megj2: the line's second remark
+};
+
+// The online report's state as the service answered, each part set only
+// when the answer gives it: the sent state (nav1), the processing status
+// (nav2) and the transaction's id (trid).
+struct ReportState {
+    std::optional<QString> sent;
+    std::optional<QString> status;
+    std::optional<QString> transaction;
 };
 
 // What a new document is made from: the server fills the rest from the

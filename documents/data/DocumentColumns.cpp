@@ -20,6 +20,18 @@ Column<Document> kindColumn() {
             }};
 }
 
+// pirelido: the time of the last exchange with the online service.
+Column<Document> askedColumn() {
+    return {{QStringLiteral("pirelido"), ColumnKind::DateTime, KeyKind::None},
+            [](const Document& d) {
+                return d.reportAsked.isValid() ? QVariant(d.reportAsked)
+                                               : QVariant(QMetaType::fromType<QDateTime>());
+            },
+            [](Document& d, const QVariant& v) {
+                d.reportAsked = v.isNull() ? QDateTime() : v.toDateTime();
+            }};
+}
+
 Column<Document> held(const char* name, ColumnKind kind) {
     return heldColumn<Document>(name, kind, &Document::further);
 }
@@ -86,6 +98,7 @@ const Table<Document>& documentTable() {
                 .in(S::HeaderEditor),
             optionalFlagColumn<D>("vanfizetendo", &D::showPayable).in(S::HeaderEditor),
             optionalFlagColumn<D>("kellszallcim", &D::postalAddress),
+            textColumn<D>("ttulajdonos", &D::sellerName),
             textColumn<D>("tadoszam", &D::sellerTaxNumber).in(S::HeaderEditor),
             textColumn<D>("tirsz", &D::sellerPostCode).in(S::HeaderEditor),
             textColumn<D>("tvaros", &D::sellerCity).in(S::HeaderEditor),
@@ -114,19 +127,19 @@ const Table<Document>& documentTable() {
             nullTextColumn<D>("hmegj", &D::internalRemark).in(S::HeaderEditor),
             // The further columns, held by name.
             held("kuldve", ColumnKind::Flag),
-            held("kesz", ColumnKind::Flag),
+            flagColumnOf<D>("kesz", &D::done),
             held("nyomtatva", ColumnKind::Integer),
             held("dat_konyvelve_utc", ColumnKind::DateTime),
-            held("nav2", ColumnKind::Text).in(S::ReportState),
-            held("trid", ColumnKind::Text).in(S::ReportState),
-            held("pirelido", ColumnKind::DateTime),
+            textColumn<D>("nav2", &D::reportStatus).in(S::ReportState),
+            textColumn<D>("trid", &D::transaction).in(S::ReportState),
+            askedColumn(),
             held("elozmenynelkul", ColumnKind::Flag),
             held("modositdb", ColumnKind::Integer),
             held("szlaimpid", ColumnKind::Integer),
             held("rendszam", ColumnKind::Text),
-            held("szlamodadat", ColumnKind::Integer),
-            held("szlamodadat_nev", ColumnKind::Text),
-            held("helyesertek", ColumnKind::NullText),
+            intColumn<D>("szlamodadat", &D::correctedCode),
+            textColumn<D>("szlamodadat_nev", &D::correctedName),
+            nullTextColumn<D>("helyesertek", &D::correctValue),
             // The clauses, in the order their editor lists them.
             held("penzforgelsz", ColumnKind::Flag).in(S::Clauses),
             held("onszamla", ColumnKind::Flag).in(S::Clauses),

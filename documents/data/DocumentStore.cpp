@@ -196,11 +196,6 @@ DocumentStore::DocumentStore(QSqlDatabase db, db::RetryPolicy retries)
     : db_(std::move(db)), retries_(std::move(retries)),
       statements_(std::make_shared<db::StatementCache>(db_)) {}
 
-QSqlQuery DocumentStore::correctionRow(int key) const {
-    QSqlQuery q = bound(db_, QStringLiteral("SELECT * FROM szla WHERE szla = ?"), {key});
-    return q;
-}
-
 QHash<QString, ColumnShape> DocumentStore::headerShapes() const {
     QHash<QString, ColumnShape> shapes;
     for (const db::ColumnFact& f : db::tableColumns(QStringLiteral("szla"), db_).columns) {
@@ -221,6 +216,27 @@ std::optional<Document> DocumentStore::read(int key, Lock lock) const {
     if (!q.next())
         return std::nullopt;
     return documentFrom(q);
+}
+
+int DocumentStore::keyOfNumber(const QString& number) const {
+    return firstInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE szlastr = ?"), {number}, 0,
+                    db_);
+}
+
+bool DocumentStore::hasNumberOfTaxpayer(const QString& number, const QString& tax8) const {
+    return firstInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlastr = ? AND "
+                                   "LEFT(REPLACE(adoszam, '-', ''), 8) = ?"),
+                    {number, tax8}, 0, db_) > 0;
+}
+
+bool DocumentStore::imported(int importId) const {
+    return firstInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlaimpid = ?"), {importId}, 0,
+                    db_) > 0;
+}
+
+bool DocumentStore::modified(int key) const {
+    return firstInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE eredeti = ?"), {key}, 0, db_) >
+           0;
 }
 
 QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
@@ -397,9 +413,9 @@ void checkIn(const QList<QPair<QString, QVariant>>& values, unsigned group, cons
 
 } // namespace
 
-SaveResult DocumentStore::saveHeader(int key, int version,
-                                     const QList<QPair<QString, QVariant>>& values,
-                                     const std::function<void()>& after, bool recompute) {
+SaveResult DocumentStore::saveHeaderColumns(int key, int version,
+                                            const QList<QPair<QString, QVariant>>& values,
+                                            const std::function<void()>& after, bool recompute) {
     checkIn(values, DocumentColumns::HeaderEditor, "an editable document column");
     bool saved = false;
     db::runTransaction(
@@ -429,7 +445,7 @@ SaveResult DocumentStore::saveHeader(const Document& d, const std::function<void
             continue;
         values.append(cv);
     }
-    return saveHeader(d.key, d.version, values, after, recompute);
+    return saveHeaderColumns(d.key, d.version, values, after, recompute);
 }
 
 bool DocumentStore::saveClauses(int key, const QList<QPair<QString, QVariant>>& values) {
@@ -687,8 +703,16 @@ void DocumentStore::markUploadFailed(int key) {
           {{QStringLiteral("kesz"), toSql(YesNo::No)}});
 }
 
-void DocumentStore::setReportState(int key, const QList<QPair<QString, QVariant>>& values,
-                                   const QString& what) {
+void DocumentStore::setReportState(int key, const ReportState& state, const QString& what) {
+    QList<QPair<QString, QVariant>> values;
+    if (state.sent)
+        values.append({QStringLiteral("nav1"), *state.sent});
+    if (state.status)
+        values.append({QStringLiteral("nav2"), *state.status});
+    if (state.transaction)
+        values.append({QStringLiteral("trid"), *state.transaction});
+    if (values.isEmpty())
+        return;
     checkIn(values, DocumentColumns::ReportState, "a report state column");
     write(what, key, values);
 }

@@ -17,7 +17,6 @@
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -112,9 +111,6 @@ public:
 
     // The header, read in one statement; nothing when there is no such row.
     std::optional<Document> read(int key, Lock lock = Lock::None) const;
-    // The whole header row of a data-modifying document as its window shows
-    // and checks it: already run, before its one row (none when missing).
-    QSqlQuery correctionRow(int key) const;
     // The shape of every header column, by name.
     QHash<QString, ColumnShape> headerShapes() const;
     // The lines in order: the booked ones of a booked document, the draft
@@ -122,6 +118,17 @@ public:
     QList<DocumentLine> lines(int key, bool booked) const;
     // The totals of the lines (zero without lines).
     Totals totals(int key, bool booked) const;
+
+    // Documents named by what names them outside the program: the first
+    // one carrying the number (szlastr), 0 when none.
+    int keyOfNumber(const QString& number) const;
+    // Whether a document carries the number and a tax number whose first
+    // eight digits are Tax8 (an invoice of that supplier entered already).
+    bool hasNumberOfTaxpayer(const QString& number, const QString& tax8) const;
+    // Whether a document read from the exchange file of ImportId exists.
+    bool imported(int importId) const;
+    // Whether another document modifies the one of Key (its original).
+    bool modified(int key) const;
 
     // A new draft with its lines in one transaction: the header from the
     // customer, the lines in one statement, the totals once and, for the
@@ -132,18 +139,12 @@ public:
     // number.
     int appendLines(int key, const QList<DocumentLine>& lines);
 
-    // Writes the given columns (of the header editor's set in the column
-    // table; any other is a programming error) of a draft (or of a kind whose dates stay
-    // editable) over the change counter the caller read, recomputes the
+    // Writes the record's columns of the header editor's set (a flag nobody
+    // decided left as stored) of a draft (or of a kind whose dates stay
+    // editable) over the change counter it was read with, recomputes the
     // totals and runs after() in the same unit of work.
     // Without recompute the stored totals are left alone (a booked document
     // whose dates stay editable).
-    SaveResult saveHeader(int key, int version, const QList<QPair<QString, QVariant>>& values,
-                          const std::function<void()>& after = {}, bool recompute = true);
-
-    // The record's columns of the header editor's set (a flag nobody
-    // decided left as stored)
-    // over the change counter it was read with, as above.
     SaveResult saveHeader(const Document& d, const std::function<void()>& after = {},
                           bool recompute = true);
     // Writes the given clause columns (the column table's set of clauses)
@@ -184,10 +185,8 @@ public:
     // and is to be repeated.
     void markForReport(int key);
     void markUploadFailed(int key);
-    // The online report's state as the service answered (nav1, nav2, trid:
-    // the column table's report set).
-    void setReportState(int key, const QList<QPair<QString, QVariant>>& values,
-                        const QString& what);
+    // The online report's state as the service answered: the parts it gave.
+    void setReportState(int key, const ReportState& state, const QString& what);
     // The time of the last exchange about the document (pirelido).
     void markReportAsked(int key, const QString& what);
     // Marks the document sent without answer while the claim of its report is
@@ -304,6 +303,12 @@ private:
     bool bookInUnit(int key);
     // The counter row of a kind's series, made by a statement of its own.
     void makeCounter(const QString& kind);
+    // Writes the given columns of the header editor's set (any other is a
+    // programming error) over the change counter the caller read, as
+    // saveHeader does.
+    SaveResult saveHeaderColumns(int key, int version,
+                                 const QList<QPair<QString, QVariant>>& values,
+                                 const std::function<void()>& after, bool recompute);
     // Writes the named columns of the row of Key in one statement the column
     // table builds (a name it lacks throws before anything is sent); Also and
     // Condition as db::updateStatement takes them, their values in Extra.

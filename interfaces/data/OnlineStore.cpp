@@ -29,37 +29,40 @@ const QString kWhat = QStringLiteral("online jelentésének rögzítése");
 } // namespace
 
 QString OnlineStore::sendState(int szla) const {
-    return sqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = ?"), {szla}, QString());
+    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    return d ? d->report : QString();
 }
 
 namespace {
 
-// The document store writes the report's state of szla.
-void setState(int szla, const QList<QPair<QString, QVariant>>& values) {
-    docdata::DocumentStore().setReportState(szla, values, szlaMunka(szla, kWhat));
+// The document store writes the report's state of szla: the parts given.
+void setState(int szla, std::optional<QString> sent, std::optional<QString> status,
+              std::optional<QString> transaction) {
+    docdata::ReportState state;
+    state.sent = std::move(sent);
+    state.status = std::move(status);
+    state.transaction = std::move(transaction);
+    docdata::DocumentStore().setReportState(szla, state, szlaMunka(szla, kWhat));
 }
 
-const QString kNav1 = QStringLiteral("nav1");
-const QString kNav2 = QStringLiteral("nav2");
-const QString kTrid = QStringLiteral("trid");
 const QString kOk = QStringLiteral("OK");
 
 } // namespace
 
 void OnlineStore::setSendResult(int szla, const QString& funcCode, const QString& trid) {
-    setState(szla, {{kNav1, funcCode}, {kTrid, trid}});
+    setState(szla, funcCode, std::nullopt, trid);
 }
 
 void OnlineStore::setAccepted(int szla, const QString& trid) {
-    setState(szla, {{kNav1, kOk}, {kTrid, trid}});
+    setState(szla, kOk, std::nullopt, trid);
 }
 
 void OnlineStore::setDone(int szla, const QString& trid) {
-    setState(szla, {{kNav1, kOk}, {kNav2, QStringLiteral("DONE")}, {kTrid, trid}});
+    setState(szla, kOk, QStringLiteral("DONE"), trid);
 }
 
 void OnlineStore::setStatus(int szla, const QString& status) {
-    setState(szla, {{kNav2, status}});
+    setState(szla, std::nullopt, status, std::nullopt);
 }
 
 void OnlineStore::markAsked(int szla) {
@@ -70,16 +73,15 @@ void OnlineStore::markTaxNumberChecked(int szla) {
     db::runTransaction(
         szlaMunka(szla, kWhat),
         [&] {
-            const int ugyfel =
-                sqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {szla}, 0);
-            if (ugyfel > 0)
-                masterdata::UgyfelStore().markTaxNumberChecked(ugyfel);
+            const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+            if (d && d->customer > 0)
+                masterdata::UgyfelStore().markTaxNumberChecked(d->customer);
         },
         mainDb());
 }
 
 void OnlineStore::setMismatch(int szla) {
-    setState(szla, {{kNav1, QStringLiteral("ERROR")}});
+    setState(szla, QStringLiteral("ERROR"), std::nullopt, std::nullopt);
 }
 
 void OnlineStore::logExchange(int szla, int tipus, const QString& message) {

@@ -54,19 +54,16 @@ TEST_F(StoreBinding, SixDecimalsAndNullsReadBackExactly) {
 
     // A date first, then the same column emptied with an invalid date; a
     // typed NULL text and a null text in a value.
-    ASSERT_EQ(store.saveHeader(key, d->version,
-                               {{QStringLiteral("dat_fizetve"), QDate(2024, 5, 2)},
-                                {QStringLiteral("megjegyzes"), QStringLiteral("első")}}),
-              docdata::SaveResult::Saved);
+    d->paidOn = QDate(2024, 5, 2);
+    d->remark = QStringLiteral("első");
+    ASSERT_EQ(store.saveHeader(*d), docdata::SaveResult::Saved);
     d = store.read(key);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->paidOn, QDate(2024, 5, 2));
-    ASSERT_EQ(
-        store.saveHeader(key, d->version,
-                         {{QStringLiteral("dat_fizetve"), QVariant(QDate())},
-                          {QStringLiteral("megjegyzes"), QVariant(QMetaType::fromType<QString>())},
-                          {QStringLiteral("hmegj"), QVariant(QString())}}),
-        docdata::SaveResult::Saved);
+    d->paidOn = QDate();
+    d->remark = std::nullopt;
+    d->internalRemark = QString();
+    ASSERT_EQ(store.saveHeader(*d), docdata::SaveResult::Saved);
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(dat_fizetve IS NULL, megjegyzes IS NULL, hmegj "
                                     "IS NULL, '[', hmegj, ']') FROM szla WHERE szla = ?"),
                      {key}, {}),

@@ -100,16 +100,14 @@ TEST_F(DocumentStoreTest, RoundTripKeepsTextNullsAndExactDecimals) {
     }
 
     // Header texts: hostile text and NULL in a nullable column.
-    const std::optional<Document> before = store.read(key);
+    std::optional<Document> before = store.read(key);
     ASSERT_TRUE(before);
-    EXPECT_EQ(
-        store.saveHeader(key, before->version,
-                         {{QStringLiteral("megjegyzes"), kHostile},
-                          {QStringLiteral("mozgaz"), QVariant(QMetaType::fromType<QString>())},
-                          {QStringLiteral("ugyfel_nev"), kHostile.left(100)},
-                          {QStringLiteral("dat_fizetve"), QVariant(QMetaType::fromType<QDate>())},
-                          {QStringLiteral("vatszorzo"), QStringLiteral("1.000000")}}),
-        docdata::SaveResult::Saved);
+    before->remark = kHostile;
+    before->reference = std::nullopt;
+    before->customerName = kHostile.left(100);
+    before->paidOn = QDate();
+    before->rate = decimalFrom("1.000000");
+    EXPECT_EQ(store.saveHeader(*before), docdata::SaveResult::Saved);
     const std::optional<Document> after = store.read(key);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->remark, std::optional<QString>(kHostile));
@@ -165,11 +163,10 @@ TEST_F(DocumentStoreTest, HeaderIsTheSumOfItsLinesAndGrossIsNetPlusVat) {
         SCOPED_TRACE(c.name);
         const int key = store.create(newDocument(), c.lines);
         if (*c.currency) {
-            const Document d = *store.read(key);
-            ASSERT_EQ(store.saveHeader(key, d.version,
-                                       {{QStringLiteral("vat"), QString::fromLatin1(c.currency)},
-                                        {QStringLiteral("vatszorzo"), QStringLiteral("400")}}),
-                      docdata::SaveResult::Saved);
+            Document d = *store.read(key);
+            d.currency = QString::fromLatin1(c.currency);
+            d.rate = decimalFrom("400");
+            ASSERT_EQ(store.saveHeader(d), docdata::SaveResult::Saved);
         }
         for (bool booked : {false, true}) {
             if (booked) {
@@ -223,12 +220,12 @@ TEST_F(DocumentStoreTest, AppendStaleSaveAndBookedDocument) {
     EXPECT_EQ(d.net, decimalFrom("310"));
     EXPECT_EQ(d.vat, decimalFrom("82"));
 
-    ASSERT_EQ(
-        store.saveHeader(key, d.version, {{QStringLiteral("megjegyzes"), QStringLiteral("első")}}),
-        docdata::SaveResult::Saved);
-    EXPECT_EQ(
-        store.saveHeader(key, d.version, {{QStringLiteral("megjegyzes"), QStringLiteral("régi")}}),
-        docdata::SaveResult::ChangedElsewhere);
+    Document first = d;
+    first.remark = QStringLiteral("első");
+    ASSERT_EQ(store.saveHeader(first), docdata::SaveResult::Saved);
+    Document stale = d;
+    stale.remark = QStringLiteral("régi");
+    EXPECT_EQ(store.saveHeader(stale), docdata::SaveResult::ChangedElsewhere);
     EXPECT_EQ(store.read(key)->remark, std::optional<QString>(QStringLiteral("első")));
 
     ASSERT_TRUE(store.book(key));
@@ -236,8 +233,6 @@ TEST_F(DocumentStoreTest, AppendStaleSaveAndBookedDocument) {
     EXPECT_THROW(store.appendLines(key, {line("A1", "1", "1")}), SqlError);
     EXPECT_EQ(store.lines(key, true).size(), 3);
     EXPECT_TRUE(store.lines(key, false).isEmpty());
-    EXPECT_THROW(store.saveHeader(key, 0, {{QStringLiteral("szlastr"), QStringLiteral("X")}}),
-                 std::logic_error);
 }
 
 } // namespace

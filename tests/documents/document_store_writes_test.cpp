@@ -45,10 +45,6 @@ QString row(int key, const char* columns) {
                   {key}, QStringLiteral("<nincs sor>"));
 }
 
-int version(int key) {
-    return sqlInt(QStringLiteral("SELECT valtozat FROM szla WHERE szla = ?"), {key}, -1);
-}
-
 struct WriteCase {
     const char* name;
     const char* kind;    // the draft's kind letter
@@ -129,10 +125,10 @@ const std::vector<WriteCase> kWrites = {
     {"online state through the document store", "S", "nav1 = '', nav2 = '', trid = ''",
      "nav1, nav2, trid", "||",
      [](int k) {
-         DocumentStore().setReportState(k,
-                                        {{QStringLiteral("nav1"), QStringLiteral("OK")},
-                                         {QStringLiteral("trid"), QStringLiteral("TR-4")}},
-                                        QStringLiteral("jelentés"));
+         docdata::ReportState state;
+         state.sent = QStringLiteral("OK");
+         state.transaction = QStringLiteral("TR-4");
+         DocumentStore().setReportState(k, state, QStringLiteral("jelentés"));
      },
      "OK||TR-4"},
     {"clauses of a draft", "S",
@@ -193,8 +189,8 @@ TEST_F(DocumentStoreWrites, EachSetOfColumnsIsWrittenAsWorkedOutByHand) {
     }
 }
 
-// The header editor's save: the columns given, the change counter one up,
-// and only over the counter the editor read.
+// The header editor's save: the record's columns, the change counter one
+// up, and only over the counter the editor read.
 TEST_F(DocumentStoreWrites, HeaderSaveWritesItsColumnsOverTheCounterItRead) {
     const int k = draft();
     testdb::adminExec(QStringLiteral("UPDATE szla SET valtozat = 3, ugyfel_nev = 'Alfa Kft', "
@@ -202,26 +198,28 @@ TEST_F(DocumentStoreWrites, HeaderSaveWritesItsColumnsOverTheCounterItRead) {
                                      "megjegyzes = NULL WHERE szla = ?"),
                       {k});
     DocumentStore store;
-    ASSERT_EQ(store.saveHeader(k, 3,
-                               {{QStringLiteral("ugyfel_nev"), QStringLiteral("Béta Bt.")},
-                                {QStringLiteral("vat"), QStringLiteral("EUR")},
-                                {QStringLiteral("vatszorzo"), QVariant::fromValue(dec("401.25"))},
-                                {QStringLiteral("dat_fizhat"), QDate(2026, 4, 30)},
-                                {QStringLiteral("megjegyzes"), QStringLiteral("első")}},
-                               {}, false),
-              docdata::SaveResult::Saved);
+    std::optional<docdata::Document> d = store.read(k);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->version, 3);
+    const docdata::Document first = *d;
+    d->customerName = QStringLiteral("Béta Bt.");
+    d->currency = QStringLiteral("EUR");
+    d->rate = dec("401.25");
+    d->due = QDate(2026, 4, 30);
+    d->remark = QStringLiteral("első");
+    ASSERT_EQ(store.saveHeader(*d, {}, false), docdata::SaveResult::Saved);
     const char* columns = "valtozat, ugyfel_nev, vat, vatszorzo, dat_fizhat, megjegyzes";
     EXPECT_EQ(row(k, columns), "4|Béta Bt.|EUR|401.250000|2026-04-30|első");
     // A save over the counter read before: another workstation's save in
     // between is kept, nothing is written.
-    EXPECT_EQ(
-        store.saveHeader(k, 3, {{QStringLiteral("megjegyzes"), QStringLiteral("régi")}}, {}, false),
-        docdata::SaveResult::ChangedElsewhere);
+    docdata::Document stale = first;
+    stale.remark = QStringLiteral("régi");
+    EXPECT_EQ(store.saveHeader(stale, {}, false), docdata::SaveResult::ChangedElsewhere);
     EXPECT_EQ(row(k, columns), "4|Béta Bt.|EUR|401.250000|2026-04-30|első");
 
     // The record saved whole: its header editor's columns as the record
     // holds them; a flag nobody decided keeps what the row holds.
-    std::optional<docdata::Document> d = store.read(k);
+    d = store.read(k);
     ASSERT_TRUE(d);
     d->customerName = QStringLiteral("Gamma Zrt.");
     d->discount = dec("12.50");
@@ -296,8 +294,10 @@ TEST_F(DocumentStoreWrites, ReverseChargeLeavesNoVatAndTheHeaderIsTheSumOfItsLin
     }
 }
 
-// A column the header's table lacks, or one outside the set a write takes,
-// is refused before anything is sent: the row stays as it was.
+// A column the header's table lacks, or one outside the set a write by
+// name takes, is refused before anything is sent: the row stays as it was.
+// (The header and the report state are written from typed values: the
+// record's and the report state's parts name their columns.)
 TEST_F(DocumentStoreWrites, AColumnOutsideTheTableOrTheSetIsRefused) {
     EXPECT_THROW(docdata::documentTable().updateSql({QStringLiteral("nincs_ilyen")}),
                  std::logic_error);
@@ -308,30 +308,10 @@ TEST_F(DocumentStoreWrites, AColumnOutsideTheTableOrTheSetIsRefused) {
     const char* columns = "valtozat, szlastr, ugyfel_nev, nav1, kuldve, vat, netto";
     const QString before = row(k, columns);
     DocumentStore store;
-    const int v = version(k);
     const std::vector<std::pair<const char*, std::function<void()>>> refused = {
-        {"not a column",
-         [&] {
-             store.saveHeader(k, v, {{QStringLiteral("nincs_ilyen"), QStringLiteral("x")}});
-         }},
-        {"a column with SQL in its name",
-         [&] {
-             store.saveHeader(k, v, {{QStringLiteral("netto = 0, afa"), QStringLiteral("0")}});
-         }},
-        {"the number is not the editor's",
-         [&] {
-             store.saveHeader(k, v,
-                              {{QStringLiteral("ugyfel_nev"), QStringLiteral("Delta")},
-                               {QStringLiteral("szlastr"), QStringLiteral("X-1")}});
-         }},
         {"a header column is no clause",
          [&] {
              store.saveClauses(k, {{QStringLiteral("ugyfel_nev"), QStringLiteral("Delta")}});
-         }},
-        {"the sent flag is no report state",
-         [&] {
-             store.setReportState(k, {{QStringLiteral("kuldve"), QStringLiteral("I")}},
-                                  QStringLiteral("jelentés"));
          }},
         {"the currency is not corrected",
          [&] {

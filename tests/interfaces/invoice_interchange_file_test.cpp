@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace {
@@ -44,14 +45,12 @@ protected:
         const int key = store.create(
             head, {a, exports::documentLine(QStringLiteral("BILL-HU"),
                                             QStringLiteral("Billentyűzet"), "1.5", "100.5", 3)});
-        const auto d = store.read(key);
-        EXPECT_EQ(store.saveHeader(
-                      key, d->version,
-                      {{QStringLiteral("dat_szallhat"), QDate(2026, 11, 3)},
-                       {QStringLiteral("dat_fizhat"), QDate(2026, 11, 11)},
-                       {QStringLiteral("mozgaz"), QStringLiteral("REF-1")},
-                       {QStringLiteral("megjegyzes"), QStringLiteral("Első sor\nMásodik = sor")}}),
-                  docdata::SaveResult::Saved);
+        auto d = store.read(key);
+        d->fulfilled = QDate(2026, 11, 3);
+        d->due = QDate(2026, 11, 11);
+        d->reference = QStringLiteral("REF-1");
+        d->remark = QStringLiteral("Első sor\nMásodik = sor");
+        EXPECT_EQ(store.saveHeader(*d), docdata::SaveResult::Saved);
         return key;
     }
     int hostileCustomer() {

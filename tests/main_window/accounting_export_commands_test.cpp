@@ -36,11 +36,10 @@ protected:
                                                         QStringLiteral("Papír"), "2", "1000", 1),
                                   exports::documentLine(QStringLiteral("A4-80"),
                                                         QStringLiteral("Könyv"), "3", "100", 3)});
-        const auto d = store.read(key);
-        ASSERT_EQ(store.saveHeader(key, d->version,
-                                   {{QStringLiteral("dat_szallhat"), QDate(2026, 12, 1)},
-                                    {QStringLiteral("dat_fizhat"), QDate(2026, 12, 9)}}),
-                  docdata::SaveResult::Saved);
+        auto d = store.read(key);
+        d->fulfilled = QDate(2026, 12, 1);
+        d->due = QDate(2026, 12, 9);
+        ASSERT_EQ(store.saveHeader(*d), docdata::SaveResult::Saved);
         store.prepareBooking(key);
         ASSERT_TRUE(store.book(key));
         const auto booked = store.read(key);
