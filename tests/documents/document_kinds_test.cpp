@@ -19,6 +19,7 @@
 #include "reports/Grafikonok.h"
 #include "tests/support/ChartWindow.h"
 #include "tests/support/EditorKeys.h"
+#include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
 #include <QAction>
@@ -32,7 +33,7 @@ namespace {
 // A document row as older data or another program may have left it.
 int document(const char* kind, bool booked, int daysAgo = 0, bool cancelled = false,
              int number = 0) {
-    sqlExec(
+    testdb::adminExec(
         QStringLiteral("INSERT INTO szla (szlatip, ugyfel, ugyfel_nev, konyvelve, storno, "
                        "dat_kiadva, szlaszam) VALUES (?, 1, 'Alfa Kft', ?, ?, CURDATE() - "
                        "INTERVAL ? DAY, ?)"),
@@ -44,11 +45,12 @@ int document(const char* kind, bool booked, int daysAgo = 0, bool cancelled = fa
 // booked after its line is in place.
 void withLine(const char* kind, int pieces, bool booked = true, bool cancelled = false) {
     const int szla = document(kind, false, 0, cancelled);
-    sqlExec(QStringLiteral("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
-                           "netto, afakulcs) VALUES (?, 1, 'A1', 'Alma', ?, 1000, 1000, 27)"),
-            {szla, pieces});
-    sqlExec(QStringLiteral("UPDATE szla SET konyvelve = ? WHERE szla = ?"),
-            {booked ? "I" : "N", szla});
+    testdb::adminExec(
+        QStringLiteral("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
+                       "netto, afakulcs) VALUES (?, 1, 'A1', 'Alma', ?, 1000, 1000, 27)"),
+        {szla, pieces});
+    testdb::adminExec(QStringLiteral("UPDATE szla SET konyvelve = ? WHERE szla = ?"),
+                      {booked ? "I" : "N", szla});
 }
 
 class EditorKinds : public EditorDbTest {
@@ -354,7 +356,7 @@ TEST_F(EditorKinds, TheViewsSetsOfKindsFollowTheirColumns) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " " + c.kind);
         const int key = document(c.kind, false);
-        sqlExec(
+        testdb::adminExec(
             QStringLiteral("UPDATE szla SET eredetistr = 'SA-1', konyvelve = 'I' WHERE szla = ?"),
             {key});
         const auto answer = [&] {

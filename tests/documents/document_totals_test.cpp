@@ -97,9 +97,10 @@ TEST_F(DocumentTotals, TotalsFromTheLinesAndAmountsThatDoNotFit) {
          "0.00 0.00 0.00 0.00"},
     };
     for (const Case& c : cases) {
-        sqlExec(QStringLiteral("INSERT INTO szla (szlatip, ugyfel, vat, vatszorzo, konyvelve, "
-                               "fiztip) VALUES ('S', 1, ?, ?, 'N', 2)"),
-                {QString::fromLatin1(c.currency), QString::fromLatin1(c.exchangeRate)});
+        testdb::adminExec(
+            QStringLiteral("INSERT INTO szla (szlatip, ugyfel, vat, vatszorzo, konyvelve, "
+                           "fiztip) VALUES ('S', 1, ?, ?, 'N', 2)"),
+            {QString::fromLatin1(c.currency), QString::fromLatin1(c.exchangeRate)});
         const int doc = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
         int sor = 0;
         for (const Line& l : c.lines)

@@ -244,7 +244,7 @@ TEST_F(DocStores, ClausesRoundTrip) {
     EXPECT_THROW(writer.saveClauses(szla, {{"konyvelve", QStringLiteral("I")}}), std::logic_error);
     EXPECT_THROW(writer.saveClauses(szla, {{"netto = 0, afa", QStringLiteral("0")}}),
                  std::logic_error);
-    sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = ?", {szla});
+    testdb::adminExec("UPDATE szla SET konyvelve = 'I' WHERE szla = ?", {szla});
     EXPECT_FALSE(writer.saveClauses(szla, {{"kt_varos", QStringLiteral("Pécs")}}));
     EXPECT_EQ(str("SELECT kt_varos FROM szla WHERE szla = ?", {szla}), "Győr\\");
     EXPECT_FALSE(store.read(szla + 1000));
@@ -282,7 +282,7 @@ TEST_F(DocStores, ClauseEditorSavesExactlyAndRefusesBooked) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(z.findChild<QWidget*>("energia_ado"))->text(), "1234567,89");
     QTest::keyClicks(qobject_cast<QLineEdit*>(z.findChild<QWidget*>("kt_varos")),
                      QStringLiteral("Szeged"));
-    sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = ?", {szla});
+    testdb::adminExec("UPDATE szla SET konyvelve = 'I' WHERE szla = ?", {szla});
     QTest::mouseClick(z.findChild<QPushButton*>("btKesz"), Qt::LeftButton);
     EXPECT_NE(z.result(), QDialog::Accepted);
     EXPECT_EQ(sink.lastText(), "A bizonylat már könyvelve lett, a záradékok nem menthetők.");

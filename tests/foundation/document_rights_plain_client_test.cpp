@@ -307,10 +307,10 @@ TEST_F(DocumentRights, APaymentReferenceChangesWithThePaymentOrOnAnEditableKind)
               QStringLiteral("kata"));
     EXPECT_EQ(testdb::adminStr("SELECT fizbiz FROM szla WHERE szla = ?", {booked}, QString()),
               "B-2");
-    const std::optional<docdata::Document> doc = store.read(editable);
+    std::optional<docdata::Document> doc = store.read(editable);
     ASSERT_TRUE(doc.has_value());
-    EXPECT_EQ(store.saveHeader(editable, doc->version, {{QStringLiteral("fizbiz"), "K-1"}}),
-              docdata::SaveResult::Saved);
+    doc->paymentSlip = QStringLiteral("K-1");
+    EXPECT_EQ(store.saveHeader(*doc), docdata::SaveResult::Saved);
     EXPECT_EQ(testdb::adminStr("SELECT fizbiz FROM szla WHERE szla = ?", {editable}, QString()),
               "K-1");
 }

@@ -141,9 +141,10 @@ TEST_F(KindProps, TheServersKindFunctionsReadTheFlags) {
 TEST_F(KindProps, TheViewsTakeTheirKindsFromTheTable) {
     sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (1, 'Alfa Kft')"));
     for (DocKind k : allDocKinds())
-        sqlExec(QStringLiteral("INSERT INTO szla (szlatip, ugyfel, konyvelve, kellpirel, nav1) "
-                               "VALUES (?, 1, 'I', 'I', '')"),
-                {toSql(k)});
+        testdb::adminExec(
+            QStringLiteral("INSERT INTO szla (szlatip, ugyfel, konyvelve, kellpirel, nav1) "
+                           "VALUES (?, 1, 'I', 'I', '')"),
+            {toSql(k)});
     EXPECT_EQ(
         testdb::joinedOf(QStringLiteral("SELECT s.szlatip FROM vw_pirelkuldendo v JOIN szla s "
                                         "ON (s.szla = v.szla) ORDER BY s.szlatip"),

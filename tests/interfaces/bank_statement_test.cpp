@@ -48,12 +48,13 @@ protected:
     // A booked invoice of the given number, gross and currency, nothing paid.
     static int doc(int customer, const QString& number, const QString& gross,
                    const QString& currency = QStringLiteral("HUF")) {
-        sqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, ugyfel_nev, "
-                               "szlastr, dat_kiadva, dat_fizhat, netto, afa, brutto, penzfizetve, "
-                               "fizetve, vat) SELECT 'S', 'I', 'N', ugyfel, ugyfel_nev, ?, "
-                               "'2026-11-20', '2026-12-05', ?, 0, ?, 0, 'N', ? FROM ugyfel WHERE "
-                               "ugyfel = ?"),
-                {number, gross, gross, currency, customer});
+        testdb::adminExec(
+            QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, ugyfel_nev, "
+                           "szlastr, dat_kiadva, dat_fizhat, netto, afa, brutto, penzfizetve, "
+                           "fizetve, vat) SELECT 'S', 'I', 'N', ugyfel, ugyfel_nev, ?, "
+                           "'2026-11-20', '2026-12-05', ?, 0, ?, 0, 'N', ? FROM ugyfel WHERE "
+                           "ugyfel = ?"),
+            {number, gross, gross, currency, customer});
         return sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
     }
     // The first line of a remark and amount.

@@ -8,6 +8,7 @@
 #include "interfaces/BankBetolt.h"
 #include "tests/support/LoopbackServers.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestDb.h"
 
 #include <QFile>
 #include <QStatusBar>
@@ -20,12 +21,13 @@ public:
 };
 
 int invoice(int customer, const char* number, const char* gross) {
-    sqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, ugyfel_nev, "
-                           "szlastr, dat_kiadva, dat_fizhat, netto, afa, brutto, penzfizetve, "
-                           "fizetve) SELECT 'S', 'I', 'N', ugyfel, ugyfel_nev, ?, CURDATE(), "
-                           "CURDATE(), ?, 0, ?, 0, 'N' FROM ugyfel WHERE ugyfel = ?"),
-            {QString::fromLatin1(number), QString::fromLatin1(gross), QString::fromLatin1(gross),
-             customer});
+    testdb::adminExec(
+        QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, ugyfel_nev, "
+                       "szlastr, dat_kiadva, dat_fizhat, netto, afa, brutto, penzfizetve, "
+                       "fizetve) SELECT 'S', 'I', 'N', ugyfel, ugyfel_nev, ?, CURDATE(), "
+                       "CURDATE(), ?, 0, ?, 0, 'N' FROM ugyfel WHERE ugyfel = ?"),
+        {QString::fromLatin1(number), QString::fromLatin1(gross), QString::fromLatin1(gross),
+         customer});
     return sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
 }
 

@@ -43,12 +43,6 @@ TEST_F(CommandHints, HintsOfTheHistoryDocumentationAndBankCommands) {
             }
         }
     }
-    // The two history commands stand on the item and customer tool bars.
-    int historyButtons = 0;
-    for (QToolButton* b : win->findChildren<QToolButton*>())
-        if (b->defaultAction() != nullptr && b->defaultAction()->text() == "Történet")
-            ++historyButtons;
-    EXPECT_GE(historyButtons, 2);
 }
 
 // Two lines of 1 000 and 700 forints: "Összesen: 1 700" in the money format

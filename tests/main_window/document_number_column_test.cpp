@@ -1,6 +1,7 @@
 // The document number is never cut short ("SA-…") in the invoice, quote and
 // combine lists at the window's default size on a 1366×768 screen.
 #include "tests/support/ProgramAccountWindow.h"
+#include "tests/support/TestDb.h"
 
 #include "documents/OsszevontSzamla.h"
 #include "foundation/db/ListDataset.h"
@@ -19,10 +20,11 @@ protected:
         // Drafts of the first customer with numbers as long as a yearly
         // prefixed series makes them, in each kind the lists show.
         for (const char* kind : {"S", "A", "P"})
-            sqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
-                                   "ugyfel, ugyfel_nev, telephely) VALUES (?, 'N', CURDATE(), "
-                                   "CONCAT(?, 'A-2026/000123'), 1, 'Vevő', 1)"),
-                    {QString::fromLatin1(kind), QString::fromLatin1(kind)});
+            testdb::adminExec(
+                QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
+                               "ugyfel, ugyfel_nev, telephely) VALUES (?, 'N', CURDATE(), "
+                               "CONCAT(?, 'A-2026/000123'), 1, 'Vevő', 1)"),
+                {QString::fromLatin1(kind), QString::fromLatin1(kind)});
     }
     // True when no row's number in the grid's column is wider than the column.
     static void expectWhole(QTableView* g, int column) {

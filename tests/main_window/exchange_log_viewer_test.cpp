@@ -4,6 +4,7 @@
 #include "interfaces/PirelEredmenyAblak.h"
 #include "tests/support/DocumentStoreFixture.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestDb.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -27,10 +28,11 @@ protected:
 
 TEST_F(ExchangeLogViewerTest, LogOfTheSelectedInvoiceAndItsNeighbours) {
     sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Első Vevő Kft.')");
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel, ugyfel_nev) VALUES "
-            "('S', 'N', CURDATE(), 'LOG-1', 11, 'Első Vevő Kft.'), "
-            "('S', 'N', CURDATE(), 'LOG-2', 11, 'Első Vevő Kft.'), "
-            "('S', 'N', CURDATE(), 'LOG-3', 11, 'Első Vevő Kft.')");
+    testdb::adminExec(
+        "INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel, ugyfel_nev) VALUES "
+        "('S', 'N', CURDATE(), 'LOG-1', 11, 'Első Vevő Kft.'), "
+        "('S', 'N', CURDATE(), 'LOG-2', 11, 'Első Vevő Kft.'), "
+        "('S', 'N', CURDATE(), 'LOG-3', 11, 'Első Vevő Kft.')");
     const int k2 = keyOf("LOG-2");
     const int k3 = keyOf("LOG-3");
     sqlExec("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES "
@@ -144,8 +146,8 @@ TEST_F(ExchangeLogViewerTest, LogOfTheSelectedInvoiceAndItsNeighbours) {
 
 // Opened without the document list the stepping commands are hidden.
 TEST_F(ExchangeLogViewerTest, WithoutTheDocumentListNoStepping) {
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
-            "('S', 'N', CURDATE(), 'LOG-9')");
+    testdb::adminExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
+                      "('S', 'N', CURDATE(), 'LOG-9')");
     Tfrm_PirelEredmeny v(keyOf("LOG-9"));
     EXPECT_FALSE(v.action("aElozo")->isVisible());
     EXPECT_FALSE(v.action("aKovetkezo")->isEnabled());

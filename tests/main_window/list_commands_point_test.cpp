@@ -9,6 +9,7 @@
 #include "foundation/text/IniFile.h"
 #include "tests/support/GridFieldText.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestDb.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -33,10 +34,11 @@ protected:
 TEST_F(MainwinDocCommandsTest, DocumentAndCmrCommandsActOnTheClickedRow) {
     sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Első Vevő Kft.'), "
             "(12, 'Második Vevő Bt.')");
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel, ugyfel_nev) VALUES "
-            "('S', 'N', CURDATE(), 'DC-1', 12, 'Második Vevő Bt.'), "
-            "('S', 'N', CURDATE(), 'DC-2', 11, 'Első Vevő Kft.'), "
-            "('S', 'N', CURDATE(), 'DC-3', 11, 'Első Vevő Kft.')");
+    testdb::adminExec(
+        "INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel, ugyfel_nev) VALUES "
+        "('S', 'N', CURDATE(), 'DC-1', 12, 'Második Vevő Bt.'), "
+        "('S', 'N', CURDATE(), 'DC-2', 11, 'Első Vevő Kft.'), "
+        "('S', 'N', CURDATE(), 'DC-3', 11, 'Első Vevő Kft.')");
     sqlExec("INSERT INTO cmr (cmr, sorszam, ugyfel) VALUES (21, 1, 12), (22, 2, 11)");
     sqlExec("UPDATE beallit SET vancmr = 'I'");
     Tfrm_Main& w = start();
@@ -105,11 +107,12 @@ TEST_F(MainwinDocCommandsTest, LinePreviewOpensInTheDocumentListsOnly) {
     sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) VALUES "
             "('BP-1', 'Betekintő cikk', 1, 27, 5)");
     sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Első Vevő Kft.')");
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
-            "('S', 'N', CURDATE(), 'BP-1')");
-    sqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, brutto) "
-            "SELECT szla, 1, 'BP-1', 'Betekintő sor', 1, 5, 5, 6.35 FROM szla");
-    sqlExec("UPDATE szla SET konyvelve = 'I'");
+    testdb::adminExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
+                      "('S', 'N', CURDATE(), 'BP-1')");
+    testdb::adminExec(
+        "INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, brutto) "
+        "SELECT szla, 1, 'BP-1', 'Betekintő sor', 1, 5, 5, 6.35 FROM szla");
+    testdb::adminExec("UPDATE szla SET konyvelve = 'I'");
     Tfrm_Main& w = start();
     QTabBar* tabs = w.lists().tabs();
     const struct {
@@ -137,9 +140,9 @@ TEST_F(MainwinDocCommandsTest, PeriodFilterFromTheFilterButtonAndTheChoiceItMark
     IniFile ini(IniPath);
     ini.writeInteger("BizonylatSzures", "BizonylatSzures", 0);
     ASSERT_TRUE(ini.save());
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
-            "('S', 'N', '2024-01-10', 'PI-1'), ('S', 'N', '2024-02-10', 'PI-2'), "
-            "('S', 'N', CURDATE(), 'PI-3')");
+    testdb::adminExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
+                      "('S', 'N', '2024-01-10', 'PI-1'), ('S', 'N', '2024-02-10', 'PI-2'), "
+                      "('S', 'N', CURDATE(), 'PI-3')");
     Tfrm_Main& w = start();
     clickTab(w.lists().tabs(), ViewSzla);
     TListDataset* d = w.lists().dataset(ViewSzla);
@@ -220,8 +223,8 @@ TEST_F(MainwinDocCommandsTest, ExportWindowOpensFromTheListsPopupMenu) {
 }
 
 TEST_F(MainwinDocCommandsTest, ReceivedListStaysEmptyWithoutItsRightAlsoAfterATitleClick) {
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
-            "('S', 'N', CURDATE(), 'RV-S'), ('B', 'N', CURDATE(), 'RV-B')");
+    testdb::adminExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
+                      "('S', 'N', CURDATE(), 'RV-S'), ('B', 'N', CURDATE(), 'RV-B')");
     Tfrm_Main& w = start();
     Beall.Bejovotlathat = false;
     clickTab(w.lists().tabs(), ViewSzla);

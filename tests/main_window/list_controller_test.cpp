@@ -4,6 +4,7 @@
 
 #include "foundation/money/Decimal.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestDb.h"
 
 #include <QLineEdit>
 #include <QTabBar>
@@ -83,10 +84,11 @@ TEST_F(ListsControllerTest, ALetterTypedInAGridStartsItsSearch) {
 TEST_F(ListsControllerTest, TheArrearsColumnFollowsTheCancellingKindsColumn) {
     // Drafts of today of 1 270 Ft gross, 200 Ft of it paid.
     const auto document = [](const char* kind, bool cancelled) {
-        sqlExec(QStringLiteral("INSERT INTO szla (szlatip, ugyfel, ugyfel_nev, konyvelve, storno, "
-                               "dat_kiadva, brutto, penzfizetve) VALUES (?, 1, 'Alfa Kft', 'N', "
-                               "?, CURDATE(), 1270, 200)"),
-                {QString::fromLatin1(kind), cancelled ? "I" : "N"});
+        testdb::adminExec(
+            QStringLiteral("INSERT INTO szla (szlatip, ugyfel, ugyfel_nev, konyvelve, storno, "
+                           "dat_kiadva, brutto, penzfizetve) VALUES (?, 1, 'Alfa Kft', 'N', "
+                           "?, CURDATE(), 1270, 200)"),
+            {QString::fromLatin1(kind), cancelled ? "I" : "N"});
         return sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), {}, 0);
     };
     const struct {

@@ -55,9 +55,10 @@ QStringList byPrice() {
 
 TEST_F(MainwinTest, TheItemListShowsEveryStoredDecimalOfAPrice) {
     insertItems();
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto, afa, "
-            "brutto) VALUES ('S', 'I', CURDATE(), 'NAGY-1', 'Nagy Kft', 972100700097.99, "
-            "262467189026.46, 1234567889124.45)");
+    testdb::adminExec(
+        "INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto, afa, "
+        "brutto) VALUES ('S', 'I', CURDATE(), 'NAGY-1', 'Nagy Kft', 972100700097.99, "
+        "262467189026.46, 1234567889124.45)");
     Tfrm_Main& w = start();
     w.lists().selectView(ViewCikk);
     QTableView* items = w.lists().grid(ViewCikk);

@@ -12,6 +12,7 @@
 #include "main_window/Main.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SessionCounters.h"
+#include "tests/support/TestDb.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,9 +61,10 @@ protected:
 };
 
 void insertDoc(const QString& kind, const QString& number, const QString& customer) {
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES (?, "
-            "'N', CURDATE(), ?, ?)",
-            {kind, number, customer});
+    testdb::adminExec(
+        "INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES (?, "
+        "'N', CURDATE(), ?, ?)",
+        {kind, number, customer});
 }
 
 } // namespace

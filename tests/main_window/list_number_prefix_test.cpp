@@ -76,23 +76,24 @@ protected:
 // proforma (not an invoice), a number of digits only, and a name that starts
 // like a number.
 TEST_F(NumberHeadTest, TheRowsOfANumberStartAreThoseOfThePlainSearch) {
-    sqlExec("INSERT INTO szla (szla, szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
-            "(1, 'S', 'I', '2025-01-10', 'SA-S-2025/0001', 'Alfa Kft.'), "
-            "(2, 'S', 'N', '2025-01-11', '', 'Béta Bt.'), "
-            "(3, 'S', 'I', '2025-02-01', 'SA-S-2025/0002', 'Gamma Zrt.'), "
-            "(4, 'S', 'I', '2025-02-02', 'SB-S-2025/0001', 'Alfa Kft.'), "
-            "(5, 'S', 'I', '2025-03-01', 'SA-S-2025/0003', 'Delta Kft.'), "
-            "(6, 'S', 'I', '2026-01-05', 'SA-S-2026/0001', 'Gamma Zrt.'), "
-            "(7, 'S', 'I', '2026-01-06', 'SA-S-2026/0002', 'Delta Kft.'), "
-            "(8, 'S', 'I', '2025-12-31', 'SA-S-2025/0005', 'Epszilon Bt.'), "
-            "(9, 'S', 'I', '2026-02-01', 'SA-S-2026/0003', 'Alfa Kft.'), "
-            "(10, 'S', 'I', '2025-12-31', 'sb-s-2025/0002', 'Béta Bt.'), "
-            "(11, 'E', 'I', '2025-06-01', 'SA-E-2025/0001', 'Gamma Zrt.'), "
-            "(12, 'S', 'I', '2026-03-01', 'SA-S-2026/0004', 'SA-S-2025/ Kereskedő Kft.'), "
-            "(13, 'P', 'I', '2025-06-02', 'SA-P-2025/0001', 'Alfa Kft.'), "
-            "(14, 'S', 'I', '2026-03-02', '20250007', 'Zéta Kft.')");
+    testdb::adminExec(
+        "INSERT INTO szla (szla, szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
+        "(1, 'S', 'I', '2025-01-10', 'SA-S-2025/0001', 'Alfa Kft.'), "
+        "(2, 'S', 'N', '2025-01-11', '', 'Béta Bt.'), "
+        "(3, 'S', 'I', '2025-02-01', 'SA-S-2025/0002', 'Gamma Zrt.'), "
+        "(4, 'S', 'I', '2025-02-02', 'SB-S-2025/0001', 'Alfa Kft.'), "
+        "(5, 'S', 'I', '2025-03-01', 'SA-S-2025/0003', 'Delta Kft.'), "
+        "(6, 'S', 'I', '2026-01-05', 'SA-S-2026/0001', 'Gamma Zrt.'), "
+        "(7, 'S', 'I', '2026-01-06', 'SA-S-2026/0002', 'Delta Kft.'), "
+        "(8, 'S', 'I', '2025-12-31', 'SA-S-2025/0005', 'Epszilon Bt.'), "
+        "(9, 'S', 'I', '2026-02-01', 'SA-S-2026/0003', 'Alfa Kft.'), "
+        "(10, 'S', 'I', '2025-12-31', 'sb-s-2025/0002', 'Béta Bt.'), "
+        "(11, 'E', 'I', '2025-06-01', 'SA-E-2025/0001', 'Gamma Zrt.'), "
+        "(12, 'S', 'I', '2026-03-01', 'SA-S-2026/0004', 'SA-S-2025/ Kereskedő Kft.'), "
+        "(13, 'P', 'I', '2025-06-02', 'SA-P-2025/0001', 'Alfa Kft.'), "
+        "(14, 'S', 'I', '2026-03-02', '20250007', 'Zéta Kft.')");
     // The draft gets its number after all the others.
-    sqlExec("UPDATE szla SET szlastr = 'SA-S-2025/0004', konyvelve = 'I' WHERE szla = 2");
+    testdb::adminExec("UPDATE szla SET szlastr = 'SA-S-2025/0004', konyvelve = 'I' WHERE szla = 2");
     Tfrm_Main& w = invoices();
     TListDataset* d = w.lists().dataset(ViewSzla);
     struct Case {
@@ -136,10 +137,11 @@ TEST_F(NumberHeadTest, TheRowsOfANumberStartAreThoseOfThePlainSearch) {
 }
 
 TEST_F(NumberHeadTest, EveryHeadBoundsTheNewestKeyThatBoreIt) {
-    sqlExec("INSERT INTO szla (szla, szlatip, konyvelve, szlastr) VALUES "
-            "(1, 'S', 'N', 'A-2025/0001'), (2, 'S', 'N', ''), (3, 'S', 'N', 'A-2025/0002'), "
-            "(4, 'S', 'N', '123'), (5, 'S', 'N', 'a-2025/0003'), (6, 'S', 'N', 'B/X'), "
-            "(7, 'S', 'N', 'A-2025/012345')");
+    testdb::adminExec(
+        "INSERT INTO szla (szla, szlatip, konyvelve, szlastr) VALUES "
+        "(1, 'S', 'N', 'A-2025/0001'), (2, 'S', 'N', ''), (3, 'S', 'N', 'A-2025/0002'), "
+        "(4, 'S', 'N', '123'), (5, 'S', 'N', 'a-2025/0003'), (6, 'S', 'N', 'B/X'), "
+        "(7, 'S', 'N', 'A-2025/012345')");
     // A head's bound is the key of its first document that was not yet
     // covered, plus 50 (later keys up to that write nothing). A draft
     // numbered late within the bound changes nothing; a number changed to
@@ -153,8 +155,8 @@ TEST_F(NumberHeadTest, EveryHeadBoundsTheNewestKeyThatBoreIt) {
     EXPECT_EQ(rows, QStringList({"1=54", "A-2024/=53", "A-2025/=51", "A-2025/01=57", "B/X=56",
                                  "a-2025/=55"}));
     // A key past the bound raises it.
-    sqlExec("INSERT INTO szla (szla, szlatip, konyvelve, szlastr) VALUES "
-            "(52, 'S', 'N', 'A-2025/0009')");
+    testdb::adminExec("INSERT INTO szla (szla, szlatip, konyvelve, szlastr) VALUES "
+                      "(52, 'S', 'N', 'A-2025/0009')");
     EXPECT_EQ(sqlInt("SELECT szla_max FROM szla_szamfej WHERE fej_pontos = 'A-2025/'", 0), 102);
     sqlExec("DELETE FROM szla WHERE szla = 52");
     // The upgrade step finds the same heads in the rows of an older
@@ -207,7 +209,8 @@ protected:
             "IF(seq = 500, '', IF(seq <= 1000, CONCAT('SA-S-2025/', LPAD(seq * 20, 6, '0')), "
             "CONCAT('SA-S-2026/', LPAD(seq - 1000, 5, '0')))), "
             "ELT(1 + seq % 3, 'Alfa Kft.', 'Béta Bt.', 'Gamma Zrt.') FROM seq_1_to_3000");
-        sqlExec("UPDATE szla SET szlastr = 'SA-S-2025/020020', konyvelve = 'I' WHERE szla = 500");
+        testdb::adminExec(
+            "UPDATE szla SET szlastr = 'SA-S-2025/020020', konyvelve = 'I' WHERE szla = 500");
         // The statistics a table grown over time has, not those of the
         // empty one the server may still hold right after the insert.
         sqlExec("ANALYZE TABLE szla");

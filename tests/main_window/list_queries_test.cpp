@@ -30,24 +30,25 @@ protected:
             return;
         // Number, kind, issued, booked, paid, cancelled, fulfilled, site,
         // due (days from the server's today), delivery note number.
-        sqlExec("INSERT INTO szla (szlastr, szlatip, dat_kiadva, konyvelve, fizetve, storno, "
-                "teljesult, telephely, dat_fizhat, szallev) VALUES "
-                "('S1', 'S', '2024-03-31', 'I', 'N', 'N', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
-                "('S2', 'S', '2024-02-28', 'I', 'I', 'N', 'N', 3, CURDATE() - INTERVAL 1 DAY, 0), "
-                "('E1', 'E', '2024-01-15', 'N', 'N', 'N', 'N', 3, CURDATE() - INTERVAL 1 DAY, 0), "
-                "('E2', 'E', '2024-01-20', 'I', 'N', 'N', 'I', 1, CURDATE() + INTERVAL 1 DAY, 0), "
-                "('K1', 'K', '2024-02-29', 'I', 'N', 'I', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
-                "('X1', 'X', '2024-01-31', 'N', 'N', 'N', 'N', 2, CURDATE() - INTERVAL 1 DAY, 0), "
-                "('B1', 'B', '2024-03-31', 'I', 'N', 'N', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
-                "('B2', 'B', '2024-02-01', 'I', 'N', 'N', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
-                "('P1', 'P', '2024-03-05', 'N', 'N', 'N', 'N', 1, CURDATE(), 0), "
-                "('P2', 'P', '2024-03-06', 'N', 'N', 'N', 'I', 1, CURDATE(), 0), "
-                "('A1', 'A', '2024-03-07', 'N', 'N', 'N', 'N', 1, CURDATE(), 0), "
-                "('A2', 'A', '2024-03-08', 'N', 'N', 'I', 'N', 1, CURDATE(), 0), "
-                "('D1', 'D', '2024-03-10', 'I', 'N', 'N', 'N', 2, CURDATE(), 0), "
-                "('D2', 'D', '2024-03-11', 'I', 'N', 'N', 'N', 1, CURDATE(), 0), "
-                "('D3', 'D', '2024-02-01', 'I', 'N', 'N', 'N', 2, CURDATE(), 0), "
-                "('N1', 'N', '2024-03-12', 'I', 'N', 'N', 'N', 1, CURDATE(), 5)");
+        testdb::adminExec(
+            "INSERT INTO szla (szlastr, szlatip, dat_kiadva, konyvelve, fizetve, storno, "
+            "teljesult, telephely, dat_fizhat, szallev) VALUES "
+            "('S1', 'S', '2024-03-31', 'I', 'N', 'N', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
+            "('S2', 'S', '2024-02-28', 'I', 'I', 'N', 'N', 3, CURDATE() - INTERVAL 1 DAY, 0), "
+            "('E1', 'E', '2024-01-15', 'N', 'N', 'N', 'N', 3, CURDATE() - INTERVAL 1 DAY, 0), "
+            "('E2', 'E', '2024-01-20', 'I', 'N', 'N', 'I', 1, CURDATE() + INTERVAL 1 DAY, 0), "
+            "('K1', 'K', '2024-02-29', 'I', 'N', 'I', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
+            "('X1', 'X', '2024-01-31', 'N', 'N', 'N', 'N', 2, CURDATE() - INTERVAL 1 DAY, 0), "
+            "('B1', 'B', '2024-03-31', 'I', 'N', 'N', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
+            "('B2', 'B', '2024-02-01', 'I', 'N', 'N', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
+            "('P1', 'P', '2024-03-05', 'N', 'N', 'N', 'N', 1, CURDATE(), 0), "
+            "('P2', 'P', '2024-03-06', 'N', 'N', 'N', 'I', 1, CURDATE(), 0), "
+            "('A1', 'A', '2024-03-07', 'N', 'N', 'N', 'N', 1, CURDATE(), 0), "
+            "('A2', 'A', '2024-03-08', 'N', 'N', 'I', 'N', 1, CURDATE(), 0), "
+            "('D1', 'D', '2024-03-10', 'I', 'N', 'N', 'N', 2, CURDATE(), 0), "
+            "('D2', 'D', '2024-03-11', 'I', 'N', 'N', 'N', 1, CURDATE(), 0), "
+            "('D3', 'D', '2024-02-01', 'I', 'N', 'N', 'N', 2, CURDATE(), 0), "
+            "('N1', 'N', '2024-03-12', 'I', 'N', 'N', 'N', 1, CURDATE(), 5)");
     }
 
     // The keys of Table's rows the condition picks, in order.

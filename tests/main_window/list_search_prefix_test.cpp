@@ -32,14 +32,15 @@ protected:
     // in, or both; inserted in this order, so the list (newest first) shows
     // them the other way round.
     void insertMixed() {
-        sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
-                "('S', 'N', CURDATE(), 'S-00010', 'Kovács és Társa Bt.'), "
-                "('S', 'N', CURDATE(), 'S-00011', 'Nagy Kovács Kft.'), "
-                "('S', 'N', CURDATE(), 'S-00100', 'Béta Bt.'), "
-                "('S', 'N', CURDATE(), 'S-00101', 'Alfa Béta Zrt.'), "
-                "('S', 'N', CURDATE(), 'ES-00010', 'Kiss Anna'), "
-                "('S', 'N', CURDATE(), 'S-00012', 'kovácsné Ilona'), "
-                "('S', 'N', CURDATE(), 'S-01000', 'Árvíztűrő Kft.')");
+        testdb::adminExec(
+            "INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
+            "('S', 'N', CURDATE(), 'S-00010', 'Kovács és Társa Bt.'), "
+            "('S', 'N', CURDATE(), 'S-00011', 'Nagy Kovács Kft.'), "
+            "('S', 'N', CURDATE(), 'S-00100', 'Béta Bt.'), "
+            "('S', 'N', CURDATE(), 'S-00101', 'Alfa Béta Zrt.'), "
+            "('S', 'N', CURDATE(), 'ES-00010', 'Kiss Anna'), "
+            "('S', 'N', CURDATE(), 'S-00012', 'kovácsné Ilona'), "
+            "('S', 'N', CURDATE(), 'S-01000', 'Árvíztűrő Kft.')");
     }
     // Documents "S-00001" on, every third for "Árvíztűrő Kft.", the others
     // for "Béta Bt.".

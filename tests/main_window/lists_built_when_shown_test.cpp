@@ -3,6 +3,7 @@
 // builds the next one with its rows, and a menu command for a list not yet
 // shown finds it.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestDb.h"
 
 #include "foundation/codes/DocKind.h"
 #include "foundation/db/ListDataset.h"
@@ -33,14 +34,15 @@ ViewWidgets widgetsOf(const Tfrm_Main& w, int view) {
 // Two invoices issued today, two open offers and a fulfilled one.
 void insertDocuments() {
     const QString offer = toSql(DocKind::Offer);
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, teljesult, dat_kiadva, szlastr, ugyfel_nev, "
-            "vat, netto, brutto, penzfizetve) VALUES "
-            "('S', 'N', 'N', CURDATE(), 'SZ-1', 'Első Kft.', 'HUF', 100, 127, 0), "
-            "('S', 'N', 'N', CURDATE(), 'SZ-2', 'Második Kft.', 'HUF', 200, 254, 0), "
-            "(?, 'N', 'N', CURDATE(), 'AJ-1', 'Első Kft.', 'HUF', 300, 381, 0), "
-            "(?, 'N', 'N', CURDATE(), 'AJ-2', 'Második Kft.', 'HUF', 400, 508, 0), "
-            "(?, 'N', 'I', CURDATE(), 'AJ-3', 'Harmadik Kft.', 'HUF', 500, 635, 0)",
-            {offer, offer, offer});
+    testdb::adminExec(
+        "INSERT INTO szla (szlatip, konyvelve, teljesult, dat_kiadva, szlastr, ugyfel_nev, "
+        "vat, netto, brutto, penzfizetve) VALUES "
+        "('S', 'N', 'N', CURDATE(), 'SZ-1', 'Első Kft.', 'HUF', 100, 127, 0), "
+        "('S', 'N', 'N', CURDATE(), 'SZ-2', 'Második Kft.', 'HUF', 200, 254, 0), "
+        "(?, 'N', 'N', CURDATE(), 'AJ-1', 'Első Kft.', 'HUF', 300, 381, 0), "
+        "(?, 'N', 'N', CURDATE(), 'AJ-2', 'Második Kft.', 'HUF', 400, 508, 0), "
+        "(?, 'N', 'I', CURDATE(), 'AJ-3', 'Harmadik Kft.', 'HUF', 500, 635, 0)",
+        {offer, offer, offer});
 }
 
 TEST_F(ListsBuiltWhenShownTest, TheStartBuildsTheShownListAndATabClickTheNext) {

@@ -178,7 +178,7 @@ TEST_F(MainDataDocsTest, AFailingLineMoveLeavesTheOfferUntouched) {
 TEST_F(MainDataDocsTest, AnOfferBookedMeanwhileIsLeftAlone) {
     const int offer = numbering::piszkozat(QStringLiteral("A"));
     issued(offer, QDate(2026, 1, 10));
-    sqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = ?"), {offer});
+    testdb::adminExec(QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = ?"), {offer});
     EXPECT_FALSE(maindata::ajanlatLezar(offer));
     EXPECT_EQ(szlaFlag(offer, "storno"), "N");
     EXPECT_EQ(lineCount("szla_sor1", offer), 1);
@@ -192,9 +192,10 @@ TEST_F(MainDataDocsTest, ExitCountsAndTheNewestInvoice) {
     numbering::piszkozat(QStringLiteral("A"));
     const int booked = numbering::piszkozat(QStringLiteral("S"));
     issued(oldInvoice, QDate::currentDate().addDays(-45));
-    sqlExec(QStringLiteral(
-                "UPDATE szla SET konyvelve = 'I', kellpirel = 'I', nav1 = '' WHERE szla = ?"),
-            {booked});
+    testdb::adminExec(
+        QStringLiteral(
+            "UPDATE szla SET konyvelve = 'I', kellpirel = 'I', nav1 = '' WHERE szla = ?"),
+        {booked});
     // Unbooked of the last 30 days among the invoice kinds: the invoice and
     // the advance (the old one is outside the window, the offer is no
     // invoice, the last is booked).

@@ -48,9 +48,10 @@ using DemoWindowTest = WindowTestT<DemoDbTest>;
 
 void insertDoc(const QString& kind, int daysAgo, const QString& number,
                const QString& booked = "N") {
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES (?, ?, "
-            "CURDATE() - INTERVAL ? DAY, ?, CONCAT('Vevő ', ?))",
-            {kind, booked, daysAgo, number, number});
+    testdb::adminExec(
+        "INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES (?, ?, "
+        "CURDATE() - INTERVAL ? DAY, ?, CONCAT('Vevő ', ?))",
+        {kind, booked, daysAgo, number, number});
 }
 
 } // namespace
@@ -474,9 +475,10 @@ TEST_F(WindowTest, StartupHelpers) {
     EXPECT_TRUE(commandLineFileMode({"Pennar", " file = /a/b.szla"}));
     // The payment repair leaves unpaid small documents, drafts and other
     // currencies alone; the customers' unknown codes get the defaults.
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, brutto, penzfizetve, vat, szlastr) VALUES "
-            "('S', 'I', 0.5, 0, 'HUF', 'K1'), ('S', 'I', 1000.4, 1000, 'HUF', 'K2'), "
-            "('S', 'I', 10.5, 10, 'EUR', 'K3'), ('S', 'N', 500.6, 500, 'HUF', 'K4')");
+    testdb::adminExec(
+        "INSERT INTO szla (szlatip, konyvelve, brutto, penzfizetve, vat, szlastr) VALUES "
+        "('S', 'I', 0.5, 0, 'HUF', 'K1'), ('S', 'I', 1000.4, 1000, 'HUF', 'K2'), "
+        "('S', 'I', 10.5, 10, 'EUR', 'K3'), ('S', 'N', 500.6, 500, 'HUF', 'K4')");
     sqlExec("INSERT INTO ugyfel (ugyfel_nev, szla_orsz, vat, arkat) VALUES "
             "('Régi', 'XX', 'ZZZ', 2), ('Német', 'DE', 'EUR', 3)");
     EXPECT_TRUE(dataRepairsOnce());

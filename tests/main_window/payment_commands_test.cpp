@@ -17,6 +17,7 @@
 #include "reports/FizHajl.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/PaymentsMainWindowFixture.h"
+#include "tests/support/TestDb.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -49,7 +50,7 @@ protected:
     // A booked invoice of the customer with the gross and the amount paid.
     static int invoice(const QString& number, int ugyfel, int gross, int paid = 0,
                        bool cancelled = false, int dueDaysAgo = 0) {
-        sqlExec(
+        testdb::adminExec(
             QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, dat_kiadva, "
                            "dat_fizhat, szlastr, ugyfel, ugyfel_nev, netto, brutto, "
                            "penzfizetve, fizetve, vat) SELECT 'S', 'I', ?, CURDATE(), "

@@ -66,15 +66,17 @@ TEST_F(MainwinDemoTest, ColumnTitlesAreHungarianCaptionsNeverFieldNames) {
 
 TEST_F(MainwinTest, MoneyAndQuantityColumnsUseTheirFormats) {
     // The seeded formats: money "### ### ##0", quantities "### ### ##0.###".
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, vat, netto, "
-            "brutto, penzfizetve) VALUES ('S', 'N', CURDATE(), 'EUR-1', 'Külföldi', 'EUR', "
-            "1234567.5, 1567900.73, 0), ('S', 'N', CURDATE(), 'HUF-1', 'Belföldi', 'HUF', "
-            "1000, 1270, 1270)");
-    sqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, brutto) "
-            "SELECT szla, 1, 'X', 'tétel', 1234.125, 0.125, 154.27, 195.92 FROM szla "
-            "WHERE szlastr = 'EUR-1'");
+    testdb::adminExec(
+        "INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, vat, netto, "
+        "brutto, penzfizetve) VALUES ('S', 'N', CURDATE(), 'EUR-1', 'Külföldi', 'EUR', "
+        "1234567.5, 1567900.73, 0), ('S', 'N', CURDATE(), 'HUF-1', 'Belföldi', 'HUF', "
+        "1000, 1270, 1270)");
+    testdb::adminExec(
+        "INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, brutto) "
+        "SELECT szla, 1, 'X', 'tétel', 1234.125, 0.125, 154.27, 195.92 FROM szla "
+        "WHERE szlastr = 'EUR-1'");
     // Booked once its lines are in place (a booked document's lines are final).
-    sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szlastr IN ('EUR-1', 'HUF-1')");
+    testdb::adminExec("UPDATE szla SET konyvelve = 'I' WHERE szlastr IN ('EUR-1', 'HUF-1')");
     Tfrm_Main& w = start();
     w.lists().selectView(ViewSzla);
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
@@ -147,9 +149,10 @@ TEST_F(MainwinTest, TheStatusBarShowsTheWholeCountOnceCountedWithoutDelayingTheL
 }
 
 TEST_F(MainwinTest, ABackslashTypedInADocumentSearchMatchesItself) {
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
-            "('S', 'I', CURDATE(), 'B-1', 'A\\\\B Kft'), ('S', 'I', CURDATE(), 'B-2', 'AB Kft'), "
-            "('P', 'N', CURDATE(), 'P\\\\7', 'Proforma vevő'), ('P', 'N', CURDATE(), 'P7', 'Más')");
+    testdb::adminExec(
+        "INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
+        "('S', 'I', CURDATE(), 'B-1', 'A\\\\B Kft'), ('S', 'I', CURDATE(), 'B-2', 'AB Kft'), "
+        "('P', 'N', CURDATE(), 'P\\\\7', 'Proforma vevő'), ('P', 'N', CURDATE(), 'P7', 'Más')");
     ASSERT_EQ(sqlInt("SELECT COUNT(*) FROM szla WHERE ugyfel_nev = 'A\\\\B Kft'", 0), 1);
     Tfrm_Main& w = start();
     w.lists().selectView(ViewSzla);

@@ -3,6 +3,7 @@
 #include "tests/support/GridFieldText.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SummaryFixture.h"
+#include "tests/support/TestDb.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -20,20 +21,23 @@ namespace {
 void insertDocs(bool sorokkal = false) {
     for (int i = 1; i <= 5; ++i) {
         const QString n = QString::number(i);
-        sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto, "
-                "brutto) VALUES ('S', 'N', CURDATE(), 'MW-" +
-                n + "', 'Vevő " + n + "', " + n + "000, " + n + "270)");
+        testdb::adminExec(
+            "INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto, "
+            "brutto) VALUES ('S', 'N', CURDATE(), 'MW-" +
+            n + "', 'Vevő " + n + "', " + n + "000, " + n + "270)");
     }
     if (sorokkal)
-        sqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, "
-                "brutto) SELECT szla, 1, CONCAT('C-', szlastr), szlastr, 2, 500, 1000, 1270 FROM "
-                "szla WHERE szlatip = 'S'");
-    sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szlatip = 'S'");
+        testdb::adminExec(
+            "INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, "
+            "brutto) SELECT szla, 1, CONCAT('C-', szlastr), szlastr, 2, 500, 1000, 1270 FROM "
+            "szla WHERE szlatip = 'S'");
+    testdb::adminExec("UPDATE szla SET konyvelve = 'I' WHERE szlatip = 'S'");
     for (int i = 1; i <= 3; ++i)
-        sqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
-                               "ugyfel_nev) VALUES ('P', 'N', CURDATE(), CONCAT('P-', ?), "
-                               "CONCAT('Ajánlott ', ?))"),
-                {i, i});
+        testdb::adminExec(
+            QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
+                           "ugyfel_nev) VALUES ('P', 'N', CURDATE(), CONCAT('P-', ?), "
+                           "CONCAT('Ajánlott ', ?))"),
+            {i, i});
 }
 
 int keyOf(const QString& number) {

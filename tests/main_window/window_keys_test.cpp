@@ -6,6 +6,7 @@
 #include "interfaces/Vestora.h"
 #include "tests/support/DocumentStoreFixture.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestDb.h"
 
 #include <QTableView>
 
@@ -35,8 +36,9 @@ void pressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifi
 
 TEST_F(WindowKeysTest, ViewerAndBrowserKeysRunTheirOwnCommands) {
     sqlExec("UPDATE beallit SET vanvestora = 'I'");
-    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel, ugyfel_nev) VALUES "
-            "('S', 'N', CURDATE(), 'KEY-1', 1, 'Első Vevő Kft.')");
+    testdb::adminExec(
+        "INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel, ugyfel_nev) VALUES "
+        "('S', 'N', CURDATE(), 'KEY-1', 1, 'Első Vevő Kft.')");
     const int k = sqlInt("SELECT szla FROM szla WHERE szlastr = 'KEY-1'", 0);
     sqlExec("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (?, 3, '<a/>')", {k});
     sqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev) VALUES "

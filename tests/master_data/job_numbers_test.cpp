@@ -10,6 +10,7 @@
 #include "tests/support/ModalWindows.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/RecordingPrintOutput.h"
+#include "tests/support/TestDb.h"
 
 #include <QFile>
 #include <QLabel>
@@ -34,16 +35,17 @@ protected:
 // then the booking.
 void bookedDocument(int szla, const char* kind, const char* number,
                     const QList<std::tuple<const char*, int, int>>& lines) {
-    sqlExec(
+    testdb::adminExec(
         QString("INSERT INTO szla (szla, szlatip, szlastr, ugyfel, ugyfel_nev, vat, dat_kiadva, "
                 "konyvelve) VALUES (?, ?, ?, 1, 'Teszt Partner', 'HUF', CURDATE(), 'N')"),
         {szla, QString::fromLatin1(kind), QString::fromLatin1(number)});
     int sor = 0;
     for (const auto& [name, db, price] : lines)
-        sqlExec(QString("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
-                        "netto, afakod, afakulcs) VALUES (?, ?, 'A4-80', ?, ?, ?, ?, 1, 27)"),
-                {szla, ++sor, QString::fromUtf8(name), db, price, price});
-    sqlExec(QString("UPDATE szla SET konyvelve = 'I' WHERE szla = ?"), {szla});
+        testdb::adminExec(
+            QString("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
+                    "netto, afakod, afakulcs) VALUES (?, ?, 'A4-80', ?, ?, ?, ?, 1, 27)"),
+            {szla, ++sor, QString::fromUtf8(name), db, price, price});
+    testdb::adminExec(QString("UPDATE szla SET konyvelve = 'I' WHERE szla = ?"), {szla});
 }
 
 QString jobSums(const QString& job) {

@@ -165,31 +165,33 @@ protected:
     int makeDoc(const QString& kind, bool booked, int lines, const QList<int>& codes = {1},
                 int fiztip = 2, const QString& vat = "HUF", const char* price = "1000",
                 const QStringList& before = {}) {
-        sqlExec(QStringLiteral(
-                    "INSERT INTO szla (szlatip, szlaszam, szlastr, ugyfel, konyvelve, vat, fiztip, "
-                    "fiztip_nev, dat_kiadva, dat_szallhat, dat_fizhat, ugyfel_nev, szla_irsz, "
-                    "szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam, ttulajdonos, "
-                    "tirsz, tvaros, tcim, tadoszam, vanfizetendo, megjegyzes) "
-                    "SELECT ?, 900 + COUNT(*), CONCAT('TS-2026/', 900 + COUNT(*)), 1, ?, "
-                    "?, ?, 'Fizmód', '2026-12-01', '2026-12-01', '2026-12-09', "
-                    "'Alfa Irodatechnika Kft.', '1051', 'Budapest', 'Nádor', 'utca', '21.', "
-                    "'23456787-2-41', 'Példa Kereskedelmi Kft.', '1111', 'Budapest', 'Fő utca 1.', "
-                    "'12345678-2-42', 'I', 'Köszönjük a vásárlást!' FROM szla"),
-                {kind, QStringLiteral("N"), vat, fiztip});
+        testdb::adminExec(
+            QStringLiteral(
+                "INSERT INTO szla (szlatip, szlaszam, szlastr, ugyfel, konyvelve, vat, fiztip, "
+                "fiztip_nev, dat_kiadva, dat_szallhat, dat_fizhat, ugyfel_nev, szla_irsz, "
+                "szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam, ttulajdonos, "
+                "tirsz, tvaros, tcim, tadoszam, vanfizetendo, megjegyzes) "
+                "SELECT ?, 900 + COUNT(*), CONCAT('TS-2026/', 900 + COUNT(*)), 1, ?, "
+                "?, ?, 'Fizmód', '2026-12-01', '2026-12-01', '2026-12-09', "
+                "'Alfa Irodatechnika Kft.', '1051', 'Budapest', 'Nádor', 'utca', '21.', "
+                "'23456787-2-41', 'Példa Kereskedelmi Kft.', '1111', 'Budapest', 'Fő utca 1.', "
+                "'12345678-2-42', 'I', 'Köszönjük a vásárlást!' FROM szla"),
+            {kind, QStringLiteral("N"), vat, fiztip});
         const int id = sqlInt("SELECT MAX(szla) FROM szla;", 0);
         const QString table = booked ? "szla_sor" : "szla_sor1";
         for (int i = 1; i <= lines; ++i) {
             const int code = codes[(i - 1) % codes.size()];
             // The line's VAT from its code's rate (none for a code without a row).
-            sqlExec(QStringLiteral("INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
-                                   "netto, afa, brutto, afakod, afakulcs, mert) "
-                                   "SELECT ?, ?, CONCAT('C', ?), CONCAT('Tétel ', ?, ' neve'), 1, "
-                                   "p.ar, p.ar, p.ar * p.kulcs / 100, p.ar * (1 + p.kulcs / 100), "
-                                   "?, p.kulcs, 'db' FROM (SELECT CAST(? AS DECIMAL(15,4)) AS ar, "
-                                   "COALESCE((SELECT afakulcs FROM afakod WHERE afakod = ?), 0) "
-                                   "AS kulcs) p")
-                        .arg(table),
-                    {id, i, i, i, code, QString::fromLatin1(price), code});
+            testdb::adminExec(
+                QStringLiteral("INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
+                               "netto, afa, brutto, afakod, afakulcs, mert) "
+                               "SELECT ?, ?, CONCAT('C', ?), CONCAT('Tétel ', ?, ' neve'), 1, "
+                               "p.ar, p.ar, p.ar * p.kulcs / 100, p.ar * (1 + p.kulcs / 100), "
+                               "?, p.kulcs, 'db' FROM (SELECT CAST(? AS DECIMAL(15,4)) AS ar, "
+                               "COALESCE((SELECT afakulcs FROM afakod WHERE afakod = ?), 0) "
+                               "AS kulcs) p")
+                    .arg(table),
+                {id, i, i, i, code, QString::fromLatin1(price), code});
         }
         sqlExec(QStringLiteral("UPDATE szla s SET brutto = (SELECT COALESCE(SUM(brutto*db),0) FROM "
                                "%1 WHERE szla = s.szla), netto = (SELECT COALESCE(SUM(netto*db),0) "
@@ -199,7 +201,8 @@ protected:
         for (const QString& sql : before)
             sqlExec(sql, {id});
         if (booked)
-            sqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = ?"), {id});
+            testdb::adminExec(QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = ?"),
+                              {id});
         return id;
     }
 

@@ -9,6 +9,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalWindows.h"
 #include "tests/support/RecordingPrintOutput.h"
+#include "tests/support/TestDb.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -46,16 +47,18 @@ void chooseKind(QWidget* window, const QString& text) {
 void fixture() {
     auto doc = [](int szla, const char* kind, const char* booked, const char* day,
                   const QList<std::pair<const char*, int>>& lines) {
-        sqlExec(QString("INSERT INTO szla (szla, szlatip, szlastr, ugyfel, ugyfel_nev, vat, "
-                        "dat_kiadva, konyvelve) VALUES (?, ?, CONCAT('SZ-', ?), 1, 'Vevő Kft', "
-                        "'HUF', ?, 'N')"),
-                {szla, QString::fromLatin1(kind), szla, QString::fromLatin1(day)});
+        testdb::adminExec(
+            QString("INSERT INTO szla (szla, szlatip, szlastr, ugyfel, ugyfel_nev, vat, "
+                    "dat_kiadva, konyvelve) VALUES (?, ?, CONCAT('SZ-', ?), 1, 'Vevő Kft', "
+                    "'HUF', ?, 'N')"),
+            {szla, QString::fromLatin1(kind), szla, QString::fromLatin1(day)});
         int sor = 0;
         for (const auto& [item, db] : lines)
-            sqlExec(QString("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
-                            "afakod, afakulcs) VALUES (?, ?, ?, ?, ?, 100, 1, 27)"),
-                    {szla, ++sor, item, item, db});
-        sqlExec(QString("UPDATE szla SET konyvelve = ? WHERE szla = ?"), {booked, szla});
+            testdb::adminExec(
+                QString("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
+                        "afakod, afakulcs) VALUES (?, ?, ?, ?, ?, 100, 1, 27)"),
+                {szla, ++sor, item, item, db});
+        testdb::adminExec(QString("UPDATE szla SET konyvelve = ? WHERE szla = ?"), {booked, szla});
     };
     doc(9101, "S", "I", "2001-03-10", {{"A4-80", 10}, {"MONITOR-24", 2}});
     doc(9102, "S", "I", "2001-03-20", {{"MONITOR-24", 1}});
