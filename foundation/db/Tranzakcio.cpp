@@ -208,7 +208,7 @@ bool namedTableOnNewConnection(const QSqlDatabase& db, const SqlError& e) {
 // a single server or a node in step those stay errors.
 enum class Mend { None, Retry, Reopen };
 
-Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit) {
+Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit, int& triggerRetries) {
     if (isRetryableError(e))
         return Mend::Retry;
     if (connectionLost(e.number()))
@@ -220,9 +220,20 @@ Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit) {
             return Mend::Retry;
     }
     // The work goes on on a new session, through a node that is whole when
-    // the profile names several.
-    if (triggerUnreadable(e.number()) && db.isValid() && nodeNotWhole(db))
-        return beforeCommit ? Mend::Reopen : Mend::Retry;
+    // the profile names several. A node in step gives the same error when a
+    // replicated transaction aborts a statement while the statement reads a
+    // table's triggers: that gets one more try on a new session, and a
+    // trigger that is really broken fails that one too.
+    if (triggerUnreadable(e.number()) && db.isValid()) {
+        ClusterNodeState state = ClusterNodeState::SingleServer;
+        try {
+            state = clusterNodeState(db);
+        } catch (const SqlError&) {
+        }
+        if (state == ClusterNodeState::NotWhole ||
+            (state == ClusterNodeState::Whole && triggerRetries++ == 0))
+            return beforeCommit ? Mend::Reopen : Mend::Retry;
+    }
     return Mend::None;
 }
 
@@ -235,6 +246,7 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
     const auto now = policy.now ? policy.now : steadyNow;
     const std::chrono::milliseconds start = now();
     bool reopen = false;
+    int triggerRetries = 0;
     for (int attempt = 1;; ++attempt) {
         // A statement that is a routine of its own transaction may commit
         // inside the unit: a connection lost there leaves it unknown
@@ -258,7 +270,7 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
                 t->commit();
             return;
         } catch (const SqlError& e) {
-            const Mend mend = mendFor(db, e, beforeCommit);
+            const Mend mend = mendFor(db, e, beforeCommit, triggerRetries);
             if (mend == Mend::None)
                 throw;
             // A statement that was a routine of its own transaction may

@@ -1,6 +1,6 @@
 // Bookings on a three-node Galera cluster, on the program's own account, while a node is desynced:
 // a trigger error a node gives while its state changes is tried again, never passed to a
-// workstation; on a node in step it stays an error.
+// workstation; on a node in step it gets one more try on a new session, then stays an error.
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/ConnectionOpens.h"
@@ -259,11 +259,13 @@ TEST_F(ClusterTriggerError, ATriggerErrorIsTriedAgainOnlyWhileTheNodeIsNotWhole)
         shortBudget.firstWait = std::chrono::milliseconds(10);
         shortBudget.maxWait = std::chrono::milliseconds(50);
 
-        // Node 2 in step: the error stays an error, after one try.
+        // Node 2 in step: one more try on a new session (a replicated
+        // transaction that aborts a statement while it reads the triggers
+        // gives the same error), which no longer meets the switch.
         const Outcome synced = bookWithFailingTrigger(one, QStringLiteral("szinkron"));
-        EXPECT_EQ(synced.tries, 1);
-        EXPECT_EQ(synced.error, 1710);
-        EXPECT_EQ(documentsWith(QStringLiteral("szinkron")), 0);
+        EXPECT_EQ(synced.tries, 2);
+        EXPECT_EQ(synced.error, 0) << synced.message.toStdString();
+        EXPECT_EQ(documentsWith(QStringLiteral("szinkron")), 1);
 
         ASSERT_TRUE(setDesynced(2, true));
         // Node 2 desynced, the connection on it alone: the unit runs again
@@ -293,8 +295,14 @@ TEST_F(ClusterTriggerError, ATriggerErrorIsTriedAgainOnlyWhileTheNodeIsNotWhole)
                            "kiszolgálója most csatlakozik a fürthöz vagy adatot másol;")))
             << givenUp.message.toStdString();
         EXPECT_EQ(documentsWith(QStringLiteral("feladta")), 0);
-        adminExecOn(1, QStringLiteral("DROP TRIGGER proba_hibas"));
         ASSERT_TRUE(setDesynced(2, false));
+        // Node 2 in step again, the trigger failing on every session: the
+        // error stays an error after its one more try, nothing saved.
+        const Outcome broken = bookWithFailingTrigger(one, QStringLiteral("hibas"), shortBudget);
+        EXPECT_EQ(broken.tries, 2);
+        EXPECT_EQ(broken.error, 1710);
+        EXPECT_EQ(documentsWith(QStringLiteral("hibas")), 0);
+        adminExecOn(1, QStringLiteral("DROP TRIGGER proba_hibas"));
     }
     QSqlDatabase::removeDatabase(single);
     QSqlDatabase::removeDatabase(profile);
