@@ -70,10 +70,13 @@ bool missingTable(int number) {
 }
 
 // A table's triggers that the server could not read back (1710 an error in
-// a trigger's body, 1602 a corrupted trigger file): what a cluster node
-// answers while its state changes under a session.
-bool triggerUnreadable(int number) {
-    return number == 1710 || number == 1602;
+// a trigger's body, 1602 a corrupted trigger file, or a parse error the
+// server names a trigger's, "Unknown trigger has an error in its body"):
+// what a cluster node answers while its state changes under a session, or
+// when a replicated transaction aborts a statement while it reads them.
+bool triggerUnreadable(const SqlError& e) {
+    return e.number() == 1710 || e.number() == 1602 ||
+           (e.number() == 1064 && e.message().contains(QStringLiteral("has an error in its body")));
 }
 
 // A lock another connection held past the session's lock wait (1205, rows
@@ -88,7 +91,7 @@ QString heldText(const SqlError& last) {
 }
 
 QString giveUpText(const QString& what, const SqlError& last) {
-    if (triggerUnreadable(last.number()))
+    if (triggerUnreadable(last))
         return QStringLiteral("Nem sikerült: %1. Az adatbázis-fürt kiszolgálója most csatlakozik "
                               "a fürthöz vagy adatot másol; a program többször újrapróbálta, de "
                               "nem járt sikerrel, ezért semmi nem került mentésre. Várjon egy "
@@ -208,7 +211,7 @@ bool namedTableOnNewConnection(const QSqlDatabase& db, const SqlError& e) {
 // a single server or a node in step those stay errors.
 enum class Mend { None, Retry, Reopen };
 
-Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit, int& triggerRetries) {
+Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit) {
     if (isRetryableError(e))
         return Mend::Retry;
     if (connectionLost(e.number()))
@@ -222,16 +225,17 @@ Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit, int& trigge
     // The work goes on on a new session, through a node that is whole when
     // the profile names several. A node in step gives the same error when a
     // replicated transaction aborts a statement while the statement reads a
-    // table's triggers: that gets one more try on a new session, and a
-    // trigger that is really broken fails that one too.
-    if (triggerUnreadable(e.number()) && db.isValid()) {
+    // table's triggers (the parse of the trigger is cut where it was): on a
+    // cluster node that is a conflict like any other, tried again within the
+    // budget; a trigger that is really broken fails every try. A routine the
+    // cut statement was loading is named missing (1305) the same way.
+    if ((triggerUnreadable(e) || e.number() == 1305) && db.isValid()) {
         ClusterNodeState state = ClusterNodeState::SingleServer;
         try {
             state = clusterNodeState(db);
         } catch (const SqlError&) {
         }
-        if (state == ClusterNodeState::NotWhole ||
-            (state == ClusterNodeState::Whole && triggerRetries++ == 0))
+        if (state != ClusterNodeState::SingleServer)
             return beforeCommit ? Mend::Reopen : Mend::Retry;
     }
     return Mend::None;
@@ -246,7 +250,6 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
     const auto now = policy.now ? policy.now : steadyNow;
     const std::chrono::milliseconds start = now();
     bool reopen = false;
-    int triggerRetries = 0;
     for (int attempt = 1;; ++attempt) {
         // A statement that is a routine of its own transaction may commit
         // inside the unit: a connection lost there leaves it unknown
@@ -270,7 +273,7 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
                 t->commit();
             return;
         } catch (const SqlError& e) {
-            const Mend mend = mendFor(db, e, beforeCommit, triggerRetries);
+            const Mend mend = mendFor(db, e, beforeCommit);
             if (mend == Mend::None)
                 throw;
             // A statement that was a routine of its own transaction may

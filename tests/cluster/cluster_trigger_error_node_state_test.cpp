@@ -1,6 +1,7 @@
 // Bookings on a three-node Galera cluster, on the program's own account, while a node is desynced:
 // a trigger error a node gives while its state changes is tried again, never passed to a
-// workstation; on a node in step it gets one more try on a new session, then stays an error.
+// workstation; on a node in step too, within the budget, as a replicated transaction that aborts a
+// statement while it reads the triggers gives the same error.
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/ConnectionOpens.h"
@@ -246,7 +247,7 @@ int documentsWith(const QString& marker) {
     return n;
 }
 
-TEST_F(ClusterTriggerError, ATriggerErrorIsTriedAgainOnlyWhileTheNodeIsNotWhole) {
+TEST_F(ClusterTriggerError, ATriggerErrorIsTriedAgainOnAClusterNodeAndPassedOnWhenItLasts) {
     adminExecOn(1, QString::fromLatin1(kFailingTrigger));
     const QString single = QStringLiteral("single");
     const QString profile = QStringLiteral("profile");
@@ -259,7 +260,7 @@ TEST_F(ClusterTriggerError, ATriggerErrorIsTriedAgainOnlyWhileTheNodeIsNotWhole)
         shortBudget.firstWait = std::chrono::milliseconds(10);
         shortBudget.maxWait = std::chrono::milliseconds(50);
 
-        // Node 2 in step: one more try on a new session (a replicated
+        // Node 2 in step: tried again on a new session (a replicated
         // transaction that aborts a statement while it reads the triggers
         // gives the same error), which no longer meets the switch.
         const Outcome synced = bookWithFailingTrigger(one, QStringLiteral("szinkron"));
@@ -296,10 +297,10 @@ TEST_F(ClusterTriggerError, ATriggerErrorIsTriedAgainOnlyWhileTheNodeIsNotWhole)
             << givenUp.message.toStdString();
         EXPECT_EQ(documentsWith(QStringLiteral("feladta")), 0);
         ASSERT_TRUE(setDesynced(2, false));
-        // Node 2 in step again, the trigger failing on every session: the
-        // error stays an error after its one more try, nothing saved.
+        // Node 2 in step again, the trigger failing on every session: tried
+        // within the budget, then the error, nothing saved.
         const Outcome broken = bookWithFailingTrigger(one, QStringLiteral("hibas"), shortBudget);
-        EXPECT_EQ(broken.tries, 2);
+        EXPECT_GE(broken.tries, 3);
         EXPECT_EQ(broken.error, 1710);
         EXPECT_EQ(documentsWith(QStringLiteral("hibas")), 0);
         adminExecOn(1, QStringLiteral("DROP TRIGGER proba_hibas"));

@@ -46,7 +46,8 @@ TEST_F(TriggerErrorSingleServer, IsPassedOnAfterOneTryOnTheSameSessionWithNothin
         int number;
         const char* marker;
     };
-    for (const Case& c : {Case{1710, "torzs-1710"}, Case{1602, "torzs-1602"}}) {
+    for (const Case& c :
+         {Case{1710, "torzs-1710"}, Case{1602, "torzs-1602"}, Case{1064, "torzs-1064"}}) {
         SCOPED_TRACE(c.number);
         testdb::adminExec(QStringLiteral("DROP TRIGGER IF EXISTS proba_hibas"));
         addFailingTrigger(c.number);
