@@ -381,6 +381,10 @@ TEST_F(DocumentRights, NoClientLetsAnItemSkipTheSearchIndex) {
                           "UNHEX(SHA2('Xkcdq', 256)))"),
               1142);
     EXPECT_NE(errorOf(db, "CALL sp_kereso_darabok('C', '[]', '[]')"), 0);
+    // The triggers' helpers are not granted: a plain client cannot run them.
+    EXPECT_EQ(errorOf(db, "SELECT fn_kereso_kesz('C', 'Jyqfa')"), 1370);
+    EXPECT_EQ(errorOf(db, "SELECT fn_szam_darabok_rogzitve('SA-1', 'S', 'SA', 1, CURDATE())"),
+              1370);
 }
 
 } // namespace
