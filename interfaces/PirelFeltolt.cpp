@@ -172,11 +172,17 @@ Feltoltes masikJelenti(int szla) {
 }
 
 Result<Feltoltes> feltoltHelyi(const PirelBeallitas& b, int szla,
-                               const std::function<void(const QString&)>& checkFailed) {
+                               const std::function<void(const QString&)>& checkFailed,
+                               const std::optional<QString>& olvasott) {
     // Without the technical user nothing can be signed: no request is sent.
     if (!pirelHitelesitesMegvan(b))
         return Failure(pirelNincsFelhasznaloUzenet());
-    const QString nav1 = header(szla).report;
+    // The claim holds only against a state read before the decision to
+    // send: a workstation that finished the report has released its claim,
+    // and a claim made on the state read now would send the invoice again.
+    const QString nav1 = olvasott ? *olvasott : header(szla).report;
+    if (!olvasott && isNavSend(nav1, NavSend::Accepted))
+        return masikJelenti(szla);
     const QString jel = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const PirelFoglalt foglalt = pirelFoglal(szla, nav1, jel);
     if (foglalt == PirelFoglalt::Nem)
@@ -279,7 +285,8 @@ bool pirelKuldesJelol(int szla, const QString& jel) {
 }
 
 Result<Feltoltes> pirelSzlaFeltolt(const PirelBeallitas& b, int szla,
-                                   const std::function<void(const QString&)>& checkFailed) {
+                                   const std::function<void(const QString&)>& checkFailed,
+                                   const std::optional<QString>& nav1) {
     const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
     const QString tip = d ? toSql(d->kind, d->letterKind) : QString();
     if (tip.isEmpty() || isKindIn(tip, {DocKind::Offer, DocKind::Received, DocKind::Proforma}))
@@ -290,7 +297,7 @@ Result<Feltoltes> pirelSzlaFeltolt(const PirelBeallitas& b, int szla,
             return Failure(sent.error());
         return Feltoltes{};
     }
-    return feltoltHelyi(b, szla, checkFailed);
+    return feltoltHelyi(b, szla, checkFailed, nav1);
 }
 
 Result<std::optional<QString>> pirelKorabbiFeltoltes(const PirelBeallitas& b,

@@ -64,8 +64,14 @@ bool pirelKuldesJelol(int szla, const QString& jel);
 // searched (an invoice still being processed is filed only later); found:
 // the document takes that transaction (a success); only when nothing is
 // found is the invoice sent.
+//
+// Nav1 is the report state the caller decided on (read with the list of
+// documents to send, or shown to the user who asked to send again): when
+// the state moved on since, another workstation has reported it and nothing
+// is sent. Without it, a document already accepted is not sent again.
 Result<Feltoltes> pirelSzlaFeltolt(const PirelBeallitas& b, int szla,
-                                   const std::function<void(const QString&)>& checkFailed = {});
+                                   const std::function<void(const QString&)>& checkFailed = {},
+                                   const std::optional<QString>& nav1 = std::nullopt);
 
 // Searches the transactions from Since (the attempt) to now for the invoice
 // number: the transaction that brought it, nothing when none did, or the

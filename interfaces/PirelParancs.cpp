@@ -51,7 +51,8 @@ void pirelFeltoltParancs(int szla, QWidget* owner) {
         return;
     if (now->booked) {
         const Result<Feltoltes> sent = pirelSzlaFeltolt(
-            pirelBeallitasAkt(), szla, [owner](const QString& m) { msgError(m, owner); });
+            pirelBeallitasAkt(), szla, [owner](const QString& m) { msgError(m, owner); },
+            now->report);
         if (!sent.ok()) {
             msgError(QStringLiteral("Hiba a feltöltés közben:\r\n") + sent.error(), owner);
             return;
@@ -91,18 +92,20 @@ bool pirelKuldendoEgy() {
     // A modifying document waits while the invoice it modifies is still to
     // be reported: the service must have the original first.
     QSqlQuery q(mainDb());
-    if (!q.exec(QStringLiteral("SELECT k.szla FROM vw_pirelkuldendo k JOIN szla s ON (s.szla = "
-                               "k.szla) WHERE s.eredeti = 0 OR NOT EXISTS (SELECT 1 FROM "
-                               "vw_pirelkuldendo e WHERE e.szla = s.eredeti) ORDER BY RAND() "
-                               "LIMIT 1;")) ||
+    if (!q.exec(
+            QStringLiteral("SELECT k.szla, k.nav1 FROM vw_pirelkuldendo k JOIN szla s ON (s.szla = "
+                           "k.szla) WHERE s.eredeti = 0 OR NOT EXISTS (SELECT 1 FROM "
+                           "vw_pirelkuldendo e WHERE e.szla = s.eredeti) ORDER BY RAND() "
+                           "LIMIT 1;")) ||
         !q.next())
         return false;
     const int szla = q.value(0).toInt();
+    const QString nav1 = q.value(1).toString();
     q.finish();
     // Reported again silently: the list shows what is still unreported.
     if (szla <= 0)
         return false;
-    const Result<Feltoltes> sent = pirelSzlaFeltolt(pirelBeallitasAkt(), szla);
+    const Result<Feltoltes> sent = pirelSzlaFeltolt(pirelBeallitasAkt(), szla, {}, nav1);
     return sent.ok() && sent.value().allapot == Feltoltes::Kesz;
 }
 

@@ -202,6 +202,36 @@ TEST_F(OnlineEgyszerTest, LiveClaimOfAnotherWorkstationIsNotSentAgain) {
     EXPECT_EQ(queries, 1);
 }
 
+// Another workstation finished the report (and let its claim go) after this
+// one read the document among those to send, or a caller asks to send an
+// invoice that is already accepted: nothing goes out a second time.
+TEST_F(OnlineEgyszerTest, AReportFinishedElsewhereIsNotSentAgain) {
+    const int k = konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+    const Result<Feltoltes> first = pirelSzlaFeltolt(clientSettings(), k);
+    ASSERT_TRUE(first.ok()) << first.error().toStdString();
+    ASSERT_EQ(invoiceColumn(k, "nav1"), "OK");
+    ASSERT_EQ(Foglalasok(), 0);
+    struct Case {
+        const char* what;
+        std::optional<QString> read;
+    };
+    const Case cases[] = {
+        {"the state read with the list, before the other finished", QString("")},
+        {"no state read: the stored one is accepted", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result<Feltoltes> again = pirelSzlaFeltolt(clientSettings(), k, {}, c.read);
+        ASSERT_TRUE(again.ok()) << again.error().toStdString();
+        EXPECT_EQ(again.value().allapot, Feltoltes::MasikJelenti);
+        EXPECT_EQ(again.value().uzenet.toStdString(),
+                  "A számlát egy másik munkaállomás már jelentette.");
+        EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 1);
+        EXPECT_EQ(nav.transactions().size(), 1);
+        EXPECT_EQ(Foglalasok(), 0);
+    }
+}
+
 // A report whose answer was lost is not sent again while the service holds
 // another invoice under the number, or cannot be asked.
 TEST_F(OnlineEgyszerTest, LostAnswerIsNotSentAgainUnlessTheServiceHoldsNothing) {
