@@ -680,6 +680,8 @@ BEGIN
           szolg CHAR(1) PATH '$[13]')) x
       LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
       LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod));
+    -- Written under the document mark: their VAT sums in one statement.
+    CALL szla_afa_osszeg_hozzaad(pszla, pelso - 1);
   ELSE
     INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
         afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
@@ -960,6 +962,9 @@ BEGIN
       UPDATE szla_sor1 SET sor = sor + v_max WHERE szla = pszla ORDER BY sor DESC;
     END IF;
     INSERT INTO szla_sor SELECT * FROM szla_sor1 WHERE szla = pszla;
+    -- The moved lines' VAT sums, one statement for the document (the line
+    -- trigger leaves lines written under the mark to it).
+    CALL szla_afa_osszeg_hozzaad(pszla, v_max);
     DELETE FROM szla_sor1 WHERE szla = pszla;
     IF v_jel THEN
       CALL eljaras_jel_ki('bizonylat');
@@ -1607,6 +1612,11 @@ END //
 -- routine refuses such a document, and the booking is rolled back. A line
 -- whose header is not there (a backup coming back puts the lines in before
 -- the headers) keeps the amounts it brings.
+--
+-- Booked lines are put in on a program account only by the booking
+-- routines, under the document mark (2510_bizonylat_jogok.sql): checked
+-- first, in this one trigger of the line, so a line the booking moves costs
+-- one read of the connection's mark row more than the header's.
 CREATE TRIGGER szla_sor_uj BEFORE INSERT ON szla_sor FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
@@ -1616,6 +1626,10 @@ BEGIN
   DECLARE v_alap DECIMAL(65,2);
   DECLARE v_afa DECIMAL(65,2);
   DECLARE v_netto DECIMAL(65,2);
+  IF NOT EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
+     AND fn_program_fiok() THEN
+    CALL bizonylat_konyvelt_kell();
+  END IF;
   SELECT konyvelve, vat, vatszorzo INTO v_konyvelve, v_vat, v_szorzo
     FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
   IF v_konyvelve = 'I' THEN
@@ -1675,13 +1689,24 @@ BEGIN
   END IF;
 END //
 
+-- A draft line's insert and delete also ask the user's right to the
+-- document's kind (2510_bizonylat_jogok.sql) in the same trigger: the
+-- editor writes lines one by one, the document routines in bulk under the
+-- document mark after asking the right once, so a line they write costs
+-- one read of the connection's mark row more than the header's.
 CREATE TRIGGER szla_sor1_uj BEFORE INSERT ON szla_sor1 FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
-  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
+  DECLARE v_tip CHAR(1) DEFAULT NULL;
+  SELECT konyvelve, szlatip INTO v_konyvelve, v_tip
+    FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
   IF v_konyvelve = 'I' THEN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
+  THEN
+    CALL bizonylat_tabla_jog_kell(v_tip);
   END IF;
   -- A draft line copied from a booked one does not keep its forint amounts.
   SET NEW.sornettoft = NULL, NEW.sorafaft = NULL;
@@ -1700,10 +1725,16 @@ END //
 CREATE TRIGGER szla_sor1_torol BEFORE DELETE ON szla_sor1 FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
-  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = OLD.szla LOCK IN SHARE MODE;
+  DECLARE v_tip CHAR(1) DEFAULT NULL;
+  SELECT konyvelve, szlatip INTO v_konyvelve, v_tip
+    FROM szla WHERE szla = OLD.szla LOCK IN SHARE MODE;
   IF v_konyvelve = 'I' THEN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
+  THEN
+    CALL bizonylat_tabla_jog_kell(v_tip);
   END IF;
 END //
 

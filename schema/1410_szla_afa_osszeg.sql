@@ -1,8 +1,16 @@
 -- The per-document VAT sums of booked lines (szla_afa_osszeg) follow every
 -- write of szla_sor, whoever makes it: the program's booking, the routines
--- that cancel and modify, a bulk INSERT ... SELECT or LOAD DATA. A line is
--- added to its document's row of its VAT code in the statement that writes
--- it, so the sums are committed or rolled back with the lines.
+-- that cancel and modify, a bulk INSERT ... SELECT or LOAD DATA. They are
+-- written in the statement or routine that writes the lines, so the sums
+-- are committed or rolled back with the lines.
+--
+-- The booking routines write a document's booked lines under the document
+-- mark ('bizonylat' in eljaras_jel, which the program's role cannot write)
+-- and add the sums of those lines with one statement for the document
+-- (szla_afa_osszeg_hozzaad); the line trigger leaves such lines to them.
+-- Any other writer of booked lines (the administrator's bulk load, a
+-- repair) has each line added to its document's row of its VAT code by the
+-- trigger as the line goes in.
 --
 -- A line's amounts are the money views' (the rule of vw_sorosszeg_teljes
 -- for the document's currency, the kept sornettoft and sorafaft for
@@ -38,10 +46,48 @@ BEGIN
     GROUP BY v.szla, v.afakod;
 END //
 
+-- Adds to the kept sums of document Pszla its booked lines numbered above
+-- Psor: the lines a booking routine has just written under the document
+-- mark, in one statement for the document. Each line's amounts follow the
+-- rule the line trigger below follows (a line without its forint amounts,
+-- or whose amounts do not fit, adds nothing); not the program's to call.
+CREATE OR REPLACE PROCEDURE szla_afa_osszeg_hozzaad(IN pszla INT, IN psor INT)
+  MODIFIES SQL DATA
+BEGIN
+  INSERT INTO szla_afa_osszeg (szla, afakod, netto, afa, nettoft, afaft, sorok)
+    SELECT b.szla, b.afakod, SUM(b.netto), SUM(b.afa), SUM(b.sornettoft), SUM(b.sorafaft),
+        COUNT(*)
+    FROM (
+      SELECT a.szla, a.afakod, a.sornettoft, a.sorafaft, a.afa,
+        IF(a.bruttoalap = 'I', a.alap - a.afa, a.alap) AS netto
+      FROM (
+        SELECT n.*, CAST(IF(n.bruttoalap = 'I',
+            ROUND(n.alap * n.afakulcs / (100 + n.afakulcs), n.tizedes),
+            ROUND(n.alap * n.afakulcs * 0.01, n.tizedes)) AS DECIMAL(65,2)) AS afa
+        FROM (
+          SELECT l.szla, l.afakod, l.afakulcs, l.bruttoalap, l.sornettoft, l.sorafaft,
+            IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
+            CAST(ROUND(l.db * IF(l.bruttoalap = 'I', l.brutto, l.egysar),
+                       IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(65,2)) AS alap
+          FROM szla h JOIN szla_sor l ON (l.szla = h.szla)
+          WHERE h.szla = pszla AND l.sor > psor
+            AND l.sornettoft IS NOT NULL AND l.sorafaft IS NOT NULL
+        ) n
+      ) a
+    ) b
+    WHERE ABS(b.netto) < 10000000000000000 AND ABS(b.afa) < 10000000000000000
+    GROUP BY b.szla, b.afakod
+    ON DUPLICATE KEY UPDATE netto = netto + VALUES(netto), afa = afa + VALUES(afa),
+      nettoft = nettoft + VALUES(nettoft), afaft = afaft + VALUES(afaft),
+      sorok = sorok + VALUES(sorok);
+END //
+
 -- The line's amounts in the document's currency by the rule of
 -- vw_sorosszeg_teljes, written out here as the insert trigger of szla_sor
--- writes it (reading the view for every line would make a booking, and a
--- bulk load of lines, several times slower).
+-- writes it (reading the view for every line would make a bulk load of
+-- lines several times slower). A line written under the document mark is
+-- the booking routine's to add: one read of the connection's mark, and
+-- nothing more.
 CREATE TRIGGER szla_sor_osszeg_uj AFTER INSERT ON szla_sor FOR EACH ROW
 BEGIN
   DECLARE v_van TINYINT DEFAULT 0;
@@ -50,7 +96,9 @@ BEGIN
   DECLARE v_alap DECIMAL(65,2);
   DECLARE v_afa DECIMAL(65,2);
   DECLARE v_netto DECIMAL(65,2);
-  IF NEW.sornettoft IS NOT NULL AND NEW.sorafaft IS NOT NULL THEN
+  IF NEW.sornettoft IS NOT NULL AND NEW.sorafaft IS NOT NULL
+     AND NOT EXISTS (SELECT 1 FROM eljaras_jel
+                     WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat') THEN
     SELECT 1, vat INTO v_van, v_vat FROM szla WHERE szla = NEW.szla;
   END IF;
   IF v_van = 1 THEN

@@ -13,7 +13,10 @@
 -- document (the lines' writer, the booking) marks its statements with
 -- 'bizonylat', and the triggers see the mark (one read of the
 -- connection's mark row, which the role cannot write) instead of asking
--- again line by line. The payment routines ('kifizet'), the cancel
+-- again line by line. The checks of a line's insert and of a draft line's
+-- delete, which the document routines run for every line, stand in the
+-- lines' own triggers (szla_sor_uj, szla_sor1_uj, szla_sor1_torol of
+-- 1400_bizonylat_eljarasok.sql), so such a line runs one trigger, not two. The payment routines ('kifizet'), the cancel
 -- ('sztorno'), the voucher number ('penztarbiz') and the item renumbering
 -- ('atszamoz') check their own rights.
 --
@@ -117,16 +120,8 @@ END //
 
 -- Draft lines: the editor writes them one by one (the kind's right per
 -- statement), the routines in bulk under the mark. With logins off nothing
--- more is read.
-DROP TRIGGER IF EXISTS szla_sor1_jog_uj //
-CREATE TRIGGER szla_sor1_jog_uj BEFORE INSERT ON szla_sor1 FOR EACH ROW
-BEGIN
-  IF EXISTS (SELECT 1 FROM beallit WHERE beallit = 1 AND belepjelszo = 'I')
-     AND NOT EXISTS (SELECT 1 FROM eljaras_jel
-                     WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat') THEN
-    CALL bizonylat_sor_jog_kell(NEW.szla);
-  END IF;
-END //
+-- more is read. An insert and a delete are checked by the lines' own
+-- triggers (see above).
 DROP TRIGGER IF EXISTS szla_sor1_jog_modosit //
 CREATE TRIGGER szla_sor1_jog_modosit BEFORE UPDATE ON szla_sor1 FOR EACH ROW
 BEGIN
@@ -139,26 +134,10 @@ BEGIN
     END IF;
   END IF;
 END //
-DROP TRIGGER IF EXISTS szla_sor1_jog_torol //
-CREATE TRIGGER szla_sor1_jog_torol BEFORE DELETE ON szla_sor1 FOR EACH ROW
-BEGIN
-  IF EXISTS (SELECT 1 FROM beallit WHERE beallit = 1 AND belepjelszo = 'I')
-     AND NOT EXISTS (SELECT 1 FROM eljaras_jel
-                     WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat') THEN
-    CALL bizonylat_sor_jog_kell(OLD.szla);
-  END IF;
-END //
 
--- Booked lines: put in only by the booking routines. What may still change
--- of them (the job a line is costed to, the renumbered item) moves no money.
-DROP TRIGGER IF EXISTS szla_sor_jog_uj //
-CREATE TRIGGER szla_sor_jog_uj BEFORE INSERT ON szla_sor FOR EACH ROW PRECEDES szla_sor_uj
-BEGIN
-  IF NOT EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
-     AND fn_program_fiok() THEN
-    CALL bizonylat_konyvelt_kell();
-  END IF;
-END //
+-- Booked lines: put in only by the booking routines (checked by the line's
+-- insert trigger, see above). What may still change of them (the job a
+-- line is costed to, the renumbered item) moves no money.
 DROP TRIGGER IF EXISTS szla_sor_jog_torol //
 CREATE TRIGGER szla_sor_jog_torol BEFORE DELETE ON szla_sor FOR EACH ROW
 BEGIN
