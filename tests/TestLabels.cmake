@@ -13,6 +13,7 @@ pennar_test_labels(documents/booking_counter_variables_test.cpp                 
 pennar_test_labels(documents/booking_header_test.cpp                            speed)
 pennar_test_labels(documents/booking_lock_order_test.cpp                        speed)
 pennar_test_labels(documents/booking_one_transaction_test.cpp                   speed)
+pennar_test_labels(documents/booking_paths_stored_sums_test.cpp                 decade)
 pennar_test_labels(documents/cash_and_courier_amounts_test.cpp                  month)
 pennar_test_labels(documents/clause_window_keys_test.cpp                        house)
 pennar_test_labels(documents/combined_invoice_test.cpp                          payments)
