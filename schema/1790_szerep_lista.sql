@@ -123,6 +123,7 @@ BEGIN
     'sp_szlazaradek',
     'sp_teljesul',
     'sp_tmp_nyereseg',
+    'sp_triggerek_ujratolt',
     'sp_ujcmr',
     'sp_verzio_elfogad',
     'sp_vestora_foglal',

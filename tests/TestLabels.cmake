@@ -6,6 +6,7 @@ macro(pennar_test_labels file)
 endmacro()
 
 pennar_test_labels(cluster/cluster_booking_test.cpp                             hardening)
+pennar_test_labels(cluster/cluster_cached_trigger_read_test.cpp                 house)
 pennar_test_labels(cluster/cluster_trigger_error_node_state_test.cpp             house)
 pennar_test_labels(documents/booking_checks_test.cpp                            documents)
 pennar_test_labels(documents/booking_command_test.cpp                           mainroad)

@@ -201,6 +201,20 @@ bool namedTableOnNewConnection(const QSqlDatabase& db, const SqlError& e) {
     return exists;
 }
 
+// The server keeps the triggers it read with the table in its table cache,
+// for every session that opens the table after: a read that a replicated
+// transaction cut short stays there, and a new session gets the same
+// answer. The node's cached copies of the tables with triggers are closed
+// (on that node only), so the next try reads the triggers again. Outside a
+// transaction: the server's flush would commit one. Where the node cannot
+// (a database of an earlier version, a table held for the whole wait), the
+// tries go on as before.
+void reloadTriggers(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("ROLLBACK"));
+    q.exec(QStringLiteral("CALL sp_triggerek_ujratolt()"));
+}
+
 // What the guard does after an error: pass it on, run the unit again on
 // the same session, or on the connection opened again. Besides conflicts
 // and lost connections: a cluster node whose state is changing (joining,
@@ -235,8 +249,11 @@ Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit) {
             state = clusterNodeState(db);
         } catch (const SqlError&) {
         }
-        if (state != ClusterNodeState::SingleServer)
+        if (state != ClusterNodeState::SingleServer) {
+            if (triggerUnreadable(e))
+                reloadTriggers(db);
             return beforeCommit ? Mend::Reopen : Mend::Retry;
+        }
     }
     return Mend::None;
 }
