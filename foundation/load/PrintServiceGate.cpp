@@ -1,4 +1,4 @@
-// The gate between the window's thread and the printing system: a local socket that passes the questions on and cuts those left unanswered.
+// The window's thread's gate to the printing system: passes questions on, cuts unanswered ones.
 #include "foundation/load/PrintServiceGate.h"
 
 #include "foundation/load/CupsApi.h"
@@ -216,8 +216,9 @@ void removeGate();
 Gate& gate() {
     static Gate* g = [] {
         auto* out = new Gate;
-        QByteArray folder =
-            QDir(QDir::tempPath()).filePath(QStringLiteral("pennar-nyomtatas-XXXXXX")).toLocal8Bit();
+        QByteArray folder = QDir(QDir::tempPath())
+                                .filePath(QStringLiteral("pennar-nyomtatas-XXXXXX"))
+                                .toLocal8Bit();
         if (::mkdtemp(folder.data()) == nullptr)
             return out;
         const QByteArray path = folder + "/kapu";
