@@ -9,6 +9,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/i18n/LangLoadMy.h"
 #include "foundation/load/CupsApi.h"
+#include "foundation/load/PrintServiceGate.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/IniFile.h"
@@ -87,11 +88,14 @@ ChosenPrinter chosenPrinter(const QString& name, const InstalledPrinters& instal
 // they are made, on the thread that makes them. While the system does not
 // answer, the window's thread's CUPS library (whose settings are the
 // thread's own) is pointed at an address where nothing listens, so they
-// learn at once that there is no printer; the real address comes back
-// when the scope ends.
+// learn at once that there is no printer; the gate comes back when the
+// scope ends. Whatever the window's thread asks otherwise goes through the
+// gate, which cuts a question left unanswered (the system may stop
+// answering after it answered the questions asked off the thread).
 class SchedulerSetAside {
 public:
     explicit SchedulerSetAside(bool setAside) {
+        gatePrintServiceQuestions();
         if (!setAside)
             return;
         api_ = cupsApi().valueOr(nullptr);
@@ -100,7 +104,7 @@ public:
     }
     ~SchedulerSetAside() {
         if (api_ != nullptr)
-            api_->cupsSetServer(nullptr);
+            gatePrintServiceQuestions();
     }
     SchedulerSetAside(const SchedulerSetAside&) = delete;
     SchedulerSetAside& operator=(const SchedulerSetAside&) = delete;
@@ -206,18 +210,28 @@ public:
             slice.start();
         dlg.exec();
     }
-    // False when the job could not be sent.
-    bool print(const Document& doc, const QString& printerName) {
+    // Why the job was not sent, in the user's words; empty when it was.
+    QString print(const Document& doc, const QString& printerName) {
+        const QString notTaken = QStringLiteral("A nyomtató nem vette át a nyomtatást.");
         const InstalledPrinters installed = installedPrintersWithin();
         const QString target =
             installed.answered ? targetOf(printerName, installed, false) : QString();
         if (target.isEmpty())
-            return false;
+            return installed.answered ? notTaken : printServiceSilentText();
+        gatePrintServiceQuestions();
         QPrinter printer(QPrinterInfo::printerInfo(target), QPrinter::HighResolution);
         // Without a printer Qt would quietly make a PDF file of no name.
         if (printer.outputFormat() != QPrinter::NativeFormat)
-            return false;
-        return paintDocument(doc, printer);
+            return printServiceTakenForSilent() ? printerSilentText(target) : notTaken;
+        if (!paintDocument(doc, printer))
+            return notTaken;
+        // Qt does not tell whether the scheduler took the job; the gate
+        // knows when it stopped answering meanwhile.
+        if (printServiceTakenForSilent())
+            return QStringLiteral("A nyomtatási szolgáltatás nem válaszolt a nyomtatásra, nem "
+                                  "biztos, hogy a(z) „%1” nyomtató megkapta.")
+                .arg(target);
+        return {};
     }
     // Why Printer (empty: the system's default) cannot take a job now, in
     // the user's words (no printer, the scheduler's or the queue's own
@@ -331,8 +345,8 @@ bool reportOutput(Report& report, bool printDirectly, bool pdf, const QString& p
     }
     DesktopOutput out;
     QString problem = out.printerProblem(printerName);
-    if (problem.isEmpty() && !out.print(doc, printerName))
-        problem = QStringLiteral("A nyomtató nem vette át a nyomtatást.");
+    if (problem.isEmpty())
+        problem = out.print(doc, printerName);
     if (problem.isEmpty())
         return true;
     offerInstead(doc, printerName, problem);

@@ -1,7 +1,29 @@
 # Shared by the run and test commands: packages, build, private MariaDB.
 # shellcheck shell=bash
 
-PENNAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# pennar_abs_dir VAR PATH: sets VAR to PATH as an absolute path without "."
+# or ".." parts, read as cd reads it (its links kept), with no process
+# started: a start with nothing to do spends its time on nothing else.
+pennar_abs_dir() {
+  local -n out=$1
+  local path=$2 part
+  [[ $path == /* ]] || path=$PWD/$path
+  local -a parts=() kept=()
+  IFS=/ read -r -a parts <<<"$path"
+  for part in "${parts[@]}"; do
+    case $part in
+      '' | .) ;;
+      ..) [ ${#kept[@]} -eq 0 ] || unset 'kept[-1]' ;;
+      *) kept+=("$part") ;;
+    esac
+  done
+  local joined
+  printf -v joined '/%s' "${kept[@]}"
+  out=${joined:-/}
+}
+
+pennar_abs_dir PENNAR_ROOT "${BASH_SOURCE[0]%/*}/.."
+[[ ${BASH_SOURCE[0]} == */* ]] || pennar_abs_dir PENNAR_ROOT ..
 
 # Several checkouts of the tree share one compiler cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PENNAR_ROOT}" CCACHE_NOHASHDIR=1
@@ -253,6 +275,19 @@ pennar_private_admin() {
 # True when DIR's server answers its administrator.
 pennar_private_up() {
   [ -S "$1/run/mysqld.sock" ] && pennar_private_admin "$1" -e 'SELECT 1' >/dev/null 2>&1
+}
+
+# True when DIR's server of this version runs (no port file of an older
+# one): the process its pid file names is a MariaDB server and its socket
+# is there. Only files are read, no process is started. Asked under the
+# start lock: whoever started the server held it until the server answered
+# and its database was ready, and a watcher stops it only while no program
+# holds its share.
+pennar_private_running() {
+  local dir=$1 pid="" comm=""
+  [ -S "$dir/run/mysqld.sock" ] && [ ! -f "$dir/port" ] || return 1
+  { read -r pid <"$dir/run/mysqld.pid"; } 2>/dev/null && [[ $pid =~ ^[0-9]+$ ]] || return 1
+  { read -r comm <"/proc/$pid/comm"; } 2>/dev/null && [ "$comm" = mariadbd ]
 }
 
 # Stops the server whose pid file is FILE; waits up to 20 s, then kills it.
@@ -615,9 +650,13 @@ pennar_private_backup() {
 # the newest one is older than a day; it delays no start. Every stop goes
 # through pennar_private_db_stop, whose own backup waits for it.
 pennar_private_backup_if_due() {
-  local dir=$1
-  [ -n "$(find "$dir/mentes" -maxdepth 1 -name 'pennar-*.sql' -mmin -1440 2>/dev/null | head -1)" ] &&
-    return 0
+  local dir=$1 f day_ago
+  # A backup's name holds the time it began (local time): one named after
+  # this time yesterday is less than a day old. Names only, no process.
+  printf -v day_ago 'pennar-%(%Y%m%d-%H%M%S)T.sql' $((EPOCHSECONDS - 86400))
+  for f in "$dir"/mentes/pennar-[0-9]*-[0-9]*.sql; do
+    [ -f "$f" ] && [[ ${f##*/} > $day_ago ]] && return 0
+  done
   setsid -f bash -c 'source "$1"; pennar_private_backup "$2"' pennar-mentes "$PENNAR_ROOT/scripts/common.sh" "$dir" 8>&- 9>&- </dev/null >/dev/null \
     2>>"$dir/mentes.log"
 }
@@ -771,10 +810,10 @@ pennar_private_restore_data() {
 # holds a share of it until this shell and its children end. Sets
 # PENNAR_DB_SOCKET and PENNAR_DB_PASSWORD_FILE.
 pennar_private_db_use() {
-  local dir=$1
+  local dir
+  pennar_abs_dir dir "$1"
   umask 077
-  mkdir -p "$dir/run"
-  dir=$(cd "$dir" && pwd)
+  [ -d "$dir/run" ] || mkdir -p "$dir/run"
   chmod 700 "$dir" "$dir/run"
   exec 8>>"$dir/run/hasznalat"
   # Waits while a watcher stops the server the last user left.
@@ -783,7 +822,7 @@ pennar_private_db_use() {
   flock -x 9
   pennar_private_watch "$dir"
   local rc=0
-  if pennar_private_up "$dir"; then
+  if pennar_private_running "$dir"; then
     # Someone else started and prepared it: the schema and the program's
     # account are not touched under the programs using it.
     PENNAR_DB_SOCKET="$dir/run/mysqld.sock"
@@ -823,7 +862,16 @@ pennar_private_db_release() {
 # Starts DIR's watcher when none runs: in a session of its own, so a closed
 # terminal or Ctrl+C ends the programs but not the watcher.
 pennar_private_watch() {
-  local dir=$1
+  local dir=$1 pid="" args=()
+  # One that waits already is left to it: the live watcher of this folder
+  # that its pid file names (read from files, no process started). Asked
+  # while holding a share of the server, so that watcher has not begun to
+  # stop it: it removes its pid file before it lets go of the share.
+  if { read -r pid <"$dir/run/figyelo.pid"; } 2>/dev/null && [[ $pid =~ ^[0-9]+$ ]] &&
+     { mapfile -t -d '' args <"/proc/$pid/cmdline"; } 2>/dev/null &&
+     [ "${args[3]:-}" = pennar-figyelo ] && [ "${args[5]:-}" = "$dir" ]; then
+    return 0
+  fi
   setsid -f bash -c 'source "$1"; pennar_private_watcher "$2"' pennar-figyelo \
     "$PENNAR_ROOT/scripts/common.sh" "$dir" 8>&- 9>&- </dev/null >/dev/null 2>&1
 }
@@ -833,11 +881,14 @@ pennar_private_watcher() {
   local dir=$1
   exec 7>>"$dir/run/figyelo"
   flock -n -x 7 || return 0
+  echo $$ >"$dir/run/figyelo.pid"
   exec 6>>"$dir/run/hasznalat"
   flock -x 6
   [ -f "$dir/run/marad" ] || pennar_private_db_stop "$dir"
   # The watcher's own lock goes first: a program that starts the server
-  # again as soon as the use is free must be able to start its watcher.
+  # again as soon as the use is free must be able to start its watcher
+  # (and must not take this one, which ends, for one that waits).
+  rm -f "$dir/run/figyelo.pid"
   exec 7>&-
   exec 6>&-
 }

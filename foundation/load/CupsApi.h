@@ -35,11 +35,16 @@ cups_dest_s* cupsGetNamedDest(void* http, const char* name, const char* instance
 // The PPD of the printer, fetched into a temporary file whose path is
 // returned (the caller removes it); null when it has none.
 const char* cupsGetPPD(const char* name);
+// The scheduler's address the calling thread's requests go to ("/run/cups/
+// cups.sock", "host" or "host:port"), and the port taken when it names none.
+const char* cupsServer();
+int ippPort();
 }
 
 #define PENNAR_CUPS_FUNCTIONS(X)                                                                   \
     X(cupsSetServer)                                                                               \
-    X(cupsGetDests) X(cupsFreeDests) X(cupsLastError) X(cupsGetNamedDest) X(cupsGetPPD)
+    X(cupsGetDests)                                                                                \
+    X(cupsFreeDests) X(cupsLastError) X(cupsGetNamedDest) X(cupsGetPPD) X(cupsServer) X(ippPort)
 
 struct CupsApi {
     PENNAR_CUPS_FUNCTIONS(PENNAR_SHAREDLIB_MEMBER)

@@ -3,6 +3,7 @@
 
 #include "foundation/load/CupsApi.h"
 #include "foundation/load/OffThread.h"
+#include "foundation/load/PrintServiceGate.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -122,6 +123,7 @@ std::shared_ptr<Question> ask() {
     g_question = q;
     std::thread([q] {
         const InstalledPrinters answer = askScheduler();
+        printServiceAnswered();
         {
             const std::lock_guard guard(q->lock);
             q->answer = answer;
@@ -138,8 +140,10 @@ std::optional<InstalledPrinters> answerOf(Question& q, int waitMs) {
     const std::lock_guard guard(q.lock);
     if (q.done)
         return q.answer;
-    if (q.asked.elapsed() >= waitMs)
+    if (q.asked.elapsed() >= waitMs) {
+        printServiceSilent();
         return InstalledPrinters{};
+    }
     return std::nullopt;
 }
 
@@ -196,7 +200,7 @@ void askInstalledPrinters(QObject* context, std::function<void(const InstalledPr
 bool printerDeviceAnswers(const QString& name, int waitMs) {
     const QByteArray queue = name.section(QLatin1Char('/'), 0, 0).toUtf8();
     const QByteArray instance = name.section(QLatin1Char('/'), 1).toUtf8();
-    return runWithin(
+    const bool answered = runWithin(
         [queue, instance] {
             const Result<const CupsApi*> api = cupsApi();
             if (!api.ok())
@@ -210,6 +214,11 @@ bool printerDeviceAnswers(const QString& name, int waitMs) {
             api.value()->cupsFreeDests(1, dest);
         },
         waitMs);
+    if (answered)
+        printServiceAnswered();
+    else
+        printServiceSilent();
+    return answered;
 }
 
 QString printerSilentText(const QString& name) {

@@ -140,3 +140,114 @@ pennar_schema_unchanged "$T/sema-pecset" && echo unchanged || echo changed
         EXPECT_EQ(out, c.change.seen ? "changed" : "unchanged");
     }
 }
+
+// The tree's folder and the database's folder as absolute paths without
+// "." or "..", worked out without a process (the run command's start).
+TEST_F(RunStartStamps, FoldersAreMadeAbsoluteWithoutAProcess) {
+    struct Case {
+        const char* path;
+        const char* from; // the working folder
+        const char* absolute;
+    };
+    const Case cases[] = {
+        {"/a/b/c", "/", "/a/b/c"},     {"/a/b/../c/./d//", "/", "/a/c/d"},
+        {"b/c", "/tmp", "/tmp/b/c"},   {"../x", "/tmp", "/x"},
+        {"..", "/tmp", "/"},           {"/../..", "/", "/"},
+        {".", "/usr/lib", "/usr/lib"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString out = run(QStringLiteral("cd '%1'\nPATH=/nincs-ilyen-mappa pennar_abs_dir "
+                                               "got '%2' && echo \"$got\"")
+                                    .arg(QString::fromLatin1(c.from), QString::fromLatin1(c.path)));
+        EXPECT_EQ(out, c.absolute);
+    }
+    // Sourced by a relative path, from the scripts folder and from elsewhere.
+    EXPECT_EQ(run("cd \"$T/scripts\" && source ./common.sh && echo \"$PENNAR_ROOT\""),
+              QDir(tree_.path()).canonicalPath());
+    EXPECT_EQ(run("cd \"$T\" && source scripts/../scripts/common.sh && echo \"$PENNAR_ROOT\""),
+              QDir(tree_.path()).canonicalPath());
+}
+
+// With the private server running and nothing to do, the start reads files
+// only: whether the server of the folder runs (its pid file naming a live
+// MariaDB server, its socket there), whether a watcher waits already, and
+// whether a backup is due. Each is asked with no program reachable, so a
+// process it started would fail it; starting a watcher or a backup is seen
+// by name.
+TEST_F(RunStartStamps, AStartWithNothingToDoReadsFilesOnly) {
+    // A stand-in for the server: a process named as the server is.
+    const QString server = QDir(probes_.path()).filePath("mariadbd");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), server));
+    const QString prepare = QStringLiteral(R"sh(
+D="$P/db"
+mkdir -p "$D/run" "$D/mentes"
+python3 -c 'import socket,sys; s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])' "$D/run/mysqld.sock"
+# Waits (bounded) until process Pid runs the program whose line holds Word.
+runs() {
+  local i
+  for i in $(seq 1 200); do
+    grep -qa -- "$2" "/proc/$1/cmdline" && return 0
+    sleep 0.05
+  done
+  echo "process $1 did not start $2" >&2
+  exit 2
+}
+"$P/mariadbd" 30 >/dev/null & echo $! >"$D/run/mysqld.pid"
+runs $! mariadbd
+sleep 30 >/dev/null & other=$!
+# A watcher's stand-in: named and given its folder as the run command does.
+watcher() {
+  bash -c 'trap "kill \$!" TERM; sleep 30 & wait' pennar-figyelo common.sh "$1" >/dev/null &
+  echo $! >"$D/run/figyelo.pid"
+  runs $! pennar-figyelo
+}
+# What the script starts in the background, by name (its output goes nowhere).
+rm -f "$P/inditott"
+setsid() { echo "started: $5" >>"$P/inditott"; }
+asked() { PATH=/nincs-ilyen-mappa "$@" && echo yes || echo no; }
+)sh");
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"the server runs", "asked pennar_private_running \"$D\"", "yes"},
+        {"its socket is gone", "rm \"$D/run/mysqld.sock\"; asked pennar_private_running \"$D\"",
+         "no"},
+        {"its pid names another program",
+         "echo $other >\"$D/run/mysqld.pid\"; asked pennar_private_running \"$D\"", "no"},
+        {"its pid names no process",
+         "echo 999999999 >\"$D/run/mysqld.pid\"; asked pennar_private_running \"$D\"", "no"},
+        {"an older server with a port", ": >\"$D/port\"; asked pennar_private_running \"$D\"",
+         "no"},
+        {"a backup of an hour ago",
+         "printf -v f 'pennar-%(%Y%m%d-%H%M%S)T.sql' $((EPOCHSECONDS - 3600)); : "
+         ">\"$D/mentes/$f\"\n"
+         "PATH=/nincs-ilyen-mappa pennar_private_backup_if_due \"$D\"; echo done",
+         "done"},
+        {"the last backup of two days ago",
+         "printf -v f 'pennar-%(%Y%m%d-%H%M%S)T.sql' $((EPOCHSECONDS - 172800)); : "
+         ">\"$D/mentes/$f\"\nPATH=/nincs-ilyen-mappa pennar_private_backup_if_due \"$D\"",
+         "started: pennar-mentes"},
+        {"no backup yet", "PATH=/nincs-ilyen-mappa pennar_private_backup_if_due \"$D\"",
+         "started: pennar-mentes"},
+        {"a watcher of this folder waits",
+         "watcher \"$D\"\nPATH=/nincs-ilyen-mappa pennar_private_watch \"$D\"; echo done", "done"},
+        {"the watcher of another folder",
+         "watcher /mas\nPATH=/nincs-ilyen-mappa pennar_private_watch \"$D\"",
+         "started: pennar-figyelo"},
+        {"a watcher that ended",
+         "echo 999999999 >\"$D/run/figyelo.pid\"\n"
+         "PATH=/nincs-ilyen-mappa pennar_private_watch \"$D\"",
+         "started: pennar-figyelo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString out = run(prepare + QString::fromUtf8(c.script) +
+                                QStringLiteral("\n[ ! -f \"$P/inditott\" ] || cat \"$P/inditott\"\n"
+                                               "kill $(jobs -p) 2>/dev/null; rm -rf \"$D\"\n"));
+        EXPECT_EQ(out, c.out);
+    }
+}

@@ -1,5 +1,6 @@
 // Columns a new office can read: every column of the main lists, the
-// customer picker and the windows of the administration, the VAT summary,
+// customer and item pickers, the code tables' lists and the windows of the
+// administration, the VAT summary,
 // the bank import and the document editor is at least as wide as its
 // heading, and a cell its column cuts (a 50-character name) shows whole on
 // hover; the rates and discounts of the lists and the amounts of the item
@@ -16,6 +17,7 @@
 #include "interfaces/BankBetolt.h"
 #include "main_window/ListController.h"
 #include "master_data/CikkSzerkeszt.h"
+#include "master_data/CikkValaszt.h"
 #include "master_data/UgyfelValaszt.h"
 #include "reports/SzlaAfaOssz.h"
 
@@ -124,6 +126,12 @@ TEST_F(ColumnHeadings, EveryListPickerAndGridColumnIsAsWideAsItsHeading) {
              p->open(-1);
              return std::unique_ptr<QWidget>(std::move(p));
          }},
+        {"Cikk választása",
+         [] {
+             auto p = std::make_unique<Tfrm_CikkValaszt>(0, QStringLiteral("HUF"));
+             p->open(QString());
+             return std::unique_ptr<QWidget>(std::move(p));
+         }},
         {"Áfa összesítés",
          [] {
              auto s = std::make_unique<Tfrm_SzlaAfaOssz>(QDate(2000, 1, 1), QDate(2099, 12, 31));
@@ -163,6 +171,34 @@ TEST_F(ColumnHeadings, EveryListPickerAndGridColumnIsAsWideAsItsHeading) {
         shown->close();
         EXPECT_EQ(sink.shown.size() - said, win.refusedToClerk ? 1 : 0)
             << sink.texts().join(" | ").toStdString();
+    }
+}
+
+// The code tables' lists, each opened by its menu command.
+TEST_F(ColumnHeadings, EveryCodeTableListIsAsWideAsItsHeadings) {
+    Tfrm_Main& w = startOnProgramAccount();
+    frm_Main = &w;
+    const char* const commands[] = {
+        "aMe",      "aTorzsVtsz", "aValuta",      "aTorzsBank", "aOrszag",    "aAfakod",
+        "aFuvaros", "aCsoportok", "aLevelSzoveg", "aUzletkoto", "aSzarmazas", "aKategoria",
+        "aFiztip",  "aSzlaTip",   "aZaradekok",   "aTelephely", "aAdoszamok",
+    };
+    for (const char* command : commands) {
+        SCOPED_TRACE(command);
+        QAction* a = menuAction(QString::fromLatin1(command));
+        ASSERT_NE(a, nullptr) << "no menu holds the command";
+        bool opened = false;
+        onNextModal([&opened, command](QWidget* dlg) {
+            opened = true;
+            QApplication::processEvents();
+            expectHeadingsFit(*dlg, QString::fromLatin1(command));
+            if (auto* d = qobject_cast<QDialog*>(dlg))
+                d->reject();
+            else
+                dlg->close();
+        });
+        a->trigger();
+        EXPECT_TRUE(opened);
     }
 }
 

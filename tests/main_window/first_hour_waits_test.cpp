@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,6 +187,34 @@ TEST_F(FirstHourWaits, AltEnterOpensTheSettingsFromWhereverTheFocusIs) {
     }
     for (const QString& m : Warnings::seen())
         EXPECT_FALSE(m.contains(QStringLiteral("Ambiguous"))) << m.toStdString();
+}
+
+// A key shown beside a command of the main window belongs to that command
+// alone: no two of the window's commands hold the same key (Qt would then
+// run neither and only warn of an ambiguous key).
+TEST_F(FirstHourWaits, NoTwoCommandsOfTheMainWindowHoldTheSameKey) {
+    Tfrm_Main& w = startOnProgramAccount();
+    frm_Main = &w;
+    Beall.Rendszergazda = true;
+    QHash<QString, QList<QAction*>> holders;
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (a->shortcutContext() != Qt::WindowShortcut &&
+            a->shortcutContext() != Qt::ApplicationShortcut)
+            continue;
+        for (const QKeySequence& k : a->shortcuts()) {
+            QList<QAction*>& who = holders[k.toString(QKeySequence::PortableText)];
+            if (!who.contains(a))
+                who << a;
+        }
+    }
+    EXPECT_GT(holders.size(), 10);
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        QStringList names;
+        for (const QAction* a : it.value())
+            names << a->objectName() + " (" + a->text().remove('&') + ")";
+        EXPECT_EQ(it.value().size(), 1)
+            << it.key().toStdString() << ": " << names.join(", ").toStdString();
+    }
 }
 
 // "Számviteli bizonylatok" on the tool bar while the settings switch its

@@ -2,14 +2,16 @@
 // opens and fills its printer lists later, saying that the service does not
 // answer; the print commands open their preview or say why at once; and the
 // window's thread keeps taking its turns meanwhile (a timer posted on it gets
-// its turn within a second throughout). The print service's own states reach
-// the user in Hungarian, never in the scheduler's English.
+// its turn within a second throughout), also when the service stops
+// answering after it answered the questions asked off the window's thread. The print service's own
+// states reach the user in Hungarian, never in the scheduler's English.
 #include "tests/support/ProgramAccountWindow.h"
 
 #include "admin/BeallitForm.h"
 #include "documents/Kozos.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/load/PrintService.h"
+#include "foundation/load/PrintServiceGate.h"
 #include "main_window/ActionIds.h"
 #include "main_window/ListController.h"
 #include "tests/support/CupsServer.h"
@@ -24,6 +26,8 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 
 #include <functional>
@@ -357,4 +361,102 @@ TEST_F(PrintServiceWaits, ThePrintServicesStatesAreToldInHungarian) {
         checkHungarian(text);
     }
     EXPECT_TRUE(cups.jobs().empty());
+}
+
+// Qt's own questions on the window's thread (its printer list, a printer's
+// set-up, the default printer) to a scheduler that answered a moment ago
+// and now takes the connections and never answers: each ends within a
+// second with no printer, and the printers show again once the scheduler
+// answers a question asked off the thread.
+TEST(PrintServiceGate, QtsQuestionsEndWithinASecondWhenTheServiceStopsAnswering) {
+    CupsServer cups;
+    if (!cups.ok())
+        GTEST_SKIP() << cups.error().toStdString();
+    ASSERT_TRUE(cups.addQueue("Irodai")) << cups.error().toStdString();
+    ASSERT_TRUE(cups.setDefault("Irodai")) << cups.error().toStdString();
+    gatePrintServiceQuestions();
+    ASSERT_FALSE(printServiceGateAddress().isEmpty());
+    ASSERT_TRUE(installedPrintersWithin().answered);
+    EXPECT_EQ(QPrinterInfo::availablePrinterNames(), QStringList{"Irodai"});
+    EXPECT_EQ(QPrinterInfo::defaultPrinter().printerName(), "Irodai");
+    {
+        QPrinter printer(QPrinterInfo::printerInfo("Irodai"), QPrinter::HighResolution);
+        EXPECT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+        EXPECT_EQ(printer.printerName(), "Irodai");
+    }
+
+    cups.pause();
+    struct Case {
+        const char* what;
+        std::function<bool()> ask; // true: Qt found a printer
+    };
+    const Case cases[] = {
+        {"the printer list", [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); }},
+        {"a printer's set-up",
+         [] {
+             QPrinter printer(QPrinterInfo::printerInfo("Irodai"), QPrinter::HighResolution);
+             return printer.outputFormat() == QPrinter::NativeFormat;
+         }},
+        {"the default printer", [] { return !QPrinterInfo::defaultPrinter().isNull(); }},
+        {"the printer list again", [] { return !QPrinterInfo::availablePrinters().isEmpty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(c.ask());
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
+    EXPECT_TRUE(printServiceTakenForSilent());
+
+    cups.resume();
+    ASSERT_TRUE(installedPrintersWithin().answered);
+    EXPECT_FALSE(printServiceTakenForSilent());
+    EXPECT_EQ(QPrinterInfo::availablePrinterNames(), QStringList{"Irodai"});
+}
+
+// A preview opened on a printer the service set up, after which the service
+// stops answering: the preview's print button opens Qt's print dialog, and
+// the window's thread has its turn at least every second throughout.
+TEST_F(PrintServiceWaits, ThePreviewsPrintDialogOpensWhenTheServiceStoppedAnswering) {
+    Tfrm_Main& w = startOnProgramAccount();
+    frm_Main = &w;
+    CupsServer cups;
+    if (!cups.ok())
+        GTEST_SKIP() << cups.error().toStdString();
+    ASSERT_TRUE(cups.addQueue("Irodai")) << cups.error().toStdString();
+    Beall.PrnSzla = Beall.PrnEgyeb = QStringLiteral("Irodai");
+    onInvoice(paid_);
+    QAction* a = outputMenuAction(&w, QStringLiteral("aNyomtatKep"));
+    ASSERT_NE(a, nullptr);
+    sink.shown.clear();
+    QStringList opened;
+    QString previewPrinter;
+    const Turns t = turnsWhile(a, [&](QWidget* m) {
+        opened << QString::fromLatin1(m->metaObject()->className());
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(m);
+        if (preview == nullptr) {
+            QTimer::singleShot(100, m, [m] { m->close(); });
+            return;
+        }
+        previewPrinter = preview->printer()->printerName();
+        cups.pause();
+        QTimer::singleShot(100, preview, [preview] {
+            QAction* print = nullptr;
+            for (QAction* act : preview->findChildren<QAction*>())
+                if (QStringList{"Print", "Nyomtatás"}.contains(act->text().remove('&')))
+                    print = act;
+            EXPECT_NE(print, nullptr);
+            if (print != nullptr)
+                print->trigger();
+            preview->close();
+        });
+    });
+    cups.resume();
+    EXPECT_EQ(previewPrinter, "Irodai");
+    EXPECT_EQ(opened, (QStringList{"QPrintPreviewDialog", "QPrintDialog"}));
+    EXPECT_LT(t.longest, 1000);
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(cups.jobsReceived(), 0);
 }

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <dlfcn.h>
+#include <signal.h>
 
 namespace {
 
@@ -113,6 +114,7 @@ CupsServer::CupsServer() {
 }
 
 CupsServer::~CupsServer() {
+    resume();
     if (cupsd_ && cupsd_->state() != QProcess::NotRunning) {
         cupsd_->terminate();
         if (!cupsd_->waitForFinished(10000)) {
@@ -127,6 +129,16 @@ CupsServer::~CupsServer() {
             qunsetenv("CUPS_SERVER");
         setCupsServer(nullptr);
     }
+}
+
+void CupsServer::pause() {
+    if (cupsd_ && cupsd_->state() == QProcess::Running && !paused_)
+        paused_ = ::kill(pid_t(cupsd_->processId()), SIGSTOP) == 0;
+}
+
+void CupsServer::resume() {
+    if (paused_ && cupsd_ && ::kill(pid_t(cupsd_->processId()), SIGCONT) == 0)
+        paused_ = false;
 }
 
 QString CupsServer::socket() const {

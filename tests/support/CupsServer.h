@@ -57,6 +57,12 @@ public:
     // The scheduler's log (the options each job arrived with), for messages.
     QString log() const;
 
+    // Holds the scheduler still (SIGSTOP): the system still takes every
+    // connection to its socket, and nothing answers (a hung scheduler).
+    // Resume lets it run on; the destructor does too.
+    void pause();
+    void resume();
+
 private:
     bool run(const QString& program, const QStringList& args, QString* out = nullptr);
 
@@ -65,4 +71,5 @@ private:
     QString error_;
     QByteArray savedServer_;
     bool hadServer_ = false;
+    bool paused_ = false;
 };
