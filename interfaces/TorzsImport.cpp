@@ -6,6 +6,7 @@
 #include "foundation/db/OszlopHossz.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/money/Decimal.h"
+#include "foundation/result/Result.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "master_data/CikkAlap.h"
@@ -251,80 +252,39 @@ QString lookupKey(const QVariant& key) {
     return key.toString().toCaseFolded();
 }
 
-template <class R>
-TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringList& bejelolt,
-                         TorzsModszer modszer, const TorzsHaladas& haladas) {
-    TorzsEredmeny e;
-    int keyField = -1;
-    for (const TorzsOszlop& o : csv.oszlopok)
-        if (o.nev == t.fileKey) {
-            keyField = o.mezo;
-            break;
+// One import of a file's rows into the item or the customer table: the file's
+// columns mapped to the table's, each row checked and turned into a new or a
+// changed row, and the rows written in units of the transaction guard.
+template <class R> class RowImport {
+public:
+    RowImport(const Target<R>& t, const TorzsCsv& csv, TorzsModszer modszer,
+              const TorzsHaladas& haladas)
+        : t_(t), csv_(csv), modszer_(modszer), haladas_(haladas),
+          fileKeyColumn_(t.table.column(t.fileKey)),
+          unitName_(QStringLiteral("%1 import").arg(t.what)) {}
+
+    TorzsEredmeny run(const QStringList& bejelolt) {
+        keyField_ = fileKeyField();
+        if (keyField_ < 0) {
+            e_.hiba = t_.table.name() == QLatin1String("cikkszam")
+                          ? QStringLiteral("Nem található cikkszám az állományban. [cikkszam]")
+                          : QStringLiteral("Nem található ügyfélkód az állományban. [ugyfelkod]");
+            return e_;
         }
-    if (keyField < 0) {
-        e.hiba = t.table.name() == QLatin1String("cikkszam")
-                     ? QStringLiteral("Nem található cikkszám az állományban. [cikkszam]")
-                     : QStringLiteral("Nem található ügyfélkód az állományban. [ugyfelkod]");
-        return e;
+        mapColumns(bejelolt);
+        readStoredKeys();
+        openStore();
+        walkRows();
+        return e_;
     }
 
-    const QHash<QString, ColumnLimits> limits = columnLimits(t.table.name());
-    // The written columns in header order, with the field each reads.
+private:
+    // A written column and the field of the file it reads (-1: worked out).
     struct Loaded {
         const Column<R>* column;
         int field;
         ColumnLimits lim;
     };
-    QList<Loaded> loaded;
-    QStringList names;
-    QSet<QString> ticked;
-    for (const QString& b : bejelolt)
-        ticked.insert(b.trimmed().toLower());
-    for (const TorzsOszlop& o : csv.oszlopok) {
-        if (!ticked.contains(o.nev) || o.nev == t.fileKey || t.never.contains(o.nev))
-            continue;
-        const Column<R>* c = t.table.column(o.nev);
-        if (c == nullptr || c->key != KeyKind::None || names.contains(c->name))
-            continue;
-        loaded.append({c, o.mezo, limits.value(o.nev)});
-        names << c->name;
-    }
-    // A file that gives a price or the VAT of an item writes every price
-    // and the VAT columns, worked out together.
-    bool completing = false;
-    for (const QString& d : t.derived)
-        completing = completing || names.contains(d);
-    if (completing)
-        for (const QString& d : t.derived)
-            if (!names.contains(d)) {
-                loaded.append({t.table.column(d), -1, limits.value(d)});
-                names << d;
-            }
-    const Column<R>* fileKeyColumn = t.table.column(t.fileKey);
-    const ColumnLimits keyLimits = limits.value(t.fileKey);
-
-    // The keys stored now: file key -> store key.
-    QHash<QString, QVariant> existing;
-    {
-        const QString storeKey = t.table.key().name;
-        const QString sql =
-            storeKey == t.fileKey
-                ? QStringLiteral("SELECT %1, %1 FROM %2").arg(storeKey, t.table.name())
-                : QStringLiteral("SELECT %1, MIN(%2) FROM %3 GROUP BY %1")
-                      .arg(t.fileKey, storeKey, t.table.name());
-        for (const QSqlRecord& r : sqlRows(sql))
-            existing.insert(lookupKey(r.value(0)), r.value(1));
-    }
-
-    const R fresh = t.defaults();
-    BulkStore<R> store(t.table, t.what);
-    if (!t.pieceColumns.isEmpty())
-        store.keepSearchPieces(t.pieceList, t.pieceColumns);
-    // A new row is the fresh one with the file's columns: the rest need not
-    // be sent where the server's defaults give the same.
-    if (t.bulkInsert)
-        store.leaveServerDefaults(fresh, QStringList(names) << fileKeyColumn->name);
-
     // The rows of the unit being gathered.
     struct Insert {
         int line;
@@ -335,208 +295,327 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
         QVariant key;
         QVariantList values;
     };
-    QList<Insert> inserts;
-    QList<Update> updates;
-    QSet<QString> inUnit;
+    // A file row as checked: its key, the stored row's key when there is
+    // one, the values of the written columns (any: one of them given), the
+    // whole row when it was made whole, and why it is refused (empty when
+    // it is not).
+    struct Checked {
+        std::optional<QVariant> key;
+        std::optional<QVariant> storeKey;
+        QVariantList values;
+        bool any = false;
+        std::optional<R> whole;
+        QString why;
+    };
 
-    // A row stored: counted, and its store key kept for later rows of the
-    // same key (an auto-increment key is known only now).
-    auto inserted = [&](const R& row) {
-        ++e.uj;
-        e.ujSorok << t.noted(row);
-        existing.insert(lookupKey(fileKeyColumn->get(row)), t.table.key().get(row));
-    };
-    auto countDone = [&] {
-        for (const Insert& ins : inserts)
-            inserted(ins.row);
-        e.modositott += static_cast<int>(updates.size());
-    };
-    auto writeUpdates = [&](const QList<Update>& list) {
+    // The field of every data row that holds the file's key; -1 without one.
+    int fileKeyField() const {
+        for (const TorzsOszlop& o : csv_.oszlopok)
+            if (o.nev == t_.fileKey)
+                return o.mezo;
+        return -1;
+    }
+
+    // The written columns in header order, with the field each reads: the
+    // ticked ones that an import may write. A file that gives a price or the
+    // VAT of an item writes every price and the VAT columns, worked out
+    // together.
+    void mapColumns(const QStringList& bejelolt) {
+        limits_ = columnLimits(t_.table.name());
+        QSet<QString> ticked;
+        for (const QString& b : bejelolt)
+            ticked.insert(b.trimmed().toLower());
+        for (const TorzsOszlop& o : csv_.oszlopok) {
+            if (!ticked.contains(o.nev) || o.nev == t_.fileKey || t_.never.contains(o.nev))
+                continue;
+            const Column<R>* c = t_.table.column(o.nev);
+            if (c == nullptr || c->key != KeyKind::None || names_.contains(c->name))
+                continue;
+            loaded_.append({c, o.mezo, limits_.value(o.nev)});
+            names_ << c->name;
+        }
+        for (const QString& d : t_.derived)
+            completing_ = completing_ || names_.contains(d);
+        if (completing_)
+            for (const QString& d : t_.derived)
+                if (!names_.contains(d)) {
+                    loaded_.append({t_.table.column(d), -1, limits_.value(d)});
+                    names_ << d;
+                }
+        keyLimits_ = limits_.value(t_.fileKey);
+    }
+
+    // The keys stored now: file key -> store key.
+    void readStoredKeys() {
+        const QString storeKey = t_.table.key().name;
+        const QString sql =
+            storeKey == t_.fileKey
+                ? QStringLiteral("SELECT %1, %1 FROM %2").arg(storeKey, t_.table.name())
+                : QStringLiteral("SELECT %1, MIN(%2) FROM %3 GROUP BY %1")
+                      .arg(t_.fileKey, storeKey, t_.table.name());
+        for (const QSqlRecord& r : sqlRows(sql))
+            existing_.insert(lookupKey(r.value(0)), r.value(1));
+    }
+
+    // A new row is the fresh one with the file's columns: the rest need not
+    // be sent where the server's defaults give the same.
+    void openStore() {
+        fresh_ = t_.defaults();
+        store_.emplace(t_.table, t_.what);
+        if (!t_.pieceColumns.isEmpty())
+            store_->keepSearchPieces(t_.pieceList, t_.pieceColumns);
+        if (t_.bulkInsert)
+            store_->leaveServerDefaults(*fresh_, QStringList(names_) << fileKeyColumn_->name);
+    }
+
+    // Every data row checked and gathered, a unit written whenever it is full
+    // or the caller asks to stop.
+    void walkRows() {
+        const int total = static_cast<int>(csv_.sorok.size());
+        int done = 0;
+        for (const TorzsSor& sor : csv_.sorok) {
+            ++done;
+            Checked c = check(sor);
+            gather(sor.sorszam, c);
+            const bool full = inserts_.size() + updates_.size() >= kUnitRows;
+            const bool goOn = !haladas_ || done % 50 != 0 || haladas_(done, total);
+            if (full || !goOn)
+                flush();
+            if (!goOn) {
+                e_.megszakitva = done < total;
+                break;
+            }
+        }
+        flush();
+        if (haladas_)
+            haladas_(done, total);
+    }
+
+    // The row's key and values as their columns take them.
+    Checked check(const TorzsSor& sor) {
+        Checked c;
+        const QString keyText = keyField_ < sor.mezok.size() ? sor.mezok.at(keyField_) : QString();
+        if (keyText.isEmpty())
+            c.why = QStringLiteral("hiányzik a kulcs [%1]").arg(t_.fileKey);
+        else
+            c.key = columnValue(fileKeyColumn_->kind, keyLimits_, t_.fileKey, keyText, c.why);
+        if (!c.key)
+            return c;
+        // A key twice in one unit: the earlier row is written first.
+        if (inUnit_.contains(lookupKey(*c.key)))
+            flush();
+        const auto it = existing_.constFind(lookupKey(*c.key));
+        if (it != existing_.constEnd())
+            c.storeKey = *it;
+        readValues(sor, c);
+        if (completing_ && c.why.isEmpty())
+            makeWhole(c);
+        return c;
+    }
+
+    // The values of the written columns; an empty field gives none.
+    void readValues(const TorzsSor& sor, Checked& c) const {
+        for (const Loaded& l : loaded_) {
+            const QString text =
+                l.field >= 0 && l.field < sor.mezok.size() ? sor.mezok.at(l.field) : QString();
+            if (text.isEmpty()) {
+                c.values << QVariant();
+                continue;
+            }
+            const auto v = columnValue(l.column->kind, l.lim, l.column->name, text, c.why);
+            if (!v)
+                return;
+            c.values << *v;
+            c.any = true;
+        }
+    }
+
+    // The row made whole: the stored one (or a fresh one) with the file's
+    // values over it, the derived columns worked out.
+    void makeWhole(Checked& c) const {
+        c.whole = c.storeKey ? t_.current(*c.storeKey) : fresh_;
+        if (!c.whole) {
+            // Removed meanwhile: written as a new row.
+            c.whole = fresh_;
+            c.storeKey.reset();
+        }
+        fileKeyColumn_->set(*c.whole, *c.key);
+        QSet<QString> given;
+        for (qsizetype i = 0; i < loaded_.size(); ++i)
+            if (!c.values.at(i).isNull()) {
+                loaded_.at(i).column->set(*c.whole, c.values.at(i));
+                given.insert(loaded_.at(i).column->name);
+            }
+        c.why = t_.complete(*c.whole, given);
+        c.values.clear();
+        for (const Loaded& l : loaded_)
+            c.values << l.column->get(*c.whole);
+        c.any = true;
+    }
+
+    // The checked row refused, skipped by the method, or put into the unit.
+    void gather(int line, const Checked& c) {
+        if (!c.why.isEmpty()) {
+            e_.elutasitott.append({line, c.why});
+            return;
+        }
+        if (c.storeKey ? modszer_ == TorzsModszer::CsakUj : modszer_ == TorzsModszer::CsakModosit) {
+            ++e_.kihagyott;
+            return;
+        }
+        inUnit_.insert(lookupKey(*c.key));
+        if (c.storeKey) {
+            if (c.any)
+                updates_.append({line, *c.storeKey, c.values});
+            else
+                ++e_.modositott; // nothing to change
+        } else if (c.whole) {
+            inserts_.append({line, *c.whole});
+        } else {
+            R row = *fresh_;
+            fileKeyColumn_->set(row, *c.key);
+            for (qsizetype i = 0; i < loaded_.size(); ++i)
+                if (!c.values.at(i).isNull())
+                    loaded_.at(i).column->set(row, c.values.at(i));
+            inserts_.append({line, row});
+        }
+    }
+
+    // The unit gathered, written in one transaction. A row the checks let
+    // through and the server refused (a code another workstation stored
+    // meanwhile): the unit's rows again, a statement's rows to a unit, and
+    // the rows of a refused one each in a unit of its own, so only that row
+    // is left out.
+    void flush() {
+        if (inserts_.isEmpty() && updates_.isEmpty())
+            return;
+        const Result<void> written = writeUnit([this] {
+            writeInserts(inserts_);
+            writeUpdates(updates_);
+        });
+        if (written.ok()) {
+            for (const Insert& ins : inserts_)
+                inserted(ins.row);
+            e_.modositott += static_cast<int>(updates_.size());
+        } else {
+            const QList<Insert> allInserts = inserts_;
+            const QList<Update> allUpdates = updates_;
+            inserts_.clear();
+            updates_.clear();
+            rewriteInserts(allInserts);
+            rewriteUpdates(allUpdates);
+        }
+        inserts_.clear();
+        updates_.clear();
+        inUnit_.clear();
+    }
+
+    void rewriteInserts(const QList<Insert>& all) {
+        constexpr qsizetype part = BulkStore<R>::kBulkRows;
+        for (qsizetype from = 0; from < all.size(); from += part) {
+            QList<Insert> some = all.mid(from, part);
+            if (writeUnit([&] { writeInserts(some); }).ok()) {
+                for (const Insert& ins : some)
+                    inserted(ins.row);
+                continue;
+            }
+            for (const Insert& ins : some) {
+                QList<Insert> one{ins};
+                const Result<void> written = writeUnit([&] { writeInserts(one); });
+                if (written.ok()) {
+                    inserted(one.constFirst().row);
+                } else {
+                    existing_.remove(lookupKey(fileKeyColumn_->get(ins.row)));
+                    e_.elutasitott.append({ins.line, written.error()});
+                }
+            }
+        }
+    }
+
+    void rewriteUpdates(const QList<Update>& all) {
+        constexpr qsizetype part = BulkStore<R>::kBulkRows;
+        for (qsizetype from = 0; from < all.size(); from += part) {
+            const QList<Update> some = all.mid(from, part);
+            if (writeUnit([&] { writeUpdates(some); }).ok()) {
+                e_.modositott += static_cast<int>(some.size());
+                continue;
+            }
+            for (const Update& u : some) {
+                const Result<void> written = writeUnit([&] { writeUpdates({u}); });
+                if (written.ok())
+                    ++e_.modositott;
+                else
+                    e_.elutasitott.append({u.line, written.error()});
+            }
+        }
+    }
+
+    // One unit of work of the transaction guard; the server's refusal as
+    // the failure.
+    Result<void> writeUnit(const std::function<void()>& work) {
+        try {
+            db::runTransaction(unitName_, work);
+            store_->unitDone(true);
+            return {};
+        } catch (const SqlError& err) {
+            store_->unitDone(false);
+            return Failure(err.message());
+        }
+    }
+
+    // Runs inside the unit: a database-given key is read back into the
+    // rows that the store inserts one by one.
+    void writeInserts(QList<Insert>& list) const {
+        if (t_.bulkInsert) {
+            QList<R> rows;
+            rows.reserve(list.size());
+            for (const Insert& ins : list)
+                rows << ins.row;
+            store_->insertManyIn(rows);
+        } else {
+            for (Insert& ins : list)
+                store_->insertIn(ins.row);
+        }
+    }
+
+    void writeUpdates(const QList<Update>& list) const {
         QVariantList keys, values;
         for (const Update& u : list) {
             keys << u.key;
             values << u.values;
         }
-        store.updateColumnsManyIn(names, keys, values);
-    };
-    auto writeInserts = [&](QList<Insert>& list) {
-        if (t.bulkInsert) {
-            QList<R> rows;
-            rows.reserve(list.size());
-            for (const Insert& ins : list)
-                rows << ins.row;
-            store.insertManyIn(rows);
-        } else {
-            for (Insert& ins : list)
-                store.insertIn(ins.row);
-        }
-    };
-    const QString unitName = QStringLiteral("%1 import").arg(t.what);
-    auto flush = [&] {
-        if (inserts.isEmpty() && updates.isEmpty())
-            return;
-        try {
-            db::runTransaction(unitName, [&] {
-                writeInserts(inserts);
-                writeUpdates(updates);
-            });
-            store.unitDone(true);
-            countDone();
-        } catch (const SqlError&) {
-            store.unitDone(false);
-            // A row the checks let through and the server refused (a code
-            // another workstation stored meanwhile): the unit's rows again,
-            // a statement's rows to a unit, and the rows of a refused one
-            // each in a unit of its own, so only that row is left out.
-            const QList<Insert> allInserts = inserts;
-            const QList<Update> allUpdates = updates;
-            inserts.clear();
-            updates.clear();
-            constexpr qsizetype part = BulkStore<R>::kBulkRows;
-            for (qsizetype from = 0; from < allInserts.size(); from += part) {
-                QList<Insert> some = allInserts.mid(from, part);
-                try {
-                    db::runTransaction(unitName, [&] { writeInserts(some); });
-                    store.unitDone(true);
-                    for (const Insert& ins : some)
-                        inserted(ins.row);
-                    continue;
-                } catch (const SqlError&) {
-                    store.unitDone(false);
-                }
-                for (const Insert& ins : some) {
-                    QList<Insert> one{ins};
-                    try {
-                        db::runTransaction(unitName, [&] { writeInserts(one); });
-                        store.unitDone(true);
-                        inserted(one.constFirst().row);
-                    } catch (const SqlError& err) {
-                        store.unitDone(false);
-                        existing.remove(lookupKey(fileKeyColumn->get(ins.row)));
-                        e.elutasitott.append({ins.line, err.message()});
-                    }
-                }
-            }
-            for (qsizetype from = 0; from < allUpdates.size(); from += part) {
-                const QList<Update> some = allUpdates.mid(from, part);
-                try {
-                    db::runTransaction(unitName, [&] { writeUpdates(some); });
-                    store.unitDone(true);
-                    e.modositott += static_cast<int>(some.size());
-                    continue;
-                } catch (const SqlError&) {
-                    store.unitDone(false);
-                }
-                for (const Update& u : some) {
-                    try {
-                        db::runTransaction(unitName, [&] { writeUpdates({u}); });
-                        store.unitDone(true);
-                        ++e.modositott;
-                    } catch (const SqlError& err) {
-                        store.unitDone(false);
-                        e.elutasitott.append({u.line, err.message()});
-                    }
-                }
-            }
-        }
-        inserts.clear();
-        updates.clear();
-        inUnit.clear();
-    };
-
-    const int total = static_cast<int>(csv.sorok.size());
-    int done = 0;
-    for (const TorzsSor& sor : csv.sorok) {
-        ++done;
-        const QString keyText = keyField < sor.mezok.size() ? sor.mezok.at(keyField) : QString();
-        QString why;
-        std::optional<QVariant> key;
-        if (keyText.isEmpty())
-            why = QStringLiteral("hiányzik a kulcs [%1]").arg(t.fileKey);
-        else
-            key = columnValue(fileKeyColumn->kind, keyLimits, t.fileKey, keyText, why);
-        std::optional<QVariant> storeKey;
-        QVariantList values;
-        bool any = false;
-        if (key) {
-            // A key twice in one unit: the earlier row is written first.
-            if (inUnit.contains(lookupKey(*key)))
-                flush();
-            const auto it = existing.constFind(lookupKey(*key));
-            if (it != existing.constEnd())
-                storeKey = *it;
-            for (const Loaded& l : loaded) {
-                const QString text =
-                    l.field >= 0 && l.field < sor.mezok.size() ? sor.mezok.at(l.field) : QString();
-                if (text.isEmpty()) {
-                    values << QVariant();
-                    continue;
-                }
-                const auto v = columnValue(l.column->kind, l.lim, l.column->name, text, why);
-                if (!v)
-                    break;
-                values << *v;
-                any = true;
-            }
-        }
-        std::optional<R> whole;
-        if (completing && why.isEmpty() && key) {
-            whole = storeKey ? t.current(*storeKey) : std::optional<R>(fresh);
-            if (!whole) {
-                // Removed meanwhile: written as a new row.
-                whole = fresh;
-                storeKey.reset();
-            }
-            fileKeyColumn->set(*whole, *key);
-            QSet<QString> given;
-            for (qsizetype i = 0; i < loaded.size(); ++i)
-                if (!values.at(i).isNull()) {
-                    loaded.at(i).column->set(*whole, values.at(i));
-                    given.insert(loaded.at(i).column->name);
-                }
-            why = t.complete(*whole, given);
-            values.clear();
-            for (const Loaded& l : loaded)
-                values << l.column->get(*whole);
-            any = true;
-        }
-        if (!why.isEmpty()) {
-            e.elutasitott.append({sor.sorszam, why});
-        } else if (storeKey ? modszer == TorzsModszer::CsakUj
-                            : modszer == TorzsModszer::CsakModosit) {
-            ++e.kihagyott;
-        } else {
-            inUnit.insert(lookupKey(*key));
-            if (storeKey) {
-                if (any)
-                    updates.append({sor.sorszam, *storeKey, values});
-                else
-                    ++e.modositott; // nothing to change
-            } else if (whole) {
-                inserts.append({sor.sorszam, *whole});
-            } else {
-                R row = fresh;
-                fileKeyColumn->set(row, *key);
-                for (qsizetype i = 0; i < loaded.size(); ++i)
-                    if (!values.at(i).isNull())
-                        loaded.at(i).column->set(row, values.at(i));
-                inserts.append({sor.sorszam, row});
-            }
-        }
-        const bool full = inserts.size() + updates.size() >= kUnitRows;
-        const bool goOn = !haladas || done % 50 != 0 || haladas(done, total);
-        if (full || !goOn)
-            flush();
-        if (!goOn) {
-            e.megszakitva = done < total;
-            break;
-        }
+        store_->updateColumnsManyIn(names_, keys, values);
     }
-    flush();
-    if (haladas)
-        haladas(done, total);
-    return e;
-}
+
+    // A row stored: counted, and its store key kept for later rows of the
+    // same key (an auto-increment key is known only now).
+    void inserted(const R& row) {
+        ++e_.uj;
+        e_.ujSorok << t_.noted(row);
+        existing_.insert(lookupKey(fileKeyColumn_->get(row)), t_.table.key().get(row));
+    }
+
+    const Target<R>& t_;
+    const TorzsCsv& csv_;
+    const TorzsModszer modszer_;
+    const TorzsHaladas& haladas_;
+    const Column<R>* const fileKeyColumn_;
+    const QString unitName_;
+    TorzsEredmeny e_;
+    int keyField_ = -1;
+    QHash<QString, ColumnLimits> limits_;
+    ColumnLimits keyLimits_;
+    QList<Loaded> loaded_;
+    QStringList names_;
+    bool completing_ = false;
+    // The keys stored: file key -> store key.
+    QHash<QString, QVariant> existing_;
+    std::optional<R> fresh_;
+    std::optional<BulkStore<R>> store_;
+    QList<Insert> inserts_;
+    QList<Update> updates_;
+    QSet<QString> inUnit_;
+};
 
 // The price and VAT columns of an item that are worked out together.
 QStringList itemPriceColumns() {
@@ -654,8 +733,8 @@ QStringList torzsBetolthetoOszlopok(TorzsCel cel) {
 TorzsEredmeny torzsImport(TorzsCel cel, const TorzsCsv& csv, const QStringList& bejelolt,
                           TorzsModszer modszer, const TorzsHaladas& haladas) {
     if (cel == TorzsCel::Cikk)
-        return importRows(itemTarget(), csv, bejelolt, modszer, haladas);
-    return importRows(customerTarget(), csv, bejelolt, modszer, haladas);
+        return RowImport<Cikk>(itemTarget(), csv, modszer, haladas).run(bejelolt);
+    return RowImport<Ugyfel>(customerTarget(), csv, modszer, haladas).run(bejelolt);
 }
 
 QStringList torzsEredmenySzoveg(TorzsCel cel, const TorzsEredmeny& e) {

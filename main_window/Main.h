@@ -4,6 +4,7 @@
 // record, logs the user in and builds the nine lists; it owns the timers,
 // the notices and the table of every command.
 
+#include "foundation/codes/DocKind.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"
 #include "main_window/IniCatalog.h"
@@ -200,8 +201,26 @@ private:
     void refreshSzlaUnlessBusy();
     bool startSteps(const QStringList& args, const QProcessEnvironment& env);
     void askDefaultPaymentType();
-    // Document commands wired to the documents' entry routines.
+    // Document commands wired to the documents' entry routines, each to its
+    // handler below.
     void wireDocumentCommands();
+    // The document commands' handlers; each acts on the current row of the
+    // list shown.
+    void newDocumentOfKind(DocKind kind, int target, bool clearBefore);
+    void sellCurrentItem();
+    void newAdvanceInvoice();
+    void newModifyingInvoice();
+    void copyCurrentInvoice();
+    void newInCurrentList();
+    void editCustomerOfCurrent();
+    void editCurrent();
+    void bookCurrent();
+    void bookAllShown();
+    void printCurrentDocument(bool print);
+    void sendCurrentCopy();
+    void printAllUnprinted();
+    void printNamedInvoices();
+    void copyLinesToClipboard();
     // Commands of the quick invoice, templates, recurring items, serial
     // numbers and mail windows.
     void wireBreadthCommands();

@@ -17,6 +17,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
+#include "main_window/ActionIds.h"
 #include "main_window/ListaExport.h"
 #include "main_window/Main.h"
 #include "main_window/data/MainData.h"
@@ -54,369 +55,395 @@ void Tfrm_Main::newDocument(const QString& kind, int target, bool clearBefore, i
 }
 
 void Tfrm_Main::wireDocumentCommands() {
+    // A new document of each kind, made in the list that shows that kind.
     struct NewDoc {
-        const char* action;
+        const char* id;
         DocKind kind;
         int target;
         bool clearBefore;
     };
-    const QList<NewDoc> kinds = {{"aSzallito", DocKind::Invoice, ViewSzla, false},
-                                 {"aProforma", DocKind::Proforma, ViewProforma, true},
-                                 {"aArajanlatUj", DocKind::Offer, ViewArajanlat, true},
-                                 {"aSzallitoUj", DocKind::DeliveryNote, ViewSzallev, true},
-                                 {"aBejovo", DocKind::Received, ViewBejovo, true},
-                                 {"aSzBUj", DocKind::Voucher, ViewSzB, true}};
-    for (const NewDoc& n : kinds) {
-        own_.insert(QString::fromLatin1(n.action), [this, n] {
-            // The customer list's row, or the picker everywhere else.
-            int ugyfel = -1;
-            if (lists_->currentView() == ViewVevo) {
-                ugyfel = lists_->currentKey(ViewVevo).toInt();
-                if (ugyfel <= 0)
-                    return;
-            }
-            newDocument(toSql(n.kind), n.target, n.clearBefore, ugyfel);
-        });
-    }
-    // "Eladok...": the current item of the item list sold on a new invoice;
-    // the invoice list then stands on it, the item list is shown again.
-    own_.insert(QStringLiteral("aEbbolEladok"), [this] {
-        if (lists_->currentView() != ViewCikk)
-            return;
-        const QString item = lists_->currentKey(ViewCikk).toString();
-        if (item.isEmpty())
-            return;
-        lists_->setRelocateOnSwitch(false);
-        const int key = ebbolEladok(item, this);
-        if (key <= 0)
-            return;
-        lists_->searchBox(ViewSzla)->clear();
-        lists_->selectView(ViewSzla);
-        lists_->relocate(ViewSzla, key);
-        lists_->selectView(ViewCikk);
-    });
-    own_.insert(QStringLiteral("aUjEloleg"), [this] {
-        const int v = lists_->currentView();
-        if (v != ViewCikk && v != ViewVevo && v != ViewSzla)
-            return;
-        const int ugyfel = v == ViewVevo ? lists_->currentKey(ViewVevo).toInt() : -1;
-        if (v == ViewVevo && ugyfel <= 0)
-            return;
-        newDocument(toSql(DocKind::Advance), ViewSzla, false, ugyfel);
-    });
-    // The modifying invoice: of the current invoice, or (the choice's
-    // second answer) of an invoice without a history at the online service.
-    own_.insert(QStringLiteral("aJovair"), [this] {
-        lists_->setRelocateOnSwitch(false);
-        if (lists_->currentView() != ViewSzla) {
-            msgError(QStringLiteral("Nincs eredeti számla kiválasztva."), this);
-            return;
-        }
-        const int key = lists_->currentKey(ViewSzla).toInt();
-        const int choice = modositoSzlaValaszt(this);
-        if (choice == -1)
-            return;
-        if (choice == 0 && key <= 0) {
-            msgError(QStringLiteral("Nincs eredeti számla kiválasztva."), this);
-            return;
-        }
-        lists_->relocate(ViewSzla, szlaJovairas(choice == 0 ? key : -1, this));
-    });
-    own_.insert(QStringLiteral("aUjMasolat"), [this] {
-        if (lists_->currentView() != ViewSzla)
-            return;
-        const int key = lists_->currentKey(ViewSzla).toInt();
-        if (key <= 0)
-            return;
-        const int made = szlaUjMasolat(key, this);
-        lists_->searchBox(ViewSzla)->clear();
-        lists_->relocate(ViewSzla, made);
-    });
-    own_.insert(QStringLiteral("aUj"), [this] {
-        switch (lists_->currentView()) {
-        case ViewCikk: {
-            QString saved;
-            cikkSzerkeszt(QString(), saved);
-            lists_->searchBox(ViewCikk)->clear();
-            lists_->relocate(ViewCikk, saved.isEmpty() ? QVariant() : QVariant(saved));
-            return;
-        }
-        case ViewVevo: {
-            const int key = ugyfelSzerkeszt(-1);
-            lists_->searchBox(ViewVevo)->clear();
-            lists_->relocate(ViewVevo, key);
-            return;
-        }
-        case ViewBejovo:
-            execute(QStringLiteral("aBejovo"));
-            return;
-        case ViewProforma:
-            execute(QStringLiteral("aProforma"));
-            return;
-        case ViewArajanlat:
-            execute(QStringLiteral("aArajanlatUj"));
-            return;
-        case ViewSzallev:
-            execute(QStringLiteral("aSzallitoUj"));
-            return;
-        case ViewSzB:
-            execute(QStringLiteral("aSzBUj"));
-            return;
-        default:
-            return;
-        }
-    });
-    own_.insert(QStringLiteral("aVevoAdatlap"), [this] {
-        const int v = lists_->currentView();
-        TListDataset* d = v == ViewCmr ? lists_->dataset(ViewCmr) : lists_->dataset(ViewSzla);
-        if (!isDocView(v) && v != ViewCmr)
-            return;
-        const int ugyfel = d->isOpen() ? d->value(QStringLiteral("ugyfel")).toInt() : 0;
-        if (ugyfel > 0)
-            ugyfelSzerkeszt(ugyfel);
-        lists_->relocate(v, d->currentKey());
-    });
-    own_.insert(QStringLiteral("aSzerkeszt"), [this] {
-        const int v = lists_->currentView();
-        if (v == ViewCikk) {
-            QString saved;
-            if (cikkSzerkeszt(lists_->currentKey(ViewCikk).toString(), saved))
-                lists_->relocate(ViewCikk, saved);
-            return;
-        }
-        if (v == ViewVevo) {
-            const int cur = lists_->currentKey(ViewVevo).toInt();
-            lists_->relocate(ViewVevo, ugyfelSzerkeszt(cur > 0 ? cur : -1));
-            return;
-        }
-        if (v == ViewCmr) {
-            const int key = lists_->currentKey(ViewCmr).toInt();
-            if (key > 0)
-                lists_->relocate(ViewCmr, CmrSzerkesztKerekNelkul(key));
-            return;
-        }
-        if (!isDocView(v)) {
-            msgInfo(kNotHere, this);
-            return;
-        }
-        const int key = lists_->currentKey(v).toInt();
-        if (key <= 0)
-            return;
-        const QString kind = lists_->dataset(ViewSzla)->value(QStringLiteral("szlatip")).toString();
-        // A data-only modifying document has its own window.
-        if (v == ViewSzla && isKind(kind, DocKind::DataModifying)) {
-            const int made = szlaModositSzerkeszt(-1, key, this);
-            lists_->relocate(ViewSzla, made > 0 ? made : key);
-            return;
-        }
-        const bool fa = isYes(lists_->dataset(ViewSzla)->value(QStringLiteral("fa")));
-        const int ugyfel = lists_->dataset(ViewSzla)->value(QStringLiteral("ugyfel")).toInt();
-        lists_->relocate(ViewSzla, szlaSzerkeszt(kind, key, ugyfel, fa));
-    });
-    own_.insert(QStringLiteral("aKonyvel"), [this] {
-        const int v = lists_->currentView();
-        if (v == ViewCmr) {
-            const int key = lists_->currentKey(ViewCmr).toInt();
-            if (key <= 0)
-                return;
-            // The note's own row decides, not the list's copy of it.
-            if (!docdata::CmrStore().book(key)) {
-                msgError(QStringLiteral("Már könyvelve lett."), this);
-                return;
-            }
-            lists_->relocate(ViewCmr, key);
-            return;
-        }
-        if (v != ViewSzla && v != ViewSzallev && v != ViewSzB)
-            return;
-        const int key = lists_->currentKey(v).toInt();
-        if (key <= 0)
-            return;
-        action(QStringLiteral("aKonyvel"))->setEnabled(false);
-        try {
-            bizKonyvel(key, v, this);
-        } catch (...) {
-            action(QStringLiteral("aKonyvel"))->setEnabled(true);
-            throw;
-        }
-        action(QStringLiteral("aKonyvel"))->setEnabled(true);
-        lists_->relocate(ViewSzla, key);
-    });
-    own_.insert(QStringLiteral("aKonyvelOsszes"), [this] {
-        if (!isDocView(lists_->currentView()) || !lists_->dataset(ViewSzla)->isOpen())
-            return;
-        if (!msgYesNo(QStringLiteral("Valóban könyveled az összes számlát?"),
-                      QStringLiteral("Megerősítés"), this))
-            return;
-        // The drafts of the list as it stands now: a refresh during the walk
-        // cannot make it skip or repeat a document.
-        // The search box's words are part of the list: only the documents
-        // shown are booked.
-        QSqlQuery q(mainDb());
-        SqlBuilder(QStringLiteral("SELECT szla.szla FROM szla WHERE ("))
-            .add(lists_->dataset(ViewSzla)->condition())
-            .add(QStringLiteral(") AND (szla.konyvelve = 'N') ORDER BY szla.szla DESC"))
-            .exec(q);
-        QList<int> list;
-        while (q.next())
-            list << q.value(0).toInt();
-        bizKonyvelOsszes(list, this);
-        lists_->dataset(ViewSzla)->open();
-    });
-    own_.insert(QStringLiteral("aTorol"), [this] { deleteCurrent(); });
-    // Preview and print of the current document through its layout; the
-    // item, customer, delivery-note and CMR lists have their own prints.
-    auto printDocument = [this](bool print) {
-        const int v = lists_->currentView();
-        // The item and customer lists print themselves.
-        if (v == ViewCikk) {
-            cikkListaNyomtat();
-            return;
-        }
-        if (v == ViewVevo) {
-            ugyfelListaNyomtat(true, print);
-            return;
-        }
-        if (v == ViewCmr) {
-            if (const int cmr = lists_->currentKey(ViewCmr).toInt(); cmr > 0)
-                cmrNyomtat(cmr, print);
-            return;
-        }
-        if (!isDocView(v)) {
-            msgInfo(kNotHere, this);
-            return;
-        }
-        const int key = lists_->currentKey(v).toInt();
-        if (key <= 0)
-            return;
-        // The delivery-note list prints delivery notes.
-        if (v == ViewSzallev)
-            szallevNyomtat(key, print);
-        else
-            szlaNyomtat(key, print, false);
-        lists_->relocate(ViewSzla, key);
+    const NewDoc kinds[] = {{Act::aSzallito, DocKind::Invoice, ViewSzla, false},
+                            {Act::aProforma, DocKind::Proforma, ViewProforma, true},
+                            {Act::aArajanlatUj, DocKind::Offer, ViewArajanlat, true},
+                            {Act::aSzallitoUj, DocKind::DeliveryNote, ViewSzallev, true},
+                            {Act::aBejovo, DocKind::Received, ViewBejovo, true},
+                            {Act::aSzBUj, DocKind::Voucher, ViewSzB, true}};
+    for (const NewDoc& n : kinds)
+        own_.insert(QString::fromLatin1(n.id),
+                    [this, n] { newDocumentOfKind(n.kind, n.target, n.clearBefore); });
+    own_.insert(QString::fromLatin1(Act::aNyomtatKep), [this] { printCurrentDocument(false); });
+    own_.insert(QString::fromLatin1(Act::aNyomtat), [this] { printCurrentDocument(true); });
+    const std::pair<const char*, void (Tfrm_Main::*)()> commands[] = {
+        {Act::aEbbolEladok, &Tfrm_Main::sellCurrentItem},
+        {Act::aUjEloleg, &Tfrm_Main::newAdvanceInvoice},
+        {Act::aJovair, &Tfrm_Main::newModifyingInvoice},
+        {Act::aUjMasolat, &Tfrm_Main::copyCurrentInvoice},
+        {Act::aUj, &Tfrm_Main::newInCurrentList},
+        {Act::aVevoAdatlap, &Tfrm_Main::editCustomerOfCurrent},
+        {Act::aSzerkeszt, &Tfrm_Main::editCurrent},
+        {Act::aKonyvel, &Tfrm_Main::bookCurrent},
+        {Act::aKonyvelOsszes, &Tfrm_Main::bookAllShown},
+        {Act::aTorol, &Tfrm_Main::deleteCurrent},
+        {Act::aKuldes, &Tfrm_Main::sendCurrentCopy},
+        {Act::aNyomtatOsszes, &Tfrm_Main::printAllUnprinted},
+        {Act::aCsopNyomtat, &Tfrm_Main::printNamedInvoices},
+        {Act::aMasol, &Tfrm_Main::copyLinesToClipboard},
     };
-    own_.insert(QStringLiteral("aNyomtatKep"), [printDocument] { printDocument(false); });
-    own_.insert(QStringLiteral("aNyomtat"), [printDocument] { printDocument(true); });
-    own_.insert(QStringLiteral("aKuldes"), [this] {
-        const int key = lists_->currentDocKey();
+    for (const auto& [id, run] : commands)
+        own_.insert(QString::fromLatin1(id), [this, run] { (this->*run)(); });
+}
+
+// The customer list's row, or the picker everywhere else.
+void Tfrm_Main::newDocumentOfKind(DocKind kind, int target, bool clearBefore) {
+    int ugyfel = -1;
+    if (lists_->currentView() == ViewVevo) {
+        ugyfel = lists_->currentKey(ViewVevo).toInt();
+        if (ugyfel <= 0)
+            return;
+    }
+    newDocument(toSql(kind), target, clearBefore, ugyfel);
+}
+
+// "Eladok...": the current item of the item list sold on a new invoice; the
+// invoice list then stands on it, the item list is shown again.
+void Tfrm_Main::sellCurrentItem() {
+    if (lists_->currentView() != ViewCikk)
+        return;
+    const QString item = lists_->currentKey(ViewCikk).toString();
+    if (item.isEmpty())
+        return;
+    lists_->setRelocateOnSwitch(false);
+    const int key = ebbolEladok(item, this);
+    if (key <= 0)
+        return;
+    lists_->searchBox(ViewSzla)->clear();
+    lists_->selectView(ViewSzla);
+    lists_->relocate(ViewSzla, key);
+    lists_->selectView(ViewCikk);
+}
+
+void Tfrm_Main::newAdvanceInvoice() {
+    const int v = lists_->currentView();
+    if (v != ViewCikk && v != ViewVevo && v != ViewSzla)
+        return;
+    const int ugyfel = v == ViewVevo ? lists_->currentKey(ViewVevo).toInt() : -1;
+    if (v == ViewVevo && ugyfel <= 0)
+        return;
+    newDocument(toSql(DocKind::Advance), ViewSzla, false, ugyfel);
+}
+
+// The modifying invoice: of the current invoice, or (the choice's second
+// answer) of an invoice without a history at the online service.
+void Tfrm_Main::newModifyingInvoice() {
+    lists_->setRelocateOnSwitch(false);
+    if (lists_->currentView() != ViewSzla) {
+        msgError(QStringLiteral("Nincs eredeti számla kiválasztva."), this);
+        return;
+    }
+    const int key = lists_->currentKey(ViewSzla).toInt();
+    const int choice = modositoSzlaValaszt(this);
+    if (choice == -1)
+        return;
+    if (choice == 0 && key <= 0) {
+        msgError(QStringLiteral("Nincs eredeti számla kiválasztva."), this);
+        return;
+    }
+    lists_->relocate(ViewSzla, szlaJovairas(choice == 0 ? key : -1, this));
+}
+
+void Tfrm_Main::copyCurrentInvoice() {
+    if (lists_->currentView() != ViewSzla)
+        return;
+    const int key = lists_->currentKey(ViewSzla).toInt();
+    if (key <= 0)
+        return;
+    const int made = szlaUjMasolat(key, this);
+    lists_->searchBox(ViewSzla)->clear();
+    lists_->relocate(ViewSzla, made);
+}
+
+// "Új": a new row of the list shown (an item, a customer, or a document of
+// the list's kind).
+void Tfrm_Main::newInCurrentList() {
+    const int v = lists_->currentView();
+    if (v == ViewCikk) {
+        QString saved;
+        cikkSzerkeszt(QString(), saved);
+        lists_->searchBox(ViewCikk)->clear();
+        lists_->relocate(ViewCikk, saved.isEmpty() ? QVariant() : QVariant(saved));
+        return;
+    }
+    if (v == ViewVevo) {
+        const int key = ugyfelSzerkeszt(-1);
+        lists_->searchBox(ViewVevo)->clear();
+        lists_->relocate(ViewVevo, key);
+        return;
+    }
+    // A document list: the new-document command of the list's kind.
+    const std::pair<int, const char*> newOfList[] = {{ViewBejovo, Act::aBejovo},
+                                                     {ViewProforma, Act::aProforma},
+                                                     {ViewArajanlat, Act::aArajanlatUj},
+                                                     {ViewSzallev, Act::aSzallitoUj},
+                                                     {ViewSzB, Act::aSzBUj}};
+    for (const auto& [view, id] : newOfList)
+        if (view == v)
+            execute(QString::fromLatin1(id));
+}
+
+void Tfrm_Main::editCustomerOfCurrent() {
+    const int v = lists_->currentView();
+    TListDataset* d = v == ViewCmr ? lists_->dataset(ViewCmr) : lists_->dataset(ViewSzla);
+    if (!isDocView(v) && v != ViewCmr)
+        return;
+    const int ugyfel = d->isOpen() ? d->value(QStringLiteral("ugyfel")).toInt() : 0;
+    if (ugyfel > 0)
+        ugyfelSzerkeszt(ugyfel);
+    lists_->relocate(v, d->currentKey());
+}
+
+// The editor of the current row: item, customer, CMR note or document.
+void Tfrm_Main::editCurrent() {
+    const int v = lists_->currentView();
+    if (v == ViewCikk) {
+        QString saved;
+        if (cikkSzerkeszt(lists_->currentKey(ViewCikk).toString(), saved))
+            lists_->relocate(ViewCikk, saved);
+        return;
+    }
+    if (v == ViewVevo) {
+        const int cur = lists_->currentKey(ViewVevo).toInt();
+        lists_->relocate(ViewVevo, ugyfelSzerkeszt(cur > 0 ? cur : -1));
+        return;
+    }
+    if (v == ViewCmr) {
+        const int key = lists_->currentKey(ViewCmr).toInt();
+        if (key > 0)
+            lists_->relocate(ViewCmr, CmrSzerkesztKerekNelkul(key));
+        return;
+    }
+    if (!isDocView(v)) {
+        msgInfo(kNotHere, this);
+        return;
+    }
+    const int key = lists_->currentKey(v).toInt();
+    if (key <= 0)
+        return;
+    const QString kind = lists_->dataset(ViewSzla)->value(QStringLiteral("szlatip")).toString();
+    // A data-only modifying document has its own window.
+    if (v == ViewSzla && isKind(kind, DocKind::DataModifying)) {
+        const int made = szlaModositSzerkeszt(-1, key, this);
+        lists_->relocate(ViewSzla, made > 0 ? made : key);
+        return;
+    }
+    const bool fa = isYes(lists_->dataset(ViewSzla)->value(QStringLiteral("fa")));
+    const int ugyfel = lists_->dataset(ViewSzla)->value(QStringLiteral("ugyfel")).toInt();
+    lists_->relocate(ViewSzla, szlaSzerkeszt(kind, key, ugyfel, fa));
+}
+
+void Tfrm_Main::bookCurrent() {
+    const int v = lists_->currentView();
+    if (v == ViewCmr) {
+        const int key = lists_->currentKey(ViewCmr).toInt();
         if (key <= 0)
             return;
-        const int v = lists_->currentView();
-        const QString konyvelve =
-            lists_->dataset(ViewSzla)->value(QStringLiteral("konyvelve")).toString();
-        const QString storno =
-            lists_->dataset(ViewSzla)->value(QStringLiteral("storno")).toString();
-        if (!pdfMasolatKeszit(key, v, konyvelve, storno, 0))
-            return;
-        if (pdfMasolatKuld(key))
-            lists_->relocate(ViewSzla, key);
-    });
-    // Every booked invoice of the list not printed yet, on paper: those
-    // paid by ordinary means, those paid by postal cheque, or all.
-    own_.insert(QStringLiteral("aNyomtatOsszes"), [this] {
-        if (!isDocView(lists_->currentView()))
-            return;
-        if (!msgYesNo(QStringLiteral("Valóban nyomtatod az összes könyvelt, és még nem "
-                                     "nyomtatott számlát?"),
-                      QStringLiteral("Megerősítés"), this))
-            return;
-        const int choice =
-            inpRadio(0,
-                     QStringLiteral("Csak normál papíros számlák,Csak csekkes számlák,Összes "
-                                    "számla"),
-                     QStringLiteral("Nyomtatás"), 1);
-        if (choice < 0)
-            return;
-        TListDataset* list = lists_->dataset(ViewSzla);
-        // The rows of the list as it stands now, of the kind and state asked.
-        QSqlQuery q(mainDb());
-        SqlBuilder b(QStringLiteral("SELECT szla.szla FROM szla WHERE ("));
-        b.add(list->condition())
-            .add(QStringLiteral(") AND szla.nyomtatva = 0 AND szla.konyvelve = 'I' AND "
-                                "szla.szlatip = ?"),
-                 toSql(DocKind::Invoice));
-        if (choice < 2)
-            b.add(QStringLiteral(" AND COALESCE((SELECT f.csekkes FROM fiztip f WHERE f.fiztip "
-                                 "= szla.fiztip), 'N') = ?"),
-                  choice == 1 ? QStringLiteral("I") : QStringLiteral("N"));
-        b.exec(q);
-        QSet<int> due;
-        while (q.next())
-            due.insert(q.value(0).toInt());
-        // Printed in the order the list shows them, from its first row.
-        QSqlQuery rows(mainDb());
-        const QString sql = listaExportSql(*list);
-        if (!rows.exec(sql))
-            throw SqlError::fromQt(rows.lastError(), sql);
-        QList<int> keys;
-        while (rows.next()) {
-            const int key = rows.value(list->keyCol()).toInt();
-            if (due.remove(key))
-                keys << key;
-        }
-        for (const int key : keys)
-            szlaNyomtat(key, true, false);
-        // Back on the first row; the list is not read again.
-        if (list->rowCount() > 0)
-            list->setCurrent(0);
-    });
-    // The invoices named by their numbers (or their keys), one a line, to
-    // paper or to PDF copies.
-    own_.insert(QStringLiteral("aCsopNyomtat"), [this] {
-        QString kind;
-        const int data =
-            inpRadioText(0,
-                         QStringLiteral("Számla számok felsorolása (csak számok év nélkül);Gépi "
-                                        "kódok felsorolása"),
-                         QStringLiteral("Adatok"), kind, 1);
-        if (data < 0)
-            return;
-        const int output = inpRadio(0, QStringLiteral("Nyomtatás;Elektronikus másolat"),
-                                    QStringLiteral("Kimenet"), 1);
-        if (output < 0)
-            return;
-        QStringList lines;
-        if (!getMemoLines(QStringLiteral("Számla tartomány nyomtatás"), lines, kind, true, true))
-            return;
-        listTrim(lines);
-        // The first field of each line; only whole numbers reach the server.
-        QVariantList numbers;
-        for (const QString& line : lines) {
-            bool ok = false;
-            const qlonglong n =
-                extractField(QStringLiteral(";\t"), line, 1).trimmed().toLongLong(&ok);
-            if (ok)
-                numbers << n;
-        }
-        if (numbers.isEmpty()) {
-            msgError(QStringLiteral("A listában nincs számlaszám."), this);
+        // The note's own row decides, not the list's copy of it.
+        if (!docdata::CmrStore().book(key)) {
+            msgError(QStringLiteral("Már könyvelve lett."), this);
             return;
         }
-        QSqlQuery q(mainDb());
-        SqlBuilder b(QStringLiteral("SELECT szla, szlastr FROM szla WHERE ") +
-                     (data == 0 ? QStringLiteral("szlaszam") : QStringLiteral("szla")) +
-                     QStringLiteral(" IN ("));
-        for (int i = 0; i < numbers.size(); ++i)
-            b.add(i == 0 ? QStringLiteral("?") : QStringLiteral(", ?"), numbers.at(i));
-        b.add(QStringLiteral(") ORDER BY 1")).exec(q);
-        QList<QPair<int, QString>> docs;
-        while (q.next())
-            docs.append({q.value(0).toInt(), q.value(1).toString()});
-        for (const auto& d : docs) {
-            StatusPanel[1]->setText(d.second);
-            szlaNyomtat(d.first, true, output == 1);
-        }
-    });
-    own_.insert(QStringLiteral("aMasol"), [this] {
-        if (!isDocView(lists_->currentView()))
-            return;
-        const int key = lists_->currentKey(lists_->currentView()).toInt();
-        if (key > 0)
-            QGuiApplication::clipboard()->setText(
-                szlaSorokSzoveg(key, iniReadStr(QStringLiteral("frm_Main"),
-                                                QStringLiteral("Hatarolo"), QStringLiteral(";"))));
-    });
+        lists_->relocate(ViewCmr, key);
+        return;
+    }
+    if (v != ViewSzla && v != ViewSzallev && v != ViewSzB)
+        return;
+    const int key = lists_->currentKey(v).toInt();
+    if (key <= 0)
+        return;
+    QAction* book = action(QString::fromLatin1(Act::aKonyvel));
+    book->setEnabled(false);
+    try {
+        bizKonyvel(key, v, this);
+    } catch (...) {
+        book->setEnabled(true);
+        throw;
+    }
+    book->setEnabled(true);
+    lists_->relocate(ViewSzla, key);
+}
+
+void Tfrm_Main::bookAllShown() {
+    if (!isDocView(lists_->currentView()) || !lists_->dataset(ViewSzla)->isOpen())
+        return;
+    if (!msgYesNo(QStringLiteral("Valóban könyveled az összes számlát?"),
+                  QStringLiteral("Megerősítés"), this))
+        return;
+    // The drafts of the list as it stands now: a refresh during the walk
+    // cannot make it skip or repeat a document.
+    // The search box's words are part of the list: only the documents
+    // shown are booked.
+    QSqlQuery q(mainDb());
+    SqlBuilder(QStringLiteral("SELECT szla.szla FROM szla WHERE ("))
+        .add(lists_->dataset(ViewSzla)->condition())
+        .add(QStringLiteral(") AND (szla.konyvelve = 'N') ORDER BY szla.szla DESC"))
+        .exec(q);
+    QList<int> list;
+    while (q.next())
+        list << q.value(0).toInt();
+    bizKonyvelOsszes(list, this);
+    lists_->dataset(ViewSzla)->open();
+}
+
+// Preview and print of the current document through its layout; the item,
+// customer, delivery-note and CMR lists have their own prints.
+void Tfrm_Main::printCurrentDocument(bool print) {
+    const int v = lists_->currentView();
+    // The item and customer lists print themselves.
+    if (v == ViewCikk) {
+        cikkListaNyomtat();
+        return;
+    }
+    if (v == ViewVevo) {
+        ugyfelListaNyomtat(true, print);
+        return;
+    }
+    if (v == ViewCmr) {
+        if (const int cmr = lists_->currentKey(ViewCmr).toInt(); cmr > 0)
+            cmrNyomtat(cmr, print);
+        return;
+    }
+    if (!isDocView(v)) {
+        msgInfo(kNotHere, this);
+        return;
+    }
+    const int key = lists_->currentKey(v).toInt();
+    if (key <= 0)
+        return;
+    // The delivery-note list prints delivery notes.
+    if (v == ViewSzallev)
+        szallevNyomtat(key, print);
+    else
+        szlaNyomtat(key, print, false);
+    lists_->relocate(ViewSzla, key);
+}
+
+void Tfrm_Main::sendCurrentCopy() {
+    const int key = lists_->currentDocKey();
+    if (key <= 0)
+        return;
+    const int v = lists_->currentView();
+    const QString konyvelve =
+        lists_->dataset(ViewSzla)->value(QStringLiteral("konyvelve")).toString();
+    const QString storno = lists_->dataset(ViewSzla)->value(QStringLiteral("storno")).toString();
+    if (!pdfMasolatKeszit(key, v, konyvelve, storno, 0))
+        return;
+    if (pdfMasolatKuld(key))
+        lists_->relocate(ViewSzla, key);
+}
+
+// Every booked invoice of the list not printed yet, on paper: those paid by
+// ordinary means, those paid by postal cheque, or all.
+void Tfrm_Main::printAllUnprinted() {
+    if (!isDocView(lists_->currentView()))
+        return;
+    if (!msgYesNo(QStringLiteral("Valóban nyomtatod az összes könyvelt, és még nem "
+                                 "nyomtatott számlát?"),
+                  QStringLiteral("Megerősítés"), this))
+        return;
+    const int choice = inpRadio(0,
+                                QStringLiteral("Csak normál papíros számlák,Csak csekkes számlák,"
+                                               "Összes számla"),
+                                QStringLiteral("Nyomtatás"), 1);
+    if (choice < 0)
+        return;
+    TListDataset* list = lists_->dataset(ViewSzla);
+    // The rows of the list as it stands now, of the kind and state asked.
+    QSqlQuery q(mainDb());
+    SqlBuilder b(QStringLiteral("SELECT szla.szla FROM szla WHERE ("));
+    b.add(list->condition())
+        .add(QStringLiteral(") AND szla.nyomtatva = 0 AND szla.konyvelve = 'I' AND "
+                            "szla.szlatip = ?"),
+             toSql(DocKind::Invoice));
+    if (choice < 2)
+        b.add(QStringLiteral(" AND COALESCE((SELECT f.csekkes FROM fiztip f WHERE f.fiztip "
+                             "= szla.fiztip), 'N') = ?"),
+              choice == 1 ? QStringLiteral("I") : QStringLiteral("N"));
+    b.exec(q);
+    QSet<int> due;
+    while (q.next())
+        due.insert(q.value(0).toInt());
+    // Printed in the order the list shows them, from its first row.
+    QSqlQuery rows(mainDb());
+    const QString sql = listaExportSql(*list);
+    if (!rows.exec(sql))
+        throw SqlError::fromQt(rows.lastError(), sql);
+    QList<int> keys;
+    while (rows.next()) {
+        const int key = rows.value(list->keyCol()).toInt();
+        if (due.remove(key))
+            keys << key;
+    }
+    for (const int key : keys)
+        szlaNyomtat(key, true, false);
+    // Back on the first row; the list is not read again.
+    if (list->rowCount() > 0)
+        list->setCurrent(0);
+}
+
+// The invoices named by their numbers (or their keys), one a line, to paper
+// or to PDF copies.
+void Tfrm_Main::printNamedInvoices() {
+    QString kind;
+    const int data =
+        inpRadioText(0,
+                     QStringLiteral("Számla számok felsorolása (csak számok év nélkül);Gépi "
+                                    "kódok felsorolása"),
+                     QStringLiteral("Adatok"), kind, 1);
+    if (data < 0)
+        return;
+    const int output =
+        inpRadio(0, QStringLiteral("Nyomtatás;Elektronikus másolat"), QStringLiteral("Kimenet"), 1);
+    if (output < 0)
+        return;
+    QStringList lines;
+    if (!getMemoLines(QStringLiteral("Számla tartomány nyomtatás"), lines, kind, true, true))
+        return;
+    listTrim(lines);
+    // The first field of each line; only whole numbers reach the server.
+    QVariantList numbers;
+    for (const QString& line : lines) {
+        bool ok = false;
+        const qlonglong n = extractField(QStringLiteral(";\t"), line, 1).trimmed().toLongLong(&ok);
+        if (ok)
+            numbers << n;
+    }
+    if (numbers.isEmpty()) {
+        msgError(QStringLiteral("A listában nincs számlaszám."), this);
+        return;
+    }
+    QSqlQuery q(mainDb());
+    SqlBuilder b(QStringLiteral("SELECT szla, szlastr FROM szla WHERE ") +
+                 (data == 0 ? QStringLiteral("szlaszam") : QStringLiteral("szla")) +
+                 QStringLiteral(" IN ("));
+    for (int i = 0; i < numbers.size(); ++i)
+        b.add(i == 0 ? QStringLiteral("?") : QStringLiteral(", ?"), numbers.at(i));
+    b.add(QStringLiteral(") ORDER BY 1")).exec(q);
+    QList<QPair<int, QString>> docs;
+    while (q.next())
+        docs.append({q.value(0).toInt(), q.value(1).toString()});
+    for (const auto& d : docs) {
+        StatusPanel[1]->setText(d.second);
+        szlaNyomtat(d.first, true, output == 1);
+    }
+}
+
+void Tfrm_Main::copyLinesToClipboard() {
+    if (!isDocView(lists_->currentView()))
+        return;
+    const int key = lists_->currentKey(lists_->currentView()).toInt();
+    if (key > 0)
+        QGuiApplication::clipboard()->setText(
+            szlaSorokSzoveg(key, iniReadStr(QStringLiteral("frm_Main"), QStringLiteral("Hatarolo"),
+                                            QStringLiteral(";"))));
 }
 
 void Tfrm_Main::deleteCurrent() {

@@ -157,6 +157,7 @@ pennar_test_labels(main_window/command_table_test.cpp                           
 pennar_test_labels(main_window/customer_history_command_test.cpp                reports)
 pennar_test_labels(main_window/decimal_comma_test.cpp                           firsthour2)
 pennar_test_labels(main_window/demo_first_start_test.cpp                        mainroad)
+pennar_test_labels(main_window/document_commands_reach_their_handlers_test.cpp house)
 pennar_test_labels(main_window/document_number_column_test.cpp                  firsthour2)
 pennar_test_labels(main_window/document_store_daily_test.cpp                    online2)
 pennar_test_labels(main_window/document_store_ftp_test.cpp                      online2)

@@ -2,6 +2,8 @@
 // values, a restore into a fresh database), the zip archive and the full
 // dump through mariadb-dump.
 #include "admin/Adatbazis.h"
+#include "admin/AdatbazisSzerkeszt.h"
+#include "admin/data/Backup.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/IniFile.h"

@@ -1,6 +1,7 @@
 // The backups on the program's own database account: what it may not read is left out and named,
 // the rest restores into a fresh database, and the full dump says what account it needs.
 #include "admin/Adatbazis.h"
+#include "admin/data/Backup.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/IniFile.h"

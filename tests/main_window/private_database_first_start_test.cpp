@@ -4,7 +4,7 @@
 // start of the program on it, and the takeover of a database made by the
 // earlier run command. Backups are written readable by the user only.
 #include "PennarPaths.h"
-#include "admin/Adatbazis.h"
+#include "admin/data/Backup.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/db/ConStr.h"

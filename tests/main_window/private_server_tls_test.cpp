@@ -5,6 +5,7 @@
 // the socket stays a plain local connection.
 #include "admin/Adatbazis.h"
 #include "admin/AdatbazisNyit.h"
+#include "admin/AdatbazisSzerkeszt.h"
 #include "foundation/db/ConStr.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/ServerCertificate.h"
