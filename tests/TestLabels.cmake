@@ -105,6 +105,7 @@ pennar_test_labels(foundation/table_rights_plain_client_test.cpp               r
 pennar_test_labels(foundation/text_helpers_test.cpp                             foundation)
 pennar_test_labels(foundation/transaction_guard_conflicts_test.cpp              hardening)
 pennar_test_labels(foundation/transaction_guard_reconnect_test.cpp              hardening)
+pennar_test_labels(foundation/transaction_guard_undo_test.cpp                   house)
 pennar_test_labels(foundation/trigger_error_single_server_test.cpp                house)
 pennar_test_labels(foundation/user_list_clicked_row_test.cpp                    connections)
 pennar_test_labels(foundation/workstation_accounts_test.cpp                     hardening3)
