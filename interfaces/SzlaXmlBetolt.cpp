@@ -297,7 +297,7 @@ SzlaXmlEredmeny szlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
                        QString());
             h->fulfilled = delivered.isValid() ? delivered : issued;
             h->due = due;
-            if (store.saveHeader(*h) != docdata::SaveResult::Saved)
+            if (!store.saveHeader(*h).ok())
                 throw SqlError(QStringLiteral("A letöltött számla nem menthető."), 0);
             online.logExchange(key, PirelSzamlaAdat, QString::fromUtf8(xml));
             out.szla = key;

@@ -18,6 +18,7 @@ pennar_test_labels(documents/clause_window_keys_test.cpp                        
 pennar_test_labels(documents/combined_invoice_test.cpp                          payments)
 pennar_test_labels(documents/concurrent_booking_test.cpp                        speed3)
 pennar_test_labels(documents/concurrent_numbering_test.cpp                      hardening)
+pennar_test_labels(documents/data_correction_window_test.cpp                    house)
 pennar_test_labels(documents/document_editor_commands_test.cpp                  documents)
 pennar_test_labels(documents/document_editor_header_test.cpp                    editor)
 pennar_test_labels(documents/document_editor_line_grid_test.cpp                 editor)
