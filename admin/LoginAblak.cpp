@@ -5,6 +5,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
 #include "foundation/users/Login.h"
 
 #include <QDialogButtonBox>
@@ -54,8 +55,32 @@ Tfrm_JelszoCsere::Tfrm_JelszoCsere(const QString& name, const QString& current, 
     edUj_->setFocus();
 }
 
+namespace {
+
+// Changes the password, showing the refusal or that it was done.
+bool jelszoCsereMutat(const QString& name, const QString& current, const QString& new1,
+                      const QString& new2, QWidget* owner) {
+    const Result<void> r = jelszoCsere(name, current, new1, new2);
+    if (!r.ok()) {
+        msgError(r.error(), owner);
+        return false;
+    }
+    msgInfo(jelszoCsereKesz(), owner);
+    return true;
+}
+
+// A login attempt; a refusal is shown, and counts as no login.
+Result<LoginEredmeny> loginMutat(const QString& name, const QString& password, QWidget* owner) {
+    const Result<LoginEredmeny> r = loginBelep(name, password);
+    if (!r.ok())
+        msgError(r.error(), owner);
+    return r;
+}
+
+} // namespace
+
 bool Tfrm_JelszoCsere::ok() {
-    if (!jelszoCsere(name_, current_, edUj_->text(), edUj2_->text(), this))
+    if (!jelszoCsereMutat(name_, current_, edUj_->text(), edUj2_->text(), this))
         return false;
     uj_ = edUj_->text();
     accept();
@@ -116,16 +141,16 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent) {
 bool Tfrm_Login::ok() {
     // The server logs every attempt, successful or not.
     const QString name = edFelhasznalo_->text();
-    LoginEredmeny r = loginBelep(name, edJelszo_->text(), this);
-    if (r == LoginEredmeny::JelszoCsere) {
+    Result<LoginEredmeny> r = loginMutat(name, edJelszo_->text(), this);
+    if (r.ok() && r.value() == LoginEredmeny::JelszoCsere) {
         QString uj;
         if (!kotelezoJelszoCsere(name, edJelszo_->text(), uj, this))
             return false;
         edJelszo_->setText(uj);
-        r = loginBelep(name, uj, this);
+        r = loginMutat(name, uj, this);
     }
     Beall.Felhasznalo = name;
-    if (r != LoginEredmeny::Sikeres)
+    if (!r.ok() || r.value() != LoginEredmeny::Sikeres)
         return false;
     accept();
     return true;
@@ -133,13 +158,13 @@ bool Tfrm_Login::ok() {
 
 bool Tfrm_Login::ujJelszo(const QString& new1, const QString& new2) {
     const QString name = edFelhasznalo_->text();
-    if (loginBelep(name, edJelszo_->text(), this) == LoginEredmeny::Hibas)
+    if (!loginMutat(name, edJelszo_->text(), this).ok())
         return false;
-    return jelszoCsere(name, edJelszo_->text(), new1, new2, this);
+    return jelszoCsereMutat(name, edJelszo_->text(), new1, new2, this);
 }
 
 void Tfrm_Login::askNewPassword() {
-    if (loginBelep(edFelhasznalo_->text(), edJelszo_->text(), this) == LoginEredmeny::Hibas)
+    if (!loginMutat(edFelhasznalo_->text(), edJelszo_->text(), this).ok())
         return;
     bool ok1 = false;
     bool ok2 = false;
@@ -153,7 +178,7 @@ void Tfrm_Login::askNewPassword() {
                                                QLineEdit::Password, QString(), &ok2);
     if (!ok2)
         return;
-    jelszoCsere(edFelhasznalo_->text(), edJelszo_->text(), new1, new2, this);
+    jelszoCsereMutat(edFelhasznalo_->text(), edJelszo_->text(), new1, new2, this);
 }
 
 void Tfrm_Login::keyPressEvent(QKeyEvent* e) {

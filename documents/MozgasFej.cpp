@@ -189,11 +189,9 @@ bool Tfrm_Mozgas::konyveltDb() const {
 // counter): a change another workstation saved or booked meanwhile is never
 // overwritten; the user is told, and the typed data stays in the window.
 bool Tfrm_Mozgas::fejIras(bool osszesit) {
-    const docdata::SaveResult r = docdata::DocumentStore().saveHeader(doc_, mentesUtan_, osszesit);
-    if (r == docdata::SaveResult::ChangedElsewhere) {
-        msgError(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került "
-                                "mentésre."),
-                 this);
+    const Result<void> r = docdata::DocumentStore().saveHeader(doc_, mentesUtan_, osszesit);
+    if (!r.ok()) {
+        msgError(r.error(), this);
         return false;
     }
     ++doc_.version;

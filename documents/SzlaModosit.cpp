@@ -51,7 +51,7 @@ QString dateText(const QDate& d) {
 }
 
 // The address parts typed in the dialog; false when cancelled.
-bool askAddress(int x, QList<QPair<QString, QVariant>>& values, QWidget* owner) {
+bool askAddress(int x, docdata::BuyerAddress& address, QWidget* owner) {
     const std::optional<docdata::Document> row = docdata::DocumentStore().read(x);
     if (!row)
         return false;
@@ -87,8 +87,13 @@ bool askAddress(int x, QList<QPair<QString, QVariant>>& values, QWidget* owner) 
     installDialogKeys(&d, ok);
     if (d.exec() != QDialog::Accepted)
         return false;
+    // In the order of addressParts().
+    QString* const parts[] = {&address.postCode, &address.city,       &address.district,
+                              &address.street,   &address.streetKind, &address.houseNumber,
+                              &address.building, &address.staircase,  &address.floor,
+                              &address.door};
     for (int i = 0; i < edits.size(); ++i)
-        values << qMakePair(addressParts()[i].second, QVariant(edits[i]->text().trimmed()));
+        *parts[i] = edits[i]->text().trimmed();
     return true;
 }
 
@@ -212,8 +217,10 @@ void Tfrm_SzlaModosit::choose() {
             value = QDate(1899, 12, 30);
         return inpDate(value, caption);
     };
-    std::optional<QString> shown;
-    QList<QPair<QString, QVariant>> columns;
+    docdata::Correction correction;
+    correction.code = code;
+    correction.name = name;
+    std::optional<QString>& shown = correction.correctValue;
     const Prompt* prompt = nullptr;
     for (const Prompt& p : prompts)
         if (p.code == code)
@@ -221,25 +228,28 @@ void Tfrm_SzlaModosit::choose() {
     if (prompt != nullptr) {
         const QString column = QString::fromLatin1(prompt->column);
         const QString caption = QString::fromUtf8(prompt->caption);
-        QVariant value;
         if (prompt->prompt != nullptr) {
             QString s = docdata::documentTable().value(*row, column).toString();
             if (!inpString(caption, QString::fromUtf8(prompt->prompt), s, true, -1, 0))
                 return;
-            value = s;
             shown = s;
+            (code == 1   ? correction.customerName
+             : code == 2 ? correction.taxNumber
+             : code == 3 ? correction.euTaxNumber
+                         : correction.remark) = s;
         } else {
             QDate d;
             if (!askDate(caption, column, d))
                 return;
-            value = d;
             shown = dateText(d);
+            (code == 5 ? correction.fulfilled : correction.due) = d;
         }
-        columns << qMakePair(column, value);
     } else if (code == 4) {
         // The address text is built from the new parts when recorded.
-        if (!askAddress(x_, columns, this))
+        docdata::BuyerAddress address;
+        if (!askAddress(x_, address, this))
             return;
+        correction.address = address;
     } else if (code == 6) {
         QString fiztipName;
         const int fiztip = fiztipValasztNev(row->paymentType, true, false, fiztipName);
@@ -249,14 +259,14 @@ void Tfrm_SzlaModosit::choose() {
         if (!askDate(QStringLiteral("Fizetési határidő"), QStringLiteral("dat_fizhat"), d))
             return;
         shown = fiztipName + QStringLiteral(" (") + dateText(d) + QStringLiteral(")");
-        columns << qMakePair(QStringLiteral("fiztip"), QVariant(fiztip))
-                << qMakePair(QStringLiteral("fiztip_nev"), QVariant(fiztipName.left(25)))
-                << qMakePair(QStringLiteral("dat_fizhat"), QVariant(d));
+        correction.paymentType = std::make_pair(fiztip, fiztipName);
+        correction.due = d;
     } else {
         shown = value_->toPlainText();
     }
-    if (!docdata::DocumentStore().recordCorrection(x_, code, name, shown, columns)) {
-        msgError(QStringLiteral("Az okirat már le van zárva, nem módosítható."), this);
+    if (const Result<void> recorded = docdata::DocumentStore().recordCorrection(x_, correction);
+        !recorded.ok()) {
+        msgError(recorded.error(), this);
         load();
         return;
     }

@@ -237,9 +237,9 @@ bool Tfrm_Zaradek::kesz() {
     }
     // Only a draft takes the change: a document booked meanwhile keeps its
     // clauses, and the user is told so instead of a silent loss.
-    if (!docdata::DocumentStore().saveClauses(szla_, values)) {
-        msgError(QStringLiteral("A bizonylat már könyvelve lett, a záradékok nem menthetők."),
-                 this);
+    if (const Result<void> saved = docdata::DocumentStore().saveClauses(szla_, values);
+        !saved.ok()) {
+        msgError(saved.error(), this);
         return false;
     }
     accept();

@@ -271,7 +271,7 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
         if (const QString bank = onlyDigits(inv.head.value(QStringLiteral("kibocsato_bankszla")));
             !bank.isEmpty())
             h->sellerBank = bank;
-        if (store.saveHeader(*h) != docdata::SaveResult::Saved)
+        if (!store.saveHeader(*h).ok())
             throw SqlError(QStringLiteral("A betöltött számla nem menthető."), 0);
     });
     return key;

@@ -3,7 +3,7 @@
 
 #include "documents/Kozos.h"
 #include "documents/data/DocumentStore.h"
-#include "foundation/db/Tranzakcio.h"
+#include "foundation/db/TranzakcioEredmeny.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
@@ -28,10 +28,6 @@ TFtpCel ftpSource() {
     c.password = s.password;
     return c;
 }
-
-// The file was registered by another workstation's run meanwhile: the
-// document made for it is rolled back.
-struct AlreadyLoaded {};
 
 } // namespace
 
@@ -139,17 +135,20 @@ OptiEredmeny optiGeneral(DocKind kind, const std::function<bool(int, int)>& hala
         head.customer = customer;
         head.user = Beall.Felhasznalo;
         try {
-            db::runTransaction(QStringLiteral("az optikai rendelés betöltése: ") + name, [&] {
-                docdata::DocumentStore store;
-                const int key = store.create(head, lines);
-                const auto doc = store.read(key);
-                if (!opti.markLoaded(name, key, doc ? doc->numberText : QString(),
-                                     doc ? doc->customerName : QString()))
-                    throw AlreadyLoaded{};
-            });
-            ++e.betoltve;
-        } catch (const AlreadyLoaded&) {
-            // Loaded by another workstation meanwhile; nothing of this try stays.
+            // A failure: loaded by another workstation meanwhile; nothing of
+            // this try stays.
+            const Result<void> loaded = db::runTransactionResult(
+                QStringLiteral("az optikai rendelés betöltése: ") + name, [&]() -> Result<void> {
+                    docdata::DocumentStore store;
+                    const int key = store.create(head, lines);
+                    const auto doc = store.read(key);
+                    if (!opti.markLoaded(name, key, doc ? doc->numberText : QString(),
+                                         doc ? doc->customerName : QString()))
+                        return Failure();
+                    return {};
+                });
+            if (loaded.ok())
+                ++e.betoltve;
         } catch (const SqlError& err) {
             // A line the document refuses (a code or name too long): the
             // file keeps waiting, the others go on.

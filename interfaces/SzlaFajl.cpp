@@ -245,7 +245,7 @@ int saveDocument(const FileDocument& d, QStringList& messages) {
             h->remark = restoreBreaks(d.remark);
             given = true;
         }
-        if (given && store.saveHeader(*h) != docdata::SaveResult::Saved)
+        if (given && !store.saveHeader(*h).ok())
             throw SqlError(QStringLiteral("A bizonylat nem menthető."), 0);
         // The modified document's key is the sending installation's; its
         // number names it here.

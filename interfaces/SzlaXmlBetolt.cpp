@@ -6,7 +6,7 @@
 #include "documents/data/DocumentStore.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/db/KozosDB.h"
-#include "foundation/db/Tranzakcio.h"
+#include "foundation/db/TranzakcioEredmeny.h"
 #include "foundation/dialogs/InpDatum.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
@@ -272,9 +272,10 @@ SzlaXmlEredmeny szlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
 
     const DocKind kind = inbound ? DocKind::Received : DocKind::EditableInvoice;
     sqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {toSql(kind)});
-    struct Megvolt {};
-    try {
-        db::runTransaction(QStringLiteral("a letöltött számla mentése (%1)").arg(number), [&] {
+    // A failure: another workstation saved the invoice meanwhile, and the
+    // draft made here is rolled back.
+    const Result<void> saved = db::runTransactionResult(
+        QStringLiteral("a letöltött számla mentése (%1)").arg(number), [&]() -> Result<void> {
             docdata::DocumentStore store;
             docdata::NewDocument nd;
             nd.kind = kind;
@@ -283,7 +284,7 @@ SzlaXmlEredmeny szlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
             nd.user = Beall.Felhasznalo;
             const int key = store.create(nd, lines);
             if (!online.claimDownload(issuerTax8, number, inbound, key))
-                throw Megvolt{};
+                return Failure();
             store.setSupplierNumber(key, number);
             store.setIssued(key, issued);
             store.setCurrency(key, currency.left(3), rate.isZero() ? Decimal(1) : rate);
@@ -296,12 +297,13 @@ SzlaXmlEredmeny szlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
                        QString());
             h->fulfilled = delivered.isValid() ? delivered : issued;
             h->due = due;
-            if (store.saveHeader(*h) != docdata::SaveResult::Saved)
+            if (!store.saveHeader(*h).ok())
                 throw SqlError(QStringLiteral("A letöltött számla nem menthető."), 0);
             online.logExchange(key, PirelSzamlaAdat, QString::fromUtf8(xml));
             out.szla = key;
+            return {};
         });
-    } catch (const Megvolt&) {
+    if (!saved.ok()) {
         out.szla = 0;
         out.megvolt = true;
     }

@@ -3,7 +3,7 @@
 
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
-#include "foundation/db/Tranzakcio.h"
+#include "foundation/db/TranzakcioEredmeny.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/SegedUtil.h"
@@ -32,9 +32,6 @@ QString unquoted(QString v) {
         v = v.mid(1, v.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
     return v;
 }
-
-// The order's lines invoiced meanwhile by another workstation.
-struct AlreadyInvoiced {};
 
 // The VAT code of 27 %, the rate the export assumes for an item it brings.
 constexpr int kAfakod27 = 1;
@@ -192,18 +189,20 @@ Result<int> unasSzamlaz(const QString& order) {
     head.customer = customer;
     head.user = Beall.Felhasznalo;
     int key = -1;
-    try {
-        db::runTransaction(QStringLiteral("a webáruházi rendelés számlázása: ") + order, [&] {
+    // Invoiced by another workstation meanwhile: the new items and the
+    // document are rolled back.
+    const Result<void> made = db::runTransactionResult(
+        QStringLiteral("a webáruházi rendelés számlázása: ") + order, [&]() -> Result<void> {
             for (masterdata::Cikk c : newItems)
                 if (!items.read(c.cikkszam))
                     items.insertIn(c);
             key = docdata::DocumentStore().create(head, lines);
             if (interfacesdata::UnasStore().markInvoicedIn(order, key) != rows.size())
-                throw AlreadyInvoiced{};
+                return Failure(QStringLiteral("Ez már számlázva lett."));
+            return {};
         });
-    } catch (const AlreadyInvoiced&) {
-        return Failure(QStringLiteral("Ez már számlázva lett."));
-    }
+    if (!made.ok())
+        return Failure(made.error());
     return key;
 }
 

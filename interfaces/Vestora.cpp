@@ -9,7 +9,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
-#include "foundation/db/Tranzakcio.h"
+#include "foundation/db/TranzakcioEredmeny.h"
 #include "foundation/dialogs/FormCommand.h"
 #include "foundation/dialogs/InpDatum.h"
 #include "foundation/settings/Beall.h"
@@ -98,7 +98,7 @@ QString vestoraErtesitoUrl(const QString& betoltphp, int dokumentum, quint32 ids
 
 Result<int> vestoraFeltolt(const VestoraFajl& f, bool level, int waitMs,
                            const std::function<void(int)>& progressStep,
-                           const std::function<void(int)>& sameUnit) {
+                           const std::function<Result<void>(int)>& sameUnit) {
     auto step = [&](int n) {
         if (progressStep)
             progressStep(n);
@@ -131,11 +131,15 @@ Result<int> vestoraFeltolt(const VestoraFajl& f, bool level, int waitMs,
     d.ezszamla = f.ezszamla;
     d.ezmozgas = f.ezmozgas;
     int key = 0;
-    db::runTransaction(QStringLiteral("a dokumentum rögzítése"), [&] {
-        key = vestoradata::DokumentumStore().insert(d);
-        if (sameUnit)
-            sameUnit(key);
-    });
+    const Result<void> recorded =
+        db::runTransactionResult(QStringLiteral("a dokumentum rögzítése"), [&]() -> Result<void> {
+            key = vestoradata::DokumentumStore().insert(d);
+            if (sameUnit)
+                return sameUnit(key);
+            return {};
+        });
+    if (!recorded.ok())
+        return Failure(recorded.error());
     step(5);
     if (level) {
         // The store's answer page is not examined; a failed call is not an

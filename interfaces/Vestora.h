@@ -43,11 +43,11 @@ struct VestoraFajl {
 // name), then its row is written; with Level the store's script is told.
 // The new row's key, or a Hungarian message (nothing recorded). ProgressStep, when given, is called
 // at each of the six steps. SameUnit, when given, runs in the transaction that writes the row, with
-// the new key: what it writes stands or falls with the row (it throws to
-// undo both).
+// the new key: what it writes stands or falls with the row (a failure it
+// returns undoes both and is returned as it came).
 Result<int> vestoraFeltolt(const VestoraFajl& f, bool level, int waitMs = 3000,
                            const std::function<void(int)>& progressStep = {},
-                           const std::function<void(int)>& sameUnit = {});
+                           const std::function<Result<void>(int)>& sameUnit = {});
 
 // Deletes a stored file: first from the FTP server, then its row. A file
 // the server did not delete keeps its row; a failure with the reason.

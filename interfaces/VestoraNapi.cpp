@@ -8,7 +8,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
-#include "foundation/db/Tranzakcio.h"
+#include "foundation/db/TranzakcioEredmeny.h"
 #include "foundation/dialogs/FormCommand.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
@@ -60,21 +60,23 @@ const QString kWhere = QStringLiteral("WHERE (ugyfel.kellvestora = 'I') AND (((s
                            .arg(kindFlagColumn(KindFlag::StoredWhenBooked),
                                 kindFlagColumn(KindFlag::StoredInAnyState));
 
-// Another workstation took the document over while this one was storing it.
-struct Atvett {};
-
 quint32 randomIds() {
     static thread_local std::mt19937 gen{std::random_device{}()};
     return std::uniform_int_distribution<quint32>(0, 2147483646u)(gen);
 }
 
 // Records, with the row of its stored file, that the document reached the
-// store and logs it; throws Atvett (undoing the row) when the claim is no
-// longer this run's.
-void rogzit(int szla, const QString& jel, int dokumentum) {
-    if (!vestoradata::KuldesStore().kesz(szla, jel, dokumentum))
-        throw Atvett{};
+// store and logs it; a failure (the unit it runs in undone) when the claim
+// is no longer this run's: another workstation took the document over while
+// this one was storing it. Taken tells the two failures apart.
+Result<void> rogzit(int szla, const QString& jel, int dokumentum, bool& taken) {
+    taken = false;
+    if (!vestoradata::KuldesStore().kesz(szla, jel, dokumentum)) {
+        taken = true;
+        return Failure();
+    }
     vestoraKuldesNaploz(szla);
+    return {};
 }
 
 // How the send of one document ended that did not fail.
@@ -97,14 +99,13 @@ Result<Kuldes> ftpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const 
     fajl.ezszamla = true;
     fajl.leiras = s.leiras;
     fajl.path = path;
-    try {
-        const Result<int> stored =
-            vestoraFeltolt(fajl, false, 0, {}, [&](int key) { rogzit(s.szla, jel, key); });
-        if (!stored.ok())
-            return Failure(stored.error());
-    } catch (const Atvett&) {
+    bool taken = false;
+    const Result<int> stored = vestoraFeltolt(
+        fajl, false, 0, {}, [&](int key) { return rogzit(s.szla, jel, key, taken); });
+    if (taken)
         return Kuldes::Atvett;
-    }
+    if (!stored.ok())
+        return Failure(stored.error());
     // Stored: the local copy is not needed any more.
     QFile::remove(path);
     return Kuldes::Kesz;
@@ -115,11 +116,13 @@ Result<Kuldes> webKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const 
     const Result<void> sent = vestoraWebKuld(s.szla, f.levelSzoveg);
     if (!sent.ok())
         return Failure(sent.error());
-    try {
-        db::runTransaction(QStringLiteral("a küldés naplózása"), [&] { rogzit(s.szla, jel, 0); });
-    } catch (const Atvett&) {
+    bool taken = false;
+    const Result<void> logged = db::runTransactionResult(
+        QStringLiteral("a küldés naplózása"), [&] { return rogzit(s.szla, jel, 0, taken); });
+    if (taken)
         return Kuldes::Atvett;
-    }
+    if (!logged.ok())
+        return Failure(logged.error());
     return Kuldes::Kesz;
 }
 

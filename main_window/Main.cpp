@@ -424,6 +424,8 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     beallitBetolt();
     if (StartFailed)
         return false;
+    if (const Result<void> linked = kapcsoltProgramEll(Beall); !linked.ok())
+        msgError(linked.error());
     applySettingsVisibility();
     askDefaultPaymentType();
     if (Beall.Arajanlatlejar > 0)

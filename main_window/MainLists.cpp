@@ -388,6 +388,8 @@ void Tfrm_Main::applySettingsVisibility() {
 
 void Tfrm_Main::BeallitasUtan() {
     beallitBetolt();
+    if (const Result<void> linked = kapcsoltProgramEll(Beall); !linked.ok())
+        msgError(linked.error());
     applyCommandSettings();
     lists_->applyColumns(ViewSzla);
     if (Beall.Arajanlatlejar > 0)

@@ -413,9 +413,9 @@ void checkIn(const QList<QPair<QString, QVariant>>& values, unsigned group, cons
 
 } // namespace
 
-SaveResult DocumentStore::saveHeaderColumns(int key, int version,
-                                            const QList<QPair<QString, QVariant>>& values,
-                                            const std::function<void()>& after, bool recompute) {
+Result<void> DocumentStore::saveHeaderColumns(int key, int version,
+                                              const QList<QPair<QString, QVariant>>& values,
+                                              const std::function<void()>& after, bool recompute) {
     checkIn(values, DocumentColumns::HeaderEditor, "an editable document column");
     bool saved = false;
     db::runTransaction(
@@ -432,11 +432,14 @@ SaveResult DocumentStore::saveHeaderColumns(int key, int version,
                 after();
         },
         db_, retries_);
-    return saved ? SaveResult::Saved : SaveResult::ChangedElsewhere;
+    if (!saved)
+        return Failure(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem "
+                                      "került mentésre."));
+    return {};
 }
 
-SaveResult DocumentStore::saveHeader(const Document& d, const std::function<void()>& after,
-                                     bool recompute) {
+Result<void> DocumentStore::saveHeader(const Document& d, const std::function<void()>& after,
+                                       bool recompute) {
     QList<QPair<QString, QVariant>> values;
     for (const auto& cv : documentTable().valuesIn(d, DocumentColumns::HeaderEditor)) {
         // A flag nobody has decided keeps what the row holds.
@@ -448,9 +451,11 @@ SaveResult DocumentStore::saveHeader(const Document& d, const std::function<void
     return saveHeaderColumns(d.key, d.version, values, after, recompute);
 }
 
-bool DocumentStore::saveClauses(int key, const QList<QPair<QString, QVariant>>& values) {
+Result<void> DocumentStore::saveClauses(int key, const QList<QPair<QString, QVariant>>& values) {
+    const Failure booked(
+        QStringLiteral("A bizonylat már könyvelve lett, a záradékok nem menthetők."));
     if (values.isEmpty())
-        return false;
+        return booked;
     checkIn(values, DocumentColumns::Clauses, "a clause column");
     bool saved = false;
     db::runTransaction(
@@ -466,7 +471,9 @@ bool DocumentStore::saveClauses(int key, const QList<QPair<QString, QVariant>>& 
             saved = true;
         },
         db_, retries_);
-    return saved;
+    if (!saved)
+        return booked;
+    return {};
 }
 
 void DocumentStore::setLineText(int key, int line, LineText which, const QString& value) {
@@ -851,17 +858,47 @@ const char* const kBuyerAddress =
 
 } // namespace
 
-bool DocumentStore::recordCorrection(int key, int code, const QString& name,
-                                     const std::optional<QString>& value,
-                                     const QList<QPair<QString, QVariant>>& columns) {
+Result<void> DocumentStore::recordCorrection(int key, const Correction& c) {
+    QList<QPair<QString, QVariant>> columns;
+    auto text = [&](const char* column, const std::optional<QString>& v) {
+        if (v)
+            columns.append({QString::fromLatin1(column), *v});
+    };
+    auto date = [&](const char* column, const std::optional<QDate>& v) {
+        if (v)
+            columns.append({QString::fromLatin1(column), *v});
+    };
+    text("ugyfel_nev", c.customerName);
+    text("adoszam", c.taxNumber);
+    text("kozadoszam", c.euTaxNumber);
+    if (c.address) {
+        const BuyerAddress& a = *c.address;
+        text("szla_irsz", a.postCode);
+        text("szla_varos", a.city);
+        text("szla_kerulet", a.district);
+        text("szla_cim", a.street);
+        text("szla_kozterulet", a.streetKind);
+        text("szla_hazszam", a.houseNumber);
+        text("szla_epulet", a.building);
+        text("szla_lepcsohaz", a.staircase);
+        text("szla_szint", a.floor);
+        text("szla_ajto", a.door);
+    }
+    date("dat_szallhat", c.fulfilled);
+    if (c.paymentType) {
+        columns.append({QStringLiteral("fiztip"), c.paymentType->first});
+        columns.append({QStringLiteral("fiztip_nev"), c.paymentType->second.left(25)});
+    }
+    date("dat_fizhat", c.due);
+    text("megjegyzes", c.remark);
     checkIn(columns, DocumentColumns::CorrectedData, "a corrected column");
-    QList<QPair<QString, QVariant>> values = {{QStringLiteral("szlamodadat"), code},
-                                              {QStringLiteral("szlamodadat_nev"), name.left(50)}};
+    QList<QPair<QString, QVariant>> values = {{QStringLiteral("szlamodadat"), c.code},
+                                              {QStringLiteral("szlamodadat_nev"), c.name.left(50)}};
     values.append(columns);
     // Assignments run left to right: the address text reads the new parts.
     QString also;
-    if (value)
-        values.append({QStringLiteral("helyesertek"), value->left(99)});
+    if (c.correctValue)
+        values.append({QStringLiteral("helyesertek"), c.correctValue->left(99)});
     else
         also = QStringLiteral("helyesertek = LEFT(%1, 99), ").arg(QLatin1String(kBuyerAddress));
     also += QStringLiteral("valtozat = valtozat + 1");
@@ -877,7 +914,9 @@ bool DocumentStore::recordCorrection(int key, int code, const QString& name,
                                   {QStringLiteral("nem_kesz"), toSql(YesNo::No)}}) == 1;
         },
         db_, retries_);
-    return saved;
+    if (!saved)
+        return Failure(QStringLiteral("Az okirat már le van zárva, nem módosítható."));
+    return {};
 }
 
 // ---- payments ----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "documents/data/Document.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/result/Result.h"
 
 #include <QHash>
 #include <QList>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace db {
 class StatementCache;
@@ -34,12 +36,6 @@ enum class Lock {
     // The header row stays locked until the running unit of work ends: only
     // inside db::runTransaction.
     ForUpdate,
-};
-
-enum class SaveResult {
-    Saved,
-    // Another workstation saved or booked the header since it was read.
-    ChangedElsewhere,
 };
 
 // A document's totals as the money views compute them from its lines.
@@ -95,6 +91,34 @@ struct CombineResult {
     CombineError error = CombineError::None;
 };
 
+// The buyer's address parts of a document header.
+struct BuyerAddress {
+    QString postCode, city, district, street, streetKind, houseNumber, building, staircase, floor,
+        door;
+};
+
+// A corrected datum recorded on a draft data-only modifying document: the
+// datum's code and name, the correct value shown for it (none: the buyer's
+// address text as the new address gives it), and the header's new values
+// the correction carries (those left empty stay as they are).
+struct Correction {
+    Correction() = default;
+    Correction(int code, QString name, std::optional<QString> correctValue)
+        : code(code), name(std::move(name)), correctValue(std::move(correctValue)) {}
+    int code = 0;
+    QString name;
+    std::optional<QString> correctValue;
+    std::optional<QString> customerName;
+    std::optional<QString> taxNumber;
+    std::optional<QString> euTaxNumber;
+    std::optional<QString> remark;
+    std::optional<QDate> fulfilled;
+    std::optional<QDate> due;
+    // The payment type with its name.
+    std::optional<std::pair<int, QString>> paymentType;
+    std::optional<BuyerAddress> address;
+};
+
 // The line texts a command may change on a draft line.
 enum class LineText { Name, Remark, EraseCode };
 
@@ -144,13 +168,14 @@ public:
     // editable) over the change counter it was read with, recomputes the
     // totals and runs after() in the same unit of work.
     // Without recompute the stored totals are left alone (a booked document
-    // whose dates stay editable).
-    SaveResult saveHeader(const Document& d, const std::function<void()>& after = {},
-                          bool recompute = true);
+    // whose dates stay editable). A failure when another workstation saved
+    // or booked the header since it was read (nothing written).
+    Result<void> saveHeader(const Document& d, const std::function<void()>& after = {},
+                            bool recompute = true);
     // Writes the given clause columns (the column table's set of clauses)
     // while the document, read locked in the same unit of work, is a draft;
-    // false when it is booked or missing and nothing was written.
-    bool saveClauses(int key, const QList<QPair<QString, QVariant>>& values);
+    // a failure when it is booked or missing and nothing was written.
+    Result<void> saveClauses(int key, const QList<QPair<QString, QVariant>>& values);
 
     void setLineText(int key, int line, LineText which, const QString& text);
     // The unit price, net or (gross) as the gross the user typed; the other
@@ -236,15 +261,10 @@ public:
     // made in one transaction (sp_szlamodosit); its key.
     int makeDataCorrection(int invoice, const QString& user);
     // Records on a draft X document the corrected datum (code, name, the
-    // correct value's first 99 characters) and the columns it changes, in
-    // one transaction. Columns: the buyer's name, tax numbers, address
-    // parts, fulfilment and due dates, payment type and remark. False when
-    // the document is no longer open for corrections.
-    // Without a value the correct value is the buyer's address text as the
-    // changed columns give it.
-    bool recordCorrection(int key, int code, const QString& name,
-                          const std::optional<QString>& value,
-                          const QList<QPair<QString, QVariant>>& columns);
+    // correct value's first 99 characters) and the header values it changes,
+    // in one transaction. A failure when the document is no longer open for
+    // corrections (nothing written).
+    Result<void> recordCorrection(int key, const Correction& correction);
 
     // The invoice of a customer's recurring rows due in the period ending on
     // End (sp_genrendszeres; Key -1: all of them in one document, else that
@@ -306,9 +326,9 @@ private:
     // Writes the given columns of the header editor's set (any other is a
     // programming error) over the change counter the caller read, as
     // saveHeader does.
-    SaveResult saveHeaderColumns(int key, int version,
-                                 const QList<QPair<QString, QVariant>>& values,
-                                 const std::function<void()>& after, bool recompute);
+    Result<void> saveHeaderColumns(int key, int version,
+                                   const QList<QPair<QString, QVariant>>& values,
+                                   const std::function<void()>& after, bool recompute);
     // Writes the named columns of the row of Key in one statement the column
     // table builds (a name it lacks throws before anything is sent); Also and
     // Condition as db::updateStatement takes them, their values in Extra.

@@ -170,13 +170,6 @@ void paymentTypeFromSettingsFile(TBeall& b) {
         sqlInt(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = ?;"), {b.Alapfiztip}, 0);
 }
 
-void checkLinkedFolder(TBeall& b) {
-    if (!b.Vanevado || QDir(b.Evautvonal).exists())
-        return;
-    msgError(QStringLiteral("A kapcsolt program adatbázisa nem létezik: ") + b.Evautvonal);
-    b.Vanevado = false;
-}
-
 void load(QSqlQuery& table) {
     // The columns this account may read, named one by one: the program's own
     // account may not read the secret (invisible) ones, and a star would be
@@ -203,7 +196,6 @@ void load(QSqlQuery& table) {
     Beall.Kedvcikk = existingItem(Beall.Kedvcikk);
     readSecondBlock(row, Beall);
     paymentTypeFromSettingsFile(Beall);
-    checkLinkedFolder(Beall);
 }
 
 } // namespace
@@ -213,6 +205,13 @@ QString letoltesLink(const QString& raw) {
     QString link = raw;
     link.replace(QStringLiteral("{ev}"), QStringLiteral("20") + major, Qt::CaseInsensitive);
     return link;
+}
+
+Result<void> kapcsoltProgramEll(TBeall& b) {
+    if (!b.Vanevado || QDir(b.Evautvonal).exists())
+        return {};
+    b.Vanevado = false;
+    return Failure(QStringLiteral("A kapcsolt program adatbázisa nem létezik: ") + b.Evautvonal);
 }
 
 void beallitBetolt() {

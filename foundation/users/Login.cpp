@@ -216,7 +216,7 @@ QSqlRecord callRow(const QString& what, const QString& sql, const QVariantList& 
 
 } // namespace
 
-LoginEredmeny loginBelep(const QString& name, const QString& password, QWidget* owner) {
+Result<LoginEredmeny> loginBelep(const QString& name, const QString& password) {
     const Sozas s = belepesSo(name);
     const QString proba = jelszoProba(password, s);
     const QSqlRecord row = callRow(QStringLiteral("a belépés"),
@@ -229,10 +229,8 @@ LoginEredmeny loginBelep(const QString& name, const QString& password, QWidget* 
     // known to someone else: it has to be changed before the login goes on.
     if (answer == QLatin1String("C"))
         return LoginEredmeny::JelszoCsere;
-    if (!isYes(answer)) {
-        msgError(kWrongLogin, owner);
-        return LoginEredmeny::Hibas;
-    }
+    if (!isYes(answer))
+        return Failure(kWrongLogin);
     if (s.sema == QLatin1String("md5"))
         sqlExec(QStringLiteral("CALL sp_jelszo_frissit(?, ?);"), {proba, jelszoHash(password)});
     Beall.Felhasznalo = name;
@@ -253,23 +251,22 @@ QString jelszoCsereHiba(const QString& current, const QString& new1, const QStri
     return QString();
 }
 
-bool jelszoCsere(const QString& name, const QString& current, const QString& new1,
-                 const QString& new2, QWidget* owner) {
+QString jelszoCsereKesz() {
+    return QStringLiteral("Jelszó változtatás kész.");
+}
+
+Result<void> jelszoCsere(const QString& name, const QString& current, const QString& new1,
+                         const QString& new2) {
     const QString hiba = jelszoCsereHiba(current, new1, new2);
-    if (!hiba.isEmpty()) {
-        msgError(hiba, owner);
-        return false;
-    }
+    if (!hiba.isEmpty())
+        return Failure(hiba);
     const QString proba = jelszoProba(current, belepesSo(name));
     const QSqlRecord row =
         callRow(QStringLiteral("a jelszó cseréje"),
                 QStringLiteral("CALL sp_jelszo_csere(?, ?, ?);"), {name, proba, jelszoHash(new1)});
-    if (!isYes(row.value(QStringLiteral("sikeres")))) {
-        msgError(kWrongLogin, owner);
-        return false;
-    }
-    msgInfo(QStringLiteral("Jelszó változtatás kész."), owner);
-    return true;
+    if (!isYes(row.value(QStringLiteral("sikeres"))))
+        return Failure(kWrongLogin);
+    return {};
 }
 
 bool munkamenetFolytat() {

@@ -1,10 +1,11 @@
 #pragma once
 // Password digests and the rights of the logged-in user.
 
+#include "foundation/result/Result.h"
+
 #include <QString>
 #include <functional>
 
-class QWidget;
 class QSqlRecord;
 struct TBeall;
 
@@ -42,11 +43,10 @@ void loginNelkul(TBeall& b);
 // choice was cancelled.
 bool telephelyBelepeskor(TBeall& b, const std::function<int()>& pickSite);
 
-// The outcome of a login attempt.
+// The outcome of a login attempt the server accepted.
 enum class LoginEredmeny {
     Sikeres,     // logged in: the rights are in Beall
     JelszoCsere, // the password matched but must be changed before logging in
-    Hibas,       // refused: the error box has been shown
 };
 
 // Checks the name and password on the server (sp_belepes): the program
@@ -54,17 +54,20 @@ enum class LoginEredmeny {
 // server compares, logs the attempt, slows a name after repeated failures
 // and records the login of this connection. On success the user's rights
 // are in Beall; a matching old MD5 digest is replaced by a new digest.
-// Refused: the error box "Érvénytelen felhasználó, vagy jelszó".
-LoginEredmeny loginBelep(const QString& name, const QString& password, QWidget* owner = nullptr);
+// Refused: a failure "Érvénytelen felhasználó, vagy jelszó", which the
+// login window shows.
+Result<LoginEredmeny> loginBelep(const QString& name, const QString& password);
 
 // Why a new password cannot be taken ("" when it can): the two texts
 // differ, it is empty, or it is the current or the default password.
 QString jelszoCsereHiba(const QString& current, const QString& new1, const QString& new2);
+// The message the window shows after a password was changed.
+QString jelszoCsereKesz();
 // Changes Name's password after checking Current on the server (a failed
-// check is logged and slowed as a login is). Shows the refusal, or
-// "Jelszó változtatás kész.".
-bool jelszoCsere(const QString& name, const QString& current, const QString& new1,
-                 const QString& new2, QWidget* owner = nullptr);
+// check is logged and slowed as a login is). A failure with the refusal;
+// on success the window shows jelszoCsereKesz().
+Result<void> jelszoCsere(const QString& name, const QString& current, const QString& new1,
+                         const QString& new2);
 
 // After a reconnect: takes this program's login over to the new connection
 // (the server knows the user of a connection only from its login). False

@@ -111,7 +111,7 @@ TEST_F(EditorHeader, AnotherWorkstationsChangeInBetweenIsKept) {
     std::optional<docdata::Document> d = other.read(szla);
     ASSERT_TRUE(d);
     d->remark = QStringLiteral("másé");
-    ASSERT_EQ(other.saveHeader(*d), docdata::SaveResult::Saved);
+    ASSERT_TRUE(other.saveHeader(*d).ok());
     EXPECT_FALSE(w.FejMent());
     EXPECT_EQ(sink.lastText(),
               "A bizonylatot időközben más módosította, a módosítás nem került mentésre.");

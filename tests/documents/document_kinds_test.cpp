@@ -109,7 +109,7 @@ TEST_F(EditorKinds, EveryStoredLetterIsReadIntoItsKindAndWrittenBackUnchanged) {
         ASSERT_TRUE(rows.update(*d));
         d = store.read(key);
         ASSERT_TRUE(d.has_value());
-        EXPECT_EQ(store.saveHeader(*d), docdata::SaveResult::Saved);
+        EXPECT_TRUE(store.saveHeader(*d).ok());
         EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(szlatip, '/', megjegyzes) FROM szla "
                                         "WHERE szla = ?"),
                          {key}, {}),
@@ -303,10 +303,11 @@ TEST_F(EditorKinds, ACorrectionIsRecordedOnADataModifyingDocumentOnly) {
     docdata::DocumentStore store;
     const int x = document("X", false);
     const int s = document("S", false);
-    EXPECT_TRUE(store.recordCorrection(x, 8, QStringLiteral("Megjegyzés"), QStringLiteral("új"),
-                                       {{QStringLiteral("megjegyzes"), QStringLiteral("új")}}));
-    EXPECT_FALSE(store.recordCorrection(s, 8, QStringLiteral("Megjegyzés"), QStringLiteral("új"),
-                                        {{QStringLiteral("megjegyzes"), QStringLiteral("új")}}));
+    docdata::Correction remark{8, QStringLiteral("Megjegyzés"), QStringLiteral("új")};
+    remark.remark = QStringLiteral("új");
+    EXPECT_TRUE(store.recordCorrection(x, remark).ok());
+    EXPECT_EQ(store.recordCorrection(s, remark).error(),
+              QStringLiteral("Az okirat már le van zárva, nem módosítható."));
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(szla) FROM szla WHERE megjegyzes = 'új'"),
                      {}, {}),
               QString::number(x));

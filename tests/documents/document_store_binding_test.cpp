@@ -56,14 +56,14 @@ TEST_F(StoreBinding, SixDecimalsAndNullsReadBackExactly) {
     // typed NULL text and a null text in a value.
     d->paidOn = QDate(2024, 5, 2);
     d->remark = QStringLiteral("első");
-    ASSERT_EQ(store.saveHeader(*d), docdata::SaveResult::Saved);
+    ASSERT_TRUE(store.saveHeader(*d).ok());
     d = store.read(key);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->paidOn, QDate(2024, 5, 2));
     d->paidOn = QDate();
     d->remark = std::nullopt;
     d->internalRemark = QString();
-    ASSERT_EQ(store.saveHeader(*d), docdata::SaveResult::Saved);
+    ASSERT_TRUE(store.saveHeader(*d).ok());
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(dat_fizetve IS NULL, megjegyzes IS NULL, hmegj "
                                     "IS NULL, '[', hmegj, ']') FROM szla WHERE szla = ?"),
                      {key}, {}),

@@ -21,6 +21,11 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
+// What the store answers for a header another workstation saved or booked
+// since it was read.
+const QString kChangedElsewhere =
+    QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került mentésre.");
+
 Decimal decimalFrom(const char* text) {
     return *Decimal::parse(QString::fromUtf8(text));
 }
@@ -107,7 +112,7 @@ TEST_F(DocumentStoreTest, RoundTripKeepsTextNullsAndExactDecimals) {
     before->customerName = kHostile.left(100);
     before->paidOn = QDate();
     before->rate = decimalFrom("1.000000");
-    EXPECT_EQ(store.saveHeader(*before), docdata::SaveResult::Saved);
+    EXPECT_TRUE(store.saveHeader(*before).ok());
     const std::optional<Document> after = store.read(key);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->remark, std::optional<QString>(kHostile));
@@ -166,7 +171,7 @@ TEST_F(DocumentStoreTest, HeaderIsTheSumOfItsLinesAndGrossIsNetPlusVat) {
             Document d = *store.read(key);
             d.currency = QString::fromLatin1(c.currency);
             d.rate = decimalFrom("400");
-            ASSERT_EQ(store.saveHeader(d), docdata::SaveResult::Saved);
+            ASSERT_TRUE(store.saveHeader(d).ok());
         }
         for (bool booked : {false, true}) {
             if (booked) {
@@ -222,10 +227,10 @@ TEST_F(DocumentStoreTest, AppendStaleSaveAndBookedDocument) {
 
     Document first = d;
     first.remark = QStringLiteral("első");
-    ASSERT_EQ(store.saveHeader(first), docdata::SaveResult::Saved);
+    ASSERT_TRUE(store.saveHeader(first).ok());
     Document stale = d;
     stale.remark = QStringLiteral("régi");
-    EXPECT_EQ(store.saveHeader(stale), docdata::SaveResult::ChangedElsewhere);
+    EXPECT_EQ(store.saveHeader(stale).error(), kChangedElsewhere);
     EXPECT_EQ(store.read(key)->remark, std::optional<QString>(QStringLiteral("első")));
 
     ASSERT_TRUE(store.book(key));

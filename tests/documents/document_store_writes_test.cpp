@@ -20,6 +20,11 @@
 
 namespace {
 
+// What the store answers for a header another workstation saved or booked
+// since it was read.
+const QString kChangedElsewhere =
+    QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került mentésre.");
+
 using docdata::DocumentStore;
 
 Decimal dec(const char* text) {
@@ -135,18 +140,23 @@ const std::vector<WriteCase> kWrites = {
      "kotelezett_neve = '', reklam_papir = 0, kot_szla_kelte = NULL, penzforgelsz = 'N'",
      "kotelezett_neve, reklam_papir, kot_szla_kelte, penzforgelsz", "|0.00|-|N",
      [](int k) {
-         EXPECT_TRUE(DocumentStore().saveClauses(
-             k, {{QStringLiteral("kotelezett_neve"), QStringLiteral("O'Brien \"Kft\"")},
-                 {QStringLiteral("reklam_papir"), QVariant::fromValue(dec("12345678.91"))},
-                 {QStringLiteral("kot_szla_kelte"), QDate(2026, 2, 28)},
-                 {QStringLiteral("penzforgelsz"), QStringLiteral("I")}}));
+         EXPECT_TRUE(
+             DocumentStore()
+                 .saveClauses(
+                     k, {{QStringLiteral("kotelezett_neve"), QStringLiteral("O'Brien \"Kft\"")},
+                         {QStringLiteral("reklam_papir"), QVariant::fromValue(dec("12345678.91"))},
+                         {QStringLiteral("kot_szla_kelte"), QDate(2026, 2, 28)},
+                         {QStringLiteral("penzforgelsz"), QStringLiteral("I")}})
+                 .ok());
      },
      "O'Brien \"Kft\"|12345678.91|2026-02-28|I"},
     {"clauses of a booked document stay", "S", "kotelezett_neve = 'Régi', konyvelve = 'I'",
      "kotelezett_neve", "Régi",
      [](int k) {
-         EXPECT_FALSE(DocumentStore().saveClauses(
-             k, {{QStringLiteral("kotelezett_neve"), QStringLiteral("Új")}}));
+         EXPECT_EQ(DocumentStore()
+                       .saveClauses(k, {{QStringLiteral("kotelezett_neve"), QStringLiteral("Új")}})
+                       .error(),
+                   QStringLiteral("A bizonylat már könyvelve lett, a záradékok nem menthetők."));
      },
      "Régi"},
     {"corrected datum of a data-modifying draft", "X",
@@ -154,9 +164,9 @@ const std::vector<WriteCase> kWrites = {
      "valtozat = 5",
      "ugyfel_nev, szlamodadat, szlamodadat_nev, helyesertek, valtozat", "Alfa Kft|0||-|5",
      [](int k) {
-         EXPECT_TRUE(DocumentStore().recordCorrection(
-             k, 1, QStringLiteral("Vevő neve"), QStringLiteral("Gamma Zrt."),
-             {{QStringLiteral("ugyfel_nev"), QStringLiteral("Gamma Zrt.")}}));
+         docdata::Correction c{1, QStringLiteral("Vevő neve"), QStringLiteral("Gamma Zrt.")};
+         c.customerName = QStringLiteral("Gamma Zrt.");
+         EXPECT_TRUE(DocumentStore().recordCorrection(k, c).ok());
      },
      "Gamma Zrt.|1|Vevő neve|Gamma Zrt.|6"},
     {"corrected address: the correct value is the new parts' text", "X",
@@ -165,11 +175,13 @@ const std::vector<WriteCase> kWrites = {
      "szla_szint = '', szla_ajto = '', szla_hrsz = '', helyesertek = NULL",
      "szla_varos, szlamodadat, helyesertek LIKE '%Szeged%Kárász%'", "Budapest|0|-",
      [](int k) {
-         EXPECT_TRUE(DocumentStore().recordCorrection(
-             k, 4, QStringLiteral("Vevő címe"), std::nullopt,
-             {{QStringLiteral("szla_irsz"), QStringLiteral("6720")},
-              {QStringLiteral("szla_varos"), QStringLiteral("Szeged")},
-              {QStringLiteral("szla_cim"), QStringLiteral("Kárász")}}));
+         docdata::Correction c{4, QStringLiteral("Vevő címe"), std::nullopt};
+         docdata::BuyerAddress parts;
+         parts.postCode = QStringLiteral("6720");
+         parts.city = QStringLiteral("Szeged");
+         parts.street = QStringLiteral("Kárász");
+         c.address = parts;
+         EXPECT_TRUE(DocumentStore().recordCorrection(k, c).ok());
      },
      "Szeged|4|1"},
 };
@@ -207,14 +219,14 @@ TEST_F(DocumentStoreWrites, HeaderSaveWritesItsColumnsOverTheCounterItRead) {
     d->rate = dec("401.25");
     d->due = QDate(2026, 4, 30);
     d->remark = QStringLiteral("első");
-    ASSERT_EQ(store.saveHeader(*d, {}, false), docdata::SaveResult::Saved);
+    ASSERT_TRUE(store.saveHeader(*d, {}, false).ok());
     const char* columns = "valtozat, ugyfel_nev, vat, vatszorzo, dat_fizhat, megjegyzes";
     EXPECT_EQ(row(k, columns), "4|Béta Bt.|EUR|401.250000|2026-04-30|első");
     // A save over the counter read before: another workstation's save in
     // between is kept, nothing is written.
     docdata::Document stale = first;
     stale.remark = QStringLiteral("régi");
-    EXPECT_EQ(store.saveHeader(stale, {}, false), docdata::SaveResult::ChangedElsewhere);
+    EXPECT_EQ(store.saveHeader(stale, {}, false).error(), kChangedElsewhere);
     EXPECT_EQ(row(k, columns), "4|Béta Bt.|EUR|401.250000|2026-04-30|első");
 
     // The record saved whole: its header editor's columns as the record
@@ -230,7 +242,7 @@ TEST_F(DocumentStoreWrites, HeaderSaveWritesItsColumnsOverTheCounterItRead) {
     // Columns outside the editor's set are not written from the record.
     d->numberText = QStringLiteral("NEM-ÍRÓDIK");
     d->further.insert(QStringLiteral("kuldve"), QStringLiteral("I"));
-    ASSERT_EQ(store.saveHeader(*d, {}, false), docdata::SaveResult::Saved);
+    ASSERT_TRUE(store.saveHeader(*d, {}, false).ok());
     EXPECT_EQ(row(k, "valtozat, ugyfel_nev, kedvezmeny, dat_szallhat, hmegj, maganszemely, "
                      "szlastr, kuldve"),
               "5|Gamma Zrt.|12.50|2026-04-01|belső|I||N");
@@ -311,12 +323,7 @@ TEST_F(DocumentStoreWrites, AColumnOutsideTheTableOrTheSetIsRefused) {
     const std::vector<std::pair<const char*, std::function<void()>>> refused = {
         {"a header column is no clause",
          [&] {
-             store.saveClauses(k, {{QStringLiteral("ugyfel_nev"), QStringLiteral("Delta")}});
-         }},
-        {"the currency is not corrected",
-         [&] {
-             store.recordCorrection(k, 1, QStringLiteral("Pénznem"), QStringLiteral("EUR"),
-                                    {{QStringLiteral("vat"), QStringLiteral("EUR")}});
+             (void)store.saveClauses(k, {{QStringLiteral("ugyfel_nev"), QStringLiteral("Delta")}});
          }},
     };
     for (const auto& [name, write] : refused) {
@@ -324,6 +331,13 @@ TEST_F(DocumentStoreWrites, AColumnOutsideTheTableOrTheSetIsRefused) {
         EXPECT_THROW(write(), std::logic_error);
         EXPECT_EQ(row(k, columns), before);
     }
+    // The currency is not corrected: a correction carries no currency, and
+    // one named so writes the datum's own columns only.
+    ASSERT_TRUE(
+        store.recordCorrection(k, {1, QStringLiteral("Pénznem"), QStringLiteral("EUR")}).ok());
+    EXPECT_EQ(row(k, "szlastr, ugyfel_nev, nav1, kuldve, vat, netto"),
+              before.section(QLatin1Char('|'), 1));
+    EXPECT_EQ(row(k, "szlamodadat, helyesertek"), "1|EUR");
 }
 
 } // namespace

@@ -241,8 +241,9 @@ TEST_F(DocStores, ClausesRoundTrip) {
               "1||");
     EXPECT_EQ(store.textWidths().value("bekezdes_pontja"), 10);
 
-    EXPECT_THROW(writer.saveClauses(szla, {{"konyvelve", QStringLiteral("I")}}), std::logic_error);
-    EXPECT_THROW(writer.saveClauses(szla, {{"netto = 0, afa", QStringLiteral("0")}}),
+    EXPECT_THROW((void)writer.saveClauses(szla, {{"konyvelve", QStringLiteral("I")}}),
+                 std::logic_error);
+    EXPECT_THROW((void)writer.saveClauses(szla, {{"netto = 0, afa", QStringLiteral("0")}}),
                  std::logic_error);
     testdb::adminExec("UPDATE szla SET konyvelve = 'I' WHERE szla = ?", {szla});
     EXPECT_FALSE(writer.saveClauses(szla, {{"kt_varos", QStringLiteral("Pécs")}}));

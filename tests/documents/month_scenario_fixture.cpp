@@ -317,7 +317,7 @@ struct Builder {
                 h->paid = true;
                 h->paidOn = s.today;
                 h->due = s.today;
-                if (store.saveHeader(*h) != docdata::SaveResult::Saved)
+                if (!store.saveHeader(*h).ok())
                     problem(QStringLiteral("D22 payment type not saved"));
             }
         }

@@ -9,6 +9,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
 #include "tests/support/ClerkAndAdministrator.h"
+#include "tests/support/ResultValue.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

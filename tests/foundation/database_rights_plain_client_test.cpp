@@ -12,6 +12,7 @@
 #include "foundation/db/SqlError.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
+#include "tests/support/ResultValue.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

@@ -11,6 +11,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
 #include "tests/support/ClerkAndAdministrator.h"
+#include "tests/support/ResultValue.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -253,7 +254,7 @@ TEST_F(DocumentRights, AClerkWithTheRightDoesTheWorkThroughTheProgram) {
         ASSERT_NO_THROW(store.setLineQuantity(key, 2, d("1")));
         const std::optional<docdata::Document> doc = store.read(key);
         ASSERT_TRUE(doc.has_value());
-        EXPECT_EQ(store.saveHeader(*doc), docdata::SaveResult::Saved);
+        EXPECT_TRUE(store.saveHeader(*doc).ok());
         bool booked = false;
         ASSERT_NO_THROW(booked = store.book(key));
         EXPECT_TRUE(booked);
@@ -310,7 +311,7 @@ TEST_F(DocumentRights, APaymentReferenceChangesWithThePaymentOrOnAnEditableKind)
     std::optional<docdata::Document> doc = store.read(editable);
     ASSERT_TRUE(doc.has_value());
     doc->paymentSlip = QStringLiteral("K-1");
-    EXPECT_EQ(store.saveHeader(*doc), docdata::SaveResult::Saved);
+    EXPECT_TRUE(store.saveHeader(*doc).ok());
     EXPECT_EQ(testdb::adminStr("SELECT fizbiz FROM szla WHERE szla = ?", {editable}, QString()),
               "K-1");
 }

@@ -13,6 +13,7 @@
 #include "foundation/users/Login.h"
 #include "tests/support/ClerkAndAdministrator.h"
 #include "tests/support/ModalWindows.h"
+#include "tests/support/ResultValue.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -180,9 +181,9 @@ TEST_F(FirstPasswords, ANewUserGetsAPrivateFirstPasswordAndChangesItAtTheFirstLo
     // neither logs in as the new user nor chooses the new user's password.
     newWorkstation();
     sink.shown.clear();
-    EXPECT_EQ(loginBelep("uj", "kulpera"), LoginEredmeny::Hibas);
-    EXPECT_FALSE(jelszoCsere("uj", "kulpera", "Az-enyem-1", "Az-enyem-1"));
-    EXPECT_EQ(sink.lastText(), kWrong);
+    EXPECT_EQ(loginBelep("uj", "kulpera").error(), kWrong);
+    EXPECT_EQ(jelszoCsere("uj", "kulpera", "Az-enyem-1", "Az-enyem-1").error(), kWrong);
+    EXPECT_TRUE(sink.shown.isEmpty());
     EXPECT_EQ(textOf(mainDb(), "SELECT fn_jog('szamlazhat')"), "0");
     // Logged in as himself, he cannot make the new user an administrator.
     ASSERT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
@@ -206,7 +207,7 @@ TEST_F(FirstPasswords, ANewUserGetsAPrivateFirstPasswordAndChangesItAtTheFirstLo
     EXPECT_EQ(rootText("SELECT jelszocsere FROM felhasznalo WHERE felhasznalo = 'uj'"), "N");
     newWorkstation();
     sink.shown.clear();
-    EXPECT_EQ(loginBelep("uj", first), LoginEredmeny::Hibas);
+    EXPECT_EQ(loginBelep("uj", first).error(), kWrong);
     EXPECT_EQ(loginBelep("uj", QStringLiteral("Sajat-Jelszo-7")), LoginEredmeny::Sikeres);
 }
 
@@ -266,7 +267,7 @@ TEST_F(FirstPasswords, AResetGivesANewFirstPasswordAndTheDefaultIsRefused) {
 
     newWorkstation();
     sink.shown.clear();
-    EXPECT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Hibas);
+    EXPECT_EQ(loginBelep("kata", "k1").error(), kWrong);
     EXPECT_EQ(loginBelep("kata", given), LoginEredmeny::JelszoCsere);
     ASSERT_TRUE(jelszoCsere("kata", given, "Kata-Sajat-2", "Kata-Sajat-2"));
     EXPECT_EQ(loginBelep("kata", "Kata-Sajat-2"), LoginEredmeny::Sikeres);
@@ -310,11 +311,12 @@ TEST_F(FirstPasswords, TheUpgradeTakesTheSharedDefaultBack) {
 
     sink.shown.clear();
     for (const char* name : {"regi", "regi2", "regiadmin"}) {
-        EXPECT_EQ(loginBelep(QString::fromLatin1(name), "kulpera"), LoginEredmeny::Hibas) << name;
-        EXPECT_FALSE(jelszoCsere(QString::fromLatin1(name), "kulpera", "Atvett-1", "Atvett-1"))
+        EXPECT_EQ(loginBelep(QString::fromLatin1(name), "kulpera").error(), kWrong) << name;
+        EXPECT_EQ(jelszoCsere(QString::fromLatin1(name), "kulpera", "Atvett-1", "Atvett-1").error(),
+                  kWrong)
             << name;
     }
-    EXPECT_EQ(sink.lastText(), kWrong);
+    EXPECT_TRUE(sink.shown.isEmpty());
     EXPECT_EQ(loginBelep("rendszergazda", "kulpera"), LoginEredmeny::JelszoCsere);
     EXPECT_EQ(loginBelep("sajat", "s1"), LoginEredmeny::Sikeres);
     EXPECT_EQ(loginBelep("fonok", "f1"), LoginEredmeny::Sikeres);
@@ -373,6 +375,6 @@ TEST_F(DemoFirstLogin, TheAdministratorStartsWithKulperaAndChangesIt) {
     EXPECT_EQ(textOf(mainDb(), "SELECT fn_jog('rendszergazda')"), "1");
     closeMainConnection();
     openMainConnection(program);
-    EXPECT_EQ(loginBelep("rendszergazda", "kulpera"), LoginEredmeny::Hibas);
+    EXPECT_EQ(loginBelep("rendszergazda", "kulpera").error(), kWrong);
     EXPECT_EQ(loginBelep("rendszergazda", "Demo-2026"), LoginEredmeny::Sikeres);
 }

@@ -6,6 +6,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Digest.h"
 #include "foundation/users/Login.h"
+#include "tests/support/ResultValue.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -68,8 +69,9 @@ TEST(JelszoDigest, SaltedAndSlow) {
 TEST_F(LoginTest, OnlyTheSamePasswordMatchesTheDigest) {
     addUser("titkos", "Titok 1", "iras|'I'");
     for (const char* wrong : {"titok 1", "Titok 1 ", ""}) {
-        EXPECT_EQ(loginBelep("titkos", QString::fromUtf8(wrong)), LoginEredmeny::Hibas) << wrong;
-        EXPECT_EQ(sink.lastText(), kWrong);
+        EXPECT_EQ(loginBelep("titkos", QString::fromUtf8(wrong)).error(), kWrong) << wrong;
+        // The login window shows the refusal, not the check below it.
+        EXPECT_TRUE(sink.shown.isEmpty());
     }
     EXPECT_EQ(loginBelep("titkos", "Titok 1"), LoginEredmeny::Sikeres);
     const char* damaged[] = {"", "kulpera", "$pbkdf2-sha256$0$AAAA$BBBB", "$md5$1$x$y",
@@ -78,7 +80,7 @@ TEST_F(LoginTest, OnlyTheSamePasswordMatchesTheDigest) {
         testdb::adminExec(QStringLiteral("UPDATE felhasznalo SET jelszomd5 = '%1' WHERE "
                                          "felhasznalo = 'titkos'")
                               .arg(QString::fromLatin1(bad)));
-        EXPECT_EQ(loginBelep("titkos", "kulpera"), LoginEredmeny::Hibas) << bad;
+        EXPECT_EQ(loginBelep("titkos", "kulpera").error(), kWrong) << bad;
     }
 }
 
@@ -238,7 +240,7 @@ TEST_F(LoginTest, NewUserGetsAFirstPasswordOfHisOwn) {
     ASSERT_TRUE(ed.ment());
     // The first password lets the new user in only to change it; the
     // default password does not.
-    EXPECT_EQ(loginBelep("uj", "kulpera"), LoginEredmeny::Hibas);
+    EXPECT_EQ(loginBelep("uj", "kulpera").error(), kWrong);
     EXPECT_EQ(loginBelep("uj", first), LoginEredmeny::JelszoCsere);
     ASSERT_TRUE(jelszoCsere("uj", first, "Saját-jelszó1", "Saját-jelszó1"));
     EXPECT_EQ(loginBelep("uj", "Saját-jelszó1"), LoginEredmeny::Sikeres);
@@ -282,7 +284,7 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
     ed.jelszoVisszaallit();
     const QString given = ed.findChild<QLineEdit*>("edElsoJelszo")->text();
     ASSERT_TRUE(ed.ment());
-    EXPECT_EQ(loginBelep("bela", "kulpera"), LoginEredmeny::Hibas);
+    EXPECT_EQ(loginBelep("bela", "kulpera").error(), kWrong);
     EXPECT_EQ(loginBelep("bela", given), LoginEredmeny::JelszoCsere);
     ASSERT_TRUE(jelszoCsere("bela", given, "b2", "b2"));
     EXPECT_EQ(loginBelep("bela", "b2"), LoginEredmeny::Sikeres);

@@ -7,6 +7,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
 #include "tests/support/ClerkAndAdministrator.h"
+#include "tests/support/ResultValue.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

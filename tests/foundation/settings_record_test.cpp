@@ -217,14 +217,18 @@ TEST_F(BeallitTest, MissingLinkedFolderIsReportedAndSwitchedOff) {
     sqlExec("UPDATE beallit SET vanevado = 'I', evautvonal = ?", {dir.filePath("nincs")});
     TestMsgSink sink;
     beallitBetolt();
+    const Result<void> linked = kapcsoltProgramEll(Beall);
     EXPECT_FALSE(StartFailed);
     EXPECT_FALSE(Beall.Vanevado);
-    ASSERT_EQ(sink.shown.size(), 1);
-    EXPECT_EQ(sink.lastCaption(), "Hiba");
-    EXPECT_TRUE(sink.lastText().contains(dir.filePath("nincs")));
+    ASSERT_FALSE(linked.ok());
+    EXPECT_EQ(linked.error(), QStringLiteral("A kapcsolt program adatbázisa nem létezik: ") +
+                                  dir.filePath("nincs"));
+    // The main window shows it; nothing below it opens a message box.
+    EXPECT_TRUE(sink.shown.isEmpty());
 
     sqlExec("UPDATE beallit SET evautvonal = ?", {dir.path()});
     beallitBetolt();
+    EXPECT_TRUE(kapcsoltProgramEll(Beall).ok());
     EXPECT_TRUE(Beall.Vanevado);
-    EXPECT_EQ(sink.shown.size(), 1);
+    EXPECT_TRUE(sink.shown.isEmpty());
 }

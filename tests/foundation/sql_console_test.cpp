@@ -13,6 +13,7 @@
 #include "sql_editor/SqlEditor.h"
 #include "tests/support/ClerkAndAdministrator.h"
 #include "tests/support/ModalWindows.h"
+#include "tests/support/ResultValue.h"
 #include "tests/support/SqlConsoleFixture.h"
 
 #include <QAction>

@@ -14,6 +14,7 @@
 #include "foundation/settings/BeallitTar.h"
 #include "foundation/users/Login.h"
 #include "tests/support/ClerkAndAdministrator.h"
+#include "tests/support/ResultValue.h"
 #include "tests/support/SettingsFormInput.h"
 
 #include <QSqlError>

@@ -15,6 +15,7 @@
 #include "foundation/text/Seged.h"
 #include "foundation/users/Login.h"
 #include "tests/support/ModalWindows.h"
+#include "tests/support/ResultValue.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

@@ -97,22 +97,27 @@ TEST_F(PaymentsDokumentumok, TheModifyingDocumentRecordsItsCorrectionAndReportsA
         << invoiceColumn(x, "brutto").toStdString();
     // The name, then the tax number: both columns change, the record is the
     // last one's; a correct value is kept to 99 characters.
-    ASSERT_TRUE(store.recordCorrection(x, 1, "Vevő neve", QString("Új Név Kft."),
-                                       {{"ugyfel_nev", QString("Új Név Kft.")}}));
+    docdata::Correction name{1, "Vevő neve", QString("Új Név Kft.")};
+    name.customerName = QString("Új Név Kft.");
+    ASSERT_TRUE(store.recordCorrection(x, name).ok());
     const QString longValue = QString(120, QLatin1Char('7'));
-    ASSERT_TRUE(store.recordCorrection(x, 2, "Vevő adószáma", longValue,
-                                       {{"adoszam", QString("87654321-2-42")}}));
+    docdata::Correction tax{2, "Vevő adószáma", longValue};
+    tax.taxNumber = QString("87654321-2-42");
+    ASSERT_TRUE(store.recordCorrection(x, tax).ok());
     EXPECT_EQ(invoiceColumn(x, "ugyfel_nev"), "Új Név Kft.");
     EXPECT_EQ(invoiceColumn(x, "adoszam"), "87654321-2-42");
     EXPECT_EQ(invoiceColumn(x, "szlamodadat"), "2");
     EXPECT_EQ(invoiceColumn(x, "helyesertek"), longValue.left(99));
     // The address: the correct value is the text the new parts give.
-    ASSERT_TRUE(store.recordCorrection(x, 4, "Vevő címe", std::nullopt,
-                                       {{"szla_irsz", QString("6720")},
-                                        {"szla_varos", QString("Szeged")},
-                                        {"szla_cim", QString("Kárász")},
-                                        {"szla_kozterulet", QString("utca")},
-                                        {"szla_hazszam", QString("5")}}));
+    docdata::Correction address{4, "Vevő címe", std::nullopt};
+    docdata::BuyerAddress parts;
+    parts.postCode = "6720";
+    parts.city = "Szeged";
+    parts.street = "Kárász";
+    parts.streetKind = "utca";
+    parts.houseNumber = "5";
+    address.address = parts;
+    ASSERT_TRUE(store.recordCorrection(x, address).ok());
     EXPECT_EQ(invoiceColumn(x, "helyesertek"), "6720 Szeged, Kárász utca 5");
 
     ASSERT_TRUE(spKonyveles(x));
@@ -125,7 +130,8 @@ TEST_F(PaymentsDokumentumok, TheModifyingDocumentRecordsItsCorrectionAndReportsA
     EXPECT_EQ(xmlElementText(xml, "originalInvoiceNumber"), invoiceColumn(s, "szlastr"));
     EXPECT_EQ(xmlElementText(xml, "modificationIndex"), "1");
     // Booked: no more corrections.
-    EXPECT_FALSE(store.recordCorrection(x, 8, "Megjegyzés", QString("x"), {}));
+    EXPECT_EQ(store.recordCorrection(x, {8, "Megjegyzés", QString("x")}).error(),
+              "Az okirat már le van zárva, nem módosítható.");
     // Only an original, booked, not cancelled invoice gets one.
     EXPECT_THROW(store.makeDataCorrection(x, "teszt"), SqlError);
 }
@@ -136,8 +142,9 @@ TEST_F(PaymentsDokumentumok, ModifyingDocumentsBookedFromTwoWorkstationsGetDisti
     QList<int> xs;
     for (int i = 0; i < 6; ++i) {
         xs << store.makeDataCorrection(s, "teszt");
-        ASSERT_TRUE(store.recordCorrection(xs.back(), 8, "Megjegyzés", QString("m%1").arg(i),
-                                           {{"megjegyzes", QString("m%1").arg(i)}}));
+        docdata::Correction remark{8, "Megjegyzés", QString("m%1").arg(i)};
+        remark.remark = QString("m%1").arg(i);
+        ASSERT_TRUE(store.recordCorrection(xs.back(), remark).ok());
     }
     const QStringList errors =
         numbering::parhuzamosan(params, 2, [&](int n, QSqlDatabase& db, QStringList& out) {

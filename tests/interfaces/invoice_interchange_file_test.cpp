@@ -50,7 +50,7 @@ protected:
         d->due = QDate(2026, 11, 11);
         d->reference = QStringLiteral("REF-1");
         d->remark = QStringLiteral("Első sor\nMásodik = sor");
-        EXPECT_EQ(store.saveHeader(*d), docdata::SaveResult::Saved);
+        EXPECT_TRUE(store.saveHeader(*d).ok());
         return key;
     }
     int hostileCustomer() {

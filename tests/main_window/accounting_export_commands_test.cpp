@@ -39,7 +39,7 @@ protected:
         auto d = store.read(key);
         d->fulfilled = QDate(2026, 12, 1);
         d->due = QDate(2026, 12, 9);
-        ASSERT_EQ(store.saveHeader(*d), docdata::SaveResult::Saved);
+        ASSERT_TRUE(store.saveHeader(*d).ok());
         store.prepareBooking(key);
         ASSERT_TRUE(store.book(key));
         const auto booked = store.read(key);

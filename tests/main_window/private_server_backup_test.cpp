@@ -13,6 +13,7 @@
 #include "tests/support/NavDouble.h"
 #include "tests/support/OnlineInvoiceFixture.h"
 #include "tests/support/PrivateServerUser.h"
+#include "tests/support/ResultValue.h"
 #include "tests/support/TestMsgSink.h"
 
 #include <QDir>

@@ -14,6 +14,7 @@
 #include "foundation/users/Login.h"
 #include "main_window/Main.h"
 #include "tests/support/ModalWindows.h"
+#include "tests/support/ResultValue.h"
 #include "tests/support/TestMsgSink.h"
 
 #include <QDir>

@@ -9,6 +9,7 @@
 #include "foundation/db/SqlError.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/users/Login.h"
+#include "tests/support/ResultValue.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestDbCopy.h"
 
