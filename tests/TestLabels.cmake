@@ -244,6 +244,7 @@ pennar_test_labels(reports/cmr_editor_test.cpp                                  
 pennar_test_labels(reports/currency_period_summaries_test.cpp                   month)
 pennar_test_labels(reports/customer_history_and_long_lines_test.cpp             month)
 pennar_test_labels(reports/customer_list_print_test.cpp                         reports)
+pennar_test_labels(reports/decade_reports_test.cpp                              decade)
 pennar_test_labels(reports/document_marks_test.cpp                              fidelity)
 pennar_test_labels(reports/document_print_commands_test.cpp                     layouts)
 pennar_test_labels(reports/footer_report_names_test.cpp                        fidelity)
