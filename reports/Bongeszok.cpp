@@ -447,28 +447,32 @@ void Tfrm_Keszletvaltozas::rebuild() {
                              .add(QStringLiteral(" AND ?)"), to_)
                              .add(siteCondition(QStringLiteral("l.telephely")))
                              .cond();
-    // Per item (and name): the name shown per item is the least of its
-    // lines' names. One pass over the period's lines: grouping them per
-    // item and name first and the groups per item after it costs twice the
-    // whole grouping again.
-    const QString keyed = byCode_ ? QStringLiteral("l.cikkszam AS kulcs, l.cikkszam, "
-                                                   "MIN(l.cikkszam_nev) AS cikkszam_nev, ")
-                                  : QStringLiteral("CONCAT(l.cikkszam, CHAR(9), l.cikkszam_nev) "
-                                                   "AS kulcs, l.cikkszam, l.cikkszam_nev, ");
-    const SqlCond grouped =
-        SqlBuilder(QStringLiteral("(SELECT ") + keyed +
-                   QStringLiteral("SUM(l.db) AS odb, SUM(l.sornettoft) AS netto, "
-                                  "SUM(l.sornettoft) + SUM(l.sorafaft) AS brutto "
-                                  "FROM vw_sorosszeg_ft l WHERE "))
+    // The lines are summed per item and name first; per item, the name is
+    // the least of its names (the server compares names by the Hungarian
+    // collation, so comparing each of the period's lines' names would cost
+    // more than all the sums, and comparing each item's few names does not).
+    const SqlCond byName =
+        SqlBuilder(QStringLiteral(
+                       "SELECT CONCAT(l.cikkszam, CHAR(9), l.cikkszam_nev) AS kulcs, l.cikkszam, "
+                       "l.cikkszam_nev, SUM(l.db) AS odb, SUM(l.sornettoft) AS netto, "
+                       "SUM(l.sornettoft) + SUM(l.sorafaft) AS brutto "
+                       "FROM vw_sorosszeg_ft l WHERE "))
             .add(base)
-            .add(byCode_ ? QStringLiteral(" GROUP BY l.cikkszam) x")
-                         : QStringLiteral(" GROUP BY l.cikkszam, l.cikkszam_nev) x"))
+            .add(QStringLiteral(" GROUP BY l.cikkszam, l.cikkszam_nev"))
             .cond();
     list_->sql() = {QStringLiteral("SELECT *"), QStringLiteral("WHERE 1 = 1"),
                     QStringLiteral("ORDER BY ") + sortField_ + QLatin1Char(';')};
     // The period and the site are bound in the grouped statement the list
     // reads from.
-    list_->setFrom(grouped);
+    list_->setFrom(
+        byCode_ ? SqlBuilder(QStringLiteral("(SELECT n.cikkszam AS kulcs, n.cikkszam, "
+                                            "MIN(n.cikkszam_nev) AS cikkszam_nev, SUM(n.odb) AS "
+                                            "odb, SUM(n.netto) AS netto, SUM(n.brutto) AS brutto "
+                                            "FROM ("))
+                      .add(byName)
+                      .add(QStringLiteral(") n GROUP BY n.cikkszam) x"))
+                      .cond()
+                : SqlBuilder(QStringLiteral("(")).add(byName).add(QStringLiteral(") x")).cond());
     list_->setSearch(SqlCond());
     reopen();
 }

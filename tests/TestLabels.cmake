@@ -69,6 +69,7 @@ pennar_test_labels(foundation/delimited_export_test.cpp                         
 pennar_test_labels(foundation/digests_test.cpp                                  foundation)
 pennar_test_labels(foundation/edit_masks_test.cpp                               codetables)
 pennar_test_labels(foundation/error_handler_test.cpp                            foundation)
+pennar_test_labels(foundation/export_stream_wait_test.cpp                       decade)
 pennar_test_labels(foundation/export_writers_test.cpp                           admin)
 pennar_test_labels(foundation/field_binding_test.cpp                            datalayer)
 pennar_test_labels(foundation/field_formats_test.cpp                            foundation)
