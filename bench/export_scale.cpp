@@ -3,6 +3,8 @@
 // client reading the same rows:
 //   export_scale nav|kulcs|novitax DATABASE        writes the export
 //   export_scale nav|kulcs|novitax DATABASE --sql  prints its SELECTs
+//   ... --years N  the last N years instead of one (the peak memory of two
+//                  spans shows whether it grows with the documents)
 // The tax-audit XML covers the keys of the year's documents, the Kulcs-Soft
 // and Novitax files the year by issue date. Connects like the tests
 // (PENNAR_DB_SOCKET or PENNAR_DB_HOST/PORT, PENNAR_DB_USER). Prints the rows
@@ -27,8 +29,10 @@
 
 namespace {
 
+int years = 1;
+
 QDate yearFrom() {
-    return QDate::currentDate().addYears(-1).addDays(1);
+    return QDate::currentDate().addYears(-years).addDays(1);
 }
 
 QDate yearTo() {
@@ -68,10 +72,14 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 3 || !QStringList{"nav", "kulcs", "novitax"}.contains(a[1])) {
-        std::fprintf(stderr, "usage: export_scale nav|kulcs|novitax DATABASE [--sql]\n");
+        std::fprintf(stderr,
+                     "usage: export_scale nav|kulcs|novitax DATABASE [--sql] [--years N]\n");
         return 2;
     }
     const QString mode = a[1];
+    const qsizetype yearsAt = a.indexOf(QStringLiteral("--years"));
+    if (yearsAt > 0 && yearsAt + 1 < a.size())
+        years = qMax(1, a[yearsAt + 1].toInt());
     ConnParams p = benchServerParams();
     p.database = a[2];
     try {
@@ -82,7 +90,7 @@ int main(int argc, char** argv) {
             QStringLiteral("SELECT MIN(szla) FROM szla WHERE dat_kiadva BETWEEN ? AND ?"), year, 0);
         const int lastKey = sqlInt(
             QStringLiteral("SELECT MAX(szla) FROM szla WHERE dat_kiadva BETWEEN ? AND ?"), year, 0);
-        if (a.size() > 3 && a[3] == QLatin1String("--sql")) {
+        if (a.contains(QStringLiteral("--sql"))) {
             for (const QString& s : statements(mode, firstKey, lastKey))
                 std::printf("%s;\n", s.toUtf8().constData());
             return 0;

@@ -59,11 +59,10 @@ QList<TListColumn> fixedColumns() {
 
 // The window's rows as the list and the print read them: the fixed columns
 // and the net and gross amounts of the VAT codes shown. Only these are
-// summed: an order by an amount sums every document of the period before the
-// first row, and each of the fifty amount columns of codes not shown would
-// cost that pass as much again. The column sorted by comes along when
-// another period has left it unshown.
-QString rowsSelect(const QList<TAfaOszlop>& vat, const QString& sortField) {
+// summed: each of the fifty amount columns of codes not shown would cost
+// its pass over the documents as much again. The column sorted by comes
+// along when another period has left it unshown.
+QStringList rowFields(const QList<TAfaOszlop>& vat, const QString& sortField) {
     QStringList fields;
     for (const TListColumn& c : fixedColumns())
         fields << c.field;
@@ -75,8 +74,69 @@ QString rowsSelect(const QList<TAfaOszlop>& vat, const QString& sortField) {
     }
     if (!fields.contains(sortField))
         fields << sortField;
-    return QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM vw_szlaafa");
+    return fields;
+}
+
+QString rowsSelect(const QList<TAfaOszlop>& vat, const QString& sortField) {
+    return QStringLiteral("SELECT ") + rowFields(vat, sortField).join(QStringLiteral(", "));
+}
+
+// The VAT code of an amount column ("n3", "b12"), 0 for any other column.
+int amountCode(const QString& field) {
+    if (field.size() < 2 || (field[0] != QLatin1Char('n') && field[0] != QLatin1Char('b')))
+        return 0;
+    bool ok = false;
+    const int code = field.mid(1).toInt(&ok);
+    return ok && code >= 1 && code <= kSlots ? code : 0;
+}
+
+// Where the rows come from. In an order of the header's columns the view
+// (vw_szlaafa) sums only the documents of the page shown. An order by an
+// amount of a VAT code must sum every document of the period before its
+// first row: the period's headers are then picked first, by the date and
+// the filters bound here, and only their own rows of the sums kept at
+// booking are added up, so a year costs a year's documents however many
+// years are stored.
+SqlCond rowsSource(const QList<TAfaOszlop>& vat, const QString& sortField, bool byFulfilment,
+                   const QDate& from, const QDate& to, const QString& currency,
+                   const QString& payment) {
+    if (amountCode(sortField) == 0)
+        return {QStringLiteral("vw_szlaafa"), {}};
+    QStringList select;
+    for (const TListColumn& c : fixedColumns())
+        select << QStringLiteral("h.") + c.field;
+    for (const QString& f : rowFields(vat, sortField)) {
+        const int code = amountCode(f);
+        if (code == 0)
+            continue;
+        const QString amount = f[0] == QLatin1Char('n') ? QStringLiteral("o.nettoft")
+                                                        : QStringLiteral("o.nettoft + o.afaft");
+        select << QStringLiteral("SUM(IF(o.afakod = %1, %2, 0)) AS %3").arg(code).arg(amount, f);
+    }
+    // A period of up to a year is picked by the date's index (grouping by
+    // the key, the server would rather walk every header of every year in
+    // key order); a longer one covers much of the table, and that walk is
+    // then the cheaper way.
+    const QString hint = from.daysTo(to) <= 366
+                             ? QStringLiteral(" FORCE INDEX (%1)")
+                                   .arg(byFulfilment ? QStringLiteral("szla_szallhat")
+                                                     : QStringLiteral("szla_kiadva"))
+                             : QString();
+    SqlBuilder b(QStringLiteral("(SELECT ") + select.join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM szla h") + hint +
+                 QStringLiteral(" JOIN szlatip t ON (t.szlatip = h.szlatip AND "
+                                "t.szamlalista = 'I') JOIN szla_afa_osszeg o ON (o.szla = "
+                                "h.szla) WHERE h.konyvelve = 'I' AND "));
+    b.add(byFulfilment ? QStringLiteral("h.dat_szallhat BETWEEN ?")
+                       : QStringLiteral("h.dat_kiadva BETWEEN ?"),
+          from)
+        .add(QStringLiteral(" AND ?"), to);
+    if (!currency.isEmpty())
+        b.add(QStringLiteral(" AND h.vat = ?"), currency);
+    if (!payment.isEmpty())
+        b.add(QStringLiteral(" AND h.fiztip_nev = ?"), payment);
+    b.add(QStringLiteral(" GROUP BY h.szla) x"));
+    return b.cond();
 }
 
 void fillFilter(QComboBox* box, const QString& sql) {
@@ -170,7 +230,7 @@ void Tfrm_SzlaAfaOssz::build() {
     layout->addWidget(makeSearchBox(QStringLiteral("edKeres")));
     makeGrid(QStringLiteral("grdAfa"));
     list_ = new TListDataset(QStringLiteral("QryAfa"),
-                             {QStringLiteral("SELECT * FROM vw_szlaafa"),
+                             {QStringLiteral("SELECT *"), QStringLiteral("FROM vw_szlaafa"),
                               QStringLiteral("WHERE szla > 0"), QStringLiteral("ORDER BY szla;")},
                              QStringLiteral("szla"), QString(), this);
     list_->setFormats(Beall.Formatft, Beall.Formatdb);
@@ -203,15 +263,21 @@ void Tfrm_SzlaAfaOssz::refresh() {
 
     // The documents of the period, a page at a time in the list's order,
     // each summed from its own lines; the filters of the boxes are bound.
-    list_->setWhere({byFulfilment_->isChecked() ? QStringLiteral("dat_szallhat BETWEEN ? AND ?")
-                                                : QStringLiteral("dat_kiadva BETWEEN ? AND ?"),
-                     {from_->date(), to_->date()}});
+    shown_.byFulfilment = byFulfilment_->isChecked();
+    shown_.from = from_->date();
+    shown_.to = to_->date();
+    shown_.currency =
+        vat_->currentText().startsWith(QLatin1Char('<')) ? QString() : vat_->currentText();
+    shown_.payment =
+        fiztip_->currentText().startsWith(QLatin1Char('<')) ? QString() : fiztip_->currentText();
+    list_->setWhere({shown_.byFulfilment ? QStringLiteral("dat_szallhat BETWEEN ? AND ?")
+                                         : QStringLiteral("dat_kiadva BETWEEN ? AND ?"),
+                     {shown_.from, shown_.to}});
     QList<SqlCond> filters;
-    if (!vat_->currentText().startsWith(QLatin1Char('<')))
-        filters << SqlBuilder().add(QStringLiteral("vat = ?"), vat_->currentText()).cond();
-    if (!fiztip_->currentText().startsWith(QLatin1Char('<')))
-        filters
-            << SqlBuilder().add(QStringLiteral("fiztip_nev = ?"), fiztip_->currentText()).cond();
+    if (!shown_.currency.isEmpty())
+        filters << SqlBuilder().add(QStringLiteral("vat = ?"), shown_.currency).cond();
+    if (!shown_.payment.isEmpty())
+        filters << SqlBuilder().add(QStringLiteral("fiztip_nev = ?"), shown_.payment).cond();
     list_->setSearch(SqlBuilder::allOf(filters));
 
     // A code gets a net column when a document of the period has a net
@@ -255,7 +321,7 @@ void Tfrm_SzlaAfaOssz::refresh() {
     QList<TListColumn> cols = fixedColumns();
     for (const TAfaOszlop& c : vatColumns_)
         cols << TListColumn(c.field, c.title, 0, 88, TColKind::Money);
-    list_->sql()[0] = rowsSelect(vatColumns_, sortField_);
+    applySource();
     list_->setColumns(cols, 0);
     list_->setMarkedColumn(list_->columnOf(sortField_));
     for (int i = 0; i < cols.size(); ++i)
@@ -270,8 +336,15 @@ void Tfrm_SzlaAfaOssz::refresh() {
     updateStatus();
 }
 
+void Tfrm_SzlaAfaOssz::applySource() {
+    list_->sql()[0] = rowsSelect(vatColumns_, sortField_);
+    list_->setFrom(rowsSource(vatColumns_, sortField_, shown_.byFulfilment, shown_.from, shown_.to,
+                              shown_.currency, shown_.payment));
+}
+
 void Tfrm_SzlaAfaOssz::sortBy(const QString& field) {
     sortField_ = field;
+    applySource();
     sqlSetOrder(list_->sql(),
                 field == QLatin1String("szla") ? field : field + QStringLiteral(", szla"));
     // The list opens again at its first row: finding the former row's place
@@ -319,8 +392,12 @@ void szlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window) {
     // The window's rows in its order: its condition and its values.
     const SqlCond cond = window.list()->condition();
     QString order = window.list()->order();
-    const QString sql = rowsSelect(window.vatColumns(), sort) + QStringLiteral(" WHERE ") +
-                        cond.text + QStringLiteral(" ORDER BY ") + order + QLatin1Char(';');
+    const SqlCond sql = SqlBuilder(rowsSelect(window.vatColumns(), sort) + QLatin1Char(' '))
+                            .add(window.list()->fromLine())
+                            .add(QStringLiteral(" WHERE "))
+                            .add(cond)
+                            .add(QStringLiteral(" ORDER BY ") + order + QLatin1Char(';'))
+                            .cond();
 
     TRiportLeiras d;
     d.title = QStringLiteral("Áfa összesítés");
@@ -390,5 +467,5 @@ void szlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window) {
     // A grand total over several currencies would add them up.
     if (!byCurrency)
         d.summaryText = QStringLiteral("Mindösszesen");
-    runListaRiport(d, sql, cond.values);
+    runListaRiport(d, sql.text, sql.values);
 }

@@ -52,6 +52,8 @@ protected:
 private:
     void build();
     void copyValue();
+    // The list's select and source for the columns shown and the order.
+    void applySource();
 
     QLabel* heading_ = nullptr;
     QLabel* warning_ = nullptr;
@@ -64,6 +66,12 @@ private:
     QComboBox* fiztip_ = nullptr;
     QList<TAfaOszlop> vatColumns_;
     int leftOut_ = 0;
+    // The period and filters the list was last read with.
+    struct Shown {
+        bool byFulfilment = false;
+        QDate from, to;
+        QString currency, payment;
+    } shown_;
 };
 
 // Opens the window for the period, modally.

@@ -46,17 +46,23 @@ WHERE s.kellpirel = 'I' AND s.nav1 = 'OK' AND s.trid <> ''
 
 -- Per item and currency totals of a view's documents in a period: detail
 -- rows 'A' and one total row 'B' per currency. Amounts are the sums of the
--- line amounts (quantity x price, 1100_penz.sql), never of unit prices.
+-- line amounts (quantity x price, 1100_penz.sql), never of unit prices. A
+-- cancelled document is left out, and so is the document that cancels it:
+-- a sale that was undone moves nothing. The period's lines are read once:
+-- the total of a currency is the roll-up of its items' rows.
 DELIMITER //
 CREATE OR REPLACE PROCEDURE sp_osszesito_kozos(IN pd1 DATE, IN pd2 DATE, IN pfeltetel INT,
                                                IN pcikkszam VARCHAR(15), IN pugyfel INT)
 BEGIN
-  SELECT x.sor, x.cikkszam, x.cikkszam_nev, x.db, x.netto, x.brutto, x.vat
+  SELECT IF(g.cikkszam IS NULL, 'B', 'A') AS sor, COALESCE(g.cikkszam, '') AS cikkszam,
+         IF(g.cikkszam IS NULL, 'Összesen', g.cikkszam_nev) AS cikkszam_nev, g.db, g.netto,
+         g.brutto, g.vat
   FROM (
-    SELECT 'A' AS sor, l.cikkszam, MAX(l.cikkszam_nev) AS cikkszam_nev, SUM(l.db) AS db,
-           SUM(l.sornetto) AS netto, SUM(l.sorbrutto) AS brutto, h.vat, 0 AS rend
+    SELECT h.vat, l.cikkszam, MAX(l.cikkszam_nev) AS cikkszam_nev, SUM(l.db) AS db,
+           SUM(l.sornetto) AS netto, SUM(l.sorbrutto) AS brutto
     FROM szla h JOIN vw_sorosszeg l ON l.szla = h.szla
     WHERE h.dat_kiadva BETWEEN pd1 AND pd2 AND h.storno = 'N'
+      AND h.szlatip NOT IN (SELECT t.szlatip FROM szlatip t WHERE t.sztorno = 'I')
       AND (pcikkszam = '' OR l.cikkszam = pcikkszam)
       AND (pugyfel = 0 OR h.ugyfel = pugyfel)
       AND CASE pfeltetel
@@ -69,26 +75,11 @@ BEGIN
             ELSE h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.szamlalista = 'I')
                  AND h.szlatip <> 'X'
           END
-    GROUP BY l.cikkszam, h.vat
-    UNION ALL
-    SELECT 'B', '', 'Összesen', SUM(l.db), SUM(l.sornetto), SUM(l.sorbrutto), h.vat, 1
-    FROM szla h JOIN vw_sorosszeg l ON l.szla = h.szla
-    WHERE h.dat_kiadva BETWEEN pd1 AND pd2 AND h.storno = 'N'
-      AND (pcikkszam = '' OR l.cikkszam = pcikkszam)
-      AND (pugyfel = 0 OR h.ugyfel = pugyfel)
-      AND CASE pfeltetel
-            WHEN 2 THEN h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.szamlalista = 'I')
-            WHEN 3 THEN h.szlatip = 'B'
-            WHEN 4 THEN h.szlatip = 'P'
-            WHEN 5 THEN h.szlatip = 'A'
-            WHEN 6 THEN h.szallev > 0
-            WHEN 8 THEN h.szlatip = 'D'
-            ELSE h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.szamlalista = 'I')
-                 AND h.szlatip <> 'X'
-          END
-    GROUP BY h.vat
-  ) x
-  ORDER BY x.vat, x.rend, x.cikkszam;
+    GROUP BY h.vat, l.cikkszam WITH ROLLUP
+  ) g
+  -- The roll-up's grand total over every currency is no figure of the list.
+  WHERE g.vat IS NOT NULL
+  ORDER BY g.vat, g.cikkszam IS NULL, g.cikkszam;
 END //
 CREATE OR REPLACE PROCEDURE sp_osszesito0(IN pd1 DATE, IN pd2 DATE, IN pcikkszam VARCHAR(15), IN pugyfel INT)
 BEGIN CALL sp_osszesito_kozos(pd1, pd2, 0, pcikkszam, 0); END //

@@ -280,20 +280,30 @@ BEGIN
 END //
 
 -- Invoices of a period by payment method (pfiztip -1: all); with pfa 'I'
--- only the reverse-charge ones.
+-- only the reverse-charge ones. Only booked documents are listed, so only
+-- the sums kept at booking (szla_afa_osszeg) are read, each document's own
+-- rows beside its header: no draft line of any period is summed.
 CREATE OR REPLACE PROCEDURE rpt_szamla_fizmod(IN d1 DATE, IN d2 DATE, IN pfiztip INT,
     IN ptelephely INT, IN pkiad CHAR(1), IN pfa CHAR(1))
   READS SQL DATA
 BEGIN
   DECLARE v_sql TEXT;
   SET v_sql = CONCAT(
-    'SELECT szla, fiztip, fiztip_nev, szlastr, vat, ugyfel_nev, adoszam, dat_kiadva, dat_fizhat,',
-    ' netto, afa, brutto, vatszorzo, nettoft, afaft, bruttoft, telephely, telephely_nev',
-    ' FROM vw_kimutatas_szla WHERE ', fn_kimut_datum(pkiad), ' BETWEEN ? AND ?',
-    ' AND szamlalista = ''I'' AND konyvelve = ''I'' AND (? = -1 OR telephely = ?)',
-    ' AND (? = -1 OR fiztip = ?)',
-    IF(pfa = 'I', ' AND fa = ''I'' ORDER BY szlastr, szla',
-                  ' ORDER BY fiztip_nev, fiztip, szlastr, szla'));
+    'SELECT h.szla, h.fiztip, h.fiztip_nev, h.szlastr, h.vat, h.ugyfel_nev, h.adoszam,',
+    ' h.dat_kiadva, h.dat_fizhat, COALESCE(s.netto, 0) AS netto, COALESCE(s.afa, 0) AS afa,',
+    ' COALESCE(s.brutto, 0) AS brutto, fn_arfolyam(h.vat, h.vatszorzo) AS vatszorzo,',
+    ' COALESCE(s.nettoft, 0) AS nettoft, COALESCE(s.afaft, 0) AS afaft,',
+    ' COALESCE(s.bruttoft, 0) AS bruttoft, h.telephely,',
+    ' COALESCE(tp.telephely_nev, '''') AS telephely_nev',
+    ' FROM szla h JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = ''I'')',
+    ' LEFT JOIN telephely tp ON (tp.telephely = h.telephely)',
+    ' LEFT JOIN (SELECT szla, SUM(netto) AS netto, SUM(afa) AS afa, SUM(netto + afa) AS brutto,',
+    ' SUM(nettoft) AS nettoft, SUM(afaft) AS afaft, SUM(nettoft + afaft) AS bruttoft',
+    ' FROM szla_afa_osszeg GROUP BY szla) s ON (s.szla = h.szla)',
+    ' WHERE h.', fn_kimut_datum(pkiad), ' BETWEEN ? AND ? AND h.konyvelve = ''I''',
+    ' AND (? = -1 OR h.telephely = ?) AND (? = -1 OR h.fiztip = ?)',
+    IF(pfa = 'I', ' AND h.fa = ''I'' ORDER BY h.szlastr, h.szla',
+                  ' ORDER BY h.fiztip_nev, h.fiztip, h.szlastr, h.szla'));
   EXECUTE IMMEDIATE v_sql USING d1, d2, ptelephely, ptelephely, pfiztip, pfiztip;
 END //
 

@@ -185,11 +185,17 @@ private:
             release();
             throw e;
         }
-        const QByteArray names = setNamesStatement().toUtf8();
-        if (mysql_real_query(h_, names.constData(), names.size()) != 0) {
-            const SqlError e(nativeError(h_), int(mysql_errno(h_)));
-            release();
-            throw e;
+        // A stream read beside others waits while they are read, and while
+        // the server prepares the first row of the next one opened (the
+        // lines of a long period take minutes to sort): the server's minute
+        // for a client that takes no rows would cut it, so it waits an hour.
+        for (const QByteArray& set :
+             {setNamesStatement().toUtf8(), QByteArray("SET SESSION net_write_timeout = 3600")}) {
+            if (mysql_real_query(h_, set.constData(), set.size()) != 0) {
+                const SqlError e(nativeError(h_), int(mysql_errno(h_)));
+                release();
+                throw e;
+            }
         }
     }
 

@@ -1,0 +1,365 @@
+// The reports that read a period's documents without adding up every year stored: the
+// summary by payment method, the VAT summary sorted by an amount, the sales browser and
+// the stock movements,
+// each against figures worked by hand on a small set of forint and euro documents with
+// exempt and reverse-charge lines, a cancellation and a corrective invoice.
+#include "tests/support/ReportsFixture.h"
+
+#include "documents/data/DocumentStore.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/money/Decimal.h"
+#include "reports/Bongeszok.h"
+#include "reports/SzlaAfaOssz.h"
+#include "tests/support/TestDecimal.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+struct Line {
+    const char* item;
+    const char* name;
+    double qty;
+    double price; // net unit price in the document's currency
+    int vatCode;
+};
+
+void addLines(int szla, const std::vector<Line>& lines) {
+    docdata::DocumentStore store;
+    for (const Line& l : lines) {
+        docdata::DocumentLine line;
+        line.item = QString::fromUtf8(l.item);
+        line.name = QString::fromUtf8(l.name);
+        line.quantity = testDec(l.qty);
+        line.unitPrice = testDec(l.price);
+        line.vatCode = l.vatCode;
+        store.appendLines(szla, {line});
+    }
+}
+
+// A booked invoice of today made as the editor makes it; Set changes its header (an SQL
+// SET list) before it is booked.
+int invoice(int customer, const std::vector<Line>& lines, const QString& set) {
+    const int k =
+        sqlInt(QStringLiteral("CALL sp_szlafej(?, 'S', 'N', 'N', 'teszt', 1)"), {customer}, 0);
+    EXPECT_GT(k, 0);
+    addLines(k, lines);
+    sqlExec(QStringLiteral("UPDATE szla SET ") + set + QStringLiteral(" WHERE szla = ?;"), {k});
+    sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});
+    EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?)"), {k}, 0), 1);
+    return k;
+}
+
+// The corrective invoice of a booked one: its lines reversed plus the new ones, booked.
+int corrective(int szla, const std::vector<Line>& lines) {
+    const int j = sqlInt(QStringLiteral("CALL sp_szlamasol(?, 'J', -1, 'teszt')"), {szla}, 0);
+    EXPECT_GT(j, 0);
+    addLines(j, lines);
+    sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {j});
+    EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?)"), {j}, 0), 1);
+    return j;
+}
+
+struct Docs {
+    int a = 0, b = 0, w = 0, d = 0, j = 0, e = 0, f = 0, draft = 0;
+};
+
+// Today's documents:
+//  a  cash, forints: 2 x 1000 A4-80 at 27 %, 1 x 500 TOLL-KEK at 5 %, 3 x 100 A3-80
+//     subject-exempt (AAM);
+//  b  transfer, forints: 1 x 10 000 A4-80 at 27 %, cancelled by w;
+//  d  transfer, forints: 4 x 250 A3-80 at 27 %, corrected by j to 3 pieces;
+//  e  card, euros at 400 Ft: 3 x 12.34 TOLL-KEK at 27 %;
+//  f  transfer, forints, reverse charge: 5 x 200 A4-80 on the reverse-charge code (FA);
+//  a draft of 99 999 that counts nowhere.
+Docs makeDocs() {
+    Docs s;
+    const QString cash = QStringLiteral("fiztip = 1, fiztip_nev = 'Készpénz'");
+    const QString transfer = QStringLiteral("fiztip = 2, fiztip_nev = 'Átutalás'");
+    s.a = invoice(1,
+                  {{"A4-80", "Papír A4", 2, 1000, 1},
+                   {"TOLL-KEK", "Toll", 1, 500, 3},
+                   {"A3-80", "Papír A3", 3, 100, 6}},
+                  cash);
+    s.b = invoice(2, {{"A4-80", "Papír A4", 1, 10000, 1}}, transfer);
+    s.w = repSztorno(s.b);
+    s.d = invoice(1, {{"A3-80", "Papír A3", 4, 250, 1}}, transfer);
+    s.j = corrective(s.d, {{"A3-80", "Papír A3", 3, 250, 1}});
+    s.e = invoice(1, {{"TOLL-KEK", "Toll", 3, 12.34, 1}},
+                  QStringLiteral("vat = 'EUR', vatszorzo = 400, fiztip = 3, "
+                                 "fiztip_nev = 'Bankkártya'"));
+    s.f = invoice(2, {{"A4-80", "Papír A4", 5, 200, 21}}, transfer + QStringLiteral(", fa = 'I'"));
+    s.draft = repSzamla(1, {{1, 99999, 1}}, {}, QStringLiteral("S"), false);
+    return s;
+}
+
+std::string money(const QVariant& v) {
+    bool ok = false;
+    const Decimal d = Decimal::fromVariant(v, &ok);
+    return ok ? d.toString(2).toStdString() : "<" + v.toString().toStdString() + ">";
+}
+
+class DecadeReports : public ReportsTest {};
+
+struct PaymentRow {
+    int* szla;
+    const char* fiztip;
+    const char *netto, *afa, *brutto, *nettoft, *afaft, *bruttoft;
+};
+
+TEST_F(DecadeReports, PaymentMethodSummaryAddsUpEachDocumentOfThePeriod) {
+    Docs s = makeDocs();
+    // Worked by hand: forints in whole forints per line (the corrective's 750 x 27 % =
+    // 202.5 rounds to 203 against the reversed 270); the euro invoice 37.02 + 9.9954
+    // rounded to 10.00 EUR, at 400 Ft 14 808 + 4 000.
+    const std::vector<PaymentRow> expected = {
+        {&s.a, "Készpénz", "2800.00", "565.00", "3365.00", "2800.00", "565.00", "3365.00"},
+        {&s.b, "Átutalás", "10000.00", "2700.00", "12700.00", "10000.00", "2700.00", "12700.00"},
+        {&s.w, "Átutalás", "-10000.00", "-2700.00", "-12700.00", "-10000.00", "-2700.00",
+         "-12700.00"},
+        {&s.d, "Átutalás", "1000.00", "270.00", "1270.00", "1000.00", "270.00", "1270.00"},
+        {&s.j, "Átutalás", "-250.00", "-67.00", "-317.00", "-250.00", "-67.00", "-317.00"},
+        {&s.e, "Bankkártya", "37.02", "10.00", "47.02", "14808.00", "4000.00", "18808.00"},
+        {&s.f, "Átutalás", "1000.00", "0.00", "1000.00", "1000.00", "0.00", "1000.00"},
+    };
+    const QList<QSqlRecord> rows =
+        sqlRows(QStringLiteral("CALL sp_szamlafiztip(?, ?, -1, 'I');"), {today, today});
+    ASSERT_EQ(rows.size(), int(expected.size()));
+    std::map<int, QSqlRecord> byKey;
+    QStringList methods;
+    for (const QSqlRecord& r : rows) {
+        byKey[r.value("szla").toInt()] = r;
+        if (methods.isEmpty() || methods.last() != r.value("fiztip_nev").toString())
+            methods << r.value("fiztip_nev").toString();
+    }
+    // The rows come grouped by the payment method's name.
+    EXPECT_EQ(methods, QStringList({"Átutalás", "Bankkártya", "Készpénz"}));
+    EXPECT_EQ(byKey.count(s.draft), 0u);
+    for (const PaymentRow& e : expected) {
+        SCOPED_TRACE(*e.szla);
+        ASSERT_EQ(byKey.count(*e.szla), 1u);
+        const QSqlRecord& r = byKey[*e.szla];
+        EXPECT_EQ(r.value("fiztip_nev").toString(), QString::fromUtf8(e.fiztip));
+        EXPECT_EQ(money(r.value("netto")), e.netto);
+        EXPECT_EQ(money(r.value("afa")), e.afa);
+        EXPECT_EQ(money(r.value("brutto")), e.brutto);
+        EXPECT_EQ(money(r.value("nettoft")), e.nettoft);
+        EXPECT_EQ(money(r.value("afaft")), e.afaft);
+        EXPECT_EQ(money(r.value("bruttoft")), e.bruttoft);
+        // Gross is net plus VAT, in the document's currency and in forints.
+        EXPECT_EQ(Decimal::fromVariant(r.value("brutto")),
+                  Decimal::fromVariant(r.value("netto")) + Decimal::fromVariant(r.value("afa")));
+        EXPECT_EQ(Decimal::fromVariant(r.value("bruttoft")),
+                  Decimal::fromVariant(r.value("nettoft")) +
+                      Decimal::fromVariant(r.value("afaft")));
+    }
+    // The transfers' forint total: 10 000 - 10 000 + 1 000 - 250 + 1 000 net,
+    // 2 700 - 2 700 + 270 - 67 VAT.
+    Decimal net, vat, gross;
+    for (const QSqlRecord& r : rows)
+        if (r.value("fiztip_nev").toString() == QStringLiteral("Átutalás")) {
+            net += Decimal::fromVariant(r.value("nettoft"));
+            vat += Decimal::fromVariant(r.value("afaft"));
+            gross += Decimal::fromVariant(r.value("bruttoft"));
+        }
+    EXPECT_EQ(net.toString(2).toStdString(), "1750.00");
+    EXPECT_EQ(vat.toString(2).toStdString(), "203.00");
+    EXPECT_EQ(gross.toString(2).toStdString(), "1953.00");
+
+    // One payment method, and the reverse-charge invoices alone.
+    const QList<QSqlRecord> card =
+        sqlRows(QStringLiteral("CALL sp_szamlafiztip_egy(?, ?, 3, -1, 'I');"), {today, today});
+    ASSERT_EQ(card.size(), 1);
+    EXPECT_EQ(card[0].value("szla").toInt(), s.e);
+    const QList<QSqlRecord> reverse =
+        sqlRows(QStringLiteral("CALL sp_szamlafa(?, ?, -1, 'I');"), {today, today});
+    ASSERT_EQ(reverse.size(), 1);
+    EXPECT_EQ(reverse[0].value("szla").toInt(), s.f);
+    EXPECT_EQ(money(reverse[0].value("bruttoft")), "1000.00");
+    // Another period has none of them.
+    EXPECT_TRUE(sqlRows(QStringLiteral("CALL sp_szamlafiztip(?, ?, -1, 'I');"),
+                        {today.addDays(1), today.addDays(30)})
+                    .isEmpty());
+}
+
+struct VatRow {
+    int* szla;
+    const char *n1, *b1, *n3, *n6, *n21;
+};
+
+TEST_F(DecadeReports, VatSummarySortedByAnAmountShowsTheSameFigures) {
+    Docs s = makeDocs();
+    Tfrm_SzlaAfaOssz win(today, today);
+    // Wide enough for every column's heading to be on the screen.
+    win.resize(2400, 600);
+    win.show();
+    win.refresh();
+    QStringList titles;
+    for (const TAfaOszlop& c : win.vatColumns())
+        titles << c.title;
+    // Codes of rate 0 have no gross column.
+    EXPECT_EQ(titles,
+              QStringList({"Nettó: 27%", "Bruttó: 27%", "Nettó: 5%", "Bruttó: 5%",
+                           "Nettó: Alanyi adómentes (AAM)", "Nettó: Fordított adózás (FA)"}));
+
+    // A click on the heading of the 27 % net column sorts by it, smallest first.
+    TListDataset* list = win.list();
+    const int column = list->columnOf(QStringLiteral("n1"));
+    ASSERT_GE(column, 0);
+    QHeaderView* header = win.grid()->horizontalHeader();
+    ASSERT_LT(header->sectionViewportPosition(column) + 5, header->viewport()->width());
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    EXPECT_EQ(win.sortField(), QStringLiteral("n1"));
+
+    // Worked by hand, in forints: the euro invoice's 37.02 EUR at 400 is 14 808 net and
+    // 18 808 gross; the reverse-charge invoice and the exempt line have no 27 % amount.
+    const std::vector<VatRow> expected = {
+        {&s.w, "-10000.00", "-12700.00", "0.00", "0.00", "0.00"},
+        {&s.j, "-250.00", "-317.00", "0.00", "0.00", "0.00"},
+        {&s.f, "0.00", "0.00", "0.00", "0.00", "1000.00"},
+        {&s.d, "1000.00", "1270.00", "0.00", "0.00", "0.00"},
+        {&s.a, "2000.00", "2540.00", "500.00", "300.00", "0.00"},
+        {&s.b, "10000.00", "12700.00", "0.00", "0.00", "0.00"},
+        {&s.e, "14808.00", "18808.00", "0.00", "0.00", "0.00"},
+    };
+    ASSERT_EQ(list->rowCount(), int(expected.size()));
+    Decimal n1, b1;
+    for (int r = 0; r < list->rowCount(); ++r) {
+        const VatRow& e = expected[size_t(r)];
+        SCOPED_TRACE(r);
+        EXPECT_EQ(list->value(r, "szla").toInt(), *e.szla);
+        EXPECT_EQ(money(list->value(r, "n1")), e.n1);
+        EXPECT_EQ(money(list->value(r, "b1")), e.b1);
+        EXPECT_EQ(money(list->value(r, "n3")), e.n3);
+        EXPECT_EQ(money(list->value(r, "n6")), e.n6);
+        EXPECT_EQ(money(list->value(r, "n21")), e.n21);
+        n1 += Decimal::fromVariant(list->value(r, "n1"));
+        b1 += Decimal::fromVariant(list->value(r, "b1"));
+    }
+    // 2 000 + 10 000 - 10 000 + 1 000 - 250 + 14 808; the gross the same with 27 % on.
+    EXPECT_EQ(n1.toString(2).toStdString(), "17558.00");
+    EXPECT_EQ(b1.toString(2).toStdString(), "22301.00");
+    // The euro invoice keeps its own totals beside the forint columns.
+    EXPECT_EQ(list->value(6, "vat").toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(money(list->value(6, "netto")), "37.02");
+    EXPECT_EQ(money(list->value(6, "brutto")), "47.02");
+
+    // The filters hold in that order too: the transfers alone, still by the amount.
+    win.findChild<QComboBox*>("cbFiztip")->setCurrentText("Átutalás");
+    win.refresh();
+    QList<int> keys;
+    for (int r = 0; r < list->rowCount(); ++r)
+        keys << list->value(r, "szla").toInt();
+    EXPECT_EQ(keys, QList<int>({s.w, s.j, s.f, s.d, s.b}));
+    // Another period has none of them.
+    win.findChild<QComboBox*>("cbFiztip")->setCurrentText("<Nincs szűrés>");
+    win.setPeriod(today.addDays(1), today.addDays(30));
+    win.refresh();
+    EXPECT_EQ(list->rowCount(), 0);
+}
+
+struct SalesRow {
+    const char *cikkszam, *name, *odb, *netto, *brutto;
+};
+
+TEST_F(DecadeReports, SalesBrowserSumsEachItemOnceInForints) {
+    makeDocs();
+    // Every sales kind counts, the cancelled invoice and its cancelling document with
+    // their own signs. A3-80: 3 + 4 - 4 + 3 pieces, 300 + 1 000 - 1 000 + 750 net and
+    // 0 + 270 - 270 + 203 VAT; A4-80: 2 + 1 - 1 + 5 pieces, 2 000 + 10 000 - 10 000 +
+    // 1 000 net and 540 VAT; TOLL-KEK: 1 + 3 pieces, 500 + 14 808 (37.02 EUR at 400) net
+    // and 25 + 4 000 VAT.
+    const std::vector<SalesRow> expected = {
+        {"A3-80", "Papír A3", "6.00", "1050.00", "1253.00"},
+        {"A4-80", "Papír A4", "7.00", "3000.00", "3540.00"},
+        {"TOLL-KEK", "Toll", "4.00", "15308.00", "19333.00"},
+    };
+    Tfrm_Keszletvaltozas w(today, today);
+    for (bool byCode : {true, false}) {
+        SCOPED_TRACE(byCode);
+        w.setGroupByCode(byCode);
+        TListDataset* list = w.list();
+        ASSERT_EQ(list->rowCount(), int(expected.size()));
+        Decimal net, gross;
+        for (int r = 0; r < list->rowCount(); ++r) {
+            const SalesRow& e = expected[size_t(r)];
+            EXPECT_EQ(list->value(r, "cikkszam").toString(), QString::fromUtf8(e.cikkszam));
+            EXPECT_EQ(list->value(r, "cikkszam_nev").toString(), QString::fromUtf8(e.name));
+            EXPECT_EQ(money(list->value(r, "odb")), e.odb);
+            EXPECT_EQ(money(list->value(r, "netto")), e.netto);
+            EXPECT_EQ(money(list->value(r, "brutto")), e.brutto);
+            net += Decimal::fromVariant(list->value(r, "netto"));
+            gross += Decimal::fromVariant(list->value(r, "brutto"));
+        }
+        // The period's forint net and gross: 1 050 + 3 000 + 15 308, and 765 + 540 +
+        // 4 025 VAT on top.
+        EXPECT_EQ(net.toString(2).toStdString(), "19358.00");
+        EXPECT_EQ(gross.toString(2).toStdString(), "24126.00");
+    }
+    // A line named otherwise makes a row of its own by name; by code the item shows the
+    // least of its names.
+    invoice(1, {{"A4-80", "Másolópapír", 1, 100, 1}}, QStringLiteral("fiztip = 1"));
+    w.setGroupByCode(true);
+    ASSERT_EQ(w.list()->rowCount(), 3);
+    EXPECT_EQ(w.list()->value(1, "cikkszam_nev").toString(), QStringLiteral("Másolópapír"));
+    EXPECT_EQ(money(w.list()->value(1, "odb")), "8.00");
+    EXPECT_EQ(money(w.list()->value(1, "netto")), "3100.00");
+    EXPECT_EQ(money(w.list()->value(1, "brutto")), "3667.00");
+    w.setGroupByCode(false);
+    ASSERT_EQ(w.list()->rowCount(), 4);
+    EXPECT_EQ(w.list()->value(1, "cikkszam_nev").toString(), QStringLiteral("Másolópapír"));
+    EXPECT_EQ(money(w.list()->value(1, "netto")), "100.00");
+    EXPECT_EQ(w.list()->value(2, "cikkszam_nev").toString(), QStringLiteral("Papír A4"));
+    EXPECT_EQ(money(w.list()->value(2, "netto")), "3000.00");
+}
+
+struct MoveRow {
+    const char *sor, *cikkszam, *vat, *db, *netto, *brutto;
+};
+
+TEST_F(DecadeReports, StockMovementsTotalEachCurrencyAndLeaveOutWhatWasCancelled) {
+    makeDocs();
+    // The invoice list's view: the cancelled invoice and the document cancelling it move
+    // nothing. A3-80: 3 + 4 - 4 + 3 pieces, 300 + 1 000 - 1 000 + 750 net, 300 + 1 270
+    // - 1 270 + 953 gross; A4-80: 2 + 5 pieces, 2 000 + 1 000 net, 2 540 + 1 000 gross;
+    // TOLL-KEK 1 piece, 500 + 25; the euros apart: 3 pieces, 37.02 + 10.00.
+    const std::vector<MoveRow> expected = {
+        {"A", "TOLL-KEK", "EUR", "3.00", "37.02", "47.02"},
+        {"B", "", "EUR", "3.00", "37.02", "47.02"},
+        {"A", "A3-80", "HUF", "6.00", "1050.00", "1253.00"},
+        {"A", "A4-80", "HUF", "7.00", "3000.00", "3540.00"},
+        {"A", "TOLL-KEK", "HUF", "1.00", "500.00", "525.00"},
+        {"B", "", "HUF", "14.00", "4550.00", "5318.00"},
+    };
+    const QList<QSqlRecord> rows =
+        sqlRows(QStringLiteral("CALL sp_osszesito0(?, ?, '', 0);"), {today, today});
+    ASSERT_EQ(rows.size(), int(expected.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const MoveRow& e = expected[size_t(i)];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].value("sor").toString(), QString::fromUtf8(e.sor));
+        EXPECT_EQ(rows[i].value("cikkszam").toString(), QString::fromUtf8(e.cikkszam));
+        EXPECT_EQ(rows[i].value("vat").toString(), QString::fromUtf8(e.vat));
+        EXPECT_EQ(money(rows[i].value("db")), e.db);
+        EXPECT_EQ(money(rows[i].value("netto")), e.netto);
+        EXPECT_EQ(money(rows[i].value("brutto")), e.brutto);
+    }
+    EXPECT_EQ(rows[1].value("cikkszam_nev").toString(), QStringLiteral("Összesen"));
+    EXPECT_EQ(rows[2].value("cikkszam_nev").toString(), QStringLiteral("Papír A3"));
+
+    // One item: its rows and its own total.
+    const QList<QSqlRecord> one =
+        sqlRows(QStringLiteral("CALL sp_osszesito0(?, ?, 'A4-80', 0);"), {today, today});
+    ASSERT_EQ(one.size(), 2);
+    EXPECT_EQ(one[0].value("cikkszam").toString(), QStringLiteral("A4-80"));
+    EXPECT_EQ(money(one[1].value("netto")), "3000.00");
+    EXPECT_EQ(one[1].value("sor").toString(), QStringLiteral("B"));
+}
+
+} // namespace
