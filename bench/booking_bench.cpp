@@ -141,7 +141,7 @@ int customerOf(long seed) {
     return gCustomers[std::size_t(seed % long(gCustomers.size()))];
 }
 
-struct Result {
+struct Throughput {
     double perSecond = 0;
     long documents = 0;
     long errors = 0;
@@ -150,7 +150,7 @@ struct Result {
 // Runs work(connection, index) on n threads, each on a connection of its
 // own opened before any starts; work returns the documents it finished.
 // The time is from the common start to the last thread's end.
-Result parallel(const ConnParams& params, int n, const std::function<void(QSqlDatabase&)>& prepare,
+Throughput parallel(const ConnParams& params, int n, const std::function<void(QSqlDatabase&)>& prepare,
                 const std::function<long(QSqlDatabase&, long& errors)>& work) {
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
@@ -185,7 +185,7 @@ Result parallel(const ConnParams& params, int n, const std::function<void(QSqlDa
     for (auto& th : threads)
         th->wait();
     const double s = double(t.nsecsElapsed()) / 1e9;
-    return Result{s > 0 ? double(docs.load()) / s : 0, docs.load(), errs.load()};
+    return Throughput{s > 0 ? double(docs.load()) / s : 0, docs.load(), errs.load()};
 }
 
 double seconds() {
@@ -290,7 +290,7 @@ int draftsPerConnection() {
 }
 
 // Booking alone: each connection books the drafts it made before the start.
-Result bookingAlone(const ConnParams& params, int n) {
+Throughput bookingAlone(const ConnParams& params, int n) {
     auto drafts = std::make_shared<std::mutex>();
     std::map<QString, std::vector<int>> byConnection;
     return parallel(
@@ -356,7 +356,7 @@ struct Round {
     double bookRate[9] = {};
 };
 
-void printRow(const char* run, int n, const Result& r, double floor) {
+void printRow(const char* run, int n, const Throughput& r, double floor) {
     std::printf("%-16s %5d %12.1f %10ld %8ld %7.2f\n", run, n, r.perSecond, r.documents, r.errors,
                 ratio(floor, r.perSecond));
 }
@@ -390,10 +390,10 @@ int main(int argc, char** argv) {
             const QString conns = qEnvironmentVariable("PENNAR_BENCH_CONNS");
             if (!conns.isEmpty() && conns.toInt() != n)
                 continue;
-            const Result f = wanted("floor") ? parallel(params, n, {}, floorWork) : Result{};
-            const Result c =
-                wanted("create") ? parallel(program, n, {}, createAndBookWork) : Result{};
-            const Result b = wanted("book") ? bookingAlone(program, n) : Result{};
+            const Throughput f = wanted("floor") ? parallel(params, n, {}, floorWork) : Throughput{};
+            const Throughput c =
+                wanted("create") ? parallel(program, n, {}, createAndBookWork) : Throughput{};
+            const Throughput b = wanted("book") ? bookingAlone(program, n) : Throughput{};
             round.floorRate[n] = f.perSecond;
             round.createRate[n] = c.perSecond;
             round.bookRate[n] = b.perSecond;
