@@ -322,7 +322,10 @@ BEGIN
       LEFT JOIN szlatip t ON (t.szlatip = s.szlatip)
       LEFT JOIN (SELECT szlabetu, folytsorszam, ujsorszam FROM beallit WHERE beallit = 1) b ON (TRUE)
     WHERE s.szla = pszla;
-  IF v_konyvel AND NOT fn_eljaras_jel('bizonylat') THEN
+  -- The mark read in place (as fn_eljaras_jel reads it), not through a
+  -- function call: every booking asks it.
+  IF v_konyvel AND NOT EXISTS (SELECT 1 FROM eljaras_jel
+                               WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat') THEN
     CALL eljaras_jel_be('bizonylat');
     SET v_jel = 1;
   END IF;
@@ -648,7 +651,8 @@ BEGIN
     END IF;
     RESIGNAL;
   END;
-  IF NOT fn_eljaras_jel('bizonylat') THEN
+  IF NOT EXISTS (SELECT 1 FROM eljaras_jel
+                 WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat') THEN
     CALL eljaras_jel_be('bizonylat');
     SET v_jel = 1;
   END IF;
@@ -952,7 +956,8 @@ BEGIN
     -- Booked lines are written under the document mark only, after the
     -- user's right to the kind was asked once for the document (by the
     -- booking that set the mark, or here).
-    IF NOT fn_eljaras_jel('bizonylat') THEN
+    IF NOT EXISTS (SELECT 1 FROM eljaras_jel
+                   WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat') THEN
       CALL bizonylat_jog_kell((SELECT szlatip FROM szla WHERE szla = pszla));
       CALL eljaras_jel_be('bizonylat');
       SET v_jel = 1;
@@ -1014,7 +1019,8 @@ BEGIN
       CALL bizonylat_jog_kell(v_tip);
     END IF;
     -- The right asked, the booking's writes go under the document mark.
-    IF NOT fn_eljaras_jel('bizonylat') THEN
+    IF NOT EXISTS (SELECT 1 FROM eljaras_jel
+                   WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat') THEN
       CALL eljaras_jel_be('bizonylat');
       SET v_jel = 1;
     END IF;

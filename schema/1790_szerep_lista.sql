@@ -159,8 +159,8 @@ END //
 --     szamlazhat), the search index kereso_harmas, kereso_belso and
 --     szla_szamfej (the triggers of the searched tables), deviza (the
 --     currency codes: the database's administrator), szla_afa_osszeg (the
---     booked lines' sums per document and VAT code: the triggers of
---     szla_sor)
+--     booked lines' sums per document and VAT code: the booking routines
+--     and the triggers of szla_sor)
 --
 --   table            writer in the program                       right
 --   beallit          settings window (aBeallit)                  rendszergazda*
