@@ -3,6 +3,7 @@
 
 #include "documents/DocumentOutput.h"
 #include "documents/data/BoundQuery.h"
+#include "documents/data/DocumentColumns.h"
 #include "documents/data/DocumentStore.h"
 #include "documents/data/KindProperties.h"
 #include "foundation/app/MainShared.h"
@@ -95,26 +96,23 @@ QString szlaPdfNev(int szla, bool nameOnly) {
 }
 
 void szlaAdatBetolt(int szla, TSzla& rec) {
-    QSqlQuery q(mainDb());
-    q.setForwardOnly(true);
-    execBound(q,
-              QStringLiteral("SELECT sz.szla,sz.szlatip,sz.vat,sz.fa,sz.afas,sz.szla_orsz,u.nyelv,"
-                             "sz.storno,sz.nemkellafaterhat FROM szla sz JOIN ugyfel u ON "
-                             "(sz.ugyfel = u.ugyfel) WHERE sz.szla = ?"),
-              {szla});
-    if (!q.next())
+    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    if (!d)
         return;
-    const QSqlRecord r = q.record();
-    auto flag = [&r](const char* f) { return isYes(r.value(QString::fromLatin1(f))); };
-    rec.szla = varIntDef(r.value(QStringLiteral("szla")), 0);
-    rec.szlatip = varStrDef(r.value(QStringLiteral("szlatip")), QString());
-    rec.vat = varStrDef(r.value(QStringLiteral("vat")), QString());
-    rec.szla_orsz = varStrDef(r.value(QStringLiteral("szla_orsz")), QString());
-    rec.nyelv = varIntDef(r.value(QStringLiteral("nyelv")), 0);
-    rec.fa = flag("fa");
-    rec.afas = flag("afas");
-    rec.storno = flag("storno");
-    rec.nemkellafaterhat = flag("nemkellafaterhat");
+    // The document's customer row stays with it (a deleted customer is only
+    // marked); without it there is no document to speak of, as a join finds none.
+    const std::optional<masterdata::Ugyfel> u = masterdata::UgyfelStore().read(d->customer);
+    if (!u)
+        return;
+    rec.szla = d->key;
+    rec.szlatip = docdata::documentTable().value(*d, QStringLiteral("szlatip")).toString();
+    rec.vat = d->currency;
+    rec.szla_orsz = d->country;
+    rec.nyelv = u->nyelv;
+    rec.fa = d->reverseCharge;
+    rec.afas = d->vatLiable;
+    rec.storno = d->cancelled;
+    rec.nemkellafaterhat = isYes(d->further.value(QStringLiteral("nemkellafaterhat")));
 }
 
 void fiztipBetolt(int fiztip, TFiztip& rec, QString& name) {

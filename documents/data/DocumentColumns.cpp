@@ -127,6 +127,7 @@ const Table<Document>& documentTable() {
             nullTextColumn<D>("hmegj", &D::internalRemark).in(S::HeaderEditor),
             // The further columns, held by name.
             held("kuldve", ColumnKind::Flag),
+            held("nemkellafaterhat", ColumnKind::Flag),
             flagColumnOf<D>("kesz", &D::done),
             held("nyomtatva", ColumnKind::Integer),
             held("dat_konyvelve_utc", ColumnKind::DateTime),
