@@ -10,7 +10,7 @@
 -- on this server only (not replicated, not written to the binary log), with
 -- the rights of its definer: the program's account holds no RELOAD right.
 -- It takes no input; the table names come from the server's own catalog.
--- It waits at most two seconds for work that holds one of the tables (the
+-- It waits at most a second for work that holds one of the tables (the
 -- copies in use are closed when that work ends).
 
 DELIMITER //
@@ -29,8 +29,18 @@ BEGIN
     INTO tablak
     FROM information_schema.TRIGGERS
     WHERE TRIGGER_SCHEMA = DATABASE();
-  IF tablak IS NOT NULL THEN
-    SET SESSION lock_wait_timeout = 2;
+  -- Only a cluster node is asked, and only while no statement of another
+  -- connection has run for a second or more: the flush makes the statements
+  -- that open those tables wait until the running ones end, so a long one
+  -- would hold the whole node (a caller could make it so on purpose).
+  IF tablak IS NOT NULL
+     AND (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_VARIABLES
+          WHERE VARIABLE_NAME = 'WSREP_ON') = 'ON'
+     AND NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST
+                     WHERE ID <> CONNECTION_ID() AND COMMAND NOT IN ('Sleep', 'Daemon')
+                       AND TIME >= 1 AND INFO IS NOT NULL
+                       AND USER NOT IN ('system user', 'event_scheduler')) THEN
+    SET SESSION lock_wait_timeout = 1;
     EXECUTE IMMEDIATE CONCAT('FLUSH LOCAL TABLES ', tablak);
     SET SESSION lock_wait_timeout = varakozas;
   END IF;
