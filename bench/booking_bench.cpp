@@ -150,8 +150,9 @@ struct Throughput {
 // Runs work(connection, index) on n threads, each on a connection of its
 // own opened before any starts; work returns the documents it finished.
 // The time is from the common start to the last thread's end.
-Throughput parallel(const ConnParams& params, int n, const std::function<void(QSqlDatabase&)>& prepare,
-                const std::function<long(QSqlDatabase&, long& errors)>& work) {
+Throughput parallel(const ConnParams& params, int n,
+                    const std::function<void(QSqlDatabase&)>& prepare,
+                    const std::function<long(QSqlDatabase&, long& errors)>& work) {
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
     std::atomic<long> docs{0};
@@ -390,7 +391,8 @@ int main(int argc, char** argv) {
             const QString conns = qEnvironmentVariable("PENNAR_BENCH_CONNS");
             if (!conns.isEmpty() && conns.toInt() != n)
                 continue;
-            const Throughput f = wanted("floor") ? parallel(params, n, {}, floorWork) : Throughput{};
+            const Throughput f =
+                wanted("floor") ? parallel(params, n, {}, floorWork) : Throughput{};
             const Throughput c =
                 wanted("create") ? parallel(program, n, {}, createAndBookWork) : Throughput{};
             const Throughput b = wanted("book") ? bookingAlone(program, n) : Throughput{};
