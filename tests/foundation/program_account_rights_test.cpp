@@ -213,7 +213,7 @@ TEST_F(ProgramRights, EveryRoutineTableAndViewTheProgramNamesIsGrantedToItsAccou
     // file and right.
     const QList<QPair<QString, QString>> notRun = {
         // The backup file's text, restored by the administrator.
-        {QStringLiteral("admin/Adatbazis.cpp"), QStringLiteral("Drop")},
+        {QStringLiteral("admin/data/Backup.cpp"), QStringLiteral("Drop")},
     };
 
     QStringList missing;
