@@ -10,7 +10,6 @@
 #include "foundation/money/Decimal.h"
 #include "reports/Bongeszok.h"
 #include "reports/SzlaAfaOssz.h"
-#include "tests/support/TestDecimal.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -24,8 +23,8 @@ namespace {
 struct Line {
     const char* item;
     const char* name;
-    double qty;
-    double price; // net unit price in the document's currency
+    const char* qty;
+    const char* price; // net unit price in the document's currency
     int vatCode;
 };
 
@@ -35,8 +34,8 @@ void addLines(int szla, const std::vector<Line>& lines) {
         docdata::DocumentLine line;
         line.item = QString::fromUtf8(l.item);
         line.name = QString::fromUtf8(l.name);
-        line.quantity = testDec(l.qty);
-        line.unitPrice = testDec(l.price);
+        line.quantity = *Decimal::parse(QString::fromLatin1(l.qty));
+        line.unitPrice = *Decimal::parse(QString::fromLatin1(l.price));
         line.vatCode = l.vatCode;
         store.appendLines(szla, {line});
     }
@@ -82,18 +81,19 @@ Docs makeDocs() {
     const QString cash = QStringLiteral("fiztip = 1, fiztip_nev = 'Készpénz'");
     const QString transfer = QStringLiteral("fiztip = 2, fiztip_nev = 'Átutalás'");
     s.a = invoice(1,
-                  {{"A4-80", "Papír A4", 2, 1000, 1},
-                   {"TOLL-KEK", "Toll", 1, 500, 3},
-                   {"A3-80", "Papír A3", 3, 100, 6}},
+                  {{"A4-80", "Papír A4", "2", "1000", 1},
+                   {"TOLL-KEK", "Toll", "1", "500", 3},
+                   {"A3-80", "Papír A3", "3", "100", 6}},
                   cash);
-    s.b = invoice(2, {{"A4-80", "Papír A4", 1, 10000, 1}}, transfer);
+    s.b = invoice(2, {{"A4-80", "Papír A4", "1", "10000", 1}}, transfer);
     s.w = repSztorno(s.b);
-    s.d = invoice(1, {{"A3-80", "Papír A3", 4, 250, 1}}, transfer);
-    s.j = corrective(s.d, {{"A3-80", "Papír A3", 3, 250, 1}});
-    s.e = invoice(1, {{"TOLL-KEK", "Toll", 3, 12.34, 1}},
+    s.d = invoice(1, {{"A3-80", "Papír A3", "4", "250", 1}}, transfer);
+    s.j = corrective(s.d, {{"A3-80", "Papír A3", "3", "250", 1}});
+    s.e = invoice(1, {{"TOLL-KEK", "Toll", "3", "12.34", 1}},
                   QStringLiteral("vat = 'EUR', vatszorzo = 400, fiztip = 3, "
                                  "fiztip_nev = 'Bankkártya'"));
-    s.f = invoice(2, {{"A4-80", "Papír A4", 5, 200, 21}}, transfer + QStringLiteral(", fa = 'I'"));
+    s.f = invoice(2, {{"A4-80", "Papír A4", "5", "200", 21}},
+                  transfer + QStringLiteral(", fa = 'I'"));
     s.draft = repSzamla(1, {{1, 99999, 1}}, {}, QStringLiteral("S"), false);
     return s;
 }
@@ -304,7 +304,7 @@ TEST_F(DecadeReports, SalesBrowserSumsEachItemOnceInForints) {
     }
     // A line named otherwise makes a row of its own by name; by code the item shows the
     // least of its names.
-    invoice(1, {{"A4-80", "Másolópapír", 1, 100, 1}}, QStringLiteral("fiztip = 1"));
+    invoice(1, {{"A4-80", "Másolópapír", "1", "100", 1}}, QStringLiteral("fiztip = 1"));
     w.setGroupByCode(true);
     ASSERT_EQ(w.list()->rowCount(), 3);
     EXPECT_EQ(w.list()->value(1, "cikkszam_nev").toString(), QStringLiteral("Másolópapír"));
