@@ -135,6 +135,10 @@ int connectSchedulerWithin(int waitMs) {
     std::unique_lock guard(a->lock);
     if (!a->ready.wait_for(guard, std::chrono::milliseconds(waitMs), [&a] { return a->done; })) {
         a->abandoned = true;
+        // A scheduler that stopped taking connections (its queue of waiting
+        // ones full) is as silent as one that stopped answering: the next
+        // questions are refused at once, not each held for the limit.
+        printServiceSilent();
         return -1;
     }
     return a->fd;
