@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -28,6 +29,40 @@ void execControl(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw SqlError::fromQt(q.lastError(), sql);
+}
+
+// The savepoint every transaction of the guard starts at.
+const QString kSavepoint = QStringLiteral("pennar_tranzakcio");
+
+// Turns autocommit on again, after the transaction ended only: turning it
+// on commits an open one. A failure here is the connection's, which the
+// next statement meets.
+void restoreAutocommit(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SET autocommit = 1"));
+}
+
+// The session's counts of COMMIT and ROLLBACK statements run (those of
+// routines included), "commits,rollbacks": read where a transaction of the
+// guard starts (into @pennar_tranzakcio_vegek) and where it ended early.
+const QString kEndCounts =
+    QStringLiteral("(SELECT GROUP_CONCAT(VARIABLE_VALUE ORDER BY VARIABLE_NAME) FROM "
+                   "information_schema.SESSION_STATUS WHERE VARIABLE_NAME IN ('COM_COMMIT', "
+                   "'COM_ROLLBACK'))");
+
+// Whether the transaction Tranzakcio started on Db is still the session's:
+// false when it ended under the work (the server rolled it back, or a
+// routine committed or rolled back inside it), as its savepoint went with
+// it. Any other failure is thrown.
+bool transactionStillOpen(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("RELEASE SAVEPOINT ") + kSavepoint))
+        return true;
+    const SqlError e = SqlError::fromQt(q.lastError());
+    // 1305: no such savepoint.
+    if (e.number() != 1305)
+        throw e;
+    return false;
 }
 
 std::chrono::milliseconds steadyNow() {
@@ -121,9 +156,28 @@ bool isRetryableError(const SqlError& error) {
 GivenUp::GivenUp(const QString& what, const SqlError& last)
     : SqlError(giveUpText(what, last), last.number()) {}
 
+// The transaction runs with autocommit off and starts at a savepoint of its
+// own. A cluster node may roll a transaction back under its session (a
+// replicated one that conflicts with it) without the session being told;
+// the statements after that would each be committed on their own, and the
+// COMMIT would report a success with nothing of the work in it. With
+// autocommit off they wait in a new transaction instead, and the savepoint,
+// gone with the transaction it belonged to, tells the guard before it
+// commits (transactionStillOpen()).
 Tranzakcio::Tranzakcio(QSqlDatabase db) : db_(db) {
-    execControl(db_, QStringLiteral("START TRANSACTION"));
-    open_ = true;
+    execControl(db_,
+                QStringLiteral("SET autocommit = 0, @pennar_tranzakcio_vegek = ") + kEndCounts);
+    try {
+        execControl(db_, QStringLiteral("START TRANSACTION"));
+        open_ = true;
+        execControl(db_, QStringLiteral("SAVEPOINT ") + kSavepoint);
+    } catch (const SqlError&) {
+        if (open_)
+            rollback();
+        else
+            restoreAutocommit(db_);
+        throw;
+    }
 }
 
 Tranzakcio::Tranzakcio() : Tranzakcio(mainDb()) {}
@@ -141,11 +195,13 @@ Tranzakcio::~Tranzakcio() {
 void Tranzakcio::commit() {
     open_ = false;
     execControl(db_, QStringLiteral("COMMIT"));
+    restoreAutocommit(db_);
 }
 
 void Tranzakcio::rollback() {
     open_ = false;
     execControl(db_, QStringLiteral("ROLLBACK"));
+    restoreAutocommit(db_);
 }
 
 bool inTransactionUnit(const QSqlDatabase& db) {
@@ -258,6 +314,28 @@ Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit) {
     return Mend::None;
 }
 
+// The unit's transaction ended before the guard's commit. When a routine
+// the unit called committed it (a routine of its own transaction), what it
+// did is saved, and the rest of the unit is committed after it, as ever.
+// Otherwise it was rolled back: by a routine, or by a cluster node for a
+// replicated transaction without telling the session. What the unit wrote
+// is gone; that is a conflict, and the unit runs again (what it wrote since,
+// held by autocommit being off, is rolled back with the try).
+void checkTransactionEnd(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral("SELECT @pennar_tranzakcio_vegek, ") + kEndCounts;
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError(), sql);
+    const QStringList before =
+        q.next() ? q.value(0).toString().split(QLatin1Char(',')) : QStringList();
+    const QStringList now = q.value(1).toString().split(QLatin1Char(','));
+    const bool committedByRoutine = before.size() == 2 && now.size() == 2 &&
+                                    now[0].toLongLong() > before[0].toLongLong() &&
+                                    now[1].toLongLong() == before[1].toLongLong();
+    if (!committedByRoutine)
+        throw SqlError(QStringLiteral("A tranzakció a munka közben visszagördült (1213)"), 1213);
+}
+
 void runGuarded(const QString& what, const std::function<void()>& unit, QSqlDatabase& db,
                 bool ownTransaction, const RetryPolicy& policy) {
     if (inTransactionUnit(db)) {
@@ -285,6 +363,8 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
             unit();
             if (conflictNoted())
                 throw SqlError(QStringLiteral("Ütközés a munka közben (1213)"), 1213);
+            if (t && !transactionStillOpen(db))
+                checkTransactionEnd(db);
             beforeCommit = false;
             if (t)
                 t->commit();
