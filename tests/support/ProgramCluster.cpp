@@ -63,9 +63,22 @@ bool ProgramCluster::script(const QString& name, const QStringList& args) const 
 }
 
 bool ProgramCluster::start() {
-    return script(QStringLiteral("cluster"), {QStringLiteral("start"), dir_}) &&
-           script(QStringLiteral("install-schema"), {db_, QStringLiteral("--demo")}) &&
-           script(QStringLiteral("program-account"), {db_, kAccount});
+    if (!(script(QStringLiteral("cluster"), {QStringLiteral("start"), dir_}) &&
+          script(QStringLiteral("install-schema"), {db_, QStringLiteral("--demo")}) &&
+          script(QStringLiteral("program-account"), {db_, kAccount})))
+        return false;
+    // The install and the account's grants ran on the first node; the others
+    // apply them a moment later. A workstation that connects to one of them
+    // before would be refused the database: each node is read once after it
+    // has applied all that the cluster committed.
+    for (int node = 1; node <= 3; ++node)
+        if (adminValue(node,
+                       QStringLiteral("SELECT COUNT(*) FROM mysql.global_priv WHERE "
+                                      "User = ?"),
+                       {kAccount})
+                .toInt() < 1)
+            return false;
+    return true;
 }
 
 void ProgramCluster::stop() {
