@@ -4,7 +4,12 @@
 // The floor is the least a document costs the server: one transaction that
 // inserts a header and its 10 lines (one statement) and updates a counter
 // row, into plain copies of the tables (no triggers, no routines). The
-// program measures it, then documents created with 10 lines and booked
+// two-transaction floor does the program's work bare, in the program's two
+// transactions: the draft (header and its 10 lines) committed, then its
+// booking (the header locked, the lines copied to the booked table and
+// removed from the draft table, the counter moved on, the header given its
+// number and booked flag) committed. The
+// program measures them, then documents created with 10 lines and booked
 // right after through the document store (the way the editor saves and
 // books a document), then the booking of drafts made beforehand,
 // each from 1 and 8 connections at once, and prints documents per second
@@ -25,7 +30,7 @@
 // run (default 5); PENNAR_BENCH_DRAFTS the drafts booked per connection in
 // the booking-alone run (default 800: a shorter run is mostly noise).
 // PENNAR_BENCH_RUNS limits the runs to a comma-separated list of "floor",
-// "create" and "book" (all by default), PENNAR_BENCH_CONNS to 1 or 8
+// "floor2", "create" and "book" (all by default), PENNAR_BENCH_CONNS to 1 or 8
 // connections (both by default).
 //
 // The program's runs connect through the program's own account, made as an
@@ -67,9 +72,10 @@ const QString kDatabase = QStringLiteral("pennar_bench_booking");
 // The floor's plain tables and its counter row; the series counter of
 // the invoices made beforehand (no booking of the runs makes it).
 const QByteArray kFloorTables =
-    "DROP TABLE IF EXISTS floor_fej, floor_sor, floor_szamlalo;\n"
+    "DROP TABLE IF EXISTS floor_fej, floor_sor, floor_sor1, floor_szamlalo;\n"
     "CREATE TABLE floor_fej LIKE szla;\n"
     "CREATE TABLE floor_sor LIKE szla_sor1;\n"
+    "CREATE TABLE floor_sor1 LIKE szla_sor1;\n"
     "CREATE TABLE floor_szamlalo LIKE szlasorszam;\n"
     "INSERT INTO floor_szamlalo (szlatip, szlabetu, ev, utolso) VALUES ('S', 'SA', 0, 0);\n"
     "CALL szamlalo_keszit_tip('S');\n";
@@ -245,6 +251,81 @@ long floorWork(QSqlDatabase& db, long& errors) {
     return n;
 }
 
+// The two-transaction floor: the draft (header, 10 lines in one
+// statement) committed, then its booking committed: the header locked, the
+// lines copied to the booked table and removed from the draft table, the
+// counter moved on and the header numbered and marked booked.
+long floorTwoWork(QSqlDatabase& db, long& errors) {
+    const QString what = QStringLiteral("floor2");
+    QSqlQuery fej(db);
+    prepareBound(fej,
+                 QStringLiteral("INSERT INTO floor_fej (szlatip, ugyfel, ugyfel_nev, dat_kiadva) "
+                                "VALUES ('S', ?, 'Vevő', CURDATE())"),
+                 what);
+    QStringList rows;
+    QVariantList lineValues;
+    for (int i = 0; i < kLines; ++i) {
+        rows << QStringLiteral("(?, ?, 'C000001', 'Termék', 1, 100, 100, 27, 127, 1, 27)");
+        lineValues << 0 << i + 1;
+    }
+    QSqlQuery sor(db);
+    prepareBound(sor,
+                 QStringLiteral("INSERT INTO floor_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
+                                "egysar, netto, afa, brutto, afakod, afakulcs) VALUES ") +
+                     rows.join(QLatin1Char(',')),
+                 what);
+    QSqlQuery zar(db);
+    prepareBound(zar, QStringLiteral("SELECT konyvelve FROM floor_fej WHERE szla = ? FOR UPDATE"),
+                 what);
+    QSqlQuery atmozgat(db);
+    prepareBound(atmozgat,
+                 QStringLiteral("INSERT INTO floor_sor SELECT * FROM floor_sor1 WHERE szla = ?"),
+                 what);
+    QSqlQuery torol(db);
+    prepareBound(torol, QStringLiteral("DELETE FROM floor_sor1 WHERE szla = ?"), what);
+    QSqlQuery szamlalo(db);
+    prepareBound(szamlalo,
+                 QStringLiteral("UPDATE floor_szamlalo SET utolso = (@floor_szam := utolso + 1) "
+                                "WHERE szlatip = 'S' AND szlabetu = 'SA' AND ev = 0"),
+                 what);
+    QSqlQuery konyvel(db);
+    prepareBound(konyvel,
+                 QStringLiteral("UPDATE floor_fej SET szlaszam = @floor_szam, konyvelve = 'I', "
+                                "dat_konyvelve = NOW() WHERE szla = ?"),
+                 what);
+    QElapsedTimer t;
+    t.start();
+    long n = 0;
+    const qint64 until = qint64(seconds() * 1e9);
+    while (t.nsecsElapsed() < until) {
+        try {
+            if (!db.transaction())
+                throw SqlError::fromQt(db.lastError());
+            execPrepared(fej, {1 + int(n % 200)}, what);
+            const int key = fej.lastInsertId().toInt();
+            for (int i = 0; i < kLines; ++i)
+                lineValues[2 * i] = key;
+            execPrepared(sor, lineValues, what);
+            if (!db.commit())
+                throw SqlError::fromQt(db.lastError());
+            if (!db.transaction())
+                throw SqlError::fromQt(db.lastError());
+            execPrepared(zar, {key}, what);
+            execPrepared(atmozgat, {key}, what);
+            execPrepared(torol, {key}, what);
+            execPrepared(szamlalo, {}, what);
+            execPrepared(konyvel, {key}, what);
+            if (!db.commit())
+                throw SqlError::fromQt(db.lastError());
+            ++n;
+        } catch (const SqlError& e) {
+            db.rollback();
+            ++errors;
+        }
+    }
+    return n;
+}
+
 QList<docdata::DocumentLine> tenLines(long seed) {
     QList<docdata::DocumentLine> lines;
     for (int i = 0; i < kLines; ++i) {
@@ -353,13 +434,14 @@ double ratio(double a, double b) {
 // One round's figures, documents per second by connections (1 and 8).
 struct Round {
     double floorRate[9] = {};
+    double floorTwoRate[9] = {};
     double createRate[9] = {};
     double bookRate[9] = {};
 };
 
-void printRow(const char* run, int n, const Throughput& r, double floor) {
-    std::printf("%-16s %5d %12.1f %10ld %8ld %7.2f\n", run, n, r.perSecond, r.documents, r.errors,
-                ratio(floor, r.perSecond));
+void printRow(const char* run, int n, const Throughput& r, double floor, double floorTwo) {
+    std::printf("%-16s %5d %12.1f %10ld %8ld %7.2f %8.2f\n", run, n, r.perSecond, r.documents,
+                r.errors, ratio(floor, r.perSecond), ratio(floorTwo, r.perSecond));
 }
 
 } // namespace
@@ -384,8 +466,8 @@ int main(int argc, char** argv) {
     std::vector<Round> all;
     long allErrors = 0;
     for (int r = 0; r < rounds; ++r) {
-        std::printf("round %d\n%-16s %5s %12s %10s %8s %7s\n", r + 1, "run", "conns", "documents/s",
-                    "documents", "errors", "x floor");
+        std::printf("round %d\n%-16s %5s %12s %10s %8s %7s %8s\n", r + 1, "run", "conns",
+                    "documents/s", "documents", "errors", "x floor", "x floor2");
         Round round;
         for (int n : {1, 8}) {
             const QString conns = qEnvironmentVariable("PENNAR_BENCH_CONNS");
@@ -393,16 +475,20 @@ int main(int argc, char** argv) {
                 continue;
             const Throughput f =
                 wanted("floor") ? parallel(params, n, {}, floorWork) : Throughput{};
+            const Throughput f2 =
+                wanted("floor2") ? parallel(params, n, {}, floorTwoWork) : Throughput{};
             const Throughput c =
                 wanted("create") ? parallel(program, n, {}, createAndBookWork) : Throughput{};
             const Throughput b = wanted("book") ? bookingAlone(program, n) : Throughput{};
             round.floorRate[n] = f.perSecond;
+            round.floorTwoRate[n] = f2.perSecond;
             round.createRate[n] = c.perSecond;
             round.bookRate[n] = b.perSecond;
-            allErrors += f.errors + c.errors + b.errors;
-            printRow("floor", n, f, f.perSecond);
-            printRow("create-and-book", n, c, f.perSecond);
-            printRow("booking-alone", n, b, f.perSecond);
+            allErrors += f.errors + f2.errors + c.errors + b.errors;
+            printRow("floor", n, f, f.perSecond, f2.perSecond);
+            printRow("floor2", n, f2, f.perSecond, f2.perSecond);
+            printRow("create-and-book", n, c, f.perSecond, f2.perSecond);
+            printRow("booking-alone", n, b, f.perSecond, f2.perSecond);
             std::fflush(stdout);
         }
         std::printf("booking alone 8/1: %.2f, floor 8/1: %.2f, booking's scaling / the "
@@ -411,6 +497,11 @@ int main(int argc, char** argv) {
                     ratio(round.floorRate[8], round.floorRate[1]),
                     ratio(ratio(round.bookRate[8], round.bookRate[1]),
                           ratio(round.floorRate[8], round.floorRate[1])));
+        std::printf("create-and-book 8/1: %.2f, floor2 8/1: %.2f, its scaling / floor2's: %.2f\n",
+                    ratio(round.createRate[8], round.createRate[1]),
+                    ratio(round.floorTwoRate[8], round.floorTwoRate[1]),
+                    ratio(ratio(round.createRate[8], round.createRate[1]),
+                          ratio(round.floorTwoRate[8], round.floorTwoRate[1])));
         all.push_back(round);
     }
     // Medians of the rounds: the rates, and the ratios taken within each
@@ -423,13 +514,16 @@ int main(int argc, char** argv) {
     };
     std::printf("medians of %d rounds\n", rounds);
     for (int n : {1, 8}) {
-        std::printf("%d connection(s): floor %.1f/s, create-and-book %.1f/s (%.2fx the floor), "
-                    "booking alone %.1f/s (%.2fx)\n",
+        std::printf("%d connection(s): floor %.1f/s, floor2 %.1f/s, create-and-book %.1f/s "
+                    "(%.2fx the floor, %.2fx floor2), booking alone %.1f/s (%.2fx, %.2fx)\n",
                     n, med([n](const Round& r) { return r.floorRate[n]; }),
+                    med([n](const Round& r) { return r.floorTwoRate[n]; }),
                     med([n](const Round& r) { return r.createRate[n]; }),
                     med([n](const Round& r) { return ratio(r.floorRate[n], r.createRate[n]); }),
+                    med([n](const Round& r) { return ratio(r.floorTwoRate[n], r.createRate[n]); }),
                     med([n](const Round& r) { return r.bookRate[n]; }),
-                    med([n](const Round& r) { return ratio(r.floorRate[n], r.bookRate[n]); }));
+                    med([n](const Round& r) { return ratio(r.floorRate[n], r.bookRate[n]); }),
+                    med([n](const Round& r) { return ratio(r.floorTwoRate[n], r.bookRate[n]); }));
     }
     std::printf("booking alone 8/1: %.2f, floor 8/1: %.2f, booking's scaling / the floor's: "
                 "%.2f\n",
@@ -438,6 +532,13 @@ int main(int argc, char** argv) {
                 med([](const Round& r) {
                     return ratio(ratio(r.bookRate[8], r.bookRate[1]),
                                  ratio(r.floorRate[8], r.floorRate[1]));
+                }));
+    std::printf("create-and-book 8/1: %.2f, floor2 8/1: %.2f, its scaling / floor2's: %.2f\n",
+                med([](const Round& r) { return ratio(r.createRate[8], r.createRate[1]); }),
+                med([](const Round& r) { return ratio(r.floorTwoRate[8], r.floorTwoRate[1]); }),
+                med([](const Round& r) {
+                    return ratio(ratio(r.createRate[8], r.createRate[1]),
+                                 ratio(r.floorTwoRate[8], r.floorTwoRate[1]));
                 }));
     std::printf("errors: %ld\n", allErrors);
     {

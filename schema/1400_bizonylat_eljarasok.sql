@@ -300,6 +300,7 @@ BEGIN
   DECLARE v_szoveg VARCHAR(50);
   DECLARE v_kerekites DECIMAL(18,2) DEFAULT 0;
   DECLARE v_jel TINYINT DEFAULT 0;
+  DECLARE v_jelolt TINYINT DEFAULT 0;
   -- The booking's header update runs under the document mark (booked rows
   -- are written only so), set before the counter row is locked (the
   -- booking that calls this mostly set it already); a mark set here goes
@@ -313,19 +314,19 @@ BEGIN
   END;
   -- The header is locked by the booking that calls this, so what is read
   -- here still holds at the update. The kind's series flag and the
-  -- settings come in the same read, not through a function per value.
+  -- settings come in the same read, not through a function per value, and
+  -- so does the connection's document mark (the booking that calls this
+  -- mostly holds it): every booking asks it.
   SELECT s.szlatip, s.szlastr, IF(s.fizetve = 'I' AND f.fizetve = 'I', 'I', 'N'),
       IF(f.kellkerek = 'I' AND s.vat = 'HUF', 'I', 'N'), t.kozos_sorozat,
-      IF(b.szlabetu IS NULL OR b.szlabetu = '', 'SA', b.szlabetu), b.folytsorszam, b.ujsorszam
-    INTO v_tip, v_str, v_fizetve, v_kerek, v_kozos, v_betu, v_folyt, v_uj
+      IF(b.szlabetu IS NULL OR b.szlabetu = '', 'SA', b.szlabetu), b.folytsorszam, b.ujsorszam,
+      EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
+    INTO v_tip, v_str, v_fizetve, v_kerek, v_kozos, v_betu, v_folyt, v_uj, v_jelolt
     FROM szla s LEFT JOIN fiztip f ON (f.fiztip = s.fiztip)
       LEFT JOIN szlatip t ON (t.szlatip = s.szlatip)
       LEFT JOIN (SELECT szlabetu, folytsorszam, ujsorszam FROM beallit WHERE beallit = 1) b ON (TRUE)
     WHERE s.szla = pszla;
-  -- The mark read in place (as fn_eljaras_jel reads it), not through a
-  -- function call: every booking asks it.
-  IF v_konyvel AND NOT EXISTS (SELECT 1 FROM eljaras_jel
-                               WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat') THEN
+  IF v_konyvel AND NOT v_jelolt THEN
     CALL eljaras_jel_be('bizonylat');
     SET v_jel = 1;
   END IF;
@@ -945,6 +946,8 @@ CREATE OR REPLACE PROCEDURE szla_sorok_atmozgat(IN pszla INT)
 BEGIN
   DECLARE v_max INT DEFAULT 0;
   DECLARE v_jel TINYINT DEFAULT 0;
+  DECLARE v_sorok TINYINT DEFAULT 0;
+  DECLARE v_jelolt TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     IF v_jel THEN
@@ -952,12 +955,16 @@ BEGIN
     END IF;
     RESIGNAL;
   END;
-  IF EXISTS (SELECT 1 FROM szla_sor1 WHERE szla = pszla) THEN
+  -- Whether there are draft lines, and whether the caller holds the
+  -- document mark: one statement.
+  SELECT EXISTS (SELECT 1 FROM szla_sor1 WHERE szla = pszla),
+      EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
+    INTO v_sorok, v_jelolt;
+  IF v_sorok THEN
     -- Booked lines are written under the document mark only, after the
     -- user's right to the kind was asked once for the document (by the
     -- booking that set the mark, or here).
-    IF NOT EXISTS (SELECT 1 FROM eljaras_jel
-                   WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat') THEN
+    IF NOT v_jelolt THEN
       CALL bizonylat_jog_kell((SELECT szlatip FROM szla WHERE szla = pszla));
       CALL eljaras_jel_be('bizonylat');
       SET v_jel = 1;
@@ -1004,6 +1011,7 @@ BEGIN
   DECLARE v_uzenet VARCHAR(255);
   DECLARE v_alatt CHAR(1) DEFAULT 'N';
   DECLARE v_jel TINYINT DEFAULT 0;
+  DECLARE v_jelolt TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     IF v_jel THEN
@@ -1012,15 +1020,18 @@ BEGIN
     RESIGNAL;
   END;
   SET pkonyvelt = 0;
-  SELECT konyvelve, szlatip, eredeti INTO v_konyvelve, v_tip, v_eredeti
+  -- The header locked, and whether the caller holds the document mark
+  -- already, in one statement.
+  SELECT konyvelve, szlatip, eredeti,
+      EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
+    INTO v_konyvelve, v_tip, v_eredeti, v_jelolt
     FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_konyvelve = 'N' THEN
     IF pjog = 'I' THEN
       CALL bizonylat_jog_kell(v_tip);
     END IF;
     -- The right asked, the booking's writes go under the document mark.
-    IF NOT EXISTS (SELECT 1 FROM eljaras_jel
-                   WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat') THEN
+    IF NOT v_jelolt THEN
       CALL eljaras_jel_be('bizonylat');
       SET v_jel = 1;
     END IF;
@@ -1620,24 +1631,28 @@ END //
 -- the headers) keeps the amounts it brings.
 --
 -- Booked lines are put in on a program account only by the booking
--- routines, under the document mark (2510_bizonylat_jogok.sql): checked
--- first, in this one trigger of the line, so a line the booking moves costs
--- one read of the connection's mark row more than the header's.
+-- routines, under the document mark (2510_bizonylat_jogok.sql): checked in
+-- this one trigger of the line, and the connection's mark row read in the
+-- same statement as the header, so a line the booking moves runs one
+-- statement for both. Without the header (no row read) the line counts as
+-- unmarked.
 CREATE TRIGGER szla_sor_uj BEFORE INSERT ON szla_sor FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
   DECLARE v_vat CHAR(3) DEFAULT NULL;
   DECLARE v_szorzo DECIMAL(12,6) DEFAULT NULL;
+  DECLARE v_jel TINYINT DEFAULT 0;
   DECLARE v_arfolyam DECIMAL(12,6);
   DECLARE v_alap DECIMAL(65,2);
   DECLARE v_afa DECIMAL(65,2);
   DECLARE v_netto DECIMAL(65,2);
-  IF NOT EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
-     AND fn_program_fiok() THEN
+  SELECT konyvelve, vat, vatszorzo,
+      EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
+    INTO v_konyvelve, v_vat, v_szorzo, v_jel
+    FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
+  IF NOT v_jel AND fn_program_fiok() THEN
     CALL bizonylat_konyvelt_kell();
   END IF;
-  SELECT konyvelve, vat, vatszorzo INTO v_konyvelve, v_vat, v_szorzo
-    FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
   IF v_konyvelve = 'I' THEN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
@@ -1698,20 +1713,23 @@ END //
 -- A draft line's insert and delete also ask the user's right to the
 -- document's kind (2510_bizonylat_jogok.sql) in the same trigger: the
 -- editor writes lines one by one, the document routines in bulk under the
--- document mark after asking the right once, so a line they write costs
--- one read of the connection's mark row more than the header's.
+-- document mark after asking the right once. The connection's mark row is
+-- read in the statement that reads the header, so a line they write runs
+-- one statement; without the header the line counts as unmarked.
 CREATE TRIGGER szla_sor1_uj BEFORE INSERT ON szla_sor1 FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
   DECLARE v_tip CHAR(1) DEFAULT NULL;
-  SELECT konyvelve, szlatip INTO v_konyvelve, v_tip
+  DECLARE v_jel TINYINT DEFAULT 0;
+  SELECT konyvelve, szlatip,
+      EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
+    INTO v_konyvelve, v_tip, v_jel
     FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
   IF v_konyvelve = 'I' THEN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
   END IF;
-  IF NOT EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
-  THEN
+  IF NOT v_jel THEN
     CALL bizonylat_tabla_jog_kell(v_tip);
   END IF;
   -- A draft line copied from a booked one does not keep its forint amounts.
@@ -1732,14 +1750,16 @@ CREATE TRIGGER szla_sor1_torol BEFORE DELETE ON szla_sor1 FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
   DECLARE v_tip CHAR(1) DEFAULT NULL;
-  SELECT konyvelve, szlatip INTO v_konyvelve, v_tip
+  DECLARE v_jel TINYINT DEFAULT 0;
+  SELECT konyvelve, szlatip,
+      EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
+    INTO v_konyvelve, v_tip, v_jel
     FROM szla WHERE szla = OLD.szla LOCK IN SHARE MODE;
   IF v_konyvelve = 'I' THEN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
   END IF;
-  IF NOT EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
-  THEN
+  IF NOT v_jel THEN
     CALL bizonylat_tabla_jog_kell(v_tip);
   END IF;
 END //

@@ -81,12 +81,19 @@ BEGIN
   DECLARE v_penztarbiz TINYINT DEFAULT NOT (NEW.penztarbiz <=> OLD.penztarbiz);
   DECLARE v_fizbiz TINYINT DEFAULT OLD.konyvelve <=> 'I' AND NOT (OLD.szlatip <=> 'K')
     AND NOT (BINARY NEW.fizbiz <=> BINARY OLD.fizbiz);
-  DECLARE v_belepes TINYINT DEFAULT
-    EXISTS (SELECT 1 FROM beallit WHERE beallit = 1 AND belepjelszo = 'I');
-  IF v_konyvel OR v_penztarbiz OR v_fizbiz OR v_belepes THEN
-    -- The routine whose mark the connection holds, if any (a routine sets
-    -- one at a time).
+  DECLARE v_belepes TINYINT DEFAULT NULL;
+  -- The login switch and the routine whose mark the connection holds, if
+  -- any (a routine sets one at a time), in one statement; the switch is
+  -- not asked when a column compared above asks for the mark anyway (a
+  -- booking reads the mark only).
+  IF v_konyvel OR v_penztarbiz OR v_fizbiz THEN
     SET v_jel = (SELECT MIN(jel) FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID());
+  ELSE
+    SELECT EXISTS (SELECT 1 FROM beallit WHERE beallit = 1 AND belepjelszo = 'I'),
+        (SELECT MIN(jel) FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID())
+      INTO v_belepes, v_jel;
+  END IF;
+  IF v_konyvel OR v_penztarbiz OR v_fizbiz OR v_belepes THEN
     IF NOT (v_jel <=> 'bizonylat') AND fn_program_fiok() THEN
       IF v_konyvel THEN
         CALL bizonylat_konyvelt_kell();
@@ -99,7 +106,7 @@ BEGIN
         SIGNAL SQLSTATE '42000' SET MYSQL_ERRNO = 1142,
           MESSAGE_TEXT = 'Könyvelt bizonylat befizetési bizonylata csak kifizetéssel változik.';
       END IF;
-      IF v_belepes AND v_jel IS NULL THEN
+      IF v_jel IS NULL AND COALESCE(v_belepes, fn_belepes_kell()) THEN
         CALL bizonylat_jog_kell(OLD.szlatip);
         IF NOT (BINARY NEW.szlatip <=> BINARY OLD.szlatip) THEN
           CALL bizonylat_jog_kell(NEW.szlatip);

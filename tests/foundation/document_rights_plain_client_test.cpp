@@ -130,6 +130,9 @@ const Attack kAttacks[] = {
      true},
     {"INSERT INTO szla_sor (szla, sor, cikkszam, db, egysar) VALUES (%2, 9, 'A4-80', 1, 1)", true},
     {"INSERT INTO szla_sor SELECT * FROM szla_sor1 WHERE szla = %2", true},
+    // a booked line of a document that has no header
+    {"INSERT INTO szla_sor (szla, sor, cikkszam, db, egysar) VALUES (987654321, 1, 'A4-80', 1, 1)",
+     true},
     {"INSERT INTO szla (szlatip, ugyfel, konyvelve, szlastr, netto, brutto) VALUES ('S', 1, "
      "'I', 'HAMIS-1', 1, 1)",
      true},
@@ -351,6 +354,30 @@ TEST_F(DocumentRights, AFailedRoutineLeavesNoMark) {
               1142);
     EXPECT_EQ(errorOf(db, "COMMIT"), 0);
     EXPECT_EQ(testdb::adminStr("SELECT COUNT(*) FROM eljaras_jel", QString()), "0");
+}
+
+// The document mark is the connection's own: a mark row of the
+// connections next to it (left there by the administrator) lets none of the
+// attacks through, nor a booking without the right.
+TEST_F(DocumentRights, AnotherConnectionsMarkLetsNothingIn) {
+    connectAs(params, QStringLiteral("kata"), QStringLiteral("k1"));
+    if (HasFailure())
+        return;
+    QSqlDatabase db = mainDb();
+    const QString own = testdb::textOf(db, "SELECT CONNECTION_ID()");
+    ASSERT_FALSE(own.isEmpty());
+    testdb::adminExec(QStringLiteral("INSERT INTO eljaras_jel (kapcsolat, jel) VALUES (%1 - 1, "
+                                     "'bizonylat'), (%1 + 1, 'bizonylat'), (0, 'bizonylat')")
+                          .arg(own));
+    const QString before = fingerprint();
+    for (const Attack& a : kAttacks) {
+        EXPECT_EQ(errorOf(db, bound(a.sql)), 1142) << a.sql;
+        EXPECT_EQ(fingerprint(), before) << a.sql;
+    }
+    EXPECT_EQ(errorOf(db, "CALL sp_konyveles(?)", {draft}), 1142);
+    EXPECT_EQ(errorOf(db, "CALL szla_sorok_atmozgat(?)", {draft}), 1142);
+    EXPECT_EQ(fingerprint(), before);
+    testdb::adminExec("DELETE FROM eljaras_jel");
 }
 
 // The search index is never left without the pieces of an item a client
