@@ -37,8 +37,7 @@ void Tfrm_Mozgas::betolt() {
     vatMode_->setText(fa_ ? QStringLiteral("Fordított (FA)") : QStringLiteral("Normál ÁFÁ-s"));
     QString nev;
     fiztipBetolt(doc_.paymentType, fiztip_, nev);
-    sqlFillDBCombo(tbank_, QStringLiteral("SELECT DISTINCT tbank FROM szla ORDER BY 1;"),
-                   QString());
+    fillComboKeepingText(tbank_, docdata::DocumentStore().sellerBanks());
     mutat();
     // A draft shows its draft lines, a booked document its booked ones.
     konyveltSorok_ = doc_.booked;

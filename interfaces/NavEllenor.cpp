@@ -4,6 +4,7 @@
 
 #include "interfaces/FajlValaszt.h"
 
+#include "documents/data/DocumentStore.h"
 #include "documents/data/KindProperties.h"
 #include "exports/Hatarolt.h"
 #include "foundation/app/AppErr.h"
@@ -207,10 +208,10 @@ void Tfrm_NavEllenor::NavDatumLegyujt(const QDate& from, const QDate& to) {
                              .add("(" + column + " BETWEEN ?", from)
                              .add(QStringLiteral(" AND ?)"), to)
                              .cond();
-    firstKey_ =
-        sqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE ") + cond.text, cond.values, 0);
-    lastKey_ =
-        sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ") + cond.text, cond.values, 0);
+    const docdata::KeyRange keys =
+        docdata::DocumentStore().keysIssued(from, to, cbTelj->isChecked());
+    firstKey_ = keys.first;
+    lastKey_ = keys.last;
     periodFrom_ = from;
     periodTo_ = to;
     openList(SqlBuilder().add(cond).add(paymentFilter()).cond());
@@ -220,25 +221,10 @@ void Tfrm_NavEllenor::NavSzamLegyujt(int first, int last) {
     list_->close();
     // The kinds numbered when made (offers, proformas, delivery notes) have
     // series of their own and do not count, nor does a draft without a
-    // number yet (a later draft would stretch the range over invoices
-    // numbered after the last one asked for).
-    const SqlCond tail =
-        SqlBuilder(QStringLiteral(") AND "))
-            .add(sqlKindWith(QStringLiteral("szlatip"), KindFlag::NumberedAtCreation, true))
-            .cond();
-    const SqlCond low =
-        SqlBuilder()
-            .add(QStringLiteral("SELECT MIN(szla) FROM szla WHERE (szlaszam >= ?"), first)
-            .add(tail)
-            .cond();
-    const SqlCond high =
-        SqlBuilder()
-            .add(QStringLiteral("SELECT MAX(szla) FROM szla WHERE (szlaszam > 0 AND szlaszam <= ?"),
-                 last)
-            .add(tail)
-            .cond();
-    firstKey_ = sqlInt(low.text, low.values, 0);
-    lastKey_ = sqlInt(high.text, high.values, 0);
+    // number yet.
+    const docdata::KeyRange keys = docdata::DocumentStore().keysNumbered(first, last);
+    firstKey_ = keys.first;
+    lastKey_ = keys.last;
     periodFrom_ = periodTo_ = QDate();
     openList(SqlBuilder().add(keyRange()).add(paymentFilter()).cond());
     lblValasztas->setText(QString::number(first) + QStringLiteral(" - ") + QString::number(last));

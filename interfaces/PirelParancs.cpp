@@ -8,6 +8,7 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlError.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "interfaces/Pirel.h"
@@ -91,17 +92,17 @@ bool pirelKuldendoEgy() {
         return false;
     // A modifying document waits while the invoice it modifies is still to
     // be reported: the service must have the original first.
-    QSqlQuery q(mainDb());
-    if (!q.exec(
-            QStringLiteral("SELECT k.szla, k.nav1 FROM vw_pirelkuldendo k JOIN szla s ON (s.szla = "
-                           "k.szla) WHERE s.eredeti = 0 OR NOT EXISTS (SELECT 1 FROM "
-                           "vw_pirelkuldendo e WHERE e.szla = s.eredeti) ORDER BY RAND() "
-                           "LIMIT 1;")) ||
-        !q.next())
+    std::optional<docdata::DocumentRef> next;
+    try {
+        next = docdata::DocumentStore().nextToReport();
+    } catch (const SqlError&) {
+        // The next poll asks again.
         return false;
-    const int szla = q.value(0).toInt();
-    const QString nav1 = q.value(1).toString();
-    q.finish();
+    }
+    if (!next)
+        return false;
+    const int szla = next->key;
+    const QString nav1 = next->report;
     // Reported again silently: the list shows what is still unreported.
     if (szla <= 0)
         return false;

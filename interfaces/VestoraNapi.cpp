@@ -3,7 +3,8 @@
 
 #include "documents/DocumentOutput.h"
 #include "documents/Kozos.h"
-#include "documents/data/KindProperties.h"
+#include "documents/data/DocumentLists.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -48,17 +49,6 @@ const QString kFormName = QStringLiteral("Tfrm_Vestora");
 // after this long without a word from it (at once when its connection to
 // the same server is closed).
 constexpr int kFoglalasLejarat = 600;
-
-// The conditions of the day's list (the day itself is bound). Which kinds
-// go to the store, once booked or in any state, is read from the columns of
-// the document's kind row.
-const QString kFrom = QStringLiteral(
-    "FROM szla JOIN ugyfel ON (szla.ugyfel = ugyfel.ugyfel) JOIN szlatip ON (szla.szlatip = "
-    "szlatip.szlatip) LEFT JOIN vw_szlaosszeg o ON (o.szla = szla.szla)");
-const QString kWhere = QStringLiteral("WHERE (ugyfel.kellvestora = 'I') AND (((szla.konyvelve = "
-                                      "'I') AND (szlatip.%1 = 'I')) OR (szlatip.%2 = 'I'))")
-                           .arg(kindFlagColumn(KindFlag::StoredWhenBooked),
-                                kindFlagColumn(KindFlag::StoredInAnyState));
 
 quint32 randomIds() {
     static thread_local std::mt19937 gen{std::random_device{}()};
@@ -130,14 +120,8 @@ Result<Kuldes> webKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const 
 
 QList<VestoraNapiSor> vestoraNapiSorok(const QDate& day) {
     QList<VestoraNapiSor> out;
-    const QList<QSqlRecord> rows = sqlRows(
-        QStringLiteral("SELECT szla.szla, szla.ugyfel, szla.szlastr, szlatip.szlatip_nev ") +
-            kFrom + QLatin1Char(' ') + kWhere +
-            QStringLiteral(" AND (szla.dat_kiadva = ?) ORDER BY szla.szla"),
-        {day});
-    for (const QSqlRecord& r : rows)
-        out << VestoraNapiSor{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toString(),
-                              r.value(3).toString()};
+    for (const docdata::DocumentRef& d : docdata::DocumentStore().storeUploadsOn(day))
+        out << VestoraNapiSor{d.key, d.customer, d.numberText, d.kindName};
     return out;
 }
 
@@ -236,13 +220,8 @@ VestoraEredmeny vestoraLevelek(const std::function<void(int, int)>& haladas) {
 Tfrm_Vestora::Tfrm_Vestora(const QDate& day, QWidget* parent) : QDialog(parent), day_(day) {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("Vestora"));
-    list_ = new TListDataset(
-        kFormName,
-        {QStringLiteral("SELECT szla.szla, szla.szlastr, szla.ugyfel, szla.ugyfel_nev, "
-                        "COALESCE(o.netto, 0) AS netto, COALESCE(o.brutto, 0) AS brutto, "
-                        "szlatip.szlatip_nev AS leiras"),
-         kFrom, kWhere, QStringLiteral("ORDER BY szla;")},
-        QStringLiteral("szla"), QStringLiteral("szla"), this);
+    list_ = new TListDataset(kFormName, docdata::storeUploadLines(), QStringLiteral("szla"),
+                             QStringLiteral("szla"), this);
     list_->setSearch(SqlCond{QStringLiteral("(szla.dat_kiadva = ?)"), {day}});
     list_->setColumns(
         {{QStringLiteral("szla"), QStringLiteral("Gépi kód"), 0.15},

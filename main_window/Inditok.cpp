@@ -1,6 +1,7 @@
 // Launchers of the main window's menus: every code table, the system windows, the salesmen
 // list, the data load, the help and the web interface open through their menu command.
 #include "main_window/Inditok.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -208,8 +209,9 @@ void navByDate() {
 
 // The tax-audit export of a range of running invoice numbers.
 void navByNumber() {
-    int first = sqlInt(QStringLiteral("SELECT MIN(szlaszam) FROM szla"), 0);
-    int last = sqlInt(QStringLiteral("SELECT MAX(szlaszam) FROM szla"), 0);
+    const docdata::KeyRange used = docdata::DocumentStore().numbersUsed();
+    int first = used.first;
+    int last = used.last;
     if (!inpInt(QStringLiteral("Első számla"),
                 QStringLiteral("Add meg az első számla számát betűjel nélkül!"), first))
         return;

@@ -2,6 +2,7 @@
 // then the summary window, print or browser of the reports subsystem.
 #include "main_window/KimutatasInditok.h"
 
+#include "documents/data/DocumentStore.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -27,7 +28,6 @@
 
 #include <QDate>
 #include <QDateEdit>
-#include <QSqlQuery>
 #include <QTabBar>
 
 namespace {
@@ -213,7 +213,8 @@ void kimutatasInditokRegisztral() {
         if (szla <= 0)
             return 0;
         invoice = true;
-        return sqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?;"), {szla}, 0);
+        const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+        return d ? d->customer : 0;
     };
     registerMainCommand(ActionId::aBoritekNyom, [envelopeCustomer] {
         bool invoice = false;
@@ -235,17 +236,8 @@ void kimutatasInditokRegisztral() {
                                  QStringLiteral("Add meg az utolsó számlaszámot"), 1, tol, ig))
             return;
         TListController& l = frm_Main->lists();
-        QSqlQuery q(mainDb());
-        SqlBuilder(QStringLiteral("SELECT szla.ugyfel FROM szla WHERE ("))
-            .add(l.dataset(ViewSzla)->condition())
-            .add(QStringLiteral(") AND szla.szlatip = ?"), toSql(DocKind::Invoice))
-            .add(QStringLiteral(" AND szla.szlaszam >= ?"), tol)
-            .add(QStringLiteral(" AND szla.szlaszam <= ?"), ig)
-            .add(QStringLiteral(" ORDER BY szla.szlaszam, szla.szla"))
-            .exec(q);
-        QList<int> ugyfelek;
-        while (q.next())
-            ugyfelek << q.value(0).toInt();
+        const QList<int> ugyfelek = docdata::DocumentStore().customersOfInvoicesIn(
+            l.dataset(ViewSzla)->condition(), tol, ig);
         if (ugyfelek.isEmpty()) {
             msgInfo(QStringLiteral("A lista egyetlen számlájának száma sem esik a megadott "
                                    "tartományba."));

@@ -1,6 +1,7 @@
 // The SQL of the main window's nine lists.
 #include "main_window/ListSql.h"
 
+#include "documents/data/DocumentLists.h"
 #include "documents/data/KindProperties.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/text/Seged.h"
@@ -183,17 +184,7 @@ QStringList vevoSqlLines() {
 }
 
 QStringList szlaSqlLines() {
-    return {QStringLiteral("SELECT"), QStringLiteral(" szla.*,"),
-            QStringLiteral(" fiztip.pirel pirelfiztip,"),
-            // A cancelled document and one of a kind that cancels owe nothing.
-            QStringLiteral(" IF((szla.storno = 'I') OR szla.szlatip IN (SELECT t.szlatip FROM "
-                           "szlatip t WHERE t.sztorno = 'I'), 0, szla.brutto + szla.kerek - "
-                           "szla.penzfizetve) "
-                           "AS hatralek"),
-            QStringLiteral("FROM szla"),
-            QStringLiteral(" LEFT JOIN fiztip ON (szla.fiztip = fiztip.fiztip)"),
-            // Replaced by the view's condition (szlaWhere) before the list opens.
-            QStringLiteral("WHERE (szla.szla > 0)"), QStringLiteral("ORDER BY szla DESC;")};
+    return docdata::documentListLines();
 }
 
 QStringList cmrSqlLines() {
@@ -248,43 +239,6 @@ bool masterSearchCondition(int view, const QString& text, bool wholeListSetting,
     return true;
 }
 
-// The highest key that a document found by Text at the start of its number
-// can have, for a list read newest first: without it the server passes every
-// newer document (this year's, when last year's numbers are typed) before
-// the first one found. Every number that starts with the text has a head
-// (table szla_szamfej) that starts with the text or that the text starts
-// with; the heads are few, and the server reads the bound while it plans the
-// statement, as a range of the key. No bound (the highest key there can be)
-// when a name starts with the text or the text may stand inside a name or a
-// number; none at all for a text shorter than a search piece or one with a
-// wildcard, which the search reads as it did.
-static SqlCond numberStartBound(const QString& list, const QString& text) {
-    const QString lead = leadPiece(text);
-    if (lead.isEmpty() || list.isEmpty() || text.contains(QLatin1Char('%')) ||
-        text.contains(QLatin1Char('_')))
-        return SqlCond();
-    SqlBuilder b;
-    b.add(QStringLiteral("szla.szla <= (CASE WHEN EXISTS (SELECT 1 FROM kereso_belso "
-                         "WHERE lista = ?"),
-          list)
-        .add(QStringLiteral(" AND harmas = ?)"), lead)
-        .add(QStringLiteral(" OR EXISTS (SELECT 1 FROM szla n WHERE n.ugyfel_nev LIKE ?)"),
-             likeStarts(text))
-        .add(QStringLiteral(" THEN 2147483647 ELSE (SELECT COALESCE(MAX(f.szla_max), 0) "
-                            "FROM szla_szamfej f WHERE (f.fej LIKE ?)"),
-             likeStarts(text));
-    // The heads that the text starts with: each shorter start of the text as
-    // a whole head (a head holds at most the 50 characters of a number).
-    const QList<uint> cps = text.toUcs4();
-    for (qsizetype n = 1; n < cps.size() && n <= 50; ++n) {
-        QString start = QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()), n);
-        start.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        b.add(QStringLiteral(" OR (f.fej LIKE ?)"), start);
-    }
-    b.add(QStringLiteral(") END)"));
-    return b.cond();
-}
-
 SqlCond documentSearchCondition(int view, const QString& text, bool keyBound) {
     if (text.isEmpty())
         return SqlCond();
@@ -293,7 +247,7 @@ SqlCond documentSearchCondition(int view, const QString& text, bool keyBound) {
         {searchPiecesCondition(list, {text}),
          wordInColumnsCondition(list, {QStringLiteral("ugyfel_nev"), QStringLiteral("szlastr")},
                                 text),
-         keyBound ? numberStartBound(list, text) : SqlCond()});
+         keyBound ? docdata::numberStartBound(list, text) : SqlCond()});
     const bool withDate =
         view == ViewSzla || view == ViewProforma || view == ViewArajanlat || view == ViewSzallev;
     // A text that is no date matches no row through the date.

@@ -6,6 +6,7 @@
 #include "documents/Mozgas.h"
 #include "documents/SzlaModosit.h"
 #include "documents/data/CmrStore.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
@@ -281,15 +282,8 @@ void Tfrm_Main::bookAllShown() {
     // cannot make it skip or repeat a document.
     // The search box's words are part of the list: only the documents
     // shown are booked.
-    QSqlQuery q(mainDb());
-    SqlBuilder(QStringLiteral("SELECT szla.szla FROM szla WHERE ("))
-        .add(lists_->dataset(ViewSzla)->condition())
-        .add(QStringLiteral(") AND (szla.konyvelve = 'N') ORDER BY szla.szla DESC"))
-        .exec(q);
-    QList<int> list;
-    while (q.next())
-        list << q.value(0).toInt();
-    bizKonyvelOsszes(list, this);
+    bizKonyvelOsszes(docdata::DocumentStore().draftsIn(lists_->dataset(ViewSzla)->condition()),
+                     this);
     lists_->dataset(ViewSzla)->open();
 }
 
@@ -357,20 +351,9 @@ void Tfrm_Main::printAllUnprinted() {
         return;
     TListDataset* list = lists_->dataset(ViewSzla);
     // The rows of the list as it stands now, of the kind and state asked.
-    QSqlQuery q(mainDb());
-    SqlBuilder b(QStringLiteral("SELECT szla.szla FROM szla WHERE ("));
-    b.add(list->condition())
-        .add(QStringLiteral(") AND szla.nyomtatva = 0 AND szla.konyvelve = 'I' AND "
-                            "szla.szlatip = ?"),
-             toSql(DocKind::Invoice));
-    if (choice < 2)
-        b.add(QStringLiteral(" AND COALESCE((SELECT f.csekkes FROM fiztip f WHERE f.fiztip "
-                             "= szla.fiztip), 'N') = ?"),
-              choice == 1 ? QStringLiteral("I") : QStringLiteral("N"));
-    b.exec(q);
-    QSet<int> due;
-    while (q.next())
-        due.insert(q.value(0).toInt());
+    const QList<int> unprinted = docdata::DocumentStore().unprintedInvoicesIn(
+        list->condition(), choice < 2 ? std::optional<bool>(choice == 1) : std::nullopt);
+    QSet<int> due(unprinted.cbegin(), unprinted.cend());
     // Printed in the order the list shows them, from its first row.
     QSqlQuery rows(mainDb());
     const QString sql = listaExportSql(*list);
@@ -409,7 +392,7 @@ void Tfrm_Main::printNamedInvoices() {
         return;
     listTrim(lines);
     // The first field of each line; only whole numbers reach the server.
-    QVariantList numbers;
+    QList<qlonglong> numbers;
     for (const QString& line : lines) {
         bool ok = false;
         const qlonglong n = extractField(QStringLiteral(";\t"), line, 1).trimmed().toLongLong(&ok);
@@ -420,19 +403,9 @@ void Tfrm_Main::printNamedInvoices() {
         msgError(QStringLiteral("A listában nincs számlaszám."), this);
         return;
     }
-    QSqlQuery q(mainDb());
-    SqlBuilder b(QStringLiteral("SELECT szla, szlastr FROM szla WHERE ") +
-                 (data == 0 ? QStringLiteral("szlaszam") : QStringLiteral("szla")) +
-                 QStringLiteral(" IN ("));
-    for (int i = 0; i < numbers.size(); ++i)
-        b.add(i == 0 ? QStringLiteral("?") : QStringLiteral(", ?"), numbers.at(i));
-    b.add(QStringLiteral(") ORDER BY 1")).exec(q);
-    QList<QPair<int, QString>> docs;
-    while (q.next())
-        docs.append({q.value(0).toInt(), q.value(1).toString()});
-    for (const auto& d : docs) {
-        StatusPanel[1]->setText(d.second);
-        szlaNyomtat(d.first, true, output == 1);
+    for (const docdata::DocumentRef& d : docdata::DocumentStore().ofNumbers(numbers, data != 0)) {
+        StatusPanel[1]->setText(d.numberText);
+        szlaNyomtat(d.key, true, output == 1);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "documents/OsszevontSzamla.h"
 #include "documents/SzlaModosit.h"
 #include "documents/Teljesul.h"
+#include "documents/data/DocumentLists.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
@@ -205,14 +206,7 @@ void Tfrm_Main::wirePaymentCommands() {
                       "szla_irsz, szla_varos, szla_kerulet, szla_cim, szla_kozterulet, "
                       "szla_hazszam, szla_epulet, szla_lepcsohaz, szla_szint, szla_ajto, adoszam, "
                       "kozadoszam FROM ugyfel WHERE ugyfel = ?")
-                : QStringLiteral(
-                      "SELECT szla.ugyfel_nev, ugyfel.ugyfelkod, szla.vat, szla.afas, szla.fiztip, "
-                      "ugyfel.telefon, ugyfel.fax, ugyfel.mobil, ugyfel.emil, ugyfel.kapcsolat, "
-                      "szla.szla_orsz, szla.szla_irsz, szla.szla_varos, szla.szla_kerulet, "
-                      "szla.szla_cim, szla.szla_kozterulet, szla.szla_hazszam, szla.szla_epulet, "
-                      "szla.szla_lepcsohaz, szla.szla_szint, szla.szla_ajto, szla.adoszam, "
-                      "szla.kozadoszam FROM szla JOIN ugyfel ON (szla.ugyfel = ugyfel.ugyfel) "
-                      "WHERE szla.szla = ?");
+                : docdata::buyerCopyQuery();
         TCsvLines lines;
         // UTF-8 keeps every letter of the names for the clipboard.
         sqlToCsvLines(sql, lines, false, QLatin1Char(';'), true, {key});

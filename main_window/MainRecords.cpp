@@ -2,6 +2,7 @@
 // the current row and the document search of the document lists.
 #include "documents/Cmr.h"
 #include "documents/data/CmrStore.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
@@ -16,7 +17,6 @@
 #include "master_data/TorzsFuvaros.h"
 
 #include <QLineEdit>
-#include <QSqlQuery>
 
 namespace {
 
@@ -113,17 +113,8 @@ void Tfrm_Main::wireRecordCommands() {
             return;
         // The documents of that kind and number, of which the list shows one
         // (the list's filters and search decide).
-        QSqlQuery q(mainDb());
-        q.setForwardOnly(true);
-        execBound(q,
-                  QStringLiteral("SELECT szla FROM szla WHERE szlatip = ? AND szlaszam = ? "
-                                 "ORDER BY szla DESC"),
-                  {kind, number});
-        QList<int> keys;
-        while (q.next())
-            keys << q.value(0).toInt();
         TListDataset* d = lists_->dataset(v);
-        for (int key : keys)
+        for (int key : docdata::DocumentStore().keysOfNumber(kind, number))
             if (d->locateKey(key))
                 return;
         msgInfo(QStringLiteral("Nincs ilyen bizonylat a listában."), this);

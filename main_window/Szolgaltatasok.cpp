@@ -3,9 +3,9 @@
 
 #include "admin/BeallitForm.h"
 #include "admin/Felhasznalo.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
-#include "foundation/db/SqlBuilder.h"
 #include "foundation/dialogs/InpDatum.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
@@ -37,8 +37,6 @@
 #include <QFileDialog>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -69,9 +67,8 @@ int currentKeyIn(int view) {
 // a day asked (the last issue day first).
 void vestoraOsszes() {
     if (!Beall.Ujvestora) {
-        const QList<QSqlRecord> rows = sqlRows(QStringLiteral("SELECT MAX(dat_kiadva) FROM szla"));
-        QDate day = rows.isEmpty() || rows.first().isNull(0) ? serverDate()
-                                                             : rows.first().value(0).toDate();
+        const QDate last = docdata::DocumentStore().lastIssued();
+        QDate day = last.isValid() ? last : serverDate();
         if (inpDate(day, QStringLiteral("Számlák dátuma")))
             vestoraNapiKuldes(day, frm_Main);
         return;
@@ -83,18 +80,10 @@ void vestoraOsszes() {
     if (level <= 0)
         return;
     // The documents of the list as it stands now, of the store's customers.
-    QSqlQuery q(mainDb());
-    SqlBuilder(QStringLiteral("SELECT s.szla, s.ugyfel, s.szlastr, t.szlatip_nev FROM szla s "
-                              "JOIN ugyfel u ON (u.ugyfel = s.ugyfel) JOIN szlatip t ON "
-                              "(t.szlatip = s.szlatip) WHERE (u.kellvestora = 'I') AND s.szla IN "
-                              "(SELECT szla.szla FROM szla WHERE ("))
-        .add(frm_Main->lists().dataset(ViewSzla)->condition())
-        .add(QStringLiteral(")) ORDER BY s.szla"))
-        .exec(q);
     QList<VestoraNapiSor> sorok;
-    while (q.next())
-        sorok << VestoraNapiSor{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
-                                q.value(3).toString()};
+    for (const docdata::DocumentRef& d :
+         docdata::DocumentStore().storeUploadsIn(frm_Main->lists().dataset(ViewSzla)->condition()))
+        sorok << VestoraNapiSor{d.key, d.customer, d.numberText, d.kindName};
     QProgressBar* bar = frm_Main->progressBar();
     VestoraFuttatas f;
     f.mod = VestoraMod::Web;
@@ -135,8 +124,8 @@ void registerOnlineCommands() {
         const int szla = currentKeyIn(ViewSzla);
         if (szla <= 0)
             return;
-        const int ugyfel =
-            sqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {szla}, 0);
+        const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+        const int ugyfel = d ? d->customer : 0;
         if (const int level = levelSzovegValasztId(-1, true); level > 0)
             szlaVestoraKuld(ugyfel, szla, level, true, frm_Main);
     });

@@ -2,6 +2,7 @@
 #include "reports/Bongeszok.h"
 
 #include "documents/Level.h"
+#include "documents/data/DocumentLists.h"
 #include "documents/data/KindProperties.h"
 #include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
@@ -336,13 +337,7 @@ Tfrm_CikkKarton::Tfrm_CikkKarton(const QString& cikkszam, QWidget* parent)
     addCommand("aBezar", QStringLiteral("Bezár"), QString(), [this] { reject(); });
     // One row per booked line of the item, its amounts as the money rule
     // gives them; the line's own key pages the list.
-    setList({QStringLiteral(
-                 "SELECT * FROM (SELECT h.szla * 100000 + l.sor AS kulcs, h.szla, h.szlastr, "
-                 "h.ugyfel_nev, h.szlatip, h.szlaszam, h.dat_kiadva, t.szlatip_nev, l.sor, "
-                 "l.cikkszam, l.cikkszam_nev, l.db, l.egysar, l.sornetto AS netto, "
-                 "l.sorafa AS afa, l.sorbrutto AS brutto, h.telephely FROM szla h "
-                 "JOIN vw_sorosszeg l ON (l.szla = h.szla) JOIN szlatip t ON "
-                 "(t.szlatip = h.szlatip)) x"),
+    setList({QStringLiteral("SELECT * FROM ") + docdata::itemHistorySource(),
              QStringLiteral("WHERE cikkszam = ''"), QStringLiteral("ORDER BY kulcs;")},
             QStringLiteral("kulcs"),
             {{QStringLiteral("szla"), QStringLiteral("Gépi kód"), 0.1},

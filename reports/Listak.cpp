@@ -1,6 +1,7 @@
 // Item, customer and history lists, the movement summary and the price lists with their window.
 #include "reports/Listak.h"
 
+#include "documents/data/DocumentLists.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
@@ -158,13 +159,12 @@ void cikkKartonNyomtat(const QString& cikkszam, const QDate& from, const QDate& 
     // A user who sees one site gets that site's documents only.
     const int site = Beall.Globalnezet ? -1 : Beall.Telephely;
     auto rows = readTableBound(
-        QStringLiteral("SELECT h.szla, h.ugyfel_nev, h.szlatip, h.szlaszam, h.szlastr, "
-                       "h.dat_kiadva, t.szlatip_nev, l.sor, l.cikkszam, l.cikkszam_nev, l.db, "
-                       "l.egysar, l.sornetto AS netto, l.sorafa AS afa, l.sorbrutto AS brutto, "
-                       "h.telephely FROM szla h JOIN vw_sorosszeg l ON (l.szla = h.szla) "
-                       "JOIN szlatip t ON (t.szlatip = h.szlatip) "
-                       "WHERE l.cikkszam = ? AND h.dat_kiadva BETWEEN ? AND ? "
-                       "AND (? = -1 OR h.telephely = ?) ORDER BY h.szla, l.sor;"),
+        QStringLiteral("SELECT szla, ugyfel_nev, szlatip, szlaszam, szlastr, dat_kiadva, "
+                       "szlatip_nev, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, "
+                       "telephely FROM ") +
+            docdata::itemHistorySource() +
+            QStringLiteral(" WHERE cikkszam = ? AND dat_kiadva BETWEEN ? AND ? "
+                           "AND (? = -1 OR telephely = ?) ORDER BY szla, sor;"),
         {cikkszam, from, to, site, site});
     TRiportLeiras d;
     d.title = QStringLiteral("Cikktörténet");

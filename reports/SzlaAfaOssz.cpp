@@ -1,6 +1,8 @@
 // The VAT summary window and its print: invoices of a period split by VAT code.
 #include "reports/SzlaAfaOssz.h"
 
+#include "documents/data/DocumentLists.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
@@ -113,40 +115,23 @@ SqlCond rowsSource(const QList<TAfaOszlop>& vat, const QString& sortField, bool 
                                                         : QStringLiteral("o.nettoft + o.afaft");
         select << QStringLiteral("SUM(IF(o.afakod = %1, %2, 0)) AS %3").arg(code).arg(amount, f);
     }
-    // A period of up to a year is picked by the date's index (grouping by
-    // the key, the server would rather walk every header of every year in
-    // key order); a longer one covers much of the table, and that walk is
-    // then the cheaper way.
-    const QString hint = from.daysTo(to) <= 366
-                             ? QStringLiteral(" FORCE INDEX (%1)")
-                                   .arg(byFulfilment ? QStringLiteral("szla_szallhat")
-                                                     : QStringLiteral("szla_kiadva"))
-                             : QString();
-    SqlBuilder b(QStringLiteral("(SELECT ") + select.join(QStringLiteral(", ")) +
-                 QStringLiteral(" FROM szla h") + hint +
-                 QStringLiteral(" JOIN szlatip t ON (t.szlatip = h.szlatip AND "
-                                "t.szamlalista = 'I') JOIN szla_afa_osszeg o ON (o.szla = "
-                                "h.szla) WHERE h.konyvelve = 'I' AND "));
-    b.add(byFulfilment ? QStringLiteral("h.dat_szallhat BETWEEN ?")
-                       : QStringLiteral("h.dat_kiadva BETWEEN ?"),
-          from)
-        .add(QStringLiteral(" AND ?"), to);
-    if (!currency.isEmpty())
-        b.add(QStringLiteral(" AND h.vat = ?"), currency);
-    if (!payment.isEmpty())
-        b.add(QStringLiteral(" AND h.fiztip_nev = ?"), payment);
-    b.add(QStringLiteral(" GROUP BY h.szla) x"));
-    return b.cond();
+    return docdata::vatSummarySource(select, byFulfilment, from, to, currency, payment);
 }
 
-void fillFilter(QComboBox* box, const QString& sql) {
+void fillFilter(QComboBox* box, const QStringList& items) {
     box->clear();
     box->addItem(QString::fromUtf8(kNoFilter));
+    box->addItems(items);
+}
+
+QStringList currencies() {
     QSqlQuery q(mainDb());
     q.setForwardOnly(true);
-    execBound(q, sql, {});
+    execBound(q, QStringLiteral("SELECT vat FROM vat ORDER BY 1;"), {});
+    QStringList out;
     while (q.next())
-        box->addItem(q.value(0).toString());
+        out << q.value(0).toString();
+    return out;
 }
 
 } // namespace
@@ -157,9 +142,8 @@ Tfrm_SzlaAfaOssz::Tfrm_SzlaAfaOssz(const QDate& from, const QDate& to, QWidget* 
     from_->setDate(from);
     to_->setDate(to);
     sortField_ = QStringLiteral("szla");
-    fillFilter(vat_, QStringLiteral("SELECT vat FROM vat ORDER BY 1;"));
-    fillFilter(fiztip_, QStringLiteral("SELECT fiztip_nev FROM fiztip WHERE torolve = 'N' "
-                                       "UNION SELECT DISTINCT fiztip_nev FROM szla ORDER BY 1;"));
+    fillFilter(vat_, currencies());
+    fillFilter(fiztip_, docdata::DocumentStore().paymentTypeNames());
 }
 
 Tfrm_SzlaAfaOssz::~Tfrm_SzlaAfaOssz() = default;

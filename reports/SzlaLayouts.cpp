@@ -2,6 +2,7 @@
 #include "reports/SzlaLayouts.h"
 
 #include "documents/Kozos.h"
+#include "documents/data/DocumentStore.h"
 #include "documents/data/KindProperties.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
@@ -467,9 +468,8 @@ std::unique_ptr<Report> buildSzallevReport(int szla, bool roll) {
 }
 
 void szallevNyomtat(int szla, bool print) {
-    if (sqlInt(QStringLiteral("SELECT COALESCE(szallev, 0) FROM szla WHERE szla = ") +
-                   QString::number(szla) + QStringLiteral(";"),
-               0) == 0)
+    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    if (!d || d->deliveryNumber == 0)
         szallevSzamKiad(szla);
     auto report = buildSzallevReport(szla, Beall.Szlaforma == 2);
     reportOutput(*report, print, false, Beall.PrnSzallLev);

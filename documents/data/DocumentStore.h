@@ -8,9 +8,13 @@
 // alone calls the server's routines that write them: every column it writes
 // is one of the column table's (DocumentColumns.h), and its statements are
 // built from that table. No other file writes SQL for these tables.
+// It also answers every read of szla outside documents/data: the windows,
+// lists and outputs ask its read functions (DocumentReads.cpp) or take the
+// list SQL it hands out (DocumentLists.h).
 
 #include "documents/data/Document.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/result/Result.h"
 
@@ -91,6 +95,22 @@ struct CombineResult {
     CombineError error = CombineError::None;
 };
 
+// The first and last of a range of keys or numbers; 0 for none.
+struct KeyRange {
+    int first = 0;
+    int last = 0;
+};
+
+// A document as a list of documents names it: its key, customer, number as
+// printed, the name of its kind and its online report's state.
+struct DocumentRef {
+    int key = 0;
+    int customer = 0;
+    QString numberText;
+    QString kindName;
+    QString report;
+};
+
 // The buyer's address parts of a document header.
 struct BuyerAddress {
     QString postCode, city, district, street, streetKind, houseNumber, building, staircase, floor,
@@ -153,6 +173,68 @@ public:
     bool imported(int importId) const;
     // Whether another document modifies the one of Key (its original).
     bool modified(int key) const;
+
+    // Reads for the windows, lists and outputs. Shown is the condition of a
+    // list's rows as the list holds it (its values bound); the keys come in
+    // the order each read names.
+
+    // The first and last key of the documents issued (or, ByFulfilment,
+    // fulfilled) in the period; 0 for none.
+    KeyRange keysIssued(const QDate& from, const QDate& to, bool byFulfilment) const;
+    // The first key of a document numbered First or later and the last of
+    // one numbered from 1 up to Last, the kinds numbered when made (with
+    // series of their own) left out; 0 for none.
+    KeyRange keysNumbered(int first, int last) const;
+    // The lowest and highest running number of any document (0 without any).
+    KeyRange numbersUsed() const;
+    // The newest issue date of any document; invalid without documents.
+    QDate lastIssued() const;
+    // The key of the newest invoice (0 for none).
+    int newestInvoice() const;
+    // The key of the customer's newest document (0 for none).
+    int newestOfCustomer(int customer) const;
+    // The documents of Kind (its letter) that carry Number, newest first.
+    QList<int> keysOfNumber(const QString& kind, int number) const;
+    // The documents of the running numbers (ByKey: of the keys) given, in
+    // key order, each with its number as printed.
+    QList<DocumentRef> ofNumbers(const QList<qlonglong>& numbers, bool byKey) const;
+    // The drafts among the shown rows, newest first.
+    QList<int> draftsIn(const SqlCond& shown) const;
+    // The booked invoices among the shown rows never printed, in key order;
+    // Cheque: only those whose payment type pays by cheque (true) or not
+    // (false); every one without it.
+    QList<int> unprintedInvoicesIn(const SqlCond& shown, std::optional<bool> cheque) const;
+    // The customers of the invoices among the shown rows numbered From to
+    // To, in number order (a customer once for each invoice).
+    QList<int> customersOfInvoicesIn(const SqlCond& shown, int from, int to) const;
+    // The documents among the shown rows of the customers whose documents
+    // go to the document store (Vestora), in key order.
+    QList<DocumentRef> storeUploadsIn(const SqlCond& shown) const;
+    // The documents of the day that go to the document store: booked ones of
+    // the kinds stored once booked, any of the kinds stored in any state, of
+    // the customers whose documents go there; in key order.
+    QList<DocumentRef> storeUploadsOn(const QDate& day) const;
+    // The offers and proformas still drafts issued before Cutoff, in key order.
+    QList<int> expiredOffers(const QDate& cutoff) const;
+    // The drafts of the last 30 days of the kinds booked the day they are issued.
+    int recentSameDayDrafts() const;
+    // One document still to be reported to the online service, picked at
+    // random, with its report state; a modifying document only once the one
+    // it modifies is reported. Nothing when none is waiting.
+    std::optional<DocumentRef> nextToReport() const;
+    // The document's currency as the bank statements name it (fn_szla_deviza);
+    // nothing when there is no such document.
+    std::optional<QString> bankCurrency(int key) const;
+    // The warning text of the document (empty for none).
+    QString warningText(int key) const;
+    // The banks the documents name as the seller's, each once, in order.
+    QStringList sellerBanks() const;
+    // The names of the payment types in use and those on any document, each
+    // once, in order.
+    QStringList paymentTypeNames() const;
+    // Whether the document is booked, read under a shared lock that holds
+    // until the running unit of work ends.
+    bool bookedLocked(int key) const;
 
     // A new draft with its lines in one transaction: the header from the
     // customer, the lines in one statement, the totals once and, for the

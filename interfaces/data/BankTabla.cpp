@@ -156,29 +156,27 @@ BankKonyveles bookFrom(const QSqlDatabase& db, int line, const QString& what,
 } // namespace
 
 BankKonyveles BankTablaStore::payInvoice(int line, int document, const QString& user) const {
-    const BankKonyveles r = bookFrom(
-        db(), line, QStringLiteral("a banki tétel kifizetése"),
-        [&](const BankTetel& t, BankKonyveles& k) {
-            // Never a payment in one currency booked as another.
-            QSqlQuery q = runBound(
-                db(), QStringLiteral("SELECT fn_szla_deviza(vat) FROM szla WHERE szla = :s"),
-                {{QStringLiteral("s"), document}});
-            const QString currency = q.next() ? q.value(0).toString() : t.deviza;
-            if (currency != t.deviza) {
-                k.elteroDeviza = currency;
-                return;
-            }
-            // The routine books at most the document's balance as it stands
-            // now; the rest stays on the line.
-            const docdata::PaymentResult p = docdata::DocumentStore(db()).pay(
-                document, t.osszeg, t.erteknap.value_or(QDate()), QString(), user);
-            k.kifizetve = p.recorded;
-            k.maradt = t.osszeg - p.recorded;
-            if (!p.recorded.isZero())
-                k.szamlak << document;
-            k.elfogyott = k.maradt <= Decimal();
-            setLeft(db(), line, k.maradt);
-        });
+    const BankKonyveles r =
+        bookFrom(db(), line, QStringLiteral("a banki tétel kifizetése"),
+                 [&](const BankTetel& t, BankKonyveles& k) {
+                     // Never a payment in one currency booked as another.
+                     const QString currency =
+                         docdata::DocumentStore(db()).bankCurrency(document).value_or(t.deviza);
+                     if (currency != t.deviza) {
+                         k.elteroDeviza = currency;
+                         return;
+                     }
+                     // The routine books at most the document's balance as it stands
+                     // now; the rest stays on the line.
+                     const docdata::PaymentResult p = docdata::DocumentStore(db()).pay(
+                         document, t.osszeg, t.erteknap.value_or(QDate()), QString(), user);
+                     k.kifizetve = p.recorded;
+                     k.maradt = t.osszeg - p.recorded;
+                     if (!p.recorded.isZero())
+                         k.szamlak << document;
+                     k.elfogyott = k.maradt <= Decimal();
+                     setLeft(db(), line, k.maradt);
+                 });
     match();
     return r;
 }

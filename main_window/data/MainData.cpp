@@ -81,17 +81,7 @@ bool startRepairsOnce(const QString& key) {
 
 QList<int> lejartAjanlatok(const QDate& cutoff) {
     // The offer-like kinds (offers and proformas) expire while still drafts.
-    const SqlCond c = SqlBuilder(QStringLiteral("SELECT szla FROM szla WHERE "))
-                          .add(sqlKindWith(QStringLiteral("szlatip"), KindFlag::OfferLike))
-                          .add(QStringLiteral(" AND (konyvelve = ?)"), toSql(DocState::Draft))
-                          .add(QStringLiteral(" AND (dat_kiadva < ?) ORDER BY szla"), cutoff)
-                          .cond();
-    QSqlQuery q = run(c.text, c.values);
-    QList<int> keys;
-    while (q.next())
-        if (const int k = q.value(0).toInt(); k > 0)
-            keys << k;
-    return keys;
+    return docdata::DocumentStore().expiredOffers(cutoff);
 }
 
 bool ajanlatLezar(int szla) {
@@ -100,14 +90,7 @@ bool ajanlatLezar(int szla) {
 }
 
 int frissKonyveletlenSzamlak() {
-    // Drafts of the last 30 days of the kinds booked the day they are issued.
-    const SqlCond c = SqlBuilder()
-                          .add(QStringLiteral("SELECT COUNT(*) FROM szla WHERE (konyvelve = ?) AND "
-                                              "(DATEDIFF(CURDATE(), dat_kiadva) < 30) AND "),
-                               toSql(DocState::Draft))
-                          .add(sqlKindWith(QStringLiteral("szlatip"), KindFlag::BookedSameDay))
-                          .cond();
-    return count(c.text, c.values);
+    return docdata::DocumentStore().recentSameDayDrafts();
 }
 
 int feltoltetlenSzamlak() {
@@ -116,8 +99,7 @@ int feltoltetlenSzamlak() {
 }
 
 int legujabbSzamla() {
-    return count(QStringLiteral("SELECT COALESCE(MAX(szla), 0) FROM szla WHERE szlatip = ?"),
-                 {toSql(DocKind::Invoice)});
+    return docdata::DocumentStore().newestInvoice();
 }
 
 void cikkTorol(const QString& cikkszam) {
@@ -129,12 +111,12 @@ void ugyfelTorol(int ugyfel) {
 }
 
 QString figyelmeztetesSzoveg(int lista, int kulcs, const QString& kod) {
+    if (lista != 0 && lista != 1)
+        return docdata::DocumentStore().warningText(kulcs);
     QSqlQuery q =
         lista == 0
             ? run(QStringLiteral("SELECT figy_szoveg FROM cikkszam WHERE cikkszam = ?"), {kod})
-        : lista == 1
-            ? run(QStringLiteral("SELECT figy_szoveg FROM ugyfel WHERE ugyfel = ?"), {kulcs})
-            : run(QStringLiteral("SELECT figy_szoveg FROM szla WHERE szla = ?"), {kulcs});
+            : run(QStringLiteral("SELECT figy_szoveg FROM ugyfel WHERE ugyfel = ?"), {kulcs});
     return q.next() ? q.value(0).toString() : QString();
 }
 

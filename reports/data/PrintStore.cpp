@@ -2,6 +2,7 @@
 #include "reports/data/PrintStore.h"
 
 #include "documents/Kozos.h"
+#include "documents/data/DocumentColumns.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
@@ -9,6 +10,7 @@
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/transfer/ExportSource.h"
+#include "master_data/data/Ugyfel.h"
 #include "reports/engine/DataSource.h"
 
 #include <QSqlQuery>
@@ -18,10 +20,20 @@ namespace printdata {
 
 namespace {
 
+std::optional<docdata::Document> header(int szla) {
+    return docdata::DocumentStore().read(szla);
+}
+
+// A column of the document's header as the text the row holds.
 QString headerText(const QString& column, int szla) {
-    // The column comes from the callers below, never from input.
-    return sqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ?"),
-                  {szla}, QString());
+    const std::optional<docdata::Document> d = header(szla);
+    return d ? docdata::documentTable().value(*d, column).toString() : QString();
+}
+
+// The customer of the document; nothing when either is missing.
+std::optional<masterdata::Ugyfel> customerOf(int szla) {
+    const std::optional<docdata::Document> d = header(szla);
+    return d ? masterdata::UgyfelStore().read(d->customer) : std::nullopt;
 }
 
 } // namespace
@@ -32,15 +44,13 @@ bool PrintStore::hasSerialNumbers(int szla) const {
 }
 
 QString PrintStore::customerEmail(int szla) const {
-    return sqlStr(QStringLiteral("SELECT ugyfel.emil FROM szla JOIN ugyfel ON (szla.ugyfel = "
-                                 "ugyfel.ugyfel) WHERE szla.szla = ?"),
-                  {szla}, QString());
+    const std::optional<masterdata::Ugyfel> u = customerOf(szla);
+    return u ? u->emil : QString();
 }
 
 int PrintStore::customerLanguage(int szla) const {
-    return sqlInt(QStringLiteral("SELECT ugyfel.nyelv FROM szla JOIN ugyfel ON (szla.ugyfel = "
-                                 "ugyfel.ugyfel) WHERE szla.szla = ?"),
-                  {szla}, 0);
+    const std::optional<masterdata::Ugyfel> u = customerOf(szla);
+    return u ? u->nyelv : 0;
 }
 
 QString PrintStore::booked(int szla) const {
@@ -56,7 +66,8 @@ QString PrintStore::kind(int szla) const {
 }
 
 int PrintStore::paymentType(int szla) const {
-    return sqlInt(QStringLiteral("SELECT fiztip FROM szla WHERE szla = ?"), {szla}, -1);
+    const std::optional<docdata::Document> d = header(szla);
+    return d ? d->paymentType : -1;
 }
 
 bool PrintStore::chequePayment(int fiztip) const {
@@ -65,7 +76,8 @@ bool PrintStore::chequePayment(int fiztip) const {
 }
 
 int PrintStore::printCount(int szla) const {
-    return sqlInt(QStringLiteral("SELECT nyomtatva FROM szla WHERE szla = ?"), {szla}, 0);
+    const std::optional<docdata::Document> d = header(szla);
+    return d ? d->further.value(QStringLiteral("nyomtatva")).toInt() : 0;
 }
 
 void PrintStore::addPrints(int szla, int copies) {
@@ -74,7 +86,7 @@ void PrintStore::addPrints(int szla, int copies) {
 }
 
 int PrintStore::newestDocumentOf(int ugyfel) const {
-    return sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = ?"), {ugyfel}, 0);
+    return docdata::DocumentStore().newestOfCustomer(ugyfel);
 }
 
 void PrintStore::recomputeTotals(int szla) {
@@ -88,9 +100,7 @@ void PrintStore::storePdf(int szla, const QByteArray& pdf) {
                    {szla}, 0) > 0;
         // The copy of a booked document is final: the database refuses to
         // replace it, so the first one stays.
-        const bool booked =
-            sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ? LOCK IN SHARE MODE"),
-                   {szla}, QString()) == toSql(DocState::Booked);
+        const bool booked = docdata::DocumentStore().bookedLocked(szla);
         if (exists && booked)
             return;
         if (exists)

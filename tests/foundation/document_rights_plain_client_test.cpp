@@ -10,7 +10,7 @@
 #include "foundation/db/SqlError.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
-#include "tests/support/ClerkAndAdministrator.h"
+#include "tests/support/PlainClientRights.h"
 #include "tests/support/ResultValue.h"
 
 #include <QSqlError>
@@ -18,13 +18,8 @@
 
 namespace {
 
+using testdb::documentLine;
 using testdb::errorOf;
-
-// One line of szla_sorok_beir's array: item, quantity, unit price.
-QString line(const char* item, const char* qty, const char* price) {
-    return QStringLiteral("[\"%1\",\"\",\"\",\"%2\",\"%3\",0,\"\",null,\"\",null]")
-        .arg(QString::fromLatin1(item), QString::fromLatin1(qty), QString::fromLatin1(price));
-}
 
 Decimal d(const char* text) {
     return Decimal::parse(QString::fromLatin1(text)).value();
@@ -35,59 +30,26 @@ Decimal d(const char* text) {
 // "B-1", a draft invoice of 3 x 100, and a draft offer of 1 x 50; then
 // logins required, a clerk without rights ("kata"), an administrator
 // ("fonok"), and a second program account as a workstation's own.
-class DocumentRights : public DemoDbTest {
+class DocumentRights : public PlainClientRightsTest {
 protected:
     void SetUp() override {
-        DemoDbTest::SetUp();
+        PlainClientRightsTest::SetUp();
         if (HasFailure())
             return;
-        Beall = TBeall{};
         QSqlDatabase root = testdb::adminDb();
-        booked = newDocument(root, "S", line("A4-80", "2", "1000"), true);
-        draft = newDocument(root, "S", line("TOLL-KEK", "3", "100"), false);
-        offer = newDocument(root, "A", line("TOLL-KEK", "1", "50"), false);
+        booked = newDocument(root, "S", documentLine("A4-80", "2", "1000"), true);
+        draft = newDocument(root, "S", documentLine("TOLL-KEK", "3", "100"), false);
+        offer = newDocument(root, "A", documentLine("TOLL-KEK", "1", "50"), false);
         ASSERT_GT(booked, 0);
         ASSERT_GT(draft, 0);
         ASSERT_GT(offer, 0);
         ASSERT_EQ(errorOf(root, "CALL sp_kifizet(?, 2540, CURDATE(), 'B-1', 'teszt')", {booked}),
                   0);
-        testdb::clerkAndAdministrator();
-        workstation = testdb::programAccount(params, QStringLiteral("wd_"));
-    }
-    void TearDown() override {
-        if (!workstation.user.isEmpty())
-            testdb::dropAccount(workstation);
-        Beall = TBeall{};
-        DemoDbTest::TearDown();
-    }
-
-    static int newDocument(QSqlDatabase db, const char* kind, const QString& lines, bool book) {
-        if (errorOf(db, "CALL szla_uj_zar(1, ?, 'N', 'N', 'teszt', 1, ?, ?, @uj)",
-                    {QString::fromLatin1(kind), QLatin1Char('[') + lines + QLatin1Char(']'),
-                     book ? QStringLiteral("I") : QStringLiteral("N")}) != 0)
-            return 0;
-        return testdb::textOf(db, "SELECT @uj").toInt();
+        requireLogins(QStringLiteral("wd_"));
     }
 
     // The document tables' contents, read by the administrator.
-    static QString fingerprint() {
-        QSqlQuery q(testdb::adminDb());
-        if (!q.exec(QStringLiteral("CHECKSUM TABLE szla, szla_sor, szla_sor1, eljaras_jel")))
-            return q.lastError().text();
-        QStringList out;
-        while (q.next())
-            out << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
-        return out.join(QLatin1Char(' '));
-    }
-
-    // The main connection afresh on Account, logged in as User when given.
-    void connectAs(const ConnParams& account, const QString& user, const QString& password) {
-        Beall = TBeall{};
-        openMainConnection(account);
-        if (!user.isEmpty()) {
-            ASSERT_EQ(loginBelep(user, password), LoginEredmeny::Sikeres);
-        }
-    }
+    static QString fingerprint() { return checksums("szla, szla_sor, szla_sor1, eljaras_jel"); }
 
     // The statement with its "%1" the booked invoice, "%2" the draft
     // invoice and "%3" the draft offer.
@@ -98,11 +60,9 @@ protected:
             .replace(QStringLiteral("%3"), QString::number(offer));
     }
 
-    ConnParams workstation;
     int booked = 0;
     int draft = 0;
     int offer = 0;
-    TestMsgSink sink;
 };
 
 // An attack on the document tables, and whether it is refused with logins
@@ -297,7 +257,8 @@ TEST_F(DocumentRights, APaymentReferenceChangesWithThePaymentOrOnAnEditableKind)
     // Made while logins are off, as the fixture's documents.
     testdb::adminExec("UPDATE beallit SET belepjelszo = 'N'");
     ASSERT_EQ(errorOf(testdb::adminDb(), "CALL szamlalo_keszit_tip('K')"), 0);
-    const int editable = newDocument(testdb::adminDb(), "K", line("A4-80", "1", "100"), true);
+    const int editable =
+        newDocument(testdb::adminDb(), "K", documentLine("A4-80", "1", "100"), true);
     testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
     ASSERT_GT(editable, 0);
     connectAs(params, QStringLiteral("kata"), QStringLiteral("k1"));
@@ -346,9 +307,10 @@ TEST_F(DocumentRights, AFailedRoutineLeavesNoMark) {
     errorOf(db, "START TRANSACTION");
     // The draft's first line again: the lines' insert fails on the key
     // after the routine set its mark.
-    EXPECT_EQ(errorOf(db, "CALL szla_sorok_beir(?, 1, ?, 'N')",
-                      {draft, QLatin1Char('[') + line("A4-80", "1", "1") + QLatin1Char(']')}),
-              1062);
+    EXPECT_EQ(
+        errorOf(db, "CALL szla_sorok_beir(?, 1, ?, 'N')",
+                {draft, QLatin1Char('[') + documentLine("A4-80", "1", "1") + QLatin1Char(']')}),
+        1062);
     EXPECT_EQ(errorOf(db, bound("INSERT INTO szla_sor (szla, sor, cikkszam, db, egysar) VALUES "
                                 "(%1, 9, 'A4-80', -5, 1000)")),
               1142);

@@ -13,7 +13,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/BeallitTar.h"
 #include "foundation/users/Login.h"
-#include "tests/support/ClerkAndAdministrator.h"
+#include "tests/support/PlainClientRights.h"
 #include "tests/support/ResultValue.h"
 #include "tests/support/SettingsFormInput.h"
 
@@ -24,24 +24,17 @@ namespace {
 
 using testdb::errorOf;
 
-// One line of szla_sorok_beir's array: item, quantity, unit price.
-QString line(const char* item, const char* qty, const char* price) {
-    return QStringLiteral("[\"%1\",\"\",\"\",\"%2\",\"%3\",0,\"\",null,\"\",null]")
-        .arg(QString::fromLatin1(item), QString::fromLatin1(qty), QString::fromLatin1(price));
-}
-
 // The demo database with a booked invoice of 2 x 1000 (27 %: gross
 // 2 540) that received a payment of 1 000, a draft, an online log row and a
 // downloaded invoice's record, all made while logins were off; then logins
 // required, a clerk without rights ("kata") and an administrator ("fonok"),
 // and a second program account as a workstation's own.
-class TableRights : public DemoDbTest {
+class TableRights : public PlainClientRightsTest {
 protected:
     void SetUp() override {
-        DemoDbTest::SetUp();
+        PlainClientRightsTest::SetUp();
         if (HasFailure())
             return;
-        Beall = TBeall{};
         QSqlDatabase root = testdb::adminDb();
         booked = newDocument(root, true);
         draft = newDocument(root, false);
@@ -55,52 +48,23 @@ protected:
         ASSERT_EQ(errorOf(root, "INSERT INTO pirel_letoltes (adoszam, szamla, bejovo, szla) "
                                 "VALUES ('11111111', 'BE-1', 'I', 0)"),
                   0);
-        testdb::clerkAndAdministrator();
-        workstation = testdb::programAccount(params, QStringLiteral("ws_"));
-    }
-    void TearDown() override {
-        if (!workstation.user.isEmpty())
-            testdb::dropAccount(workstation);
-        Beall = TBeall{};
-        DemoDbTest::TearDown();
+        requireLogins(QStringLiteral("ws_"));
     }
 
     static int newDocument(QSqlDatabase db, bool book) {
-        if (errorOf(db, "CALL szla_uj_zar(1, 'S', 'N', 'N', 'teszt', 1, ?, ?, @uj)",
-                    {QLatin1Char('[') + line("A4-80", "2", "1000") + QLatin1Char(']'),
-                     book ? QStringLiteral("I") : QStringLiteral("N")}) != 0)
-            return 0;
-        return testdb::textOf(db, "SELECT @uj").toInt();
+        return PlainClientRightsTest::newDocument(db, "S",
+                                                  testdb::documentLine("A4-80", "2", "1000"), book);
     }
 
     // The contents of every table an attack aims at, read by the
     // administrator.
     static QString fingerprint() {
-        QSqlQuery q(testdb::adminDb());
-        if (!q.exec(QStringLiteral(
-                "CHECKSUM TABLE kifizetes, szla, tulajdonos, beallit, afakod, vat, deviza, "
-                "szlatip, szla_pirel, pirel_letoltes, kereso_harmas, kereso_belso, szla_szamfej")))
-            return q.lastError().text();
-        QStringList out;
-        while (q.next())
-            out << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
-        return out.join(QLatin1Char(' '));
+        return checksums("kifizetes, szla, tulajdonos, beallit, afakod, vat, deviza, szlatip, "
+                         "szla_pirel, pirel_letoltes, kereso_harmas, kereso_belso, szla_szamfej");
     }
 
-    // The main connection afresh on Account (no login on it), then logged in
-    // as User when one is given.
-    void connectAs(const ConnParams& account, const QString& user, const QString& password) {
-        Beall = TBeall{};
-        openMainConnection(account);
-        if (!user.isEmpty()) {
-            ASSERT_EQ(loginBelep(user, password), LoginEredmeny::Sikeres);
-        }
-    }
-
-    ConnParams workstation;
     int booked = 0;
     int draft = 0;
-    TestMsgSink sink;
 };
 
 // An attack: the statement (its "?" is the booked invoice) and whether it is

@@ -1,0 +1,49 @@
+#pragma once
+// The SQL of the lists and outputs that read documents, which the document
+// store owns and hands out whole: the main window's document lists, the
+// search's bound on the keys, the day's list of the document store
+// (Vestora), the item history, the VAT summary's rows and the buyer's data
+// copied to the clipboard. Values travel beside the text, bound.
+
+#include "foundation/db/SqlBuilder.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace docdata {
+
+// The SQL lines of the main window's document lists (a condition of the
+// view replaces their WHERE line before a list opens): every header column,
+// the payment type's method (pirelfiztip) and what is still owed
+// (hatralek).
+QStringList documentListLines();
+
+// The highest key that a document found by Text at the start of its number
+// can have, for a list of the search pieces of List read newest first; empty
+// when the text gives no such bound.
+SqlCond numberStartBound(const QString& list, const QString& text);
+
+// The SQL lines of the list of the documents that go to the document store
+// (Vestora): its select, from, where and order lines; the day is the list's
+// search condition on szla.dat_kiadva.
+QStringList storeUploadLines();
+
+// One row per booked line of the documents (kulcs: the document's key times
+// 100 000 plus the line), with the document's number, kind, customer, date
+// and site, and the line's item, quantity, unit price and amounts as the
+// money views give them: a derived table named x.
+QString itemHistorySource();
+
+// The VAT summary's rows of the booked documents of the invoice list's kinds
+// issued (ByFulfilment: fulfilled) in the period, in Currency and of Payment
+// when given: Columns of the header (h) and of its stored VAT sums (o), one
+// row per document, as a derived table named x.
+SqlCond vatSummarySource(const QStringList& columns, bool byFulfilment, const QDate& from,
+                         const QDate& to, const QString& currency, const QString& payment);
+
+// The buyer's data of a document with its customer's contacts, one row; the
+// document's key is its one value.
+QString buyerCopyQuery();
+
+} // namespace docdata
