@@ -95,11 +95,11 @@ QDate monthStart(const QDate& d) {
 // joined with "; ", ordered by month, kind, item and name.
 QString keptRows() {
     return testdb::textOf(
-        mainDb(), QStringLiteral(
-                      "SELECT COALESCE(GROUP_CONCAT(CONCAT(DATE_FORMAT(honap, '%Y-%m'), ' ', "
-                      "szlatip, ' ', cikkszam, ' ', cikkszam_nev, ' ', db, '/', nettoft, '/', "
-                      "afaft, '/', sorok) ORDER BY honap, szlatip, cikkszam, cikkszam_nev "
-                      "SEPARATOR '; '), '') FROM szla_cikk_honap WHERE cikkszam LIKE 'KH-%'"));
+        mainDb(),
+        QStringLiteral("SELECT COALESCE(GROUP_CONCAT(CONCAT(DATE_FORMAT(honap, '%Y-%m'), ' ', "
+                       "szlatip, ' ', cikkszam, ' ', cikkszam_nev, ' ', db, '/', nettoft, '/', "
+                       "afaft, '/', sorok) ORDER BY honap, szlatip, cikkszam, cikkszam_nev "
+                       "SEPARATOR '; '), '') FROM szla_cikk_honap WHERE cikkszam LIKE 'KH-%'"));
 }
 
 // Every month, kind, site, item and name where the kept sums and the booked documents'
@@ -205,11 +205,11 @@ protected:
     void nextMonthsInvoice() {
         const QDate next = monthStart(today).addMonths(1);
         testdb::adminExec(QStringLiteral("UPDATE szlasorszam SET utolso_datum = ?"), {next});
-        const int n = invoice(1, {{"KH-PAPIR", "Papír", "1", "400", 1},
-                                  {"KH-PAPIR", "Másolópapír", "1", "100", 1}});
-        ASSERT_EQ(testdb::queryDate(QStringLiteral("SELECT dat_kiadva FROM szla WHERE szla = ?"),
-                                    {n}),
-                  next);
+        const int n = invoice(
+            1, {{"KH-PAPIR", "Papír", "1", "400", 1}, {"KH-PAPIR", "Másolópapír", "1", "100", 1}});
+        ASSERT_EQ(
+            testdb::queryDate(QStringLiteral("SELECT dat_kiadva FROM szla WHERE szla = ?"), {n}),
+            next);
     }
 
     // An older database's invoice o of the 20th of last month, its lines brought with
@@ -278,14 +278,14 @@ TEST_F(SalesBrowserKeptSums, WholeMonthsDaysAndBothShowTheSameFigures) {
          allByName},
         {"last month", last, m0.addDays(-1), "KH-SZOLG|Szolgáltatás|10.00|1000.00|1270.00",
          nullptr},
-        {"the days of last month after its invoice", last.addDays(20), m0.addDays(-1), "",
-         nullptr},
-        {"the 1st of next month", next, next,
-         "KH-PAPIR|Másolópapír|2.00|500.00|635.00", "KH-PAPIR|Másolópapír|1.00|100.00|127.00; "
-                                                    "KH-PAPIR|Papír|1.00|400.00|508.00"},
+        {"the days of last month after its invoice", last.addDays(20), m0.addDays(-1), "", nullptr},
+        {"the 1st of next month", next, next, "KH-PAPIR|Másolópapír|2.00|500.00|635.00",
+         "KH-PAPIR|Másolópapír|1.00|100.00|127.00; "
+         "KH-PAPIR|Papír|1.00|400.00|508.00"},
         {"next month", next, next.addMonths(1).addDays(-1),
-         "KH-PAPIR|Másolópapír|2.00|500.00|635.00", "KH-PAPIR|Másolópapír|1.00|100.00|127.00; "
-                                                    "KH-PAPIR|Papír|1.00|400.00|508.00"},
+         "KH-PAPIR|Másolópapír|2.00|500.00|635.00",
+         "KH-PAPIR|Másolópapír|1.00|100.00|127.00; "
+         "KH-PAPIR|Papír|1.00|400.00|508.00"},
     };
     Tfrm_Keszletvaltozas w(today, today);
     for (const Period& p : periods) {
@@ -317,7 +317,9 @@ TEST_F(SalesBrowserKeptSums, KeptSumsFollowEveryWayOfBooking) {
          "S KH-PAPIR Papír 2.000/2000.00/540.00/1; S KH-SZOLG Szolgáltatás 3.000/300.00/0.00/1; "
          "S KH-TOLL Toll 1.000/500.00/25.00/1"},
         {"a second invoice of an item",
-         [&b] { b = invoice(2, {{"KH-PAPIR", "Papír", "1", "10000", 1}}); },
+         [&b] {
+             b = invoice(2, {{"KH-PAPIR", "Papír", "1", "10000", 1}});
+         },
          "S KH-PAPIR Papír 3.000/12000.00/3240.00/2; S KH-SZOLG Szolgáltatás "
          "3.000/300.00/0.00/1; S KH-TOLL Toll 1.000/500.00/25.00/1"},
         {"its cancellation", [&b] { cancelled(b); },
@@ -357,8 +359,8 @@ TEST_F(SalesBrowserKeptSums, KeptSumsFollowEveryWayOfBooking) {
          "which the browser leaves out",
          [] {
              draft(1, {{"KH-PAPIR", "Papír", "1", "99999", 1}});
-             const int p = sqlInt(QStringLiteral("CALL sp_szlafej(1, 'P', 'N', 'N', 'teszt', 1)"),
-                                  0);
+             const int p =
+                 sqlInt(QStringLiteral("CALL sp_szlafej(1, 'P', 'N', 'N', 'teszt', 1)"), 0);
              addLines(p, {{"KH-PAPIR", "Papír", "1", "99999", 1}});
              sqlExec(QStringLiteral("CALL sp_bizsztorno(?)"), {p});
          },
