@@ -376,14 +376,37 @@ TEST_F(SalesBrowserKeptSums, KeptSumsFollowEveryWayOfBooking) {
          "S KH-PAPIR Papír 8.000/13000.00/3240.00/3; S KH-SZOLG Szolgáltatás "
          "7.000/1300.00/270.00/2; S KH-TOLL2 Toll 6.000/15608.00/4106.00/4; "
          "W KH-PAPIR Papír -1.000/-10000.00/-2700.00/1"},
+        {"a booked document of a kind whose booked documents stay editable, moved to the "
+         "10th of last month",
+         [this] {
+             const int k =
+                 sqlInt(QStringLiteral("CALL sp_szlafej(1, 'K', 'N', 'N', 'teszt', 1)"), 0);
+             ASSERT_GT(k, 0);
+             addLines(k, {{"KH-PAPIR", "Papír", "1", "300", 1}});
+             sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});
+             book(k);
+             EXPECT_EQ(keptRows().count(QStringLiteral(" K KH-PAPIR Papír 1.000/300.00/81.00/1")),
+                       1);
+             sqlExec(QStringLiteral("UPDATE szla SET dat_kiadva = ? WHERE szla = ?"),
+                     {monthStart(today).addMonths(-1).addDays(9), k});
+         },
+         "L K KH-PAPIR Papír 1.000/300.00/81.00/1; "
+         "J KH-SZOLG Szolgáltatás -1.000/-250.00/-67.00/2; "
+         "P KH-PAPIR Papír 1.000/99999.00/27000.00/1; "
+         "S KH-PAPIR Papír 8.000/13000.00/3240.00/3; S KH-SZOLG Szolgáltatás "
+         "7.000/1300.00/270.00/2; S KH-TOLL2 Toll 6.000/15608.00/4106.00/4; "
+         "W KH-PAPIR Papír -1.000/-10000.00/-2700.00/1"},
     };
     const QString month = monthStart(today).toString(QStringLiteral("yyyy-MM")) + QLatin1Char(' ');
+    const QString lastMonth =
+        monthStart(today).addMonths(-1).toString(QStringLiteral("yyyy-MM")) + QLatin1Char(' ');
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.run();
         QStringList rows = QString::fromUtf8(s.kept).split(QStringLiteral("; "));
+        // "L " marks a row of last month.
         for (QString& r : rows)
-            r.prepend(month);
+            r = r.startsWith(QLatin1String("L ")) ? lastMonth + r.mid(2) : month + r;
         EXPECT_EQ(keptRows().toStdString(), rows.join(QStringLiteral("; ")).toStdString());
         EXPECT_EQ(disagreements().toStdString(), "");
     }
