@@ -5,6 +5,8 @@
 //   export_scale nav|kulcs|novitax DATABASE --sql  prints its SELECTs
 //   ... --years N  the last N years instead of one (the peak memory of two
 //                  spans shows whether it grows with the documents)
+//   ... --keep DIR the files are written into DIR and kept there (to compare
+//                  a change's output with the one before it byte by byte)
 // The tax-audit XML covers the keys of the year's documents, the Kulcs-Soft
 // and Novitax files the year by issue date. Connects like the tests
 // (PENNAR_DB_SOCKET or PENNAR_DB_HOST/PORT, PENNAR_DB_USER). Prints the rows
@@ -95,7 +97,9 @@ int main(int argc, char** argv) {
                 std::printf("%s;\n", s.toUtf8().constData());
             return 0;
         }
-        QTemporaryDir dir;
+        QTemporaryDir temporary;
+        const qsizetype keepAt = a.indexOf(QStringLiteral("--keep"));
+        const QDir dir(keepAt > 0 && keepAt + 1 < a.size() ? a[keepAt + 1] : temporary.path());
         const QString path = dir.filePath(QStringLiteral("export.out"));
         qint64 rows = 0;
         if (mode == QLatin1String("nav")) {

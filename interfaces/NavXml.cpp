@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -33,23 +34,48 @@ public:
     bool more() const { return more_; }
     void next() { more_ = src_->next(); }
     // A null QString for NULL.
-    QString text(const char* field) const {
-        const int i = index_.value(QString::fromLatin1(field), -1);
-        if (i < 0)
-            throw std::logic_error(std::string("the audit view lacks ") + field);
-        return src_->text(i);
-    }
+    QString text(const char* field) const { return src_->text(column(field)); }
     int key() const { return text("szla").toInt(); }
 
 private:
+    // The fields are named by literals: each is looked up by its name once,
+    // then by its address.
+    int column(const char* field) const {
+        if (const auto at = byAddress_.constFind(field); at != byAddress_.cend())
+            return *at;
+        const int i = index_.value(QString::fromLatin1(field), -1);
+        if (i < 0)
+            throw std::logic_error(std::string("the audit view lacks ") + field);
+        byAddress_.insert(field, i);
+        return i;
+    }
+
     std::unique_ptr<TExportSource> src_;
     QHash<QString, int> index_;
+    mutable QHash<const char*, int> byAddress_;
     bool more_ = false;
 };
 
 // Text content: the five XML entities, and line breaks and tabs as
 // character references so that every element stays on its line.
 QString escaped(const QString& s) {
+    const auto special = [](QChar c) {
+        switch (c.unicode()) {
+        case '&':
+        case '<':
+        case '>':
+        case '"':
+        case '\'':
+        case '\r':
+        case '\n':
+        case '\t':
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (std::none_of(s.cbegin(), s.cend(), special))
+        return s;
     QString out;
     out.reserve(s.size());
     for (const QChar c : s) {
@@ -95,7 +121,31 @@ bool hasForbidden(const QString& s) {
     return false;
 }
 
+// The server's text of a number with two decimals ("-12.30"), which
+// rounding and writing again would give back as it is: no sign of a zero,
+// no leading zero.
+bool twoDecimals(const QString& text) {
+    const qsizetype n = text.size();
+    const qsizetype from = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (n - from < 4 || text[n - 3] != QLatin1Char('.'))
+        return false;
+    bool zero = true;
+    for (qsizetype i = from; i < n; ++i) {
+        if (i == n - 3)
+            continue;
+        const QChar c = text[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        zero = zero && c == QLatin1Char('0');
+    }
+    if (text[from] == QLatin1Char('0') && n - 3 - from > 1)
+        return false;
+    return !(zero && from == 1);
+}
+
 QString amount(const QString& text) {
+    if (twoDecimals(text))
+        return text;
     const Decimal d = Decimal::parse(text.trimmed()).value_or(Decimal());
     QString s = d.rounded(2).toString();
     const qsizetype dot = s.indexOf(QLatin1Char('.'));
@@ -117,65 +167,96 @@ bool yes(const QString& s) {
     return s == QLatin1String("I");
 }
 
-// The lines of one invoice, and what the schema would refuse in them.
+// What a value is, for the message of a problem: a text, or a text with
+// the part that follows it (" megnevezése" after "A(z) 3. tétel"), put
+// together only when there is a problem to tell.
+class Label {
+public:
+    Label(const QString& head, QStringView tail = {}) : head_(head), tail_(tail) {}
+    QString text() const { return tail_.isEmpty() ? head_ : head_ + tail_.toString(); }
+
+private:
+    const QString& head_;
+    QStringView tail_;
+};
+
+// The lines of one invoice as the file's text (each line indented and
+// ended with CR LF), and what the schema would refuse in them.
 class Invoice {
 public:
-    explicit Invoice(QString number) : number_(std::move(number)) {}
+    explicit Invoice(QString number) : number_(std::move(number)) { text_.reserve(8192); }
 
     void open(const char* tag) {
-        line(QLatin1Char('<') + QLatin1String(tag) + QLatin1Char('>'));
+        start();
+        text_ += QLatin1Char('<');
+        text_ += QLatin1String(tag);
+        text_ += QLatin1String(">\r\n");
         ++depth_;
     }
     void close(const char* tag) {
         --depth_;
-        line(QLatin1String("</") + QLatin1String(tag) + QLatin1Char('>'));
+        start();
+        text_ += QLatin1String("</");
+        text_ += QLatin1String(tag);
+        text_ += QLatin1String(">\r\n");
     }
     // A leaf whose value is already in its written form.
     void leaf(const char* tag, const QString& value) {
-        line(QLatin1Char('<') + QLatin1String(tag) + QLatin1Char('>') + value +
-             QLatin1String("</") + QLatin1String(tag) + QLatin1Char('>'));
+        start();
+        text_ += QLatin1Char('<');
+        text_ += QLatin1String(tag);
+        text_ += QLatin1Char('>');
+        text_ += value;
+        text_ += QLatin1String("</");
+        text_ += QLatin1String(tag);
+        text_ += QLatin1String(">\r\n");
     }
     // A text leaf of the schema's string type: 1 to Max characters.
-    void text(const char* tag, const QString& value, const QString& what, int min = 1,
+    void text(const char* tag, const QString& value, const Label& what, int min = 1,
               int max = 100) {
         check(value, what, min, max);
         leaf(tag, escaped(value));
     }
-    void amount(const char* tag, const QString& value, const QString& what) {
+    void amount(const char* tag, const QString& value, const Label& what) {
         const QString a = navxml::amount(value);
         // At most 12 digits, two of them decimals.
         if (a.size() - (a.startsWith(QLatin1Char('-')) ? 1 : 0) > 13)
-            problem(what + QStringLiteral(": túl nagy összeg (") + a + QLatin1Char(')'));
+            problem(what.text() + QStringLiteral(": túl nagy összeg (") + a + QLatin1Char(')'));
         leaf(tag, a);
     }
-    void date(const char* tag, const QString& value, const QString& what) {
+    void date(const char* tag, const QString& value, const Label& what) {
         const QDate d = dateOf(value);
         if (!d.isValid())
-            problem(what + QStringLiteral(" hiányzik"));
+            problem(what.text() + QStringLiteral(" hiányzik"));
         leaf(tag, d.toString(Qt::ISODate));
     }
-    void check(const QString& value, const QString& what, int min = 1, int max = 100) {
+    void check(const QString& value, const Label& what, int min = 1, int max = 100) {
         if (hasForbidden(value))
-            problem(what + QStringLiteral(": nem írható vezérlőkaraktert tartalmaz"));
+            problem(what.text() + QStringLiteral(": nem írható vezérlőkaraktert tartalmaz"));
         if (value.size() < min)
             problem(value.isEmpty()
-                        ? what + QStringLiteral(" hiányzik")
-                        : what + QStringLiteral(": legalább %1 karakter kell").arg(min));
+                        ? what.text() + QStringLiteral(" hiányzik")
+                        : what.text() + QStringLiteral(": legalább %1 karakter kell").arg(min));
         else if (value.size() > max)
             problem(
-                what +
+                what.text() +
                 QStringLiteral(": legfeljebb %1 karakter lehet (%2)").arg(max).arg(value.size()));
     }
     void problem(const QString& text) { problems_ << Problem{number_, text}; }
 
-    const QStringList& lines() const { return lines_; }
+    const QString& text() const { return text_; }
     const QList<Problem>& problems() const { return problems_; }
 
 private:
-    void line(const QString& s) { lines_ << QString(2 * depth_, QLatin1Char(' ')) + s; }
+    // The file's indentation: two spaces a level, the invoices' own element
+    // one level in.
+    void start() {
+        for (int i = 1; i < depth_; ++i)
+            text_ += QLatin1String("  ");
+    }
 
     QString number_;
-    QStringList lines_;
+    QString text_;
     QList<Problem> problems_;
     int depth_ = 2;
 };
@@ -192,28 +273,28 @@ void writeAddress(Invoice& inv, const View& v, const AddressColumns& c, const QS
     inv.open(tag);
     const QString irsz = v.text(c.irsz);
     inv.text("iranyitoszam", irsz.isNull() ? QStringLiteral("XXXX") : irsz,
-             who + QStringLiteral(" irányítószáma"), 4, 10);
+             Label(who, u" irányítószáma"), 4, 10);
     const QString varos = v.text(c.varos);
     inv.text("telepules", varos.isNull() ? QStringLiteral("XXX") : varos,
-             who + QStringLiteral(" települése"));
-    auto optional = [&](const char* tag, const char* col, const QString& what) {
+             Label(who, u" települése"));
+    auto optional = [&](const char* tag, const char* col, QStringView what) {
         const QString s = v.text(col);
         if (!s.trimmed().isEmpty())
-            inv.text(tag, s, who + QLatin1Char(' ') + what);
+            inv.text(tag, s, Label(who, what));
     };
-    optional("kerulet", c.kerulet, QStringLiteral("kerülete"));
+    optional("kerulet", c.kerulet, u" kerülete");
     const QString utca = v.text(c.utca);
-    inv.text("kozterulet_neve", utca.trimmed(), who + QStringLiteral(" címe (közterület neve)"));
-    optional("kozterulet_jellege", c.jelleg, QStringLiteral("közterület jellege"));
-    optional("hazszam", c.hazszam, QStringLiteral("házszáma"));
-    optional("epulet", c.epulet, QStringLiteral("épülete"));
-    optional("lepcsohaz", c.lepcsohaz, QStringLiteral("lépcsőháza"));
-    optional("szint", c.szint, QStringLiteral("szintje"));
-    optional("ajto", c.ajto, QStringLiteral("ajtaja"));
+    inv.text("kozterulet_neve", utca.trimmed(), Label(who, u" címe (közterület neve)"));
+    optional("kozterulet_jellege", c.jelleg, u" közterület jellege");
+    optional("hazszam", c.hazszam, u" házszáma");
+    optional("epulet", c.epulet, u" épülete");
+    optional("lepcsohaz", c.lepcsohaz, u" lépcsőháza");
+    optional("szint", c.szint, u" szintje");
+    optional("ajto", c.ajto, u" ajtaja");
     inv.close(tag);
 }
 
-void writeTaxNumber(Invoice& inv, const char* tag, const QString& value, const QString& what) {
+void writeTaxNumber(Invoice& inv, const char* tag, const QString& value, const Label& what) {
     inv.text(tag, value.trimmed(), what, 8, 20);
 }
 
@@ -271,27 +352,26 @@ void writeInvoice(Invoice& inv, View& head, View& lines, View& rates, View& tota
         ++count;
         const QString what = QStringLiteral("A(z) %1. tétel").arg(count);
         inv.open("termek_szolgaltatas_tetelek");
-        inv.text("termeknev", lines.text("termeknev"), what + QStringLiteral(" megnevezése"));
+        inv.text("termeknev", lines.text("termeknev"), Label(what, u" megnevezése"));
         if (const QString s = lines.text("gyujto_szla_csoport"); !s.trimmed().isEmpty())
-            inv.text("gyujto_szla_csoport", s, what + QStringLiteral(" gyűjtőszámla csoportja"));
+            inv.text("gyujto_szla_csoport", s, Label(what, u" gyűjtőszámla csoportja"));
         if (const QString s = lines.text("eloleg"); !s.trimmed().isEmpty())
             inv.leaf("eloleg", escaped(s.trimmed()));
         if (const QString s = lines.text("besorszam"); !s.isEmpty())
-            inv.text("besorszam", s, what + QStringLiteral(" besorolási száma"));
-        inv.amount("menny", lines.text("menny"), what + QStringLiteral(" mennyisége"));
-        inv.text("mertekegys", lines.text("mertekegys"), what + QStringLiteral(" mértékegysége"));
+            inv.text("besorszam", s, Label(what, u" besorolási száma"));
+        inv.amount("menny", lines.text("menny"), Label(what, u" mennyisége"));
+        inv.text("mertekegys", lines.text("mertekegys"), Label(what, u" mértékegysége"));
         if (const QString s = lines.text("kozv_szolgaltatas"); !s.isEmpty())
             inv.leaf("kozv_szolgaltatas", escaped(s));
-        inv.amount("nettoar", lines.text("nettoar"), what + QStringLiteral(" nettó értéke"));
-        inv.amount("nettoegysar", lines.text("nettoegysar"),
-                   what + QStringLiteral(" nettó egységára"));
+        inv.amount("nettoar", lines.text("nettoar"), Label(what, u" nettó értéke"));
+        inv.amount("nettoegysar", lines.text("nettoegysar"), Label(what, u" nettó egységára"));
         const Decimal rate = Decimal::parse(lines.text("adokulcs").trimmed()).value_or(Decimal());
         if (rate > Decimal()) {
-            inv.amount("adokulcs", lines.text("adokulcs"), what + QStringLiteral(" adókulcsa"));
-            inv.amount("adoertek", lines.text("adoertek"), what + QStringLiteral(" adóértéke"));
+            inv.amount("adokulcs", lines.text("adokulcs"), Label(what, u" adókulcsa"));
+            inv.amount("adoertek", lines.text("adoertek"), Label(what, u" adóértéke"));
         }
-        inv.amount("bruttoar", lines.text("bruttoar"), what + QStringLiteral(" bruttó értéke"));
-        inv.amount("arengedm", lines.text("arengedm"), what + QStringLiteral(" árengedménye"));
+        inv.amount("bruttoar", lines.text("bruttoar"), Label(what, u" bruttó értéke"));
+        inv.amount("arengedm", lines.text("arengedm"), Label(what, u" árengedménye"));
         inv.close("termek_szolgaltatas_tetelek");
     }
     if (count == 0)
@@ -456,12 +536,12 @@ public:
         if (!utf8_ && !enc_.isValid())
             throw std::runtime_error("ISO-8859-2 code page missing");
     }
-    QByteArray line(const QString& s) {
+    QByteArray bytes(const QString& s) {
         if (utf8_)
-            return s.toUtf8() + "\r\n";
+            return s.toUtf8();
         QByteArray b = enc_.encode(s);
         if (dec_.decode(b) == s)
-            return b + "\r\n";
+            return b;
         QByteArray out;
         for (qsizetype i = 0; i < s.size(); ++i) {
             char32_t u = s[i].unicode();
@@ -478,7 +558,7 @@ public:
                 out += "&#" + QByteArray::number(quint32(u)) + ';';
             i += len - 1;
         }
-        return out + "\r\n";
+        return out;
     }
 
 private:
@@ -517,9 +597,23 @@ Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, con
     auto statement = [](const QString& head, const SqlCond& where, const QString& tail) {
         return SqlBuilder(head).add(where).add(tail).cond();
     };
-    const SqlCond count =
-        statement(QStringLiteral("SELECT COUNT(*) FROM vw_navszla1 WHERE "), headWhere, {});
-    const int total = sqlInt(count.text, count.values, 0);
+    // The invoices to write, the issue dates and the keys of the range's
+    // invoices, in one pass over the headers of the range (the invoices of
+    // the payment method chosen are counted; the period and the first and
+    // last numbers are the whole range's).
+    SqlBuilder counts;
+    if (sel.paymentType >= 0)
+        counts.add(QStringLiteral("SELECT COALESCE(SUM(fiztip = ?), 0)"), sel.paymentType);
+    else
+        counts.add(QStringLiteral("SELECT COUNT(*)"));
+    const SqlCond range =
+        counts
+            .add(QStringLiteral(", MIN(szladatum), MAX(szladatum), MIN(szla), MAX(szla) FROM "
+                                "vw_navszla1 WHERE "))
+            .add(keys)
+            .cond();
+    const QList<QSqlRecord> found = sqlRows(range.text, range.values);
+    const int total = found.isEmpty() ? 0 : found.first().value(0).toInt();
     if (total == 0) {
         result.problems << Problem{QString(), QStringLiteral("Nincs exportálható számla a "
                                                              "kiválasztott tartományban.")};
@@ -531,22 +625,15 @@ Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, con
     QDate firstDay = sel.periodFrom;
     QDate lastDay = sel.periodTo;
     if (!firstDay.isValid() || !lastDay.isValid()) {
-        const SqlCond range = statement(
-            QStringLiteral("SELECT MIN(szladatum), MAX(szladatum) FROM vw_navszla1 WHERE "), keys,
-            {});
-        const QList<QSqlRecord> days = sqlRows(range.text, range.values);
-        firstDay = days.isEmpty() ? QDate() : days.first().value(0).toDate();
-        lastDay = days.isEmpty() ? QDate() : days.first().value(1).toDate();
+        firstDay = found.first().value(1).toDate();
+        lastDay = found.first().value(2).toDate();
     }
     // The numbers of the range's first and last invoice (the schema wants
     // both, so a range that starts or ends with another kind names its
     // nearest invoice).
-    const SqlCond first = statement(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE "),
-                                    keys, QStringLiteral(" ORDER BY szla LIMIT 1"));
-    const QString firstNumber = sqlStr(first.text, first.values, QString());
-    const SqlCond last = statement(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE "),
-                                   keys, QStringLiteral(" ORDER BY szla DESC LIMIT 1"));
-    const QString lastNumber = sqlStr(last.text, last.values, QString());
+    const QString number = QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE szla = ?");
+    const QString firstNumber = sqlStr(number, {found.first().value(3)}, QString());
+    const QString lastNumber = sqlStr(number, {found.first().value(4)}, QString());
 
     View head(statement(QStringLiteral("SELECT * FROM vw_navszla1 WHERE "), headWhere,
                         QStringLiteral(" ORDER BY szla")));
@@ -564,13 +651,15 @@ Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, con
                                      .toStdString());
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     Encoder enc(utf8);
-    auto put = [&](const QString& s) {
-        const QByteArray b = enc.line(s);
+    // Lines already ended with CR LF.
+    auto putText = [&](const QString& s) {
+        const QByteArray b = enc.bytes(s);
         if (file.write(b) != b.size())
             throw std::runtime_error(QStringLiteral("A fájl nem írható: %1 (%2)")
                                          .arg(path, file.errorString())
                                          .toStdString());
     };
+    auto put = [&](const QString& s) { putText(s + QLatin1String("\r\n")); };
     put(utf8 ? QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
              : QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>"));
     put(QStringLiteral("<szamlak xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
@@ -583,8 +672,7 @@ Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, con
     doc.text("kezdo_szla_szam", firstNumber, QStringLiteral("Az első számla sorszáma"));
     doc.text("zaro_szla_szam", lastNumber, QStringLiteral("Az utolsó számla sorszáma"));
     result.problems << doc.problems();
-    for (const QString& l : doc.lines())
-        put(l.mid(2));
+    putText(doc.text());
 
     int done = 0;
     for (; head.more(); head.next()) {
@@ -598,8 +686,7 @@ Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, con
         writeInvoice(inv, head, lines, rates, totals);
         result.problems << inv.problems();
         if (result.problems.isEmpty())
-            for (const QString& l : inv.lines())
-                put(l.mid(2));
+            putText(inv.text());
         ++done;
     }
     put(QStringLiteral("</szamlak>"));

@@ -432,28 +432,54 @@ void Tfrm_Keszletvaltozas::rebuild() {
     // Booked documents of the kinds that count in the sales (invoices,
     // advance, corrective and cancelling documents) of the period, summed
     // per item (or per item and name) in forints: the lines' forint net and
-    // VAT kept when they were booked, with their header's columns, so each
-    // line's header is read once; a line's forint gross is its forint net
-    // plus its forint VAT, so the gross is summed as those two sums.
-    const SqlCond base = SqlBuilder()
-                             .add(QStringLiteral("(l.konyvelve = 'I') AND "))
-                             .add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::Sales))
-                             .add(QStringLiteral(" AND (l.dat_kiadva BETWEEN ?"), from_)
-                             .add(QStringLiteral(" AND ?)"), to_)
-                             .add(siteCondition(QStringLiteral("l.telephely")))
-                             .cond();
-    // The lines are summed per item and name first; per item, the name is
+    // VAT kept when they were booked; a line's forint gross is its forint
+    // net plus its forint VAT, so the gross is summed as those two sums.
+    // The whole months of the period are read from the sums kept per month
+    // at booking (szla_cikk_honap), only the days before the first and
+    // after the last whole month from the lines with their headers.
+    const QDate firstWhole =
+        from_.day() == 1 ? from_ : QDate(from_.year(), from_.month(), 1).addMonths(1);
+    const QDate toMonth(to_.year(), to_.month(), 1);
+    const QDate lastWhole =
+        to_ == toMonth.addMonths(1).addDays(-1) ? toMonth : toMonth.addMonths(-1);
+    const bool months = from_.isValid() && to_.isValid() && firstWhole <= lastWhole;
+    SqlBuilder lines(QStringLiteral("SELECT l.cikkszam, l.cikkszam_nev, SUM(l.db) AS db, "
+                                    "SUM(l.sornettoft) AS nettoft, SUM(l.sorafaft) AS afaft "
+                                    "FROM vw_sorosszeg_ft l WHERE (l.konyvelve = 'I') AND "));
+    lines.add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::Sales));
+    if (months)
+        lines.add(QStringLiteral(" AND ((l.dat_kiadva BETWEEN ?"), from_)
+            .add(QStringLiteral(" AND ?)"), firstWhole.addDays(-1))
+            .add(QStringLiteral(" OR (l.dat_kiadva BETWEEN ?"), lastWhole.addMonths(1))
+            .add(QStringLiteral(" AND ?))"), to_);
+    else
+        lines.add(QStringLiteral(" AND (l.dat_kiadva BETWEEN ?"), from_)
+            .add(QStringLiteral(" AND ?)"), to_);
+    lines.add(siteCondition(QStringLiteral("l.telephely")))
+        .add(QStringLiteral(" GROUP BY l.cikkszam, l.cikkszam_nev"));
+    SqlBuilder rows;
+    if (months)
+        rows.add(QStringLiteral("SELECT k.cikkszam, k.cikkszam_nev, SUM(k.db) AS db, "
+                                "SUM(k.nettoft) AS nettoft, SUM(k.afaft) AS afaft "
+                                "FROM szla_cikk_honap k WHERE (k.honap BETWEEN ?"),
+                 firstWhole)
+            .add(QStringLiteral(" AND ?) AND "), lastWhole)
+            .add(sqlKindWith(QStringLiteral("k.szlatip"), KindFlag::Sales))
+            .add(siteCondition(QStringLiteral("k.telephely")))
+            .add(QStringLiteral(" GROUP BY k.cikkszam, k.cikkszam_nev UNION ALL "));
+    rows.add(lines.cond());
+    // Each part is summed per item and name where it is read (the kept
+    // rows in their own order), then the parts together; per item, the name is
     // the least of its names (the server compares names by the Hungarian
-    // collation, so comparing each of the period's lines' names would cost
+    // collation, so comparing each of the period's rows' names would cost
     // more than all the sums, and comparing each item's few names does not).
     const SqlCond byName =
         SqlBuilder(QStringLiteral(
-                       "SELECT CONCAT(l.cikkszam, CHAR(9), l.cikkszam_nev) AS kulcs, l.cikkszam, "
-                       "l.cikkszam_nev, SUM(l.db) AS odb, SUM(l.sornettoft) AS netto, "
-                       "SUM(l.sornettoft) + SUM(l.sorafaft) AS brutto "
-                       "FROM vw_sorosszeg_ft l WHERE "))
-            .add(base)
-            .add(QStringLiteral(" GROUP BY l.cikkszam, l.cikkszam_nev"))
+                       "SELECT CONCAT(r.cikkszam, CHAR(9), r.cikkszam_nev) AS kulcs, r.cikkszam, "
+                       "r.cikkszam_nev, SUM(r.db) AS odb, SUM(r.nettoft) AS netto, "
+                       "SUM(r.nettoft) + SUM(r.afaft) AS brutto FROM ("))
+            .add(rows.cond())
+            .add(QStringLiteral(") r GROUP BY r.cikkszam, r.cikkszam_nev"))
             .cond();
     list_->sql() = {QStringLiteral("SELECT *"), QStringLiteral("WHERE 1 = 1"),
                     QStringLiteral("ORDER BY ") + sortField_ + QLatin1Char(';')};

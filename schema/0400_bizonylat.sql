@@ -305,6 +305,29 @@ CREATE TABLE szla_afa_osszeg (
   KEY szla_afa_osszeg_afakod (afakod, szla)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
+-- The booked lines of booked documents summed per issue month (its first
+-- day), kind, site, item code and name: the quantity, the forint net and
+-- VAT (the lines' kept sornettoft and sorafaft) and how many lines they
+-- are. The sales browser reads these rows for the whole months of its
+-- period instead of every line. Kept by the routines and triggers of
+-- 1420_szla_cikk_honap.sql in the transaction that books or changes a
+-- document or its lines, so nothing else writes it: the program's role
+-- only reads it. In item order, so the browser sums a long period's rows
+-- per item as it reads them; a short period's months are found by date.
+CREATE TABLE szla_cikk_honap (
+  honap DATE NOT NULL,
+  szlatip CHAR(1) NOT NULL,
+  telephely INT NOT NULL,
+  cikkszam VARCHAR(15) NOT NULL,
+  cikkszam_nev VARCHAR(50) NOT NULL,
+  db DECIMAL(24,3) NOT NULL DEFAULT 0,
+  nettoft DECIMAL(24,2) NOT NULL DEFAULT 0,
+  afaft DECIMAL(24,2) NOT NULL DEFAULT 0,
+  sorok INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (cikkszam, cikkszam_nev, honap, szlatip, telephely),
+  KEY szla_cikk_honap_honap (honap, szlatip, telephely)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
 -- PDF copies of booked documents (a document may have several).
 CREATE TABLE szla_pdf (
   szla_pdf INT NOT NULL AUTO_INCREMENT,

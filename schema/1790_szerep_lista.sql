@@ -160,7 +160,9 @@ END //
 --     szla_szamfej (the triggers of the searched tables), deviza (the
 --     currency codes: the database's administrator), szla_afa_osszeg (the
 --     booked lines' sums per document and VAT code: the booking routines
---     and the triggers of szla_sor)
+--     and the triggers of szla_sor), szla_cikk_honap (the booked lines'
+--     sums per month, kind, site and item: the triggers of szla and
+--     szla_sor)
 --
 --   table            writer in the program                       right
 --   beallit          settings window (aBeallit)                  rendszergazda*
