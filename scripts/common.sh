@@ -822,11 +822,18 @@ pennar_private_restore_data() {
     return 0
   fi
   # Tables kept aside by a restore that was cut off (the machine stopped
-  # while the tables changed places) are the only copy of that data.
-  if pennar_private_admin "$dir" -e "USE \`$aside\`" >/dev/null 2>&1; then
+  # while the tables changed places) are the only copy of that data; an
+  # aside database without tables was cut off before they moved (the
+  # current tables are in place; the schema upgrade at the end makes their
+  # routines again).
+  local kept
+  kept=$(pennar_private_admin "$dir" -N -e "SELECT COUNT(*) FROM information_schema.TABLES
+    WHERE TABLE_SCHEMA = '$aside'") || return 1
+  if [ "$kept" != 0 ]; then
     echo "Egy félbeszakadt visszatöltés korábbi adatai a(z) $aside adatbázisban vannak; nézze át őket, mielőtt újra visszatölt." >&2
     return 1
   fi
+  pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$aside\`" || return 1
   echo "Visszatöltés..."
   pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$stage\`; CREATE DATABASE \`$stage\` $create;" ||
     return 1
