@@ -628,8 +628,10 @@ pennar_private_backup() {
     flock -x 5
     local name
     name="$dir/mentes/pennar-$(date +%Y%m%d-%H%M%S).sql"
+    # One pass in one consistent read, each table's rows streamed (quick)
+    # as multi-row inserts: what the bare dump does.
     mariadb-dump --no-defaults --socket="$dir/run/mysqld.sock" -u "$(id -un)" \
-      --single-transaction --routines --triggers --events --hex-blob \
+      --single-transaction --quick --extended-insert --routines --triggers --events --hex-blob \
       --default-character-set=utf8mb4 --result-file="$name.new" "$PENNAR_PRIVATE_DB" ||
       { rm -f "$name.new"; exit 1; }
     mv -f "$name.new" "$name"
@@ -663,10 +665,11 @@ pennar_private_backup_if_due() {
 
 # pennar_private_restore DIR FILE: brings the backup FILE back into DIR's
 # database (a server not made yet is made first). Refused while programs
-# use the server; meanwhile no program can start on it. The backup is first
-# loaded into a database of its own, so a broken file changes nothing; then
-# the current data is saved into the backup folder, the database is
-# replaced, and should that fail the saved data goes back. At the end the
+# use the server; meanwhile no program can start on it. The backup is
+# loaded once, into a database of its own, so a broken file changes
+# nothing; then its tables and the current ones change places (see
+# pennar_private_restore_data), the current ones kept aside until the
+# backup's are whole, and should that fail they go back. At the end the
 # schema is brought up to date and the program's account set up again; the
 # server then runs, as after "private-db start", until it is stopped.
 pennar_private_restore() {
@@ -731,21 +734,80 @@ pennar_private_restore_locked() {
     SET GLOBAL sync_binlog = 0;' || return 1
   local rc=0
   pennar_private_restore_data "$dir" "$file" || rc=$?
+  if [ $rc -eq 0 ]; then
+    rm -f "$dir/telepites-folyamatban"
+    PENNAR_DB_USER=$admin PENNAR_DB_PASSWORD='' PENNAR_DB_SOCKET="$dir/run/mysqld.sock" \
+      "$PENNAR_ROOT/scripts/upgrade-schema" "$PENNAR_PRIVATE_DB" &&
+      pennar_private_account "$dir" || rc=1
+  fi
+  # Everything the restore wrote reaches the disk before it says it is done.
   pennar_private_admin "$dir" -e 'SET GLOBAL innodb_flush_log_at_trx_commit = 1;
     SET GLOBAL sync_binlog = 1; FLUSH ENGINE LOGS; FLUSH BINARY LOGS;' || return 1
   [ $rc -eq 0 ] || return $rc
-  rm -f "$dir/telepites-folyamatban"
-  PENNAR_DB_USER=$admin PENNAR_DB_PASSWORD='' PENNAR_DB_SOCKET="$dir/run/mysqld.sock" \
-    "$PENNAR_ROOT/scripts/upgrade-schema" "$PENNAR_PRIVATE_DB" || return 1
-  pennar_private_account "$dir" || return 1
   echo "A mentés visszatöltve: $file"
 }
 
-# Loads FILE into a database of its own, then in place of DIR's database,
-# the current data kept aside until it is in.
+# pennar_private_objects DIR DATABASE: the views, routines, triggers and
+# events of DATABASE on DIR's server as statements (no tables, no rows):
+# they stay with their database when its tables move to another.
+pennar_private_objects() {
+  local dir=$1 db=$2 views
+  local dump=(mariadb-dump --no-defaults --socket="$dir/run/mysqld.sock" -u "$(id -un)"
+    --default-character-set=utf8mb4 --skip-comments --no-data)
+  views=$(pennar_private_admin "$dir" -N -e "SELECT TABLE_NAME FROM information_schema.VIEWS
+    WHERE TABLE_SCHEMA = '$db' ORDER BY TABLE_NAME") || return 1
+  "${dump[@]}" --no-create-info --triggers --routines --events "$db" || return 1
+  if [ -n "$views" ]; then
+    # shellcheck disable=SC2086 # one name a line, names of the server's own
+    "${dump[@]}" --skip-triggers "$db" $views || return 1
+  fi
+}
+
+# pennar_private_drop_objects DIR DATABASE: drops DATABASE's views,
+# routines, triggers and events (a table with triggers cannot move to
+# another database).
+pennar_private_drop_objects() {
+  local dir=$1 db=$2
+  pennar_private_admin "$dir" -N -e "
+    SELECT CONCAT('DROP TRIGGER \`', TRIGGER_SCHEMA, '\`.\`', TRIGGER_NAME, '\`;')
+    FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '$db'
+    UNION ALL SELECT CONCAT('DROP VIEW \`', TABLE_SCHEMA, '\`.\`', TABLE_NAME, '\`;')
+    FROM information_schema.VIEWS WHERE TABLE_SCHEMA = '$db'
+    UNION ALL SELECT CONCAT('DROP ', ROUTINE_TYPE, ' \`', ROUTINE_SCHEMA, '\`.\`', ROUTINE_NAME,
+                            '\`;')
+    FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = '$db'
+    UNION ALL SELECT CONCAT('DROP EVENT \`', EVENT_SCHEMA, '\`.\`', EVENT_NAME, '\`;')
+    FROM information_schema.EVENTS WHERE EVENT_SCHEMA = '$db'" | pennar_private_admin "$dir"
+}
+
+# pennar_private_move_tables DIR FROM TO [FROM TO]: one RENAME TABLE moves
+# every table of each FROM database into its TO database, all or nothing.
+pennar_private_move_tables() {
+  local dir=$1; shift
+  local sql="" pairs=""
+  while [ $# -ge 2 ]; do
+    pairs+="${pairs:+ UNION ALL }SELECT TABLE_NAME, '$1' AS honnan, '$2' AS hova
+      FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$1' AND TABLE_TYPE = 'BASE TABLE'"
+    shift 2
+  done
+  sql=$(pennar_private_admin "$dir" -N -e "SET SESSION group_concat_max_len = 16777216;
+    SELECT CONCAT('RENAME TABLE ', GROUP_CONCAT(
+      CONCAT('\`', honnan, '\`.\`', TABLE_NAME, '\` TO \`', hova, '\`.\`', TABLE_NAME, '\`')
+      SEPARATOR ', '), ';') FROM ($pairs) t") || return 1
+  [ "$sql" = NULL ] && return 0
+  pennar_private_admin "$dir" -e "$sql"
+}
+
+# Loads FILE once, into a database of its own (a broken file changes
+# nothing), then puts it in place of DIR's database: the current tables
+# and the loaded ones change places in one RENAME TABLE, the current ones
+# kept aside in a database of their own until the loaded data is whole
+# with its views, routines, triggers and events; should that fail, the
+# current tables and their objects go back.
 pennar_private_restore_data() {
   local dir=$1 file=$2
   local db=$PENNAR_PRIVATE_DB stage="${PENNAR_PRIVATE_DB}_visszatoltes"
+  local aside="${PENNAR_PRIVATE_DB}_elotte"
   local create="CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci"
   # A server without the database (a new one) has nothing to keep: the
   # backup goes straight in, and a failed load leaves no database.
@@ -759,7 +821,20 @@ pennar_private_restore_data() {
     fi
     return 0
   fi
-  echo "A mentés próbabetöltése..."
+  # Tables kept aside by a restore that was cut off (the machine stopped
+  # while the tables changed places) are the only copy of that data; an
+  # aside database without tables was cut off before they moved (the
+  # current tables are in place; the schema upgrade at the end makes their
+  # routines again).
+  local kept
+  kept=$(pennar_private_admin "$dir" -N -e "SELECT COUNT(*) FROM information_schema.TABLES
+    WHERE TABLE_SCHEMA = '$aside'") || return 1
+  if [ "$kept" != 0 ]; then
+    echo "Egy félbeszakadt visszatöltés korábbi adatai a(z) $aside adatbázisban vannak; nézze át őket, mielőtt újra visszatölt." >&2
+    return 1
+  fi
+  pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$aside\`" || return 1
+  echo "Visszatöltés..."
   pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$stage\`; CREATE DATABASE \`$stage\` $create;" ||
     return 1
   if ! pennar_private_load "$dir" "$stage" "$file"; then
@@ -767,26 +842,46 @@ pennar_private_restore_data() {
     echo "A mentés nem tölthető be; az adatbázis változatlan maradt." >&2
     return 1
   fi
-  pennar_private_admin "$dir" -e "DROP DATABASE \`$stage\`" || return 1
-  local aside
-  echo "A mostani adatok mentése..."
-  pennar_private_backup "$dir" ||
-    { echo "A mostani adatok nem menthetők; nem töltöm vissza." >&2; return 1; }
-  aside=$(find "$dir/mentes" -maxdepth 1 -name 'pennar-*.sql' | LC_ALL=C sort | tail -1)
-  [ -s "$aside" ] || { echo "A mostani adatok mentése nem található." >&2; return 1; }
-  aside="$aside.visszatoltes-elott"
-  mv -f "${aside%.visszatoltes-elott}" "$aside"
-  echo "Visszatöltés..."
-  pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$db\`; CREATE DATABASE \`$db\` $create;" ||
-    return 1
-  if ! pennar_private_load "$dir" "$db" "$file"; then
-    echo "A visszatöltés nem sikerült; a korábbi adatok visszakerülnek." >&2
-    pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$db\`; CREATE DATABASE \`$db\` $create;" &&
-      pennar_private_load "$dir" "$db" "$aside" ||
-      echo "A korábbi adatok sem tölthetők vissza; megvannak itt: $aside" >&2
+  local work rc=0
+  work=$(mktemp -d "$dir/tmp/visszatoltes.XXXXXX") || return 1
+  pennar_private_restore_swap "$dir" "$work" || rc=$?
+  rm -rf "$work"
+  pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$stage\`"
+  return $rc
+}
+
+# The swap of pennar_private_restore_data, its statements kept in WORK.
+pennar_private_restore_swap() {
+  local dir=$1 work=$2
+  local db=$PENNAR_PRIVATE_DB stage="${PENNAR_PRIVATE_DB}_visszatoltes"
+  local aside="${PENNAR_PRIVATE_DB}_elotte"
+  local create="CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci"
+  if ! pennar_private_objects "$dir" "$stage" >"$work/uj.sql" ||
+     ! pennar_private_objects "$dir" "$db" >"$work/regi.sql" ||
+     ! pennar_private_drop_objects "$dir" "$stage" ||
+     ! pennar_private_admin "$dir" -e "CREATE DATABASE \`$aside\` $create;"; then
+    pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$aside\`"
+    echo "A mentés nem tölthető be; az adatbázis változatlan maradt." >&2
     return 1
   fi
-  echo "A visszatöltés előtti adatok mentése: $aside"
+  # From here on the current database loses its objects: any failure puts
+  # them back, and its tables if they had moved.
+  local moved=0
+  if pennar_private_drop_objects "$dir" "$db" &&
+     pennar_private_move_tables "$dir" "$db" "$aside" "$stage" "$db" && moved=1 &&
+     pennar_private_admin "$dir" --database="$db" <"$work/uj.sql"; then
+    pennar_private_admin "$dir" -e "DROP DATABASE \`$aside\`"
+    return 0
+  fi
+  echo "A visszatöltés nem sikerült; a korábbi adatok visszakerülnek." >&2
+  if pennar_private_drop_objects "$dir" "$db" &&
+     { [ $moved = 0 ] || pennar_private_move_tables "$dir" "$db" "$stage" "$aside" "$db"; } &&
+     pennar_private_admin "$dir" --database="$db" <"$work/regi.sql"; then
+    pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$aside\`"
+  else
+    echo "A korábbi adatok nem kerültek vissza teljesen; a táblái itt lehetnek: $aside" >&2
+  fi
+  return 1
 }
 
 # ---- who uses the private server ----

@@ -313,3 +313,69 @@ TEST_F(PrivateServerBackup, AFullBackupRestoredIntoANewServerBringsTheOfficeBack
     a.close();
     b.close();
 }
+
+TEST_F(PrivateServerBackup, ARestoreOverDataOfItsOwnPutsTheBackupsTablesInTheirPlace) {
+    ASSERT_EQ(privateDb({QStringLiteral("start")}).code, 0);
+    QSqlDatabase a = admin(original);
+    exec(a,
+         QStringLiteral("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
+                        "rendszergazda) VALUES ('fonok', ?, 1, 'I')"),
+         {jelszoHash(QStringLiteral("f1"))});
+    a.close();
+    // The stop's backup holds the office as it is now.
+    ASSERT_EQ(privateDb({QStringLiteral("stop")}).code, 0);
+    const QString file = original + QStringLiteral("/mentes/") + backups(original).last();
+    ASSERT_EQ(privateDb({QStringLiteral("start")}).code, 0);
+    a = admin(original);
+    const QStringList tables =
+        column(a, QStringLiteral("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'"));
+    ASSERT_GT(tables.size(), 40);
+    QStringList backedUp;
+    for (const QString& t : tables)
+        backedUp << rows(a, t).join(QLatin1Char('\n'));
+    const QString objects = QStringLiteral(
+        "SELECT CONCAT(k, ':', n) FROM (SELECT 'rutin' AS k, COUNT(*) AS n FROM "
+        "information_schema.ROUTINES WHERE ROUTINE_SCHEMA = 'pennar' UNION ALL SELECT 'nezet', "
+        "COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA = 'pennar' UNION ALL SELECT "
+        "'trigger', COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = 'pennar' "
+        "UNION ALL SELECT 'esemeny', COUNT(*) FROM information_schema.EVENTS WHERE EVENT_SCHEMA = "
+        "'pennar') x");
+    const QStringList backedUpObjects = column(a, objects);
+    EXPECT_FALSE(backedUpObjects.contains(QStringLiteral("rutin:0")));
+    EXPECT_FALSE(backedUpObjects.contains(QStringLiteral("trigger:0")));
+
+    // Work after the backup: a user deleted, a table made.
+    exec(a, QStringLiteral("DELETE FROM felhasznalo WHERE felhasznalo = 'fonok'"));
+    exec(a, QStringLiteral("CREATE TABLE proba_uj (a INT)"));
+    a.close();
+
+    // The backup's tables take the place of the current ones, with every
+    // routine, view, trigger and event; neither the loaded copy nor the
+    // tables it replaced are left behind.
+    const Futas over = privateDb({QStringLiteral("restore"), file});
+    ASSERT_EQ(over.code, 0) << toStdText(over.out) << toStdText(over.err);
+    EXPECT_TRUE(over.out.contains(QStringLiteral("A mentés visszatöltve: ") + file))
+        << toStdText(over.out);
+    a = admin(original);
+    EXPECT_EQ(column(a, QStringLiteral("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'")),
+              tables);
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(toStdText(rows(a, tables[i]).join(QLatin1Char('\n'))), toStdText(backedUp[i]))
+            << toStdText(tables[i]);
+    EXPECT_FALSE(rows(a, QStringLiteral("felhasznalo")).filter(QStringLiteral("fonok|")).isEmpty());
+    EXPECT_EQ(toStdText(column(a, objects)), toStdText(backedUpObjects));
+    EXPECT_EQ(toStdText(column(a, QStringLiteral("SHOW DATABASES LIKE 'pennar_%'"))), "");
+
+    // The program logs in through its account, set up again.
+    ConnParams program;
+    program.database = QStringLiteral("pennar");
+    program.host = original + QStringLiteral("/run/mysqld.sock");
+    program.user = QStringLiteral("pennar_program");
+    program.password = password(original);
+    openMainConnection(program);
+    szolgaltatasokRegisztral();
+    Beall.Felhasznalo.clear();
+    EXPECT_EQ(loginBelep(QStringLiteral("fonok"), QStringLiteral("f1")), LoginEredmeny::Sikeres)
+        << toStdText(sink.texts());
+    a.close();
+}

@@ -60,6 +60,7 @@ class GeneratedDecadeTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        shapeBefore = shape();
         const ScriptRun r =
             genData({params.database, "--documents", "1200", "--lines", "4", "--customers", "100",
                      "--items", "150", "--years", "3", "--batch", "250", "--jobs", "3"});
@@ -67,9 +68,33 @@ protected:
         ASSERT_TRUE(r.out.contains(QStringLiteral("1200 bizonylat, 4800 sor")))
             << r.out.toStdString();
     }
+
+    // Every index (with its columns) and trigger (with its body) of the
+    // database: the run sets some aside while it loads.
+    static QString shape() {
+        return testdb::adminStr(
+            "SELECT CONCAT_WS(' | ', (SELECT GROUP_CONCAT(CONCAT_WS(':', TABLE_NAME, INDEX_NAME, "
+            "NON_UNIQUE, SEQ_IN_INDEX, COLUMN_NAME, COALESCE(SUB_PART, ''), COLLATION) ORDER BY "
+            "TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX SEPARATOR ',') FROM "
+            "information_schema.STATISTICS "
+            "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME NOT LIKE 'gen\\_%'), "
+            "(SELECT GROUP_CONCAT(CONCAT_WS(':', EVENT_OBJECT_TABLE, TRIGGER_NAME, ACTION_TIMING, "
+            "EVENT_MANIPULATION, MD5(ACTION_STATEMENT)) ORDER BY TRIGGER_NAME SEPARATOR ',') FROM "
+            "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()))",
+            QString());
+    }
+
+    QString shapeBefore;
 };
 
 } // namespace
+
+TEST_F(GeneratedDecadeTest, IndexesAndTriggersAreThoseItFound) {
+    ASSERT_FALSE(shapeBefore.isEmpty());
+    EXPECT_TRUE(shapeBefore.contains(QStringLiteral("szla_sor:szla_sor_cikkszam:1:1:cikkszam")));
+    EXPECT_TRUE(shapeBefore.contains(QStringLiteral("szla:szla_jog_uj:BEFORE:INSERT")));
+    EXPECT_EQ(shape().toStdString(), shapeBefore.toStdString());
+}
 
 TEST_F(GeneratedDecadeTest, AmountsAreThoseOfTheMoneyRules) {
     // Both currencies and both a cash-rounded and a transfer payment are
@@ -126,6 +151,18 @@ TEST_F(GeneratedDecadeTest, AmountsAreThoseOfTheMoneyRules) {
          "SELECT COUNT(*) FROM szla s WHERE s.konyvelve = 'I' AND s.kellpirel = 'I' AND "
          "(SELECT COUNT(DISTINCT tipus) FROM szla_pirel p WHERE p.szla = s.szla "
          "AND p.tipus IN (2, 3)) <> 2"},
+        // The forint sums per VAT code kept at booking, against the lines.
+        {"kept sums per VAT code are the sums of the booked lines",
+         "SELECT COUNT(*) FROM (SELECT szla, afakod, SUM(sornettoft) n, SUM(sorafaft) a, "
+         "COUNT(*) c FROM szla_sor GROUP BY szla, afakod) t "
+         "LEFT JOIN szla_afa_osszeg o ON o.szla = t.szla AND o.afakod = t.afakod "
+         "WHERE NOT (o.nettoft <=> t.n AND o.afaft <=> t.a AND o.sorok <=> t.c)"},
+        {"no kept sums without booked lines",
+         "SELECT COUNT(*) FROM szla_afa_osszeg o WHERE NOT EXISTS (SELECT 1 FROM szla_sor l "
+         "WHERE l.szla = o.szla AND l.afakod = o.afakod)"},
+        {"a booked header's forint VAT is the sum of its kept sums",
+         "SELECT COUNT(*) FROM szla s JOIN (SELECT szla, SUM(afaft) a FROM szla_afa_osszeg "
+         "GROUP BY szla) o ON o.szla = s.szla WHERE s.afaft <> o.a"},
         {"only booked invoices are reported",
          "SELECT COUNT(*) FROM szla_pirel p JOIN szla s ON s.szla = p.szla "
          "WHERE s.konyvelve = 'N' OR s.kellpirel = 'N'"},
