@@ -354,7 +354,10 @@ bool Tfrm_Rlb60::Legyujtes() {
 }
 
 void Tfrm_Rlb60::done(int r) {
-    iniWriteStr(kSection, QStringLiteral("kszlautvonal"), edUtvonal->text());
+    const Result<void> saved =
+        iniWriteStr(kSection, QStringLiteral("kszlautvonal"), edUtvonal->text());
+    if (!saved.ok())
+        msgError(saved.error(), this);
     QDialog::done(r);
 }
 
