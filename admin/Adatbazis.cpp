@@ -317,13 +317,16 @@ bool Tfrm_Adatbazis::mentes(const QString& fileName) {
                 if (willMiss.isEmpty() ||
                     msgYesNo(backupLeavesOutQuestion(willMiss),
                              QStringLiteral("Biztonsági mentés készítés"), this)) {
-                    leftOut = backupDump(db, progress_, sqlFile);
-                    ok = true;
+                    const Result<QStringList> dumped = backupDump(db, progress_, sqlFile);
+                    if (dumped.ok()) {
+                        leftOut = dumped.value();
+                        ok = true;
+                    } else {
+                        msgError(QStringLiteral("Hiba: ") + dumped.error(), this);
+                    }
                 }
             } catch (const SqlError& e) {
                 msgError(QStringLiteral("Hiba: ") + e.message(), this);
-            } catch (const std::runtime_error& e) {
-                msgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
             }
             db.close();
         } catch (const SqlError& e) {

@@ -112,7 +112,8 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent) {
     layout->addWidget(pages_, 1);
 
     auto* sqlPage = new QSplitter(Qt::Horizontal, pages_);
-    editor_ = sqlEditorModule(nullptr)(sqlPage);
+    // The command that opens the window has opened the module.
+    editor_ = sqlEditorModule().value()(sqlPage);
     editor_->widget()->setObjectName(QStringLiteral("edSQL"));
     editor_->setAutoIndent(true);
     lbTablak_ = new QListWidget(sqlPage);
@@ -499,9 +500,8 @@ void sqlLekerdezes(QWidget* parent) {
         msgWarning(kNoRight, parent);
         return;
     }
-    QString missing;
-    if (sqlEditorModule(&missing) == nullptr) {
-        msgError(missing, parent);
+    if (const Result<sqleditor::NewSqlEditor> module = sqlEditorModule(); !module.ok()) {
+        msgError(module.error(), parent);
         return;
     }
     Tfrm_SQL frm(parent);

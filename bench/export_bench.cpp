@@ -64,8 +64,9 @@ void BM_ExportInvoiceList(benchmark::State& state) {
     for (auto _ : state) {
         auto src = sqlExportSource(listaExportSql(*w->lists().dataset(ViewSzla)),
                                    listaExportCountSql(*w->lists().dataset(ViewSzla)));
-        rows = excel ? hataroltWriteExcel(*src, path, THataroltOptions{})
-                     : hataroltWriteDelimited(*src, path, THataroltOptions{});
+        rows = (excel ? hataroltWriteExcel(*src, path, THataroltOptions{})
+                      : hataroltWriteDelimited(*src, path, THataroltOptions{}))
+                   .valueOr(-1);
     }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);

@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
             t.start();
             auto src = sqlExportSource(sql, countSql);
             const double counted = double(t.nsecsElapsed()) / 1e9;
-            rows = hataroltWriteDelimited(*src, programFile, THataroltOptions{});
+            rows = hataroltWriteDelimited(*src, programFile, THataroltOptions{}).valueOr(-1);
             src.reset();
             const double a1 = double(t.nsecsElapsed()) / 1e9;
             t.restart();

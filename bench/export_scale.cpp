@@ -114,9 +114,17 @@ int main(int argc, char** argv) {
             TKulcsValasztas v;
             v.from = yearFrom();
             v.to = yearTo();
-            kulcsExport(v, path);
+            const Result<bool> written = kulcsExport(v, path);
+            if (!written.ok()) {
+                std::fprintf(stderr, "%s\n", written.error().toUtf8().constData());
+                return 1;
+            }
         } else {
-            novitaxSzamlak(yearFrom(), yearTo(), path);
+            const Result<bool> written = novitaxSzamlak(yearFrom(), yearTo(), path);
+            if (!written.ok()) {
+                std::fprintf(stderr, "%s\n", written.error().toUtf8().constData());
+                return 1;
+            }
         }
         qint64 bytes = 0;
         for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files))

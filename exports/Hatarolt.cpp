@@ -37,10 +37,6 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString& msg) {
-    throw std::runtime_error(msg.toStdString());
-}
-
 bool isTicked(const THataroltOptions& o, int i) {
     return i >= o.ticked.size() || o.ticked[i];
 }
@@ -189,15 +185,17 @@ void makeDocumentsFolder(const QString& path) {
         QDir().mkpath(parent);
 }
 
-void openTarget(QSaveFile& f) {
+Result<void> openTarget(QSaveFile& f) {
     makeDocumentsFolder(f.fileName());
     if (!openPrivate(f, QIODevice::WriteOnly))
-        fail(fajlHiba(f, f.fileName()));
+        return Failure(fajlHiba(f, f.fileName()));
+    return {};
 }
 
-void commitTarget(QSaveFile& f) {
+Result<void> commitTarget(QSaveFile& f) {
     if (!f.commit())
-        fail(fajlHiba(f, f.fileName()));
+        return Failure(fajlHiba(f, f.fileName()));
+    return {};
 }
 
 bool report(const THataroltProgress& p, qint64 done) {
@@ -241,10 +239,12 @@ QString hataroltTargetName(const QString& fileName) {
     return fileName;
 }
 
-qint64 hataroltWriteDelimited(TExportSource& src, const QString& path, const THataroltOptions& o,
-                              const THataroltProgress& progress) {
+Result<qint64> hataroltWriteDelimited(TExportSource& src, const QString& path,
+                                      const THataroltOptions& o,
+                                      const THataroltProgress& progress) {
     QSaveFile f(path);
-    openTarget(f);
+    if (const Result<void> opened = openTarget(f); !opened.ok())
+        return Failure(opened.error());
     // Lines are gathered in the file's code page into a chunk of about 64 kB
     // and written out; the chunk keeps its room from one write to the next.
     constexpr size_t chunkSize = 1 << 16;
@@ -269,24 +269,25 @@ qint64 hataroltWriteDelimited(TExportSource& src, const QString& path, const THa
             break;
     }
     f.write(chunk.data(), qint64(chunk.size()));
-    commitTarget(f);
+    if (const Result<void> committed = commitTarget(f); !committed.ok())
+        return Failure(committed.error());
     return rows;
 }
 
-qint64 hataroltWriteExcel(TExportSource& src, const QString& path, const THataroltOptions& o,
-                          const THataroltProgress& progress) {
+Result<qint64> hataroltWriteExcel(TExportSource& src, const QString& path,
+                                  const THataroltOptions& o, const THataroltProgress& progress) {
     const Result<const XlsxApi*> loaded = xlsxApi();
     if (!loaded.ok())
-        fail(loaded.error());
+        return Failure(loaded.error());
     const XlsxApi* lib = loaded.value();
     // The workbook is built in a temporary folder (constant-memory mode
     // writes rows out as they come) and moved over the target at the end.
     makeDocumentsFolder(path);
     QTemporaryDir tmp(QFileInfo(path).absolutePath() + QStringLiteral("/.xlsxXXXXXX"));
     if (!tmp.isValid())
-        fail(QStringLiteral("Az ideiglenes mappa nem hozható létre itt: %1 (a mappa nem "
-                            "létezik, vagy nincs hozzá jogosultság).")
-                 .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        return Failure(QStringLiteral("Az ideiglenes mappa nem hozható létre itt: %1 (a mappa nem "
+                                      "létezik, vagy nincs hozzá jogosultság).")
+                           .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
     const QByteArray work = QFile::encodeName(tmp.filePath(QStringLiteral("munka.xlsx")));
     const QByteArray tmpDir = QFile::encodeName(tmp.path());
     lxw_workbook_options opt{};
@@ -294,7 +295,7 @@ qint64 hataroltWriteExcel(TExportSource& src, const QString& path, const THataro
     opt.tmpdir = const_cast<char*>(tmpDir.constData());
     lxw_workbook* wb = lib->workbook_new_opt(work.constData(), &opt);
     if (wb == nullptr)
-        fail(QStringLiteral("Az Excel munkafüzet nem hozható létre."));
+        return Failure(QStringLiteral("Az Excel munkafüzet nem hozható létre."));
     lxw_worksheet* ws = lib->workbook_add_worksheet(wb, nullptr);
     lxw_format* bold = lib->workbook_add_format(wb);
     lib->format_set_bold(bold);
@@ -343,23 +344,24 @@ qint64 hataroltWriteExcel(TExportSource& src, const QString& path, const THataro
     }
     const lxw_error err = lib->workbook_close(wb);
     if (!error.isEmpty())
-        fail(error);
+        return Failure(error);
     if (err != LXW_NO_ERROR)
-        fail(QStringLiteral("Az Excel munkafüzet nem írható (%1).")
-                 .arg(QString::fromUtf8(lib->lxw_strerror(err))));
+        return Failure(QStringLiteral("Az Excel munkafüzet nem írható (%1).")
+                           .arg(QString::fromUtf8(lib->lxw_strerror(err))));
     makePrivate(QFile::decodeName(work));
     QFile::remove(path);
     if (!QFile::rename(QFile::decodeName(work), path))
-        fail(QStringLiteral("A fájl nem írható: %1 (nincs hozzá jogosultság, vagy más program "
-                            "használja).")
-                 .arg(QDir::toNativeSeparators(path)));
+        return Failure(QStringLiteral("A fájl nem írható: %1 (nincs hozzá jogosultság, vagy más "
+                                      "program használja).")
+                           .arg(QDir::toNativeSeparators(path)));
     return rows;
 }
 
-qint64 hataroltWriteXml(TExportSource& src, const QString& path,
-                        const THataroltProgress& progress) {
+Result<qint64> hataroltWriteXml(TExportSource& src, const QString& path,
+                                const THataroltProgress& progress) {
     QSaveFile f(path);
-    openTarget(f);
+    if (const Result<void> opened = openTarget(f); !opened.ok())
+        return Failure(opened.error());
     QXmlStreamWriter x(&f);
     x.setAutoFormatting(true);
     x.writeStartDocument();
@@ -403,8 +405,9 @@ qint64 hataroltWriteXml(TExportSource& src, const QString& path,
     }
     x.writeEndDocument();
     if (x.hasError())
-        fail(fajlHiba(f, path));
-    commitTarget(f);
+        return Failure(fajlHiba(f, path));
+    if (const Result<void> committed = commitTarget(f); !committed.ok())
+        return Failure(committed.error());
     return rows;
 }
 
@@ -606,13 +609,14 @@ void Tfrm_Hatarolt::ExportInditas() {
         total_ = src->rowCountHint();
         progress->setRange(0, total_ > 0 ? int(std::min<qint64>(total_, INT_MAX)) : 0);
         const THataroltProgress p = [this](qint64 n) { return step(n); };
-        if (format == THataroltFormat::Excel)
-            hataroltWriteExcel(*src, name, o, p);
-        else if (format == THataroltFormat::Xml)
-            hataroltWriteXml(*src, name, p);
+        const Result<qint64> written =
+            format == THataroltFormat::Excel ? hataroltWriteExcel(*src, name, o, p)
+            : format == THataroltFormat::Xml ? hataroltWriteXml(*src, name, p)
+                                             : hataroltWriteDelimited(*src, name, o, p);
+        if (written.ok())
+            done = true;
         else
-            hataroltWriteDelimited(*src, name, o, p);
-        done = true;
+            msgError(QStringLiteral("Hiba: ") + written.error(), this);
     } catch (const std::exception& e) {
         msgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
     }

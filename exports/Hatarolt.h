@@ -3,6 +3,7 @@
 // CR LF), an Excel worksheet, XML of all fields, or tab-separated text on the
 // clipboard, through the window "Határolt szöveg export" or directly.
 
+#include "foundation/result/Result.h"
 #include "foundation/transfer/ExportSource.h"
 
 #include <QDialog>
@@ -44,14 +45,17 @@ THataroltFormat hataroltFormatOf(const QString& fileName);
 // The name actually written: an Excel worksheet always gets ".xlsx".
 QString hataroltTargetName(const QString& fileName);
 
-// Writers; each returns the rows written and throws std::exception on an
-// error, leaving an existing file untouched.
-qint64 hataroltWriteDelimited(TExportSource& src, const QString& path, const THataroltOptions& o,
-                              const THataroltProgress& progress = {});
-qint64 hataroltWriteExcel(TExportSource& src, const QString& path, const THataroltOptions& o,
-                          const THataroltProgress& progress = {});
-qint64 hataroltWriteXml(TExportSource& src, const QString& path,
-                        const THataroltProgress& progress = {});
+// Writers; each returns the rows written, or why the file cannot be
+// written, leaving an existing file untouched; a source's server error is
+// thrown as SqlError.
+Result<qint64> hataroltWriteDelimited(TExportSource& src, const QString& path,
+                                      const THataroltOptions& o,
+                                      const THataroltProgress& progress = {});
+Result<qint64> hataroltWriteExcel(TExportSource& src, const QString& path,
+                                  const THataroltOptions& o,
+                                  const THataroltProgress& progress = {});
+Result<qint64> hataroltWriteXml(TExportSource& src, const QString& path,
+                                const THataroltProgress& progress = {});
 // Tab-separated text without delimiters for the clipboard.
 QString hataroltClipboardText(TExportSource& src, THataroltOptions o,
                               const THataroltProgress& progress = {});

@@ -3,7 +3,7 @@
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlBuilder.h"
-#include "foundation/db/Tranzakcio.h"
+#include "foundation/db/TranzakcioEredmeny.h"
 #include "foundation/text/SegedUtil.h"
 
 #include <QFile>
@@ -14,12 +14,6 @@
 namespace {
 
 constexpr int kFields = 27;
-
-// A line that cannot be stored; carries its number.
-struct BadLine {
-    int line;
-    QString reason;
-};
 
 // A decimal comma becomes a point in a field that is a number and nowhere
 // else, so that commas in names and addresses stay.
@@ -46,9 +40,16 @@ Result<int> as400Fogad(const QString& path) {
     for (QString& l : lines)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
+    // A line that cannot be stored undoes the whole file.
+    const auto badLine = [](int line, const QString& reason) {
+        return Failure(QStringLiteral("Az AS400 állomány %1. sora hibás (%2); az állományból "
+                                      "semmi nem került betöltésre.")
+                           .arg(line)
+                           .arg(reason));
+    };
     int stored = 0;
-    try {
-        db::runTransaction(QStringLiteral("az AS400 állomány betöltése"), [&] {
+    const Result<void> loaded = db::runTransactionResult(
+        QStringLiteral("az AS400 állomány betöltése"), [&]() -> Result<void> {
             stored = 0;
             QSqlQuery q(mainDb());
             QString call = QStringLiteral("CALL sp_as400_ins(?");
@@ -61,9 +62,9 @@ Result<int> as400Fogad(const QString& path) {
                     continue;
                 const QStringList parts = lines[i].split(QLatin1Char(';'));
                 if (parts.size() > kFields)
-                    throw BadLine{i + 1, QStringLiteral("%1 mező van benne %2 helyett")
-                                             .arg(parts.size())
-                                             .arg(kFields)};
+                    return badLine(i + 1, QStringLiteral("%1 mező van benne %2 helyett")
+                                              .arg(parts.size())
+                                              .arg(kFields));
                 QVariantList values;
                 for (int n = 1; n <= kFields; ++n) {
                     // A field the line lacks is NULL.
@@ -76,16 +77,13 @@ Result<int> as400Fogad(const QString& path) {
                     // A conflict runs the whole file again.
                     if (db::isConflict(e.number()))
                         throw;
-                    throw BadLine{i + 1, q.lastError().databaseText()};
+                    return badLine(i + 1, q.lastError().databaseText());
                 }
                 ++stored;
             }
+            return {};
         });
-    } catch (const BadLine& b) {
-        return Failure(QStringLiteral("Az AS400 állomány %1. sora hibás (%2); az állományból "
-                                      "semmi nem került betöltésre.")
-                           .arg(b.line)
-                           .arg(b.reason));
-    }
+    if (!loaded.ok())
+        return Failure(loaded.error());
     return stored;
 }

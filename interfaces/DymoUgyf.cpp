@@ -115,7 +115,10 @@ bool Tfrm_DymoUgyf::nyomtat() {
 }
 
 void Tfrm_DymoUgyf::done(int r) {
-    iniWriteStr(kSection, QStringLiteral("Printer"), cbPrinter->currentText());
+    const Result<void> saved =
+        iniWriteStr(kSection, QStringLiteral("Printer"), cbPrinter->currentText());
+    if (!saved.ok())
+        msgError(saved.error(), this);
     QDialog::done(r);
 }
 

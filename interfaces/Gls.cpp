@@ -27,7 +27,7 @@ const QString kFormName = QStringLiteral("frm_GLS");
 
 } // namespace
 
-qint64 glsFajl(const QString& path) {
+Result<qint64> glsFajl(const QString& path) {
     // The documents this workstation marked.
     return konyvelesFajl(QStringLiteral("SELECT g.* FROM vw_gls g JOIN szla_jelol j ON (j.szla = "
                                         "g.szla AND j.gep = ?) ORDER BY g.szla"),
@@ -105,7 +105,11 @@ void Tfrm_GLS::Mentes() {
     if (path.isEmpty())
         return;
     try {
-        glsFajl(path);
+        const Result<qint64> written = glsFajl(path);
+        if (!written.ok()) {
+            msgError(written.error(), this);
+            return;
+        }
     } catch (const std::exception& e) {
         msgError(QString::fromUtf8(e.what()), this);
         return;

@@ -3,6 +3,8 @@
 // marked one by one for the GLS parcel courier, and the courier's ";"
 // separated import file of the marked ones.
 
+#include "foundation/result/Result.h"
+
 #include <QDialog>
 
 class QTableView;
@@ -25,8 +27,8 @@ private:
 
 // Writes the courier file of the documents this workstation marked to Path
 // (a header of the column names, ";" after every name and value,
-// Windows-1250, CR LF).
-qint64 glsFajl(const QString& path);
+// Windows-1250, CR LF): the rows written, or why the file cannot be written.
+Result<qint64> glsFajl(const QString& path);
 
 // Clears this workstation's document marks and opens the window.
 void glsAblak(QWidget* parent = nullptr);

@@ -113,17 +113,23 @@ namespace {
 
 // One file of an accounting export being written: the rows of Sql go into
 // a temporary file beside Path, which takes Path's name only on commit().
+// A file that cannot be opened or written answers every later call with the
+// reason.
 class Fajl {
 public:
     explicit Fajl(const QString& path) : path_(path), f_(path) {
-        if (!f_.open(QIODevice::WriteOnly))
+        if (!f_.open(QIODevice::WriteOnly)) {
             fail();
+            return;
+        }
         f_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     // Writes the rows; -1 when Progress stopped it (the file is then dropped).
-    qint64 write(const QString& sql, const QVariantList& values, QChar sep,
-                 const QStringList& excluded, bool rowNumber, bool header,
-                 const TKonyvelesProgress& progress) {
+    Result<qint64> write(const QString& sql, const QVariantList& values, QChar sep,
+                         const QStringList& excluded, bool rowNumber, bool header,
+                         const TKonyvelesProgress& progress) {
+        if (!error_.isEmpty())
+            return Failure(error_);
         // Streamed row by row from a connection of its own: memory stays
         // flat however many rows the period holds.
         const QString inlined = sqlWithLiterals({sql, values});
@@ -150,37 +156,48 @@ public:
             for (int c : cols)
                 line += csvCleanValue(src->text(c), sep) + sep;
             put(encodeCp1250(line) + "\r\n");
+            if (!error_.isEmpty())
+                return Failure(error_);
             if (progress && !progress(n, total)) {
                 f_.cancelWriting();
-                return -1;
+                return qint64(-1);
             }
         }
+        if (!error_.isEmpty())
+            return Failure(error_);
         return n;
     }
-    void commit() {
-        if (!f_.commit())
+    Result<void> commit() {
+        if (error_.isEmpty() && !f_.commit())
             fail();
+        if (!error_.isEmpty())
+            return Failure(error_);
+        return {};
     }
 
 private:
     void put(const QByteArray& b) {
-        if (f_.write(b) != b.size())
+        if (error_.isEmpty() && f_.write(b) != b.size())
             fail();
     }
-    [[noreturn]] void fail() {
-        throw std::runtime_error(QStringLiteral("A fájl nem írható: %1 (%2)")
-                                     .arg(path_, f_.errorString())
-                                     .toStdString());
+    // Keeps the first failure's text; the file is dropped.
+    void fail() {
+        if (!error_.isEmpty())
+            return;
+        error_ = QStringLiteral("A fájl nem írható: %1 (%2)").arg(path_, f_.errorString());
+        f_.cancelWriting();
     }
     QString path_;
     QSaveFile f_;
+    QString error_;
 };
 
 // Runs Work with the window's progress bar; false when the user stopped it.
-bool withProgress(THaladas* haladas, const std::function<bool(const TKonyvelesProgress&)>& work) {
+Result<bool> withProgress(THaladas* haladas,
+                          const std::function<Result<bool>(const TKonyvelesProgress&)>& work) {
     haladas->start();
     try {
-        const bool done =
+        const Result<bool> done =
             work([haladas](qint64 n, qint64 total) { return haladas->step(n, total); });
         haladas->finish();
         return done;
@@ -192,18 +209,21 @@ bool withProgress(THaladas* haladas, const std::function<bool(const TKonyvelesPr
 
 } // namespace
 
-qint64 konyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
-                     const QStringList& excluded, bool rowNumber, bool header,
-                     const TKonyvelesProgress& progress) {
+Result<qint64> konyvelesFajl(const QString& sql, const QVariantList& values, const QString& path,
+                             QChar sep, const QStringList& excluded, bool rowNumber, bool header,
+                             const TKonyvelesProgress& progress) {
     Fajl f(path);
-    const qint64 n = f.write(sql, values, sep, excluded, rowNumber, header, progress);
-    if (n >= 0)
-        f.commit();
+    const Result<qint64> n = f.write(sql, values, sep, excluded, rowNumber, header, progress);
+    if (!n.ok() || n.value() < 0)
+        return n;
+    const Result<void> committed = f.commit();
+    if (!committed.ok())
+        return Failure(committed.error());
     return n;
 }
 
-bool kulcsExport(const TKulcsValasztas& v, const QString& path,
-                 const TKonyvelesProgress& progress) {
+Result<bool> kulcsExport(const TKulcsValasztas& v, const QString& path,
+                         const TKonyvelesProgress& progress) {
     QString cond;
     QVariantList values;
     switch (v.datum) {
@@ -238,32 +258,60 @@ bool kulcsExport(const TKulcsValasztas& v, const QString& path,
     const QString order = QStringLiteral(" ORDER BY szla");
     Fajl csv(path), f001(withExtension(path, QStringLiteral(".001"))),
         f002(withExtension(path, QStringLiteral(".002")));
-    if (csv.write(QStringLiteral("SELECT * FROM vw_kulcscsv WHERE ") + cond + order, values,
-                  QLatin1Char('|'), kKulcsSzuro, false, false, progress) < 0 ||
-        f001.write(QStringLiteral("SELECT * FROM vw_kulcs001 WHERE ") + cond + order +
-                       QStringLiteral(", afakulcs"),
-                   values, QLatin1Char('|'), kKulcsSzuro, true, false, progress) < 0 ||
-        f002.write(QStringLiteral("SELECT * FROM vw_kulcs002 WHERE ") + cond + order +
-                       QStringLiteral(", sor"),
-                   values, QLatin1Char('|'), kKulcsSzuro, false, false, progress) < 0)
-        return false;
-    csv.commit();
-    f001.commit();
-    f002.commit();
+    const struct {
+        Fajl& file;
+        QString sql;
+        bool rowNumber;
+    } files[] = {
+        {csv, QStringLiteral("SELECT * FROM vw_kulcscsv WHERE ") + cond + order, false},
+        {f001,
+         QStringLiteral("SELECT * FROM vw_kulcs001 WHERE ") + cond + order +
+             QStringLiteral(", afakulcs"),
+         true},
+        {f002,
+         QStringLiteral("SELECT * FROM vw_kulcs002 WHERE ") + cond + order +
+             QStringLiteral(", sor"),
+         false},
+    };
+    for (const auto& f : files) {
+        const Result<qint64> n = f.file.write(f.sql, values, QLatin1Char('|'), kKulcsSzuro,
+                                              f.rowNumber, false, progress);
+        if (!n.ok())
+            return Failure(n.error());
+        if (n.value() < 0)
+            return false;
+    }
+    for (const auto& f : files) {
+        const Result<void> committed = f.file.commit();
+        if (!committed.ok())
+            return Failure(committed.error());
+    }
     return true;
 }
 
-bool novitaxSzamlak(const QDate& from, const QDate& to, const QString& path,
-                    const TKonyvelesProgress& progress) {
-    return konyvelesFajl(
-               QStringLiteral("SELECT * FROM vw_novitax_szla WHERE dat_kiadva BETWEEN ? AND ? "
-                              "ORDER BY dat_kiadva, szamlaszam"),
-               {from, to}, path, QLatin1Char(';'), {}, false, false, progress) >= 0;
+namespace {
+
+// Whether the file was written whole (false: Progress stopped it).
+Result<bool> writtenWhole(const Result<qint64>& rows) {
+    if (!rows.ok())
+        return Failure(rows.error());
+    return rows.value() >= 0;
 }
 
-bool novitaxUgyfelek(const QString& path, const TKonyvelesProgress& progress) {
-    return konyvelesFajl(QStringLiteral("SELECT * FROM vw_novitax_ugyfel ORDER BY ugyfel"), {},
-                         path, QLatin1Char(';'), {}, false, false, progress) >= 0;
+} // namespace
+
+Result<bool> novitaxSzamlak(const QDate& from, const QDate& to, const QString& path,
+                            const TKonyvelesProgress& progress) {
+    return writtenWhole(konyvelesFajl(
+        QStringLiteral("SELECT * FROM vw_novitax_szla WHERE dat_kiadva BETWEEN ? AND ? "
+                       "ORDER BY dat_kiadva, szamlaszam"),
+        {from, to}, path, QLatin1Char(';'), {}, false, false, progress));
+}
+
+Result<bool> novitaxUgyfelek(const QString& path, const TKonyvelesProgress& progress) {
+    return writtenWhole(
+        konyvelesFajl(QStringLiteral("SELECT * FROM vw_novitax_ugyfel ORDER BY ugyfel"), {}, path,
+                      QLatin1Char(';'), {}, false, false, progress));
 }
 
 Tfrm_Kulcs::Tfrm_Kulcs(QWidget* parent) : QDialog(parent) {
@@ -361,7 +409,7 @@ void Tfrm_Kulcs::Legyujtes() {
     v.telephely = telephely_;
     v.adoszamSzuro = cbAdoszam->isChecked();
     v.adoszam = edAdoszam->text();
-    bool done = false;
+    Result<bool> done = false;
     try {
         done = withProgress(haladas,
                             [&](const TKonyvelesProgress& p) { return kulcsExport(v, path, p); });
@@ -369,7 +417,11 @@ void Tfrm_Kulcs::Legyujtes() {
         msgError(QString::fromUtf8(e.what()), this);
         return;
     }
-    if (!done) {
+    if (!done.ok()) {
+        msgError(done.error(), this);
+        return;
+    }
+    if (!done.value()) {
         msgInfo(haladasLealltSzoveg(), this);
         return;
     }
@@ -402,18 +454,28 @@ void Tfrm_Novitax::Legyujtes() {
     if (cbUgyfelek->isChecked())
         customers = saveName(this, QStringLiteral("Ügyfél adatok exportja"),
                              QStringLiteral("ugyfelek.csv"));
-    bool done = false;
+    Result<bool> done = false;
     try {
-        done = withProgress(haladas, [&](const TKonyvelesProgress& p) {
-            if (!invoices.isEmpty() && !novitaxSzamlak(dtTol->date(), dtIg->date(), invoices, p))
-                return false;
-            return customers.isEmpty() || novitaxUgyfelek(customers, p);
+        done = withProgress(haladas, [&](const TKonyvelesProgress& p) -> Result<bool> {
+            if (!invoices.isEmpty()) {
+                const Result<bool> written =
+                    novitaxSzamlak(dtTol->date(), dtIg->date(), invoices, p);
+                if (!written.ok() || !written.value())
+                    return written;
+            }
+            if (customers.isEmpty())
+                return true;
+            return novitaxUgyfelek(customers, p);
         });
     } catch (const std::exception& e) {
         msgError(QString::fromUtf8(e.what()), this);
         return;
     }
-    if (!done) {
+    if (!done.ok()) {
+        msgError(done.error(), this);
+        return;
+    }
+    if (!done.value()) {
         msgInfo(haladasLealltSzoveg(), this);
         return;
     }

@@ -4,6 +4,8 @@
 // written from their server views in Windows-1250 with CR LF, and their two
 // windows.
 
+#include "foundation/result/Result.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -31,12 +33,13 @@ using TKonyvelesProgress = std::function<bool(qint64 done, qint64 total)>;
 // (a ";" inside a value becomes ",", Sep and line breaks a space). The file
 // replaces Path only when it was written whole, readable by the user only.
 // Returns the rows written, -1 when Progress stopped it (nothing is then
-// written and an earlier Path stays as it was); throws SqlError or
-// std::runtime_error. With Header the first line holds the column names the
+// written and an earlier Path stays as it was), or the failure "A fájl nem
+// írható: ..." when the file cannot be written (nothing is then written);
+// throws SqlError. With Header the first line holds the column names the
 // same way.
-qint64 konyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
-                     const QStringList& excluded, bool rowNumber, bool header = false,
-                     const TKonyvelesProgress& progress = {});
+Result<qint64> konyvelesFajl(const QString& sql, const QVariantList& values, const QString& path,
+                             QChar sep, const QStringList& excluded, bool rowNumber,
+                             bool header = false, const TKonyvelesProgress& progress = {});
 
 // The Kulcs-Soft selection.
 struct TKulcsValasztas {
@@ -49,14 +52,14 @@ struct TKulcsValasztas {
     bool fiztipSzuro = false, telephelySzuro = false, adoszamSzuro = false;
 };
 // The three files: Path (".csv"), and Path with ".001" and ".002", put in
-// place together. Each returns false when Progress stopped it (nothing is
-// then written).
-bool kulcsExport(const TKulcsValasztas& v, const QString& path,
-                 const TKonyvelesProgress& progress = {});
+// place together. Each returns false when Progress stopped it, or the
+// failure of a file that cannot be written (nothing is then written).
+Result<bool> kulcsExport(const TKulcsValasztas& v, const QString& path,
+                         const TKonyvelesProgress& progress = {});
 // The Novitax invoices of the period (by issue date) and the customers.
-bool novitaxSzamlak(const QDate& from, const QDate& to, const QString& path,
-                    const TKonyvelesProgress& progress = {});
-bool novitaxUgyfelek(const QString& path, const TKonyvelesProgress& progress = {});
+Result<bool> novitaxSzamlak(const QDate& from, const QDate& to, const QString& path,
+                            const TKonyvelesProgress& progress = {});
+Result<bool> novitaxUgyfelek(const QString& path, const TKonyvelesProgress& progress = {});
 
 class Tfrm_Kulcs : public QDialog {
     Q_OBJECT

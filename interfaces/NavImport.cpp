@@ -279,12 +279,12 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
 
 } // namespace
 
-QString navSchemaHiba(const QByteArray& xml) {
+Result<void> navSchemaEll(const QByteArray& xml) {
     static std::once_flag once;
     std::call_once(once, [] { initTaxAuditResource(); });
     QFile xsd(QStringLiteral(":/tax-audit/23_2014_szamlasema.xsd"));
     if (!xsd.open(QIODevice::ReadOnly))
-        return QStringLiteral("Az adóhatóság sémája nem olvasható.");
+        return Failure(QStringLiteral("Az adóhatóság sémája nem olvasható."));
     const QByteArray schemaText = xsd.readAll();
     QString err;
     xmlSchemaParserCtxtPtr pctx =
@@ -293,7 +293,7 @@ QString navSchemaHiba(const QByteArray& xml) {
     if (schema == nullptr) {
         if (pctx)
             xmlSchemaFreeParserCtxt(pctx);
-        return QStringLiteral("Az adóhatóság sémája nem olvasható.");
+        return Failure(QStringLiteral("Az adóhatóság sémája nem olvasható."));
     }
     xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "import.xml", nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -312,7 +312,9 @@ QString navSchemaHiba(const QByteArray& xml) {
     }
     xmlSchemaFree(schema);
     xmlSchemaFreeParserCtxt(pctx);
-    return err;
+    if (!err.isEmpty())
+        return Failure(err);
+    return {};
 }
 
 TSzlaBetoltes szlaXmlFajlBetolt(const QString& path, bool onlyNormal) {
@@ -325,11 +327,11 @@ TSzlaBetoltes szlaXmlFajlBetolt(const QString& path, bool onlyNormal) {
     }
     const QByteArray xml = f.readAll();
     f.close();
-    if (const QString err = navSchemaHiba(xml); !err.isEmpty()) {
+    if (const Result<void> valid = navSchemaEll(xml); !valid.ok()) {
         result.failed = true;
         result.messages << QStringLiteral("Az állomány nem felel meg az adóhatóság "
                                           "számlasémájának, nem került betöltésre: ") +
-                               err;
+                               valid.error();
         return result;
     }
     for (const XmlInvoice& inv : parse(xml))

@@ -5,14 +5,15 @@
 // from the invoice it cancels), with its customer and items matched or
 // created.
 
+#include "foundation/result/Result.h"
 #include "interfaces/SzlaFajl.h"
 
 #include <QByteArray>
 #include <QString>
 
-// Empty when the text validates against the tax-audit schema, else the
-// first problem the validator names (with its line).
-QString navSchemaHiba(const QByteArray& xml);
+// Whether the text validates against the tax-audit schema: the failure
+// holds the first problem the validator names (with its line).
+Result<void> navSchemaEll(const QByteArray& xml);
 
 // Reads one file; with OnlyNormal the modifying and cancelling invoices are
 // passed over. A file that is not there, cannot be read or does not

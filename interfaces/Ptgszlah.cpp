@@ -40,7 +40,7 @@ QString field(const QString& id, const QString& value) {
 
 } // namespace
 
-int ptgSzlahFajl(const QDate& from, const QDate& to, const QString& path) {
+Result<int> ptgSzlahFajl(const QDate& from, const QDate& to, const QString& path) {
     QSqlQuery owner = konyvelesLekerdezes(
         QStringLiteral("SELECT tulajdonos, adoszam, irsz, varos, cim, kozterulet, "
                        "hazszam, ugyvez, telefon FROM tulajdonos ORDER BY "
@@ -121,13 +121,11 @@ int ptgSzlahFajl(const QDate& from, const QDate& to, const QString& path) {
           << QStringLiteral("</nyomtatvanyok>");
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString()).toStdString());
+        return Failure(QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString()));
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
     if (f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(
-            QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString()).toStdString());
+        return Failure(QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString()));
     return page;
 }
 
@@ -169,7 +167,11 @@ void Tfrm_PTGSZLAH::exportRows() {
     if (path.isEmpty())
         return;
     try {
-        ptgSzlahFajl(dtTol->date(), dtIg->date(), path);
+        const Result<int> written = ptgSzlahFajl(dtTol->date(), dtIg->date(), path);
+        if (!written.ok()) {
+            msgError(written.error(), this);
+            return;
+        }
     } catch (const std::exception& e) {
         msgError(QString::fromUtf8(e.what()), this);
         return;

@@ -78,11 +78,10 @@ QByteArray local(const QString& path) {
     return QFile::encodeName(path);
 }
 
-Dbf open(const QString& path, const char* mode) {
+Result<Dbf> open(const QString& path, const char* mode) {
     Dbf h(DBFOpen(local(path).constData(), mode));
     if (!h)
-        throw std::runtime_error(
-            QStringLiteral("A(z) %1 nem olvasható dBase táblaként.").arg(path).toStdString());
+        return Failure(QStringLiteral("A(z) %1 nem olvasható dBase táblaként.").arg(path));
     return h;
 }
 
@@ -103,18 +102,17 @@ int dbfDate(const QVariant& v) {
 
 // A whole number a numeric field needs: the view gives one for every
 // invoice; a missing one is refused with the document named.
-int wholeNumber(const QSqlQuery& q, const char* column, const QString& doc) {
+Result<int> wholeNumber(const QSqlQuery& q, const char* column, const QString& doc) {
     const QVariant v = q.value(QString::fromLatin1(column));
     bool ok = false;
     const qlonglong n = v.toString().toLongLong(&ok);
     if (v.isNull() || !ok || n < INT_MIN || n > INT_MAX)
-        throw std::runtime_error(QStringLiteral("A(z) %1 számla %2 adata nem egész szám: \"%3\".")
-                                     .arg(doc, QString::fromLatin1(column), v.toString())
-                                     .toStdString());
+        return Failure(QStringLiteral("A(z) %1 számla %2 adata nem egész szám: \"%3\".")
+                           .arg(doc, QString::fromLatin1(column), v.toString()));
     return int(n);
 }
 
-void writeRow(DBFHandle h, int row, const QList<int>& idx, const QSqlQuery& q) {
+Result<void> writeRow(DBFHandle h, int row, const QList<int>& idx, const QSqlQuery& q) {
     const QString doc = q.value(QStringLiteral("bizszam")).toString();
     for (int i = 0; i < int(std::size(kMezok)); ++i) {
         const Mezo& m = kMezok[i];
@@ -123,16 +121,17 @@ void writeRow(DBFHandle h, int row, const QList<int>& idx, const QSqlQuery& q) {
         if (m.column == nullptr) { // KONYVEL: always true
             ok = DBFWriteLogicalAttribute(h, row, f, 'T');
         } else if (m.type == 'L') {
-            ok =
-                DBFWriteLogicalAttribute(h, row, f, wholeNumber(q, m.column, doc) == 1 ? 'T' : 'F');
+            const Result<int> n = wholeNumber(q, m.column, doc);
+            if (!n.ok())
+                return Failure(n.error());
+            ok = DBFWriteLogicalAttribute(h, row, f, n.value() == 1 ? 'T' : 'F');
         } else if (m.type == 'D') {
             const int d = dbfDate(q.value(QString::fromLatin1(m.column)));
             const bool optional =
                 qstrcmp(m.column, "kiegydat") == 0 || qstrcmp(m.column, "afadat") == 0;
             if (d == 0 && !optional)
-                throw std::runtime_error(QStringLiteral("A(z) %1 számlának nincs %2 dátuma.")
-                                             .arg(doc, QString::fromLatin1(m.column))
-                                             .toStdString());
+                return Failure(QStringLiteral("A(z) %1 számlának nincs %2 dátuma.")
+                                   .arg(doc, QString::fromLatin1(m.column)));
             // No date is a blank field.
             char blank[] = "        ";
             ok = d == 0 ? DBFWriteAttributeDirectly(h, row, f, blank)
@@ -140,8 +139,14 @@ void writeRow(DBFHandle h, int row, const QList<int>& idx, const QSqlQuery& q) {
         } else if (m.type == 'N') {
             const bool nullIsZero = qstrcmp(m.column, "fizmod") == 0;
             const QVariant v = q.value(QString::fromLatin1(m.column));
-            ok = DBFWriteIntegerAttribute(
-                h, row, f, nullIsZero && v.isNull() ? 0 : wholeNumber(q, m.column, doc));
+            int n = 0;
+            if (!(nullIsZero && v.isNull())) {
+                const Result<int> whole = wholeNumber(q, m.column, doc);
+                if (!whole.ok())
+                    return Failure(whole.error());
+                n = whole.value();
+            }
+            ok = DBFWriteIntegerAttribute(h, row, f, n);
         } else {
             // The table's text fields are as wide as the accounting program
             // reads them: a longer text is cut to the field.
@@ -150,11 +155,10 @@ void writeRow(DBFHandle h, int row, const QList<int>& idx, const QSqlQuery& q) {
             ok = DBFWriteStringAttribute(h, row, f, t.constData());
         }
         if (!ok)
-            throw std::runtime_error(
-                QStringLiteral("A(z) %1 számla %2 mezője nem írható a táblába.")
-                    .arg(doc, QString::fromLatin1(m.name))
-                    .toStdString());
+            return Failure(QStringLiteral("A(z) %1 számla %2 mezője nem írható a táblába.")
+                               .arg(doc, QString::fromLatin1(m.name)));
     }
+    return {};
 }
 
 } // namespace
@@ -167,8 +171,11 @@ QString rlb60Tabla(const QString& folder) {
     return QString();
 }
 
-QStringList rlb60MezoElteres(const QString& dbfPath) {
-    Dbf h = open(dbfPath, "rb");
+Result<QStringList> rlb60MezoElteres(const QString& dbfPath) {
+    Result<Dbf> opened = open(dbfPath, "rb");
+    if (!opened.ok())
+        return Failure(opened.error());
+    const Dbf h = std::move(opened).value();
     QStringList out;
     const QList<int> idx = fieldIndexes(h.get());
     for (int i = 0; i < int(std::size(kMezok)); ++i) {
@@ -203,20 +210,19 @@ QStringList rlb60MezoElteres(const QString& dbfPath) {
     return out;
 }
 
-int rlb60Export(const QDate& from, const QDate& to, const QString& folder,
-                const std::function<bool(int done, int total)>& progress) {
+Result<int> rlb60Export(const QDate& from, const QDate& to, const QString& folder,
+                        const std::function<bool(int done, int total)>& progress) {
     const QString table = rlb60Tabla(folder);
     if (table.isEmpty())
-        throw std::runtime_error(
-            QStringLiteral("A(z) %1 mappában nincs %2 állomány.")
-                .arg(QDir::toNativeSeparators(folder), QString::fromLatin1(kTabla))
-                .toStdString());
-    const QStringList wrong = rlb60MezoElteres(table);
-    if (!wrong.isEmpty())
-        throw std::runtime_error(
+        return Failure(QStringLiteral("A(z) %1 mappában nincs %2 állomány.")
+                           .arg(QDir::toNativeSeparators(folder), QString::fromLatin1(kTabla)));
+    const Result<QStringList> wrong = rlb60MezoElteres(table);
+    if (!wrong.ok())
+        return Failure(wrong.error());
+    if (!wrong.value().isEmpty())
+        return Failure(
             QStringLiteral("A(z) %1 mezői nem az Rlb60 által várt mezők, a tábla nem tölthető:\n%2")
-                .arg(QDir::toNativeSeparators(table), wrong.join(QLatin1Char('\n')))
-                .toStdString());
+                .arg(QDir::toNativeSeparators(table), wrong.value().join(QLatin1Char('\n'))));
     // Partners are named by their codes.
     masterdata::ugyfelKodokKiosztasa();
     QSqlQuery q = konyvelesLekerdezes(
@@ -229,31 +235,36 @@ int rlb60Export(const QDate& from, const QDate& to, const QString& folder,
     // shapelib names what it makes "*.dbf".
     const QString work = QFileInfo(table).dir().filePath(QStringLiteral("kszlaket-uj.dbf"));
     QFile::remove(work);
-    Dbf old = open(table, "rb");
-    Dbf h(DBFCloneEmpty(old.get(), local(work).constData()));
-    old.reset();
+    Result<Dbf> old = open(table, "rb");
+    if (!old.ok())
+        return Failure(old.error());
+    Dbf h(DBFCloneEmpty(old.value().get(), local(work).constData()));
+    old.value().reset();
     if (!h)
-        throw std::runtime_error(QStringLiteral("A(z) %1 mappába nem írható: %2")
-                                     .arg(QDir::toNativeSeparators(folder), work)
-                                     .toStdString());
+        return Failure(QStringLiteral("A(z) %1 mappába nem írható: %2")
+                           .arg(QDir::toNativeSeparators(folder), work));
     h.reset(); // DBFCloneEmpty leaves the copy open read-only in some versions
-    h = open(work, "rb+");
+    Result<Dbf> copy = open(work, "rb+");
+    if (!copy.ok()) {
+        QFile::remove(work);
+        return Failure(copy.error());
+    }
+    h = std::move(copy).value();
     const QList<int> idx = fieldIndexes(h.get());
     int row = 0;
-    try {
-        while (q.next()) {
-            writeRow(h.get(), row, idx, q);
-            ++row;
-            if (progress && !progress(row, total)) {
-                h.reset();
-                QFile::remove(work);
-                return -1;
-            }
+    while (q.next()) {
+        const Result<void> written = writeRow(h.get(), row, idx, q);
+        if (!written.ok()) {
+            h.reset();
+            QFile::remove(work);
+            return Failure(written.error());
         }
-    } catch (...) {
-        h.reset();
-        QFile::remove(work);
-        throw;
+        ++row;
+        if (progress && !progress(row, total)) {
+            h.reset();
+            QFile::remove(work);
+            return -1;
+        }
     }
     h.reset();
     // Keep the table's own name (letter case) and put the copy in its place.
@@ -262,9 +273,8 @@ int rlb60Export(const QDate& from, const QDate& to, const QString& folder,
     if (!QFile::rename(table, backup) || !QFile::rename(work, table)) {
         QFile::rename(backup, table);
         QFile::remove(work);
-        throw std::runtime_error(QStringLiteral("A(z) %1 nem cserélhető le.")
-                                     .arg(QDir::toNativeSeparators(table))
-                                     .toStdString());
+        return Failure(
+            QStringLiteral("A(z) %1 nem cserélhető le.").arg(QDir::toNativeSeparators(table)));
     }
     QFile::remove(backup);
     return row;
@@ -334,7 +344,7 @@ bool Tfrm_Rlb60::Legyujtes() {
             QStringLiteral("A legyűjtéssel a korábban legyűjtött adatok törlődnek. Folytassam?"),
             QStringLiteral("Megerősítés"), this))
         return false;
-    int rows = 0;
+    Result<int> rows = Failure();
     try {
         rows = rlb60Export(dtTol->date(), dtIg->date(), edUtvonal->text(),
                            [this](int done, int total) {
@@ -349,12 +359,19 @@ bool Tfrm_Rlb60::Legyujtes() {
         return false;
     }
     progress->setValue(0);
-    msgInfo(QStringLiteral("KSzlaKet.DBF file kész. (%1 számla)").arg(rows), this);
+    if (!rows.ok()) {
+        msgError(rows.error(), this);
+        return false;
+    }
+    msgInfo(QStringLiteral("KSzlaKet.DBF file kész. (%1 számla)").arg(rows.value()), this);
     return true;
 }
 
 void Tfrm_Rlb60::done(int r) {
-    iniWriteStr(kSection, QStringLiteral("kszlautvonal"), edUtvonal->text());
+    const Result<void> saved =
+        iniWriteStr(kSection, QStringLiteral("kszlautvonal"), edUtvonal->text());
+    if (!saved.ok())
+        msgError(saved.error(), this);
     QDialog::done(r);
 }
 

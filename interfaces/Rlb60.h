@@ -8,6 +8,8 @@
 // table is filled in a copy beside it that replaces it only when every row
 // was written, so a failure or a stop leaves the earlier table as it was.
 
+#include "foundation/result/Result.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -25,18 +27,18 @@ QString rlb60Tabla(const QString& folder);
 
 // The fields of the table that differ from the expected ones (missing,
 // of another type or width, or unknown), each as "NAME: what"; empty when
-// the table is the expected one. Throws std::runtime_error when the file
-// cannot be read as a dBase table.
-QStringList rlb60MezoElteres(const QString& dbfPath);
+// the table is the expected one; a failure when the file cannot be read as
+// a dBase table.
+Result<QStringList> rlb60MezoElteres(const QString& dbfPath);
 
 // Gives the customers without a code their codes, then replaces the table's
 // rows with the invoices whose fulfilment date is in the period. Progress
 // is called after each row with the rows done and the whole count; false
 // from it stops the export and leaves the table untouched. Returns the rows
-// written, or -1 when stopped. Throws std::runtime_error (a Hungarian
-// message) or SqlError.
-int rlb60Export(const QDate& from, const QDate& to, const QString& folder,
-                const std::function<bool(int done, int total)>& progress = {});
+// written, or -1 when stopped; a failure with the Hungarian reason when the
+// table is missing, of other fields or cannot be written. Throws SqlError.
+Result<int> rlb60Export(const QDate& from, const QDate& to, const QString& folder,
+                        const std::function<bool(int done, int total)>& progress = {});
 
 class Tfrm_Rlb60 : public QDialog {
     Q_OBJECT

@@ -556,14 +556,15 @@ QRect defaultPlacement(const QRect& workArea) {
                  workArea.y() + (workArea.height() - h) / 2, w, h);
 }
 
-void Tfrm_Main::IniKiir() {
+Result<void> Tfrm_Main::IniKiir() {
     SzurMod.cikk = lists_->filterMode(ViewCikk);
     SzurMod.vevo = lists_->filterMode(ViewVevo);
     SzurMod.szla = lists_->filterMode(ViewSzla);
     IniFile ini(IniPath);
     iniCatalog_.kiir(ini, Beall, SzurMod, normalGeometry());
     if (!ini.save())
-        throw IniWriteError(IniPath);
+        return Failure(iniWriteErrorText(IniPath));
+    return {};
 }
 
 void Tfrm_Main::showEvent(QShowEvent* event) {
@@ -683,11 +684,9 @@ void Tfrm_Main::FormClose() {
     } catch (const std::exception&) {
         // The settings file is written all the same.
     }
-    try {
-        IniKiir();
-    } catch (const std::exception& e) {
-        mainOnException(e);
-    }
+    const Result<void> written = IniKiir();
+    if (!written.ok())
+        appErrHandle(LastAction + QLatin1Char('-') + written.error());
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 #include "foundation/codes/DocKind.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/result/Result.h"
 #include "main_window/IniCatalog.h"
 #include "main_window/ListController.h"
 #include "main_window/ListSql.h"
@@ -128,7 +129,7 @@ public:
     void TulajdonosBetolt();
     void AblakCim(const QString& ownerName);
     void IniBeolvas();
-    void IniKiir();
+    Result<void> IniKiir();
     // After the settings window: the settings record is read again and what
     // the settings switch is applied to the running window.
     void BeallitasUtan();

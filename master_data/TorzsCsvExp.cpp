@@ -116,7 +116,7 @@ QString csvExpSzoveg(const QString& sql, int hatarolo, int szovegjelolo) {
     return out;
 }
 
-QString csvExpFuttat(const masterdata::CsvExp& def, bool toClipboard) {
+Result<QString> csvExpFuttat(const masterdata::CsvExp& def, bool toClipboard) {
     const QString text =
         csvExpSzoveg(def.szoveg_sql.value_or(QString()), def.hatarolo, def.szovegjelolo);
     if (toClipboard) {
@@ -126,12 +126,10 @@ QString csvExpFuttat(const masterdata::CsvExp& def, bool toClipboard) {
     const QString path = targetPath(def.file_local);
     QSaveFile file(path);
     if (def.file_local.trimmed().isEmpty() || !file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            QStringLiteral("A cél állomány nem írható: %1").arg(path).toStdString());
+        return Failure(QStringLiteral("A cél állomány nem írható: %1").arg(path));
     file.write(encodeCp1250(text));
     if (!file.commit())
-        throw std::runtime_error(
-            QStringLiteral("A cél állomány nem írható: %1").arg(path).toStdString());
+        return Failure(QStringLiteral("A cél állomány nem írható: %1").arg(path));
     return path;
 }
 
@@ -188,7 +186,10 @@ void Tfrm_TorzsCsvExp::updateFtp() {
 // was written (the reason shown).
 QString Tfrm_TorzsCsvExp::runToFile(const masterdata::CsvExp& def) {
     try {
-        return csvExpFuttat(def, false);
+        const Result<QString> written = csvExpFuttat(def, false);
+        if (written.ok())
+            return written.value();
+        msgError(QStringLiteral("Hiba: ") + written.error(), this);
     } catch (const SqlError& e) {
         mainOnException(e);
     } catch (const std::exception& e) {
@@ -208,7 +209,8 @@ void Tfrm_TorzsCsvExp::exportClipboard() {
     if (!def)
         return;
     try {
-        csvExpFuttat(*def, true);
+        // The clipboard takes any text: only the server can refuse.
+        (void)csvExpFuttat(*def, true);
     } catch (const SqlError& e) {
         mainOnException(e);
         return;
@@ -346,7 +348,8 @@ Tfrm_TorzsCsvExp_Szerkeszt::Tfrm_TorzsCsvExp_Szerkeszt(QWidget* parent) : QDialo
     auto* ql = new QVBoxLayout(sqlPage);
     auto* bar = new QToolBar(sqlPage);
     ql->addWidget(bar);
-    sql_ = sqlEditorModule(nullptr)(sqlPage);
+    // The command that opens the window has opened the module.
+    sql_ = sqlEditorModule().value()(sqlPage);
     sql_->widget()->setObjectName(QStringLiteral("SynEdit1"));
     ql->addWidget(sql_->widget(), 1);
     pages_->addTab(sqlPage, QStringLiteral("SQL"));
@@ -498,9 +501,8 @@ void csvExpLista(QWidget* parent) {
 }
 
 int csvExpSzerkeszt(int key, QWidget* parent) {
-    QString missing;
-    if (sqlEditorModule(&missing) == nullptr) {
-        msgError(missing, parent);
+    if (const Result<sqleditor::NewSqlEditor> module = sqlEditorModule(); !module.ok()) {
+        msgError(module.error(), parent);
         return -1;
     }
     Tfrm_TorzsCsvExp_Szerkeszt f(parent);

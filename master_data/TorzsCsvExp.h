@@ -4,6 +4,7 @@
 // is then uploaded to an FTP server. The list runs them; administrators
 // keep them in the editor.
 
+#include "foundation/result/Result.h"
 #include "master_data/TorzsLista.h"
 #include "master_data/data/CsvExp.h"
 
@@ -28,8 +29,9 @@ QString csvExpSzoveg(const QString& sql, int hatarolo, int szovegjelolo);
 
 // Runs a definition to the clipboard or to its file (Windows-1250, no
 // byte-order mark, replacing the file; a relative name is taken in the data
-// folder). Returns the path written (empty for the clipboard).
-QString csvExpFuttat(const masterdata::CsvExp& def, bool toClipboard);
+// folder). Returns the path written (empty for the clipboard), or why the
+// file cannot be written; throws SqlError.
+Result<QString> csvExpFuttat(const masterdata::CsvExp& def, bool toClipboard);
 
 class Tfrm_TorzsCsvExp : public Tfrm_TorzsLista {
     Q_OBJECT

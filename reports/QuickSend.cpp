@@ -130,7 +130,11 @@ int Tfrm_QuickSend::emailKuldes() {
         // The job names the listed invoice by its key, its number five digits wide.
         const QString szam =
             QStringLiteral("%1").arg(model_->item(r, 0)->text().toInt(), 5, 10, QLatin1Char('0'));
-        quickSendSzlaKuld(model_->item(r, 5)->text().toInt(), emil, szam);
+        const Result<void> sent = quickSendSzlaKuld(model_->item(r, 5)->text().toInt(), emil, szam);
+        if (!sent.ok()) {
+            msgError(sent.error(), this);
+            break;
+        }
         ++n;
     }
     if (model_->rowCount() > 0)

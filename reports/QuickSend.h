@@ -18,7 +18,8 @@ public:
     QStandardItemModel* model() const { return model_; }
     void megnyit(int tol, int ig);
     // "E-mail küldés": a job file for every listed invoice with an address
-    // (after the question); the number of jobs written.
+    // (after the question); the number of jobs written. A job that cannot
+    // be written is shown and ends the run.
     int emailKuldes();
     void smsExport();
 

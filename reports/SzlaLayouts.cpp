@@ -48,8 +48,10 @@ QString layoutDescription(const QString& name) {
 std::unique_ptr<Report> describedReport(const QString& name, const Bindings& bindings) {
     auto r = std::make_unique<Report>();
     const QString err = describeReport(*r, name, &layoutDescription, bindings);
+    // The descriptions are built into the program: one that does not read
+    // is a fault of the program, not of anything the user did.
     if (!err.isEmpty())
-        throw std::runtime_error(("report description " + err).toStdString());
+        throw std::logic_error(("report description " + err).toStdString());
     return r;
 }
 

@@ -125,12 +125,10 @@ QStringList quickSendLines(const QString& email, const QString& pdfPath, const Q
             QStringLiteral("Bizonylatszám: ") + szlastr};
 }
 
-void quickSendSzlaKuld(int szla, const QString& email, const QString& szlastr) {
+Result<void> quickSendSzlaKuld(int szla, const QString& email, const QString& szlastr) {
     const Result<QString> pdfPath = szlaPdfUtvonal(szla);
-    if (!pdfPath.ok()) {
-        msgError(pdfPath.error());
-        return;
-    }
+    if (!pdfPath.ok())
+        return Failure(pdfPath.error());
     const QString& pdf = pdfPath.value();
     // A line break in a value would add a line of its own to the job.
     auto oneLine = [](QString v) {
@@ -147,6 +145,6 @@ void quickSendSzlaKuld(int szla, const QString& email, const QString& szlastr) {
         bytes += encodeCp1250(line) + "\r\n";
     QSaveFile f(path);
     if (!openPrivate(f, QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(
-            QStringLiteral("A levélfájl nem írható: %1").arg(path).toUtf8().toStdString());
+        return Failure(QStringLiteral("A levélfájl nem írható: %1").arg(path));
+    return {};
 }

@@ -3,6 +3,8 @@
 // document commands and the invoice layouts. The lower subsystems reach them
 // through documents/DocumentOutput.h.
 
+#include "foundation/result/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -47,9 +49,10 @@ bool pdfMasolatKuld(int szla);
 // lines ("#email=", "#subject=", "#attachment=" the PDF copy's path,
 // "#body", the text, "Bizonylatszám: " + number) named "S" + number + ".txt"
 // in the mail-job folder (Beall.QuickSendEmil), overwriting one of the same
-// name. Refused with the PDF folder's message when that is not set. The
+// name. Refused with the PDF folder's message when that is not set, and
+// with "A levélfájl nem írható: ..." when the file cannot be written. The
 // outside sender expects the PDF copy to be there; it is not made here.
-void quickSendSzlaKuld(int szla, const QString& email, const QString& szlastr);
+Result<void> quickSendSzlaKuld(int szla, const QString& email, const QString& szlastr);
 // The six lines of that file, without line ends.
 QStringList quickSendLines(const QString& email, const QString& pdfPath, const QString& szlastr);
 

@@ -333,12 +333,11 @@ QString backupLeavesOutQuestion(const QStringList& leftOut) {
         .arg(leftOut.join(QStringLiteral(", ")), QStringLiteral("~/.local/share/pennar/db/mentes"));
 }
 
-QStringList backupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName) {
+Result<QStringList> backupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName) {
     const PrivateFiles privateFiles(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            QStringLiteral("A file nem hozható létre: %1").arg(fileName).toStdString());
+        return Failure(QStringLiteral("A file nem hozható létre: %1").arg(fileName));
     QList<TableRows> plan;
     const QStringList leftOut = planBackup(db, &plan);
     if (progress) {
@@ -385,8 +384,7 @@ QStringList backupDump(QSqlDatabase db, QProgressBar* progress, const QString& f
     if (progress)
         progress->setValue(0);
     if (!file.commit())
-        throw std::runtime_error(
-            QStringLiteral("A file nem írható: %1").arg(fileName).toStdString());
+        return Failure(QStringLiteral("A file nem írható: %1").arg(fileName));
     return leftOut;
 }
 

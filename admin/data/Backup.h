@@ -18,9 +18,9 @@ class QProgressBar;
 // schema. An account that may not read everything (the program's own) backs up what it may read: a
 // table with secret columns without them (its rows put in, or those columns updated, so a restore
 // keeps the secrets already there), a table it may not read not at all. Returns what was left out
-// (empty when nothing), also named in the file's first line. Throws SqlError on a server error and
-// std::runtime_error when the file cannot be written.
-QStringList backupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName);
+// (empty when nothing), also named in the file's first line, or why the file cannot be written.
+// Throws SqlError on a server error.
+Result<QStringList> backupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName);
 // What a backup through Db's account would leave out (tables, or a table's
 // secret columns), empty when it reads everything.
 QStringList backupLeavesOut(QSqlDatabase db);

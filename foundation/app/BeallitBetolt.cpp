@@ -27,8 +27,12 @@ public:
 
     QVariant value(const char* column) const {
         const int i = record_.indexOf(QLatin1String(column));
+        // The server's own answer to a column the table lacks (1054), with
+        // the column named in the user's words; the reading stops there.
         if (i < 0)
-            throw std::runtime_error(std::string("A beallit tábla mezője hiányzik: ") + column);
+            throw SqlError(QStringLiteral("A beallit tábla mezője hiányzik: ") +
+                               QString::fromUtf8(column),
+                           1054);
         return hasRow_ ? record_.value(i) : QVariant();
     }
     bool flag(const char* c) const { return beallFlag(value(c)); }

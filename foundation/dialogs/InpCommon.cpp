@@ -141,14 +141,12 @@ void dialogPosLoad(QWidget* w, bool withSize) {
 void dialogPosSave(QWidget* w, bool withSize) {
     if (w->objectName().isEmpty() || !w->isVisible())
         return;
-    try {
-        if (withSize)
-            formBoundsStore(w);
-        else
-            formPosStore(w);
-    } catch (const IniWriteError&) {
-        // The window closes all the same; its place is simply not remembered.
-    }
+    // The window closes all the same; its place is simply not remembered
+    // when the settings file cannot be written.
+    if (withSize)
+        (void)formBoundsStore(w);
+    else
+        formPosStore(w);
 }
 
 void saveCancelLayout(QDialog* dialog, QWidget* body, const std::function<bool()>& save) {

@@ -8,38 +8,31 @@
 
 #include <mutex>
 
-sqleditor::NewSqlEditor openSqlEditorModule(const QString& folder, QString* error) {
+Result<sqleditor::NewSqlEditor> openSqlEditorModule(const QString& folder) {
     const QString path = QDir(folder).filePath(QString::fromLatin1(sqleditor::moduleFileName));
-    auto fail = [&](const QString& why) -> sqleditor::NewSqlEditor {
-        if (error != nullptr)
-            *error = why;
-        return nullptr;
-    };
     if (!QFileInfo::exists(path))
-        return fail(QStringLiteral("Az SQL szerkesztő nem nyitható meg: az SQL szerkesztő modulja "
-                                   "(%1) hiányzik a program mappájából (%2).")
-                        .arg(QString::fromLatin1(sqleditor::moduleFileName),
-                             QDir::toNativeSeparators(folder)));
+        return Failure(
+            QStringLiteral("Az SQL szerkesztő nem nyitható meg: az SQL szerkesztő modulja "
+                           "(%1) hiányzik a program mappájából (%2).")
+                .arg(QString::fromLatin1(sqleditor::moduleFileName),
+                     QDir::toNativeSeparators(folder)));
     // The library stays loaded to the end of the process: the editors' widgets
     // run its code.
     QLibrary lib(path);
     auto entry =
         reinterpret_cast<sqleditor::NewSqlEditor>(lib.resolve(sqleditor::newSqlEditorSymbol));
     if (entry == nullptr)
-        return fail(QStringLiteral("Az SQL szerkesztő nem nyitható meg: az SQL szerkesztő modulja "
-                                   "(%1) nem tölthető be: %2")
-                        .arg(QDir::toNativeSeparators(path), lib.errorString()));
+        return Failure(
+            QStringLiteral("Az SQL szerkesztő nem nyitható meg: az SQL szerkesztő modulja "
+                           "(%1) nem tölthető be: %2")
+                .arg(QDir::toNativeSeparators(path), lib.errorString()));
     return entry;
 }
 
-sqleditor::NewSqlEditor sqlEditorModule(QString* error) {
+Result<sqleditor::NewSqlEditor> sqlEditorModule() {
     static std::once_flag once;
-    static sqleditor::NewSqlEditor entry = nullptr;
-    static QString message;
-    std::call_once(once, [] {
-        entry = openSqlEditorModule(QCoreApplication::applicationDirPath(), &message);
-    });
-    if (entry == nullptr && error != nullptr)
-        *error = message;
+    static Result<sqleditor::NewSqlEditor> entry = Failure();
+    std::call_once(once,
+                   [] { entry = openSqlEditorModule(QCoreApplication::applicationDirPath()); });
     return entry;
 }

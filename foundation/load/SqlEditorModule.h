@@ -3,12 +3,13 @@
 // console or export definition: it is looked for beside the program, so no
 // start loads QScintilla.
 
+#include "foundation/result/Result.h"
 #include "sql_editor/SqlEditor.h"
 
 #include <QString>
 
-// The module's entry, opened once; null with the message in Error when the
-// module is missing or cannot be loaded.
-sqleditor::NewSqlEditor sqlEditorModule(QString* error);
+// The module's entry, opened once, or why the module is missing or cannot be
+// loaded.
+Result<sqleditor::NewSqlEditor> sqlEditorModule();
 // Opens the module in Folder (sqlEditorModule() gives the program's folder).
-sqleditor::NewSqlEditor openSqlEditorModule(const QString& folder, QString* error);
+Result<sqleditor::NewSqlEditor> openSqlEditorModule(const QString& folder);

@@ -19,13 +19,10 @@ int execPlaced(QDialog* dlg, bool resizable) {
     else
         formPosRestore(dlg);
     const int result = dlg->exec();
-    try {
-        if (resizable)
-            formBoundsStore(dlg);
-        else
-            formPosStore(dlg);
-    } catch (const IniWriteError&) {
-        // A settings file that cannot be written loses only the placement.
-    }
+    // A settings file that cannot be written loses only the placement.
+    if (resizable)
+        (void)formBoundsStore(dlg);
+    else
+        formPosStore(dlg);
     return result;
 }

@@ -10,9 +10,9 @@
 #include <QSqlRecord>
 #include <QTableView>
 
-IniWriteError::IniWriteError(const QString& path)
-    : std::runtime_error(
-          QStringLiteral("A beállítások nem írhatók a fájlba: %1").arg(path).toStdString()) {}
+QString iniWriteErrorText(const QString& path) {
+    return QStringLiteral("A beállítások nem írhatók a fájlba: %1").arg(path);
+}
 
 // ---- Settings file and window placement --------------------------------------
 
@@ -20,11 +20,12 @@ QString iniReadStr(const QString& section, const QString& ident, const QString& 
     return IniFile(IniPath).readString(section, ident, def);
 }
 
-void iniWriteStr(const QString& section, const QString& ident, const QString& value) {
+Result<void> iniWriteStr(const QString& section, const QString& ident, const QString& value) {
     IniFile ini(IniPath);
     ini.writeString(section, ident, value);
     if (!ini.save())
-        throw IniWriteError(IniPath);
+        return Failure(iniWriteErrorText(IniPath));
+    return {};
 }
 
 void formPosLoad(const QString& section, int& left, int& top) {
@@ -74,14 +75,15 @@ void formBoundsLoad(const QString& section, int& left, int& top, int& width, int
     fitBoundsToWorkArea(WorkArea, left, top, width, height);
 }
 
-void formBoundsSave(const QString& section, int left, int top, int width, int height) {
+Result<void> formBoundsSave(const QString& section, int left, int top, int width, int height) {
     IniFile ini(IniPath);
     ini.writeInteger(section, QStringLiteral("Left"), left);
     ini.writeInteger(section, QStringLiteral("Top"), top);
     ini.writeInteger(section, QStringLiteral("Width"), width);
     ini.writeInteger(section, QStringLiteral("Height"), height);
     if (!ini.save())
-        throw IniWriteError(IniPath);
+        return Failure(iniWriteErrorText(IniPath));
+    return {};
 }
 
 QString formSection(const QWidget* form) {
@@ -117,9 +119,10 @@ void formBoundsRestore(QWidget* form) {
     form->resize(width, height);
 }
 
-void formBoundsStore(QWidget* form) {
-    if (form != nullptr)
-        formBoundsSave(formSection(form), form->x(), form->y(), form->width(), form->height());
+Result<void> formBoundsStore(QWidget* form) {
+    if (form == nullptr)
+        return {};
+    return formBoundsSave(formSection(form), form->x(), form->y(), form->width(), form->height());
 }
 
 // ---- Grid marking ----------------------------------------------------------------

@@ -13,18 +13,14 @@
 #include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
-#include <stdexcept>
 
-// Raised when the settings file cannot be written.
-class IniWriteError : public std::runtime_error {
-public:
-    explicit IniWriteError(const QString& path);
-};
+// Why the settings file at Path could not be written, as the user reads it.
+QString iniWriteErrorText(const QString& path);
 
 // One value of the settings file at IniPath; the default when missing.
 QString iniReadStr(const QString& section, const QString& ident, const QString& def);
-// Writes one value; throws IniWriteError when the file cannot be written.
-void iniWriteStr(const QString& section, const QString& ident, const QString& value);
+// Writes one value; a failure when the file cannot be written.
+Result<void> iniWriteStr(const QString& section, const QString& ident, const QString& value);
 
 // "Left" and "Top" of the window's section (10 each when missing), as saved.
 void formPosLoad(const QString& section, int& left, int& top);
@@ -33,8 +29,8 @@ void formPosSave(const QString& section, int left, int top);
 // The four values (Width and Height default to the values passed in), fitted
 // into WorkArea.
 void formBoundsLoad(const QString& section, int& left, int& top, int& width, int& height);
-// Writes the four values; throws IniWriteError when the file cannot be written.
-void formBoundsSave(const QString& section, int left, int top, int width, int height);
+// Writes the four values; a failure when the file cannot be written.
+Result<void> formBoundsSave(const QString& section, int left, int top, int width, int height);
 // The fitting rule of formBoundsLoad: a window past the right or bottom edge
 // of the work area is moved (and, when larger, shrunk) into it; a negative
 // Left or Top is kept.
@@ -47,7 +43,7 @@ void fitBoundsToWorkArea(const QRect& workArea, int& left, int& top, int& width,
 void formPosRestore(QWidget* form);
 void formPosStore(QWidget* form);
 void formBoundsRestore(QWidget* form);
-void formBoundsStore(QWidget* form);
+Result<void> formBoundsStore(QWidget* form);
 // The settings-file section of a form.
 QString formSection(const QWidget* form);
 

@@ -5,7 +5,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SqlBuilder.h"
-#include "foundation/db/Tranzakcio.h"
+#include "foundation/db/TranzakcioEredmeny.h"
 #include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
@@ -161,10 +161,6 @@ QVariant convert(const QString& text, ColType type, QString& why) {
     }
 }
 
-struct ImportFail {
-    QString message;
-};
-
 } // namespace
 
 Result<void> csvImportKey(const QString& fileName, const QString& keyColumn, const QString& table) {
@@ -228,7 +224,7 @@ Result<void> csvImportKey(const QString& fileName, const QString& keyColumn, con
                  quoteIdent(tableCols[k].name) + QStringLiteral(" = ?");
     const QString t = quoteIdent(table);
 
-    auto run = [&] {
+    auto run = [&]() -> Result<void> {
         QSqlQuery find(db), q(db);
         find.setForwardOnly(true);
         prepareBound(find,
@@ -241,16 +237,16 @@ Result<void> csvImportKey(const QString& fileName, const QString& keyColumn, con
                 continue;
             const QStringList f = lines[li].split(splitter);
             if (f.size() < needed)
-                throw ImportFail{lineNo + QStringLiteral("kevesebb mező, mint a fejlécben.")};
+                return Failure(lineNo + QStringLiteral("kevesebb mező, mint a fejlécben."));
             QVariantList keyVals;
             for (int k = 0; k < keys.size(); ++k) {
                 const QString v = f[keyPos[k]].trimmed();
                 if (v.isEmpty())
-                    throw ImportFail{lineNo + QStringLiteral("üres kulcs.")};
+                    return Failure(lineNo + QStringLiteral("üres kulcs."));
                 QString why;
                 keyVals << convert(v, tableCols[keys[k]].type, why);
                 if (!why.isEmpty())
-                    throw ImportFail{lineNo + why};
+                    return Failure(lineNo + why);
             }
             QStringList names;
             QVariantList vals;
@@ -261,7 +257,7 @@ Result<void> csvImportKey(const QString& fileName, const QString& keyColumn, con
                 QString why;
                 const QVariant val = convert(v, used[c].type, why);
                 if (!why.isEmpty())
-                    throw ImportFail{lineNo + used[c].name + QStringLiteral(": ") + why};
+                    return Failure(lineNo + used[c].name + QStringLiteral(": ") + why);
                 names << quoteIdent(used[c].name);
                 vals << val;
             }
@@ -286,16 +282,14 @@ Result<void> csvImportKey(const QString& fileName, const QString& keyColumn, con
             }
             execBound(q, sql, vals, QString::number(li + 1) + ". sor");
         }
+        return {};
     };
 
     // The whole file is one unit of the guard: a conflict or a lost
-    // connection runs it again from the first line.
+    // connection runs it again from the first line; a bad line undoes it.
     try {
-        db::runTransaction(QStringLiteral("a(z) %1 tábla betöltése állományból").arg(table), run,
-                           db);
-        return {};
-    } catch (const ImportFail& f) {
-        return Failure(f.message);
+        return db::runTransactionResult(
+            QStringLiteral("a(z) %1 tábla betöltése állományból").arg(table), run, db);
     } catch (const SqlError& e) {
         return Failure(e.message());
     }

@@ -241,14 +241,15 @@ Result<LoginEredmeny> loginBelep(const QString& name, const QString& password) {
     return LoginEredmeny::Sikeres;
 }
 
-QString jelszoCsereHiba(const QString& current, const QString& new1, const QString& new2) {
+Result<void> jelszoCsereEll(const QString& current, const QString& new1, const QString& new2) {
     if (new1 != new2)
-        return QStringLiteral("A megadott jelszavak nem egyezőek");
+        return Failure(QStringLiteral("A megadott jelszavak nem egyezőek"));
     if (new1.isEmpty())
-        return QStringLiteral("Üres jelszó nem adható meg.");
+        return Failure(QStringLiteral("Üres jelszó nem adható meg."));
     if (new1 == current || new1 == alapJelszo())
-        return QStringLiteral("Az új jelszó nem lehet a régi, sem az alapértelmezett jelszó.");
-    return QString();
+        return Failure(
+            QStringLiteral("Az új jelszó nem lehet a régi, sem az alapértelmezett jelszó."));
+    return {};
 }
 
 QString jelszoCsereKesz() {
@@ -257,9 +258,8 @@ QString jelszoCsereKesz() {
 
 Result<void> jelszoCsere(const QString& name, const QString& current, const QString& new1,
                          const QString& new2) {
-    const QString hiba = jelszoCsereHiba(current, new1, new2);
-    if (!hiba.isEmpty())
-        return Failure(hiba);
+    if (const Result<void> ell = jelszoCsereEll(current, new1, new2); !ell.ok())
+        return ell;
     const QString proba = jelszoProba(current, belepesSo(name));
     const QSqlRecord row =
         callRow(QStringLiteral("a jelszó cseréje"),

@@ -58,9 +58,9 @@ enum class LoginEredmeny {
 // login window shows.
 Result<LoginEredmeny> loginBelep(const QString& name, const QString& password);
 
-// Why a new password cannot be taken ("" when it can): the two texts
-// differ, it is empty, or it is the current or the default password.
-QString jelszoCsereHiba(const QString& current, const QString& new1, const QString& new2);
+// Whether a new password can be taken; the failure says why not: the two
+// texts differ, it is empty, or it is the current or the default password.
+Result<void> jelszoCsereEll(const QString& current, const QString& new1, const QString& new2);
 // The message the window shows after a password was changed.
 QString jelszoCsereKesz();
 // Changes Name's password after checking Current on the server (a failed

@@ -166,7 +166,7 @@ TEST_F(CashAndCourierAmounts, CourierCollectsTheForintsOfAEuroInvoiceRoundedAsCa
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gls.csv"));
-    EXPECT_EQ(glsFajl(path), 2);
+    EXPECT_EQ(glsFajl(path).valueOr(-1), 2);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringDecoder decode("windows-1250");

@@ -86,7 +86,7 @@ QList<int> batchSizes(const QString& dump) {
 // lines after its TRUNCATE up to the next table's (empty for no rows).
 QString dumpedTable(const QString& file, const QString& table) {
     QProgressBar* none = nullptr;
-    backupDump(mainDb(), none, file);
+    EXPECT_TRUE(backupDump(mainDb(), none, file).ok());
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("(no file)");
@@ -140,7 +140,7 @@ TEST_F(BackupTest, DumpRestoresIntoAFreshDatabaseWithNothingLost) {
     sqlExec("UPDATE tulajdonos SET tulajdonos = 'Árvíztűrő € Kft.\\r\\nmásodik sor'");
     const QString file = dir.filePath("mentes.sql");
     QProgressBar* none = nullptr;
-    backupDump(mainDb(), none, file);
+    ASSERT_TRUE(backupDump(mainDb(), none, file).ok());
 
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -70,7 +70,7 @@ TEST_F(Speed3Delimited, AwkwardValuesByteForByte) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath("ki.csv");
         auto src = sqlExportSource("SELECT id, nev, megj, ures, nap FROM exp_s ORDER BY id;");
-        EXPECT_EQ(hataroltWriteDelimited(*src, path, c.o), 2);
+        EXPECT_EQ(hataroltWriteDelimited(*src, path, c.o).valueOr(-1), 2);
         EXPECT_EQ(readAll(path), c.expected);
     }
 }
@@ -90,7 +90,7 @@ TEST_F(Speed3Delimited, ALongFileIsWrittenWholeAcrossItsChunks) {
             QByteArray::number(i) + ";\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p;a,b;;\r\n";
     const QString path = dir.filePath("hosszu.csv");
     auto src = sqlExportSource("SELECT id, nev, megj, ures, nap FROM exp_s ORDER BY id;");
-    EXPECT_EQ(hataroltWriteDelimited(*src, path, THataroltOptions{}), rows);
+    EXPECT_EQ(hataroltWriteDelimited(*src, path, THataroltOptions{}).valueOr(-1), rows);
     const QByteArray written = readAll(path);
     EXPECT_GT(written.size(), 1 << 16);
     EXPECT_EQ(written, expected);
@@ -140,7 +140,7 @@ TEST_F(Speed3Delimited, AmountsInForintAndEuroAndCharactersTheCodePageLacks) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath("penz.csv");
         auto src = sqlExportSource("SELECT * FROM exp_p ORDER BY id");
-        EXPECT_EQ(hataroltWriteDelimited(*src, path, c.o), 3);
+        EXPECT_EQ(hataroltWriteDelimited(*src, path, c.o).valueOr(-1), 3);
         EXPECT_EQ(readAll(path), c.expected);
     }
 }

@@ -112,7 +112,7 @@ TEST_F(ExportFiles, DelimitedTextIsWindows1250WithTheChosenSeparatorAndQualifier
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath("ki.csv");
         auto src = sqlExportSource(sql);
-        EXPECT_EQ(hataroltWriteDelimited(*src, path, c.o), 2);
+        EXPECT_EQ(hataroltWriteDelimited(*src, path, c.o).valueOr(-1), 2);
         EXPECT_EQ(readAll(path), c.expected);
     }
 }
@@ -120,9 +120,10 @@ TEST_F(ExportFiles, DelimitedTextIsWindows1250WithTheChosenSeparatorAndQualifier
 TEST_F(ExportFiles, StopKeepsTheRowsDoneAndAnErrorLeavesTheOldFile) {
     const QString path = dir.filePath("ki.txt");
     auto src = sqlExportSource(sql);
-    EXPECT_EQ(hataroltWriteDelimited(*src, path, THataroltOptions{},
-                                     [](qint64 done) { return done < 1; }),
-              1);
+    EXPECT_EQ(
+        hataroltWriteDelimited(*src, path, THataroltOptions{}, [](qint64 done) { return done < 1; })
+            .valueOr(-1),
+        1);
     EXPECT_EQ(readAll(path),
               "id;nev;ar;megj;kep;nap\r\n"
               "1;\xC1rv\xEDzt\xFBr\xF5; \"f\xFAr\xF3\";1234.50;els\xF5\\nm\xE1sodik, "
@@ -131,7 +132,7 @@ TEST_F(ExportFiles, StopKeepsTheRowsDoneAndAnErrorLeavesTheOldFile) {
     EXPECT_THROW(sqlExportSource("SELECT nincs_ilyen FROM exp_t"), SqlError);
     // A folder that does not exist.
     auto again = sqlExportSource(sql);
-    EXPECT_ANY_THROW(hataroltWriteDelimited(*again, dir.filePath("nincs/ki.csv"), {}));
+    EXPECT_FALSE(hataroltWriteDelimited(*again, dir.filePath("nincs/ki.csv"), {}).ok());
     EXPECT_EQ(readAll(path).count('\n'), 2);
 }
 
@@ -145,7 +146,7 @@ TEST_F(ExportFiles, ExcelWorkbookHoldsTheTickedColumnsAndReadsBack) {
     THataroltOptions o;
     o.ticked = {true, true, true, false, false, true};
     auto src = sqlExportSource(sql);
-    EXPECT_EQ(hataroltWriteExcel(*src, path, o), 2);
+    EXPECT_EQ(hataroltWriteExcel(*src, path, o).valueOr(-1), 2);
     const QString sheet = QString::fromUtf8(zipMember(path, "xl/worksheets/sheet1.xml"));
     QXmlStreamReader x(sheet);
     QStringList cells; // "A1=text" in document order
@@ -169,7 +170,7 @@ TEST_F(ExportFiles, ExcelWorkbookHoldsTheTickedColumnsAndReadsBack) {
 TEST_F(ExportFiles, XmlHoldsEveryFieldTickedOrNot) {
     const QString path = dir.filePath("lista.xml");
     auto src = sqlExportSource(sql);
-    EXPECT_EQ(hataroltWriteXml(*src, path), 2);
+    EXPECT_EQ(hataroltWriteXml(*src, path).valueOr(-1), 2);
     QXmlStreamReader x(readAll(path));
     QStringList fields, values;
     int rows = 0;

@@ -156,13 +156,17 @@ protected:
 TEST_F(IniPlacementTest, SingleValues) {
     EXPECT_EQ(iniReadStr(QStringLiteral("Defaults"), QStringLiteral("Html"), QStringLiteral("d")),
               QStringLiteral("d"));
-    iniWriteStr(QStringLiteral("Defaults"), QStringLiteral("Html"), QStringLiteral("/tmp/x y"));
+    ASSERT_TRUE(
+        iniWriteStr(QStringLiteral("Defaults"), QStringLiteral("Html"), QStringLiteral("/tmp/x y"))
+            .ok());
     EXPECT_EQ(iniReadStr(QStringLiteral("DEFAULTS"), QStringLiteral("html"), QString()),
               QStringLiteral("/tmp/x y"));
     IniPath = dir.filePath(QStringLiteral("Pennar.ini/blocked"));
     writeAll(dir.filePath(QStringLiteral("Pennar.ini")), "[A]\n");
-    EXPECT_THROW(iniWriteStr(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")),
-                 IniWriteError);
+    const Result<void> blocked =
+        iniWriteStr(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c"));
+    EXPECT_FALSE(blocked.ok());
+    EXPECT_EQ(blocked.error(), QStringLiteral("A beállítások nem írhatók a fájlba: ") + IniPath);
 }
 
 TEST_F(IniPlacementTest, PositionWithoutASectionIsTenTen) {
@@ -191,7 +195,7 @@ TEST_F(IniPlacementTest, BoundsAreFittedIntoTheWorkArea) {
         {10, 1200, 400, 1200, 10, 0, 400, 1000},  // below and taller than the screen
     };
     for (const Case& c : cases) {
-        formBoundsSave(QStringLiteral("frm_X"), c.left, c.top, c.width, c.height);
+        ASSERT_TRUE(formBoundsSave(QStringLiteral("frm_X"), c.left, c.top, c.width, c.height).ok());
         int l = 0, t = 0, w = 111, h = 222;
         formBoundsLoad(QStringLiteral("frm_X"), l, t, w, h);
         EXPECT_EQ(l, c.eLeft) << c.left;
@@ -214,7 +218,9 @@ TEST_F(IniPlacementTest, BoundsWithoutASectionKeepTheDesignedSize) {
     EXPECT_EQ(h, 480);
     IniPath = dir.filePath(QStringLiteral("Pennar.ini/blocked"));
     writeAll(dir.filePath(QStringLiteral("Pennar.ini")), "");
-    EXPECT_THROW(formBoundsSave(QStringLiteral("frm_Uj"), 1, 2, 3, 4), IniWriteError);
+    const Result<void> blocked = formBoundsSave(QStringLiteral("frm_Uj"), 1, 2, 3, 4);
+    EXPECT_FALSE(blocked.ok());
+    EXPECT_EQ(blocked.error(), QStringLiteral("A beállítások nem írhatók a fájlba: ") + IniPath);
 }
 
 TEST_F(IniPlacementTest, FormsRestoreWhereTheyWereLeft) {
@@ -227,7 +233,7 @@ TEST_F(IniPlacementTest, FormsRestoreWhereTheyWereLeft) {
 
     form.move(1100, 40);
     form.resize(400, 250);
-    formBoundsStore(&form);
+    ASSERT_TRUE(formBoundsStore(&form).ok());
     IniFile ini(IniPath);
     EXPECT_EQ(ini.readInteger(QStringLiteral("frm_SorHozzaImport"), QStringLiteral("Left"), 0),
               1100);

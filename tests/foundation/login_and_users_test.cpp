@@ -257,7 +257,7 @@ TEST_F(LoginTest, NewUserGetsAFirstPasswordOfHisOwn) {
     ed2.findChild<QLineEdit*>("edElsoJelszo")->setText("Tavasz2024");
     EXPECT_FALSE(ed2.ment());
     EXPECT_EQ(sink.lastText(), "Az első jelszó nem lehet az alapértelmezett jelszó.");
-    EXPECT_EQ(jelszoCsereHiba("x", "Tavasz2024", "Tavasz2024"),
+    EXPECT_EQ(jelszoCsereEll("x", "Tavasz2024", "Tavasz2024").error(),
               "Az új jelszó nem lehet a régi, sem az alapértelmezett jelszó.");
 }
 

@@ -95,7 +95,9 @@ TEST_F(ProgramAccountBackup, LeavesOutWhatItMayNotReadAndTheRestRestores) {
     QStringList leftOut;
     {
         QSqlDatabase db = openNamedConnection("program_mentes", program);
-        leftOut = backupDump(db, nullptr, file);
+        const Result<QStringList> dumped = backupDump(db, nullptr, file);
+        ASSERT_TRUE(dumped.ok()) << dumped.error().toStdString();
+        leftOut = dumped.value();
     }
     // The users and the log are not the account's to read; the issuer's
     // row goes without its service secrets.

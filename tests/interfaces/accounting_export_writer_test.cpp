@@ -21,13 +21,13 @@ using KonyvelesTest = DemoDbTest;
 TEST_F(KonyvelesTest, TheWriterStreamsEveryRowInItsByteFormat) {
     QTemporaryDir dir;
     const QString path = dir.filePath("ki.csv");
-    const qint64 rows = konyvelesFajl(
+    const Result<qint64> rows = konyvelesFajl(
         "SELECT 1 AS sorrend, ? AS kulcs, DATE('2026-03-09') AS nap, NULL AS ures, ? AS szoveg, "
         "CAST(12.3456 AS DECIMAL(15,6)) AS ar UNION ALL SELECT 2, 8, DATE('2026-12-31'), NULL, "
         "'x', CAST(-0.5 AS DECIMAL(15,6)) ORDER BY sorrend",
         {7, QString::fromUtf8("ő;x|y\nz'")}, path, QLatin1Char('|'), {"kulcs", "sorrend"}, true,
         true);
-    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(rows.valueOr(-1), 2);
     // Worked by hand: ";" becomes ",", the separator and the line break a
     // space, "ő" is 0xF5 in Windows-1250; dates as "yyyy.mm.dd"; the
     // decimals as the server holds them; NULL empty.
@@ -50,7 +50,7 @@ TEST_F(KonyvelesTest, NovitaxLineOfABookedInvoice) {
         sqlRows("SELECT dat_fizhat FROM szla WHERE szla = ?", {key}).first().value(0).toDate();
     QTemporaryDir dir;
     const QString path = dir.filePath("novitax.csv");
-    novitaxSzamlak(issued, issued, path);
+    ASSERT_TRUE(novitaxSzamlak(issued, issued, path).valueOr(false));
     const auto day = [](const QDate& d) { return d.toString("yyyy.MM.dd").toLatin1(); };
     // 2 × 1000 Ft net, 27 % VAT: 540 Ft, gross 2540 Ft.
     const QByteArray line = number.toLatin1() + ';' + day(issued) + ';' + day(due) + ';' +

@@ -222,7 +222,7 @@ TEST_F(MonthExports, AccountingFilesGiveForintsAtTheDocumentsRate) {
     TKulcsValasztas v;
     v.from = v.to = today;
     const QString kulcs = dir.filePath("kulcs.csv");
-    ASSERT_TRUE(kulcsExport(v, kulcs));
+    ASSERT_TRUE(kulcsExport(v, kulcs).valueOr(false));
     const QByteArray csv = exports::readFileBytes(kulcs);
     const QByteArray f001 = exports::readFileBytes(dir.filePath("kulcs.001"));
     const QByteArray f002 = exports::readFileBytes(dir.filePath("kulcs.002"));
@@ -251,7 +251,7 @@ TEST_F(MonthExports, AccountingFilesGiveForintsAtTheDocumentsRate) {
         << f002.toStdString();
 
     const QString novitax = dir.filePath("novitax.csv");
-    ASSERT_TRUE(novitaxSzamlak(today, today, novitax));
+    ASSERT_TRUE(novitaxSzamlak(today, today, novitax).valueOr(false));
     const QByteArray nv = exports::readFileBytes(novitax);
     EXPECT_TRUE(lineOf(nv, number[euro]).contains(";115800.00;31268.00;147068.00;EUR;"))
         << nv.toStdString();
@@ -295,7 +295,7 @@ TEST_F(MonthExports, CourierParcelsGoToOneWholeAddress) {
         frm.Jelol();
     }
     const QString path = dir.filePath("gls.csv");
-    EXPECT_EQ(glsFajl(path), 2);
+    EXPECT_EQ(glsFajl(path).valueOr(-1), 2);
     const QByteArray na =
         sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {a}, QString())
             .toLatin1();

@@ -191,7 +191,7 @@ TEST_F(MonthScenarioExports, TaxAuditXmlOfANumberRange) {
 TEST_F(MonthScenarioExports, PtgszlahFormOfTheCashInvoices) {
     const QString path = dir.filePath(QStringLiteral("ptg.xml"));
     // The cash type is marked for the form: Kiss Anna's two cash invoices on one page.
-    EXPECT_EQ(ptgSzlahFajl(m().today, m().today, path), 1);
+    EXPECT_EQ(ptgSzlahFajl(m().today, m().today, path).valueOr(-1), 1);
     const QString text = QString::fromUtf8(exports::readFileBytes(path));
     const QString n1 = number(&month::Docs::kissCash), n2 = number(&month::Docs::kissCash2);
     for (const QString& s : {QStringLiteral("<mezo eazon=\"0A0001C001A\">24681353-2-03</mezo>"),
@@ -210,7 +210,7 @@ TEST_F(MonthScenarioExports, AccountingExportsOfTheForintInvoices) {
     v.from = m().today;
     v.to = m().today;
     const QString path = dir.filePath(QStringLiteral("kulcs.csv"));
-    ASSERT_TRUE(kulcsExport(v, path));
+    ASSERT_TRUE(kulcsExport(v, path).valueOr(false));
     const QString head = ansi(path);
     const QString lines = ansi(dir.filePath(QStringLiteral("kulcs.002")));
     const QString d = m().today.toString(QStringLiteral("yyyy.MM.dd"));
@@ -252,7 +252,7 @@ TEST_F(MonthScenarioExports, AccountingExportsOfTheForintInvoices) {
     EXPECT_EQ(head.count(QStringLiteral("\r\n")), 19);
 
     const QString novi = dir.filePath(QStringLiteral("novitax.csv"));
-    ASSERT_TRUE(novitaxSzamlak(m().today, m().today, novi));
+    ASSERT_TRUE(novitaxSzamlak(m().today, m().today, novi).valueOr(false));
     const QString nv = ansi(novi);
     const QString due = m().today.addDays(8).toString(QStringLiteral("yyyy.MM.dd"));
     for (const QString& s :
@@ -278,7 +278,7 @@ TEST_F(MonthScenarioExports, CourierFileOfTheMarkedDocuments) {
         w.Jelol();
     }
     const QString path = dir.filePath(QStringLiteral("gls.csv"));
-    EXPECT_EQ(glsFajl(path), 2);
+    EXPECT_EQ(glsFajl(path).valueOr(-1), 2);
     EXPECT_EQ(ansi(path),
               QStringLiteral("cimzett;irsz;varos;cim;orszag;kapcsolat;telefon;email;utanvet;"
                              "hivatkozas;csomag;\r\n"

@@ -78,12 +78,14 @@ TEST_F(Rlb60Test, TodaysInvoicesFillTheTableAndReadBack) {
         QStringLiteral("EUR"), "400");
     const QDate today = QDate::currentDate();
     int steps = 0, total = -1;
-    const int rows = rlb60Export(today, today, dir.path(), [&](int done, int all) {
+    const Result<int> exported = rlb60Export(today, today, dir.path(), [&](int done, int all) {
         ++steps;
         total = all;
         EXPECT_EQ(done, steps);
         return true;
     });
+    ASSERT_TRUE(exported.ok()) << exported.error().toStdString();
+    const int rows = exported.value();
     const int expected =
         sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE konyvelve = 'I' AND szlatip IN "
                               "('S','K','E','J','W') AND dat_szallhat = CURDATE()"),
@@ -170,25 +172,28 @@ TEST_F(Rlb60Test, OtherFieldsAndAStopLeaveTheTableAsItWas) {
         f.push_back({"MEGJ", 'C', 10});
     });
     const QByteArray before = exports::readFileBytes(path);
-    try {
-        rlb60Export(today, today, dir.path());
-        ADD_FAILURE() << "a table of other fields was filled";
-    } catch (const std::runtime_error& e) {
-        const QString m = QString::fromUtf8(e.what());
-        for (const char* part : {"nem az Rlb60 által várt mezők", "CEGNEV: hossza 40, nem 25",
-                                 "ADOSZAM: hiányzik", "MEGJ: ismeretlen mező"})
-            EXPECT_TRUE(m.contains(QString::fromUtf8(part))) << part << "\n" << m.toStdString();
-    }
+    const Result<int> refused = rlb60Export(today, today, dir.path());
+    EXPECT_FALSE(refused.ok()) << "a table of other fields was filled";
+    const QString m = refused.error();
+    for (const char* part : {"nem az Rlb60 által várt mezők", "CEGNEV: hossza 40, nem 25",
+                             "ADOSZAM: hiányzik", "MEGJ: ismeretlen mező"})
+        EXPECT_TRUE(m.contains(QString::fromUtf8(part))) << part << "\n" << m.toStdString();
     EXPECT_EQ(exports::readFileBytes(path), before);
 
     QFile::remove(path);
     makeTable(path);
     const QByteArray good = exports::readFileBytes(path);
-    EXPECT_EQ(rlb60Export(today, today, dir.path(), [](int, int) { return false; }), -1);
+    const Result<int> stopped =
+        rlb60Export(today, today, dir.path(), [](int, int) { return false; });
+    ASSERT_TRUE(stopped.ok()) << stopped.error().toStdString();
+    EXPECT_EQ(stopped.value(), -1);
     EXPECT_EQ(exports::readFileBytes(path), good);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kszlaket.dbf"});
 
     // No table in the folder at all.
     QFile::remove(path);
-    EXPECT_THROW(rlb60Export(today, today, dir.path()), std::runtime_error);
+    const Result<int> none = rlb60Export(today, today, dir.path());
+    EXPECT_FALSE(none.ok());
+    EXPECT_EQ(none.error(), QStringLiteral("A(z) %1 mappában nincs kszlaket.DBF állomány.")
+                                .arg(QDir::toNativeSeparators(dir.path())));
 }

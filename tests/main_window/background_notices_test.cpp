@@ -11,7 +11,9 @@
 TEST_F(MainwinTest, VersionAndNewsDownloadsNeverHoldTheWindow) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    iniWriteStr("Web", "Host", "http://127.0.0.1:" + QString::number(server.serverPort()));
+    EXPECT_TRUE(
+        iniWriteStr("Web", "Host", "http://127.0.0.1:" + QString::number(server.serverPort()))
+            .ok());
     QList<QTcpSocket*> waiting;
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
         while (server.hasPendingConnections())

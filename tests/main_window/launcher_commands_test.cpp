@@ -213,8 +213,8 @@ TEST_F(LaunchersTest, DataLoadUpdatesAndInsertsRowsByTheKeyAndReportsFailures) {
 
 TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
     start();
-    iniWriteStr("Web", "Host", "docs.pennar.example");
-    iniWriteStr("Web", "Support", "tamogatas@pennar.example");
+    EXPECT_TRUE(iniWriteStr("Web", "Host", "docs.pennar.example").ok());
+    EXPECT_TRUE(iniWriteStr("Web", "Support", "tamogatas@pennar.example").ok());
     // Each opening is waited for, so that the log keeps their order.
     menuAction(Act::aSugo)->trigger();
     QTRY_COMPARE(launcher.plans().size(), 1u);
@@ -233,14 +233,14 @@ TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
         SCOPED_TRACE(host);
         launcher.clear();
         sink.shown.clear();
-        iniWriteStr("Web", "Host", host);
+        EXPECT_TRUE(iniWriteStr("Web", "Host", host).ok());
         menuAction(Act::aSugo)->trigger();
         EXPECT_TRUE(launcher.plans().empty()) << launchedUrls().join(" ").toStdString();
         EXPECT_FALSE(sink.lastText().isEmpty());
     }
     // A support address with a query of its own is not used.
     launcher.clear();
-    iniWriteStr("Web", "Support", "a@b.example?attach=/etc/passwd");
+    EXPECT_TRUE(iniWriteStr("Web", "Support", "a@b.example?attach=/etc/passwd").ok());
     menuAction(Act::aLevel)->trigger();
     EXPECT_TRUE(launcher.plans().empty());
 
@@ -248,7 +248,7 @@ TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
     // out as a PDF and opened; help without a web address opens it too.
     for (const char* cmd : {Act::aFontos, Act::aSugo}) {
         SCOPED_TRACE(cmd);
-        iniWriteStr("Web", "Host", "");
+        EXPECT_TRUE(iniWriteStr("Web", "Host", "").ok());
         launcher.clear();
         sink.shown.clear();
         menuAction(cmd)->trigger();
@@ -262,14 +262,14 @@ TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
 
 TEST_F(LaunchersTest, TheWebInterfaceOpensOnlyForTheHostedServer) {
     Tfrm_Main& w = start();
-    iniWriteStr("Web", "WebHost", "web.pennar.example");
-    iniWriteStr("Web", "DbHost", "hosted.pennar.example");
+    EXPECT_TRUE(iniWriteStr("Web", "WebHost", "web.pennar.example").ok());
+    EXPECT_TRUE(iniWriteStr("Web", "DbHost", "hosted.pennar.example").ok());
     sink.shown.clear();
     menuAction(Act::aOnline1)->trigger();
     EXPECT_EQ(sink.lastText(), "Ismeretlen szerver, csatlakozás nem lehetséges.");
     EXPECT_TRUE(launcher.plans().empty());
 
-    iniWriteStr("Web", "DbHost", mainDb().hostName());
+    EXPECT_TRUE(iniWriteStr("Web", "DbHost", mainDb().hostName()).ok());
     sqlExec("UPDATE tulajdonos SET sha = ''");
     sink.shown.clear();
     menuAction(Act::aOnline1)->trigger();

@@ -92,7 +92,7 @@ TEST_F(NoticeDbTest, OfflineChecksEndQuietly) {
     verzioKovet();
     hirfolyamMutat();
     // A host that does not answer.
-    iniWriteStr("Web", "Host", "http://127.0.0.1:9");
+    EXPECT_TRUE(iniWriteStr("Web", "Host", "http://127.0.0.1:9").ok());
     verzioKovet();
     hirfolyamMutat();
     // The downloads run on the worker threads; their answers come back as

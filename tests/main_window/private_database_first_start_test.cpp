@@ -439,7 +439,7 @@ TEST_F(BackupModeTest, BackupsAreReadableByTheUserOnly) {
     ASSERT_TRUE(QFile::setPermissions(older, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther));
     for (const QString& file : {fresh, older}) {
-        backupDump(mainDb(), nullptr, file);
+        ASSERT_TRUE(backupDump(mainDb(), nullptr, file).ok());
         EXPECT_EQ(QFileInfo(file).permissions(), privateMode()) << file.toStdString();
         EXPECT_GT(QFileInfo(file).size(), 1000);
     }

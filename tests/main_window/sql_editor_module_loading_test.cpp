@@ -79,8 +79,9 @@ TEST_F(Speed3SqlEditorMenu, TheConsoleOpensFromItsMenuAfterStartAndRunsATypedQue
 
 TEST(Speed3SqlEditorModuleMissing, NamedInHungarian) {
     QTemporaryDir dir;
-    QString error;
-    EXPECT_EQ(openSqlEditorModule(dir.path(), &error), nullptr);
+    Result<sqleditor::NewSqlEditor> opened = openSqlEditorModule(dir.path());
+    EXPECT_FALSE(opened.ok());
+    QString error = opened.error();
     EXPECT_TRUE(error.startsWith(
         QString::fromUtf8("Az SQL szerkesztő nem nyitható meg: az SQL szerkesztő modulja "
                           "(libpennar_sqleditor.so) hiányzik a program mappájából")))
@@ -90,8 +91,9 @@ TEST(Speed3SqlEditorModuleMissing, NamedInHungarian) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("nem könyvtár");
     broken.close();
-    error.clear();
-    EXPECT_EQ(openSqlEditorModule(dir.path(), &error), nullptr);
+    opened = openSqlEditorModule(dir.path());
+    EXPECT_FALSE(opened.ok());
+    error = opened.error();
     EXPECT_TRUE(error.contains(QString::fromUtf8("nem tölthető be"))) << error.toStdString();
     EXPECT_FALSE(libraryMapped("libqscintilla2"));
 }

@@ -81,7 +81,7 @@ TEST_F(StartupTest, SingleWorkingProfileOpensWithoutAQuestion) {
     // Closing writes the window's keys and keeps every other one.
     w.setGeometry(30, 40, 900, 600);
     Beall.KEmil = "vevo@example.hu";
-    w.IniKiir();
+    ASSERT_TRUE(w.IniKiir().ok());
     IniFile after(IniPath);
     EXPECT_EQ(after.readString("Defaults", "KEmil", ""), "vevo@example.hu");
     EXPECT_EQ(after.readInteger("Screen", "Width", 0), 900);

@@ -74,7 +74,7 @@ TEST_F(FidelityMarks, OneMarkForTheCombinedInvoiceGroupPrintingAndTheCourier) {
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("gls.csv");
-    glsFajl(path);
+    ASSERT_TRUE(glsFajl(path).ok());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString file = QString::fromLatin1(f.readAll());

@@ -534,7 +534,7 @@ TEST_F(PrintingDocs, QuickSendMailJobFile) {
     const int id = makeDoc("S", true, 1);
     const QString number =
         sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=?"), {id}, "");
-    quickSendSzlaKuld(id, "vevo@pelda.hu", number);
+    ASSERT_TRUE(quickSendSzlaKuld(id, "vevo@pelda.hu", number).ok());
     QString name = number;
     name.replace('/', '-');
     QFile f(jobs.filePath("S" + name + ".txt"));
@@ -550,9 +550,10 @@ TEST_F(PrintingDocs, QuickSendMailJobFile) {
 
     // A PDF folder that cannot be made.
     Beall.PdfPath = "/proc/pennar-nincs/pdf";
-    quickSendSzlaKuld(id, "vevo@pelda.hu", "00012");
+    const Result<void> refused = quickSendSzlaKuld(id, "vevo@pelda.hu", "00012");
     EXPECT_FALSE(QFile::exists(jobs.filePath("S00012.txt")));
-    EXPECT_TRUE(sink_.lastText().contains("PDF mappa"));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains("PDF mappa"));
 }
 
 TEST_F(PrintingDocs, DocumentWithoutLinesPrintsItsFrame) {

@@ -90,21 +90,21 @@ TEST_F(FileModes, EveryWrittenFileIsTheUsersOnly) {
          [&] {
              const QString path = dir.filePath("export.csv");
              auto src = modelExportSource(&model);
-             hataroltWriteDelimited(*src, path, THataroltOptions{});
+             EXPECT_TRUE(hataroltWriteDelimited(*src, path, THataroltOptions{}).ok());
              return path;
          }},
         {"an Excel export",
          [&] {
              const QString path = dir.filePath("export.xlsx");
              auto src = modelExportSource(&model);
-             hataroltWriteExcel(*src, path, THataroltOptions{});
+             EXPECT_TRUE(hataroltWriteExcel(*src, path, THataroltOptions{}).ok());
              return path;
          }},
         {"an XML export",
          [&] {
              const QString path = dir.filePath("export.xml");
              auto src = modelExportSource(&model);
-             hataroltWriteXml(*src, path);
+             EXPECT_TRUE(hataroltWriteXml(*src, path).ok());
              return path;
          }},
         {"the error log",
