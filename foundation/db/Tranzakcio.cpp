@@ -42,13 +42,18 @@ void restoreAutocommit(QSqlDatabase& db) {
     q.exec(QStringLiteral("SET autocommit = 1"));
 }
 
-// The session's counts of COMMIT and ROLLBACK statements run (those of
-// routines included), "commits,rollbacks": read where a transaction of the
-// guard starts (into @pennar_tranzakcio_vegek) and where it ended early.
-const QString kEndCounts =
-    QStringLiteral("(SELECT GROUP_CONCAT(VARIABLE_VALUE ORDER BY VARIABLE_NAME) FROM "
-                   "information_schema.SESSION_STATUS WHERE VARIABLE_NAME IN ('COM_COMMIT', "
-                   "'COM_ROLLBACK'))");
+// The session's counts of statements that end a transaction, "ends,rollbacks":
+// COMMIT and the statements that commit implicitly (the account and grant
+// statements the workstation and rights routines run), then ROLLBACK; those
+// of routines included. Read where a transaction of the guard starts (into
+// @pennar_tranzakcio_vegek) and where it ended early.
+const QString kEndCounts = QStringLiteral(
+    "(SELECT CONCAT(SUM(IF(VARIABLE_NAME = 'COM_ROLLBACK', 0, VARIABLE_VALUE)), ',', "
+    "SUM(IF(VARIABLE_NAME = 'COM_ROLLBACK', VARIABLE_VALUE, 0))) FROM "
+    "information_schema.SESSION_STATUS WHERE VARIABLE_NAME IN ('COM_COMMIT', 'COM_ROLLBACK', "
+    "'COM_CREATE_USER', 'COM_DROP_USER', 'COM_ALTER_USER', 'COM_RENAME_USER', 'COM_GRANT', "
+    "'COM_REVOKE', 'COM_REVOKE_ALL', 'COM_CREATE_ROLE', 'COM_DROP_ROLE', 'COM_GRANT_ROLE', "
+    "'COM_REVOKE_ROLE'))");
 
 // Whether the transaction Tranzakcio started on Db is still the session's:
 // false when it ended under the work (the server rolled it back, or a
@@ -315,8 +320,9 @@ Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit) {
 }
 
 // The unit's transaction ended before the guard's commit. When a routine
-// the unit called committed it (a routine of its own transaction), what it
-// did is saved, and the rest of the unit is committed after it, as ever.
+// the unit called committed it (a routine of its own transaction, or an
+// account statement, which commits by itself), what it did is saved, and
+// the rest of the unit is committed after it, as ever.
 // Otherwise it was rolled back: by a routine, or by a cluster node for a
 // replicated transaction without telling the session. What the unit wrote
 // is gone; that is a conflict, and the unit runs again (what it wrote since,
@@ -329,9 +335,11 @@ void checkTransactionEnd(QSqlDatabase& db) {
     const QStringList before =
         q.next() ? q.value(0).toString().split(QLatin1Char(',')) : QStringList();
     const QStringList now = q.value(1).toString().split(QLatin1Char(','));
-    const bool committedByRoutine = before.size() == 2 && now.size() == 2 &&
-                                    now[0].toLongLong() > before[0].toLongLong() &&
-                                    now[1].toLongLong() == before[1].toLongLong();
+    // A routine may roll back and then commit what it did again (the
+    // numbering's retry after a missing counter row), so a commit counts,
+    // whatever rollbacks came before it.
+    const bool committedByRoutine =
+        before.size() == 2 && now.size() == 2 && now[0].toLongLong() > before[0].toLongLong();
     if (!committedByRoutine)
         throw SqlError(QStringLiteral("A tranzakció a munka közben visszagördült (1213)"), 1213);
 }
