@@ -28,7 +28,19 @@ protected:
                                               "CREATE PROCEDURE proba_lezar()\n"
                                               "BEGIN\n"
                                               "  ROLLBACK;\n"
+                                              "END //\n"
+                                              // Rolls back, writes again and commits: the
+                                              // numbering's second pass after it made a
+                                              // missing counter row.
+                                              "CREATE PROCEDURE proba_ujra()\n"
+                                              "BEGIN\n"
+                                              "  ROLLBACK;\n"
+                                              "  INSERT INTO proba_veg (szoveg) VALUES ('ujra');\n"
+                                              "  COMMIT;\n"
                                               "END //\n");
+        testdb::adminExec(QStringLiteral("GRANT EXECUTE ON PROCEDURE `%1`.proba_ujra TO "
+                                         "pennar_felhasznalo")
+                              .arg(params.database));
         testdb::adminExec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.proba_veg "
                                          "TO pennar_felhasznalo")
                               .arg(params.database));
@@ -76,6 +88,24 @@ TEST_F(GuardEndedTransaction, AUnitRolledBackUnderItRunsAgainAndNothingOfItCommi
         EXPECT_EQ(sqlStr("SELECT @@autocommit", QString()), QStringLiteral("1"));
         EXPECT_FALSE(db::inTransactionUnit(mainDb()));
     }
+}
+
+// A routine that rolled back and then committed its own work again ended
+// the unit's transaction with a commit: the unit is not run a second time
+// (a second run would book the booked document again and read "not booked").
+TEST_F(GuardEndedTransaction, ARoutinesCommitAfterItsOwnRollbackIsACommit) {
+    int calls = 0;
+    db::runTransaction(QStringLiteral("a próba munka"), [&] {
+        ++calls;
+        insert("elotte");
+        sqlExec("CALL proba_ujra()");
+        insert("utana");
+    });
+    EXPECT_EQ(calls, 1);
+    // "elotte" went with the routine's rollback; what it committed and what
+    // the unit wrote after it are saved once.
+    EXPECT_EQ(rows(), QStringList({"ujra", "utana"}));
+    EXPECT_EQ(sqlStr("SELECT @@autocommit", QString()), QStringLiteral("1"));
 }
 
 TEST_F(GuardEndedTransaction, AutocommitIsBackAfterAFailedUnit) {
