@@ -5,6 +5,7 @@
 // or changed and after the upgrade of an older database; and a plain client on the
 // program's account that can neither write them nor call what writes them.
 #include "tests/support/ReportsFixture.h"
+#include "tests/support/RoutineInvoice.h"
 
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
@@ -23,25 +24,12 @@
 
 namespace {
 
-struct Line {
-    const char* item;
-    const char* name;
-    const char* qty;
-    const char* price; // net unit price in the document's currency
-    int vatCode;       // 1: 27 %, 3: 5 %, 6: exempt (AAM), 21: reverse charge (FA)
-};
+// A line: item, name, quantity, net unit price in the document's currency, VAT code
+// (1: 27 %, 3: 5 %, 6: exempt (AAM), 21: reverse charge (FA)).
+using Line = RoutineLine;
 
 void addLines(int szla, const std::vector<Line>& lines) {
-    docdata::DocumentStore store;
-    for (const Line& l : lines) {
-        docdata::DocumentLine line;
-        line.item = QString::fromUtf8(l.item);
-        line.name = QString::fromUtf8(l.name);
-        line.quantity = *Decimal::parse(QString::fromLatin1(l.qty));
-        line.unitPrice = *Decimal::parse(QString::fromLatin1(l.price));
-        line.vatCode = l.vatCode;
-        store.appendLines(szla, {line});
-    }
+    appendRoutineLines(szla, lines);
 }
 
 // A draft of kind S as the editor makes it; Set changes its header (an SQL SET list).

@@ -7,12 +7,7 @@
 
 #include <gtest/gtest.h>
 
-int routineInvoice(int customer, bool reverseCharge, const std::vector<RoutineLine>& lines,
-                   const QString& set, bool book) {
-    const int k = sqlInt(QStringLiteral("CALL sp_szlafej(?, 'S', ?, 'N', 'teszt', 1);"),
-                         {customer, reverseCharge ? QStringLiteral("I") : QStringLiteral("N")}, 0);
-    EXPECT_GT(k, 0);
-    // The lines one by one, through the store the editor adds them with.
+void appendRoutineLines(int szla, const std::vector<RoutineLine>& lines) {
     docdata::DocumentStore store;
     for (const RoutineLine& l : lines) {
         docdata::DocumentLine line;
@@ -21,12 +16,20 @@ int routineInvoice(int customer, bool reverseCharge, const std::vector<RoutineLi
         line.quantity = *Decimal::parse(QString::fromLatin1(l.qty));
         line.unitPrice = *Decimal::parse(QString::fromLatin1(l.price));
         line.vatCode = l.afakod;
-        const int sor = store.appendLines(k, {line});
+        const int sor = store.appendLines(szla, {line});
         if (l.gross)
             testdb::adminExec(QStringLiteral("UPDATE szla_sor1 SET bruttoalap = 'I', brutto = ? "
                                              "WHERE szla = ? AND sor = ?;"),
-                              {QString::fromLatin1(l.price), k, sor});
+                              {QString::fromLatin1(l.price), szla, sor});
     }
+}
+
+int routineInvoice(int customer, bool reverseCharge, const std::vector<RoutineLine>& lines,
+                   const QString& set, bool book) {
+    const int k = sqlInt(QStringLiteral("CALL sp_szlafej(?, 'S', ?, 'N', 'teszt', 1);"),
+                         {customer, reverseCharge ? QStringLiteral("I") : QStringLiteral("N")}, 0);
+    EXPECT_GT(k, 0);
+    appendRoutineLines(k, lines);
     if (!set.isEmpty())
         sqlExec(QStringLiteral("UPDATE szla SET ") + set + QStringLiteral(" WHERE szla = ?;"), {k});
     sqlExec(QStringLiteral("CALL sp_szlaosszar(?);"), {k});

@@ -16,6 +16,10 @@ struct RoutineLine {
     bool gross = false;
 };
 
+// Lines appended to the draft Szla one by one, through the store the editor
+// adds them with (a line entered gross marked as the editor stores it).
+void appendRoutineLines(int szla, const std::vector<RoutineLine>& lines);
+
 // A forint invoice (kind S) of Customer, reverse-charged when ReverseCharge,
 // made by the routines with Lines (a line entered gross keeps the gross unit
 // price typed: the administrator marks it, as the editor stores it); its
