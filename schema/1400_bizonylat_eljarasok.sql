@@ -624,11 +624,26 @@ END //
 -- per-unit amounts follow from the price (fn_egysar_netto and its
 -- companions of 1100_penz.sql). An empty
 -- name takes the item's, VAT code 0 the item's code, a missing date today's.
+-- Called outside a transaction, it writes the lines in one of its own.
 CREATE OR REPLACE PROCEDURE szla_sorok_beir(IN pszla INT, IN pelso INT, IN psorok LONGTEXT,
     IN pkonyvelt CHAR(1))
 BEGIN
+  DECLARE v_sajat TINYINT DEFAULT @@in_transaction = 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_sajat THEN
+      ROLLBACK;
+    END IF;
+    RESIGNAL;
+  END;
+  IF v_sajat THEN
+    START TRANSACTION;
+  END IF;
   CALL bizonylat_jog_kell((SELECT szlatip FROM szla WHERE szla = pszla));
   CALL szla_sorok_ir(pszla, pelso, psorok, pkonyvelt);
+  IF v_sajat THEN
+    COMMIT;
+  END IF;
 END //
 
 -- The lines' INSERT of szla_sorok_beir without the rights check (see
@@ -941,20 +956,27 @@ BEGIN
 END //
 
 -- Moves a document's draft lines to the booked line table. Booked lines
--- already there stay; the moved ones follow them.
+-- already there stay; the moved ones follow them. Called outside a
+-- transaction, it moves them in one of its own.
 CREATE OR REPLACE PROCEDURE szla_sorok_atmozgat(IN pszla INT)
 BEGIN
   DECLARE v_max INT DEFAULT 0;
   DECLARE v_jel TINYINT DEFAULT 0;
   DECLARE v_sorok TINYINT DEFAULT 0;
   DECLARE v_jelolt TINYINT DEFAULT 0;
+  DECLARE v_sajat TINYINT DEFAULT @@in_transaction = 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
-    IF v_jel THEN
+    IF v_sajat THEN
+      ROLLBACK;
+    ELSEIF v_jel THEN
       CALL eljaras_jel_ki('bizonylat');
     END IF;
     RESIGNAL;
   END;
+  IF v_sajat THEN
+    START TRANSACTION;
+  END IF;
   -- Whether there are draft lines, and whether the caller holds the
   -- document mark: one statement.
   SELECT EXISTS (SELECT 1 FROM szla_sor1 WHERE szla = pszla),
@@ -982,6 +1004,9 @@ BEGIN
       CALL eljaras_jel_ki('bizonylat');
     END IF;
   END IF;
+  IF v_sajat THEN
+    COMMIT;
+  END IF;
 END //
 
 -- Books a draft whose header the caller's numbering transaction locks
@@ -995,9 +1020,24 @@ END //
 -- for the counter's and the header's single-row updates.
 -- Pkonyvelt: 1 when this call booked it, 0 when it was booked already or
 -- does not exist.
+-- Called outside a transaction, it books in one of its own.
 CREATE OR REPLACE PROCEDURE szla_konyvel(IN pszla INT, OUT pkonyvelt INT)
 BEGIN
+  DECLARE v_sajat TINYINT DEFAULT @@in_transaction = 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_sajat THEN
+      ROLLBACK;
+    END IF;
+    RESIGNAL;
+  END;
+  IF v_sajat THEN
+    START TRANSACTION;
+  END IF;
   CALL szla_konyvel_jog(pszla, 'I', pkonyvelt);
+  IF v_sajat THEN
+    COMMIT;
+  END IF;
 END //
 
 -- szla_konyvel, the rights check asked only with pjog = 'I': the routines
@@ -1427,16 +1467,39 @@ BEGIN
 END //
 
 -- Marks the caller's transaction; the mark is removed before the routine
--- returns (or rolled back with it), so it is never committed.
+-- returns (or rolled back with it), so it is never committed: a routine
+-- called outside a transaction opens its own before it sets a mark, as a
+-- mark committed on its own would let the same connection number write
+-- around the rules on every node of a cluster, and after a crash.
+-- A statement the client gave a time limit is refused before any mark: the
+-- limit may end the routine between two of its steps, where no handler
+-- runs, and leave the mark in the client's open transaction.
 CREATE OR REPLACE PROCEDURE eljaras_jel_be(IN pjel VARCHAR(20))
   MODIFIES SQL DATA
 BEGIN
+  IF @@max_statement_time <> 0 THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Ez a művelet időkorláttal (max_statement_time) nem futtatható.';
+  END IF;
+  IF @@in_transaction = 0 THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Belső hiba: eljárásjel tranzakción kívül.';
+  END IF;
   INSERT IGNORE INTO eljaras_jel (kapcsolat, jel) VALUES (CONNECTION_ID(), pjel);
 END //
 
+-- A removal cut short (the client's statement ran out of its time just
+-- then, or was killed) must not leave the mark to the client's next
+-- statement: the transaction is rolled back instead, and its marks, never
+-- committed, go with it.
 CREATE OR REPLACE PROCEDURE eljaras_jel_ki(IN pjel VARCHAR(20))
   MODIFIES SQL DATA
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    ROLLBACK;
+    RESIGNAL;
+  END;
   DELETE FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = pjel;
 END //
 

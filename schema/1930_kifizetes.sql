@@ -93,37 +93,58 @@ END //
 -- Only a booked forint document that was paid is settled: a remainder under
 -- one unit of another currency is money still owed, an unpaid document was
 -- not paid at all, and a draft's total still changes with its lines. Any
--- workstation runs this once per version at its start.
+-- workstation runs this once per version at its start, outside a
+-- transaction: the routine then runs in one of its own.
 CREATE OR REPLACE PROCEDURE sp_fillermaradek_rendez()
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE v_sajat TINYINT DEFAULT @@in_transaction = 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
-    CALL eljaras_jel_ki('kifizet');
+    IF v_sajat THEN
+      ROLLBACK;
+    ELSE
+      CALL eljaras_jel_ki('kifizet');
+    END IF;
     RESIGNAL;
   END;
+  IF v_sajat THEN
+    START TRANSACTION;
+  END IF;
   CALL eljaras_jel_be('kifizet');
   UPDATE szla SET penzfizetve = brutto + kerek
     WHERE ABS(brutto + kerek - penzfizetve) > 0 AND ABS(brutto + kerek - penzfizetve) < 1
       AND penzfizetve <> 0 AND vat = 'HUF' AND konyvelve = 'I';
   CALL eljaras_jel_ki('kifizet');
+  IF v_sajat THEN
+    COMMIT;
+  END IF;
 END //
 
 -- Marks paid the booked, not cancelled documents of the kinds that count in
 -- arrears whose payments cover them (rounded to the currency's decimals):
 -- of customer Pugyfel, or of every customer when it is negative. The
 -- account statement runs this before it lists (users who print). Returns
--- one row: how many were marked (rendezve).
+-- one row: how many were marked (rendezve). Called outside a transaction,
+-- it runs in one of its own.
 CREATE OR REPLACE PROCEDURE sp_fizetve_rendez(IN pugyfel INT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE v_db INT DEFAULT 0;
+  DECLARE v_sajat TINYINT DEFAULT @@in_transaction = 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
-    CALL eljaras_jel_ki('kifizet');
+    IF v_sajat THEN
+      ROLLBACK;
+    ELSE
+      CALL eljaras_jel_ki('kifizet');
+    END IF;
     RESIGNAL;
   END;
   CALL jog_kell('nyomtathat');
+  IF v_sajat THEN
+    START TRANSACTION;
+  END IF;
   CALL eljaras_jel_be('kifizet');
   UPDATE szla s JOIN szlatip t ON (t.szlatip = s.szlatip)
     SET s.fizetve = 'I', s.dat_fizetve = COALESCE(s.dat_fizetve, CURDATE()),
@@ -134,6 +155,9 @@ BEGIN
       AND (COALESCE(pugyfel, -1) < 0 OR s.ugyfel = pugyfel);
   SET v_db = ROW_COUNT();
   CALL eljaras_jel_ki('kifizet');
+  IF v_sajat THEN
+    COMMIT;
+  END IF;
   SELECT v_db AS rendezve;
 END //
 

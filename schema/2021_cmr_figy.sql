@@ -165,15 +165,28 @@ BEGIN
   ELSEIF plista BETWEEN 2 AND 6 THEN
     -- A document's warning is anyone's, as the list's command is: it goes
     -- under the document mark, which the header's trigger lets pass.
+    -- Called outside a transaction, in one of its own (the mark is never
+    -- committed).
     BEGIN
+      DECLARE v_sajat TINYINT DEFAULT @@in_transaction = 0;
       DECLARE EXIT HANDLER FOR SQLEXCEPTION
       BEGIN
-        CALL eljaras_jel_ki('bizonylat');
+        IF v_sajat THEN
+          ROLLBACK;
+        ELSE
+          CALL eljaras_jel_ki('bizonylat');
+        END IF;
         RESIGNAL;
       END;
+      IF v_sajat THEN
+        START TRANSACTION;
+      END IF;
       CALL eljaras_jel_be('bizonylat');
       UPDATE szla SET figyelmeztet = v_jel, figy_szoveg = v_szoveg WHERE szla = pkulcs;
       CALL eljaras_jel_ki('bizonylat');
+      IF v_sajat THEN
+        COMMIT;
+      END IF;
     END;
   END IF;
 END //

@@ -12,7 +12,9 @@
 -- accepted version and news item, a missing default payment type) and the
 -- online download's day go through the routines below, which mark their
 -- transaction (eljaras_jel, which the role cannot write) for the row's
--- trigger; so does the item renumbering for the special items.
+-- trigger; so does the item renumbering for the special items. Called
+-- outside a transaction, each runs in one of its own (a mark is never
+-- committed).
 
 DELIMITER //
 
@@ -20,28 +22,50 @@ DELIMITER //
 CREATE OR REPLACE PROCEDURE sp_verzio_elfogad(IN pverzio VARCHAR(20))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE v_sajat TINYINT DEFAULT @@in_transaction = 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
-    CALL eljaras_jel_ki('beallit');
+    IF v_sajat THEN
+      ROLLBACK;
+    ELSE
+      CALL eljaras_jel_ki('beallit');
+    END IF;
     RESIGNAL;
   END;
+  IF v_sajat THEN
+    START TRANSACTION;
+  END IF;
   CALL eljaras_jel_be('beallit');
   UPDATE beallit SET verzioelfogadva = pverzio;
   CALL eljaras_jel_ki('beallit');
+  IF v_sajat THEN
+    COMMIT;
+  END IF;
 END //
 
 -- The newest news item not to be shown again (any user; never lowered).
 CREATE OR REPLACE PROCEDURE sp_hir_elfogad(IN pid INT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE v_sajat TINYINT DEFAULT @@in_transaction = 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
-    CALL eljaras_jel_ki('beallit');
+    IF v_sajat THEN
+      ROLLBACK;
+    ELSE
+      CALL eljaras_jel_ki('beallit');
+    END IF;
     RESIGNAL;
   END;
+  IF v_sajat THEN
+    START TRANSACTION;
+  END IF;
   CALL eljaras_jel_be('beallit');
   UPDATE beallit SET hirelfogadva = pid WHERE hirelfogadva < pid;
   CALL eljaras_jel_ki('beallit');
+  IF v_sajat THEN
+    COMMIT;
+  END IF;
 END //
 
 -- The default payment type: any user sets it while the stored one names
@@ -50,9 +74,14 @@ END //
 CREATE OR REPLACE PROCEDURE sp_alapfiztip_ment(IN pfiztip INT)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE v_sajat TINYINT DEFAULT @@in_transaction = 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
-    CALL eljaras_jel_ki('beallit');
+    IF v_sajat THEN
+      ROLLBACK;
+    ELSE
+      CALL eljaras_jel_ki('beallit');
+    END IF;
     RESIGNAL;
   END;
   IF EXISTS (SELECT 1 FROM beallit b JOIN fiztip f ON (f.fiztip = b.alapfiztip)) THEN
@@ -61,9 +90,15 @@ BEGIN
   IF NOT EXISTS (SELECT 1 FROM fiztip WHERE fiztip = pfiztip) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Hiányos adat megadás';
   END IF;
+  IF v_sajat THEN
+    START TRANSACTION;
+  END IF;
   CALL eljaras_jel_be('beallit');
   UPDATE beallit SET alapfiztip = pfiztip;
   CALL eljaras_jel_ki('beallit');
+  IF v_sajat THEN
+    COMMIT;
+  END IF;
 END //
 
 -- The last day the online download took in (users who report invoices,
@@ -71,15 +106,26 @@ END //
 CREATE OR REPLACE PROCEDURE sp_szlabetoltve_ment(IN pnap DATE)
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
+  DECLARE v_sajat TINYINT DEFAULT @@in_transaction = 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
-    CALL eljaras_jel_ki('beallit');
+    IF v_sajat THEN
+      ROLLBACK;
+    ELSE
+      CALL eljaras_jel_ki('beallit');
+    END IF;
     RESIGNAL;
   END;
   CALL jog_kell('szamlazhat');
+  IF v_sajat THEN
+    START TRANSACTION;
+  END IF;
   CALL eljaras_jel_be('beallit');
   UPDATE beallit SET szlabetoltve = pnap WHERE szlabetoltve IS NULL OR szlabetoltve < pnap;
   CALL eljaras_jel_ki('beallit');
+  IF v_sajat THEN
+    COMMIT;
+  END IF;
 END //
 
 -- 1 when this connection's account is one of the program's (it holds the
