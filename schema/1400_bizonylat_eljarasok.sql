@@ -1713,6 +1713,10 @@ BEGIN
       EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
     INTO v_konyvelve, v_vat, v_szorzo, v_jel
     FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
+  -- The line's sums trigger (szla_sor_osszeg_uj) runs right after this one
+  -- for the same line and reads the mark from here: it is set for every
+  -- line, so nothing a client left in the variable counts.
+  SET @pennar_sor_jel = v_jel;
   IF NOT v_jel AND fn_program_fiok() THEN
     CALL bizonylat_konyvelt_kell();
   END IF;

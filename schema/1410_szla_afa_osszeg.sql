@@ -86,35 +86,40 @@ END //
 -- vw_sorosszeg_teljes, written out here as the insert trigger of szla_sor
 -- writes it (reading the view for every line would make a bulk load of
 -- lines several times slower). A line written under the document mark is
--- the booking routine's to add: one read of the connection's mark, and
--- nothing more.
+-- the booking routine's to add: the line's insert trigger (szla_sor_uj),
+-- which runs just before this one, read the mark with the header and left
+-- it in @pennar_sor_jel, so such a line costs one comparison here and
+-- nothing more (the variables of the sum are made only for a line that is
+-- added). That trigger sets the variable for every line, and a line it
+-- refused never reaches this one.
 CREATE TRIGGER szla_sor_osszeg_uj AFTER INSERT ON szla_sor FOR EACH ROW
 BEGIN
-  DECLARE v_van TINYINT DEFAULT 0;
-  DECLARE v_vat CHAR(3) DEFAULT NULL;
-  DECLARE v_tizedes TINYINT;
-  DECLARE v_alap DECIMAL(65,2);
-  DECLARE v_afa DECIMAL(65,2);
-  DECLARE v_netto DECIMAL(65,2);
-  IF NEW.sornettoft IS NOT NULL AND NEW.sorafaft IS NOT NULL
-     AND NOT EXISTS (SELECT 1 FROM eljaras_jel
-                     WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat') THEN
-    SELECT 1, vat INTO v_van, v_vat FROM szla WHERE szla = NEW.szla;
-  END IF;
-  IF v_van = 1 THEN
-    SET v_tizedes = IF(v_vat IN ('', 'HUF'), 0, 2);
-    SET v_alap = ROUND(NEW.db * IF(NEW.bruttoalap = 'I', NEW.brutto, NEW.egysar), v_tizedes);
-    SET v_afa = IF(NEW.bruttoalap = 'I',
-        ROUND(v_alap * NEW.afakulcs / (100 + NEW.afakulcs), v_tizedes),
-        ROUND(v_alap * NEW.afakulcs * 0.01, v_tizedes));
-    SET v_netto = IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap);
-    IF ABS(v_netto) < 10000000000000000 AND ABS(v_afa) < 10000000000000000 THEN
-      INSERT INTO szla_afa_osszeg (szla, afakod, netto, afa, nettoft, afaft, sorok)
-        VALUES (NEW.szla, NEW.afakod, v_netto, v_afa, NEW.sornettoft, NEW.sorafaft, 1)
-        ON DUPLICATE KEY UPDATE netto = netto + VALUES(netto), afa = afa + VALUES(afa),
-          nettoft = nettoft + VALUES(nettoft), afaft = afaft + VALUES(afaft),
-          sorok = sorok + 1;
-    END IF;
+  IF NOT (@pennar_sor_jel <=> 1) AND NEW.sornettoft IS NOT NULL
+     AND NEW.sorafaft IS NOT NULL THEN
+    BEGIN
+      DECLARE v_van TINYINT DEFAULT 0;
+      DECLARE v_vat CHAR(3) DEFAULT NULL;
+      DECLARE v_tizedes TINYINT;
+      DECLARE v_alap DECIMAL(65,2);
+      DECLARE v_afa DECIMAL(65,2);
+      DECLARE v_netto DECIMAL(65,2);
+      SELECT 1, vat INTO v_van, v_vat FROM szla WHERE szla = NEW.szla;
+      IF v_van = 1 THEN
+        SET v_tizedes = IF(v_vat IN ('', 'HUF'), 0, 2);
+        SET v_alap = ROUND(NEW.db * IF(NEW.bruttoalap = 'I', NEW.brutto, NEW.egysar), v_tizedes);
+        SET v_afa = IF(NEW.bruttoalap = 'I',
+            ROUND(v_alap * NEW.afakulcs / (100 + NEW.afakulcs), v_tizedes),
+            ROUND(v_alap * NEW.afakulcs * 0.01, v_tizedes));
+        SET v_netto = IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap);
+        IF ABS(v_netto) < 10000000000000000 AND ABS(v_afa) < 10000000000000000 THEN
+          INSERT INTO szla_afa_osszeg (szla, afakod, netto, afa, nettoft, afaft, sorok)
+            VALUES (NEW.szla, NEW.afakod, v_netto, v_afa, NEW.sornettoft, NEW.sorafaft, 1)
+            ON DUPLICATE KEY UPDATE netto = netto + VALUES(netto), afa = afa + VALUES(afa),
+              nettoft = nettoft + VALUES(nettoft), afaft = afaft + VALUES(afaft),
+              sorok = sorok + 1;
+        END IF;
+      END IF;
+    END;
   END IF;
 END //
 

@@ -188,7 +188,8 @@ TEST_F(StoredVatSums, UpgradeStepFillsWhatBookingKeeps) {
 }
 
 // Lines written in bulk (INSERT ... SELECT, as the data generator writes them) under a
-// header already in place are summed as they go in; a line whose header is not there (a
+// header already in place are summed as they go in, whatever the session left in the variable
+// through which a line's triggers pass the booking's mark; a line whose header is not there (a
 // backup coming back) adds nothing.
 TEST_F(StoredVatSums, BulkWrittenLinesAreSummedAsTheyGoIn) {
     bookMixed();
@@ -196,6 +197,7 @@ TEST_F(StoredVatSums, BulkWrittenLinesAreSummedAsTheyGoIn) {
     testdb::adminExec(QStringLiteral("DELETE FROM szla_sor1 WHERE szla = ?"), {copy});
     testdb::adminExec(QStringLiteral("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = ?"),
                       {copy});
+    testdb::adminExec(QStringLiteral("SET @pennar_sor_jel = 1"));
     testdb::adminExec(QStringLiteral("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, "
                                      "egysar, netto, afa, brutto, afakod, afakulcs, bruttoalap) "
                                      "SELECT ?, sor, cikkszam, cikkszam_nev, db, egysar, netto, "
