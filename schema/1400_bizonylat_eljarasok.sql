@@ -167,11 +167,12 @@ END //
 
 -- The search pieces every number of a new series can hold (the text before
 -- the digits, the pieces that end in its first digits, and every three
--- digits), recorded when its counter row is made: a booking, which gives
+-- digits), recorded before its counter row is made: a booking, which gives
 -- the number while it holds the counter row, then finds its number's
 -- pieces there and writes none. A number wider than six digits has its
--- pieces added by the trigger as any other text.
-CREATE OR REPLACE PROCEDURE szamlalo_kereso_darabok(IN psorozat CHAR(1), IN pbetu VARCHAR(3),
+-- pieces added by the trigger as any other text. Only writes the pieces;
+-- not the program's to call.
+CREATE OR REPLACE PROCEDURE szamlalo_darabok_ir(IN psorozat CHAR(1), IN pbetu VARCHAR(3),
     IN pev INT)
 BEGIN
   DECLARE v_elotag VARCHAR(20) DEFAULT LOWER(CASE
@@ -191,6 +192,14 @@ BEGIN
     SELECT 'S', CONCAT(RIGHT(v_elotag, 2), seq) FROM seq_0_to_9 WHERE v_hossz >= 3
     UNION ALL SELECT 'S', CONCAT(RIGHT(v_elotag, 1), LPAD(seq, 2, '0')) FROM seq_0_to_99
     UNION ALL SELECT 'S', LPAD(seq, 3, '0') FROM seq_0_to_999;
+END //
+
+-- The same pieces for a counter row that is there already (one made before
+-- the pieces were recorded with the counter), and the row's flag set.
+CREATE OR REPLACE PROCEDURE szamlalo_kereso_darabok(IN psorozat CHAR(1), IN pbetu VARCHAR(3),
+    IN pev INT)
+BEGIN
+  CALL szamlalo_darabok_ir(psorozat, pbetu, pev);
   UPDATE szlasorszam SET darabok = 'I'
     WHERE szlatip = psorozat AND szlabetu = pbetu AND ev = pev;
 END //
@@ -241,11 +250,18 @@ BEGIN
     ELSEIF psorozat = '#' THEN
       SELECT COALESCE(MAX(szallev), 0) INTO v_kezdo FROM szla;
     END IF;
-    INSERT IGNORE INTO szlasorszam (szlatip, szlabetu, ev, utolso) VALUES
-      (psorozat, pbetu, pev, v_kezdo);
-    IF ROW_COUNT() = 1 AND psorozat <> '#' THEN
-      CALL szamlalo_kereso_darabok(psorozat, pbetu, pev);
+    -- The number pieces go in before the counter row, which comes with its
+    -- flag set: no booking takes the row while they are being written (its
+    -- header's trigger would wait for them, holding the row and every
+    -- workstation queued behind it), and the row is not written again for
+    -- the flag (which would wait behind those bookings). Workstations that
+    -- found the row missing at once each write them; the later ones add
+    -- nothing.
+    IF psorozat <> '#' THEN
+      CALL szamlalo_darabok_ir(psorozat, pbetu, pev);
     END IF;
+    INSERT IGNORE INTO szlasorszam (szlatip, szlabetu, ev, utolso, darabok) VALUES
+      (psorozat, pbetu, pev, v_kezdo, IF(psorozat = '#', 'N', 'I'));
   END IF;
 END //
 

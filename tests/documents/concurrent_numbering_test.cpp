@@ -1,6 +1,9 @@
 // Numbering under eight workstations at once (new series, new year, mixed
 // kinds with failing bookings, delivery notes): no error, no duplicate, no
-// gap, without retrying; and booked documents that no client can change.
+// gap, each call made as a workstation makes it (a call that waited past the
+// lock wait for another workstation's lock made again, as the program's
+// guard makes it again, and nothing else); and booked documents that no
+// client can change.
 
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
@@ -128,12 +131,12 @@ TEST_F(SzamozasVerseny, EightWorkstationsOnSeriesWithoutCounters) {
                 }
                 if (e.letrehozas) {
                     for (const QChar t : tipusok)
-                        hivas(db, QStringLiteral("CALL sp_szlafej(1, ?, 'N', 'N', 'teszt', 1)"),
-                              {QString(t)}, h);
+                        hivasUjra(db, QStringLiteral("CALL sp_szlafej(1, ?, 'N', 'N', 'teszt', 1)"),
+                                  {QString(t)}, h);
                     return;
                 }
                 for (int szla : piszkozatok[w])
-                    hivas(db, "CALL sp_konyveles(?)", {szla}, h);
+                    hivasUjra(db, "CALL sp_konyveles(?)", {szla}, h);
             });
         // The failing bookings fail with their own error and nothing else does.
         EXPECT_EQ(hibak.size(), vartHibak) << hibak.join("\n").toStdString();
@@ -169,9 +172,9 @@ TEST_F(SzamozasVerseny, DeliveryNoteNumbersFromEightWorkstations) {
     const QStringList hibak = parhuzamosan(params, 8, [&](int w, QSqlDatabase& db, QStringList& h) {
         QList<int> sajat;
         for (int szla : piszkozatok[w]) {
-            sajat << hivas(db, "CALL sp_szallevszam(?)", {szla}, h);
+            sajat << hivasUjra(db, "CALL sp_szallevszam(?)", {szla}, h);
             // Asked again, the document keeps its number.
-            EXPECT_EQ(hivas(db, "CALL sp_szallevszam(?)", {szla}, h), sajat.last());
+            EXPECT_EQ(hivasUjra(db, "CALL sp_szallevszam(?)", {szla}, h), sajat.last());
         }
         std::lock_guard<std::mutex> l(m);
         kapott << sajat;

@@ -7,6 +7,7 @@
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlError.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -108,6 +109,23 @@ int hivas(QSqlDatabase& db, const QString& sql, const QVariantList& values, QStr
     q.clear();
     clearRowValues(db, variables);
     return v;
+}
+
+int hivasUjra(QSqlDatabase& db, const QString& sql, const QVariantList& values,
+              QStringList& hibak) {
+    QElapsedTimer ido;
+    ido.start();
+    for (;;) {
+        QStringList hiba;
+        const int v = hivas(db, sql, values, hiba);
+        if (hiba.isEmpty())
+            return v;
+        const bool varakozas = hiba.size() == 1 && hiba.first().startsWith(QStringLiteral("1205 "));
+        if (!varakozas || ido.elapsed() >= 120000) {
+            hibak << hiba;
+            return -1;
+        }
+    }
 }
 
 QStringList parhuzamosan(const ConnParams& params, int n,

@@ -61,6 +61,16 @@ int piszkozat(const QString& tip, const QString& cikkszam = QStringLiteral("A1")
 // (number and text) goes to hibak.
 int hivas(QSqlDatabase& db, const QString& sql, const QVariantList& values, QStringList& hibak);
 
+// The same call as a workstation's program makes it: a call that waited
+// past the session's lock wait for a lock another workstation held (1205:
+// the series' counter row while the other one books, a row the other one
+// is writing) is made again, as the program's transaction guard makes it
+// again, until the guard's budget of two minutes has passed; any other
+// error goes to hibak at once, and so does the last wait when the budget is
+// spent. The routines roll back what a call did before its error, so a call
+// made again does its work once.
+int hivasUjra(QSqlDatabase& db, const QString& sql, const QVariantList& values, QStringList& hibak);
+
 // Runs munka(index, connection, errors) on n threads at once, each with a
 // connection of its own opened before any of them starts. Returns every
 // error the workstations met.
