@@ -1,5 +1,5 @@
 // Flat memory of the lists: peak memory of the invoice list scrolled to its end, and the jump.
-// The invoice list of the main window is scrolled to its end screen by screen (peak memory of
+// The invoice list of the main window is scrolled to its end a page at a time (peak memory of
 // the process) and jumped to its last row with Ctrl+End, on the small and the large database of
 // scripts/gen-data (PENNAR_BENCH_SMALL, default "bench_small"; PENNAR_BENCH_LARGE, default
 // "bench_large"). Each size runs in a process of its own, so each peak is its own; the parent
@@ -90,9 +90,11 @@ int runOne(const QString& db, bool walkToo) {
     // The jump: the list opened afresh each time, its count known (it
     // arrives while the user looks at the first page), then Ctrl+End and
     // the paint of the last screen.
+    // Eleven opens: each waits for the whole list's count, which at two
+    // million documents is most of the bench's time.
     QList<double> jumps;
     int reads = 0;
-    for (int i = 0; i < 31; ++i) {
+    for (int i = 0; i < 11; ++i) {
         d->open();
         waitForCount(d);
         g->setFocus();
@@ -108,8 +110,11 @@ int runOne(const QString& db, bool walkToo) {
     }
     std::sort(jumps.begin(), jumps.end());
 
-    // The walk: screen by screen from the first row to the last, every row
-    // painted.
+    // The walk: from the first row to the last a page of the list at a time
+    // (the rows the list reads in one statement), every page read and a
+    // screen of it painted. Screen by screen the walk would paint every row,
+    // and at two million documents take ten times as long as at two hundred
+    // thousand without reading anything more.
     if (!walkToo) {
         std::printf("rows=%d jump_ms=%.2f jump_min_ms=%.2f reads=%d\n", d->totalCount(),
                     jumps[jumps.size() / 2], jumps.first(), reads);
@@ -122,7 +127,8 @@ int runOne(const QString& db, bool walkToo) {
     d->onSql = [&walkReads](const QString&) { ++walkReads; };
     QElapsedTimer walk;
     walk.start();
-    for (int v = 0;; v += bar->pageStep()) {
+    const int step = qMax(bar->pageStep(), TListPaging{}.pageSize);
+    for (int v = 0;; v += step) {
         bar->setValue(qMin(v, bar->maximum()));
         g->viewport()->repaint();
         if (v >= bar->maximum())

@@ -326,4 +326,7 @@ BENCHMARK(BM_Sort)->Apply(searchViews)->Unit(benchmark::kMillisecond);
 // A fixed count: the paused re-open would otherwise be repeated until the
 // timed part, which is nothing once the small list is held whole, adds up.
 BENCHMARK(BM_ScrollPage)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LastPage)->Apply(views)->Unit(benchmark::kMillisecond);
+// A fixed count too: each timed read of the last row follows an untimed open
+// and count of the whole list, seconds at two million documents, which the
+// library would otherwise repeat until the reads alone add up to its minimum.
+BENCHMARK(BM_LastPage)->Apply(views)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -163,6 +163,23 @@ TEST_F(GeneratedDecadeTest, AmountsAreThoseOfTheMoneyRules) {
         {"a booked header's forint VAT is the sum of its kept sums",
          "SELECT COUNT(*) FROM szla s JOIN (SELECT szla, SUM(afaft) a FROM szla_afa_osszeg "
          "GROUP BY szla) o ON o.szla = s.szla WHERE s.afaft <> o.a"},
+        // The sums per issue month, kind, site and item that the sales
+        // browser reads, against the booked lines of booked documents.
+        {"kept sums per month and item are the sums of the booked lines",
+         "SELECT COUNT(*) FROM (SELECT h.dat_kiadva - INTERVAL (DAYOFMONTH(h.dat_kiadva) - 1) "
+         "DAY AS honap, h.szlatip, h.telephely, l.cikkszam, l.cikkszam_nev, SUM(l.db) d, "
+         "SUM(l.sornettoft) n, SUM(l.sorafaft) a, COUNT(*) c FROM szla_sor l JOIN szla h "
+         "ON h.szla = l.szla WHERE h.konyvelve = 'I' GROUP BY 1, 2, 3, 4, 5) t "
+         "LEFT JOIN szla_cikk_honap o ON o.honap = t.honap AND o.szlatip = t.szlatip AND "
+         "o.telephely = t.telephely AND o.cikkszam = t.cikkszam AND "
+         "o.cikkszam_nev = t.cikkszam_nev "
+         "WHERE NOT (o.db <=> t.d AND o.nettoft <=> t.n AND o.afaft <=> t.a AND o.sorok <=> t.c)"},
+        {"no kept month sums without booked lines",
+         "SELECT COUNT(*) FROM szla_cikk_honap o WHERE NOT EXISTS (SELECT 1 FROM szla_sor l "
+         "JOIN szla h ON h.szla = l.szla WHERE h.konyvelve = 'I' AND l.cikkszam = o.cikkszam "
+         "AND l.cikkszam_nev = o.cikkszam_nev AND h.szlatip = o.szlatip AND "
+         "h.telephely = o.telephely AND h.dat_kiadva >= o.honap AND "
+         "h.dat_kiadva < o.honap + INTERVAL 1 MONTH)"},
         {"only booked invoices are reported",
          "SELECT COUNT(*) FROM szla_pirel p JOIN szla s ON s.szla = p.szla "
          "WHERE s.konyvelve = 'N' OR s.kellpirel = 'N'"},
