@@ -247,32 +247,20 @@ void Tfrm_OsszevontSzamla::keszit() {
     if (!afaTartalomValaszt(fa, ugyfel_))
         return;
     docdata::DocumentStore store;
-    const docdata::CombineResult made =
-        store.combine(ugyfel_, marks_.gep(), kind_, Beall.Felhasznalo);
-    switch (made.error) {
-    case docdata::CombineError::None:
-        break;
-    case docdata::CombineError::NothingMarked:
-        msgError(QStringLiteral("Nincs tétel jelölve"), this);
-        reopen();
-        return;
-    case docdata::CombineError::FulfilledElsewhere:
-        msgError(QStringLiteral("Ezt a bizonylatot közben egy másik munkahelyen teljesítették."),
-                 this);
+    const Result<int> made = store.combine(ugyfel_, marks_.gep(), kind_, Beall.Felhasznalo);
+    if (!made.ok()) {
+        // Nothing was made: the list shows again what can still be combined,
+        // without the marks of sources another workstation took meanwhile.
+        msgError(made.error(), this);
         marks_.dropStale();
         reopen();
         return;
-    case docdata::CombineError::MixedCurrencies:
-        msgError(QStringLiteral("A jelölt bizonylatok devizaneme eltér, nem kerülhetnek egy "
-                                "számlára."),
-                 this);
-        return;
     }
-    if (made.key <= 0)
+    if (made.value() <= 0)
         return;
     if (fa)
-        store.setReverseCharge(made.key, Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21);
-    result_ = made.key;
+        store.setReverseCharge(made.value(), Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21);
+    result_ = made.value();
     accept();
 }
 

@@ -29,64 +29,75 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <variant>
+
 namespace {
 
-// Caption, column, type: c check box (I/N), s text, d date, f number,
-// r shown only.
+using C = docdata::DocumentClauses;
+
+// A clause field: its caption, the name of its column (the widget's name and
+// the key of its clause texts), and the clause record's member it edits: a
+// check box for a flag, a line for an amount or a text, a date field. The
+// reverse-charge flag has no member: it only shows.
+using Member =
+    std::variant<std::monostate, bool C::*, Decimal C::*, QString C::*, std::optional<QDate> C::*>;
+
 struct Mezo {
     const char* caption;
     const char* column;
-    char type;
+    Member member;
 };
 
 const Mezo kMezok[] = {
-    {"Pénzforgalmi elszámolás", "penzforgelsz", 'c'},
-    {"Önszámla", "onszamla", 'c'},
-    {"Termékdíj számlás átvállalás", "termekdij_szlas_atvallalasin", 'c'},
-    {"", "termekdij_szlas_atvallalas", 'f'},
-    {"Termékdíj szerződéses átvállalás", "termekdij_szerzes_atvallalas", 'c'},
-    {"Visszaigénylés igény", "vissz_igeny", 'c'},
-    {"Csom.szer, műsz.cikk forgalomba hozás", "csomszer_forg_hoz", 'c'},
-    {"Részeként forgalomba hozott", "reszenkent_forg_hoz", 'c'},
-    {"Vevő nyilatkozat", "vevo_nyilatkozat", 'c'},
-    {"Vevő nem fizet", "vevo_nem_fizet", 'c'},
-    {"Reklám papír", "reklam_papirin", 'c'},
-    {"", "reklam_papir", 'f'},
-    {"Jövedéki vámtarifa", "jovedeki_vamtarifa", 'c'},
-    {"Jövedéki engedélyes kereskedő", "jov_eng_ker", 'c'},
-    {"Jövedéki termék értékesítés", "jov_eng_keresk_jov_ert", 'c'},
-    {"Energia adó", "energia_adoin", 'c'},
-    {"", "energia_ado", 'f'},
-    {"Csomagküldő: jövedéki termék", "csomagk_jovedeki_adoin", 'c'},
-    {"", "csomagk_jovedeki_ado", 'f'},
-    {"Jövedéki termék vételárban felsz. adó", "eng_import_adoin", 'c'},
-    {"", "eng_import_ado", 'f'},
-    {"Nem jövedéki engedélyes kereskedő érték felett", "nem_jov_eng_keresk_szla", 'c'},
-    {"Import vámtarifa", "import_vamtarifa", 'c'},
-    {"Fordított adózás (előre beállított)", "fa", 'r'},
-    {"NETA", "neta", 'c'},
-    {"Adómentesség hivatkozás", "adoment_hiv", 'c'},
-    {"Jövedéki termék szárm. ig. nem alkalmas", "jov_eng_keresk_szla", 'c'},
-    {"Bekezdés pontja", "bekezdes_pontja", 's'},
-    {"Bekezdés alpontja", "bekezdes_alpontja", 's'},
-    {"kötelezett számla", "kot_szla", 's'},
-    {"számla kelte", "kot_szla_kelte", 'd'},
-    {"kötelezett neve", "kotelezett_neve", 's'},
-    {"kötelezett adószáma", "kotelezett_adoszama", 's'},
-    {"termékdíj", "termek_dij", 'f'},
-    {"Iktatott időszak", "iktatott_idoszak", 's'},
-    {"Engedélyszám", "eng_szam", 's'},
-    {"Vevő szám (Őstermelő ig. szám)", "vevo_szam", 's'},
-    {"irsz.", "kt_irsz", 's'},
-    {"település", "kt_varos", 's'},
-    {"kerület", "kt_kerulet", 's'},
-    {"közterület", "kt_cim", 's'},
-    {"közterület jellege", "kt_kozterulet", 's'},
-    {"házszám", "kt_hazszam", 's'},
-    {"épület", "kt_epulet", 's'},
-    {"lépcsőház", "kt_lepcsohaz", 's'},
-    {"szint", "kt_szint", 's'},
-    {"ajtó", "kt_ajto", 's'},
+    {"Pénzforgalmi elszámolás", "penzforgelsz", &C::cashAccounting},
+    {"Önszámla", "onszamla", &C::selfBilling},
+    {"Termékdíj számlás átvállalás", "termekdij_szlas_atvallalasin", &C::productFeeOnInvoice},
+    {"", "termekdij_szlas_atvallalas", &C::productFeeOnInvoiceAmount},
+    {"Termékdíj szerződéses átvállalás", "termekdij_szerzes_atvallalas", &C::productFeeByContract},
+    {"Visszaigénylés igény", "vissz_igeny", &C::refundClaim},
+    {"Csom.szer, műsz.cikk forgalomba hozás", "csomszer_forg_hoz", &C::packagingPutOnMarket},
+    {"Részeként forgalomba hozott", "reszenkent_forg_hoz", &C::putOnMarketAsPart},
+    {"Vevő nyilatkozat", "vevo_nyilatkozat", &C::buyerStatement},
+    {"Vevő nem fizet", "vevo_nem_fizet", &C::buyerDoesNotPay},
+    {"Reklám papír", "reklam_papirin", &C::advertisingPaper},
+    {"", "reklam_papir", &C::advertisingPaperAmount},
+    {"Jövedéki vámtarifa", "jovedeki_vamtarifa", &C::exciseTariff},
+    {"Jövedéki engedélyes kereskedő", "jov_eng_ker", &C::exciseLicensedTrader},
+    {"Jövedéki termék értékesítés", "jov_eng_keresk_jov_ert", &C::exciseGoodsSale},
+    {"Energia adó", "energia_adoin", &C::energyTax},
+    {"", "energia_ado", &C::energyTaxAmount},
+    {"Csomagküldő: jövedéki termék", "csomagk_jovedeki_adoin", &C::mailOrderExcise},
+    {"", "csomagk_jovedeki_ado", &C::mailOrderExciseAmount},
+    {"Jövedéki termék vételárban felsz. adó", "eng_import_adoin", &C::exciseInPrice},
+    {"", "eng_import_ado", &C::exciseInPriceAmount},
+    {"Nem jövedéki engedélyes kereskedő érték felett", "nem_jov_eng_keresk_szla",
+     &C::unlicensedTraderAboveValue},
+    {"Import vámtarifa", "import_vamtarifa", &C::importTariff},
+    {"Fordított adózás (előre beállított)", "fa", {}},
+    {"NETA", "neta", &C::neta},
+    {"Adómentesség hivatkozás", "adoment_hiv", &C::exemptionReference},
+    {"Jövedéki termék szárm. ig. nem alkalmas", "jov_eng_keresk_szla", &C::exciseOriginUnfit},
+    {"Bekezdés pontja", "bekezdes_pontja", &C::paragraphPoint},
+    {"Bekezdés alpontja", "bekezdes_alpontja", &C::paragraphSubpoint},
+    {"kötelezett számla", "kot_szla", &C::obligedInvoice},
+    {"számla kelte", "kot_szla_kelte", &C::obligedInvoiceIssued},
+    {"kötelezett neve", "kotelezett_neve", &C::obligedName},
+    {"kötelezett adószáma", "kotelezett_adoszama", &C::obligedTaxNumber},
+    {"termékdíj", "termek_dij", &C::productFee},
+    {"Iktatott időszak", "iktatott_idoszak", &C::filedPeriod},
+    {"Engedélyszám", "eng_szam", &C::licenceNumber},
+    {"Vevő szám (Őstermelő ig. szám)", "vevo_szam", &C::buyerNumber},
+    {"irsz.", "kt_irsz", &C::obligedPostCode},
+    {"település", "kt_varos", &C::obligedCity},
+    {"kerület", "kt_kerulet", &C::obligedDistrict},
+    {"közterület", "kt_cim", &C::obligedStreet},
+    {"közterület jellege", "kt_kozterulet", &C::obligedStreetKind},
+    {"házszám", "kt_hazszam", &C::obligedHouseNumber},
+    {"épület", "kt_epulet", &C::obligedBuilding},
+    {"lépcsőház", "kt_lepcsohaz", &C::obligedStaircase},
+    {"szint", "kt_szint", &C::obligedFloor},
+    {"ajtó", "kt_ajto", &C::obligedDoor},
 };
 
 // A typed amount, exactly: grouping blanks and other marks dropped, a comma
@@ -110,33 +121,40 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
     auto* lay = new QVBoxLayout(this);
     auto* inner = new QWidget(this);
     auto* form = new QFormLayout(inner);
+    const C stored = clauses ? clauses->values : C();
     for (const Mezo& m : kMezok) {
         const QString col = QString::fromLatin1(m.column);
-        const QVariant v = !clauses                     ? QVariant()
-                           : col == QLatin1String("fa") ? QVariant(yesNoSql(clauses->reverseCharge))
-                                                        : clauses->values.value(col);
         QWidget* w = nullptr;
-        if (m.type == 'c' || m.type == 'r') {
+        if (std::holds_alternative<std::monostate>(m.member) ||
+            std::holds_alternative<bool C::*>(m.member)) {
             auto* c = new QCheckBox(QString::fromUtf8(m.caption), inner);
-            c->setChecked(isYes(v));
-            c->setEnabled(m.type == 'c' && szerkesztheto_);
+            if (const auto* flag = std::get_if<bool C::*>(&m.member)) {
+                c->setChecked(stored.**flag);
+                c->setEnabled(szerkesztheto_);
+            } else {
+                c->setChecked(clauses && clauses->reverseCharge);
+                c->setEnabled(false);
+            }
             w = c;
             form->addRow(QString(), c);
-        } else if (m.type == 'd') {
+        } else if (const auto* date = std::get_if<std::optional<QDate> C::*>(&m.member)) {
             auto* d = new QDateEdit(inner);
             d->setCalendarPopup(true);
             d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
             d->setSpecialValueText(QStringLiteral(" "));
             d->setMinimumDate(QDate(1900, 1, 1));
-            d->setDate(v.toDate().isValid() ? v.toDate() : d->minimumDate());
+            const std::optional<QDate>& v = stored.**date;
+            d->setDate(v && v->isValid() ? *v : d->minimumDate());
             d->setEnabled(szerkesztheto_);
             w = d;
             form->addRow(QString::fromUtf8(m.caption), d);
         } else {
             auto* e = new QLineEdit(inner);
-            e->setText(m.type == 'f' ? Decimal::fromVariant(v).toShortString().replace(
-                                           QLatin1Char('.'), QLatin1Char(','))
-                                     : v.toString());
+            if (const auto* amount = std::get_if<Decimal C::*>(&m.member))
+                e->setText(
+                    (stored.**amount).toShortString().replace(QLatin1Char('.'), QLatin1Char(',')));
+            else
+                e->setText(stored.*std::get<QString C::*>(m.member));
             e->setReadOnly(!szerkesztheto_);
             w = e;
             form->addRow(QString::fromUtf8(m.caption), e);
@@ -152,13 +170,14 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
         w->addAction(a);
         w->installEventFilter(this);
         widgets_.insert(col, w);
-        types_.insert(col, m.type);
     }
     // Text fields hold no more than their columns.
     const QHash<QString, int> widths = docdata::ClauseStore().textWidths();
-    for (auto it = widths.constBegin(); it != widths.constEnd(); ++it)
-        if (types_.value(it.key()) == 's')
-            static_cast<QLineEdit*>(widgets_.value(it.key()))->setMaxLength(it.value());
+    for (const Mezo& m : kMezok)
+        if (std::holds_alternative<QString C::*>(m.member))
+            if (const int width = widths.value(QString::fromLatin1(m.column), -1); width >= 0)
+                static_cast<QLineEdit*>(widgets_.value(QString::fromLatin1(m.column)))
+                    ->setMaxLength(width);
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(inner);
     scroll->setWidgetResizable(true);
@@ -217,27 +236,24 @@ void Tfrm_Zaradek::zaradekSzoveg() {
 bool Tfrm_Zaradek::kesz() {
     if (!szerkesztheto_)
         return false;
-    QList<QPair<QString, QVariant>> values;
-    for (auto it = widgets_.constBegin(); it != widgets_.constEnd(); ++it) {
-        const char t = types_.value(it.key());
-        QVariant v;
-        if (t == 'r')
-            continue;
-        if (t == 'c')
-            v = yesNoSql(static_cast<QCheckBox*>(it.value())->isChecked());
-        else if (t == 'd') {
-            auto* d = static_cast<QDateEdit*>(it.value());
-            v = d->date() == d->minimumDate() ? QVariant(QMetaType::fromType<QDate>())
-                                              : QVariant(d->date());
-        } else if (t == 'f')
-            v = amountOf(static_cast<QLineEdit*>(it.value())->text()).toString();
-        else
-            v = static_cast<QLineEdit*>(it.value())->text();
-        values.append({it.key(), v});
+    C clauses;
+    for (const Mezo& m : kMezok) {
+        QWidget* w = widgets_.value(QString::fromLatin1(m.column));
+        if (const auto* flag = std::get_if<bool C::*>(&m.member)) {
+            clauses.** flag = static_cast<QCheckBox*>(w)->isChecked();
+        } else if (const auto* date = std::get_if<std::optional<QDate> C::*>(&m.member)) {
+            auto* d = static_cast<QDateEdit*>(w);
+            clauses.** date =
+                d->date() == d->minimumDate() ? std::nullopt : std::optional<QDate>(d->date());
+        } else if (const auto* amount = std::get_if<Decimal C::*>(&m.member)) {
+            clauses.** amount = amountOf(static_cast<QLineEdit*>(w)->text());
+        } else if (const auto* text = std::get_if<QString C::*>(&m.member)) {
+            clauses.** text = static_cast<QLineEdit*>(w)->text();
+        }
     }
     // Only a draft takes the change: a document booked meanwhile keeps its
     // clauses, and the user is told so instead of a silent loss.
-    if (const Result<void> saved = docdata::DocumentStore().saveClauses(szla_, values);
+    if (const Result<void> saved = docdata::DocumentStore().saveClauses(szla_, clauses);
         !saved.ok()) {
         msgError(saved.error(), this);
         return false;

@@ -13,7 +13,6 @@ class Tfrm_Zaradek : public QDialog {
 public:
     explicit Tfrm_Zaradek(int szla, QWidget* parent = nullptr);
 
-    // The field's widget by column name.
     // The clause-text key of a column: a check box ending in "in" shares the
     // key of its amount column.
     static QString kulcs(const QString& column);
@@ -31,7 +30,6 @@ private:
     bool szerkesztheto_ = false;
     QString aktualis_;
     QMap<QString, QWidget*> widgets_;
-    QMap<QString, char> types_;
     QPushButton* kesz_;
 };
 

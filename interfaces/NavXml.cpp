@@ -533,8 +533,9 @@ public:
     explicit Encoder(bool utf8)
         : utf8_(utf8), enc_("ISO-8859-2", QStringConverter::Flag::Stateless),
           dec_("ISO-8859-2", QStringConverter::Flag::Stateless) {
+        // Qt's own code pages hold ISO-8859-2 on every platform it builds for.
         if (!utf8_ && !enc_.isValid())
-            throw std::runtime_error("ISO-8859-2 code page missing");
+            throw std::logic_error("ISO-8859-2 code page missing");
     }
     QByteArray bytes(const QString& s) {
         if (utf8_)
@@ -645,19 +646,26 @@ Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, con
                           QStringLiteral(" ORDER BY szla")));
 
     QSaveFile file(path);
+    // A file that cannot be written is the one problem told: nothing of it
+    // is kept.
+    auto cannotWrite = [&] {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        result.problems = {
+            Problem{QString(), QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, why)}};
+        return result;
+    };
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("A fájl nem írható: %1 (%2)")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
+        return cannotWrite();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     Encoder enc(utf8);
-    // Lines already ended with CR LF.
+    bool writeFailed = false;
+    // Lines already ended with CR LF; nothing more after a failed write.
     auto putText = [&](const QString& s) {
+        if (writeFailed)
+            return;
         const QByteArray b = enc.bytes(s);
-        if (file.write(b) != b.size())
-            throw std::runtime_error(QStringLiteral("A fájl nem írható: %1 (%2)")
-                                         .arg(path, file.errorString())
-                                         .toStdString());
+        writeFailed = file.write(b) != b.size();
     };
     auto put = [&](const QString& s) { putText(s + QLatin1String("\r\n")); };
     put(utf8 ? QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
@@ -675,7 +683,7 @@ Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, con
     putText(doc.text());
 
     int done = 0;
-    for (; head.more(); head.next()) {
+    for (; head.more() && !writeFailed; head.next()) {
         const QString number = head.text("szlasorszam");
         if (progress && !progress(done, total, number)) {
             result.stopped = true;
@@ -690,14 +698,14 @@ Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, con
         ++done;
     }
     put(QStringLiteral("</szamlak>"));
+    if (writeFailed)
+        return cannotWrite();
     if (!result.problems.isEmpty()) {
         file.cancelWriting();
         return result;
     }
     if (!file.commit())
-        throw std::runtime_error(QStringLiteral("A fájl nem írható: %1 (%2)")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
+        return cannotWrite();
     result.invoices = done;
     return result;
 }

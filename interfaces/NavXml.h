@@ -53,8 +53,8 @@ SqlCond keyCondition(int firstKey, int lastKey);
 // Writes the invoices of the selection to Path (replacing it only when the
 // whole file is sound), the file readable by the user only. Utf8 chooses
 // UTF-8; otherwise the file is ISO-8859-2, letters outside it written as
-// character references. Throws SqlError on a server error and
-// std::runtime_error when the file cannot be written.
+// character references. A file that cannot be written is the one problem
+// told ("A fájl nem írható: ..."). Throws SqlError on a server error.
 Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, const QDate& today,
                        const Progress& progress = {});
 

@@ -20,6 +20,7 @@
 #include "foundation/i18n/LangLoadMy.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/settings/TulajdonosTar.h"
 #include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"

@@ -328,9 +328,20 @@ void Tfrm_Main::sendCurrentCopy() {
     const QString konyvelve =
         lists_->dataset(ViewSzla)->value(QStringLiteral("konyvelve")).toString();
     const QString storno = lists_->dataset(ViewSzla)->value(QStringLiteral("storno")).toString();
-    if (!pdfMasolatKeszit(key, v, konyvelve, storno, 0))
+    if (const Result<void> made = pdfMasolatKeszit(key, v, konyvelve, storno, 0); !made.ok()) {
+        if (!made.error().isEmpty())
+            msgError(made.error());
+        msgError(pdfMasolatHiba());
         return;
-    if (pdfMasolatKuld(key))
+    }
+    const Result<PdfKuldes> sent = pdfMasolatKuld(key);
+    if (!sent.ok()) {
+        msgError(sent.error());
+        return;
+    }
+    if (!sent.value().uzenet.isEmpty())
+        msgInfo(sent.value().uzenet);
+    if (sent.value().elkuldve)
         lists_->relocate(ViewSzla, key);
 }
 

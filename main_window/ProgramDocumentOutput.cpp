@@ -17,7 +17,13 @@ void ProgramDocumentOutput::szlaNyomtat(int szla, bool printDirectly, bool pdf) 
 }
 
 bool ProgramDocumentOutput::SzlaPdfMent(int szla) {
-    return szlaPdfMasolatTarol(szla);
+    const Result<bool> stored = szlaPdfMasolatTarol(szla);
+    if (!stored.ok()) {
+        if (!stored.error().isEmpty())
+            msgError(stored.error());
+        return true;
+    }
+    return stored.value();
 }
 
 void ProgramDocumentOutput::szlaModositNyomtat(int szla, bool print, bool pdf) {

@@ -31,33 +31,30 @@ void szlaNyomtat(int szla, bool printDirectly, bool pdf) {
         garijegyNyomtat(szla, true);
 }
 
-QString szlaPdfKeszit(int szla) {
+Result<QString> szlaPdfKeszit(int szla) {
     const Result<QString> pdf = szlaPdfUtvonal(szla);
-    if (!pdf.ok()) {
-        msgError(pdf.error());
-        return {};
-    }
+    if (!pdf.ok())
+        return pdf;
     const QString& path = pdf.value();
     // A file left by an earlier print must not pass for this one.
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        msgError(QStringLiteral("A régi PDF fájl nem törölhető: %1").arg(path));
-        return {};
-    }
+    if (QFile::exists(path) && !QFile::remove(path))
+        return Failure(QStringLiteral("A régi PDF fájl nem törölhető: %1").arg(path));
     szlaNyomtat(szla, true, true);
-    return QFile::exists(path) ? path : QString();
+    // Without the file the print has told the user why.
+    if (!QFile::exists(path))
+        return Failure();
+    return path;
 }
 
-bool szlaPdfMasolatTarol(int szla) {
+Result<bool> szlaPdfMasolatTarol(int szla) {
     if (!Beall.Pdfszla)
         return false;
-    const QString path = szlaPdfKeszit(szla);
-    if (path.isEmpty())
-        return true;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        msgError(QStringLiteral("A PDF fájl nem olvasható: %1").arg(path));
-        return true;
-    }
+    const Result<QString> path = szlaPdfKeszit(szla);
+    if (!path.ok())
+        return Failure(path.error());
+    QFile f(path.value());
+    if (!f.open(QIODevice::ReadOnly))
+        return Failure(QStringLiteral("A PDF fájl nem olvasható: %1").arg(path.value()));
     printdata::PrintStore().storePdf(szla, f.readAll());
     return true;
 }
@@ -66,53 +63,56 @@ QString szlaUgyfelEmil(int szla) {
     return printdata::PrintStore().customerEmail(szla);
 }
 
-bool pdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QString& storno,
-                      int lang) {
+QString pdfMasolatHiba() {
+    return QStringLiteral("Hiba a PDF file létrehozásakor.");
+}
+
+Result<void> pdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QString& storno,
+                              int lang) {
     Q_UNUSED(storno);
     Q_UNUSED(lang);
-    bool ok = false;
-    if (const Result<QString> folder = pdfMappa(); !folder.ok()) {
-        msgError(folder.error());
-    } else if (nezet == kSzamlaNezet && isDraft(konyvelve)) {
-        msgError(QStringLiteral("Bizonylat még nincs könyvelve"));
-    } else if (szla >= 1) {
-        ok = !szlaPdfKeszit(szla).isEmpty();
-    }
-    if (!ok)
-        msgError(QStringLiteral("Hiba a PDF file létrehozásakor."));
-    return ok;
+    if (const Result<QString> folder = pdfMappa(); !folder.ok())
+        return Failure(folder.error());
+    if (nezet == kSzamlaNezet && isDraft(konyvelve))
+        return Failure(QStringLiteral("Bizonylat még nincs könyvelve"));
+    if (szla < 1)
+        return Failure();
+    const Result<QString> made = szlaPdfKeszit(szla);
+    if (!made.ok())
+        return Failure(made.error());
+    return {};
 }
 
-bool mailSendAttachment(const QString& address, const QString& subject, const QString& body,
-                        const QString& file) {
+Result<void> mailSendAttachment(const QString& address, const QString& subject, const QString& body,
+                                const QString& file) {
     const int rc = mapiMailSend(subject, body, file, QString(), QString(), QString(), address);
     if (rc == MailOk)
-        return true;
+        return {};
     const QString why = mapiMailHiba(rc);
-    msgError(QStringLiteral("A PDF fájl itt van: %1\r\nA levél átadása a levelezőprogramnak nem "
-                            "sikerült: %2")
-                 .arg(QDir::toNativeSeparators(file), why));
-    return false;
+    return Failure(QStringLiteral("A PDF fájl itt van: %1\r\nA levél átadása a levelezőprogramnak "
+                                  "nem sikerült: %2")
+                       .arg(QDir::toNativeSeparators(file), why));
 }
 
-bool pdfMasolatKuld(int szla) {
+Result<PdfKuldes> pdfMasolatKuld(int szla) {
     const QString path = szlaPdfUtvonal(szla).valueOr(QString());
-    if (path.isEmpty() || !QFile::exists(path)) {
-        msgError(QStringLiteral("PDF file nem található: \r\n") + path);
-        return false;
-    }
+    if (path.isEmpty() || !QFile::exists(path))
+        return Failure(QStringLiteral("PDF file nem található: \r\n") + path);
     const QString address = printdata::PrintStore().customerEmail(szla).trimmed();
     if (address.isEmpty()) {
-        msgInfo(QStringLiteral("A PDF másolat elkészült: %1\r\nA vevőnek nincs e-mail címe (a "
-                               "vevő adatlapján adható meg), ezért levélben nem ment el.")
-                    .arg(QDir::toNativeSeparators(path)));
-        return false;
+        PdfKuldes left;
+        left.uzenet = QStringLiteral("A PDF másolat elkészült: %1\r\nA vevőnek nincs e-mail címe "
+                                     "(a vevő adatlapján adható meg), ezért levélben nem ment el.")
+                          .arg(QDir::toNativeSeparators(path));
+        return left;
     }
     const QString text = QStringLiteral("Elektronikus másolat küldés");
-    if (!mailSendAttachment(address, text, text, path))
-        return false;
+    if (const Result<void> handed = mailSendAttachment(address, text, text, path); !handed.ok())
+        return Failure(handed.error());
     printdata::PrintStore().markSent(szla);
-    return true;
+    PdfKuldes sent;
+    sent.elkuldve = true;
+    return sent;
 }
 
 QStringList quickSendLines(const QString& email, const QString& pdfPath, const QString& szlastr) {

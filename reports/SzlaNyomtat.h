@@ -17,13 +17,15 @@ void szlaNyomtat(int szla, bool printDirectly, bool pdf);
 // writes the document's PDF copy into the PDF folder and stores it in
 // szla_pdf (one row per document: a new copy replaces the stored one).
 // False only when PDF copies are off (Beall.Pdfszla); a copy that could not
-// be made is reported to the user and stores nothing.
-bool szlaPdfMasolatTarol(int szla);
+// be made stores nothing and answers why (an empty text when the print has
+// told the user already).
+Result<bool> szlaPdfMasolatTarol(int szla);
 
 // Writes the PDF copy (under the name szlaPdfNev gives, in the PDF folder)
-// and returns its path; empty when it could not be made, after telling the
-// user why. An older file of that name never stands in for the new copy.
-QString szlaPdfKeszit(int szla);
+// and returns its path, or why it could not be made (an empty text when the
+// print has told the user already). An older file of that name never
+// stands in for the new copy.
+Result<QString> szlaPdfKeszit(int szla);
 
 // E-mail address of the document's customer; empty when none.
 QString szlaUgyfelEmil(int szla);
@@ -33,17 +35,29 @@ QString szlaUgyfelEmil(int szla);
 // The main window's invoice view (only booked documents are mailed from it).
 inline constexpr int kSzamlaNezet = 2;
 
+// What the window shows after the reason when the first step made no copy.
+QString pdfMasolatHiba();
+
 // First step of the PDF-copy mail: the PDF copy of the document, made now.
 // Refuses a draft in the invoice view ("Bizonylat még nincs könyvelve") and
-// a missing PDF folder; shows "Hiba a PDF file létrehozásakor." when no copy
-// was made. Storno and Lang are accepted for the caller's convenience.
-bool pdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QString& storno,
-                      int lang);
+// a missing PDF folder with their texts; a copy that was not made answers
+// why (an empty text when the print told the user already, or when there is
+// no document). Storno and Lang are accepted for the caller's convenience.
+Result<void> pdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QString& storno,
+                              int lang);
+
+// What the second step did: the document was marked sent (the caller then
+// re-reads its list), or what the user is told instead of a mail.
+struct PdfKuldes {
+    bool elkuldve = false;
+    QString uzenet;
+};
 // Second step: hands the copy to the user's mail program addressed to the
-// customer and marks the document sent. True when it was marked (the caller
-// then re-reads its list); false when the customer has no address or the
-// file is missing ("PDF file nem található: ...").
-bool pdfMasolatKuld(int szla);
+// customer and marks the document sent. A customer without an address
+// leaves the copy unsent with a note of where it is; a missing file ("PDF
+// file nem található: ...") or a mail program that did not take it is a
+// failure.
+Result<PdfKuldes> pdfMasolatKuld(int szla);
 
 // The QuickSend mail job of a document: a Windows-1250 file of six CR LF
 // lines ("#email=", "#subject=", "#attachment=" the PDF copy's path,
@@ -56,7 +70,7 @@ Result<void> quickSendSzlaKuld(int szla, const QString& email, const QString& sz
 // The six lines of that file, without line ends.
 QStringList quickSendLines(const QString& email, const QString& pdfPath, const QString& szlastr);
 
-// Opens the desktop's mail composer (xdg-email) with the file attached.
-// False, after a message, when no composer can be started.
-bool mailSendAttachment(const QString& address, const QString& subject, const QString& body,
-                        const QString& file);
+// Opens the desktop's mail composer (xdg-email) with the file attached; why
+// not when no composer can be started.
+Result<void> mailSendAttachment(const QString& address, const QString& subject, const QString& body,
+                                const QString& file);

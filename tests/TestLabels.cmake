@@ -162,6 +162,8 @@ pennar_test_labels(main_window/cmr_from_documents_test.cpp                      
 pennar_test_labels(main_window/column_headings_test.cpp                         firsthour)
 pennar_test_labels(main_window/combined_invoice_and_statement_commands_test.cpp payments)
 pennar_test_labels(main_window/combined_invoice_list_test.cpp                   editor)
+pennar_test_labels(main_window/combined_invoice_refusals_test.cpp               house)
+pennar_test_labels(main_window/copy_by_mail_messages_test.cpp                  house)
 pennar_test_labels(main_window/command_table_test.cpp                           datalayer)
 pennar_test_labels(main_window/customer_history_command_test.cpp                reports)
 pennar_test_labels(main_window/decimal_comma_test.cpp                           firsthour2)

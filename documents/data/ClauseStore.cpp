@@ -26,14 +26,15 @@ QSqlQuery bound(const QSqlDatabase& db, const QString& sql, const QVariantList& 
     return q;
 }
 
-} // namespace
-
-ClauseStore::ClauseStore(QSqlDatabase db) : db_(std::move(db)) {}
-
-const QStringList& ClauseStore::columns() {
+// The clause columns: those the document's column table marks as clauses.
+const QStringList& columns() {
     static const QStringList list = documentTable().columnsIn(DocumentColumns::Clauses);
     return list;
 }
+
+} // namespace
+
+ClauseStore::ClauseStore(QSqlDatabase db) : db_(std::move(db)) {}
 
 std::optional<Clauses> ClauseStore::read(int key) const {
     QSqlQuery q = bound(db_,
@@ -42,10 +43,12 @@ std::optional<Clauses> ClauseStore::read(int key) const {
                         {key});
     if (!q.next())
         return std::nullopt;
-    Clauses c;
     const QSqlRecord r = q.record();
+    Document d;
     for (const QString& col : columns())
-        c.values.insert(col, r.value(col));
+        documentTable().setValue(d, col, r.value(col));
+    Clauses c;
+    c.values = d.clauses;
     c.reverseCharge = isYes(r.value(QStringLiteral("fa")));
     c.draft = isDraft(r.value(QStringLiteral("konyvelve")));
     return c;

@@ -15,6 +15,59 @@
 
 namespace docdata {
 
+// The clauses a document header carries in special cases (cash accounting,
+// self-billing, product fee, excise goods, the obliged party ...), as the
+// clause editor edits them: flags, exact amounts, texts and one date (none
+// for NULL).
+struct DocumentClauses {
+    bool cashAccounting = false;               // penzforgelsz
+    bool selfBilling = false;                  // onszamla
+    bool productFeeOnInvoice = false;          // termekdij_szlas_atvallalasin
+    Decimal productFeeOnInvoiceAmount;         // termekdij_szlas_atvallalas
+    bool productFeeByContract = false;         // termekdij_szerzes_atvallalas
+    bool refundClaim = false;                  // vissz_igeny
+    bool packagingPutOnMarket = false;         // csomszer_forg_hoz
+    bool putOnMarketAsPart = false;            // reszenkent_forg_hoz
+    bool buyerStatement = false;               // vevo_nyilatkozat
+    bool buyerDoesNotPay = false;              // vevo_nem_fizet
+    bool advertisingPaper = false;             // reklam_papirin
+    Decimal advertisingPaperAmount;            // reklam_papir
+    bool exciseTariff = false;                 // jovedeki_vamtarifa
+    bool exciseLicensedTrader = false;         // jov_eng_ker
+    bool exciseGoodsSale = false;              // jov_eng_keresk_jov_ert
+    bool energyTax = false;                    // energia_adoin
+    Decimal energyTaxAmount;                   // energia_ado
+    bool mailOrderExcise = false;              // csomagk_jovedeki_adoin
+    Decimal mailOrderExciseAmount;             // csomagk_jovedeki_ado
+    bool exciseInPrice = false;                // eng_import_adoin
+    Decimal exciseInPriceAmount;               // eng_import_ado
+    bool unlicensedTraderAboveValue = false;   // nem_jov_eng_keresk_szla
+    bool importTariff = false;                 // import_vamtarifa
+    bool neta = false;                         // neta
+    bool exemptionReference = false;           // adoment_hiv
+    bool exciseOriginUnfit = false;            // jov_eng_keresk_szla
+    QString paragraphPoint;                    // bekezdes_pontja
+    QString paragraphSubpoint;                 // bekezdes_alpontja
+    QString obligedInvoice;                    // kot_szla
+    std::optional<QDate> obligedInvoiceIssued; // kot_szla_kelte
+    QString obligedName;                       // kotelezett_neve
+    QString obligedTaxNumber;                  // kotelezett_adoszama
+    Decimal productFee;                        // termek_dij
+    QString filedPeriod;                       // iktatott_idoszak
+    QString licenceNumber;                     // eng_szam
+    QString buyerNumber;                       // vevo_szam
+    QString obligedPostCode;                   // kt_irsz
+    QString obligedCity;                       // kt_varos
+    QString obligedDistrict;                   // kt_kerulet
+    QString obligedStreet;                     // kt_cim
+    QString obligedStreetKind;                 // kt_kozterulet
+    QString obligedHouseNumber;                // kt_hazszam
+    QString obligedBuilding;                   // kt_epulet
+    QString obligedStaircase;                  // kt_lepcsohaz
+    QString obligedFloor;                      // kt_szint
+    QString obligedDoor;                       // kt_ajto
+};
+
 // A document header (szla). Money and rates are exact; dates that the row
 // leaves NULL are invalid QDates; texts the row may leave NULL are optional.
 struct Document {
@@ -122,8 +175,11 @@ struct Document {
     QString correctedName;               // szlamodadat_nev
     std::optional<QString> correctValue; // helyesertek
 
-    // The header's further columns the store writes (the clauses, the online
-    // report's and the print state), by column name as the row holds them.
+    // The clauses, which only the clause editor saves.
+    DocumentClauses clauses;
+
+    // The header's further columns the store writes (the online report's
+    // and the print state), by column name as the row holds them.
     QHash<QString, QVariant> further;
 
     // Read with the row, never written: the payment method code of its

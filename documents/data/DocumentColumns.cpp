@@ -36,10 +36,21 @@ Column<Document> held(const char* name, ColumnKind kind) {
     return heldColumn<Document>(name, kind, &Document::further);
 }
 
+// A clause column: the column of the clause record, read and written in the
+// document's clauses, in the clause editor's set.
+Column<Document> clause(const Column<DocumentClauses>& c) {
+    Column<Document> out;
+    static_cast<ColumnInfo&>(out) = c;
+    out.get = [get = c.get](const Document& d) { return get(d.clauses); };
+    out.set = [set = c.set](Document& d, const QVariant& v) { set(d.clauses, v); };
+    return out.in(DocumentColumns::Clauses);
+}
+
 } // namespace
 
 const Table<Document>& documentTable() {
     using D = Document;
+    using C = DocumentClauses;
     using S = DocumentColumns;
     static const Table<Document> table(
         QStringLiteral("szla"),
@@ -142,52 +153,52 @@ const Table<Document>& documentTable() {
             textColumn<D>("szlamodadat_nev", &D::correctedName),
             nullTextColumn<D>("helyesertek", &D::correctValue),
             // The clauses, in the order their editor lists them.
-            held("penzforgelsz", ColumnKind::Flag).in(S::Clauses),
-            held("onszamla", ColumnKind::Flag).in(S::Clauses),
-            held("termekdij_szlas_atvallalasin", ColumnKind::Flag).in(S::Clauses),
-            held("termekdij_szlas_atvallalas", ColumnKind::Number).in(S::Clauses),
-            held("termekdij_szerzes_atvallalas", ColumnKind::Flag).in(S::Clauses),
-            held("vissz_igeny", ColumnKind::Flag).in(S::Clauses),
-            held("csomszer_forg_hoz", ColumnKind::Flag).in(S::Clauses),
-            held("reszenkent_forg_hoz", ColumnKind::Flag).in(S::Clauses),
-            held("vevo_nyilatkozat", ColumnKind::Flag).in(S::Clauses),
-            held("vevo_nem_fizet", ColumnKind::Flag).in(S::Clauses),
-            held("reklam_papirin", ColumnKind::Flag).in(S::Clauses),
-            held("reklam_papir", ColumnKind::Number).in(S::Clauses),
-            held("jovedeki_vamtarifa", ColumnKind::Flag).in(S::Clauses),
-            held("jov_eng_ker", ColumnKind::Flag).in(S::Clauses),
-            held("jov_eng_keresk_jov_ert", ColumnKind::Flag).in(S::Clauses),
-            held("energia_adoin", ColumnKind::Flag).in(S::Clauses),
-            held("energia_ado", ColumnKind::Number).in(S::Clauses),
-            held("csomagk_jovedeki_adoin", ColumnKind::Flag).in(S::Clauses),
-            held("csomagk_jovedeki_ado", ColumnKind::Number).in(S::Clauses),
-            held("eng_import_adoin", ColumnKind::Flag).in(S::Clauses),
-            held("eng_import_ado", ColumnKind::Number).in(S::Clauses),
-            held("nem_jov_eng_keresk_szla", ColumnKind::Flag).in(S::Clauses),
-            held("import_vamtarifa", ColumnKind::Flag).in(S::Clauses),
-            held("neta", ColumnKind::Flag).in(S::Clauses),
-            held("adoment_hiv", ColumnKind::Flag).in(S::Clauses),
-            held("jov_eng_keresk_szla", ColumnKind::Flag).in(S::Clauses),
-            held("bekezdes_pontja", ColumnKind::Text).in(S::Clauses),
-            held("bekezdes_alpontja", ColumnKind::Text).in(S::Clauses),
-            held("kot_szla", ColumnKind::Text).in(S::Clauses),
-            held("kot_szla_kelte", ColumnKind::Date).in(S::Clauses),
-            held("kotelezett_neve", ColumnKind::Text).in(S::Clauses),
-            held("kotelezett_adoszama", ColumnKind::Text).in(S::Clauses),
-            held("termek_dij", ColumnKind::Number).in(S::Clauses),
-            held("iktatott_idoszak", ColumnKind::Text).in(S::Clauses),
-            held("eng_szam", ColumnKind::Text).in(S::Clauses),
-            held("vevo_szam", ColumnKind::Text).in(S::Clauses),
-            held("kt_irsz", ColumnKind::Text).in(S::Clauses),
-            held("kt_varos", ColumnKind::Text).in(S::Clauses),
-            held("kt_kerulet", ColumnKind::Text).in(S::Clauses),
-            held("kt_cim", ColumnKind::Text).in(S::Clauses),
-            held("kt_kozterulet", ColumnKind::Text).in(S::Clauses),
-            held("kt_hazszam", ColumnKind::Text).in(S::Clauses),
-            held("kt_epulet", ColumnKind::Text).in(S::Clauses),
-            held("kt_lepcsohaz", ColumnKind::Text).in(S::Clauses),
-            held("kt_szint", ColumnKind::Text).in(S::Clauses),
-            held("kt_ajto", ColumnKind::Text).in(S::Clauses),
+            clause(flagColumnOf<C>("penzforgelsz", &C::cashAccounting)),
+            clause(flagColumnOf<C>("onszamla", &C::selfBilling)),
+            clause(flagColumnOf<C>("termekdij_szlas_atvallalasin", &C::productFeeOnInvoice)),
+            clause(numberColumn<C>("termekdij_szlas_atvallalas", &C::productFeeOnInvoiceAmount)),
+            clause(flagColumnOf<C>("termekdij_szerzes_atvallalas", &C::productFeeByContract)),
+            clause(flagColumnOf<C>("vissz_igeny", &C::refundClaim)),
+            clause(flagColumnOf<C>("csomszer_forg_hoz", &C::packagingPutOnMarket)),
+            clause(flagColumnOf<C>("reszenkent_forg_hoz", &C::putOnMarketAsPart)),
+            clause(flagColumnOf<C>("vevo_nyilatkozat", &C::buyerStatement)),
+            clause(flagColumnOf<C>("vevo_nem_fizet", &C::buyerDoesNotPay)),
+            clause(flagColumnOf<C>("reklam_papirin", &C::advertisingPaper)),
+            clause(numberColumn<C>("reklam_papir", &C::advertisingPaperAmount)),
+            clause(flagColumnOf<C>("jovedeki_vamtarifa", &C::exciseTariff)),
+            clause(flagColumnOf<C>("jov_eng_ker", &C::exciseLicensedTrader)),
+            clause(flagColumnOf<C>("jov_eng_keresk_jov_ert", &C::exciseGoodsSale)),
+            clause(flagColumnOf<C>("energia_adoin", &C::energyTax)),
+            clause(numberColumn<C>("energia_ado", &C::energyTaxAmount)),
+            clause(flagColumnOf<C>("csomagk_jovedeki_adoin", &C::mailOrderExcise)),
+            clause(numberColumn<C>("csomagk_jovedeki_ado", &C::mailOrderExciseAmount)),
+            clause(flagColumnOf<C>("eng_import_adoin", &C::exciseInPrice)),
+            clause(numberColumn<C>("eng_import_ado", &C::exciseInPriceAmount)),
+            clause(flagColumnOf<C>("nem_jov_eng_keresk_szla", &C::unlicensedTraderAboveValue)),
+            clause(flagColumnOf<C>("import_vamtarifa", &C::importTariff)),
+            clause(flagColumnOf<C>("neta", &C::neta)),
+            clause(flagColumnOf<C>("adoment_hiv", &C::exemptionReference)),
+            clause(flagColumnOf<C>("jov_eng_keresk_szla", &C::exciseOriginUnfit)),
+            clause(textColumn<C>("bekezdes_pontja", &C::paragraphPoint)),
+            clause(textColumn<C>("bekezdes_alpontja", &C::paragraphSubpoint)),
+            clause(textColumn<C>("kot_szla", &C::obligedInvoice)),
+            clause(dateColumn<C>("kot_szla_kelte", &C::obligedInvoiceIssued)),
+            clause(textColumn<C>("kotelezett_neve", &C::obligedName)),
+            clause(textColumn<C>("kotelezett_adoszama", &C::obligedTaxNumber)),
+            clause(numberColumn<C>("termek_dij", &C::productFee)),
+            clause(textColumn<C>("iktatott_idoszak", &C::filedPeriod)),
+            clause(textColumn<C>("eng_szam", &C::licenceNumber)),
+            clause(textColumn<C>("vevo_szam", &C::buyerNumber)),
+            clause(textColumn<C>("kt_irsz", &C::obligedPostCode)),
+            clause(textColumn<C>("kt_varos", &C::obligedCity)),
+            clause(textColumn<C>("kt_kerulet", &C::obligedDistrict)),
+            clause(textColumn<C>("kt_cim", &C::obligedStreet)),
+            clause(textColumn<C>("kt_kozterulet", &C::obligedStreetKind)),
+            clause(textColumn<C>("kt_hazszam", &C::obligedHouseNumber)),
+            clause(textColumn<C>("kt_epulet", &C::obligedBuilding)),
+            clause(textColumn<C>("kt_lepcsohaz", &C::obligedStaircase)),
+            clause(textColumn<C>("kt_szint", &C::obligedFloor)),
+            clause(textColumn<C>("kt_ajto", &C::obligedDoor)),
         });
     return table;
 }

@@ -451,12 +451,13 @@ Result<void> DocumentStore::saveHeader(const Document& d, const std::function<vo
     return saveHeaderColumns(d.key, d.version, values, after, recompute);
 }
 
-Result<void> DocumentStore::saveClauses(int key, const QList<QPair<QString, QVariant>>& values) {
+Result<void> DocumentStore::saveClauses(int key, const DocumentClauses& clauses) {
     const Failure booked(
         QStringLiteral("A bizonylat már könyvelve lett, a záradékok nem menthetők."));
-    if (values.isEmpty())
-        return booked;
-    checkIn(values, DocumentColumns::Clauses, "a clause column");
+    Document d;
+    d.clauses = clauses;
+    const QList<QPair<QString, QVariant>> values =
+        documentTable().valuesIn(d, DocumentColumns::Clauses);
     bool saved = false;
     db::runTransaction(
         munka(key, QStringLiteral("záradékainak mentése")),
@@ -824,20 +825,31 @@ int DocumentStore::voucherNumber(int key) {
     return number;
 }
 
-CombineResult DocumentStore::combine(int customer, const QString& workstation, DocKind kind,
-                                     const QString& user) {
-    CombineResult r;
+Result<int> DocumentStore::combine(int customer, const QString& workstation, DocKind kind,
+                                   const QString& user) {
+    QList<int> row;
     db::runStatement(
         QStringLiteral("a(z) %1 azonosítójú ügyfél összevont számlájának elkészítése")
             .arg(customer),
         [&] {
-            const QList<int> row = callRoutineForInts(db_, QStringLiteral("sp_szlakeszit_ossz"),
-                                                      {customer}, {workstation, toSql(kind), user});
-            r.key = row.value(0);
-            r.error = static_cast<CombineError>(row.value(1));
+            row = callRoutineForInts(db_, QStringLiteral("sp_szlakeszit_ossz"), {customer},
+                                     {workstation, toSql(kind), user});
         },
         db_, retries_);
-    return r;
+    // The routine's second value says why it made nothing.
+    switch (row.value(1)) {
+    case 0:
+        return row.value(0);
+    case 1:
+        return Failure(QStringLiteral("Nincs tétel jelölve"));
+    case 2:
+        return Failure(
+            QStringLiteral("Ezt a bizonylatot közben egy másik munkahelyen teljesítették."));
+    case 3:
+        return Failure(QStringLiteral("A jelölt bizonylatok devizaneme eltér, nem kerülhetnek egy "
+                                      "számlára."));
+    }
+    throw std::logic_error("sp_szlakeszit_ossz answered an unknown refusal");
 }
 
 int DocumentStore::makeDataCorrection(int invoice, const QString& user) {

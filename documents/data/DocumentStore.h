@@ -80,21 +80,6 @@ struct RepaymentResult {
     QList<int> documents;
 };
 
-// Why a combined invoice was not made.
-enum class CombineError {
-    None = 0,
-    NothingMarked = 1,
-    // A marked source was fulfilled or cancelled meanwhile (elsewhere).
-    FulfilledElsewhere = 2,
-    MixedCurrencies = 3,
-};
-
-// A combined invoice: the new draft's key (0 when none) and why not.
-struct CombineResult {
-    int key = 0;
-    CombineError error = CombineError::None;
-};
-
 // The first and last of a range of keys or numbers; 0 for none.
 struct KeyRange {
     int first = 0;
@@ -254,10 +239,10 @@ public:
     // or booked the header since it was read (nothing written).
     Result<void> saveHeader(const Document& d, const std::function<void()>& after = {},
                             bool recompute = true);
-    // Writes the given clause columns (the column table's set of clauses)
-    // while the document, read locked in the same unit of work, is a draft;
-    // a failure when it is booked or missing and nothing was written.
-    Result<void> saveClauses(int key, const QList<QPair<QString, QVariant>>& values);
+    // Writes the document's clauses while it, read locked in the same unit
+    // of work, is a draft; a failure when it is booked or missing and
+    // nothing was written.
+    Result<void> saveClauses(int key, const DocumentClauses& clauses);
 
     void setLineText(int key, int line, LineText which, const QString& text);
     // The unit price, net or (gross) as the gross the user typed; the other
@@ -335,9 +320,12 @@ public:
     // One draft invoice from the customer's documents of Kind that the
     // workstation marked for it (sp_szlakeszit_ossz): draft sources booked,
     // every source's lines, the sources fulfilled and unmarked, all in one
-    // transaction on the locked sources.
-    CombineResult combine(int customer, const QString& workstation, DocKind kind,
-                          const QString& user);
+    // transaction on the locked sources. The new draft's key, or the user's
+    // message of why none was made (nothing was written): nothing marked, a
+    // marked source fulfilled or cancelled meanwhile elsewhere, or sources
+    // of two currencies.
+    Result<int> combine(int customer, const QString& workstation, DocKind kind,
+                        const QString& user);
 
     // The data-only modifying document ("X") of a booked original invoice,
     // made in one transaction (sp_szlamodosit); its key.

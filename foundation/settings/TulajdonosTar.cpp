@@ -1,6 +1,8 @@
 // The issuer's row and the online service credentials: read by name, saved in one transaction.
 #include "foundation/settings/TulajdonosTar.h"
 
+#include "foundation/settings/Beall.h"
+
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/text/Digest.h"
@@ -92,3 +94,13 @@ void ment(const Adatok& regi, const onerow::Record& uj, const QString& login,
 }
 
 } // namespace tulajdonos
+
+void pirelTitkokBetolt(TBeall& b) {
+    const std::optional<tulajdonos::PirelAdatok> p = tulajdonos::pirelOlvas();
+    if (!p)
+        return;
+    b.Pirel_login = p->login;
+    b.Pirel_pwd = p->jelszoKivonat;
+    b.Pirel_xmlsign = p->xmlsign;
+    b.Pirel_exchange = p->exchange;
+}

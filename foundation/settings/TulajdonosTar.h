@@ -46,3 +46,10 @@ void ment(const Adatok& regi, const onerow::Record& uj, const QString& login,
           const QString& ujJelszo, const QString& xmlsign, const QString& exchange);
 
 } // namespace tulajdonos
+
+struct TBeall;
+
+// Loads the online service credentials into the settings, through their one
+// reader: for the users whose work needs them (empty for the others).
+// Throws SqlError.
+void pirelTitkokBetolt(TBeall& b);

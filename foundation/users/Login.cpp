@@ -9,7 +9,6 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/TulajdonosTar.h"
 #include "foundation/text/Digest.h"
 #include "foundation/text/Seged.h"
 
@@ -291,14 +290,4 @@ void munkamenetJelez() {
 
 bool jogVan(const char* jog) {
     return sqlInt(QStringLiteral("SELECT fn_jog(?);"), {QString::fromLatin1(jog)}, 0) == 1;
-}
-
-void pirelTitkokBetolt(TBeall& b) {
-    const std::optional<tulajdonos::PirelAdatok> p = tulajdonos::pirelOlvas();
-    if (!p)
-        return;
-    b.Pirel_login = p->login;
-    b.Pirel_pwd = p->jelszoKivonat;
-    b.Pirel_xmlsign = p->xmlsign;
-    b.Pirel_exchange = p->exchange;
 }

@@ -87,6 +87,3 @@ void munkamenetJelez();
 // Whether the user logged in on this connection holds a right (a column of
 // felhasznalo) as the database sees it.
 bool jogVan(const char* jog);
-// The online service credentials, for the users whose work needs them
-// (empty for the others).
-void pirelTitkokBetolt(TBeall& b);

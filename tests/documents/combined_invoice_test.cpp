@@ -11,7 +11,6 @@
 #include <QSqlQuery>
 
 #include <array>
-#include <atomic>
 
 // Readable texts in failure messages.
 static void PrintTo(const QString& s, std::ostream* os) {
@@ -20,8 +19,14 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-using docdata::CombineError;
 using docdata::OsszJelolStore;
+
+// What the user is told of a combined invoice that was not made.
+const QString kNothingMarked = QStringLiteral("Nincs tétel jelölve");
+const QString kFulfilledElsewhere =
+    QStringLiteral("Ezt a bizonylatot közben egy másik munkahelyen teljesítették.");
+const QString kMixedCurrencies =
+    QStringLiteral("A jelölt bizonylatok devizaneme eltér, nem kerülhetnek egy számlára.");
 
 struct Sor {
     int qty;
@@ -84,21 +89,22 @@ TEST_F(Osszevont, TwoProformasBecomeOneInvoiceWithEveryLineAndTotalsFromTheLines
         marks.toggle(p2);
         EXPECT_EQ(marks.markedCount(), 2);
 
-        const docdata::CombineResult r =
+        const Result<int> made =
             docdata::DocumentStore().combine(1, "gep-A", DocKind::Proforma, "teszt");
-        ASSERT_EQ(r.error, CombineError::None);
-        ASSERT_GT(r.key, 0);
-        EXPECT_EQ(header(r.key), "S N 3647.00 985.00 4632.00");
-        EXPECT_EQ(lines(r.key), "1:3x1000 2:1x333 3:2x157");
+        ASSERT_TRUE(made.ok()) << made.error().toStdString();
+        const int key = made.value();
+        ASSERT_GT(key, 0);
+        EXPECT_EQ(header(key), "S N 3647.00 985.00 4632.00");
+        EXPECT_EQ(lines(key), "1:3x1000 2:1x333 3:2x157");
         // Header = the money views' sums of its lines; gross = net + VAT.
         EXPECT_EQ(sqlStr("SELECT CONCAT(o.netto, ' ', o.afa, ' ', o.brutto) FROM vw_szlaosszeg1 o "
                          "WHERE o.szla = ?",
-                         {r.key}, "?"),
+                         {key}, "?"),
                   "3647.00 985.00 4632.00");
         EXPECT_EQ(
-            sqlInt("SELECT COUNT(*) FROM szla WHERE szla = ? AND brutto = netto + afa", {r.key}, 0),
+            sqlInt("SELECT COUNT(*) FROM szla WHERE szla = ? AND brutto = netto + afa", {key}, 0),
             1);
-        EXPECT_EQ(sqlInt("SELECT ugyfel FROM szla WHERE szla = ?", {r.key}, 0), 1);
+        EXPECT_EQ(sqlInt("SELECT ugyfel FROM szla WHERE szla = ?", {key}, 0), 1);
         // Every source booked and fulfilled, its mark gone; the other untouched.
         EXPECT_EQ(fulfilled(p1), "II");
         EXPECT_EQ(fulfilled(p2), "II");
@@ -137,10 +143,9 @@ TEST_F(Osszevont, MarksAreEachWorkstationsOwnAndOfOneCustomerAndKind) {
     OsszJelolStore offers("gep-A", 1, DocKind::Offer);
     offers.toggle(offer);
     const int before = documents();
-    const docdata::CombineResult r =
-        docdata::DocumentStore().combine(1, "gep-A", DocKind::Proforma, "t");
-    ASSERT_EQ(r.error, CombineError::None);
-    EXPECT_EQ(lines(r.key), "1:1x200");
+    const Result<int> r = docdata::DocumentStore().combine(1, "gep-A", DocKind::Proforma, "t");
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(lines(r.value()), "1:1x200");
     EXPECT_EQ(documents(), before + 1);
     EXPECT_EQ(fulfilled(offer), "IN");
     EXPECT_TRUE(offers.isMarked(offer));
@@ -157,29 +162,28 @@ TEST_F(Osszevont, RefusalsMakeNothing) {
     // Nothing marked by this workstation (another one's marks do not count).
     OsszJelolStore a("gep-A", 1, DocKind::Proforma), b("gep-B", 1, DocKind::Proforma);
     b.toggle(p1);
-    EXPECT_EQ(store.combine(1, "gep-A", DocKind::Proforma, "t").error, CombineError::NothingMarked);
+    EXPECT_EQ(store.combine(1, "gep-A", DocKind::Proforma, "t").error(), kNothingMarked);
 
     // Documents of two currencies do not go on one invoice.
     a.toggle(p1);
     a.toggle(eur);
-    EXPECT_EQ(store.combine(1, "gep-A", DocKind::Proforma, "t").error,
-              CombineError::MixedCurrencies);
+    EXPECT_EQ(store.combine(1, "gep-A", DocKind::Proforma, "t").error(), kMixedCurrencies);
     a.toggle(eur);
 
     // B fulfils p1 first; A's invoice of p1 and p2 is refused whole.
     a.toggle(p2);
-    const docdata::CombineResult first = store.combine(1, "gep-B", DocKind::Proforma, "t");
-    ASSERT_EQ(first.error, CombineError::None);
-    const docdata::CombineResult second = store.combine(1, "gep-A", DocKind::Proforma, "t");
-    EXPECT_EQ(second.error, CombineError::FulfilledElsewhere);
-    EXPECT_EQ(second.key, 0);
+    const Result<int> first = store.combine(1, "gep-B", DocKind::Proforma, "t");
+    ASSERT_TRUE(first.ok()) << first.error().toStdString();
+    const Result<int> second = store.combine(1, "gep-A", DocKind::Proforma, "t");
+    EXPECT_FALSE(second.ok());
+    EXPECT_EQ(second.error(), kFulfilledElsewhere);
     EXPECT_EQ(documents(), before + 1);
     EXPECT_EQ(fulfilled(p2), "IN") << "nothing of the refused invoice stays";
     // Once the stale mark is dropped, p2 alone is combined.
     a.dropStale();
     EXPECT_FALSE(a.isMarked(p1));
     EXPECT_TRUE(a.isMarked(p2));
-    EXPECT_EQ(store.combine(1, "gep-A", DocKind::Proforma, "t").error, CombineError::None);
+    EXPECT_TRUE(store.combine(1, "gep-A", DocKind::Proforma, "t").ok());
     EXPECT_EQ(fulfilled(p2), "II");
 }
 
@@ -192,24 +196,25 @@ TEST_F(Osszevont, TwoWorkstationsCombiningTheSameProformasAtOnceMakeOneInvoice) 
         m.toggle(p2);
     }
     const int before = documents();
-    std::array<std::atomic<int>, 2> results{-1, -1};
+    std::array<QString, 2> results;
     const QStringList hibak =
         numbering::parhuzamosan(params, 2, [&](int i, QSqlDatabase& db, QStringList& out) {
             // Through the store, as the window calls it: a deadlock between
             // the two is run again by the guard, as for the user.
             try {
-                const docdata::CombineResult r = docdata::DocumentStore(db).combine(
+                const Result<int> r = docdata::DocumentStore(db).combine(
                     1, i == 0 ? QStringLiteral("gep-A") : QStringLiteral("gep-B"),
                     DocKind::Proforma, QStringLiteral("x"));
-                results[std::size_t(i)] = static_cast<int>(r.error);
+                results[std::size_t(i)] = r.ok() ? QStringLiteral("made") : r.error();
             } catch (const std::exception& e) {
                 out << QString::fromUtf8(e.what());
             }
         });
     EXPECT_TRUE(hibak.isEmpty()) << hibak.join('\n').toStdString();
-    QList<int> errors{results[0].load(), results[1].load()};
-    std::sort(errors.begin(), errors.end());
-    EXPECT_EQ(errors, (QList<int>{0, 2})) << "one made it, the other was refused";
+    QStringList answers{results[0], results[1]};
+    answers.sort();
+    EXPECT_EQ(answers, (QStringList{kFulfilledElsewhere, QStringLiteral("made")}))
+        << "one made it, the other was refused";
     EXPECT_EQ(documents(), before + 1);
     EXPECT_EQ(sqlStr("SELECT CONCAT(netto, ' ', brutto) FROM szla WHERE szlatip = 'S'", "?"),
               "300.00 381.00");

@@ -140,22 +140,20 @@ const std::vector<WriteCase> kWrites = {
      "kotelezett_neve = '', reklam_papir = 0, kot_szla_kelte = NULL, penzforgelsz = 'N'",
      "kotelezett_neve, reklam_papir, kot_szla_kelte, penzforgelsz", "|0.00|-|N",
      [](int k) {
-         EXPECT_TRUE(
-             DocumentStore()
-                 .saveClauses(
-                     k, {{QStringLiteral("kotelezett_neve"), QStringLiteral("O'Brien \"Kft\"")},
-                         {QStringLiteral("reklam_papir"), QVariant::fromValue(dec("12345678.91"))},
-                         {QStringLiteral("kot_szla_kelte"), QDate(2026, 2, 28)},
-                         {QStringLiteral("penzforgelsz"), QStringLiteral("I")}})
-                 .ok());
+         docdata::DocumentClauses c;
+         c.obligedName = QStringLiteral("O'Brien \"Kft\"");
+         c.advertisingPaperAmount = dec("12345678.91");
+         c.obligedInvoiceIssued = QDate(2026, 2, 28);
+         c.cashAccounting = true;
+         EXPECT_TRUE(DocumentStore().saveClauses(k, c).ok());
      },
      "O'Brien \"Kft\"|12345678.91|2026-02-28|I"},
     {"clauses of a booked document stay", "S", "kotelezett_neve = 'Régi', konyvelve = 'I'",
      "kotelezett_neve", "Régi",
      [](int k) {
-         EXPECT_EQ(DocumentStore()
-                       .saveClauses(k, {{QStringLiteral("kotelezett_neve"), QStringLiteral("Új")}})
-                       .error(),
+         docdata::DocumentClauses c;
+         c.obligedName = QStringLiteral("Új");
+         EXPECT_EQ(DocumentStore().saveClauses(k, c).error(),
                    QStringLiteral("A bizonylat már könyvelve lett, a záradékok nem menthetők."));
      },
      "Régi"},
@@ -306,10 +304,11 @@ TEST_F(DocumentStoreWrites, ReverseChargeLeavesNoVatAndTheHeaderIsTheSumOfItsLin
     }
 }
 
-// A column the header's table lacks, or one outside the set a write by
-// name takes, is refused before anything is sent: the row stays as it was.
-// (The header and the report state are written from typed values: the
-// record's and the report state's parts name their columns.)
+// A column the header's table lacks is refused before anything is sent,
+// and the typed writes touch only their own set: the clauses, saved whole,
+// leave the header's other columns as they were.
+// (The header, the clauses and the report state are written from typed
+// values: the record's and the report state's parts name their columns.)
 TEST_F(DocumentStoreWrites, AColumnOutsideTheTableOrTheSetIsRefused) {
     EXPECT_THROW(docdata::documentTable().updateSql({QStringLiteral("nincs_ilyen")}),
                  std::logic_error);
@@ -320,17 +319,11 @@ TEST_F(DocumentStoreWrites, AColumnOutsideTheTableOrTheSetIsRefused) {
     const char* columns = "valtozat, szlastr, ugyfel_nev, nav1, kuldve, vat, netto";
     const QString before = row(k, columns);
     DocumentStore store;
-    const std::vector<std::pair<const char*, std::function<void()>>> refused = {
-        {"a header column is no clause",
-         [&] {
-             (void)store.saveClauses(k, {{QStringLiteral("ugyfel_nev"), QStringLiteral("Delta")}});
-         }},
-    };
-    for (const auto& [name, write] : refused) {
-        SCOPED_TRACE(name);
-        EXPECT_THROW(write(), std::logic_error);
-        EXPECT_EQ(row(k, columns), before);
-    }
+    docdata::DocumentClauses clauses;
+    clauses.obligedName = QStringLiteral("Delta");
+    ASSERT_TRUE(store.saveClauses(k, clauses).ok());
+    EXPECT_EQ(row(k, columns), before);
+    EXPECT_EQ(row(k, "kotelezett_neve"), "Delta");
     // The currency is not corrected: a correction carries no currency, and
     // one named so writes the datum's own columns only.
     ASSERT_TRUE(

@@ -206,50 +206,56 @@ TEST_F(DocStores, ItemMadeMeanwhileElsewhereIsTaken) {
               "Uj-2|Másik gépé|3.000000|1 év");
 }
 
-// The clause columns: hostile text, an amount with its cents, a date and a
-// NULL date written and read back exactly; a booked document and a column
-// outside the list are refused with nothing written.
+// The clauses: hostile text, an amount with its cents, a date and a NULL
+// date written and read back exactly; a booked or missing document is
+// refused with nothing written.
 TEST_F(DocStores, ClausesRoundTrip) {
     const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     docdata::ClauseStore store;
     docdata::DocumentStore writer;
-    ASSERT_TRUE(writer.saveClauses(szla, {{"kotelezett_neve", kHostile},
-                                          {"kt_varos", QStringLiteral("Győr\\")},
-                                          {"penzforgelsz", QStringLiteral("I")},
-                                          {"reklam_papir", QStringLiteral("12345678.91")},
-                                          {"termek_dij", QStringLiteral("0.05")},
-                                          {"kot_szla_kelte", QDate(2026, 2, 28)}}));
+    docdata::DocumentClauses written;
+    written.obligedName = kHostile;
+    written.obligedCity = QStringLiteral("Győr\\");
+    written.cashAccounting = true;
+    written.advertisingPaperAmount = decimalFrom("12345678.91");
+    written.productFee = decimalFrom("0.05");
+    written.obligedInvoiceIssued = QDate(2026, 2, 28);
+    ASSERT_TRUE(writer.saveClauses(szla, written));
     std::optional<docdata::Clauses> c = store.read(szla);
     ASSERT_TRUE(c);
     EXPECT_TRUE(c->draft);
     EXPECT_FALSE(c->reverseCharge);
-    EXPECT_EQ(c->values.value("kotelezett_neve").toString(), kHostile);
-    EXPECT_EQ(c->values.value("kt_varos").toString(), "Győr\\");
-    EXPECT_EQ(c->values.value("penzforgelsz").toString(), "I");
-    EXPECT_EQ(c->values.value("reklam_papir").toString(), "12345678.91");
-    EXPECT_EQ(c->values.value("termek_dij").toString(), "0.05");
-    EXPECT_EQ(c->values.value("kot_szla_kelte").toDate(), QDate(2026, 2, 28));
+    EXPECT_EQ(c->values.obligedName, kHostile);
+    EXPECT_EQ(c->values.obligedCity, "Győr\\");
+    EXPECT_TRUE(c->values.cashAccounting);
+    EXPECT_FALSE(c->values.selfBilling);
+    EXPECT_EQ(c->values.advertisingPaperAmount.toString(), "12345678.91");
+    EXPECT_EQ(c->values.productFee.toString(), "0.05");
+    EXPECT_EQ(c->values.obligedInvoiceIssued, QDate(2026, 2, 28));
+    EXPECT_EQ(str("SELECT CONCAT(kotelezett_neve = ?, '|', kt_varos, '|', penzforgelsz, '|', "
+                  "onszamla, '|', reklam_papir, '|', termek_dij, '|', kot_szla_kelte) FROM szla "
+                  "WHERE szla = ?",
+                  {kHostile, szla}),
+              "1|Győr\\|I|N|12345678.91|0.05|2026-02-28");
 
     // An empty date is NULL, an empty text the empty text.
-    ASSERT_TRUE(
-        writer.saveClauses(szla, {{"kot_szla_kelte", QVariant(QMetaType::fromType<QDate>())},
-                                  {"kotelezett_neve", QString()}}));
+    written.obligedInvoiceIssued.reset();
+    written.obligedName = QString();
+    ASSERT_TRUE(writer.saveClauses(szla, written));
     EXPECT_EQ(str("SELECT CONCAT(ISNULL(kot_szla_kelte), '|', kotelezett_neve, '|') FROM szla "
                   "WHERE szla = ?",
                   {szla}),
               "1||");
     EXPECT_EQ(store.textWidths().value("bekezdes_pontja"), 10);
 
-    EXPECT_THROW((void)writer.saveClauses(szla, {{"konyvelve", QStringLiteral("I")}}),
-                 std::logic_error);
-    EXPECT_THROW((void)writer.saveClauses(szla, {{"netto = 0, afa", QStringLiteral("0")}}),
-                 std::logic_error);
     testdb::adminExec("UPDATE szla SET konyvelve = 'I' WHERE szla = ?", {szla});
-    EXPECT_FALSE(writer.saveClauses(szla, {{"kt_varos", QStringLiteral("Pécs")}}));
+    docdata::DocumentClauses later = written;
+    later.obligedCity = QStringLiteral("Pécs");
+    EXPECT_FALSE(writer.saveClauses(szla, later));
     EXPECT_EQ(str("SELECT kt_varos FROM szla WHERE szla = ?", {szla}), "Győr\\");
     EXPECT_FALSE(store.read(szla + 1000));
-    EXPECT_FALSE(writer.saveClauses(szla + 1000, {{"kt_varos", QStringLiteral("Pécs")}}));
+    EXPECT_FALSE(writer.saveClauses(szla + 1000, later));
 }
 
 // The clause editor: an amount typed with a comma and grouping blanks is

@@ -10,6 +10,7 @@
 #include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "documents/OsszevontSzamla.h"
+#include "documents/data/ClauseStore.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/dialogs/Inp.h"
@@ -221,8 +222,10 @@ struct Builder {
 
         d.alfaExempt = draft("S", c.alfa);
         line(d.alfaExempt, "OKTAT", "1", "50000");
-        if (!docdata::DocumentStore().saveClauses(d.alfaExempt,
-                                                  {{QStringLiteral("adoment_hiv"), "I"}}))
+        const std::optional<docdata::Clauses> stored = docdata::ClauseStore().read(d.alfaExempt);
+        docdata::DocumentClauses exemption = stored ? stored->values : docdata::DocumentClauses();
+        exemption.exemptionReference = true;
+        if (!stored || !docdata::DocumentStore().saveClauses(d.alfaExempt, exemption))
             problem(QStringLiteral("exemption clause not saved"));
         book(d.alfaExempt, "D5");
 

@@ -7,6 +7,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/settings/TulajdonosTar.h"
 #include "foundation/users/Login.h"
 #include "tests/support/ClerkAndAdministrator.h"
 #include "tests/support/ResultValue.h"

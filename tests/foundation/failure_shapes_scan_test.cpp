@@ -191,6 +191,56 @@ bool belowTheWindows(const QString& path) {
     return true;
 }
 
+// The classes a source declares with their first base, as "class: base".
+QStringList derivations(const QString& source) {
+    static const QRegularExpression re(
+        QStringLiteral("\\b(?:class|struct)\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:final\\s*)?:"
+                       "\\s*(?:public\\s+|protected\\s+|private\\s+)?([A-Za-z_][A-Za-z0-9_:]*)"));
+    QStringList out;
+    auto it = re.globalMatch(codeOnly(source));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out << m.captured(1) + QStringLiteral(": ") + m.captured(2);
+    }
+    return out;
+}
+
+// Qt's widget classes, by the names Qt gives them.
+bool qtWidget(const QString& name) {
+    static const QRegularExpression re(QStringLiteral(
+        "^Q[A-Za-z]*(Widget|Dialog|Window|View|Edit|Box|Bar|Button|Frame|Area|Label|Menu)$"));
+    return re.match(name).hasMatch();
+}
+
+// The window classes of the sources: every class derived from a Qt widget,
+// directly or through other classes of the tree.
+QSet<QString> windowClasses(const QStringList& sources) {
+    QList<QPair<QString, QString>> edges;
+    for (const QString& source : sources)
+        for (const QString& d : derivations(source))
+            edges.append(
+                {d.section(QStringLiteral(": "), 0, 0), d.section(QStringLiteral(": "), 1)});
+    QSet<QString> windows;
+    bool grown = true;
+    while (grown) {
+        grown = false;
+        for (const auto& [cls, base] : edges)
+            if (!windows.contains(cls) && (qtWidget(base) || windows.contains(base))) {
+                windows.insert(cls);
+                grown = true;
+            }
+    }
+    return windows;
+}
+
+// A window file: one whose source or own header declares a window class.
+bool windowFile(const QString& source, const QString& header, const QSet<QString>& windows) {
+    for (const QString& d : derivations(source) + derivations(header))
+        if (windows.contains(d.section(QStringLiteral(": "), 0, 0)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // The scanner itself on small sources whose answer is known: it must find
@@ -232,6 +282,36 @@ TEST(FailureShapesScan, TheScannerFindsWhatIsThereAndNothingInTexts) {
     }
 }
 
+// Window files are told by their classes: a Qt widget's kind, directly or
+// through a class of the tree, in the file or in its own header.
+TEST(FailureShapesScan, WindowFilesAreThoseOfWindowClasses) {
+    const QStringList tree = {
+        "class TListaAblak : public QDialog {};",
+        "class Tfrm_Bank final : public TListaAblak {};",
+        "struct Helper : QObject {};",
+        "// class Fake : public QDialog {};\nclass Printer : public QObject {};",
+        "class Gate : public QPrintPreviewDialog {};",
+    };
+    const QSet<QString> windows = windowClasses(tree);
+    EXPECT_EQ(windows, (QSet<QString>{"TListaAblak", "Tfrm_Bank", "Gate"}));
+    const struct {
+        const char* source;
+        const char* header;
+        bool window;
+    } cases[] = {
+        {"void Tfrm_Bank::f() {}", "class Tfrm_Bank final : public TListaAblak {};", true},
+        {"class Gate : public QPrintPreviewDialog {};", "", true},
+        {"void print() { msgError(t); }", "void print();", false},
+        {"void f() {}", "struct Helper : QObject {};", false},
+        {"/* class X : public QDialog */ void f();", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(windowFile(QString::fromUtf8(c.source), QString::fromUtf8(c.header), windows),
+                  c.window);
+    }
+}
+
 TEST(FailureShapesScan, NothingBelowTheWindowsRaisesAMessageBox) {
     const QStringList sources = programSources();
     ASSERT_GT(sources.size(), 100) << "the program's sources were not found";
@@ -267,8 +347,6 @@ const KnownThrow kKnownThrows[] = {
      "a kind without its row in the kinds table: every kind question would answer in a result"},
     {"foundation/users/Login.cpp", "std::runtime_error(",
      "the cryptographic library's own failure of its random source or key derivation"},
-    {"interfaces/NavXml.cpp", "std::runtime_error(",
-     "the tax-audit file's writer, which answers in a result of its own"},
 };
 
 } // namespace
@@ -298,4 +376,75 @@ TEST(FailureShapesScan, OnlyTheGuardsKindsAndProgrammingFaultsAreThrown) {
     for (const KnownThrow& k : kKnownThrows)
         EXPECT_TRUE(used.contains(&k))
             << k.file << " no longer throws " << k.thrown << ": take it off the list";
+}
+
+namespace {
+
+// Message boxes still raised by print and outside-interface flows outside
+// window files, each with why the flow does not answer with a result yet.
+// The list only shrinks: an entry whose file shows no box any more (or has
+// become a window file) fails the test, so that it is taken out.
+struct KnownBox {
+    const char* file;
+    const char* why;
+};
+const KnownBox kKnownBoxes[] = {
+    {"reports/NyomKozos.cpp",
+     "the print's own output: the preview's failures and the question what to do with a job no "
+     "printer took are asked while the print runs, under every report's print command"},
+    {"reports/rptSzla.cpp",
+     "the invoice layouts' PDF path, told deep in every layout's run: the print commands answer "
+     "with no result yet"},
+    {"reports/rptBejovo.cpp", "the received invoice's PDF path, as the invoice layouts tell it"},
+    {"interfaces/PirelLetolt.cpp",
+     "the download of received invoices asks the user between its steps"},
+    {"interfaces/PirelParancs.cpp",
+     "the online report's commands ask the user between their steps"},
+};
+
+} // namespace
+
+// The print and outside-interface layers run flows the windows call: such a
+// flow answers with a result and the window (or the main window's command
+// handler) shows its message. Only their window files raise a box.
+TEST(FailureShapesScan, PrintAndInterfaceFlowsLeaveTheirMessagesToTheWindows) {
+    const QStringList sources = programSources();
+    ASSERT_GT(sources.size(), 100) << "the program's sources were not found";
+    QStringList texts;
+    for (const QString& path : sources)
+        texts << readSource(path);
+    const QSet<QString> windows = windowClasses(texts);
+    ASSERT_TRUE(windows.contains(QStringLiteral("Tfrm_Main")))
+        << "the window classes were not found";
+    QSet<QString> stillThere;
+    int scanned = 0;
+    for (const QString& path : sources) {
+        if (!(path.startsWith(QStringLiteral("reports/")) ||
+              path.startsWith(QStringLiteral("interfaces/"))) ||
+            !path.endsWith(QStringLiteral(".cpp")) || path.contains(QStringLiteral("/data/")))
+            continue;
+        ++scanned;
+        const QString source = readSource(path);
+        const QString header = readSource(path.chopped(4) + QStringLiteral(".h"));
+        if (windowFile(source, header, windows))
+            continue;
+        const QStringList found = messageBoxes(source);
+        if (found.isEmpty())
+            continue;
+        bool known = false;
+        for (const KnownBox& k : kKnownBoxes)
+            known = known || path == QLatin1String(k.file);
+        if (known) {
+            stillThere.insert(path);
+            continue;
+        }
+        ADD_FAILURE() << path.toStdString()
+                      << " is no window and shows a message box; return a result and let the "
+                         "window show it:\n"
+                      << found.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_GT(scanned, 30);
+    for (const KnownBox& k : kKnownBoxes)
+        EXPECT_TRUE(stillThere.contains(QString::fromLatin1(k.file)))
+            << k.file << " shows no message box outside a window any more: take it off the list";
 }

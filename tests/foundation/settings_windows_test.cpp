@@ -7,6 +7,7 @@
 #include "foundation/app/AppErr.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/settings/TulajdonosTar.h"
 #include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/users/Login.h"

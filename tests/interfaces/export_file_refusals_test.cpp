@@ -1,6 +1,6 @@
 // The outside-interface files that cannot be written or read are answered
-// with the Hungarian reason and leave nothing behind: the accounting, courier
-// and form exports into a folder that is not there, the AS400 file with a bad
+// with the Hungarian reason and leave nothing behind: the accounting, courier,
+// form and tax-audit XML exports into a folder that is not there, the AS400 file with a bad
 // line (nothing of it stored), and the Rlb60 and address-label windows that
 // cannot remember their settings (the reason shown, the window closed all
 // the same).
@@ -8,6 +8,7 @@
 #include "interfaces/DymoUgyf.h"
 #include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
+#include "interfaces/NavXml.h"
 #include "interfaces/Ptgszlah.h"
 #include "interfaces/Rlb60.h"
 #include "tests/support/ExchangeFileFixture.h"
@@ -26,6 +27,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -77,6 +79,18 @@ TEST_F(ExportRefusals, AWriterThatCannotWriteNamesTheFileAndLeavesNothing) {
          [today](const QString& path) {
              const Result<int> r = ptgSzlahFajl(today, today, path);
              return r.ok() ? QStringLiteral("ok") : r.error();
+         }},
+        {"the tax-audit XML", QStringLiteral("adougy.xml"),
+         [today](const QString& path) {
+             navxml::Selection sel;
+             sel.firstKey = 1;
+             sel.lastKey = std::numeric_limits<int>::max();
+             const navxml::Result r = navxml::writeNavXmlFile(sel, true, path, today);
+             if (r.written())
+                 return QStringLiteral("ok");
+             return r.problems.size() == 1 && r.problems[0].invoice.isEmpty()
+                        ? r.problems[0].text
+                        : QStringLiteral("%1 problems").arg(r.problems.size());
          }},
     };
     for (const auto& c : cases) {

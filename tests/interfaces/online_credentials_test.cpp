@@ -5,6 +5,7 @@
 #include "admin/TulajdonosForm.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/settings/TulajdonosTar.h"
 #include "foundation/users/Login.h"
 #include "interfaces/Pirel.h"
 #include "tests/support/NavDouble.h"

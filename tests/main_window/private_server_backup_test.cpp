@@ -8,6 +8,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/settings/TulajdonosTar.h"
 #include "foundation/users/Login.h"
 #include "main_window/Szolgaltatasok.h"
 #include "tests/support/NavDouble.h"

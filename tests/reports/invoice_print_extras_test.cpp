@@ -75,10 +75,10 @@ TEST_F(FidelityPrints, WarrantyCardComesWithPaperAndPdfPrints) {
             {k});
     const QString card = QStringLiteral("Gar%1").arg(k);
 
-    EXPECT_FALSE(szlaPdfKeszit(k).isEmpty());
+    EXPECT_FALSE(szlaPdfKeszit(k).valueOr(QString()).isEmpty());
     ASSERT_EQ(out.prints().size(), 1u) << "the PDF copy's card";
     EXPECT_EQ(out.prints()[0].title, card);
-    EXPECT_TRUE(szlaPdfMasolatTarol(k));
+    EXPECT_TRUE(szlaPdfMasolatTarol(k).valueOr(false));
     ASSERT_EQ(out.prints().size(), 2u) << "the archived copy's card";
     EXPECT_EQ(out.prints()[1].title, card);
 
@@ -170,7 +170,7 @@ TEST_F(FidelityPrints, ThreeLanguageLogoOnTheFirstCopyAndEveryCopyCounted) {
     // paper print after it is one copy without the logo (count 2).
     const int pdf = draft(1, 1000);
     ASSERT_TRUE(spKonyveles(pdf));
-    EXPECT_FALSE(szlaPdfKeszit(pdf).isEmpty());
+    EXPECT_FALSE(szlaPdfKeszit(pdf).valueOr(QString()).isEmpty());
     EXPECT_EQ(printCount(pdf), 1);
     const size_t before = out.prints().size();
     szlaNyomtat(pdf, true, false);

@@ -207,7 +207,7 @@ protected:
     }
 
     QString pdfOf(int id) {
-        const QString path = szlaPdfKeszit(id);
+        const QString path = szlaPdfKeszit(id).valueOr(QString());
         EXPECT_FALSE(path.isEmpty()) << sink_.lastText().toStdString();
         const QStringList pages = pdfPages(path);
         EXPECT_FALSE(pages.isEmpty()) << "pdftotext missing or PDF unreadable";
@@ -382,8 +382,8 @@ TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("régi");
     }
-    EXPECT_TRUE(szlaPdfMasolatTarol(id));
-    EXPECT_TRUE(szlaPdfMasolatTarol(id));
+    EXPECT_TRUE(szlaPdfMasolatTarol(id).valueOr(false));
+    EXPECT_TRUE(szlaPdfMasolatTarol(id).valueOr(false));
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla=?"), {id}, 0), 1);
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT LEFT(pdf, 4) FROM szla_pdf WHERE szla=?"), {id}, ""),
               QStringLiteral("%PDF"));
@@ -392,7 +392,7 @@ TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
     EXPECT_TRUE(f.read(4) == "%PDF");
 
     Beall.Pdfszla = false;
-    EXPECT_FALSE(szlaPdfMasolatTarol(id));
+    EXPECT_FALSE(szlaPdfMasolatTarol(id).valueOr(true));
 }
 
 TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
@@ -400,22 +400,26 @@ TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
     // the documents folder).
     Beall.PdfPath = "/proc/pennar-nincs/pdf";
     const int id = makeDoc("S", true, 1);
-    EXPECT_TRUE(szlaPdfKeszit(id).isEmpty());
-    EXPECT_TRUE(sink_.lastText().contains("PDF mappa")) << sink_.lastText().toStdString();
-    sink_.shown.clear();
-    EXPECT_FALSE(pdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0));
-    EXPECT_EQ(sink_.texts().last(), QStringLiteral("Hiba a PDF file létrehozásakor."));
+    const Result<QString> made = szlaPdfKeszit(id);
+    EXPECT_FALSE(made.ok());
+    EXPECT_TRUE(made.error().contains("PDF mappa")) << made.error().toStdString();
+    const Result<void> first = pdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0);
+    EXPECT_FALSE(first.ok());
+    EXPECT_TRUE(first.error().contains("PDF mappa")) << first.error().toStdString();
+    EXPECT_TRUE(sink_.shown.isEmpty()) << "the window shows it: " << sink_.lastText().toStdString();
 }
 
 TEST_F(PrintingDocs, PdfCopyByMail) {
     FakeMailProgram mailer;
     const int draft = makeDoc("S", false, 1);
-    EXPECT_FALSE(pdfMasolatKeszit(draft, kSzamlaNezet, "N", "N", 0));
-    EXPECT_TRUE(sink_.texts().contains("Bizonylat még nincs könyvelve"));
+    EXPECT_EQ(pdfMasolatKeszit(draft, kSzamlaNezet, "N", "N", 0).error(),
+              "Bizonylat még nincs könyvelve");
 
     const int id = makeDoc("S", true, 1);
-    ASSERT_TRUE(pdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0));
-    ASSERT_TRUE(pdfMasolatKuld(id));
+    ASSERT_TRUE(pdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0).ok());
+    const Result<PdfKuldes> sent = pdfMasolatKuld(id);
+    ASSERT_TRUE(sent.ok()) << sent.error().toStdString();
+    ASSERT_TRUE(sent.value().elkuldve);
     ASSERT_EQ(mailer.runs().size(), 1);
     const QStringList args = mailer.runs()[0];
     EXPECT_TRUE(args.contains(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
@@ -424,7 +428,11 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla=?"), {id}, ""), "I");
 
     sqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1;");
-    EXPECT_FALSE(pdfMasolatKuld(id));
+    const Result<PdfKuldes> unsent = pdfMasolatKuld(id);
+    ASSERT_TRUE(unsent.ok()) << unsent.error().toStdString();
+    EXPECT_FALSE(unsent.value().elkuldve);
+    EXPECT_TRUE(unsent.value().uzenet.startsWith("A PDF másolat elkészült: "))
+        << unsent.value().uzenet.toStdString();
     EXPECT_EQ(mailer.runs().size(), 1);
 }
 
