@@ -634,6 +634,14 @@ pennar_private_backup() {
       --single-transaction --quick --extended-insert --routines --triggers --events --hex-blob \
       --default-character-set=utf8mb4 --result-file="$name.new" "$PENNAR_PRIVATE_DB" ||
       { rm -f "$name.new"; exit 1; }
+    # Its last line names the schema the database was last brought to (the
+    # stamp of the start that did it): a restore under the same schema
+    # files need not apply the routines again.
+    local stamp=""
+    [ -f "$dir/sema-pecset" ] && stamp=$(sed -n 2p "$dir/sema-pecset")
+    if [[ $stamp =~ ^[0-9]+\ [0-9]+$ ]]; then
+      printf -- '-- pennar-sema: %s\n' "$stamp" >>"$name.new" || { rm -f "$name.new"; exit 1; }
+    fi
     mv -f "$name.new" "$name"
     local f day last="" days=0
     while IFS= read -r f; do
@@ -736,9 +744,13 @@ pennar_private_restore_locked() {
   pennar_private_restore_data "$dir" "$file" || rc=$?
   if [ $rc -eq 0 ]; then
     rm -f "$dir/telepites-folyamatban"
-    PENNAR_DB_USER=$admin PENNAR_DB_PASSWORD='' PENNAR_DB_SOCKET="$dir/run/mysqld.sock" \
-      "$PENNAR_ROOT/scripts/upgrade-schema" "$PENNAR_PRIVATE_DB" &&
-      pennar_private_account "$dir" || rc=1
+    # A backup made under the schema files of this tree brought their
+    # routines, views and triggers with it; any other is upgraded.
+    if [ "$(tail -n 1 "$file")" != "-- pennar-sema: $(pennar_schema_stamp)" ]; then
+      PENNAR_DB_USER=$admin PENNAR_DB_PASSWORD='' PENNAR_DB_SOCKET="$dir/run/mysqld.sock" \
+        "$PENNAR_ROOT/scripts/upgrade-schema" "$PENNAR_PRIVATE_DB" || rc=1
+    fi
+    [ $rc -eq 0 ] && { pennar_private_account "$dir" || rc=1; }
   fi
   # Everything the restore wrote reaches the disk before it says it is done.
   pennar_private_admin "$dir" -e 'SET GLOBAL innodb_flush_log_at_trx_commit = 1;

@@ -380,3 +380,61 @@ TEST_F(PrivateServerBackup, ARestoreOverDataOfItsOwnPutsTheBackupsTablesInTheirP
         << toStdText(sink.texts());
     a.close();
 }
+
+// The backup's last line names the schema its database was brought to (the
+// stamp of the start). Restored under the same schema files, the backup's
+// own routines stay as they came; one made by an older version (no such
+// line) gets the current routines from the upgrade. A copy of the backup
+// that drops a routine before its last line shows which of the two ran:
+// the routine's count after the restore.
+class PrivateServerRestoreStamp : public PrivateServerBackup {
+protected:
+    QString routinesAfterRestore(bool sameSchema) {
+        if (privateDb({QStringLiteral("start")}).code != 0 ||
+            privateDb({QStringLiteral("stop")}).code != 0)
+            return QStringLiteral("<no backup>");
+        const QString file = original + QStringLiteral("/mentes/") + backups(original).last();
+        QFile stampFile(original + QStringLiteral("/sema-pecset"));
+        QFile in(file);
+        if (!stampFile.open(QIODevice::ReadOnly) || !in.open(QIODevice::ReadOnly))
+            return QStringLiteral("<no stamp or backup file>");
+        const QList<QByteArray> stamp = stampFile.readAll().split('\n');
+        const QByteArray stampLine = "-- pennar-sema: " + stamp.value(1) + "\n";
+        const QByteArray dump = in.readAll();
+        if (stamp.value(1).isEmpty() || !dump.endsWith(stampLine))
+            return QStringLiteral("<backup without the stamp: ") +
+                   QString::fromUtf8(dump.right(80));
+        const QString copy = tmp.filePath(QStringLiteral("masolat.sql"));
+        {
+            QFile out(copy);
+            if (!out.open(QIODevice::WriteOnly))
+                return QStringLiteral("<no copy>");
+            out.write(dump.left(dump.size() - stampLine.size()) +
+                      "DROP PROCEDURE IF EXISTS sp_triggerek_ujratolt;\n" +
+                      (sameSchema ? stampLine : QByteArray()));
+        }
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+        const Futas r = privateDb({QStringLiteral("restore"), copy});
+        if (r.code != 0)
+            return QStringLiteral("<restore failed: ") + r.err + QLatin1Char('>');
+        QSqlDatabase a = admin(original);
+        // The data came back either way.
+        const QString items =
+            column(a, QStringLiteral("SELECT COUNT(*) > 0 FROM cikkszam")).join(' ');
+        const QString routines =
+            column(a, QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES "
+                                     "WHERE ROUTINE_SCHEMA = 'pennar' AND ROUTINE_NAME = "
+                                     "'sp_triggerek_ujratolt'"))
+                .join(' ');
+        a.close();
+        return QStringLiteral("items:%1 routine:%2").arg(items, routines);
+    }
+};
+
+TEST_F(PrivateServerRestoreStamp, ABackupOfTheSameSchemaKeepsItsOwnRoutines) {
+    EXPECT_EQ(toStdText(routinesAfterRestore(true)), "items:1 routine:0");
+}
+
+TEST_F(PrivateServerRestoreStamp, ABackupOfAnOlderVersionGetsTheCurrentRoutines) {
+    EXPECT_EQ(toStdText(routinesAfterRestore(false)), "items:1 routine:1");
+}
