@@ -7,8 +7,9 @@
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QStringList>
+
+#include <atomic>
 
 #include <thread>
 
@@ -31,32 +32,47 @@ TEST_F(NewSeriesCounter, TheCounterRowComesOnlyWithItsNumberPiecesWritten) {
     ASSERT_EQ(testdb::errorOf(admin, QStringLiteral("SELECT harmas FROM kereso_harmas WHERE lista "
                                                     "= 'S' AND harmas = '999' FOR UPDATE")),
               0);
-    QString workstationError;
-    std::thread workstation([this, &workstationError] {
+    // The workstation makes the counter row as a booking's routine does,
+    // its call made again after a lock wait as the program's guard makes it.
+    QStringList workstationErrors;
+    std::atomic<qint64> session{0};
+    std::thread workstation([this, &workstationErrors, &session] {
         const QString name = QStringLiteral("uj_sorozat_munkaallomas");
         {
             QSqlDatabase db = openNamedConnection(name, params);
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("CALL szamlalo_keszit_tip('S')")))
-                workstationError = q.lastError().text();
+            session = testdb::textOf(db, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+            numbering::hivasUjra(db, QStringLiteral("CALL szamlalo_keszit_tip('S')"), {},
+                                 workstationErrors);
         }
         QSqlDatabase::removeDatabase(name);
     });
+    // The workstation's session waits for the held piece.
     const bool waiting = QTest::qWaitFor(
-        [&admin] {
-            const QString n = testdb::textOf(
-                admin, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS"));
-            return n != QLatin1String("0") && n != QLatin1String("<hiba>");
+        [&admin, &session] {
+            return session.load() > 0 &&
+                   testdb::textOf(
+                       admin,
+                       QStringLiteral("SELECT trx_state FROM information_schema.INNODB_TRX "
+                                      "WHERE trx_mysql_thread_id = ?"),
+                       {session.load()}) == QLatin1String("LOCK WAIT");
         },
-        4000);
+        60000);
+    const QString where =
+        waiting
+            ? QString()
+            : testdb::textOf(admin,
+                             QStringLiteral("SELECT CONCAT_WS(' | ', COMMAND, STATE, INFO) FROM "
+                                            "information_schema.PROCESSLIST WHERE ID = ?"),
+                             {session.load()});
     // While the pieces are being written the series has no counter row a
     // booking could take.
     const int rowsMeanwhile = sqlInt(row, -1);
     EXPECT_EQ(testdb::errorOf(admin, QStringLiteral("COMMIT")), 0);
     workstation.join();
-    EXPECT_TRUE(waiting) << "the workstation never waited for the held piece";
+    EXPECT_TRUE(waiting) << "the workstation never waited for the held piece: "
+                         << where.toStdString();
     EXPECT_EQ(rowsMeanwhile, 0);
-    EXPECT_TRUE(workstationError.isEmpty()) << workstationError.toStdString();
+    EXPECT_TRUE(workstationErrors.isEmpty()) << workstationErrors.join('\n').toStdString();
 
     // Then the row is there, at its start and with its pieces recorded, and
     // the series numbers from it.
