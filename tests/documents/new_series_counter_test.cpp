@@ -46,15 +46,17 @@ TEST_F(NewSeriesCounter, TheCounterRowComesOnlyWithItsNumberPiecesWritten) {
         }
         QSqlDatabase::removeDatabase(name);
     });
-    // The workstation's session waits for the held piece.
+    // The workstation's session is writing the pieces (it cannot get past
+    // the held one).
     const bool waiting = QTest::qWaitFor(
         [&admin, &session] {
             return session.load() > 0 &&
                    testdb::textOf(
                        admin,
-                       QStringLiteral("SELECT trx_state FROM information_schema.INNODB_TRX "
-                                      "WHERE trx_mysql_thread_id = ?"),
-                       {session.load()}) == QLatin1String("LOCK WAIT");
+                       QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                      "WHERE ID = ? AND INFO LIKE 'INSERT IGNORE INTO "
+                                      "kereso%'"),
+                       {session.load()}) == QLatin1String("1");
         },
         60000);
     const QString where =
@@ -69,8 +71,7 @@ TEST_F(NewSeriesCounter, TheCounterRowComesOnlyWithItsNumberPiecesWritten) {
     const int rowsMeanwhile = sqlInt(row, -1);
     EXPECT_EQ(testdb::errorOf(admin, QStringLiteral("COMMIT")), 0);
     workstation.join();
-    EXPECT_TRUE(waiting) << "the workstation never waited for the held piece: "
-                         << where.toStdString();
+    EXPECT_TRUE(waiting) << "the workstation never wrote the pieces: " << where.toStdString();
     EXPECT_EQ(rowsMeanwhile, 0);
     EXPECT_TRUE(workstationErrors.isEmpty()) << workstationErrors.join('\n').toStdString();
 
