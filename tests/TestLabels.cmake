@@ -49,6 +49,7 @@ pennar_test_labels(documents/line_import_test.cpp                               
 pennar_test_labels(documents/month_scenario_documents_test.cpp                  month)
 pennar_test_labels(documents/month_scenario_fixture.cpp                         month)
 pennar_test_labels(documents/month_scenario_stored_sums_test.cpp                decade)
+pennar_test_labels(documents/new_series_counter_test.cpp                       house)
 pennar_test_labels(documents/payment_routine_test.cpp                           payments)
 pennar_test_labels(documents/recurring_items_test.cpp                           documents2)
 pennar_test_labels(documents/server_money_test.cpp                              mainroad)

@@ -5,12 +5,9 @@
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/money/Decimal.h"
+#include "tests/support/ProgramCluster.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -18,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include "PennarPaths.h"
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -36,57 +32,6 @@ using docdata::DocumentLine;
 using docdata::DocumentStore;
 using docdata::NewDocument;
 
-const QString kRoot = QStringLiteral(PENNAR_SOURCE_DIR);
-const QString kDb = QStringLiteral("pennar_cluster");
-
-bool galeraInstalled() {
-    return QFile::exists(QStringLiteral("/usr/lib/galera/libgalera_smm.so"));
-}
-
-QString clusterDir() {
-    return QStringLiteral(PENNAR_BINARY_DIR "/cluster-test");
-}
-
-// Runs scripts/cluster with its arguments; true when it exited 0.
-bool clusterCommand(const QStringList& args, int timeoutMs = 300000) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(kRoot + QStringLiteral("/scripts/cluster"), args);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "scripts/cluster " << args.join(' ').toStdString() << " timed out";
-        return false;
-    }
-    if (p.exitCode() != 0)
-        ADD_FAILURE() << "scripts/cluster " << args.join(' ').toStdString() << ":\n"
-                      << p.readAll().toStdString();
-    return p.exitCode() == 0;
-}
-
-QString nodeSocket(int node) {
-    return clusterDir() + QStringLiteral("/n%1/mysqld.sock").arg(node);
-}
-
-ConnParams nodeParams(int node) {
-    ConnParams p;
-    p.host = nodeSocket(node);
-    p.user = QStringLiteral("root");
-    p.database = kDb;
-    p.timeoutSeconds = 5;
-    return p;
-}
-
-// A workstation's profile: every node of the cluster, its home node first.
-ConnParams profileOf(int home) {
-    ConnParams p = nodeParams(home);
-    QStringList servers;
-    for (int i = 0; i < 3; ++i)
-        servers << nodeSocket((home - 1 + i) % 3 + 1);
-    p.host = servers.join(QLatin1Char(','));
-    return p;
-}
-
 // What the program reports when the server went away under work it cannot
 // run again by itself: a commit on its way (whether it got through is
 // unknown), or a read.
@@ -94,20 +39,13 @@ bool connectionLost(int number) {
     return number == 2002 || number == 2003 || number == 2006 || number == 2013 || number == 2055;
 }
 
-// The test's own reads, on a connection of its own.
-QVariant scalar(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery q(db);
-    execBound(q, sql, values);
-    return q.next() ? q.value(0) : QVariant();
-}
-
 // A node's own account of its state, the tables it lists and whether it
 // answers a read of one of the program's tables.
-QString nodeReport(int node, const QString& name) {
+QString nodeReport(const ProgramCluster& cluster, int node, const QString& name) {
     QStringList parts;
     {
         try {
-            QSqlDatabase db = openNamedConnection(name, nodeParams(node));
+            QSqlDatabase db = openNamedConnection(name, cluster.adminOn(node));
             QSqlQuery q(db);
             if (q.exec(QStringLiteral("SELECT VARIABLE_NAME, VARIABLE_VALUE FROM "
                                       "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME IN "
@@ -116,11 +54,13 @@ QString nodeReport(int node, const QString& name) {
                 while (q.next())
                     parts << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
             parts << QStringLiteral("tables=") +
-                         scalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
-                                                   "WHERE TABLE_SCHEMA = DATABASE()"))
+                         clusterScalar(
+                             db, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
+                                                "WHERE TABLE_SCHEMA = DATABASE()"))
                              .toString();
             parts << QStringLiteral("szla_szamfej=") +
-                         scalar(db, QStringLiteral("SELECT COUNT(*) FROM szla_szamfej")).toString();
+                         clusterScalar(db, QStringLiteral("SELECT COUNT(*) FROM szla_szamfej"))
+                             .toString();
         } catch (const SqlError& e) {
             parts << e.message();
         }
@@ -145,19 +85,6 @@ struct Shared {
     QElapsedTimer clock; // since the workstations started
 };
 
-// Prices in hundreds: 27 % of each line's net is whole forints, so the
-// gross is the net times 1.27 exactly.
-DocumentLine line(const QString& marker, int quantity, int price) {
-    DocumentLine l;
-    l.item = QStringLiteral("A4-80");
-    l.name = QStringLiteral("Másolópapír A4 80g 500 lap");
-    l.remark = marker;
-    l.quantity = Decimal(quantity);
-    l.unitPrice = Decimal(price);
-    l.vatCode = 1;
-    return l;
-}
-
 // One workstation: its own connection, opened with its profile, and the
 // program's document store on it. Every write is the store's, each one unit
 // of the transaction guard, which alone deals with conflicts and, when its
@@ -169,9 +96,9 @@ DocumentLine line(const QString& marker, int quantity, int price) {
 // the profile takes them home.
 class Workstation {
 public:
-    Workstation(int id, int home, Shared& shared)
-        : id_(id), home_(home), shared_(shared), name_(QStringLiteral("ws%1").arg(id)),
-          profile_(profileOf(home)) {}
+    Workstation(const ProgramCluster& cluster, int id, int home, Shared& shared)
+        : cluster_(cluster), id_(id), home_(home), shared_(shared),
+          name_(QStringLiteral("ws%1").arg(id)), profile_(cluster.profileOf(home)) {}
     ~Workstation() {
         store_.reset();
         db_ = QSqlDatabase();
@@ -211,12 +138,7 @@ private:
     }
 
     // The node the connection is on, by the socket it was opened through.
-    int currentNode() const {
-        for (int n = 1; n <= 3; ++n)
-            if (db_.connectOptions().endsWith(nodeSocket(n)))
-                return n;
-        return 0;
-    }
+    int currentNode() const { return cluster_.nodeOf(db_); }
 
     // Notes the node the connection is on now: a unit that ended on
     // another node than the one it began on was moved there by the guard,
@@ -269,7 +191,7 @@ private:
         // What the node said of itself when it gave the error, on a
         // connection of its own, so that a failure can be told apart: a
         // node out of step, or one in step that still answers so.
-        const QString report = nodeReport(node_, QStringLiteral("diag%1").arg(id_));
+        const QString report = nodeReport(cluster_, node_, QStringLiteral("diag%1").arg(id_));
         std::lock_guard<std::mutex> g(shared_.lock);
         shared_.errors << QStringLiteral("munkaállomás %1 (csomópont %2, fázis %3, %4 ms): %5")
                               .arg(id_)
@@ -290,11 +212,12 @@ private:
 
     // The document whose lines carry Marker (booked or draft); 0: none.
     int keyOf(const QString& marker) {
-        const QVariant v = scalar(db_,
-                                  QStringLiteral("SELECT szla FROM szla_sor WHERE megjegyzes = ? "
-                                                 "UNION SELECT szla FROM szla_sor1 WHERE "
-                                                 "megjegyzes = ? LIMIT 1"),
-                                  {marker, marker});
+        const QVariant v =
+            clusterScalar(db_,
+                          QStringLiteral("SELECT szla FROM szla_sor WHERE megjegyzes = ? "
+                                         "UNION SELECT szla FROM szla_sor1 WHERE "
+                                         "megjegyzes = ? LIMIT 1"),
+                          {marker, marker});
         return v.isValid() ? v.toInt() : 0;
     }
 
@@ -308,8 +231,8 @@ private:
         // Customers without a discount: the totals are those of the lines.
         head.customer = 2 + (id_ + k) % 2;
         head.user = QStringLiteral("teszt");
-        const QList<DocumentLine> lines = {line(marker, 1 + k % 4, 1000 + 100 * id_),
-                                           line(marker, 2, 200)};
+        const QList<DocumentLine> lines = {clusterLine(marker, 1 + k % 4, 1000 + 100 * id_),
+                                           clusterLine(marker, 2, 200)};
         int net = (1 + k % 4) * (1000 + 100 * id_) + 2 * 200;
         int key = 0;
         auto made = [&] {
@@ -324,13 +247,13 @@ private:
             net += 100;
             if (!perform(
                     [&](DocumentStore& s) {
-                        unit(marker, [&] { s.appendLines(key, {line(marker, 1, 100)}); });
+                        unit(marker, [&] { s.appendLines(key, {clusterLine(marker, 1, 100)}); });
                     },
                     [&] {
-                        return scalar(db_,
-                                      QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE "
-                                                     "szla = ?"),
-                                      {key})
+                        return clusterScalar(db_,
+                                             QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE "
+                                                            "szla = ?"),
+                                             {key})
                                    .toInt() == 3;
                     }))
                 return false;
@@ -365,11 +288,12 @@ private:
             int cancelling = 0;
             if (!perform([&](DocumentStore& s) { cancelling = s.cancel(key, head.user); },
                          [&] {
-                             cancelling = scalar(db_,
-                                                 QStringLiteral("SELECT szla FROM szla WHERE "
-                                                                "eredeti = ? AND szlatip = 'W'"),
-                                                 {key})
-                                              .toInt();
+                             cancelling =
+                                 clusterScalar(db_,
+                                               QStringLiteral("SELECT szla FROM szla WHERE "
+                                                              "eredeti = ? AND szlatip = 'W'"),
+                                               {key})
+                                     .toInt();
                              return cancelling != 0;
                          }))
                 return false;
@@ -379,6 +303,7 @@ private:
         return true;
     }
 
+    const ProgramCluster& cluster_;
     int id_;
     int home_;
     int node_ = home_;
@@ -396,11 +321,11 @@ struct NodeState {
     bool operator==(const NodeState&) const = default;
 };
 
-NodeState stateOf(int node) {
+NodeState stateOf(const ProgramCluster& cluster, int node) {
     NodeState s;
     const QString name = QStringLiteral("check%1").arg(node);
     {
-        QSqlDatabase db = openNamedConnection(name, nodeParams(node));
+        QSqlDatabase db = openNamedConnection(name, cluster.adminOn(node));
         QSqlQuery q(db);
         // A node applies what the others committed a moment later: the read
         // waits until it has.
@@ -425,27 +350,10 @@ NodeState stateOf(int node) {
     return s;
 }
 
-class ClusterBooking : public ::testing::Test {
+class ClusterBooking : public ProgramClusterTest {
 protected:
-    void SetUp() override {
-        if (!galeraInstalled())
-            GTEST_SKIP() << "galera-4 is not installed";
-        ASSERT_TRUE(clusterCommand({QStringLiteral("start"), clusterDir()}));
-        QProcess install;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PENNAR_DB_SOCKET"), nodeSocket(1));
-        env.insert(QStringLiteral("PENNAR_DB_USER"), QStringLiteral("root"));
-        install.setProcessEnvironment(env);
-        install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(kRoot + QStringLiteral("/scripts/install-schema"),
-                      {kDb, QStringLiteral("--demo")});
-        ASSERT_TRUE(install.waitForFinished(300000));
-        ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
-    }
-    void TearDown() override {
-        if (galeraInstalled())
-            clusterCommand({QStringLiteral("stop"), clusterDir()});
-    }
+    ClusterBooking()
+        : ProgramClusterTest(QStringLiteral("cluster-test"), QStringLiteral("pennar_cluster")) {}
 };
 
 // Waits until the workstations have done Count more documents (bounded).
@@ -465,17 +373,18 @@ void waitForDocuments(Shared& shared, int count) {
 // also answers a read of the program's tables with all the cluster
 // committed applied, as a user would try it before sending the clerks back
 // (bounded).
-bool answersTheProgramsTables(int node) {
+bool answersTheProgramsTables(const ProgramCluster& cluster, int node) {
     const QString name = QStringLiteral("ready%1").arg(node);
     bool ready = false;
     QString last;
     for (int i = 0; i < 600 && !ready; ++i) {
         try {
-            QSqlDatabase db = openNamedConnection(name, nodeParams(node));
-            scalar(db, QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
-            scalar(db, QStringLiteral("SELECT (SELECT COUNT(*) FROM szla) + (SELECT COUNT(*) FROM "
-                                      "szla_sor) + (SELECT COUNT(*) FROM szlasorszam) + "
-                                      "(SELECT COUNT(*) FROM szla_szamfej)"));
+            QSqlDatabase db = openNamedConnection(name, cluster.adminOn(node));
+            clusterScalar(db, QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+            clusterScalar(
+                db, QStringLiteral("SELECT (SELECT COUNT(*) FROM szla) + (SELECT COUNT(*) FROM "
+                                   "szla_sor) + (SELECT COUNT(*) FROM szlasorszam) + "
+                                   "(SELECT COUNT(*) FROM szla_szamfej)"));
             ready = true;
         } catch (const SqlError& e) {
             last = e.message();
@@ -498,30 +407,30 @@ TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors
     // Enough documents in each phase for the workstations to meet on the
     // counter rows many times over.
     constexpr int kPerPhase = 60;
-    const NodeState before = stateOf(1);
+    const NodeState before = stateOf(cluster, 1);
     // Every node has the whole schema before a workstation uses it: each
     // read waits until its node has applied what the install committed.
-    ASSERT_TRUE(stateOf(2) == before);
-    ASSERT_TRUE(stateOf(3) == before);
+    ASSERT_TRUE(stateOf(cluster, 2) == before);
+    ASSERT_TRUE(stateOf(cluster, 3) == before);
     const int lastDemoKey = before.documents.empty() ? 0 : before.documents.rbegin()->first;
 
     Shared shared;
     shared.clock.start();
     std::vector<std::thread> threads;
     for (int i = 0; i < kWorkstations; ++i)
-        threads.emplace_back([i, &shared] { Workstation(i, i % 3 + 1, shared).run(); });
+        threads.emplace_back(
+            [this, i, &shared] { Workstation(cluster, i, i % 3 + 1, shared).run(); });
 
     waitForDocuments(shared, kPerPhase);
     // Node 3 dies as in a power cut, its two workstations in the middle of
     // their work; the others go on against the two left.
     shared.phase = Phase::NodeDown;
     std::cout << "node 3 killed at " << shared.clock.elapsed() << " ms" << std::endl;
-    const bool killed = clusterCommand({QStringLiteral("kill"), clusterDir(), QStringLiteral("3")});
+    const bool killed = cluster.command(QStringLiteral("kill"), 3);
     waitForDocuments(shared, kPerPhase);
     // It comes back and catches up while the others keep booking.
     const bool rejoined =
-        clusterCommand({QStringLiteral("rejoin"), clusterDir(), QStringLiteral("3")}) &&
-        answersTheProgramsTables(3);
+        cluster.command(QStringLiteral("rejoin"), 3) && answersTheProgramsTables(cluster, 3);
     shared.phase = Phase::Rejoined;
     std::cout << "node 3 rejoined at " << shared.clock.elapsed() << " ms" << std::endl;
     waitForDocuments(shared, kPerPhase);
@@ -548,9 +457,9 @@ TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors
               << ", lost connections reported " << lostReported << std::endl;
 
     // Every node holds the same.
-    const NodeState first = stateOf(1);
-    EXPECT_TRUE(stateOf(2) == first);
-    EXPECT_TRUE(stateOf(3) == first);
+    const NodeState first = stateOf(cluster, 1);
+    EXPECT_TRUE(stateOf(cluster, 2) == first);
+    EXPECT_TRUE(stateOf(cluster, 3) == first);
 
     // Every booking a workstation saw is there, booked once, with a number.
     std::map<QString, std::vector<int>> numbersByKind;

@@ -5,7 +5,6 @@
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/Tranzakcio.h"
-#include "foundation/money/Decimal.h"
 #include "tests/support/ProgramCluster.h"
 
 #include <QFile>
@@ -18,21 +17,14 @@
 
 namespace {
 
-using docdata::DocumentLine;
 using docdata::DocumentStore;
 using docdata::NewDocument;
 
-class ClusterCachedTriggers : public ::testing::Test {
+class ClusterCachedTriggers : public ProgramClusterTest {
 protected:
-    void SetUp() override {
-        if (!ProgramCluster::galeraInstalled())
-            GTEST_SKIP() << "galera-4 is not installed";
-        ASSERT_TRUE(cluster.start());
-    }
-    void TearDown() override {
-        if (ProgramCluster::galeraInstalled())
-            cluster.stop();
-    }
+    ClusterCachedTriggers()
+        : ProgramClusterTest(QStringLiteral("cluster-cached-triggers"),
+                             QStringLiteral("pennar_gyorsitotar")) {}
 
     // Leaves on Node a cached copy of Table whose triggers did not parse,
     // while their definitions stay sound: the table is opened once while
@@ -54,21 +46,7 @@ protected:
         file.write(sound);
         file.close();
     }
-
-    ProgramCluster cluster{QStringLiteral("cluster-cached-triggers"),
-                           QStringLiteral("pennar_gyorsitotar")};
 };
-
-DocumentLine line(const QString& marker, int quantity, int price, int vatCode) {
-    DocumentLine l;
-    l.item = QStringLiteral("A4-80");
-    l.name = QStringLiteral("Másolópapír A4 80g 500 lap");
-    l.remark = marker;
-    l.quantity = Decimal(quantity);
-    l.unitPrice = Decimal(price);
-    l.vatCode = vatCode;
-    return l;
-}
 
 // What a booking through the guard came to.
 struct Outcome {
@@ -100,8 +78,8 @@ Outcome book(const ProgramCluster& cluster, const ConnParams& params, const QStr
                 QStringLiteral("a(z) %1 bizonylat könyvelése").arg(marker),
                 [&] {
                     ++o.tries;
-                    store.book(
-                        store.create(head, {line(marker, 2, 1500, 1), line(marker, 1, 400, 5)}));
+                    store.book(store.create(
+                        head, {clusterLine(marker, 2, 1500, 1), clusterLine(marker, 1, 400, 5)}));
                 },
                 db, shortBudget);
         } catch (const SqlError& e) {

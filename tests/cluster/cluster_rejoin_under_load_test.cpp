@@ -30,18 +30,6 @@ using docdata::DocumentLine;
 using docdata::DocumentStore;
 using docdata::NewDocument;
 
-// Prices in hundreds: 27 % of a taxed line's net is whole forints.
-DocumentLine line(const QString& marker, int quantity, int price, int vatCode) {
-    DocumentLine l;
-    l.item = QStringLiteral("A4-80");
-    l.name = QStringLiteral("Másolópapír A4 80g 500 lap");
-    l.remark = marker;
-    l.quantity = Decimal(quantity);
-    l.unitPrice = Decimal(price);
-    l.vatCode = vatCode;
-    return l;
-}
-
 // What reached a clerk from a unit of the guard that did not go through.
 // The guard's own Hungarian text after its tries ("Nem sikerült: ...") or a
 // connection cut while the commit was on its way: the clerk looks whether
@@ -102,9 +90,9 @@ void workstation(const ProgramCluster& cluster, int id, Load& load) {
             const int taxedPrice = 1000 + 100 * id;
             b.taxedNet = taxedQuantity * taxedPrice;
             b.exemptNet = k % 2 ? 250 : 0;
-            QList<DocumentLine> lines = {line(b.marker, taxedQuantity, taxedPrice, 1)};
+            QList<DocumentLine> lines = {clusterLine(b.marker, taxedQuantity, taxedPrice, 1)};
             if (b.exemptNet)
-                lines << line(b.marker, 1, b.exemptNet, 5);
+                lines << clusterLine(b.marker, 1, b.exemptNet, 5);
             NewDocument head;
             head.kind = DocKind::Invoice;
             // Customers without a discount: the totals are those of the lines.
@@ -221,18 +209,11 @@ std::map<int, QString> documentsOn(const ProgramCluster& cluster, int node, int 
     return rows;
 }
 
-class ClusterRejoin : public ::testing::Test {
+class ClusterRejoin : public ProgramClusterTest {
 protected:
-    void SetUp() override {
-        if (!ProgramCluster::galeraInstalled())
-            GTEST_SKIP() << "galera-4 is not installed";
-        ASSERT_TRUE(cluster.start());
+    ClusterRejoin()
+        : ProgramClusterTest(QStringLiteral("cluster-rejoin-load"), QStringLiteral("pennar_ujra")) {
     }
-    void TearDown() override {
-        if (ProgramCluster::galeraInstalled())
-            cluster.stop();
-    }
-    ProgramCluster cluster{QStringLiteral("cluster-rejoin-load"), QStringLiteral("pennar_ujra")};
 };
 
 // Four workstations book while node 3 is shut down and rejoins, node 2 is

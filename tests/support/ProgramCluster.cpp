@@ -1,13 +1,16 @@
 // The tests' own three-node cluster with the schema and the program's account.
 #include "tests/support/ProgramCluster.h"
 
+#include "foundation/db/ConnectionOpens.h"
 #include "foundation/db/SqlBuilder.h"
+#include "foundation/money/Decimal.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -129,6 +132,27 @@ int ProgramCluster::nodeOf(const QSqlDatabase& db) const {
     return 0;
 }
 
+QString ProgramCluster::account() const {
+    return kAccount;
+}
+
+bool ProgramCluster::setDesynced(int node, bool on) const {
+    adminExec(node, on ? QStringLiteral("SET GLOBAL wsrep_desync = ON")
+                       : QStringLiteral("SET GLOBAL wsrep_desync = OFF"));
+    const QString name = connectionName(QStringLiteral("state"));
+    bool reached = false;
+    {
+        QSqlDatabase db = openNamedConnection(name, adminOn(node));
+        for (int i = 0; i < 300 && !reached; ++i) {
+            reached = (clusterNodeState(db) == ClusterNodeState::Whole) != on;
+            if (!reached)
+                QThread::msleep(100);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return reached;
+}
+
 void ProgramCluster::adminExec(int node, const QString& sql, const QVariantList& values) const {
     const QString name = connectionName(QStringLiteral("admin"));
     {
@@ -158,4 +182,26 @@ QVariant ProgramCluster::adminValue(int node, const QString& sql,
     }
     QSqlDatabase::removeDatabase(name);
     return v;
+}
+
+docdata::DocumentLine clusterLine(const QString& marker, int quantity, int price, int vatCode) {
+    docdata::DocumentLine l;
+    l.item = QStringLiteral("A4-80");
+    l.name = QStringLiteral("Másolópapír A4 80g 500 lap");
+    l.remark = marker;
+    l.quantity = Decimal(quantity);
+    l.unitPrice = Decimal(price);
+    l.vatCode = vatCode;
+    return l;
+}
+
+void ProgramClusterTest::SetUp() {
+    if (!ProgramCluster::galeraInstalled())
+        GTEST_SKIP() << "galera-4 is not installed";
+    ASSERT_TRUE(cluster.start());
+}
+
+void ProgramClusterTest::TearDown() {
+    if (ProgramCluster::galeraInstalled())
+        cluster.stop();
 }

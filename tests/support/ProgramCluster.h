@@ -5,6 +5,7 @@
 // and reads, the workstations book through the program's account with a
 // profile that names the nodes.
 
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 
 #include <QSqlDatabase>
@@ -12,6 +13,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+
+#include <gtest/gtest.h>
 
 class ProgramCluster {
 public:
@@ -44,6 +47,12 @@ public:
     ConnParams profileOf(int home) const;
     // The node a connection is on (0: none of them).
     int nodeOf(const QSqlDatabase& db) const;
+    // The program's account the cluster's workstations use.
+    QString account() const;
+
+    // Desyncs Node or takes it back in step, and waits (bounded) until it
+    // says it is in the state asked for; false when it did not get there.
+    bool setDesynced(int node, bool on) const;
 
     // Runs Sql as the administrator on Node (a failure is added to the test).
     void adminExec(int node, const QString& sql, const QVariantList& values = {}) const;
@@ -59,3 +68,20 @@ private:
 
 // The first value of Sql on Db (invalid when there is no row); throws SqlError.
 QVariant clusterScalar(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+
+// A line of the copy paper item "A4-80" whose remark is Marker, so that a
+// test finds the document it made; VAT code 1 is 27 %, 5 exempt. Prices in
+// hundreds keep 27 % of a taxed line's net whole forints.
+docdata::DocumentLine clusterLine(const QString& marker, int quantity, int price, int vatCode = 1);
+
+// A test on a cluster of its own (its folder and database named by the
+// test, as the cluster tests may run beside each other): started with the
+// schema, the demo data and the program's account before the test, stopped
+// after it; skipped where Galera is not installed.
+class ProgramClusterTest : public ::testing::Test {
+protected:
+    ProgramClusterTest(const QString& dir, const QString& db) : cluster(dir, db) {}
+    void SetUp() override;
+    void TearDown() override;
+    ProgramCluster cluster;
+};
