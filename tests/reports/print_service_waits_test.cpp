@@ -22,6 +22,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -72,7 +73,21 @@ protected:
         clickRow(win->lists().grid(ViewVevo), 0);
     }
 
-    // How the window's thread took its turns while a command ran.
+    // How long the window's thread has waited, all told, for a processor
+    // that other programs held (the run queue's wait the kernel keeps for
+    // the thread), in ms; 0 where the kernel does not tell.
+    static qint64 runQueueWaitMs() {
+        QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        const QList<QByteArray> parts = f.readAll().simplified().split(' ');
+        return parts.size() >= 2 ? parts.at(1).toLongLong() / 1000000 : 0;
+    }
+
+    // How the window's thread took its turns while a command ran. A wait
+    // between two turns counts what held the thread, working or waiting
+    // outside its event loop; the time it stood ready for a processor of a
+    // loaded machine is left out.
     struct Turns {
         qint64 longest = 0;      // the longest wait between two turns, start to return
         qint64 longestOpen = 0;  // the same from the first window's showing on
@@ -84,15 +99,19 @@ protected:
     Turns turnsWhile(QAction* command, const std::function<void(QWidget*)>& onWindow) {
         QElapsedTimer clock;
         qint64 lastTurn = 0;
+        qint64 lastQueued = runQueueWaitMs();
         Turns t;
         QList<QWidget*> seen;
         QTimer turns;
         const auto turn = [&] {
             const qint64 now = clock.elapsed();
-            t.longest = std::max(t.longest, now - lastTurn);
+            const qint64 queued = runQueueWaitMs();
+            const qint64 held = std::max<qint64>(0, now - lastTurn - (queued - lastQueued));
+            t.longest = std::max(t.longest, held);
             if (t.firstWindow >= 0)
-                t.longestOpen = std::max(t.longestOpen, now - lastTurn);
+                t.longestOpen = std::max(t.longestOpen, held);
             lastTurn = now;
+            lastQueued = queued;
         };
         QObject::connect(&turns, &QTimer::timeout, [&] {
             turn();
