@@ -100,6 +100,7 @@ pennar_test_labels(foundation/qt_dialogs_hungarian_test.cpp                     
 pennar_test_labels(foundation/restricted_account_backup_test.cpp                hardening)
 pennar_test_labels(foundation/result_test.cpp                                   house)
 pennar_test_labels(foundation/run_start_stamps_test.cpp                         firsthour)
+pennar_test_labels(foundation/routine_mark_cut_short_test.cpp                   rights)
 pennar_test_labels(foundation/session_end_test.cpp                              rights)
 pennar_test_labels(foundation/settings_money_test.cpp                           editor)
 pennar_test_labels(foundation/settings_on_program_account_test.cpp              admin)

@@ -1,8 +1,10 @@
 // A workstation that holds a series' counter row or locks the invoices'
-// table stalls another workstation's booking only for the transaction
-// guard's budget: the booking comes back within it with the Hungarian
-// message naming what is held, the draft as it was, and books once the
-// hold ends. The program's role cannot lock tables at all.
+// table (a plain client on the program's account or on a workstation's own,
+// holding the rows; the administrator, locking the table) stalls another
+// workstation's booking only for the transaction guard's budget: the
+// booking comes back within it with the Hungarian message naming what is
+// held, the draft as it was, and books once the hold ends. The program's
+// accounts cannot lock tables at all.
 
 #include "documents/data/DocumentStore.h"
 #include "foundation/app/AppErr.h"
@@ -44,19 +46,32 @@ protected:
             QSqlDatabase::database(name, false).close();
             QSqlDatabase::removeDatabase(name);
         }
+        if (!workstation.user.isEmpty())
+            testdb::dropAccount(workstation);
         NumberingDbTest::TearDown();
+    }
+    // A workstation's own program account, made on first use.
+    const ConnParams& workstationAccount() {
+        if (workstation.user.isEmpty())
+            workstation = testdb::programAccount(params, QStringLiteral("wh_"));
+        return workstation;
     }
     QSqlDatabase connect(const QString& name, const ConnParams& account) {
         opened << name;
         return openNamedConnection(name, account);
     }
     QStringList opened;
+    ConnParams workstation;
 };
+
+// Who holds: a plain client on the program's account or on a workstation's
+// own, or the administrator (the program's accounts may not lock a table).
+enum class Holder { ProgramAccount, WorkstationAccount, Administrator };
 
 // What another connection holds, and the text the booking comes back with.
 struct HoldCase {
     const char* name;
-    bool onAdministrator; // the program's account may not lock a table
+    Holder holder;
     const char* hold;
     const char* release;
     const char* expected;
@@ -64,9 +79,17 @@ struct HoldCase {
 
 TEST_F(HeldLockBooking, TheBookingReturnsWithinTheBudgetAndBooksAfterTheHold) {
     const HoldCase cases[] = {
-        {"counter row", false, "SELECT * FROM szlasorszam FOR UPDATE", "ROLLBACK",
+        {"counter row, program account", Holder::ProgramAccount,
+         "SELECT * FROM szlasorszam FOR UPDATE", "ROLLBACK",
          "A sorozat következő sorszámát most más munkaállomás tartja foglalva"},
-        {"invoices' table", true, "LOCK TABLES szla WRITE", "UNLOCK TABLES",
+        {"counter row, workstation account", Holder::WorkstationAccount,
+         "SELECT * FROM szlasorszam FOR UPDATE", "ROLLBACK",
+         "A sorozat következő sorszámát most más munkaállomás tartja foglalva"},
+        // What the role can still hold of a whole table: every row of it.
+        {"every invoice row, workstation account", Holder::WorkstationAccount,
+         "SELECT szla FROM szla FOR UPDATE", "ROLLBACK",
+         "A bizonylatot most más munkaállomás tartja foglalva"},
+        {"invoices' table", Holder::Administrator, "LOCK TABLES szla WRITE", "UNLOCK TABLES",
          "A bizonylatot most más munkaállomás tartja foglalva"},
     };
     DocumentStore store(mainDb(), shortBudget());
@@ -77,8 +100,11 @@ TEST_F(HeldLockBooking, TheBookingReturnsWithinTheBudgetAndBooksAfterTheHold) {
         SCOPED_TRACE(c.name);
         // The draft: 3 x 500 = 1 500 net, 405 VAT, 1 905 gross.
         const int key = store.create(newDocument(), {bookingLine("A1", 3, 500)});
-        QSqlDatabase holder = connect(QStringLiteral("tarto_%1").arg(expectedNumber),
-                                      c.onAdministrator ? adminParams : params);
+        QSqlDatabase holder =
+            connect(QStringLiteral("tarto_%1").arg(expectedNumber),
+                    c.holder == Holder::Administrator        ? adminParams
+                    : c.holder == Holder::WorkstationAccount ? workstationAccount()
+                                                             : params);
         QSqlQuery q(holder);
         ASSERT_TRUE(q.exec("START TRANSACTION")) << c.name;
         ASSERT_TRUE(q.exec(QString::fromUtf8(c.hold))) << q.lastError().text().toStdString();
@@ -140,27 +166,33 @@ TEST_F(HeldLockBooking, TheProgramsSessionsWaitAFewSecondsAtMost) {
     EXPECT_EQ(testdb::textOf(other, waits), "5 5");
 }
 
-// The program's account cannot lock a table: a plain client on it is
-// refused, and so holds no other workstation's booking that way.
+// The program's accounts cannot lock a table: a plain client on the
+// program's account or on a workstation's own is refused, and so holds no
+// other workstation's booking that way.
 TEST_F(HeldLockBooking, TheRoleCannotLockTables) {
-    QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), "sima");
-    opened << QStringLiteral("sima");
-    plain.setDatabaseName(params.database);
-    plain.setUserName(params.user);
-    plain.setPassword(params.password);
-    plain.setHostName(params.host);
-    plain.setPort(params.port);
-    if (params.host.startsWith(QLatin1Char('/'))) {
-        plain.setHostName(QStringLiteral("localhost"));
-        plain.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + params.host);
+    const ConnParams accounts[] = {params, workstationAccount()};
+    for (const ConnParams& account : accounts) {
+        SCOPED_TRACE(account.user.toStdString());
+        const QString name = QStringLiteral("sima_") + account.user;
+        QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        opened << name;
+        plain.setDatabaseName(account.database);
+        plain.setUserName(account.user);
+        plain.setPassword(account.password);
+        plain.setHostName(account.host);
+        plain.setPort(account.port);
+        if (account.host.startsWith(QLatin1Char('/'))) {
+            plain.setHostName(QStringLiteral("localhost"));
+            plain.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + account.host);
+        }
+        ASSERT_TRUE(plain.open()) << plain.lastError().text().toStdString();
+        for (const char* sql : {"LOCK TABLES szla WRITE", "LOCK TABLES szlasorszam READ",
+                                "LOCK TABLES cikkszam WRITE"}) {
+            SCOPED_TRACE(sql);
+            EXPECT_EQ(testdb::errorOf(plain, QString::fromUtf8(sql)), 1044);
+        }
+        EXPECT_EQ(testdb::textOf(plain, "SELECT COUNT(*) FROM szla"), "0");
     }
-    ASSERT_TRUE(plain.open()) << plain.lastError().text().toStdString();
-    for (const char* sql :
-         {"LOCK TABLES szla WRITE", "LOCK TABLES szlasorszam READ", "LOCK TABLES cikkszam WRITE"}) {
-        SCOPED_TRACE(sql);
-        EXPECT_EQ(testdb::errorOf(plain, QString::fromUtf8(sql)), 1044);
-    }
-    EXPECT_EQ(testdb::textOf(plain, "SELECT COUNT(*) FROM szla"), "0");
 }
 
 } // namespace
