@@ -993,11 +993,12 @@ BEGIN
   IF v_sajat THEN
     START TRANSACTION;
   END IF;
-  -- Whether there are draft lines, and whether the caller holds the
-  -- document mark: one statement.
+  -- Whether there are draft lines, whether the caller holds the document
+  -- mark, and the last booked line's number: one statement.
   SELECT EXISTS (SELECT 1 FROM szla_sor1 WHERE szla = pszla),
-      EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
-    INTO v_sorok, v_jelolt;
+      EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat'),
+      (SELECT COALESCE(MAX(sor), 0) FROM szla_sor WHERE szla = pszla)
+    INTO v_sorok, v_jelolt, v_max;
   IF v_sorok THEN
     -- Booked lines are written under the document mark only, after the
     -- user's right to the kind was asked once for the document (by the
@@ -1007,7 +1008,6 @@ BEGIN
       CALL eljaras_jel_be('bizonylat');
       SET v_jel = 1;
     END IF;
-    SELECT COALESCE(MAX(sor), 0) INTO v_max FROM szla_sor WHERE szla = pszla;
     IF v_max > 0 THEN
       UPDATE szla_sor1 SET sor = sor + v_max WHERE szla = pszla ORDER BY sor DESC;
     END IF;
@@ -1725,14 +1725,16 @@ BEGIN
   DECLARE v_alap DECIMAL(65,2);
   DECLARE v_afa DECIMAL(65,2);
   DECLARE v_netto DECIMAL(65,2);
+  -- The mark also goes into @pennar_sor_jel, in the same statement, for the
+  -- line's sums trigger (szla_sor_osszeg_uj), which runs right after this
+  -- one for the same line: set for every line whose header is there, so
+  -- nothing a client left in the variable counts (a line without its
+  -- header adds no sums whatever the variable says).
   SELECT konyvelve, vat, vatszorzo,
-      EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
+      @pennar_sor_jel := EXISTS (SELECT 1 FROM eljaras_jel
+                                 WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
     INTO v_konyvelve, v_vat, v_szorzo, v_jel
     FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
-  -- The line's sums trigger (szla_sor_osszeg_uj) runs right after this one
-  -- for the same line and reads the mark from here: it is set for every
-  -- line, so nothing a client left in the variable counts.
-  SET @pennar_sor_jel = v_jel;
   IF NOT v_jel AND fn_program_fiok() THEN
     CALL bizonylat_konyvelt_kell();
   END IF;

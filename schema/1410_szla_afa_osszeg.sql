@@ -90,7 +90,8 @@ END //
 -- which runs just before this one, read the mark with the header and left
 -- it in @pennar_sor_jel, so such a line costs one comparison here and
 -- nothing more (the variables of the sum are made only for a line that is
--- added). That trigger sets the variable for every line, and a line it
+-- added). That trigger sets the variable for every line whose header is
+-- there (a line without one adds nothing here anyway), and a line it
 -- refused never reaches this one.
 CREATE TRIGGER szla_sor_osszeg_uj AFTER INSERT ON szla_sor FOR EACH ROW
 BEGIN

@@ -356,7 +356,7 @@ void DocumentStore::makeCounter(const QString& kind) {
 }
 
 bool DocumentStore::bookInUnit(int key) {
-    callWithKey(db_, "CALL szla_konyvel(?, @pennar_konyvelt)", key);
+    statements_->run(QStringLiteral("CALL szla_konyvel(?, @pennar_konyvelt)"), {key});
     return sessionInt(db_, QStringLiteral("@pennar_konyvelt")) == 1;
 }
 

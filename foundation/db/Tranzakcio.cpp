@@ -169,6 +169,13 @@ GivenUp::GivenUp(const QString& what, const SqlError& last)
 // autocommit off they wait in a new transaction instead, and the savepoint,
 // gone with the transaction it belonged to, tells the guard before it
 // commits (transactionStillOpen()).
+//
+// The end is two round trips: the savepoint released, then autocommit
+// turned on again, which commits the transaction (no COMMIT of its own).
+// The start stays three: the routines that open a transaction of their own
+// unless the caller has one (the payments among them) ask the server
+// whether one is open, which only START TRANSACTION makes so before the
+// first table is read.
 Tranzakcio::Tranzakcio(QSqlDatabase db) : db_(db) {
     execControl(db_,
                 QStringLiteral("SET autocommit = 0, @pennar_tranzakcio_vegek = ") + kEndCounts);
@@ -197,15 +204,31 @@ Tranzakcio::~Tranzakcio() {
     }
 }
 
+// A commit the server refuses (a conflict found at the commit, a cluster's
+// certification) leaves autocommit off: the transaction is rolled back and
+// autocommit turned on again before the error goes on, so the session's
+// later statements are not held in a transaction nobody commits.
 void Tranzakcio::commit() {
     open_ = false;
-    execControl(db_, QStringLiteral("COMMIT"));
+    const QString sql = QStringLiteral("SET autocommit = 1");
+    QSqlQuery q(db_);
+    if (q.exec(sql))
+        return;
+    const SqlError e = SqlError::fromQt(q.lastError(), sql);
+    QSqlQuery rollback(db_);
+    rollback.exec(QStringLiteral("ROLLBACK"));
     restoreAutocommit(db_);
+    throw e;
 }
 
 void Tranzakcio::rollback() {
     open_ = false;
-    execControl(db_, QStringLiteral("ROLLBACK"));
+    try {
+        execControl(db_, QStringLiteral("ROLLBACK"));
+    } catch (const SqlError&) {
+        restoreAutocommit(db_);
+        throw;
+    }
     restoreAutocommit(db_);
 }
 
