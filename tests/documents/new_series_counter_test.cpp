@@ -87,4 +87,26 @@ TEST_F(NewSeriesCounter, TheCounterRowComesOnlyWithItsNumberPiecesWritten) {
               QStringLiteral("NS-S-%1/000001").arg(year));
 }
 
+// Writing a series' number pieces is the counter routines' own work: a
+// plain client on the program's account can call neither routine that
+// writes them, and neither the pieces nor the counter rows change.
+TEST_F(NewSeriesCounter, APlainClientCannotWriteASeriesPieces) {
+    const QString pieces =
+        QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM kereso_harmas), '/', "
+                       "(SELECT COUNT(*) FROM kereso_belso), '/', "
+                       "(SELECT COUNT(*) FROM szlasorszam))");
+    const QString before = testdb::adminStr(pieces, QString());
+    ASSERT_FALSE(before.isEmpty());
+    const QStringList calls = {
+        QStringLiteral("CALL szamlalo_darabok_ir('S', 'PC', 2031)"),
+        QStringLiteral("CALL szamlalo_kereso_darabok('S', 'PC', 2031)"),
+    };
+    for (const QString& c : calls) {
+        SCOPED_TRACE(c.toStdString());
+        // 1370: the account may not run the routine at all.
+        EXPECT_EQ(testdb::errorOf(mainDb(), c), 1370);
+    }
+    EXPECT_EQ(testdb::adminStr(pieces, QString()).toStdString(), before.toStdString());
+}
+
 } // namespace
