@@ -1149,7 +1149,9 @@ BEGIN
   ujra: LOOP
     CALL szamozas_kezd();
     SET v_hiany = 0;
-    CALL szla_konyvel(pszla, v_kesz);
+    -- In the numbering transaction just started: szla_konyvel's own
+    -- transaction would never be opened, so its step is left out.
+    CALL szla_konyvel_jog(pszla, 'I', v_kesz);
     IF v_hiany = 0 THEN
       COMMIT;
       LEAVE ujra;

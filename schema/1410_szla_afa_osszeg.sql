@@ -51,32 +51,47 @@ END //
 -- mark, in one statement for the document. Each line's amounts follow the
 -- rule the line trigger below follows (a line without its forint amounts,
 -- or whose amounts do not fit, adds nothing); not the program's to call.
+--
+-- The lines were written in the caller's transaction, with the header
+-- locked, so their kept forint amounts are this header's: at a rate of 1
+-- (forints, or a currency at 1) the line's net and VAT in the document's
+-- currency are its kept forint ones (the insert trigger of szla_sor keeps
+-- them so, and leaves one empty when it does not fit), and only a line
+-- at another rate works the rule out, in one flat expression: nested
+-- derived tables cost this statement, run with every booking, about as
+-- much as the rest of its work.
 CREATE OR REPLACE PROCEDURE szla_afa_osszeg_hozzaad(IN pszla INT, IN psor INT)
   MODIFIES SQL DATA
 BEGIN
   INSERT INTO szla_afa_osszeg (szla, afakod, netto, afa, nettoft, afaft, sorok)
-    SELECT b.szla, b.afakod, SUM(b.netto), SUM(b.afa), SUM(b.sornettoft), SUM(b.sorafaft),
-        COUNT(*)
-    FROM (
-      SELECT a.szla, a.afakod, a.sornettoft, a.sorafaft, a.afa,
-        IF(a.bruttoalap = 'I', a.alap - a.afa, a.alap) AS netto
-      FROM (
-        SELECT n.*, CAST(IF(n.bruttoalap = 'I',
-            ROUND(n.alap * n.afakulcs / (100 + n.afakulcs), n.tizedes),
-            ROUND(n.alap * n.afakulcs * 0.01, n.tizedes)) AS DECIMAL(65,2)) AS afa
-        FROM (
-          SELECT l.szla, l.afakod, l.afakulcs, l.bruttoalap, l.sornettoft, l.sorafaft,
-            IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
-            CAST(ROUND(l.db * IF(l.bruttoalap = 'I', l.brutto, l.egysar),
-                       IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(65,2)) AS alap
-          FROM szla h JOIN szla_sor l ON (l.szla = h.szla)
-          WHERE h.szla = pszla AND l.sor > psor
-            AND l.sornettoft IS NOT NULL AND l.sorafaft IS NOT NULL
-        ) n
-      ) a
-    ) b
-    WHERE ABS(b.netto) < 10000000000000000 AND ABS(b.afa) < 10000000000000000
-    GROUP BY b.szla, b.afakod
+    SELECT l.szla, l.afakod,
+        SUM(IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0 OR h.vatszorzo = 1, l.sornettoft,
+               IF(l.bruttoalap = 'I',
+                  CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2))
+                    - ROUND(CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2)) * l.afakulcs
+                            / (100 + l.afakulcs), 2),
+                  CAST(ROUND(l.db * l.egysar, 2) AS DECIMAL(65,2))))),
+        SUM(IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0 OR h.vatszorzo = 1, l.sorafaft,
+               IF(l.bruttoalap = 'I',
+                  ROUND(CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2)) * l.afakulcs
+                        / (100 + l.afakulcs), 2),
+                  ROUND(CAST(ROUND(l.db * l.egysar, 2) AS DECIMAL(65,2)) * l.afakulcs * 0.01,
+                        2)))),
+        SUM(l.sornettoft), SUM(l.sorafaft), COUNT(*)
+    FROM szla h JOIN szla_sor l ON (l.szla = h.szla)
+    WHERE h.szla = pszla AND l.sor > psor
+      AND l.sornettoft IS NOT NULL AND l.sorafaft IS NOT NULL
+      AND (h.vat IN ('', 'HUF') OR h.vatszorzo <= 0 OR h.vatszorzo = 1
+           OR (ABS(IF(l.bruttoalap = 'I', CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2))
+                        - ROUND(CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2)) * l.afakulcs
+                                / (100 + l.afakulcs), 2),
+                      CAST(ROUND(l.db * l.egysar, 2) AS DECIMAL(65,2)))) < 10000000000000000
+               AND ABS(IF(l.bruttoalap = 'I',
+                       ROUND(CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2)) * l.afakulcs
+                             / (100 + l.afakulcs), 2),
+                       ROUND(CAST(ROUND(l.db * l.egysar, 2) AS DECIMAL(65,2)) * l.afakulcs
+                             * 0.01, 2))) < 10000000000000000))
+    GROUP BY l.szla, l.afakod
     ON DUPLICATE KEY UPDATE netto = netto + VALUES(netto), afa = afa + VALUES(afa),
       nettoft = nettoft + VALUES(nettoft), afaft = afaft + VALUES(afaft),
       sorok = sorok + VALUES(sorok);

@@ -24,21 +24,23 @@ DELIMITER //
 
 -- Adds (psign 1) or takes away (psign -1) the booked lines of document
 -- pszla under the given month, kind and site; rows left with no line go.
--- Not the program's to call.
+-- Not the program's to call. Line by line, not grouped first: lines of one
+-- row meet in the row's key as the grouping would have put them together,
+-- and the statement, run with every booking, needs no temporary table.
 CREATE OR REPLACE PROCEDURE szla_cikk_honap_ad(IN pszla INT, IN phonap DATE,
     IN pszlatip CHAR(1), IN ptelephely INT, IN psign INT)
   MODIFIES SQL DATA
 BEGIN
   INSERT INTO szla_cikk_honap (honap, szlatip, telephely, cikkszam, cikkszam_nev, db, nettoft,
       afaft, sorok)
-    SELECT phonap, pszlatip, ptelephely, l.cikkszam, MIN(l.cikkszam_nev), psign * SUM(l.db),
-        psign * COALESCE(SUM(l.sornettoft), 0), psign * COALESCE(SUM(l.sorafaft), 0),
-        psign * COUNT(*)
+    SELECT phonap, pszlatip, ptelephely, l.cikkszam, l.cikkszam_nev, psign * l.db,
+        psign * COALESCE(l.sornettoft, 0), psign * COALESCE(l.sorafaft, 0), psign
     FROM szla_sor l
     WHERE l.szla = pszla
-    GROUP BY l.cikkszam, l.cikkszam_nev
-    ON DUPLICATE KEY UPDATE db = db + VALUES(db), nettoft = nettoft + VALUES(nettoft),
-      afaft = afaft + VALUES(afaft), sorok = sorok + VALUES(sorok);
+    ON DUPLICATE KEY UPDATE szla_cikk_honap.db = szla_cikk_honap.db + VALUES(db),
+      szla_cikk_honap.nettoft = szla_cikk_honap.nettoft + VALUES(nettoft),
+      szla_cikk_honap.afaft = szla_cikk_honap.afaft + VALUES(afaft),
+      szla_cikk_honap.sorok = szla_cikk_honap.sorok + VALUES(sorok);
   IF psign < 0 THEN
     DELETE FROM szla_cikk_honap
       WHERE honap = phonap AND szlatip = pszlatip AND telephely = ptelephely AND sorok = 0;

@@ -1,6 +1,7 @@
 // The sums per document and VAT code that the booking routines add in one statement for the
 // lines they write: a document made and booked in one call, a draft that already holds booked
-// lines when it is booked, a cancelled proforma, in forints and euros, each worked by hand;
+// lines when it is booked, a cancelled proforma, in forints and euros (at a rate and at 1,
+// net and gross prices), each worked by hand;
 // the routine that adds them is closed to a plain client on the program's account.
 #include "foundation/db/KozosDB.h"
 #include "tests/support/NumberingFixture.h"
@@ -64,6 +65,12 @@ struct Path {
 //    A1 800 / 216 over three lines, M1 50.
 //  - a proforma cancelled before booking keeps its lines as booked: A1 1 x 250, VAT 67.5 ->
 //    68 (forint); F1 2 x 400 = 800.
+//  - euro at 400, gross prices, a draft then booked: A1 1 x 127 gross: VAT 127 x 27 / 127 =
+//    27.00, net 100.00; A1 1 x 10 gross: VAT 270 / 127 = 2.1259... -> 2.13, net 7.87; so
+//    107.87 / 29.13, in forints 40 000 + 3 148 = 43 148.00 and 10 800 + 852 = 11 652.00;
+//    M1 3 x 0.25 = 0.75 (300.00).
+//  - euro at a rate of 1 (set on the draft), then booked: A1 3 x 333.33 = 999.99, VAT
+//    269.9973 -> 270.00, the forint figures the same; M1 1 x 0.5 = 0.50.
 TEST_F(BookingPathsStoredSums, EachBookingPathKeepsTheSumsOfItsLines) {
     const Path paths[] = {
         {"forint document made and booked in one call",
@@ -107,6 +114,26 @@ TEST_F(BookingPathsStoredSums, EachBookingPathKeepsTheSumsOfItsLines) {
              return k;
          },
          "1:250.00/68.00/250.00/68.00/1 21:800.00/0.00/800.00/0.00/1"},
+        {"euro draft of gross prices, then booked",
+         [] {
+             const int k =
+                 madeInOneCall("S", 2,
+                               lines({line("A1", "1", "127", "I"), line("A1", "1", "10", "I"),
+                                      line("M1", "3", "0.25")}),
+                               false);
+             EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?)"), {k}, 0), 1);
+             return k;
+         },
+         "1:107.87/29.13/43148.00/11652.00/2 6:0.75/0.00/300.00/0.00/1"},
+        {"euro draft at a rate of 1, then booked",
+         [] {
+             const int k = madeInOneCall(
+                 "S", 2, lines({line("A1", "3", "333.33"), line("M1", "1", "0.5")}), false);
+             sqlExec(QStringLiteral("CALL sp_setvat(?, 'EUR', 1)"), {k});
+             EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?)"), {k}, 0), 1);
+             return k;
+         },
+         "1:999.99/270.00/999.99/270.00/1 6:0.50/0.00/0.50/0.00/1"},
     };
     for (const Path& p : paths) {
         SCOPED_TRACE(p.what);
