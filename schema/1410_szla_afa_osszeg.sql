@@ -56,45 +56,59 @@ END //
 -- locked, so their kept forint amounts are this header's: at a rate of 1
 -- (forints, or a currency at 1) the line's net and VAT in the document's
 -- currency are its kept forint ones (the insert trigger of szla_sor keeps
--- them so, and leaves one empty when it does not fit), and only a line
+-- them so, and leaves one empty when it does not fit), and only a document
 -- at another rate works the rule out, in one flat expression: nested
--- derived tables cost this statement, run with every booking, about as
--- much as the rest of its work.
+-- derived tables, and even an expression that is not evaluated, cost a
+-- statement run with every booking about as much as the rest of its work.
 CREATE OR REPLACE PROCEDURE szla_afa_osszeg_hozzaad(IN pszla INT, IN psor INT)
   MODIFIES SQL DATA
 BEGIN
-  INSERT INTO szla_afa_osszeg (szla, afakod, netto, afa, nettoft, afaft, sorok)
-    SELECT l.szla, l.afakod,
-        SUM(IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0 OR h.vatszorzo = 1, l.sornettoft,
-               IF(l.bruttoalap = 'I',
-                  CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2))
-                    - ROUND(CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2)) * l.afakulcs
-                            / (100 + l.afakulcs), 2),
-                  CAST(ROUND(l.db * l.egysar, 2) AS DECIMAL(65,2))))),
-        SUM(IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0 OR h.vatszorzo = 1, l.sorafaft,
-               IF(l.bruttoalap = 'I',
-                  ROUND(CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2)) * l.afakulcs
-                        / (100 + l.afakulcs), 2),
-                  ROUND(CAST(ROUND(l.db * l.egysar, 2) AS DECIMAL(65,2)) * l.afakulcs * 0.01,
-                        2)))),
-        SUM(l.sornettoft), SUM(l.sorafaft), COUNT(*)
-    FROM szla h JOIN szla_sor l ON (l.szla = h.szla)
-    WHERE h.szla = pszla AND l.sor > psor
-      AND l.sornettoft IS NOT NULL AND l.sorafaft IS NOT NULL
-      AND (h.vat IN ('', 'HUF') OR h.vatszorzo <= 0 OR h.vatszorzo = 1
-           OR (ABS(IF(l.bruttoalap = 'I', CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2))
-                        - ROUND(CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2)) * l.afakulcs
-                                / (100 + l.afakulcs), 2),
-                      CAST(ROUND(l.db * l.egysar, 2) AS DECIMAL(65,2)))) < 10000000000000000
-               AND ABS(IF(l.bruttoalap = 'I',
-                       ROUND(CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2)) * l.afakulcs
+  IF EXISTS (SELECT 1 FROM szla WHERE szla = pszla
+             AND (vat IN ('', 'HUF') OR vatszorzo <= 0 OR vatszorzo = 1)) THEN
+    INSERT INTO szla_afa_osszeg (szla, afakod, netto, afa, nettoft, afaft, sorok)
+      SELECT l.szla, l.afakod, SUM(l.sornettoft), SUM(l.sorafaft), SUM(l.sornettoft),
+          SUM(l.sorafaft), COUNT(*)
+      FROM szla_sor l
+      WHERE l.szla = pszla AND l.sor > psor
+        AND l.sornettoft IS NOT NULL AND l.sorafaft IS NOT NULL
+      GROUP BY l.szla, l.afakod
+      ON DUPLICATE KEY UPDATE netto = netto + VALUES(netto), afa = afa + VALUES(afa),
+        nettoft = nettoft + VALUES(nettoft), afaft = afaft + VALUES(afaft),
+        sorok = sorok + VALUES(sorok);
+  ELSE
+    -- Not a forint header (two decimals), or no header at all (nothing
+    -- is added).
+    INSERT INTO szla_afa_osszeg (szla, afakod, netto, afa, nettoft, afaft, sorok)
+      SELECT l.szla, l.afakod,
+          SUM(IF(l.bruttoalap = 'I',
+                 CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2))
+                   - ROUND(CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2)) * l.afakulcs
+                           / (100 + l.afakulcs), 2),
+                 CAST(ROUND(l.db * l.egysar, 2) AS DECIMAL(65,2)))),
+          SUM(IF(l.bruttoalap = 'I',
+                 ROUND(CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2)) * l.afakulcs
+                       / (100 + l.afakulcs), 2),
+                 ROUND(CAST(ROUND(l.db * l.egysar, 2) AS DECIMAL(65,2)) * l.afakulcs * 0.01,
+                       2))),
+          SUM(l.sornettoft), SUM(l.sorafaft), COUNT(*)
+      FROM szla h JOIN szla_sor l ON (l.szla = h.szla)
+      WHERE h.szla = pszla AND l.sor > psor
+        AND l.sornettoft IS NOT NULL AND l.sorafaft IS NOT NULL
+        AND ABS(IF(l.bruttoalap = 'I',
+                   CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2))
+                     - ROUND(CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2)) * l.afakulcs
                              / (100 + l.afakulcs), 2),
-                       ROUND(CAST(ROUND(l.db * l.egysar, 2) AS DECIMAL(65,2)) * l.afakulcs
-                             * 0.01, 2))) < 10000000000000000))
-    GROUP BY l.szla, l.afakod
-    ON DUPLICATE KEY UPDATE netto = netto + VALUES(netto), afa = afa + VALUES(afa),
-      nettoft = nettoft + VALUES(nettoft), afaft = afaft + VALUES(afaft),
-      sorok = sorok + VALUES(sorok);
+                   CAST(ROUND(l.db * l.egysar, 2) AS DECIMAL(65,2)))) < 10000000000000000
+        AND ABS(IF(l.bruttoalap = 'I',
+                   ROUND(CAST(ROUND(l.db * l.brutto, 2) AS DECIMAL(65,2)) * l.afakulcs
+                         / (100 + l.afakulcs), 2),
+                   ROUND(CAST(ROUND(l.db * l.egysar, 2) AS DECIMAL(65,2)) * l.afakulcs * 0.01,
+                         2))) < 10000000000000000
+      GROUP BY l.szla, l.afakod
+      ON DUPLICATE KEY UPDATE netto = netto + VALUES(netto), afa = afa + VALUES(afa),
+        nettoft = nettoft + VALUES(nettoft), afaft = afaft + VALUES(afaft),
+        sorok = sorok + VALUES(sorok);
+  END IF;
 END //
 
 -- The line's amounts in the document's currency by the rule of
