@@ -204,6 +204,7 @@ pennar_test_labels(main_window/main_window_ini_keys_test.cpp                    
 pennar_test_labels(main_window/main_window_test.cpp                             mainwindow)
 pennar_test_labels(main_window/new_user_window_test.cpp                         firsthour)
 pennar_test_labels(main_window/notices_and_splash_test.cpp                      mainwindow)
+pennar_test_labels(main_window/online_command_messages_test.cpp                 house)
 pennar_test_labels(main_window/optician_orders_test.cpp                         imports)
 pennar_test_labels(main_window/payment_commands_test.cpp                        payments)
 pennar_test_labels(main_window/private_database_first_start_test.cpp            hardening)

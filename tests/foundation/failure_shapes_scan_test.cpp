@@ -396,10 +396,6 @@ const KnownBox kKnownBoxes[] = {
      "the invoice layouts' PDF path, told deep in every layout's run: the print commands answer "
      "with no result yet"},
     {"reports/rptBejovo.cpp", "the received invoice's PDF path, as the invoice layouts tell it"},
-    {"interfaces/PirelLetolt.cpp",
-     "the download of received invoices asks the user between its steps"},
-    {"interfaces/PirelParancs.cpp",
-     "the online report's commands ask the user between their steps"},
 };
 
 } // namespace
