@@ -225,6 +225,7 @@ pennar_test_labels(main_window/start_repairs_test.cpp                           
 pennar_test_labels(main_window/startup_profiles_test.cpp                        connections)
 pennar_test_labels(main_window/summary_panel_test.cpp                           mainroad)
 pennar_test_labels(main_window/typed_inputs_test.cpp                            firsthour)
+pennar_test_labels(main_window/typed_numbers_pdf_refusal_test.cpp               house)
 pennar_test_labels(main_window/user_documents_folder_test.cpp                   firsthour)
 pennar_test_labels(main_window/webshop_window_test.cpp                          imports)
 pennar_test_labels(main_window/window_keys_test.cpp                             online2)

@@ -392,10 +392,6 @@ const KnownBox kKnownBoxes[] = {
     {"reports/NyomKozos.cpp",
      "the print's own output: the preview's failures and the question what to do with a job no "
      "printer took are asked while the print runs, under every report's print command"},
-    {"reports/rptSzla.cpp",
-     "the invoice layouts' PDF path, told deep in every layout's run: the print commands answer "
-     "with no result yet"},
-    {"reports/rptBejovo.cpp", "the received invoice's PDF path, as the invoice layouts tell it"},
 };
 
 } // namespace
