@@ -345,8 +345,6 @@ const KnownThrow kKnownThrows[] = {
      "a stored or picked value that is no number: every null-safe read would answer in a result"},
     {"documents/data/KindProperties.cpp", "std::runtime_error(",
      "a kind without its row in the kinds table: every kind question would answer in a result"},
-    {"foundation/users/Login.cpp", "std::runtime_error(",
-     "the cryptographic library's own failure of its random source or key derivation"},
 };
 
 } // namespace
