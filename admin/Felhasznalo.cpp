@@ -169,7 +169,7 @@ void Tfrm_FelhasznaloSzerkeszt::setRow(const QSqlRecord& row, bool insert) {
         cb->setChecked(isYes(row.value(cb->objectName())));
     // A new user is offered a random first password; an existing one keeps
     // his own unless a new one is given.
-    edJelszo_->setText(insert ? elsoJelszo() : QString());
+    edJelszo_->setText(insert ? offeredPassword() : QString());
     edJelszo_->setPlaceholderText(insert ? QString() : QStringLiteral("változatlan"));
     showSite();
     edKod_->setFocus();
@@ -189,7 +189,17 @@ void Tfrm_FelhasznaloSzerkeszt::showSite() {
 }
 
 void Tfrm_FelhasznaloSzerkeszt::jelszoVisszaallit() {
-    edJelszo_->setText(elsoJelszo());
+    edJelszo_->setText(offeredPassword());
+}
+
+QString Tfrm_FelhasznaloSzerkeszt::offeredPassword() {
+    const Result<QString> offered = elsoJelszo();
+    if (!offered.ok()) {
+        // The field stays empty: the user types a first password himself.
+        msgError(offered.error(), this);
+        return QString();
+    }
+    return offered.value();
 }
 
 void Tfrm_FelhasznaloSzerkeszt::telephelyValaszt() {
@@ -232,6 +242,13 @@ bool Tfrm_FelhasznaloSzerkeszt::ment() {
         edJelszo_->setFocus();
         return false;
     }
+    Result<QString> digest = QString();
+    if (!jelszo.isEmpty())
+        digest = jelszoHash(jelszo);
+    if (!digest.ok()) {
+        msgError(digest.error(), this);
+        return false;
+    }
     const QString sql = QStringLiteral("CALL sp_felhasznalo_ment(?, ?, ?, ?, ?, ?);");
     const QVariantList values = {
         insert_ ? QString() : originalKey_,
@@ -239,7 +256,7 @@ bool Tfrm_FelhasznaloSzerkeszt::ment() {
         r.value(QStringLiteral("felhasznalo_nev")).toString(),
         telephely.isNull() ? QVariant() : QVariant(telephely.toInt()),
         jogok,
-        jelszo.isEmpty() ? QString() : jelszoHash(jelszo),
+        digest.value(),
     };
     try {
         sqlExec(sql, values);

@@ -48,6 +48,8 @@ protected:
 
 private:
     void showSite();
+    // A random first password to offer; empty after telling why there is none.
+    QString offeredPassword();
 
     QSqlRecord row_;
     bool insert_ = false;

@@ -170,57 +170,39 @@ PirelAblakEredmeny pirelBejovoAblak(const PirelBeallitas& b, const QDate& today,
     return out;
 }
 
-void pirelBejovoParancs(QWidget* owner, const PirelHaladas& haladas,
-                        const std::function<void()>& refresh) {
+Result<void> pirelBejovoParancs(const PirelHaladas& haladas, const std::function<void()>& refresh,
+                                const PirelKerdez& kerdez) {
     const PirelBeallitas b = pirelBeallitasAkt();
-    if (!pirelHitelesitesMegvan(b)) {
-        msgError(pirelNincsFelhasznaloUzenet(), owner);
-        return;
-    }
+    if (!pirelHitelesitesMegvan(b))
+        return Failure(pirelNincsFelhasznaloUzenet());
     for (;;) {
         const QDate today = serverDate();
-        const PirelAblakEredmeny r = pirelBejovoAblak(b, today, haladas, owner);
+        const PirelAblakEredmeny r = pirelBejovoAblak(b, today, haladas);
         if (refresh)
             refresh();
-        if (!r.ok) {
-            msgError(QStringLiteral("A számlák letöltése %1 és %2 között nem fejeződött be, a "
-                                    "következő betöltés innen folytatja:\r\n%3")
-                         .arg(r.from.toString(QStringLiteral("yyyy.MM.dd")),
-                              r.to.toString(QStringLiteral("yyyy.MM.dd")), r.msg),
-                     owner);
-            return;
-        }
+        if (!r.ok)
+            return Failure(QStringLiteral("A számlák letöltése %1 és %2 között nem fejeződött be, "
+                                          "a következő betöltés innen folytatja:\r\n%3")
+                               .arg(r.from.toString(QStringLiteral("yyyy.MM.dd")),
+                                    r.to.toString(QStringLiteral("yyyy.MM.dd")), r.msg));
         if (today <= r.to)
-            return;
-        if (!msgYesNo(QStringLiteral("Számlák betöltése ") +
-                          r.to.toString(QStringLiteral("yyyy.MM.dd")) +
-                          QStringLiteral("-ig kész. Folytatod?"),
-                      QStringLiteral("Folytatás"), owner))
-            return;
+            return {};
+        if (!kerdez({QStringLiteral("Számlák betöltése ") +
+                         r.to.toString(QStringLiteral("yyyy.MM.dd")) +
+                         QStringLiteral("-ig kész. Folytatod?"),
+                     QStringLiteral("Folytatás")}))
+            return {};
     }
 }
 
-int pirelSajatSzamlaParancs(QWidget* owner) {
-    QString number;
-    if (!bekerSzoveg(QStringLiteral("Számlaszám"),
-                     QStringLiteral("Add meg a számlaszámot pontosan!"), number, true, -1))
-        return 0;
-    number = number.trimmed();
-    if (number.isEmpty())
-        return 0;
-    if (docdata::DocumentStore().keyOfNumber(number) > 0) {
-        msgError(QStringLiteral("Számla már létezik a rendszerben."), owner);
-        return 0;
-    }
+Result<int> pirelSajatSzamlaLetolt(const QString& number) {
+    if (docdata::DocumentStore().keyOfNumber(number) > 0)
+        return Failure(QStringLiteral("Számla már létezik a rendszerben."));
     const PirelBeallitas b = pirelBeallitasAkt();
-    if (!pirelHitelesitesMegvan(b)) {
-        msgError(pirelNincsFelhasznaloUzenet(), owner);
-        return 0;
-    }
-    const Result<int> szla = pirelSzlaLetolt(b, number, b.taxNumber8, false, false, owner);
-    if (!szla.ok()) {
-        msgError(QStringLiteral("A számla nem tölthető le:\r\n") + szla.error(), owner);
-        return 0;
-    }
-    return szla.value();
+    if (!pirelHitelesitesMegvan(b))
+        return Failure(pirelNincsFelhasznaloUzenet());
+    const Result<int> szla = pirelSzlaLetolt(b, number, b.taxNumber8, false, false);
+    if (!szla.ok())
+        return Failure(QStringLiteral("A számla nem tölthető le:\r\n") + szla.error());
+    return szla;
 }

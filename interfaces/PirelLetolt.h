@@ -7,6 +7,7 @@
 
 #include "foundation/result/Result.h"
 #include "interfaces/PirelKeres.h"
+#include "interfaces/PirelParancs.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -64,11 +65,13 @@ struct PirelAblakEredmeny {
 PirelAblakEredmeny pirelBejovoAblak(const PirelBeallitas& b, const QDate& today,
                                     const PirelHaladas& haladas = {}, QWidget* owner = nullptr);
 
-// "Betöltés": windows one after the other while the user goes on; a failed
-// window is reported and ends the command. Refresh runs after every window.
-void pirelBejovoParancs(QWidget* owner, const PirelHaladas& haladas,
-                        const std::function<void()>& refresh);
+// "Betöltés": windows one after the other while the user goes on (Kerdez
+// asks after each complete window that did not reach today); a failed
+// window ends the command with why. Refresh runs after every window.
+Result<void> pirelBejovoParancs(const PirelHaladas& haladas, const std::function<void()>& refresh,
+                                const PirelKerdez& kerdez);
 
-// "Saját számla letöltés": asks the number and downloads that own invoice;
-// its key, 0 when none was made.
-int pirelSajatSzamlaParancs(QWidget* owner);
+// "Saját számla letöltés": downloads the own invoice of the number the user
+// typed (trimmed, not empty); its key, 0 when none was made. Refused when a
+// document of that number is here already or the service's user is missing.
+Result<int> pirelSajatSzamlaLetolt(const QString& number);

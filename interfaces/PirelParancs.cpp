@@ -1,7 +1,6 @@
 // The main window's online invoice commands and its status poll.
 #include "interfaces/PirelParancs.h"
 
-#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/codes/NavState.h"
@@ -15,7 +14,6 @@
 #include "interfaces/PirelAdoszam.h"
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/PirelStatusz.h"
-#include "master_data/UgyfelAlap.h"
 #include "master_data/data/Ugyfel.h"
 
 #include <QSqlQuery>
@@ -29,62 +27,66 @@ std::optional<docdata::Document> header(int szla) {
 
 } // namespace
 
-void pirelFeltoltParancs(int szla, QWidget* owner) {
+PirelFeltoltVege pirelFeltoltParancs(int szla, const PirelKerdez& kerdez) {
+    PirelFeltoltVege out;
     if (!Beall.Rendszergazda) {
-        msgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);
-        return;
+        out.uzenetek << BizUzenet::hiba(QStringLiteral("Nincs jogosultság a művelethez."));
+        return out;
     }
     const std::optional<docdata::Document> d = header(szla);
     if (!d)
-        return;
+        return out;
     if (isNavSend(d->report, NavSend::Accepted)) {
         if (isNavResult(d->reportStatus, NavResult::Done)) {
-            msgError(QStringLiteral("A számla már fel lett töltve, be lett fogadva."), owner);
-            return;
+            out.uzenetek << BizUzenet::hiba(
+                QStringLiteral("A számla már fel lett töltve, be lett fogadva."));
+            return out;
         }
-        if (!msgYesNo(QStringLiteral("A számla egyszer már küldve lett. Megpróbálod újraküldeni?"),
-                      QStringLiteral("Megerősítés"), owner))
-            return;
+        if (!kerdez({QStringLiteral("A számla egyszer már küldve lett. Megpróbálod újraküldeni?"),
+                     QStringLiteral("Megerősítés")}))
+            return out;
     }
     // Read again: the question above may have waited long.
     const std::optional<docdata::Document> now = header(szla);
     if (!now)
-        return;
+        return out;
     if (now->booked) {
+        // Each failed field check of the invoice data is a message of its
+        // own, before the upload's.
         const Result<Feltoltes> sent = pirelSzlaFeltolt(
-            pirelBeallitasAkt(), szla, [owner](const QString& m) { msgError(m, owner); },
-            now->report);
+            pirelBeallitasAkt(), szla,
+            [&out](const QString& m) { out.uzenetek << BizUzenet::hiba(m); }, now->report);
         if (!sent.ok()) {
-            msgError(QStringLiteral("Hiba a feltöltés közben:\r\n") + sent.error(), owner);
-            return;
+            out.uzenetek << BizUzenet::hiba(QStringLiteral("Hiba a feltöltés közben:\r\n") +
+                                            sent.error());
+            return out;
         }
         // Another workstation holds the report: nothing failed, the user is
         // told what that workstation does with it.
         if (sent.value().allapot == Feltoltes::MasikJelenti)
-            msgInfo(sent.value().uzenet, owner);
-        return;
+            out.uzenetek << BizUzenet::info(sent.value().uzenet);
+        return out;
     }
-    if (msgYesNo(QStringLiteral("A feltöltéskor a számla zárása is megtörténik. Folytatod?"),
-                 QStringLiteral("Megerősítés"), owner))
-        szlaKonyvel(szla, true, owner);
+    out.konyvelni =
+        kerdez({QStringLiteral("A feltöltéskor a számla zárása is megtörténik. Folytatod?"),
+                QStringLiteral("Megerősítés")});
+    return out;
 }
 
-void pirelStatuszParancs(int szla, QWidget* owner) {
+Result<void> pirelStatuszParancs(int szla) {
     const std::optional<docdata::Document> d = header(szla);
-    if (!d || !isNavSend(d->report, NavSend::Accepted)) {
-        msgError(QStringLiteral("Ez a számla még nincs feltöltve."), owner);
-        return;
-    }
-    if (isNavResult(d->reportStatus, NavResult::Done)) {
-        msgError(QStringLiteral("Ez a számla már fel lett dolgozva."), owner);
-        return;
-    }
+    if (!d || !isNavSend(d->report, NavSend::Accepted))
+        return Failure(QStringLiteral("Ez a számla még nincs feltöltve."));
+    if (isNavResult(d->reportStatus, NavResult::Done))
+        return Failure(QStringLiteral("Ez a számla már fel lett dolgozva."));
     const Result<void> asked = pirelStatuszLekerdez(szla, d->transaction, true);
-    // The status as the question left it.
+    if (asked.ok())
+        return {};
+    // The status as the question left it: only an error status is told.
     const std::optional<docdata::Document> after = header(szla);
-    if (!asked.ok() && after && isNavResult(after->reportStatus, NavResult::Error) &&
-        !asked.error().isEmpty())
-        msgError(asked.error(), owner);
+    if (after && isNavResult(after->reportStatus, NavResult::Error))
+        return asked;
+    return Failure();
 }
 
 bool pirelKuldendoEgy() {
@@ -126,16 +128,17 @@ void pirelStatuszEgy() {
         (void)pirelStatuszLekerdez(szla, trid, false);
 }
 
-bool pirelAdoszamParancs(int ugyfel, QWidget* owner) {
+QString pirelAdoszamRendben() {
+    return QStringLiteral("Adószám rendben.");
+}
+
+Result<bool> pirelAdoszamParancs(int ugyfel) {
     const QString adoszam =
         sqlStr(QStringLiteral("SELECT adoszam FROM ugyfel WHERE ugyfel = ?"), {ugyfel}, QString());
     const Result<TAdoszam> found = pirelAdoszamLekerdez(adoszam);
-    if (!found.ok()) {
-        adoszamHibaMutat(found.error(), owner);
-        return false;
-    }
+    if (!found.ok())
+        return Failure(found.error());
     const TAdoszam& a = found.value();
-    msgInfo(QStringLiteral("Adószám rendben."), owner);
     if (onlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
         return false;
     // The address comes from the service's answer: every value bound.

@@ -42,6 +42,13 @@ namespace {
 
 const QString kNotHere = QStringLiteral("Ez a parancs ebben a listában nem érhető el.");
 
+// Why a document was not printed, when the print output has not told it
+// already.
+void printFailureShow(const Result<void>& printed, QWidget* owner) {
+    if (!printed.ok() && !printed.error().isEmpty())
+        msgError(printed.error(), owner);
+}
+
 } // namespace
 
 void Tfrm_Main::newDocument(const QString& kind, int target, bool clearBefore, int ugyfel) {
@@ -316,7 +323,7 @@ void Tfrm_Main::printCurrentDocument(bool print) {
     if (v == ViewSzallev)
         szallevNyomtat(key, print);
     else
-        szlaNyomtat(key, print, false);
+        printFailureShow(szlaNyomtat(key, print, false), this);
     lists_->relocate(ViewSzla, key);
 }
 
@@ -377,7 +384,7 @@ void Tfrm_Main::printAllUnprinted() {
             keys << key;
     }
     for (const int key : keys)
-        szlaNyomtat(key, true, false);
+        printFailureShow(szlaNyomtat(key, true, false), this);
     // Back on the first row; the list is not read again.
     if (list->rowCount() > 0)
         list->setCurrent(0);
@@ -416,7 +423,7 @@ void Tfrm_Main::printNamedInvoices() {
     }
     for (const docdata::DocumentRef& d : docdata::DocumentStore().ofNumbers(numbers, data != 0)) {
         StatusPanel[1]->setText(d.numberText);
-        szlaNyomtat(d.key, true, output == 1);
+        printFailureShow(szlaNyomtat(d.key, true, output == 1), this);
     }
 }
 

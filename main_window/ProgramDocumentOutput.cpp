@@ -12,8 +12,18 @@
 #include "reports/rptCmr.h"
 #include "reports/rptGari.h"
 
+namespace {
+
+// Why a print was not made, when the print output has not told it already.
+void printFailureShow(const Result<void>& printed) {
+    if (!printed.ok() && !printed.error().isEmpty())
+        msgError(printed.error());
+}
+
+} // namespace
+
 void ProgramDocumentOutput::szlaNyomtat(int szla, bool printDirectly, bool pdf) {
-    ::szlaNyomtat(szla, printDirectly, pdf);
+    printFailureShow(::szlaNyomtat(szla, printDirectly, pdf));
 }
 
 bool ProgramDocumentOutput::SzlaPdfMent(int szla) {
@@ -27,7 +37,7 @@ bool ProgramDocumentOutput::SzlaPdfMent(int szla) {
 }
 
 void ProgramDocumentOutput::szlaModositNyomtat(int szla, bool print, bool pdf) {
-    ::szlaModositNyomtat(szla, print, pdf);
+    printFailureShow(::szlaModositNyomtat(szla, print, pdf));
 }
 
 void ProgramDocumentOutput::RacsNyomtat(const QTableView* grid, bool print, const QString& title,

@@ -3,6 +3,8 @@
 
 #include "admin/BeallitForm.h"
 #include "admin/Felhasznalo.h"
+#include "documents/BizValaszto.h"
+#include "documents/Konyvel.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
@@ -31,6 +33,7 @@
 #include "master_data/TorzsMunkaszam.h"
 #include "master_data/TorzsTelephely.h"
 #include "master_data/TorzsVat.h"
+#include "master_data/UgyfelAlap.h"
 #include "master_data/data/Ugyfel.h"
 #include "reports/MunkaszamNyomtat.h"
 
@@ -104,6 +107,87 @@ void vestoraOsszes() {
                  frm_Main);
 }
 
+// A question of an online command, asked over the main window.
+bool kerdezFoablak(const BizKerdes& k) {
+    return msgYesNo(k.szoveg, k.cim, frm_Main);
+}
+
+// "NAV Online feltöltés" on the selected document: its messages in order,
+// then the booking of a draft the user agreed to book.
+void pirelFeltolt() {
+    const int szla = currentKeyIn(ViewSzla);
+    if (szla <= 0)
+        return;
+    const PirelFeltoltVege vege = pirelFeltoltParancs(szla, kerdezFoablak);
+    for (const BizUzenet& u : vege.uzenetek)
+        bizUzenetMutat(u, frm_Main);
+    if (vege.konyvelni)
+        szlaKonyvel(szla, true, frm_Main);
+}
+
+// "Státusz lekérés" on the selected document.
+void pirelStatusz() {
+    const int szla = currentKeyIn(ViewSzla);
+    if (szla <= 0)
+        return;
+    if (const Result<void> asked = pirelStatuszParancs(szla);
+        !asked.ok() && !asked.error().isEmpty())
+        msgError(asked.error(), frm_Main);
+}
+
+// "Betöltés": the received invoices' download, its progress on the main
+// window's bar and its lists shown again after every window.
+void pirelBejovo() {
+    QProgressBar* bar = frm_Main->progressBar();
+    const Result<void> done = pirelBejovoParancs(
+        [bar](int pos, int max) {
+            bar->setVisible(max > 0);
+            bar->setMaximum(max);
+            bar->setValue(pos);
+        },
+        [] { frm_Main->lists().Frissit(); }, kerdezFoablak);
+    bar->hide();
+    if (!done.ok())
+        msgError(done.error(), frm_Main);
+}
+
+// "Saját számla letöltés": the number asked, the invoice downloaded and
+// shown in the invoice list.
+void pirelSajatSzamla() {
+    QString number;
+    if (!bekerSzoveg(QStringLiteral("Számlaszám"),
+                     QStringLiteral("Add meg a számlaszámot pontosan!"), number, true, -1))
+        return;
+    number = number.trimmed();
+    if (number.isEmpty())
+        return;
+    const Result<int> szla = pirelSajatSzamlaLetolt(number);
+    if (!szla.ok()) {
+        msgError(szla.error(), frm_Main);
+        return;
+    }
+    if (szla.value() > 0) {
+        frm_Main->lists().Frissit();
+        frm_Main->lists().relocate(ViewSzla, szla.value());
+    }
+}
+
+// "Adószám" on the selected customer: confirmed, or why not; the list is
+// shown again when the billing address changed.
+void pirelAdoszam() {
+    const int ugyfel = currentKeyIn(ViewVevo);
+    if (ugyfel <= 0)
+        return;
+    const Result<bool> checked = pirelAdoszamParancs(ugyfel);
+    if (!checked.ok()) {
+        adoszamHibaMutat(checked.error(), frm_Main);
+        return;
+    }
+    msgInfo(pirelAdoszamRendben(), frm_Main);
+    if (checked.value())
+        frm_Main->lists().Frissit();
+}
+
 void registerOnlineCommands() {
     registerMainCommand(ActionId::PirelCurlEllenoriz, [] {
         if (const Result<void> checked = pirelCurlEllenoriz(); !checked.ok())
@@ -111,14 +195,8 @@ void registerOnlineCommands() {
     });
     registerMainCommand(ActionId::PirelStatuszLekerdez, pirelStatuszEgy);
     registerMainCommand(ActionId::PirelKuldendoKuld, [] { pirelKuldendoEgy(); });
-    registerMainCommand(ActionId::aPirel, [] {
-        if (const int szla = currentKeyIn(ViewSzla); szla > 0)
-            pirelFeltoltParancs(szla, frm_Main);
-    });
-    registerMainCommand(ActionId::aPirelStatusz, [] {
-        if (const int szla = currentKeyIn(ViewSzla); szla > 0)
-            pirelStatuszParancs(szla, frm_Main);
-    });
+    registerMainCommand(ActionId::aPirel, pirelFeltolt);
+    registerMainCommand(ActionId::aPirelStatusz, pirelStatusz);
     registerMainCommand(ActionId::aDokuNez, [] { dokuNezAblak(frm_Main); });
     registerMainCommand(ActionId::aVestora, [] {
         const int szla = currentKeyIn(ViewSzla);
@@ -140,29 +218,9 @@ void registerOnlineCommands() {
         if (const int szla = currentKeyIn(ViewSzla); szla > 0)
             pirelEredmenyAblak(szla, frm_Main);
     });
-    registerMainCommand(ActionId::aPirelBejovo, [] {
-        QProgressBar* bar = frm_Main->progressBar();
-        pirelBejovoParancs(
-            frm_Main,
-            [bar](int pos, int max) {
-                bar->setVisible(max > 0);
-                bar->setMaximum(max);
-                bar->setValue(pos);
-            },
-            [] { frm_Main->lists().Frissit(); });
-        bar->hide();
-    });
-    registerMainCommand(ActionId::aSajatSzamla, [] {
-        if (const int szla = pirelSajatSzamlaParancs(frm_Main); szla > 0) {
-            frm_Main->lists().Frissit();
-            frm_Main->lists().relocate(ViewSzla, szla);
-        }
-    });
-    registerMainCommand(ActionId::aAdoszam, [] {
-        const int ugyfel = currentKeyIn(ViewVevo);
-        if (ugyfel > 0 && pirelAdoszamParancs(ugyfel, frm_Main))
-            frm_Main->lists().Frissit();
-    });
+    registerMainCommand(ActionId::aPirelBejovo, pirelBejovo);
+    registerMainCommand(ActionId::aSajatSzamla, pirelSajatSzamla);
+    registerMainCommand(ActionId::aAdoszam, pirelAdoszam);
 }
 
 // "Mentés .szla állományba": the current document's interchange file, under

@@ -9,6 +9,7 @@
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/dialogs/InpMemo.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "reports/ListaRiport.h"
 #include "reports/SzlaNyomtat.h"
@@ -27,6 +28,13 @@
 namespace {
 
 constexpr int kReserved = 92;
+
+// Why a marked document was not printed, when the print output has not told
+// it already.
+void printFailureShow(const Result<void>& printed, QWidget* owner) {
+    if (!printed.ok() && !printed.error().isEmpty())
+        msgError(printed.error(), owner);
+}
 
 QList<TListColumn> columns() {
     QList<TListColumn> c = {
@@ -217,7 +225,7 @@ QList<int> Tfrm_SzlaLista::printMarked() {
     for (const QSqlRecord& r : sqlRows(marked.text, marked.values))
         keys << r.value(QStringLiteral("szla")).toInt();
     for (const int k : keys)
-        szlaNyomtat(k, true, false);
+        printFailureShow(szlaNyomtat(k, true, false), this);
     if (list_->rowCount() > 0)
         grid_->setCurrentIndex(list_->index(0, 0));
     return keys;
@@ -226,7 +234,7 @@ QList<int> Tfrm_SzlaLista::printMarked() {
 void Tfrm_SzlaLista::previewCurrent() {
     const QVariant key = list_->currentKey();
     if (key.isValid())
-        szlaNyomtat(key.toInt(), false, false);
+        printFailureShow(szlaNyomtat(key.toInt(), false, false), this);
 }
 
 void Tfrm_SzlaLista::sortBy(const QString& field) {

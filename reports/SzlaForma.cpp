@@ -23,37 +23,35 @@ QString szlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaf
 
 namespace {
 
-void defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang) {
+Result<void> defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf,
+                                int lang) {
     SzlaLayoutFrame frame;
     frame.freshTotals = true;
-    szlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame, [](const SzlaLayoutRun& run) {
-        SzlaPrintOptions o;
-        o.lang = run.lang;
-        o.storno = run.storno;
-        o.copies = run.copies;
-        o.firstPrint = run.printed == 0 && !run.pdf;
-        return buildSzlaReport(run.id, o);
-    });
+    return szlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame,
+                            [](const SzlaLayoutRun& run) {
+                                SzlaPrintOptions o;
+                                o.lang = run.lang;
+                                o.storno = run.storno;
+                                o.copies = run.copies;
+                                o.firstPrint = run.printed == 0 && !run.pdf;
+                                return buildSzlaReport(run.id, o);
+                            });
 }
 
 } // namespace
 
-void szlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
+Result<void> szlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
     const printdata::PrintStore store;
     const QString kind = store.kind(id);
     const bool csekkes = store.chequePayment(store.paymentType(id));
     const QString layout = szlaLayoutValaszt(kind, csekkes, pdf, Beall.Szlaforma);
-    if (layout == toSql(DocKind::DataModifying)) {
-        szlaModositNyomtat(id, printDirectly, pdf);
-        return;
-    }
-    if (layout == toSql(DocKind::Received)) {
-        bejovoNyomtat(id, printDirectly, pdf);
-        return;
-    }
+    if (layout == toSql(DocKind::DataModifying))
+        return szlaModositNyomtat(id, printDirectly, pdf);
+    if (layout == toSql(DocKind::Received))
+        return bejovoNyomtat(id, printDirectly, pdf);
     const QString storno = store.cancelled(id);
     const int lang = store.customerLanguage(id);
-    if (szlaLayoutNyomtat(layout, id, storno, printDirectly, pdf, lang))
-        return;
-    defaultLayoutPrint(id, storno, printDirectly, pdf, lang);
+    if (szlaLayoutVan(layout))
+        return szlaLayoutNyomtat(layout, id, storno, printDirectly, pdf, lang);
+    return defaultLayoutPrint(id, storno, printDirectly, pdf, lang);
 }

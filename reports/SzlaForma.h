@@ -2,12 +2,16 @@
 // The invoice print dispatcher: the layout a document prints in, chosen by
 // its kind, its payment type and the Szlaforma setting, and the print in it.
 
+#include "foundation/result/Result.h"
+
 #include <QString>
 
 // The one entry through which a document is printed in its invoice layout:
 // preview (printDirectly false), paper, or its PDF copy (printDirectly and
 // pdf), in the layout its kind, payment type and Beall.Szlaforma choose.
-void szlaFormaNyomtat(int id, bool printDirectly, bool pdf);
+// The failure says why nothing was printed: the PDF copy's path, or an
+// empty text when the print output has told the user.
+Result<void> szlaFormaNyomtat(int id, bool printDirectly, bool pdf);
 
 // The layout szlaFormaNyomtat would use, for a given kind, the payment
 // type's postal-cheque mark and Szlaforma: "X" modifying document, "B"

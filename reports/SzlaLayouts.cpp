@@ -401,23 +401,27 @@ std::unique_ptr<Report> buildSzlaLayout(const QString& layout, const SzlaPrintDa
     return report;
 }
 
-bool szlaLayoutNyomtat(const QString& layout, int id, const QString& storno, bool printDirectly,
-                       bool pdf, int lang) {
+bool szlaLayoutVan(const QString& layout) {
+    return findLayout(layout) != nullptr;
+}
+
+Result<void> szlaLayoutNyomtat(const QString& layout, int id, const QString& storno,
+                               bool printDirectly, bool pdf, int lang) {
     const LayoutDef* def = findLayout(layout);
     if (!def)
-        return false;
+        throw std::logic_error("invoice layout without a description");
     SzlaLayoutFrame frame;
     frame.separateCopies = def->separateCopies;
     frame.freshTotals = def->freshTotals;
     frame.chequePrinter = def->chequePrinter;
     frame.countEveryCopy = def->everyCopy;
-    szlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame, [&](const SzlaLayoutRun& run) {
-        SzlaPrintData data = readSzlaPrintData(id, false);
-        if (!def->arrears)
-            data.hatralek.reset();
-        return buildSzlaLayout(layout, data, run);
-    });
-    return true;
+    return szlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame,
+                            [&](const SzlaLayoutRun& run) {
+                                SzlaPrintData data = readSzlaPrintData(id, false);
+                                if (!def->arrears)
+                                    data.hatralek.reset();
+                                return buildSzlaLayout(layout, data, run);
+                            });
 }
 
 // ---- delivery notes ---------------------------------------------------------------

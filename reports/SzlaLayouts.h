@@ -38,10 +38,13 @@ QString chequeReferenceOf(int year, qint64 serial);
 std::unique_ptr<rpt::Report> buildSzlaLayout(const QString& layout, const SzlaPrintData& data,
                                              const SzlaLayoutRun& run);
 
-// Runs a further layout through the shared steps; false for a layout that
-// has no description (the caller prints the default layout).
-bool szlaLayoutNyomtat(const QString& layout, int id, const QString& storno, bool printDirectly,
-                       bool pdf, int lang);
+// True for a further layout that has a description (for any other the
+// caller prints the default layout).
+bool szlaLayoutVan(const QString& layout);
+// Runs a further layout that has a description through the shared steps;
+// the failure as szlaLayoutFuttat answers it.
+Result<void> szlaLayoutNyomtat(const QString& layout, int id, const QString& storno,
+                               bool printDirectly, bool pdf, int lang);
 
 // ---- delivery notes ------------------------------------------------------------
 

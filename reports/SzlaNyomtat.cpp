@@ -21,14 +21,13 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-void szlaNyomtat(int szla, bool printDirectly, bool pdf) {
-    szlaFormaNyomtat(szla, printDirectly, pdf);
+Result<void> szlaNyomtat(int szla, bool printDirectly, bool pdf) {
+    const Result<void> printed = szlaFormaNyomtat(szla, printDirectly, pdf);
     // A direct print brings the warranty card along, a PDF copy too; a
     // preview does not.
-    if (!printDirectly || !Beall.Autogarjegy)
-        return;
-    if (printdata::PrintStore().hasSerialNumbers(szla))
+    if (printDirectly && Beall.Autogarjegy && printdata::PrintStore().hasSerialNumbers(szla))
         garijegyNyomtat(szla, true);
+    return printed;
 }
 
 Result<QString> szlaPdfKeszit(int szla) {
@@ -39,7 +38,8 @@ Result<QString> szlaPdfKeszit(int szla) {
     // A file left by an earlier print must not pass for this one.
     if (QFile::exists(path) && !QFile::remove(path))
         return Failure(QStringLiteral("A régi PDF fájl nem törölhető: %1").arg(path));
-    szlaNyomtat(szla, true, true);
+    if (const Result<void> printed = szlaNyomtat(szla, true, true); !printed.ok())
+        return Failure(printed.error());
     // Without the file the print has told the user why.
     if (!QFile::exists(path))
         return Failure();

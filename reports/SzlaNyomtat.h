@@ -10,8 +10,10 @@
 
 // Prints a document through the invoice dispatcher and, with a direct
 // paper print when Beall.Autogarjegy is on and the document has serial
-// numbers, its warranty card too (never with a PDF copy).
-void szlaNyomtat(int szla, bool printDirectly, bool pdf);
+// numbers, its warranty card too (never with a PDF copy). The failure says
+// why the document was not printed: the PDF copy's path, or an empty text
+// when the print output has told the user.
+Result<void> szlaNyomtat(int szla, bool printDirectly, bool pdf);
 
 // What the document routines' SzlaPdfMent runs (through DocumentOutput):
 // writes the document's PDF copy into the PDF folder and stores it in

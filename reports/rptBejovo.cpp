@@ -4,7 +4,6 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/text/Seged.h"
 #include "reports/NyomKozos.h"
 #include "reports/data/PrintStore.h"
 #include "reports/engine/DataSource.h"
@@ -21,22 +20,24 @@ namespace {
 constexpr double kWidth = 190;
 const QString kArial = QStringLiteral("Arial");
 
-// The PDF path, or empty after telling the user why there is none.
-bool pdfTarget(int szla, bool print, bool pdf, QString& file) {
+// The PDF copy's path for a PDF print (empty for any other print), or why
+// there is none.
+Result<QString> pdfTarget(int szla, bool print, bool pdf) {
     if (!(print && pdf))
-        return true;
-    const Result<QString> path = szlaPdfUtvonal(szla);
-    if (!path.ok()) {
-        msgError(path.error());
-        return false;
-    }
-    file = path.value();
-    return true;
+        return QString();
+    return szlaPdfUtvonal(szla);
+}
+
+// A print the output did not finish: it has told the user why.
+Result<void> printed(bool done) {
+    if (done)
+        return {};
+    return Failure();
 }
 
 } // namespace
 
-void bejovoNyomtat(int szla, bool print, bool pdf) {
+Result<void> bejovoNyomtat(int szla, bool print, bool pdf) {
     printdata::PrintStore store;
     const QString storno = store.cancelled(szla);
     const bool booked = isBooked(store.booked(szla));
@@ -44,15 +45,15 @@ void bejovoNyomtat(int szla, bool print, bool pdf) {
     // what was booked.
     if (!booked)
         store.recomputeTotals(szla);
-    QString pdfFile;
-    if (!pdfTarget(szla, print, pdf, pdfFile))
-        return;
+    const Result<QString> pdfFile = pdfTarget(szla, print, pdf);
+    if (!pdfFile.ok())
+        return Failure(pdfFile.error());
     SzlaPrintOptions o;
     o.storno = isYes(storno);
     o.bejovo = true;
     auto report = buildSzlaReport(szla, o);
     const QString kind = store.kind(szla);
-    reportOutput(*report, print, pdf, szlaNyomtatoNev(kind, pdf), pdfFile);
+    return printed(reportOutput(*report, print, pdf, szlaNyomtatoNev(kind, pdf), pdfFile.value()));
 }
 
 std::unique_ptr<Report> buildSzlaModositReport(int szla, int lang) {
@@ -137,10 +138,10 @@ std::unique_ptr<Report> buildSzlaModositReport(int szla, int lang) {
     return r;
 }
 
-void szlaModositNyomtat(int szla, bool print, bool pdf) {
-    QString pdfFile;
-    if (!pdfTarget(szla, print, pdf, pdfFile))
-        return;
+Result<void> szlaModositNyomtat(int szla, bool print, bool pdf) {
+    const Result<QString> pdfFile = pdfTarget(szla, print, pdf);
+    if (!pdfFile.ok())
+        return Failure(pdfFile.error());
     const int lang = printdata::PrintStore().customerLanguage(szla);
     auto report = buildSzlaModositReport(szla, lang);
     const bool paper = print && !pdf;
@@ -148,10 +149,11 @@ void szlaModositNyomtat(int szla, bool print, bool pdf) {
     // copies, each counted.
     const int copies = paper ? Beall.Alappld : 1;
     if (copies <= 0)
-        return;
+        return {};
     report->copies = copies;
-    if (!reportOutput(*report, print, pdf, pdf ? Beall.PrnPdf : Beall.PrnSzla, pdfFile))
-        return;
+    if (!reportOutput(*report, print, pdf, pdf ? Beall.PrnPdf : Beall.PrnSzla, pdfFile.value()))
+        return printed(false);
     if (paper)
         szlaNyomtatvaNovel(szla, copies);
+    return {};
 }

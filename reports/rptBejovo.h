@@ -1,14 +1,17 @@
 #pragma once
 // Prints of the two document kinds the invoice layouts do not print: the
 // received invoice (kind "B") and the data-only modifying document ("X").
-// Preview unless print is set; pdf with print writes the PDF copy.
+// Preview unless print is set; pdf with print writes the PDF copy. The
+// failure says why nothing was printed: the PDF copy's path, or an empty
+// text when the print output has told the user.
 
+#include "foundation/result/Result.h"
 #include "reports/engine/Report.h"
 
 #include <memory>
 
-void bejovoNyomtat(int szla, bool print, bool pdf);
-void szlaModositNyomtat(int szla, bool print, bool pdf);
+Result<void> bejovoNyomtat(int szla, bool print, bool pdf);
+Result<void> szlaModositNyomtat(int szla, bool print, bool pdf);
 
 // The modifying document's report in language Lang (reads the database).
 std::unique_ptr<rpt::Report> buildSzlaModositReport(int szla, int lang);

@@ -65,8 +65,8 @@ Result<QString> szlaPdfUtvonal(int id) {
     return folder.value() + QLatin1Char('/') + name + QStringLiteral(".pdf");
 }
 
-bool szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
-                      const SzlaLayoutFrame& frame, const SzlaLayoutBuildFn& build) {
+Result<void> szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
+                              const SzlaLayoutFrame& frame, const SzlaLayoutBuildFn& build) {
     SzlaLayoutRun run;
     run.id = id;
     run.printDirectly = printDirectly;
@@ -83,17 +83,17 @@ bool szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
         printdata::PrintStore().recomputeTotals(id);
     if (printDirectly && pdf) {
         const Result<QString> pdfFile = szlaPdfUtvonal(id);
-        if (!pdfFile.ok()) {
-            msgError(pdfFile.error());
-            return false;
-        }
+        if (!pdfFile.ok())
+            return Failure(pdfFile.error());
         run.pdfFile = pdfFile.value();
     }
     run.copies = szlaPeldany(id, pdf);
     run.printer = frame.chequePrinter && !pdf ? Beall.PrnSzla : szlaNyomtatoNev(run.kind, pdf);
+    // A layout that builds nothing and an output that did not finish leave
+    // nothing more to tell: the output has told the user why.
     auto report = build(run);
     if (!report)
-        return false;
+        return Failure();
     // Separate jobs carry one copy each.
     report->copies = frame.separateCopies ? 1 : run.copies;
     const bool counted = printDirectly && (!pdf || frame.countEveryCopy);
@@ -104,18 +104,18 @@ bool szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
             run.printed = szlaNyomtatva(id);
             report = build(run);
             if (!report)
-                return false;
+                return Failure();
             report->copies = 1;
         }
         if (!reportOutput(*report, printDirectly, pdf, run.printer, run.pdfFile))
-            return false;
+            return Failure();
         // Counted once the job was handed over: a failed print is no print.
         if (counted)
             szlaNyomtatvaNovel(id, 1);
         if (!printDirectly || pdf)
             break;
     }
-    return true;
+    return {};
 }
 
 QStringList szlaZaradekSorok(const QStringList& zaradek, const QString& printed) {

@@ -56,9 +56,11 @@ struct SzlaLayoutFrame {
 using SzlaLayoutBuildFn = std::function<std::unique_ptr<rpt::Report>(const SzlaLayoutRun&)>;
 // Runs a layout through the shared steps: draft state, print count and
 // copies, fresh totals, PDF path, printer, output, and the print count
-// raised after each paper job. False when nothing was printed.
-bool szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
-                      const SzlaLayoutFrame& frame, const SzlaLayoutBuildFn& build);
+// raised after each paper job. The failure says why not everything was
+// printed: the PDF copy's path, or an empty text when the print output has
+// told the user.
+Result<void> szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
+                              const SzlaLayoutFrame& frame, const SzlaLayoutBuildFn& build);
 
 // ---- the default layout --------------------------------------------------------
 

@@ -29,13 +29,18 @@ const QString kWrongLogin = QStringLiteral("Érvénytelen felhasználó, vagy je
 
 constexpr auto kB64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
 
-QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations) {
+// The cryptographic library refused its work: its random source or its key
+// derivation failed. Nothing of the password is stored or compared then.
+const QString kCryptoFailure = QStringLiteral(
+    "A jelszó titkosítása nem sikerült: a titkosító könyvtár (OpenSSL) hibát jelzett.");
+
+Result<QByteArray> pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations) {
     QByteArray out(kDigestBytes, '\0');
     if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
                           reinterpret_cast<const unsigned char*>(salt.constData()),
                           int(salt.size()), iterations, EVP_sha256(), int(out.size()),
                           reinterpret_cast<unsigned char*>(out.data())) != 1)
-        throw std::runtime_error("PBKDF2 failed");
+        return Failure(kCryptoFailure);
     return out;
 }
 
@@ -45,15 +50,18 @@ bool flag(const QSqlRecord& row, const char* name) {
 
 } // namespace
 
-QString jelszoHash(const QString& password) {
+Result<QString> jelszoHash(const QString& password) {
     QByteArray salt(kSaltBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), int(salt.size())) != 1)
-        throw std::runtime_error("RAND_bytes failed");
-    const QByteArray digest = pbkdf2(password.toUtf8(), salt, kIterations);
+        return Failure(kCryptoFailure);
+    const Result<QByteArray> digest = pbkdf2(password.toUtf8(), salt, kIterations);
+    if (!digest.ok())
+        return Failure(digest.error());
     return QStringLiteral("$%1$%2$%3$%4")
         .arg(kScheme)
         .arg(kIterations)
-        .arg(QString::fromLatin1(salt.toBase64(kB64)), QString::fromLatin1(digest.toBase64(kB64)));
+        .arg(QString::fromLatin1(salt.toBase64(kB64)),
+             QString::fromLatin1(digest.value().toBase64(kB64)));
 }
 
 QString alapJelszo() {
@@ -68,7 +76,7 @@ QString alapJelszo() {
     return value.isEmpty() ? QStringLiteral("kulpera") : value;
 }
 
-QString elsoJelszo() {
+Result<QString> elsoJelszo() {
     static const QLatin1StringView letters(
         "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789");
     // The largest multiple of the alphabet below 256: bytes above it are
@@ -78,7 +86,8 @@ QString elsoJelszo() {
     while (out.size() < 12) {
         unsigned char b = 0;
         if (RAND_bytes(&b, 1) != 1)
-            throw std::runtime_error("RAND_bytes failed");
+            return Failure(QStringLiteral("Első jelszó nem készíthető: a titkosító könyvtár "
+                                          "(OpenSSL) nem adott véletlen számot."));
         if (b < limit)
             out += QLatin1Char(letters.at(b % letters.size()));
     }
@@ -146,13 +155,16 @@ Sozas belepesSo(const QString& name) {
 
 // What the server compares with the stored digest: the PBKDF2 digest of the
 // typed password with the user's salt, or the old MD5 digest.
-QString jelszoProba(const QString& password, const Sozas& s) {
+Result<QString> jelszoProba(const QString& password, const Sozas& s) {
     if (s.sema == QLatin1String("md5"))
         return md5Hex(password);
     // A stored count outside sane bounds is not worth a minute of work.
     const int iterations = std::clamp(s.iteracio, 1, 10 * kIterations);
     const QByteArray salt = s.so.isEmpty() ? QByteArray(kSaltBytes, '\0') : s.so;
-    return QString::fromLatin1(pbkdf2(password.toUtf8(), salt, iterations).toBase64(kB64));
+    const Result<QByteArray> digest = pbkdf2(password.toUtf8(), salt, iterations);
+    if (!digest.ok())
+        return Failure(digest.error());
+    return QString::fromLatin1(digest.value().toBase64(kB64));
 }
 
 // The token of this program's login, which takes it over to a new
@@ -217,9 +229,11 @@ QSqlRecord callRow(const QString& what, const QString& sql, const QVariantList& 
 
 Result<LoginEredmeny> loginBelep(const QString& name, const QString& password) {
     const Sozas s = belepesSo(name);
-    const QString proba = jelszoProba(password, s);
+    const Result<QString> proba = jelszoProba(password, s);
+    if (!proba.ok())
+        return Failure(proba.error());
     const QSqlRecord row = callRow(QStringLiteral("a belépés"),
-                                   QStringLiteral("CALL sp_belepes(?, ?);"), {name, proba});
+                                   QStringLiteral("CALL sp_belepes(?, ?);"), {name, proba.value()});
     const QString answer = row.value(QStringLiteral("sikeres")).toString();
     munkamenetToken() = row.value(QStringLiteral("token")).toString();
     setSessionRestorer(munkamenetAtvesz);
@@ -230,8 +244,12 @@ Result<LoginEredmeny> loginBelep(const QString& name, const QString& password) {
         return LoginEredmeny::JelszoCsere;
     if (!isYes(answer))
         return Failure(kWrongLogin);
-    if (s.sema == QLatin1String("md5"))
-        sqlExec(QStringLiteral("CALL sp_jelszo_frissit(?, ?);"), {proba, jelszoHash(password)});
+    if (s.sema == QLatin1String("md5")) {
+        const Result<QString> digest = jelszoHash(password);
+        if (!digest.ok())
+            return Failure(digest.error());
+        sqlExec(QStringLiteral("CALL sp_jelszo_frissit(?, ?);"), {proba.value(), digest.value()});
+    }
     Beall.Felhasznalo = name;
     int taxNumbers = 0;
     if (flag(row, "adoszmodosithat"))
@@ -259,10 +277,15 @@ Result<void> jelszoCsere(const QString& name, const QString& current, const QStr
                          const QString& new2) {
     if (const Result<void> ell = jelszoCsereEll(current, new1, new2); !ell.ok())
         return ell;
-    const QString proba = jelszoProba(current, belepesSo(name));
-    const QSqlRecord row =
-        callRow(QStringLiteral("a jelszó cseréje"),
-                QStringLiteral("CALL sp_jelszo_csere(?, ?, ?);"), {name, proba, jelszoHash(new1)});
+    const Result<QString> proba = jelszoProba(current, belepesSo(name));
+    if (!proba.ok())
+        return Failure(proba.error());
+    const Result<QString> digest = jelszoHash(new1);
+    if (!digest.ok())
+        return Failure(digest.error());
+    const QSqlRecord row = callRow(QStringLiteral("a jelszó cseréje"),
+                                   QStringLiteral("CALL sp_jelszo_csere(?, ?, ?);"),
+                                   {name, proba.value(), digest.value()});
     if (!isYes(row.value(QStringLiteral("sikeres"))))
         return Failure(kWrongLogin);
     return {};

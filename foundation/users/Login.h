@@ -15,8 +15,9 @@ struct TBeall;
 // HMAC-SHA-256): "$pbkdf2-sha256$<iterations>$<salt>$<digest>", Base64 parts.
 // A plain MD5 of the password would give away every common password of a
 // copied user table at once and the same digest for the same password; the
-// salt and the iterations make each a work of its own.
-QString jelszoHash(const QString& password);
+// salt and the iterations make each a work of its own. The failure is the
+// cryptographic library's own (its random source or key derivation).
+Result<QString> jelszoHash(const QString& password);
 
 // The default password of the settings (beallit.alapjelszo, read through
 // sp_alapjelszo, administrators only; "kulpera" when the setting is empty
@@ -24,8 +25,9 @@ QString jelszoHash(const QString& password);
 // password and no one may choose it as his own.
 QString alapJelszo();
 // A first password for a new user or a reset: twelve random letters and
-// digits, without the ones easily mistaken for each other (0 O o, 1 l I).
-QString elsoJelszo();
+// digits, without the ones easily mistaken for each other (0 O o, 1 l I);
+// the failure when the cryptographic library gives no random bytes.
+Result<QString> elsoJelszo();
 
 // ---- rights ----
 

@@ -91,12 +91,12 @@ protected:
         ASSERT_EQ(
             boundError(root, Bound("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) "
                                    "VALUES ('kata', ?, 1)",
-                                   {jelszoHash("k1")})),
+                                   {jelszoHash("k1").value()})),
             0);
         ASSERT_EQ(
             boundError(root, Bound("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
                                    "rendszergazda) VALUES ('fonok', ?, 1, 'I')",
-                                   {jelszoHash("f1")})),
+                                   {jelszoHash("f1").value()})),
             0);
         ASSERT_EQ(errorOf(root,
                           QStringLiteral(
@@ -315,8 +315,9 @@ TEST_F(ProgramDb, AnotherUsersPasswordIsNotChangedFromALoggedInConnection) {
     ASSERT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
     const QString before =
         rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'");
-    EXPECT_EQ(errorOf(mainDb(), "CALL sp_jelszo_csere('fonok', 'x', ?)", {jelszoHash("atvett")}),
-              1142);
+    EXPECT_EQ(
+        errorOf(mainDb(), "CALL sp_jelszo_csere('fonok', 'x', ?)", {jelszoHash("atvett").value()}),
+        1142);
     EXPECT_EQ(rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'"), before);
     EXPECT_NE(alapJelszo(), "Titkos-Alap-1") << "the clerk never sees the installation's default";
 }
@@ -539,7 +540,7 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
     };
     for (const char* sql : older)
         ASSERT_EQ(errorOf(root, QString::fromLatin1(sql)), 0) << sql;
-    const QString digest = jelszoHash("Régi-Jelszó-1");
+    const QString digest = jelszoHash("Régi-Jelszó-1").value();
     ASSERT_EQ(
         boundError(root, Bound("UPDATE felhasznalo SET jelszomd5 = ?, jelszocsere = 'N' WHERE "
                                "felhasznalo = 'fonok'",

@@ -345,8 +345,6 @@ const KnownThrow kKnownThrows[] = {
      "a stored or picked value that is no number: every null-safe read would answer in a result"},
     {"documents/data/KindProperties.cpp", "std::runtime_error(",
      "a kind without its row in the kinds table: every kind question would answer in a result"},
-    {"foundation/users/Login.cpp", "std::runtime_error(",
-     "the cryptographic library's own failure of its random source or key derivation"},
 };
 
 } // namespace
@@ -392,14 +390,6 @@ const KnownBox kKnownBoxes[] = {
     {"reports/NyomKozos.cpp",
      "the print's own output: the preview's failures and the question what to do with a job no "
      "printer took are asked while the print runs, under every report's print command"},
-    {"reports/rptSzla.cpp",
-     "the invoice layouts' PDF path, told deep in every layout's run: the print commands answer "
-     "with no result yet"},
-    {"reports/rptBejovo.cpp", "the received invoice's PDF path, as the invoice layouts tell it"},
-    {"interfaces/PirelLetolt.cpp",
-     "the download of received invoices asks the user between its steps"},
-    {"interfaces/PirelParancs.cpp",
-     "the online report's commands ask the user between their steps"},
 };
 
 } // namespace

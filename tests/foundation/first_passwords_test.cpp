@@ -284,7 +284,8 @@ TEST_F(FirstPasswords, TheUpgradeTakesTheSharedDefaultBack) {
                       "INSERT INTO felhasznalo (felhasznalo, jelszomd5, jelszocsere, telephely, "
                       "rendszergazda) VALUES ('regi', ?, 'I', 1, 'N'), ('regi2', MD5('kulpera'), "
                       "'I', 1, 'N'), ('regiadmin', ?, 'I', 1, 'I'), ('sajat', ?, 'N', 1, 'N')",
-                      {jelszoHash("kulpera"), jelszoHash("kulpera"), jelszoHash("s1")}),
+                      {jelszoHash("kulpera").value(), jelszoHash("kulpera").value(),
+                       jelszoHash("s1").value()}),
               0);
     const QString step = QStringLiteral("2950_elso_jelszavak.sql");
     for (const QString& other : QDir(PENNAR_SOURCE_DIR "/schema/upgrade")

@@ -47,7 +47,7 @@ protected:
         testdb::adminExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, " +
                               flags.section('|', 0, 0) + ") VALUES (?, ?, 2, " +
                               flags.section('|', 1, 1) + ")",
-                          {name, jelszoHash(password)});
+                          {name, jelszoHash(password).value()});
     }
     TestMsgSink sink;
 };
@@ -55,8 +55,8 @@ protected:
 } // namespace
 
 TEST(JelszoDigest, SaltedAndSlow) {
-    const QString a = jelszoHash("Titok 1");
-    const QString b = jelszoHash("Titok 1");
+    const QString a = jelszoHash("Titok 1").value();
+    const QString b = jelszoHash("Titok 1").value();
     EXPECT_TRUE(a.startsWith("$pbkdf2-sha256$600000$")) << a.toStdString();
     EXPECT_NE(a, b); // salted
     EXPECT_LE(a.size(), 255);

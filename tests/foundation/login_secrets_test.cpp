@@ -43,7 +43,7 @@ protected:
             return;
         sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, szb) VALUES "
                 "('szamvitel', '" +
-                jelszoHash("s1") + "', 1, 'I')");
+                jelszoHash("s1").value() + "', 1, 'I')");
         program = testdb::programAccount(params, QStringLiteral("ls_"));
         ASSERT_FALSE(HasFailure());
         root = openNamedConnection(QStringLiteral("root_") + program.user, params);

@@ -58,7 +58,7 @@ protected:
         testdb::adminExec("UPDATE beallit SET belepjelszo = 'I'");
         testdb::adminExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, iras, "
                           "szamlazhat) VALUES ('kata', ?, 1, 'I', 'I')",
-                          {jelszoHash("k1")});
+                          {jelszoHash("k1").value()});
         testdb::runSqlScript(
             params.database,
             "DELIMITER //\n"

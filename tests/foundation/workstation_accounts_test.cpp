@@ -90,12 +90,12 @@ protected:
             errorOf(
                 root,
                 "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', ?, 1)",
-                {jelszoHash("k1")}),
+                {jelszoHash("k1").value()}),
             0);
         ASSERT_EQ(errorOf(root,
                           "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
                           "rendszergazda) VALUES ('fonok', ?, 1, 'I')",
-                          {jelszoHash("f1")}),
+                          {jelszoHash("f1").value()}),
                   0);
         program = testdb::programAccount(params, QStringLiteral("w3_"));
         openMainConnection(program);

@@ -4,9 +4,9 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/dialogs/InpDatum.h"
-#include "foundation/dialogs/InpStr.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelLetolt.h"
 #include "interfaces/SzlaXmlBetolt.h"
@@ -215,7 +215,9 @@ TEST_F(InvoiceDownloadTest, ThirtyDayWindowsAndTheQuestion) {
         sink.shown.clear();
         sink.answers = c.answers;
         int refreshes = 0;
-        pirelBejovoParancs(nullptr, {}, [&] { ++refreshes; });
+        const Result<void> done = pirelBejovoParancs(
+            {}, [&] { ++refreshes; }, [](const BizKerdes& k) { return msgYesNo(k.szoveg, k.cim); });
+        EXPECT_TRUE(done.ok()) << toStdText(done.error());
         EXPECT_EQ(sink.shown.size(), c.questions) << toStdText(sink.texts().join(" | "));
         if (c.questions > 0) {
             EXPECT_EQ(sink.shown.first().caption, "Folytatás");
@@ -314,34 +316,26 @@ TEST_F(InvoiceDownloadTest, OwnInvoiceDownload) {
     QString x = QString::fromUtf8(
         sampleInvoice(QStringLiteral("SAJAT-7"), serverDate(), QStringLiteral("12345676")));
     nav.addHeldInvoice(x.toUtf8());
-    // The user types the invoice's number into the dialog that asks for it.
-    QStringList asked;
-    const auto typeNumber = [&asked](Tfrm_InpStr* d) {
-        asked << d->windowTitle();
-        d->field()->selectAll();
-        QTest::keyClicks(d->field(), QStringLiteral("SAJAT-7"));
-        QTest::mouseClick(d->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
-    };
-    onModal<Tfrm_InpStr>(typeNumber);
-    const int k = pirelSajatSzamlaParancs(nullptr);
-    ASSERT_GT(k, 0) << toStdText(sink.texts().join(" | "));
-    EXPECT_EQ(asked, QStringList{"Számlaszám"});
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlatip FROM szla WHERE szla = ?"), {k}, ""), "K");
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {k}, ""),
+    const Result<int> k = pirelSajatSzamlaLetolt(QStringLiteral("SAJAT-7"));
+    ASSERT_TRUE(k.ok()) << toStdText(k.error());
+    ASSERT_GT(k.value(), 0);
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlatip FROM szla WHERE szla = ?"), {k.value()}, ""),
+              "K");
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {k.value()}, ""),
               "SAJAT-7");
     // The partner of an own invoice is its customer.
-    EXPECT_EQ(sqlStr(QStringLiteral("SELECT LEFT(adoszam, 8) FROM szla WHERE szla = ?"), {k}, ""),
-              "99887764");
+    EXPECT_EQ(
+        sqlStr(QStringLiteral("SELECT LEFT(adoszam, 8) FROM szla WHERE szla = ?"), {k.value()}, ""),
+        "99887764");
     QByteArray request;
     for (const auto& ex : nav.exchanges())
         if (ex.service == "queryInvoiceData")
             request = ex.request;
     EXPECT_EQ(firstElementText(request, "invoiceDirection"), "OUTBOUND");
     EXPECT_FALSE(request.contains("supplierTaxNumber"));
-    onModal<Tfrm_InpStr>(typeNumber);
-    EXPECT_EQ(pirelSajatSzamlaParancs(nullptr), 0);
-    EXPECT_EQ(asked, (QStringList{"Számlaszám", "Számlaszám"}));
-    EXPECT_EQ(sink.lastText(), "Számla már létezik a rendszerben.");
+    const Result<int> again = pirelSajatSzamlaLetolt(QStringLiteral("SAJAT-7"));
+    EXPECT_FALSE(again.ok());
+    EXPECT_EQ(again.error(), "Számla már létezik a rendszerben.");
     expectNoRefusedRequest();
 }
 

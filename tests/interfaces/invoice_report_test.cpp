@@ -120,7 +120,7 @@ TEST_F(OnlineFeltoltTest, LostAnswerIsRecoveredWithoutSendingAgain) {
     ASSERT_EQ(nav.transactions().size(), 1);
 
     // The user repeats the report.
-    pirelFeltoltParancs(k, nullptr);
+    feltoltParancs(k);
     EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 1);
     EXPECT_EQ(nav.transactions().size(), 1);
     EXPECT_EQ(columnOf(k, "nav1"), "OK");
@@ -295,29 +295,29 @@ TEST_F(OnlineFeltoltTest, PreSendCheckCodes) {
 TEST_F(OnlineFeltoltTest, ReportCommandRules) {
     nav.setOutcome(NavDouble::Outcome::Done);
     const int k = KonyveltNemJelentett();
-    pirelFeltoltParancs(k, nullptr);
+    feltoltParancs(k);
     EXPECT_EQ(columnOf(k, "nav1"), "OK");
     // Accepted, not processed yet: a repeat is asked first; No sends nothing.
-    pirelFeltoltParancs(k, nullptr);
+    feltoltParancs(k);
     EXPECT_EQ(sink.lastText(), "A számla egyszer már küldve lett. Megpróbálod újraküldeni?");
     EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 1);
-    pirelStatuszParancs(k, nullptr);
+    statuszParancs(k);
     EXPECT_EQ(columnOf(k, "nav2"), "DONE");
-    pirelFeltoltParancs(k, nullptr);
+    feltoltParancs(k);
     EXPECT_EQ(sink.lastText(), "A számla már fel lett töltve, be lett fogadva.");
-    pirelStatuszParancs(k, nullptr);
+    statuszParancs(k);
     EXPECT_EQ(sink.lastText(), "Ez a számla már fel lett dolgozva.");
 
     const int draft = piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
-    pirelStatuszParancs(draft, nullptr);
+    statuszParancs(draft);
     EXPECT_EQ(sink.lastText(), "Ez a számla még nincs feltöltve.");
     sink.answers = {IdYes};
-    pirelFeltoltParancs(draft, nullptr);
+    feltoltParancs(draft);
     EXPECT_EQ(columnOf(draft, "konyvelve"), "I");
     EXPECT_EQ(columnOf(draft, "nav1"), "OK");
 
     Beall.Rendszergazda = false;
-    pirelFeltoltParancs(k, nullptr);
+    feltoltParancs(k);
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     EXPECT_EQ(serviceCalls(nav, "manageInvoice"), 2);
 }
@@ -333,7 +333,7 @@ TEST_F(OnlineFeltoltTest, TaxNumberCommandTakesTheRegisteredAddress) {
     hq.number = "10";
     tp.addresses = {hq};
     nav.addTaxpayer("23456787", tp);
-    ASSERT_TRUE(pirelAdoszamParancs(1, nullptr));
+    ASSERT_TRUE(adoszamParancs(1));
     EXPECT_EQ(sink.lastText(), "Adószám rendben.");
     const auto col = [](const char* c) {
         return sqlStr(QStringLiteral("SELECT %1 FROM ugyfel WHERE ugyfel = 1").arg(c), "?");
@@ -348,13 +348,13 @@ TEST_F(OnlineFeltoltTest, TaxNumberCommandTakesTheRegisteredAddress) {
 
     // A group member (ninth digit 5) is confirmed, its address kept.
     sqlExec("UPDATE ugyfel SET adoszam = '23456787-5-41', szla_irsz = '9999' WHERE ugyfel = 1");
-    EXPECT_FALSE(pirelAdoszamParancs(1, nullptr));
+    EXPECT_FALSE(adoszamParancs(1));
     EXPECT_EQ(sink.lastText(), "Adószám rendben.");
     EXPECT_EQ(col("szla_irsz"), "9999");
 
     // An unknown number changes nothing.
     sqlExec("UPDATE ugyfel SET adoszam = '11111111-2-41' WHERE ugyfel = 1");
-    EXPECT_FALSE(pirelAdoszamParancs(1, nullptr));
+    EXPECT_FALSE(adoszamParancs(1));
     EXPECT_TRUE(sink.lastText().startsWith("Hibás adószám, vagy hiba a lekérdezés közben."));
     EXPECT_EQ(col("szla_irsz"), "9999");
 }

@@ -78,7 +78,7 @@ TEST_F(OnlineNavTest, NumberHeldByAnotherInvoiceIsAnError) {
     ASSERT_TRUE(sent.ok()) << toStdText(sent.error());
     EXPECT_TRUE(Var(k));
 
-    pirelStatuszParancs(k, nullptr);
+    statuszParancs(k);
     EXPECT_EQ(invoiceColumn(k, "nav2"), "ERROR");
     EXPECT_FALSE(Var(k));
     const QString shown = sink.lastText();
@@ -108,7 +108,7 @@ TEST_F(OnlineNavTest, NumberHeldByAnotherInvoiceIsAnError) {
 TEST_F(OnlineNavTest, NumberHeldByThisInvoiceIsDone) {
     const int k = Jelentett();
     sink.answers = {IdYes}; // "A számla egyszer már küldve lett. Megpróbálod újraküldeni?"
-    pirelFeltoltParancs(k, nullptr);
+    feltoltParancs(k);
     const auto tr = nav.transactions();
     ASSERT_EQ(tr.size(), 2);
     ASSERT_EQ(tr[1].outcome, NavDouble::Outcome::NumberNotUnique);

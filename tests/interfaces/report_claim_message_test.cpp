@@ -93,7 +93,7 @@ TEST_F(ReportClaimMessage, TheWorkstationThatLostTheClaimIsToldWhatTheOtherDoes)
             otherWorkstationClaims(program, k, QString());
         }
         sink.shown.clear();
-        pirelFeltoltParancs(k, nullptr);
+        feltoltParancs(k);
         ASSERT_FALSE(sink.shown.isEmpty());
         if (c.icon == MsgIcon::Error)
             EXPECT_TRUE(sink.lastText().startsWith(QString::fromUtf8(c.text)))

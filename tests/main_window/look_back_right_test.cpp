@@ -42,7 +42,7 @@ protected:
         testdb::adminExec(
             "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, szamlazhat, proformazhat, "
             "bejovotlathat, globalnezet) VALUES ('kata', ?, 1, 'I', 'I', 'I', 'I')",
-            {jelszoHash("k1")});
+            {jelszoHash("k1").value()});
         // The window runs on the program's restricted account.
         account = testdb::programAccount(params, QStringLiteral("pc_")).user;
         ASSERT_FALSE(HasFailure());

@@ -159,7 +159,7 @@ TEST_F(PrivateServerBackup, AFullBackupRestoredIntoANewServerBringsTheOfficeBack
         exec(db,
              QStringLiteral("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
                             "rendszergazda) VALUES ('fonok', ?, 1, 'I')"),
-             {jelszoHash(QStringLiteral("f1"))});
+             {jelszoHash(QStringLiteral("f1")).value()});
         exec(db,
              QStringLiteral("UPDATE tulajdonos SET pirel_login = ?, pirel_pwd = ?, pirel_xmlsign = "
                             "?, pirel_exchange = ?"),
@@ -321,7 +321,7 @@ TEST_F(PrivateServerBackup, ARestoreOverDataOfItsOwnPutsTheBackupsTablesInTheirP
     exec(a,
          QStringLiteral("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
                         "rendszergazda) VALUES ('fonok', ?, 1, 'I')"),
-         {jelszoHash(QStringLiteral("f1"))});
+         {jelszoHash(QStringLiteral("f1")).value()});
     a.close();
     // The stop's backup holds the office as it is now.
     ASSERT_EQ(privateDb({QStringLiteral("stop")}).code, 0);

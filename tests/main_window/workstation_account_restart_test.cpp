@@ -190,7 +190,7 @@ TEST_F(WorkstationAccountRestart, TheNewAccountIsUsedAfterARestartThroughTheRunC
             << q.lastError().text().toStdString();
         ASSERT_TRUE(q.prepare("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
                               "rendszergazda) VALUES ('fonok', ?, 1, 'I')"));
-        q.addBindValue(jelszoHash("f1"));
+        q.addBindValue(jelszoHash("f1").value());
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
         q.finish();
         root.close();

@@ -327,7 +327,7 @@ TEST_F(Layouts, PaperPrintsReachTheQueueWithCopiesAndPaper) {
     // (the report paints its copies itself, page after page).
     Beall.Szlaforma = 3;
     sqlExec("UPDATE szla SET nyomtatva = 0 WHERE szla = 2;");
-    szlaFormaNyomtat(2, true, false);
+    EXPECT_TRUE(szlaFormaNyomtat(2, true, false).ok());
     ASSERT_TRUE(cups.waitForJobs(1)) << sink_.lastText().toStdString();
     auto jobs = cups.jobs();
     EXPECT_EQ(jobs[0].queue, QStringLiteral("Szamlak"));
@@ -345,7 +345,7 @@ TEST_F(Layouts, PaperPrintsReachTheQueueWithCopiesAndPaper) {
     Beall.Szlaforma = 2;
     Beall.Alappld = 3;
     sqlExec("UPDATE szla SET nyomtatva = 0 WHERE szla = 3;");
-    szlaFormaNyomtat(3, true, false);
+    EXPECT_TRUE(szlaFormaNyomtat(3, true, false).ok());
     ASSERT_TRUE(cups.waitForJobs(4));
     jobs = cups.jobs();
     for (int i = 1; i < 4; ++i) {

@@ -82,11 +82,11 @@ TEST_F(FidelityPrints, WarrantyCardComesWithPaperAndPdfPrints) {
     ASSERT_EQ(out.prints().size(), 2u) << "the archived copy's card";
     EXPECT_EQ(out.prints()[1].title, card);
 
-    szlaNyomtat(k, true, false);
+    EXPECT_TRUE(szlaNyomtat(k, true, false).ok());
     ASSERT_EQ(out.prints().size(), 4u) << "the invoice and its card";
     EXPECT_EQ(out.prints()[3].title, card);
 
-    szlaNyomtat(k, false, false);
+    EXPECT_TRUE(szlaNyomtat(k, false, false).ok());
     EXPECT_EQ(out.prints().size(), 4u) << "a preview prints no card";
     EXPECT_EQ(out.previews().size(), 1u);
 }
@@ -152,18 +152,18 @@ TEST_F(FidelityPrints, ThreeLanguageLogoOnTheFirstCopyAndEveryCopyCounted) {
     // the first only.
     const int paper = draft(1, 1000);
     ASSERT_TRUE(spKonyveles(paper));
-    szlaNyomtat(paper, true, false);
+    EXPECT_TRUE(szlaNyomtat(paper, true, false).ok());
     ASSERT_EQ(out.prints().size(), 2u);
     EXPECT_TRUE(hasImage(out.prints()[0]));
     EXPECT_FALSE(hasImage(out.prints()[1]));
     EXPECT_EQ(printCount(paper), 2);
     // A reprint: one copy, count 3, no logo.
-    szlaNyomtat(paper, true, false);
+    EXPECT_TRUE(szlaNyomtat(paper, true, false).ok());
     ASSERT_EQ(out.prints().size(), 3u);
     EXPECT_FALSE(hasImage(out.prints()[2]));
     EXPECT_EQ(printCount(paper), 3);
     // A preview counts nothing.
-    szlaNyomtat(paper, false, false);
+    EXPECT_TRUE(szlaNyomtat(paper, false, false).ok());
     EXPECT_EQ(printCount(paper), 3);
 
     // A PDF of a never-printed invoice is its first print (count 1); the
@@ -173,7 +173,7 @@ TEST_F(FidelityPrints, ThreeLanguageLogoOnTheFirstCopyAndEveryCopyCounted) {
     EXPECT_FALSE(szlaPdfKeszit(pdf).valueOr(QString()).isEmpty());
     EXPECT_EQ(printCount(pdf), 1);
     const size_t before = out.prints().size();
-    szlaNyomtat(pdf, true, false);
+    EXPECT_TRUE(szlaNyomtat(pdf, true, false).ok());
     ASSERT_EQ(out.prints().size(), before + 1);
     EXPECT_FALSE(hasImage(out.prints().back()));
     EXPECT_EQ(printCount(pdf), 2);

@@ -270,7 +270,7 @@ TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
     RecordingPrintOutput out;
     Beall.PrnSzla = "nincs ilyen nyomtató";
     const int id = makeDoc("S", true, 2);
-    szlaFormaNyomtat(id, true, false);
+    EXPECT_TRUE(szlaFormaNyomtat(id, true, false).ok());
     ASSERT_EQ(out.prints().size(), 1u);
     // Two copies of a one-page invoice in one job: the original, then the copy.
     const ShownReport first = out.prints()[0];
@@ -281,13 +281,13 @@ TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
         << "the printer of the settings is not installed: the default one prints";
     EXPECT_EQ(szlaNyomtatva(id), 1);
 
-    szlaFormaNyomtat(id, true, false);
+    EXPECT_TRUE(szlaFormaNyomtat(id, true, false).ok());
     ASSERT_EQ(out.prints().size(), 2u);
     EXPECT_EQ(out.prints()[1].pageCount(), 1);
     EXPECT_FALSE(allText(out.prints()[1]).contains("Eredeti példány"));
     EXPECT_EQ(szlaNyomtatva(id), 2);
 
-    szlaFormaNyomtat(id, false, false);
+    EXPECT_TRUE(szlaFormaNyomtat(id, false, false).ok());
     EXPECT_EQ(out.previews().size(), 1u);
     EXPECT_EQ(szlaNyomtatva(id), 2);
 }
@@ -302,7 +302,7 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
     const int cancelled =
         makeDoc("S", true, 1, {1}, 2, "HUF", "1000", {"UPDATE szla SET storno='I' WHERE szla=?"});
     for (int id : {draft, offer, cancelled})
-        szlaFormaNyomtat(id, false, false);
+        EXPECT_TRUE(szlaFormaNyomtat(id, false, false).ok());
     ASSERT_EQ(out.previews().size(), 3u);
     EXPECT_TRUE(allText(out.previews()[0]).contains("Könyveletlen bizonylat"));
     EXPECT_TRUE(allText(out.previews()[0]).contains("Tétel 1 neve")) << "draft lines";
@@ -315,7 +315,7 @@ TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
     const int id = makeDoc("S", true, 2, {1}, 2, "HUF", "1000",
                            {"UPDATE szla SET brutto = 99999 WHERE szla=?"});
     RecordingPrintOutput out;
-    szlaFormaNyomtat(id, true, false);
+    EXPECT_TRUE(szlaFormaNyomtat(id, true, false).ok());
     EXPECT_EQ(Decimal::parse(
                   sqlStr(QStringLiteral("SELECT brutto FROM szla WHERE szla=?"), {id}, QString())),
               Decimal(99999));
@@ -439,7 +439,7 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
 TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
     RecordingPrintOutput out;
     const int id = makeDoc("B", false, 2, {1}, 1);
-    szlaFormaNyomtat(id, false, false);
+    EXPECT_TRUE(szlaFormaNyomtat(id, false, false).ok());
     ASSERT_EQ(out.previews().size(), 1u);
     const ShownReport doc = out.previews()[0];
     const QString text = doc.pages.value(0);
@@ -468,7 +468,7 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
                           "Nádor utca 23.", "Helyes adat", "www.pennar.hu"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     EXPECT_TRUE(text.contains("qrSzlaModosit"));
-    szlaFormaNyomtat(id, true, true);
+    EXPECT_TRUE(szlaFormaNyomtat(id, true, true).ok());
     EXPECT_EQ(szlaNyomtatva(id), 2) << "a PDF is no paper print";
     EXPECT_TRUE(QFile::exists(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
 }
@@ -487,9 +487,9 @@ TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
     EXPECT_TRUE(text.contains("Garancia / Jótállás"));
 
     Beall.Autogarjegy = true;
-    szlaNyomtat(id, false, false);
+    EXPECT_TRUE(szlaNyomtat(id, false, false).ok());
     EXPECT_TRUE(out.prints().empty()) << "a preview prints no card";
-    szlaNyomtat(id, true, false);
+    EXPECT_TRUE(szlaNyomtat(id, true, false).ok());
     ASSERT_EQ(out.prints().size(), 2u);
     EXPECT_EQ(out.prints()[1].title, QStringLiteral("Gar%1").arg(id));
 }
@@ -519,11 +519,13 @@ TEST_F(PrintingDocs, ALayoutRunThroughTheSharedFramePrintsEachCopyOnItsOwn) {
     const printdata::PrintStore store;
     SzlaLayoutFrame frame;
     frame.separateCopies = true;
-    szlaLayoutFuttat(id, store.cancelled(id), true, false, store.customerLanguage(id), frame,
-                     [&](const SzlaLayoutRun& run) {
-                         runs << run;
-                         return buildSzlaReport(run.id, {});
-                     });
+    const Result<void> printed =
+        szlaLayoutFuttat(id, store.cancelled(id), true, false, store.customerLanguage(id), frame,
+                         [&](const SzlaLayoutRun& run) {
+                             runs << run;
+                             return buildSzlaReport(run.id, {});
+                         });
+    EXPECT_TRUE(printed.ok()) << printed.error().toStdString();
     ASSERT_EQ(runs.size(), 1);
     EXPECT_TRUE(runs[0].draft);
     EXPECT_EQ(runs[0].copies, 2);
@@ -532,7 +534,7 @@ TEST_F(PrintingDocs, ALayoutRunThroughTheSharedFramePrintsEachCopyOnItsOwn) {
     EXPECT_EQ(out.prints()[1].pageCount(), 1);
     EXPECT_EQ(szlaNyomtatva(id), 2);
     // A PDF of setting 2 goes to the default layout.
-    szlaFormaNyomtat(id, true, true);
+    EXPECT_TRUE(szlaFormaNyomtat(id, true, true).ok());
     EXPECT_TRUE(QFile::exists(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
 }
 

@@ -10,10 +10,10 @@ void clerkAndAdministrator() {
     adminExec(QStringLiteral("UPDATE beallit SET belepjelszo = 'I'"));
     adminExec(QStringLiteral("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) "
                              "VALUES ('kata', ?, 1)"),
-              {jelszoHash(QStringLiteral("k1"))});
+              {jelszoHash(QStringLiteral("k1")).value()});
     adminExec(QStringLiteral("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
                              "rendszergazda) VALUES ('fonok', ?, 1, 'I')"),
-              {jelszoHash(QStringLiteral("f1"))});
+              {jelszoHash(QStringLiteral("f1")).value()});
 }
 
 } // namespace testdb

@@ -3,14 +3,17 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestDecimal.h"
 
+#include "documents/Konyvel.h"
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
 #include "interfaces/MakeXml.h"
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelParancs.h"
 #include "interfaces/PirelSzlaXml.h"
+#include "master_data/UgyfelAlap.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -82,6 +85,31 @@ void statusPollTick() {
         pirelStatuszEgy();
     } catch (const std::exception&) {
     }
+}
+
+void feltoltParancs(int szla) {
+    const PirelFeltoltVege vege =
+        pirelFeltoltParancs(szla, [](const BizKerdes& k) { return msgYesNo(k.szoveg, k.cim); });
+    for (const BizUzenet& u : vege.uzenetek)
+        bizUzenetMutat(u, nullptr);
+    if (vege.konyvelni)
+        szlaKonyvel(szla, true);
+}
+
+void statuszParancs(int szla) {
+    if (const Result<void> asked = pirelStatuszParancs(szla);
+        !asked.ok() && !asked.error().isEmpty())
+        msgError(asked.error());
+}
+
+bool adoszamParancs(int ugyfel) {
+    const Result<bool> checked = pirelAdoszamParancs(ugyfel);
+    if (!checked.ok()) {
+        adoszamHibaMutat(checked.error(), nullptr);
+        return false;
+    }
+    msgInfo(pirelAdoszamRendben());
+    return checked.value();
 }
 
 QString szlaXml(int szla, bool* ok) {

@@ -41,6 +41,15 @@ QString invoiceColumn(int szla, const QString& column);
 // failure waits for the next tick.
 void statusPollTick();
 
+// The online commands on a document or customer as the main window's
+// handlers run them: the command's questions asked and its messages shown
+// in message boxes (the test's sink reads and answers them), a draft the
+// user agreed to report booked with its report. For the flows' own tests;
+// the window's commands are driven through its menus elsewhere.
+void feltoltParancs(int szla);
+void statuszParancs(int szla);
+bool adoszamParancs(int ugyfel);
+
 // The invoice data document a report of the document sends.
 QString szlaXml(int szla, bool* ok = nullptr);
 
