@@ -79,9 +79,9 @@ protected:
         }
         if (privateDb({QStringLiteral("stop")}).code != 0)
             return {};
-        const QStringList files = QDir(dir + QStringLiteral("/mentes"))
-                                      .entryList({QStringLiteral("pennar-*.sql")}, QDir::Files,
-                                                 QDir::Name);
+        const QStringList files =
+            QDir(dir + QStringLiteral("/mentes"))
+                .entryList({QStringLiteral("pennar-*.sql")}, QDir::Files, QDir::Name);
         QFile f(dir + QStringLiteral("/mentes/") + files.value(files.size() - 1));
         if (files.isEmpty() || !f.open(QIODevice::ReadOnly))
             return {};
@@ -152,8 +152,8 @@ TEST_F(PrivateServerRestoreObjects, RowsComeBackAsWrittenAndObjectsBelongToWhoRe
     copy.chop(1);
     ASSERT_TRUE(copy.contains("DEFINER=`masik_gazda`@`"));
     a = admin();
-    ASSERT_TRUE(QSqlQuery(a).exec(
-        QStringLiteral("UPDATE cikkszam SET cikkszam_nev = 'atnevezve' WHERE cikkszam = 'PROBA1'")));
+    ASSERT_TRUE(QSqlQuery(a).exec(QStringLiteral(
+        "UPDATE cikkszam SET cikkszam_nev = 'atnevezve' WHERE cikkszam = 'PROBA1'")));
     a.close();
 
     const QString file = writeCopy(copy);
@@ -189,7 +189,8 @@ TEST_F(PrivateServerRestoreObjects, ViewsAndTriggersAmongATablesRowsComeBackWith
                        "SET @proba_kezzel = NEW.cikkszam;\n" +
                            mark);
     a = admin();
-    ASSERT_TRUE(QSqlQuery(a).exec(QStringLiteral("DELETE FROM cikkszam WHERE cikkszam = 'PROBA1'")));
+    ASSERT_TRUE(
+        QSqlQuery(a).exec(QStringLiteral("DELETE FROM cikkszam WHERE cikkszam = 'PROBA1'")));
     a.close();
 
     const QString file = writeCopy(copy);
