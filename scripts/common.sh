@@ -688,7 +688,7 @@ pennar_private_restore() {
   fi
   # A backup of this server names no database; a file that would reach
   # another one (or drop one) is not loaded.
-  if grep -a -q -i -E '^[[:space:]]*(USE[[:space:]]|(CREATE|DROP)[[:space:]]+(DATABASE|SCHEMA)[[:space:]])' \
+  if LC_ALL=C grep -a -q -i -E '^[[:space:]]*(USE[[:space:]]|(CREATE|DROP)[[:space:]]+(DATABASE|SCHEMA)[[:space:]])' \
     "$file"; then
     echo "A fájl adatbázist választ, készít vagy töröl: nem a privát adatbázis mentése, nem töltöm vissza." >&2
     return 1
@@ -714,12 +714,52 @@ pennar_private_restore() {
   return $rc
 }
 
-# pennar_private_load DIR DATABASE FILE: loads a backup into DATABASE of
-# DIR's server. Its routines, views and triggers belong to whoever restores
-# them (the owner of another machine's server had another name).
+# pennar_private_load DIR DATABASE FILE [OBJECTS]: loads a backup into
+# DATABASE of DIR's server. Its routines, views and triggers belong to
+# whoever restores them (the owner of another machine's server had another
+# name); the rows are loaded as they stand, whatever text they hold. With
+# OBJECTS the tables and their rows go into DATABASE, and the views,
+# routines, triggers and events into the file OBJECTS instead (after the
+# file's opening settings), in the order of the backup, to be made where
+# the tables end up.
 pennar_private_load() {
-  sed -E 's/DEFINER=`[^`]*`@`[^`]*`/DEFINER=CURRENT_USER/g' "$3" |
-    pennar_private_admin "$1" --default-character-set=utf8mb4 --database="$2"
+  local objects=${4:-}
+  LC_ALL=C awk -v objects="$objects" '
+    BEGIN { part = (objects == "") ? "whole" : "opening" }
+    # The rows of an INSERT, one a line, up to the one that ends it: data,
+    # loaded as it stands.
+    !rows && substr($0, 1, 12) == "INSERT INTO " { rows = 1 }
+    !rows {
+      # The sections mariadb-dump writes, each under a heading of its own;
+      # a routine or trigger body (between DELIMITER lines) is never one.
+      # Its opening lines are comments and settings, for both; a file that
+      # opens otherwise is not cut: all of it goes to DATABASE.
+      if (part == "opening" && !/^(--.*|\/\*M?![0-9]+.*SET .*|\/\*M!.*|[[:space:]]*)$/)
+        part = "whole"
+      if (!body && part != "whole" && /^-- (Table structure for table|Dumping data for table|Temporary table structure for view|Final view structure for view|Dumping events for database|Dumping routines for database) /)
+        part = /^-- (Table structure|Dumping data)/ ? "table" : "object"
+      if ($0 == "DELIMITER ;;") body = 1
+      else if ($0 == "DELIMITER ;") body = 0
+      gsub(/DEFINER=`[^`]*`@`[^`]*`/, "DEFINER=CURRENT_USER")
+    }
+    {
+      if (part == "table" || part == "whole") print
+      else if (part == "opening") { print; print > objects }
+      else print > objects
+      if (rows) { if (/;$/) rows = 0; next }
+      # A table'"'"'s triggers follow its rows.
+      if (!body && part == "table" && $0 == "UNLOCK TABLES;") part = "object"
+    }' "$3" | pennar_private_admin "$1" --default-character-set=utf8mb4 --database="$2"
+}
+
+# pennar_private_object_count DIR DATABASE: how many views, routines,
+# triggers and events DATABASE holds.
+pennar_private_object_count() {
+  pennar_private_admin "$1" -N -e "SELECT
+    (SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '$2')
+    + (SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA = '$2')
+    + (SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = '$2')
+    + (SELECT COUNT(*) FROM information_schema.EVENTS WHERE EVENT_SCHEMA = '$2')"
 }
 
 # The body of pennar_private_restore, with the server's use held.
@@ -849,13 +889,25 @@ pennar_private_restore_data() {
   echo "Visszatöltés..."
   pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$stage\`; CREATE DATABASE \`$stage\` $create;" ||
     return 1
-  if ! pennar_private_load "$dir" "$stage" "$file"; then
+  local work rc=0 current
+  work=$(mktemp -d "$dir/tmp/visszatoltes.XXXXXX") || return 1
+  # The current database's views, routines, triggers and events are written
+  # down while the backup loads (nothing changes them meanwhile): should the
+  # swap fail, they are made again from this file.
+  pennar_private_objects "$dir" "$db" >"$work/regi.sql" &
+  current=$!
+  # The backup's tables go into the side database, its views, routines,
+  # triggers and events into a file, to be made once, where its tables end
+  # up.
+  : >"$work/uj.sql"
+  if ! pennar_private_load "$dir" "$stage" "$file" "$work/uj.sql"; then
+    wait "$current" || true
+    rm -rf "$work"
     pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$stage\`"
     echo "A mentés nem tölthető be; az adatbázis változatlan maradt." >&2
     return 1
   fi
-  local work rc=0
-  work=$(mktemp -d "$dir/tmp/visszatoltes.XXXXXX") || return 1
+  wait "$current" || : >"$work/regi.sql.hiba"
   pennar_private_restore_swap "$dir" "$work" || rc=$?
   rm -rf "$work"
   pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$stage\`"
@@ -868,9 +920,21 @@ pennar_private_restore_swap() {
   local db=$PENNAR_PRIVATE_DB stage="${PENNAR_PRIVATE_DB}_visszatoltes"
   local aside="${PENNAR_PRIVATE_DB}_elotte"
   local create="CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci"
-  if ! pennar_private_objects "$dir" "$stage" >"$work/uj.sql" ||
-     ! pennar_private_objects "$dir" "$db" >"$work/regi.sql" ||
-     ! pennar_private_drop_objects "$dir" "$stage" ||
+  # A file whose objects did not come in the sections of a full backup made
+  # some of them in the side database: those made there are completed from
+  # the file, then written down from there and set aside, as the tables
+  # cannot move with their triggers.
+  local made
+  made=$(pennar_private_object_count "$dir" "$stage") || made=x
+  if [ "$made" != 0 ]; then
+    if [ "$made" = x ] ||
+       ! pennar_private_admin "$dir" --database="$stage" <"$work/uj.sql" ||
+       ! pennar_private_objects "$dir" "$stage" >"$work/uj.sql"; then
+      made=x
+    fi
+  fi
+  if [ "$made" = x ] || [ -e "$work/regi.sql.hiba" ] ||
+     { [ "$made" != 0 ] && ! pennar_private_drop_objects "$dir" "$stage"; } ||
      ! pennar_private_admin "$dir" -e "CREATE DATABASE \`$aside\` $create;"; then
     pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$aside\`"
     echo "A mentés nem tölthető be; az adatbázis változatlan maradt." >&2

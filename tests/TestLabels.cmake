@@ -210,6 +210,7 @@ pennar_test_labels(main_window/payment_commands_test.cpp                        
 pennar_test_labels(main_window/private_database_first_start_test.cpp            hardening)
 pennar_test_labels(main_window/private_person_mark_test.cpp                     online2)
 pennar_test_labels(main_window/private_server_backup_test.cpp                   month)
+pennar_test_labels(main_window/private_server_restore_objects_test.cpp          decade)
 pennar_test_labels(main_window/private_server_tls_test.cpp                      rights)
 pennar_test_labels(main_window/proposed_file_names_test.cpp                     firsthour)
 pennar_test_labels(main_window/readable_lists_test.cpp                          mainroad)
