@@ -721,7 +721,8 @@ pennar_private_restore() {
 # OBJECTS the tables and their rows go into DATABASE, and the views,
 # routines, triggers and events into the file OBJECTS instead (after the
 # file's opening settings), in the order of the backup, to be made where
-# the tables end up.
+# the tables end up. The client runs in its sandbox: a backup is data and
+# statements, never a command for the machine's shell or files.
 pennar_private_load() {
   local objects=${4:-}
   LC_ALL=C awk -v objects="$objects" '
@@ -749,7 +750,7 @@ pennar_private_load() {
       if (rows) { if (/;$/) rows = 0; next }
       # A table'"'"'s triggers follow its rows.
       if (!body && part == "table" && $0 == "UNLOCK TABLES;") part = "object"
-    }' "$3" | pennar_private_admin "$1" --default-character-set=utf8mb4 --database="$2"
+    }' "$3" | pennar_private_admin "$1" --sandbox --default-character-set=utf8mb4 --database="$2"
 }
 
 # pennar_private_object_count DIR DATABASE: how many views, routines,
@@ -928,7 +929,7 @@ pennar_private_restore_swap() {
   made=$(pennar_private_object_count "$dir" "$stage") || made=x
   if [ "$made" != 0 ]; then
     if [ "$made" = x ] ||
-       ! pennar_private_admin "$dir" --database="$stage" <"$work/uj.sql" ||
+       ! pennar_private_admin "$dir" --sandbox --database="$stage" <"$work/uj.sql" ||
        ! pennar_private_objects "$dir" "$stage" >"$work/uj.sql"; then
       made=x
     fi
@@ -945,14 +946,14 @@ pennar_private_restore_swap() {
   local moved=0
   if pennar_private_drop_objects "$dir" "$db" &&
      pennar_private_move_tables "$dir" "$db" "$aside" "$stage" "$db" && moved=1 &&
-     pennar_private_admin "$dir" --database="$db" <"$work/uj.sql"; then
+     pennar_private_admin "$dir" --sandbox --database="$db" <"$work/uj.sql"; then
     pennar_private_admin "$dir" -e "DROP DATABASE \`$aside\`"
     return 0
   fi
   echo "A visszatöltés nem sikerült; a korábbi adatok visszakerülnek." >&2
   if pennar_private_drop_objects "$dir" "$db" &&
      { [ $moved = 0 ] || pennar_private_move_tables "$dir" "$db" "$stage" "$aside" "$db"; } &&
-     pennar_private_admin "$dir" --database="$db" <"$work/regi.sql"; then
+     pennar_private_admin "$dir" --sandbox --database="$db" <"$work/regi.sql"; then
     pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$aside\`"
   else
     echo "A korábbi adatok nem kerültek vissza teljesen; a táblái itt lehetnek: $aside" >&2

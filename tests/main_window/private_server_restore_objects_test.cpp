@@ -212,3 +212,52 @@ TEST_F(PrivateServerRestoreObjects, ViewsAndTriggersAmongATablesRowsComeBackWith
     EXPECT_EQ(one(a, QStringLiteral("SHOW DATABASES LIKE 'pennar\\_%'")).toStdString(), "");
     a.close();
 }
+
+// A backup is data and statements: a command for the machine's shell put
+// into the file, among a table's rows or among the routines, is refused
+// with the whole file, and the database stays as it was.
+TEST_F(PrivateServerRestoreObjects, AShellCommandInTheFileRunsNothingAndChangesNothing) {
+    const QByteArray dump = backupWithItem(QStringLiteral("Csavar M8"));
+    ASSERT_FALSE(dump.isEmpty());
+    QSqlDatabase a = admin();
+    ASSERT_TRUE(QSqlQuery(a).exec(QStringLiteral(
+        "UPDATE cikkszam SET cikkszam_nev = 'atnevezve' WHERE cikkszam = 'PROBA1'")));
+    const QStringList before = objects(a);
+    a.close();
+
+    const QByteArray rowsMark = "LOCK TABLES `cikkszam` WRITE;\n";
+    ASSERT_EQ(dump.count(rowsMark), 1);
+    const struct {
+        const char* where;
+        bool amongRows;
+    } cases[] = {{"among the rows", true}, {"among the routines, at the end", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QString marker = home + QStringLiteral("/parancs-lefutott");
+        const QByteArray command = "\\! touch " + marker.toUtf8() + "\n";
+        // The file's own first line, which would put the client into its
+        // sandbox, is taken out, as a forged file would.
+        QByteArray copy;
+        for (const QByteArray& line : dump.split('\n'))
+            if (!line.contains("sandbox"))
+                copy += line + '\n';
+        if (c.amongRows)
+            copy.replace(rowsMark, command + rowsMark);
+        else
+            copy += command;
+        ASSERT_TRUE(copy.contains(command));
+        const QString file = writeCopy(copy);
+        ASSERT_FALSE(file.isEmpty());
+        const Futas r = privateDb({QStringLiteral("restore"), file});
+        EXPECT_NE(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(marker));
+        a = admin();
+        EXPECT_EQ(one(a, QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = "
+                                        "'PROBA1'"))
+                      .toStdString(),
+                  "atnevezve");
+        EXPECT_EQ(objects(a).join('\n').toStdString(), before.join('\n').toStdString());
+        EXPECT_EQ(one(a, QStringLiteral("SHOW DATABASES LIKE 'pennar\\_%'")).toStdString(), "");
+        a.close();
+    }
+}
