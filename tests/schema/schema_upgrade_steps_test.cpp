@@ -28,8 +28,9 @@ protected:
         ASSERT_TRUE(tree.isValid());
         // A tree of its own: the test adds steps and files to its schema/.
         QProcess cp;
-        cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(PENNAR_SOURCE_DIR "/scripts"),
-                                        QStringLiteral(PENNAR_SOURCE_DIR "/schema"), tree.path()});
+        cp.start(QStringLiteral("cp"),
+                 {QStringLiteral("-r"), QStringLiteral(PENNAR_SOURCE_DIR "/scripts"),
+                  QStringLiteral(PENNAR_SOURCE_DIR "/schema"), tree.path()});
         ASSERT_TRUE(cp.waitForFinished(60000));
         ASSERT_EQ(cp.exitCode(), 0) << cp.readAllStandardError().toStdString();
         // The tree's steps are recorded, as an install records them.
