@@ -302,3 +302,4 @@ pennar_test_labels(schema/database_copy_test.cpp                                
 pennar_test_labels(schema/generated_data_test.cpp                               schema)
 pennar_test_labels(schema/generated_decade_test.cpp                             decade)
 pennar_test_labels(schema/installed_database_test.cpp                           schema)
+pennar_test_labels(schema/schema_upgrade_steps_test.cpp                          house)

@@ -7,6 +7,7 @@
 // gone says so in plain words.
 #include "PennarPaths.h"
 #include "foundation/app/AppErr.h"
+#include "tests/support/PrivateServerUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,7 @@ public:
         env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/local/bin:/usr/bin:/bin"));
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         env.insert(QStringLiteral("PENNAR_RUN_PROGRAM"), standIn);
+        setWithoutDiskFlushes(env);
         proc_.setProcessEnvironment(env);
         proc_.setProcessChannelMode(QProcess::MergedChannels);
         proc_.start(QStringLiteral("bash"), {QStringLiteral(PENNAR_SOURCE_DIR "/scripts/run")});
@@ -150,6 +152,7 @@ protected:
         QProcessEnvironment env;
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/local/bin:/usr/bin:/bin"));
+        setWithoutDiskFlushes(env);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral("bash"),

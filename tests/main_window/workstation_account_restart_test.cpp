@@ -14,6 +14,7 @@
 #include "foundation/users/Login.h"
 #include "main_window/Main.h"
 #include "tests/support/ModalWindows.h"
+#include "tests/support/PrivateServerUser.h"
 #include "tests/support/ResultValue.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -100,6 +101,7 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), tmp.filePath("data"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath("config"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        setWithoutDiskFlushes(env);
         dbdir = tmp.filePath("data/pennar/db");
         standIn = tmp.filePath("program");
         QFile f(standIn);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -24,6 +25,20 @@ Futas runProgram(const QString& program, const QStringList& args, int timeoutMs)
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+QString withoutDiskFlushes() {
+    static const QString preload =
+        QStandardPaths::findExecutable(QStringLiteral("eatmydata")).isEmpty()
+            ? QString()
+            : QStringLiteral("LD_PRELOAD=libeatmydata.so");
+    return preload;
+}
+
+void setWithoutDiskFlushes(QProcessEnvironment& env) {
+    const QString preload = withoutDiskFlushes();
+    if (!preload.isEmpty())
+        env.insert(preload.section(QLatin1Char('='), 0, 0), preload.section(QLatin1Char('='), 1));
 }
 
 QString ownUserName() {
@@ -69,6 +84,8 @@ Futas DesktopUser::as(const QString& home, const QStringList& cmd, const QString
     QStringList full{QStringLiteral("env"), QStringLiteral("-i"), QStringLiteral("HOME=") + home,
                      QStringLiteral("PATH=/usr/local/bin:/usr/bin:/bin"),
                      QStringLiteral("LANG=C.UTF-8")};
+    if (!withoutDiskFlushes().isEmpty())
+        full << withoutDiskFlushes();
     full += env;
     full += cmd;
     if (created_)

@@ -5,6 +5,7 @@
 // user with a desktop session's bare environment, and a copy of the
 // scripts and the schema the user can reach.
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,15 @@ struct Futas {
 };
 
 Futas runProgram(const QString& program, const QStringList& args, int timeoutMs = 280000);
+
+// The private servers a test starts are thrown away with it: as the tests'
+// own server, they need not wait for the disk. The variable that has every
+// program of a run command or its server skip its flushes to disk
+// (eatmydata, where it is installed; empty where not). The servers'
+// settings, which the tests check, stay as the run command makes them.
+QString withoutDiskFlushes();
+// The same set in an environment.
+void setWithoutDiskFlushes(QProcessEnvironment& env);
 
 // The login name of the test's own user.
 QString ownUserName();

@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <unistd.h>
 #include <utility>
@@ -42,8 +43,7 @@ ConnParams serverConnParams() {
     return p;
 }
 
-static void runClient(const QStringList& extra, const QByteArray& input,
-                      bool keepLeftover = false) {
+static void runClient(const QStringList& extra, const QByteArray& input) {
     QProcess proc;
     proc.start(QStringLiteral("mariadb"), clientArgs() + extra);
     if (!proc.waitForStarted(10000)) {
@@ -53,37 +53,99 @@ static void runClient(const QStringList& extra, const QByteArray& input,
     proc.write(input);
     proc.closeWriteChannel();
     proc.waitForFinished(300000);
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
-        const QByteArray err = proc.readAllStandardError();
-        // Under many parallel DDL statements the server now and then leaves a
-        // trigger file's backup (".TRG-") behind, and DROP DATABASE refuses
-        // the folder; the tables are gone, the throw-away server goes with
-        // its folder.
-        if (keepLeftover && err.contains("errno: 39"))
-            return;
-        ADD_FAILURE() << "mariadb client failed: " << err.toStdString();
-    }
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
+        ADD_FAILURE() << "mariadb client failed: " << proc.readAllStandardError().toStdString();
 }
 
 void runSqlScript(const QString& database, const QString& sql) {
     runClient({QStringLiteral("--database=") + database}, sql.toUtf8());
 }
 
+// The administrator's connection for the fixture's own work on the server
+// (copies, accounts, drops): opened for one piece of work and closed after
+// it, so no test meets a connection it did not open. A client started for
+// each piece would cost more than the piece on a busy machine.
+class RootConnection {
+public:
+    RootConnection() : name_(QStringLiteral("pennar_gyoker_%1").arg(++count())) {
+        try {
+            db_ = openNamedConnection(name_, serverConnParams());
+        } catch (const SqlError& e) {
+            ADD_FAILURE() << "cannot reach the test server: " << e.what();
+        }
+    }
+    ~RootConnection() {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    RootConnection(const RootConnection&) = delete;
+    RootConnection& operator=(const RootConnection&) = delete;
+
+    bool isOpen() const { return db_.isOpen(); }
+    QSqlDatabase db() const { return db_; }
+
+    // Runs the statements in turn; the first that fails ends the run and
+    // is added to the test, unless Tolerated says it may fail. False when
+    // one failed.
+    bool run(const QStringList& statements,
+             const std::function<bool(const QSqlError&)>& tolerated = {}) {
+        if (!isOpen())
+            return false;
+        QSqlQuery q(db_);
+        for (const QString& sql : statements) {
+            if (q.exec(sql))
+                continue;
+            if (!tolerated || !tolerated(q.lastError()))
+                ADD_FAILURE() << "the test server refused " << sql.left(200).toStdString() << ": "
+                              << q.lastError().text().toStdString();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static int& count() {
+        static int n = 0;
+        return n;
+    }
+    QString name_;
+    QSqlDatabase db_;
+};
+
 static QHash<QString, QByteArray>& grantedDatabases();
+
+static QString quotedName(const QString& name);
 
 void dropDatabase(const QString& name) {
     grantedDatabases().remove(name);
     // The server keeps what was granted on a database after the database is
     // gone: the role's grants on the test databases of a whole run would
     // pile up, and every later grant, account and drop would take longer.
-    const QByteArray literal = "'" + name.toUtf8() + "'";
-    runClient({},
-              "DELETE FROM mysql.procs_priv WHERE Db = " + literal +
-                  ";\nDELETE FROM mysql.tables_priv WHERE Db = " + literal +
-                  ";\nDELETE FROM mysql.columns_priv WHERE Db = " + literal +
-                  ";\nDELETE FROM mysql.db WHERE Db = " + literal +
-                  ";\nFLUSH PRIVILEGES;\nDROP DATABASE IF EXISTS `" + name.toUtf8() + "`;",
-              true);
+    RootConnection root;
+    if (!root.isOpen())
+        return;
+    {
+        QSqlQuery q(root.db());
+        for (const char* table : {"procs_priv", "tables_priv", "columns_priv", "db"})
+            try {
+                execBound(
+                    q,
+                    QStringLiteral("DELETE FROM mysql.%1 WHERE Db = ?").arg(QLatin1String(table)),
+                    {name});
+            } catch (const SqlError& e) {
+                ADD_FAILURE() << "cannot take the grants on " << name.toStdString()
+                              << " back: " << e.what();
+                return;
+            }
+    }
+    // Under many parallel DDL statements the server now and then leaves a
+    // trigger file's backup (".TRG-") behind, and DROP DATABASE refuses the
+    // folder; the tables are gone, the throw-away server goes with its
+    // folder.
+    root.run({QStringLiteral("FLUSH PRIVILEGES"),
+              QStringLiteral("DROP DATABASE IF EXISTS ") + quotedName(name)},
+             [](const QSqlError& e) { return e.text().contains(QLatin1String("errno: 39")); });
 }
 
 static QByteArray schemaText(bool demo) {
@@ -128,7 +190,7 @@ static const char* const kTemplateConnection = "pennar_sablon";
 // What the role's grants on DATABASE depend on and what they are: its
 // routines (a routine made again loses its grants; an upgrade makes them
 // all again) and tables, and the role's grants there. Read on the
-// administrator's connection when it is open, else through the client;
+// administrator's connection when it is open, else on one of its own;
 // empty when the server cannot be asked.
 static QByteArray grantState(const QString& database) {
     static const QString sql = QStringLiteral(
@@ -140,29 +202,20 @@ static QByteArray grantState(const QString& database) {
         " (SELECT COUNT(*) FROM mysql.tables_priv WHERE Db = ? AND User = 'pennar_felhasznalo'),"
         " (SELECT COUNT(*) FROM mysql.columns_priv WHERE Db = ? AND User = 'pennar_felhasznalo'))");
     const QVariantList values(6, database);
-    QSqlDatabase admin = QSqlDatabase::database(QString::fromLatin1(kAdminConnection), false);
-    if (admin.isValid() && admin.isOpen()) {
-        QSqlQuery q(admin);
+    auto read = [&values](QSqlDatabase db) -> QByteArray {
+        QSqlQuery q(db);
         q.prepare(sql);
         for (const QVariant& v : values)
             q.addBindValue(v);
         if (!q.exec() || !q.next())
             return {};
         return q.value(0).toString().toUtf8();
-    }
-    QByteArray text = sql.toUtf8() + ";";
-    for (const QVariant& v : values)
-        text.replace(text.indexOf('?'), 1, "'" + v.toString().toUtf8() + "'");
-    QProcess proc;
-    proc.start(QStringLiteral("mariadb"),
-               clientArgs() + QStringList{QStringLiteral("--batch"), QStringLiteral("-N")});
-    if (!proc.waitForStarted(10000))
-        return {};
-    proc.write(text);
-    proc.closeWriteChannel();
-    if (!proc.waitForFinished(60000) || proc.exitCode() != 0)
-        return {};
-    return proc.readAllStandardOutput().trimmed();
+    };
+    QSqlDatabase admin = QSqlDatabase::database(QString::fromLatin1(kAdminConnection), false);
+    if (admin.isValid() && admin.isOpen())
+        return read(admin);
+    RootConnection root;
+    return root.isOpen() ? read(root.db()) : QByteArray();
 }
 
 // The databases whose role grants scripts/program-account made in this
@@ -186,13 +239,14 @@ ConnParams programAccount(const ConnParams& database, const QString& prefix) {
     const auto granted = grantedDatabases().constFind(database.database);
     if (granted != grantedDatabases().constEnd() && !granted->isEmpty() &&
         *granted == grantState(database.database)) {
-        const QByteArray user = "'" + p.user.toUtf8() + "'@'localhost'";
-        const QByteArray pw = "'" + p.password.toUtf8() + "'";
-        runClient({}, "CREATE USER IF NOT EXISTS " + user + " IDENTIFIED BY " + pw +
-                          ";\nALTER USER " + user + " IDENTIFIED BY " + pw +
-                          ";\nREVOKE ALL PRIVILEGES, GRANT OPTION FROM " + user +
-                          ";\nGRANT pennar_felhasznalo TO " + user +
-                          ";\nSET DEFAULT ROLE pennar_felhasznalo FOR " + user + ";");
+        const QString user = "'" + p.user + "'@'localhost'";
+        const QString pw = "'" + p.password + "'";
+        RootConnection root;
+        root.run({"CREATE USER IF NOT EXISTS " + user + " IDENTIFIED BY " + pw,
+                  "ALTER USER " + user + " IDENTIFIED BY " + pw,
+                  "REVOKE ALL PRIVILEGES, GRANT OPTION FROM " + user,
+                  "GRANT pennar_felhasznalo TO " + user,
+                  "SET DEFAULT ROLE pennar_felhasznalo FOR " + user});
         return p;
     }
     QProcess script;
@@ -209,7 +263,8 @@ ConnParams programAccount(const ConnParams& database, const QString& prefix) {
 }
 
 void dropAccount(const ConnParams& account) {
-    runClient({}, "DROP USER IF EXISTS '" + account.user.toUtf8() + "'@'localhost';");
+    RootConnection root;
+    root.run({"DROP USER IF EXISTS '" + account.user + "'@'localhost'"});
 }
 
 // ---- the template databases ----
@@ -221,9 +276,10 @@ void dropAccount(const ConnParams& account) {
 // (the schema, then scripts/program-account), and every test gets a copy:
 // its tables with their rows, its routines, views, triggers and events, and
 // the role's grants on it. The template is named by a digest of the schema's
-// text, so a changed schema/ makes a new one. The copy script is written
-// beside the server's socket; a file lock there keeps a second test from
-// building the same template at the same time.
+// text, so a changed schema/ makes a new one. The copy's statements are
+// written beside the server's socket; a file lock there keeps a second test
+// from building the same template at the same time. A copy runs them on a
+// connection of this process: one client program less for every test.
 
 // The first value of every row of SQL on DB (values bound to its "?" marks).
 static QStringList column0(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
@@ -252,7 +308,7 @@ static QString literalOf(const QString& column, const QString& type) {
     return QStringLiteral("IF(%1 IS NULL, 'NULL', %2)").arg(c, value);
 }
 
-// An INSERT statement that makes, for the current database, the rows of the
+// A REPLACE statement that makes, for the current database, the rows of the
 // system table mysql.TABLE that belong to database FROM (by its column
 // DBCOLUMN): routines, grants. The database column takes DATABASE().
 static QString systemRowsCopy(QSqlDatabase db, const QString& table, const QString& dbColumn,
@@ -283,7 +339,7 @@ static QString systemRowsCopy(QSqlDatabase db, const QString& table, const QStri
     // way.
     return QStringLiteral("REPLACE INTO mysql.%1 (%2) VALUES\n")
                .arg(quotedName(table), names.join(QLatin1Char(','))) +
-           rows.join(QStringLiteral(",\n")) + QStringLiteral(";\n");
+           rows.join(QStringLiteral(",\n"));
 }
 
 // The one row SHOW CREATE WHAT NAME shows.
@@ -298,16 +354,15 @@ static QStringList shownCreate(QSqlDatabase db, const QString& what, const QStri
 }
 
 // The client character set and collation a view, trigger or event keeps
-// from the session that made it, set for the next statement (ended with
-// Delimiter).
-static QString namesOf(const QString& charset, const QString& collation,
-                       const QString& delimiter = QStringLiteral(";")) {
-    return QStringLiteral("SET NAMES %1 COLLATE %2%3\n").arg(charset, collation, delimiter);
+// from the session that made it, set for the next statement.
+static QString namesOf(const QString& charset, const QString& collation) {
+    return QStringLiteral("SET NAMES %1 COLLATE %2").arg(charset, collation);
 }
 
 // The views of the template in an order in which each comes after the views
-// it reads, with their statements (the template's name taken out of them).
-static QString viewsCopy(QSqlDatabase db, const QString& from) {
+// it reads, with their statements (the template's name taken out of them),
+// each after the SET NAMES it was made under.
+static QStringList viewsCopy(QSqlDatabase db, const QString& from) {
     const QStringList views = column0(
         db,
         QStringLiteral("SELECT TABLE_NAME FROM information_schema.VIEWS WHERE TABLE_SCHEMA = ? "
@@ -315,12 +370,13 @@ static QString viewsCopy(QSqlDatabase db, const QString& from) {
         {from});
     const QString prefix = quotedName(from) + QLatin1Char('.');
     QHash<QString, QString> text;
+    QHash<QString, QString> names;
     for (const QString& v : views) {
         const QStringList shown = shownCreate(db, QStringLiteral("VIEW"), v);
-        text.insert(v, namesOf(shown.value(2), shown.value(3)) +
-                           QString(shown.value(1)).replace(prefix, QString()));
+        names.insert(v, namesOf(shown.value(2), shown.value(3)));
+        text.insert(v, QString(shown.value(1)).replace(prefix, QString()));
     }
-    QString out;
+    QStringList out;
     QStringList left = views;
     while (!left.isEmpty()) {
         bool progress = false;
@@ -330,7 +386,7 @@ static QString viewsCopy(QSqlDatabase db, const QString& from) {
                 if (other != *it && text.value(*it).contains(quotedName(other)))
                     ready = false;
             if (ready) {
-                out += text.value(*it) + QStringLiteral(";\n");
+                out << names.value(*it) << text.value(*it);
                 it = left.erase(it);
                 progress = true;
             } else {
@@ -358,31 +414,31 @@ static QString storedColumns(QSqlDatabase db, const QString& from, const QString
     return cols.join(QLatin1Char(','));
 }
 
-// The script that makes a copy of template FROM in the current database.
-static QString copyScript(QSqlDatabase db, const QString& from) {
+// The statements that make a copy of template FROM in the current database,
+// in their order.
+static QStringList copyStatements(QSqlDatabase db, const QString& from) {
     // Rows go over as they are: a key 0 stays 0, not the next number.
-    QString out = QStringLiteral("SET FOREIGN_KEY_CHECKS = 0, @sablon_mod = @@SESSION.sql_mode, "
-                                 "SESSION sql_mode = CONCAT(@@SESSION.sql_mode, "
-                                 "',NO_AUTO_VALUE_ON_ZERO');\n");
+    QStringList out{QStringLiteral("SET FOREIGN_KEY_CHECKS = 0, @sablon_mod = @@SESSION.sql_mode, "
+                                   "SESSION sql_mode = CONCAT(@@SESSION.sql_mode, "
+                                   "',NO_AUTO_VALUE_ON_ZERO')")};
     const QStringList tables = column0(
         db,
         QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? "
                        "AND TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME"),
         {from});
     for (const QString& t : tables) {
-        out += shownCreate(db, QStringLiteral("TABLE"), t).value(1) + QStringLiteral(";\n");
+        out << shownCreate(db, QStringLiteral("TABLE"), t).value(1);
         if (column0(db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quotedName(t))).isEmpty())
             continue;
-        out += QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3.%1;\n")
+        out << QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3.%1")
                    .arg(quotedName(t), storedColumns(db, from, t), quotedName(from));
     }
-    out += QStringLiteral("SET FOREIGN_KEY_CHECKS = 1, SESSION sql_mode = @sablon_mod;\n");
-    out += systemRowsCopy(db, QStringLiteral("proc"), QStringLiteral("db"), from);
-    out += viewsCopy(db, from);
+    out << QStringLiteral("SET FOREIGN_KEY_CHECKS = 1, SESSION sql_mode = @sablon_mod");
+    out << systemRowsCopy(db, QStringLiteral("proc"), QStringLiteral("db"), from);
+    out << viewsCopy(db, from);
     // Triggers and events with the mode each was made in; triggers table by
     // table in their order of action.
-    out += QStringLiteral("SET @sablon_zona = @@SESSION.time_zone;\n"
-                          "DELIMITER ;;\n");
+    out << QStringLiteral("SET @sablon_zona = @@SESSION.time_zone");
     const QStringList triggers =
         column0(db,
                 QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS "
@@ -392,9 +448,8 @@ static QString copyScript(QSqlDatabase db, const QString& from) {
     for (const QString& name : triggers) {
         // Trigger, sql_mode, statement, client character set, collation.
         const QStringList shown = shownCreate(db, QStringLiteral("TRIGGER"), name);
-        out += QStringLiteral("SET SESSION sql_mode = '%1';;\n").arg(shown.value(1)) +
-               namesOf(shown.value(3), shown.value(4), QStringLiteral(";;")) + shown.value(2) +
-               QStringLiteral(";;\n");
+        out << QStringLiteral("SET SESSION sql_mode = '%1'").arg(shown.value(1))
+            << namesOf(shown.value(3), shown.value(4)) << shown.value(2);
     }
     const QStringList events = column0(db,
                                        QStringLiteral("SELECT EVENT_NAME FROM information_schema."
@@ -405,21 +460,19 @@ static QString copyScript(QSqlDatabase db, const QString& from) {
         // Event, sql_mode, time zone, statement, client character set,
         // collation.
         const QStringList shown = shownCreate(db, QStringLiteral("EVENT"), e);
-        out += QStringLiteral("SET SESSION sql_mode = '%1';;\n").arg(shown.value(1)) +
-               QStringLiteral("SET SESSION time_zone = '%1';;\n").arg(shown.value(2)) +
-               namesOf(shown.value(4), shown.value(5), QStringLiteral(";;")) + shown.value(3) +
-               QStringLiteral(";;\n");
+        out << QStringLiteral("SET SESSION sql_mode = '%1'").arg(shown.value(1))
+            << QStringLiteral("SET SESSION time_zone = '%1'").arg(shown.value(2))
+            << namesOf(shown.value(4), shown.value(5)) << shown.value(3);
     }
-    out += QStringLiteral("DELIMITER ;\nSET SESSION sql_mode = @sablon_mod, time_zone = "
-                          "@sablon_zona;\n") +
-           namesOf(QStringLiteral("utf8mb4"), QStringLiteral("utf8mb4_hungarian_ci"));
+    out << QStringLiteral("SET SESSION sql_mode = @sablon_mod, time_zone = @sablon_zona")
+        << namesOf(QStringLiteral("utf8mb4"), QStringLiteral("utf8mb4_hungarian_ci"));
     // The role's grants as scripts/program-account left them on the template
     // (whose own account is gone by then).
-    out += systemRowsCopy(db, QStringLiteral("db"), QStringLiteral("Db"), from);
-    out += systemRowsCopy(db, QStringLiteral("tables_priv"), QStringLiteral("Db"), from);
-    out += systemRowsCopy(db, QStringLiteral("columns_priv"), QStringLiteral("Db"), from);
-    out += systemRowsCopy(db, QStringLiteral("procs_priv"), QStringLiteral("Db"), from);
-    out += QStringLiteral("FLUSH PRIVILEGES;\n");
+    for (const char* table : {"db", "tables_priv", "columns_priv", "procs_priv"})
+        out << systemRowsCopy(db, QString::fromLatin1(table), QStringLiteral("Db"), from);
+    out << QStringLiteral("FLUSH PRIVILEGES");
+    // A system table with no rows of the template gives no statement.
+    out.removeAll(QString());
     return out;
 }
 
@@ -486,10 +539,14 @@ static bool templateExists(const QString& name) {
     return exists;
 }
 
-// The copy script of the template of this kind, building the template first
-// when this run has none yet. Empty (the test failed) on error.
-static QString templateScript(bool demo) {
-    static QHash<QString, QString> known;
+// The statements of a copy are kept in a file between NUL bytes, which no
+// statement holds.
+static const char kStatementEnd = '\0';
+
+// The copy statements of the template of this kind, building the template
+// first when this run has none yet. Empty (the test failed) on error.
+static QStringList templateStatements(bool demo) {
+    static QHash<QString, QStringList> known;
     const QString name = templateName(demo);
     if (known.contains(name))
         return known.value(name);
@@ -501,11 +558,13 @@ static QString templateScript(bool demo) {
                       << dir.toStdString();
         return {};
     }
-    QFile file(dir + QLatin1Char('/') + name + QStringLiteral(".sql"));
-    // A script whose template is gone (a test dropped it) is made again.
+    QFile file(dir + QLatin1Char('/') + name + QStringLiteral(".utasitasok"));
+    // Statements whose template is gone (a test dropped it) are made again.
     if (templateExists(name) && file.open(QIODevice::ReadOnly)) {
-        known.insert(name, QString::fromUtf8(file.readAll()));
-        return known.value(name);
+        const QStringList statements =
+            QString::fromUtf8(file.readAll()).split(QLatin1Char(kStatementEnd), Qt::SkipEmptyParts);
+        known.insert(name, statements);
+        return statements;
     }
     // Built as an install builds a database: the schema, then the role's
     // grants through scripts/program-account (whose account goes again).
@@ -517,19 +576,20 @@ static QString templateScript(bool demo) {
     if (failuresSoFar() > failures)
         return {};
     dropAccount(account);
-    QString script;
+    QStringList statements;
     try {
         QSqlDatabase db = openNamedConnection(QString::fromLatin1(kTemplateConnection), p);
-        script = copyScript(db, name);
+        statements = copyStatements(db, name);
         db.close();
     } catch (const SqlError& e) {
         ADD_FAILURE() << "cannot read the template " << name.toStdString() << ": " << e.what();
     }
     QSqlDatabase::removeDatabase(QString::fromLatin1(kTemplateConnection));
-    if (script.isEmpty())
+    if (statements.isEmpty())
         return {};
     QFile out(file.fileName() + QStringLiteral(".uj"));
-    if (!out.open(QIODevice::WriteOnly) || out.write(script.toUtf8()) < 0 || !out.flush()) {
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(statements.join(QLatin1Char(kStatementEnd)).toUtf8()) < 0 || !out.flush()) {
         ADD_FAILURE() << "cannot write " << out.fileName().toStdString();
         return {};
     }
@@ -539,8 +599,8 @@ static QString templateScript(bool demo) {
         ADD_FAILURE() << "cannot write " << file.fileName().toStdString();
         return {};
     }
-    known.insert(name, script);
-    return script;
+    known.insert(name, statements);
+    return statements;
 }
 
 static bool& fromSchemaNext() {
@@ -565,19 +625,23 @@ ConnParams createCopy(const QString& name, bool demo) {
         ADD_FAILURE() << "PENNAR_DB_SOCKET is not set: run the tests through scripts/test";
         return p;
     }
-    const QString script = templateScript(demo);
-    if (script.isEmpty())
+    const QStringList statements = templateStatements(demo);
+    if (statements.isEmpty())
         return p;
     grantedDatabases().remove(name);
-    const int failures = failuresSoFar();
-    runClient({}, "DROP DATABASE IF EXISTS `" + name.toUtf8() + "`;\nCREATE DATABASE `" +
-                      name.toUtf8() +
-                      "` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci;\nUSE `" +
-                      name.toUtf8() + "`;\n" + script.toUtf8());
+    // On a session of its own: what the statements set (modes, character
+    // sets, time zone) ends with it.
+    RootConnection root;
+    if (!root.run(QStringList{QStringLiteral("DROP DATABASE IF EXISTS ") + quotedName(name),
+                              QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE "
+                                             "utf8mb4_hungarian_ci")
+                                  .arg(quotedName(name)),
+                              QStringLiteral("USE ") + quotedName(name)} +
+                  statements))
+        return p;
     // The role holds on the copy what the install's script gave it on the
     // template: a program account of the copy needs only the role.
-    if (failuresSoFar() == failures)
-        grantedDatabases().insert(name, grantState(name));
+    grantedDatabases().insert(name, grantState(name));
     return p;
 }
 
