@@ -298,6 +298,7 @@ pennar_test_labels(reports/sales_browser_kept_sums_test.cpp                    d
 pennar_test_labels(reports/summary_report_rows_test.cpp                         speed3)
 pennar_test_labels(reports/vat_summary_captions_test.cpp                        firsthour)
 pennar_test_labels(reports/vat_summary_test.cpp                                 reports)
+pennar_test_labels(reports/window_wait_kinds_test.cpp                           house)
 pennar_test_labels(schema/database_copy_test.cpp                                 house)
 pennar_test_labels(schema/generated_data_test.cpp                               schema)
 pennar_test_labels(schema/generated_decade_test.cpp                             decade)

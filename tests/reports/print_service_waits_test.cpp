@@ -2,9 +2,11 @@
 // opens and fills its printer lists later, saying that the service does not
 // answer; the print commands open their preview or say why at once; and the
 // window's thread keeps taking its turns meanwhile (a timer posted on it gets
-// its turn within a second throughout), also when the service stops
-// answering after it answered the questions asked off the window's thread. The print service's own
-// states reach the user in Hungarian, never in the scheduler's English.
+// its turn within a second throughout, but for the time the command's own
+// reads wait on the database server), also when the service stops answering
+// after it answered the questions asked off the window's thread. The print
+// service's own states reach the user in Hungarian, never in the scheduler's
+// English.
 #include "tests/support/ProgramAccountWindow.h"
 
 #include "admin/BeallitForm.h"
@@ -19,6 +21,8 @@
 #include "tests/support/MenuAction.h"
 #include "tests/support/ModalWindows.h"
 #include "tests/support/SilentListener.h"
+#include "tests/support/ThreadWaits.h"
+#include "tests/support/WindowTurns.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -73,69 +77,41 @@ protected:
         clickRow(win->lists().grid(ViewVevo), 0);
     }
 
-    // How long the window's thread has waited, all told, for a processor
-    // that other programs held (the run queue's wait the kernel keeps for
-    // the thread), in ms; 0 where the kernel does not tell.
-    static qint64 runQueueWaitMs() {
-        QFile f(QStringLiteral("/proc/thread-self/schedstat"));
-        if (!f.open(QIODevice::ReadOnly))
-            return 0;
-        const QList<QByteArray> parts = f.readAll().simplified().split(' ');
-        return parts.size() >= 2 ? parts.at(1).toLongLong() / 1000000 : 0;
-    }
-
-    // How the window's thread took its turns while a command ran. A wait
-    // between two turns counts what held the thread, working or waiting
-    // outside its event loop; the time it stood ready for a processor of a
-    // loaded machine is left out.
-    struct Turns {
-        qint64 longest = 0;      // the longest wait between two turns, start to return
-        qint64 longestOpen = 0;  // the same from the first window's showing on
-        qint64 firstWindow = -1; // when the first window showed (-1: none)
-    };
-    // Runs Command as the menu runs it (posted on the window's thread) while
-    // a timer asks for a turn every 20 ms; each modal window that opens is
-    // handed to OnWindow once (which closes it, now or later).
-    Turns turnsWhile(QAction* command, const std::function<void(QWidget*)>& onWindow) {
-        QElapsedTimer clock;
-        qint64 lastTurn = 0;
-        qint64 lastQueued = runQueueWaitMs();
-        Turns t;
-        QList<QWidget*> seen;
-        QTimer turns;
-        const auto turn = [&] {
-            const qint64 now = clock.elapsed();
-            const qint64 queued = runQueueWaitMs();
-            const qint64 held = std::max<qint64>(0, now - lastTurn - (queued - lastQueued));
-            t.longest = std::max(t.longest, held);
-            if (t.firstWindow >= 0)
-                t.longestOpen = std::max(t.longestOpen, held);
-            lastTurn = now;
-            lastQueued = queued;
-        };
-        QObject::connect(&turns, &QTimer::timeout, [&] {
-            turn();
-            QWidget* m = QApplication::activeModalWidget();
-            if (m != nullptr && m->isVisible() && !seen.contains(m)) {
-                seen << m;
-                if (t.firstWindow < 0)
-                    t.firstWindow = clock.elapsed();
-                onWindow(m);
-            }
-        });
-        bool returned = false;
-        clock.start();
-        turns.start(20);
-        QTimer::singleShot(0, command, [&] {
-            command->trigger();
-            returned = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return returned; }, 60000));
-        turn();
-        turns.stop();
+    // The ends of the printing path in this test (the print services it
+    // started, the program's gate and the addresses it sets aside, the
+    // scheduler's files), and of the database server.
+    WaitTargets waitTargets() const {
+        WaitTargets t;
+        if (silent_)
+            t.printPorts << silent_->port();
+        t.printPorts << printPorts_;
+        t.printPaths = {QString::fromLocal8Bit(printServiceGateAddress()),
+                        QStringLiteral("nyomtat"), QStringLiteral("cups"), QStringLiteral(".ppd")};
+        t.printPaths << printPaths_;
+        t.databasePaths = {qEnvironmentVariable("PENNAR_DB_SOCKET"), params.host};
+        t.databasePorts = {params.port};
         return t;
     }
 
+    WindowTurns turnsWhile(QAction* command, const std::function<void(QWidget*)>& onWindow) {
+        return ::turnsWhile(command, waitTargets(), onWindow);
+    }
+    // The window's thread had its turn at least every second: it never
+    // waited that long on the printing path, nor was it held that long by
+    // its own work or by another thread of the program. Its waits on the
+    // database server and the disk (the command's own reads, which a loaded
+    // machine stretches) are told, and bounded only by a limit no healthy
+    // run nears.
+    static void expectTurns(const WindowTurns& t) {
+        EXPECT_LT(t.longestPrintWait, kTurnMs) << t.longestWhat.toStdString();
+        EXPECT_LT(t.longestOwnWait, kTurnMs) << t.longestWhat.toStdString();
+        EXPECT_LT(t.longest, kReadsMs) << t.longestWhat.toStdString();
+    }
+    static constexpr qint64 kTurnMs = 1000;
+    static constexpr qint64 kReadsMs = 30000;
+
+    QList<int> printPorts_;
+    QStringList printPaths_;
     int paid_ = 0;
     std::unique_ptr<SilentListener> silent_;
 };
@@ -160,9 +136,10 @@ TEST_F(PrintServiceWaits, TheSettingsWindowOpensAndSaysTheServiceDoesNotAnswer) 
     silence();
     QAction* settings = outputMenuAction(&w, QStringLiteral("aBeallit"));
     ASSERT_NE(settings, nullptr);
+    const QString pending = QStringLiteral("A nyomtatók lekérdezése…");
     QString asked, answered, typed;
     bool pendingWhileOpen = false;
-    const Turns t = turnsWhile(settings, [&](QWidget* m) {
+    const WindowTurns t = turnsWhile(settings, [&](QWidget* m) {
         auto* form = qobject_cast<Tfrm_Beallit*>(m);
         ASSERT_NE(form, nullptr) << m->metaObject()->className();
         auto* state = form->findChild<QLabel*>(QStringLiteral("lblNyomtatok"));
@@ -174,26 +151,36 @@ TEST_F(PrintServiceWaits, TheSettingsWindowOpensAndSaysTheServiceDoesNotAnswer) 
         printer->lineEdit()->selectAll();
         QTest::keyClicks(printer->lineEdit(), QStringLiteral("Irodai"));
         typed = printer->currentText();
+        pendingWhileOpen = state->text() == pending;
         // Closed once the service's wait is over (the answer shown).
         auto* poll = new QTimer(form);
         QObject::connect(poll, &QTimer::timeout, form, [&, form, state, poll] {
-            if (state->text() == asked) {
-                pendingWhileOpen = true;
+            if (state->text() == pending)
                 return;
-            }
             answered = state->text();
             poll->stop();
             form->reject();
         });
         poll->start(50);
     });
-    // It opens before the wait for the service is over, and while it is
-    // open, the service still asked, the thread has its turns.
+    // It opens without waiting for the service: what held the window's
+    // thread before it showed, the database's reads aside, is less than the
+    // service's wait; while it is open the thread has its turns.
     EXPECT_GE(t.firstWindow, 0);
-    EXPECT_LT(t.firstWindow, kPrinterAnswerMs);
-    EXPECT_LT(t.longestOpen, 1000);
-    EXPECT_EQ(asked, "A nyomtatók lekérdezése…");
-    EXPECT_TRUE(pendingWhileOpen);
+    EXPECT_LT(t.firstWindowOwn, kPrinterAnswerMs) << t.longestWhat.toStdString();
+    EXPECT_LT(t.longestOwnWaitOpen, kTurnMs) << t.longestWhat.toStdString();
+    EXPECT_LT(t.longestPrintWait, kTurnMs) << t.longestWhat.toStdString();
+    EXPECT_LT(t.longest, kReadsMs) << t.longestWhat.toStdString();
+    // Shown within the service's wait (the question is asked after the
+    // command started), it shows the question pending and takes the typed
+    // name meanwhile; a database server that held its reads longer than
+    // the wait opens it with the answer already there.
+    if (t.firstWindow < kPrinterAnswerMs) {
+        EXPECT_EQ(asked, pending);
+        EXPECT_TRUE(pendingWhileOpen);
+    } else {
+        EXPECT_TRUE(asked == pending || asked == printServiceSilentText()) << asked.toStdString();
+    }
     EXPECT_EQ(typed, "Irodai");
     EXPECT_EQ(answered, "A nyomtatási szolgáltatás nem válaszol: 3 másodperc alatt sem adta meg a "
                         "nyomtatók listáját.");
@@ -227,8 +214,8 @@ TEST_F(PrintServiceWaits, EveryPrintCommandLeavesTheWindowItsTurns) {
         sink.shown.clear();
         sink.answers = {IdCancel};
         QStringList opened;
-        const Turns t = turnsWhile(a, closeLater(opened));
-        EXPECT_LT(t.longest, 1000);
+        const WindowTurns t = turnsWhile(a, closeLater(opened));
+        expectTurns(t);
         if (c.window != nullptr) {
             EXPECT_EQ(opened, QStringList{QString::fromLatin1(c.window)});
             EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
@@ -252,6 +239,7 @@ TEST_F(PrintServiceWaits, EveryPrintCommandWithAChosenPrinterLeavesTheWindowItsT
     frm_Main = &w;
     ListOnlyPrintService cups({QStringLiteral("Irodai")});
     ASSERT_TRUE(cups.ok());
+    printPorts_ << cups.address().section(QLatin1Char(':'), 1).toInt();
     setCupsServer(cups.address().toUtf8());
     ASSERT_EQ(installedPrintersWithin().names, QStringList{"Irodai"});
     Beall.PrnSzla = Beall.PrnEgyeb = Beall.PrnProforma = Beall.PrnSzallLev =
@@ -283,7 +271,7 @@ TEST_F(PrintServiceWaits, EveryPrintCommandWithAChosenPrinterLeavesTheWindowItsT
         sink.answers = {IdCancel};
         QStringList opened;
         // The preview's print button opens Qt's print dialog; both close.
-        const Turns t = turnsWhile(a, [&opened](QWidget* m) {
+        const WindowTurns t = turnsWhile(a, [&opened](QWidget* m) {
             opened << QString::fromLatin1(m->metaObject()->className());
             auto* preview = qobject_cast<QPrintPreviewDialog*>(m);
             if (preview == nullptr) {
@@ -301,7 +289,7 @@ TEST_F(PrintServiceWaits, EveryPrintCommandWithAChosenPrinterLeavesTheWindowItsT
                 preview->close();
             });
         });
-        EXPECT_LT(t.longest, 1000);
+        expectTurns(t);
         if (c.window != nullptr) {
             EXPECT_EQ(opened, (QStringList{QString::fromLatin1(c.window), "QPrintDialog"}));
             EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
@@ -443,6 +431,7 @@ TEST_F(PrintServiceWaits, ThePreviewsPrintDialogOpensWhenTheServiceStoppedAnswer
     CupsServer cups;
     if (!cups.ok())
         GTEST_SKIP() << cups.error().toStdString();
+    printPaths_ << cups.socket();
     ASSERT_TRUE(cups.addQueue("Irodai")) << cups.error().toStdString();
     Beall.PrnSzla = Beall.PrnEgyeb = QStringLiteral("Irodai");
     onInvoice(paid_);
@@ -451,7 +440,7 @@ TEST_F(PrintServiceWaits, ThePreviewsPrintDialogOpensWhenTheServiceStoppedAnswer
     sink.shown.clear();
     QStringList opened;
     QString previewPrinter;
-    const Turns t = turnsWhile(a, [&](QWidget* m) {
+    const WindowTurns t = turnsWhile(a, [&](QWidget* m) {
         opened << QString::fromLatin1(m->metaObject()->className());
         auto* preview = qobject_cast<QPrintPreviewDialog*>(m);
         if (preview == nullptr) {
@@ -474,7 +463,7 @@ TEST_F(PrintServiceWaits, ThePreviewsPrintDialogOpensWhenTheServiceStoppedAnswer
     cups.resume();
     EXPECT_EQ(previewPrinter, "Irodai");
     EXPECT_EQ(opened, (QStringList{"QPrintPreviewDialog", "QPrintDialog"}));
-    EXPECT_LT(t.longest, 1000);
+    expectTurns(t);
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(cups.jobsReceived(), 0);

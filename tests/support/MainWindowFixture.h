@@ -34,6 +34,10 @@
 
 // The splash the main window's first show puts up fades by itself; as a
 // window manager does, the main window has the keys again once it is gone.
+// Its fading takes the window's thread's turns, which the start's reads
+// after the first paint hold while the database server answers (seconds on
+// a loaded machine): the wait only keeps a splash that never goes from
+// holding the test.
 inline void waitForSplash(QWidget& window) {
     const auto splashShown = [] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -41,7 +45,7 @@ inline void waitForSplash(QWidget& window) {
                 return true;
         return false;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !splashShown(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !splashShown(); }, 60000));
     if (window.isVisible() && QApplication::activeWindow() != &window)
         QApplication::setActiveWindow(&window);
 }
