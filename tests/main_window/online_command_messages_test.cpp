@@ -59,37 +59,10 @@ protected:
         Beall.Pirelutvonal = dir.filePath(QStringLiteral("pirel"));
         Beall.Adoszam8 = navUser().taxNumber;
     }
-    // Selects the row of the list of View whose Field is Key with a click on it.
-    void select(int view, int key, const char* field) {
-        win->lists().selectView(view);
-        QTableView* g = win->lists().grid(view);
-        TListDataset* list = win->lists().dataset(view);
-        list->refresh();
-        for (int r = 0; r < g->model()->rowCount(); ++r)
-            if (list->value(r, QString::fromLatin1(field)).toInt() == key) {
-                clickRow(g, r);
-                break;
-            }
-        ASSERT_EQ(list->currentKey().toInt(), key);
-    }
     // The command as a menu of the menu bar holds it, also in a submenu,
     // chosen there.
     void run(const char* name) {
-        const QString wanted = QString::fromLatin1(name);
-        std::function<QAction*(QMenu*)> find = [&](QMenu* m) -> QAction* {
-            for (QAction* a : m->actions()) {
-                if (a->objectName() == wanted)
-                    return a;
-                if (a->menu() != nullptr)
-                    if (QAction* in = find(a->menu()))
-                        return in;
-            }
-            return nullptr;
-        };
-        QAction* action = nullptr;
-        for (QAction* top : win->menuBar()->actions())
-            if (action == nullptr && top->menu() != nullptr)
-                action = find(top->menu());
+        QAction* action = inMenus(QString::fromLatin1(name));
         ASSERT_NE(action, nullptr) << name << " is on a menu";
         ASSERT_TRUE(action->isEnabled()) << name;
         action->trigger();

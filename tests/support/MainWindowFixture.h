@@ -4,10 +4,12 @@
 
 #include "foundation/app/MainShared.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "main_window/Actions.h"
+#include "main_window/ListController.h"
 #include "main_window/Main.h"
 #include "main_window/Szolgaltatasok.h"
 #include "tests/support/TestDb.h"
@@ -106,6 +108,37 @@ protected:
     }
     static void clickRow(QTableView* g, int row) {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rowPoint(g, row));
+    }
+    // Selects the row of the list of View whose Field is Key with a click on it.
+    void select(int view, int key, const char* field = "szla") {
+        win->lists().selectView(view);
+        QTableView* g = win->lists().grid(view);
+        TListDataset* list = win->lists().dataset(view);
+        list->refresh();
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            if (list->value(r, QString::fromLatin1(field)).toInt() == key) {
+                clickRow(g, r);
+                break;
+            }
+        ASSERT_EQ(list->currentKey().toInt(), key);
+    }
+    // The action as a menu of the menu bar holds it, also in a submenu.
+    QAction* inMenus(const QString& name) {
+        std::function<QAction*(QMenu*)> find = [&](QMenu* m) -> QAction* {
+            for (QAction* a : m->actions()) {
+                if (a->objectName() == name)
+                    return a;
+                if (a->menu() != nullptr)
+                    if (QAction* in = find(a->menu()))
+                        return in;
+            }
+            return nullptr;
+        };
+        for (QAction* top : win->menuBar()->actions())
+            if (top->menu() != nullptr)
+                if (QAction* a = find(top->menu()))
+                    return a;
+        return nullptr;
     }
     // A double click as the window system delivers it: a click, then the
     // double-click event (QTest sends only the latter).

@@ -1,6 +1,6 @@
 #pragma once
-// The main window of the payment tests: a document of a list selected with a click on its row,
-// and a command run from the menu bar's menus (also from a submenu) as a user reaches it.
+// The main window of the payment tests: the row selection and the menu finder of every main
+// window test, and what a document editor shows of its document.
 #include "documents/Mozgas.h"
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListController.h"
@@ -10,37 +10,6 @@
 
 class PaymentsMainwinBase : public MainwinTest {
 protected:
-    // Selects the row of the list of View whose Field is Key with a click on it.
-    void select(int view, int key, const char* field = "szla") {
-        win->lists().selectView(view);
-        QTableView* g = win->lists().grid(view);
-        TListDataset* list = win->lists().dataset(view);
-        list->refresh();
-        for (int r = 0; r < g->model()->rowCount(); ++r)
-            if (list->value(r, QString::fromLatin1(field)).toInt() == key) {
-                clickRow(g, r);
-                break;
-            }
-        ASSERT_EQ(list->currentKey().toInt(), key);
-    }
-    // The action as a menu of the menu bar holds it, also in a submenu.
-    QAction* inMenus(const QString& name) {
-        std::function<QAction*(QMenu*)> find = [&](QMenu* m) -> QAction* {
-            for (QAction* a : m->actions()) {
-                if (a->objectName() == name)
-                    return a;
-                if (a->menu() != nullptr)
-                    if (QAction* in = find(a->menu()))
-                        return in;
-            }
-            return nullptr;
-        };
-        for (QAction* top : win->menuBar()->actions())
-            if (top->menu() != nullptr)
-                if (QAction* a = find(top->menu()))
-                    return a;
-        return nullptr;
-    }
     // What a document editor shows of its document: its kind, its number
     // (empty while unnumbered), its net and gross totals.
     static QStringList editorShows(QWidget* editor) {
