@@ -1720,42 +1720,55 @@ END //
 CREATE TRIGGER szla_sor_uj BEFORE INSERT ON szla_sor FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
-  DECLARE v_vat CHAR(3) DEFAULT NULL;
-  DECLARE v_szorzo DECIMAL(12,6) DEFAULT NULL;
   DECLARE v_jel TINYINT DEFAULT 0;
   DECLARE v_arfolyam DECIMAL(12,6);
   DECLARE v_alap DECIMAL(65,2);
   DECLARE v_afa DECIMAL(65,2);
-  DECLARE v_netto DECIMAL(65,2);
   -- The mark also goes into @pennar_sor_jel, in the same statement, for the
   -- line's sums trigger (szla_sor_osszeg_uj), which runs right after this
   -- one for the same line: set for every line whose header is there, so
   -- nothing a client left in the variable counts (a line without its
   -- header adds no sums whatever the variable says).
-  SELECT konyvelve, vat, vatszorzo,
+  --
+  -- Every step of this trigger runs once per line of every booking, so the
+  -- rate, the line's amount and its VAT in the document's currency come in
+  -- the same statement, each of the types the rule's own variables have
+  -- (the amounts DECIMAL(65,2), the rate DECIMAL(12,6)): the amount is
+  -- worked out again inside the VAT's expression rather than read back.
+  SELECT konyvelve,
       @pennar_sor_jel := EXISTS (SELECT 1 FROM eljaras_jel
-                                 WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
-    INTO v_konyvelve, v_vat, v_szorzo, v_jel
+                                 WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat'),
+      IF(vat IN ('', 'HUF') OR vatszorzo <= 0, 1, vatszorzo),
+      ROUND(NEW.db * IF(NEW.bruttoalap = 'I', NEW.brutto, NEW.egysar),
+            IF(vat IN ('', 'HUF'), 0, 2)),
+      IF(NEW.bruttoalap = 'I',
+         ROUND(CAST(ROUND(NEW.db * NEW.brutto, IF(vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(65,2))
+               * NEW.afakulcs / (100 + NEW.afakulcs), IF(vat IN ('', 'HUF'), 0, 2)),
+         ROUND(CAST(ROUND(NEW.db * NEW.egysar, IF(vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(65,2))
+               * NEW.afakulcs * 0.01, IF(vat IN ('', 'HUF'), 0, 2)))
+    INTO v_konyvelve, v_jel, v_arfolyam, v_alap, v_afa
     FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
-  IF NOT v_jel AND fn_program_fiok() THEN
-    CALL bizonylat_konyvelt_kell();
+  IF NOT v_jel OR v_konyvelve = 'I' THEN
+    IF NOT v_jel AND fn_program_fiok() THEN
+      CALL bizonylat_konyvelt_kell();
+    END IF;
+    IF v_konyvelve = 'I' THEN
+      SIGNAL SQLSTATE '45000'
+        SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
+    END IF;
   END IF;
-  IF v_konyvelve = 'I' THEN
-    SIGNAL SQLSTATE '45000'
-      SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
-  END IF;
+  -- The net is the amount, less the VAT for a gross price; each is taken
+  -- at the rate in forints unless the rate is 1.
   IF v_konyvelve IS NOT NULL THEN
-    SET v_arfolyam = IF(v_vat IN ('', 'HUF') OR v_szorzo <= 0, 1, v_szorzo),
-      v_alap = ROUND(NEW.db * IF(NEW.bruttoalap = 'I', NEW.brutto, NEW.egysar),
-                     IF(v_vat IN ('', 'HUF'), 0, 2));
-    SET v_afa = IF(NEW.bruttoalap = 'I',
-        ROUND(v_alap * NEW.afakulcs / (100 + NEW.afakulcs), IF(v_vat IN ('', 'HUF'), 0, 2)),
-        ROUND(v_alap * NEW.afakulcs * 0.01, IF(v_vat IN ('', 'HUF'), 0, 2)));
-    SET v_netto = IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap);
-    SET v_netto = IF(v_arfolyam = 1, v_netto, ROUND(v_netto * v_arfolyam, 2)),
-      v_afa = IF(v_arfolyam = 1, v_afa, ROUND(v_afa * v_arfolyam, 2));
-    SET NEW.sornettoft = IF(ABS(v_netto) < 10000000000000000, v_netto, NULL),
-      NEW.sorafaft = IF(ABS(v_afa) < 10000000000000000, v_afa, NULL);
+    SET NEW.sornettoft =
+        IF(ABS(IF(v_arfolyam = 1, IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap),
+                  ROUND(IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap) * v_arfolyam, 2)))
+             < 10000000000000000,
+           IF(v_arfolyam = 1, IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap),
+              ROUND(IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap) * v_arfolyam, 2)), NULL),
+      NEW.sorafaft =
+        IF(ABS(IF(v_arfolyam = 1, v_afa, ROUND(v_afa * v_arfolyam, 2))) < 10000000000000000,
+           IF(v_arfolyam = 1, v_afa, ROUND(v_afa * v_arfolyam, 2)), NULL);
   END IF;
 END //
 
@@ -1802,7 +1815,9 @@ END //
 -- editor writes lines one by one, the document routines in bulk under the
 -- document mark after asking the right once. The connection's mark row is
 -- read in the statement that reads the header, so a line they write runs
--- one statement; without the header the line counts as unmarked.
+-- one statement; without the header the line counts as unmarked. A line
+-- under the mark of a draft runs one test after it (each step runs once
+-- per line).
 CREATE TRIGGER szla_sor1_uj BEFORE INSERT ON szla_sor1 FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
@@ -1812,12 +1827,14 @@ BEGIN
       EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
     INTO v_konyvelve, v_tip, v_jel
     FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
-  IF v_konyvelve = 'I' THEN
-    SIGNAL SQLSTATE '45000'
-      SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
-  END IF;
-  IF NOT v_jel THEN
-    CALL bizonylat_tabla_jog_kell(v_tip);
+  IF v_konyvelve = 'I' OR NOT v_jel THEN
+    IF v_konyvelve = 'I' THEN
+      SIGNAL SQLSTATE '45000'
+        SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
+    END IF;
+    IF NOT v_jel THEN
+      CALL bizonylat_tabla_jog_kell(v_tip);
+    END IF;
   END IF;
   -- A draft line copied from a booked one does not keep its forint amounts.
   SET NEW.sornettoft = NULL, NEW.sorafaft = NULL;
@@ -1842,12 +1859,14 @@ BEGIN
       EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
     INTO v_konyvelve, v_tip, v_jel
     FROM szla WHERE szla = OLD.szla LOCK IN SHARE MODE;
-  IF v_konyvelve = 'I' THEN
-    SIGNAL SQLSTATE '45000'
-      SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
-  END IF;
-  IF NOT v_jel THEN
-    CALL bizonylat_tabla_jog_kell(v_tip);
+  IF v_konyvelve = 'I' OR NOT v_jel THEN
+    IF v_konyvelve = 'I' THEN
+      SIGNAL SQLSTATE '45000'
+        SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
+    END IF;
+    IF NOT v_jel THEN
+      CALL bizonylat_tabla_jog_kell(v_tip);
+    END IF;
   END IF;
 END //
 

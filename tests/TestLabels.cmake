@@ -42,6 +42,7 @@ pennar_test_labels(documents/editor_line_commands_test.cpp                      
 pennar_test_labels(documents/header_totals_routine_test.cpp                     house)
 pennar_test_labels(documents/held_lock_booking_test.cpp                         rights)
 pennar_test_labels(documents/invoice_templates_test.cpp                         documents2)
+pennar_test_labels(documents/kept_line_amounts_test.cpp                         decade)
 pennar_test_labels(documents/keyboard_invoice_test.cpp                          mainroad)
 pennar_test_labels(documents/line_dialogs_test.cpp                              mainroad)
 pennar_test_labels(documents/line_entry_refusals_test.cpp                       month)
