@@ -90,6 +90,11 @@ const Attack kAttacks[] = {
      true},
     {"INSERT INTO szla_sor (szla, sor, cikkszam, db, egysar) VALUES (%2, 9, 'A4-80', 1, 1)", true},
     {"INSERT INTO szla_sor SELECT * FROM szla_sor1 WHERE szla = %2", true},
+    // the variable through which a booked line's trigger hands the mark to the sums trigger,
+    // set by the very statement that writes the line
+    {"INSERT INTO szla_sor (szla, sor, cikkszam, db, egysar) SELECT %1, 9, 'A4-80', 1, 1 "
+     "FROM (SELECT @pennar_sor_jel := 1) x",
+     true},
     // a booked line of a document that has no header
     {"INSERT INTO szla_sor (szla, sor, cikkszam, db, egysar) VALUES (987654321, 1, 'A4-80', 1, 1)",
      true},
