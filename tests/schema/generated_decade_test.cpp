@@ -54,6 +54,21 @@ ScriptRun genData(const QStringList& args) {
     return r;
 }
 
+// Every index (with its columns) and trigger (with its body) of the
+// database: the run sets some aside while it loads.
+QString shape() {
+    return testdb::adminStr(
+        "SELECT CONCAT_WS(' | ', (SELECT GROUP_CONCAT(CONCAT_WS(':', TABLE_NAME, INDEX_NAME, "
+        "NON_UNIQUE, SEQ_IN_INDEX, COLUMN_NAME, COALESCE(SUB_PART, ''), COLLATION) ORDER BY "
+        "TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX SEPARATOR ',') FROM "
+        "information_schema.STATISTICS "
+        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME NOT LIKE 'gen\\_%'), "
+        "(SELECT GROUP_CONCAT(CONCAT_WS(':', EVENT_OBJECT_TABLE, TRIGGER_NAME, ACTION_TIMING, "
+        "EVENT_MANIPULATION, MD5(ACTION_STATEMENT)) ORDER BY TRIGGER_NAME SEPARATOR ',') FROM "
+        "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()))",
+        QString());
+}
+
 // 1,200 documents of 4 lines in batches of 250 on three connections: the
 // batches finish out of order, and the last batch is a short one.
 class GeneratedDecadeTest : public DbTest {
@@ -69,23 +84,10 @@ protected:
             << r.out.toStdString();
     }
 
-    // Every index (with its columns) and trigger (with its body) of the
-    // database: the run sets some aside while it loads.
-    static QString shape() {
-        return testdb::adminStr(
-            "SELECT CONCAT_WS(' | ', (SELECT GROUP_CONCAT(CONCAT_WS(':', TABLE_NAME, INDEX_NAME, "
-            "NON_UNIQUE, SEQ_IN_INDEX, COLUMN_NAME, COALESCE(SUB_PART, ''), COLLATION) ORDER BY "
-            "TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX SEPARATOR ',') FROM "
-            "information_schema.STATISTICS "
-            "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME NOT LIKE 'gen\\_%'), "
-            "(SELECT GROUP_CONCAT(CONCAT_WS(':', EVENT_OBJECT_TABLE, TRIGGER_NAME, ACTION_TIMING, "
-            "EVENT_MANIPULATION, MD5(ACTION_STATEMENT)) ORDER BY TRIGGER_NAME SEPARATOR ',') FROM "
-            "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()))",
-            QString());
-    }
-
     QString shapeBefore;
 };
+
+class GeneratedDecadeStop : public DbTest {};
 
 } // namespace
 
@@ -287,4 +289,28 @@ TEST(GeneratedDecadeArgs, RefusesTooLargeValuesWithAMessage) {
         EXPECT_NE(r.exitCode, 0) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
     }
+}
+
+// A run that stops while it adds up the sums per month and item (the
+// other tables' indexes are being built again meanwhile) still puts every
+// index and trigger back as it found them, and says that it failed.
+TEST_F(GeneratedDecadeStop, LeavesIndexesAndTriggersAsItFoundThem) {
+    testdb::adminExec("CREATE TRIGGER gen_proba_megallit BEFORE INSERT ON szla_cikk_honap "
+                      "FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'próba megállás'");
+    const QString before = shape();
+    ASSERT_TRUE(before.contains(QStringLiteral("szla_sor:szla_sor_cikkszam:1:1:cikkszam")));
+    ASSERT_TRUE(before.contains(QStringLiteral("szla_sor:szla_sor_uj:BEFORE:INSERT")));
+
+    const ScriptRun r =
+        genData({params.database, "--documents", "600", "--lines", "3", "--customers", "50",
+                 "--items", "80", "--years", "2", "--batch", "150", "--jobs", "2"});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Az adatok előállítása nem sikerült.")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("próba megállás"))) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Kész:"))) << r.out.toStdString();
+    // The documents came in before the stop; the sums per month did not.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM szla"), 600);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM szla_cikk_honap"), 0);
+    EXPECT_EQ(shape().toStdString(), before.toStdString());
 }
