@@ -252,6 +252,94 @@ TEST_F(DecadeReports, VatSummarySortedByAnAmountShowsTheSameFigures) {
     EXPECT_EQ(list->rowCount(), 0);
 }
 
+struct AmountOrder {
+    const char* field;
+    // The documents in the order the column puts them, worked by hand: smallest amount
+    // first, equal amounts (a document without that code counts 0) by their key.
+    std::vector<int Docs::*> keys;
+    // The column's figure for each of them, in the same order.
+    std::vector<const char*> amounts;
+    const char* total;
+};
+
+TEST_F(DecadeReports, VatSummarySortedByEachAmountColumnKeepsEveryDocument) {
+    Docs s = makeDocs();
+    Tfrm_SzlaAfaOssz win(today, today);
+    win.resize(2400, 600);
+    win.show();
+    win.refresh();
+    // The documents in the order they were made: a, b, w, d, j, e, f. In forints: the
+    // 27 % gross of the euro invoice 18 808; the 5 % line of a 500 + 25; a's exempt
+    // line 300; f's reverse-charge 1 000 with no VAT, so no gross column.
+    const std::vector<AmountOrder> cases = {
+        {"b1",
+         {&Docs::w, &Docs::j, &Docs::f, &Docs::d, &Docs::a, &Docs::b, &Docs::e},
+         {"-12700.00", "-317.00", "0.00", "1270.00", "2540.00", "12700.00", "18808.00"},
+         "22301.00"},
+        {"n3",
+         {&Docs::b, &Docs::w, &Docs::d, &Docs::j, &Docs::e, &Docs::f, &Docs::a},
+         {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "500.00"},
+         "500.00"},
+        {"b3",
+         {&Docs::b, &Docs::w, &Docs::d, &Docs::j, &Docs::e, &Docs::f, &Docs::a},
+         {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "525.00"},
+         "525.00"},
+        {"n6",
+         {&Docs::b, &Docs::w, &Docs::d, &Docs::j, &Docs::e, &Docs::f, &Docs::a},
+         {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "300.00"},
+         "300.00"},
+        {"n21",
+         {&Docs::a, &Docs::b, &Docs::w, &Docs::d, &Docs::j, &Docs::e, &Docs::f},
+         {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "1000.00"},
+         "1000.00"},
+    };
+    // The 27 % net and gross of each document, as in the order by the net.
+    const std::map<int, std::pair<std::string, std::string>> byDoc = {
+        {s.w, {"-10000.00", "-12700.00"}}, {s.j, {"-250.00", "-317.00"}},
+        {s.f, {"0.00", "0.00"}},           {s.d, {"1000.00", "1270.00"}},
+        {s.a, {"2000.00", "2540.00"}},     {s.b, {"10000.00", "12700.00"}},
+        {s.e, {"14808.00", "18808.00"}}};
+    TListDataset* list = win.list();
+    QHeaderView* header = win.grid()->horizontalHeader();
+    for (const AmountOrder& c : cases) {
+        SCOPED_TRACE(c.field);
+        const int column = list->columnOf(QString::fromLatin1(c.field));
+        ASSERT_GE(column, 0);
+        ASSERT_LT(header->sectionViewportPosition(column) + 5, header->viewport()->width());
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        ASSERT_EQ(win.sortField(), QString::fromLatin1(c.field));
+        ASSERT_EQ(list->rowCount(), int(c.keys.size()));
+        Decimal total;
+        for (int r = 0; r < list->rowCount(); ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(list->value(r, "szla").toInt(), s.*c.keys[size_t(r)]);
+            EXPECT_EQ(money(list->value(r, c.field)), c.amounts[size_t(r)]);
+            total += Decimal::fromVariant(list->value(r, c.field));
+            // Every other column keeps its document's figures in that order too.
+            const auto own = byDoc.find(list->value(r, "szla").toInt());
+            ASSERT_NE(own, byDoc.end());
+            EXPECT_EQ(money(list->value(r, "n1")), own->second.first);
+            EXPECT_EQ(money(list->value(r, "b1")), own->second.second);
+        }
+        EXPECT_EQ(total.toString(2).toStdString(), c.total);
+    }
+    // The euro invoice shows its own totals beside the forints in any of these orders.
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->value(r, "szla").toInt() == s.e) {
+            EXPECT_EQ(list->value(r, "vat").toString(), QStringLiteral("EUR"));
+            EXPECT_EQ(money(list->value(r, "netto")), "37.02");
+            EXPECT_EQ(money(list->value(r, "n1")), "14808.00");
+        }
+    // Only the euro documents, still by the reverse-charge amount: the one euro invoice.
+    win.findChild<QComboBox*>("cbVat")->setCurrentText("EUR");
+    win.refresh();
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->value(0, "szla").toInt(), s.e);
+    EXPECT_EQ(money(list->value(0, "n21")), "0.00");
+}
+
 struct SalesRow {
     const char *cikkszam, *name, *odb, *netto, *brutto;
 };
