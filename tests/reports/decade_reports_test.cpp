@@ -175,6 +175,89 @@ TEST_F(DecadeReports, PaymentMethodSummaryAddsUpEachDocumentOfThePeriod) {
                     .isEmpty());
 }
 
+struct KindRow {
+    int* szla;
+    const char *szlatip, *vat, *netto, *brutto, *nettoft, *afaft, *bruttoft;
+};
+
+// The summary by kind a page at a time, as its preview reads it: Limit rows after the
+// last row's order columns, until a page comes short.
+QList<QSqlRecord> kindSummaryPages(const QDate& today, const QString& kind, int limit) {
+    QList<QSqlRecord> all;
+    QVariantList last{QVariant(), QVariant(), QVariant(), QVariant()};
+    for (int guard = 0; guard < 50; ++guard) {
+        QVariantList values{today, today, kind, -1, QStringLiteral("I")};
+        values << last << limit;
+        const QList<QSqlRecord> page = sqlRows(
+            QStringLiteral("CALL sp_szamlaossz_lap(?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"), values);
+        all << page;
+        if (page.size() < limit)
+            break;
+        const QSqlRecord& r = page.last();
+        last = {r.value("szlatip"), r.value("vat"), r.value("szlastr"), r.value("szla")};
+    }
+    return all;
+}
+
+TEST_F(DecadeReports, SummaryByKindReadsItsPagesInTheOrderOfTheWholeList) {
+    Docs s = makeDocs();
+    // Worked by hand: by kind (J corrective, S invoice, W cancelling), then currency,
+    // then number (the invoices numbered in the order they were booked); each
+    // document's own currency and its forints at its rate, as in the summary by
+    // payment method. The unbooked draft is not listed.
+    const std::vector<KindRow> expected = {
+        {&s.j, "J", "HUF", "-250.00", "-317.00", "-250.00", "-67.00", "-317.00"},
+        {&s.e, "S", "EUR", "37.02", "47.02", "14808.00", "4000.00", "18808.00"},
+        {&s.a, "S", "HUF", "2800.00", "3365.00", "2800.00", "565.00", "3365.00"},
+        {&s.b, "S", "HUF", "10000.00", "12700.00", "10000.00", "2700.00", "12700.00"},
+        {&s.d, "S", "HUF", "1000.00", "1270.00", "1000.00", "270.00", "1270.00"},
+        {&s.f, "S", "HUF", "1000.00", "1000.00", "1000.00", "0.00", "1000.00"},
+        {&s.w, "W", "HUF", "-10000.00", "-12700.00", "-10000.00", "-2700.00", "-12700.00"},
+    };
+    const QList<QSqlRecord> whole =
+        sqlRows(QStringLiteral("CALL sp_szamlaossz(?, ?, 'X', -1, 'I');"), {today, today});
+    for (int limit : {1, 2, 3, 100}) {
+        SCOPED_TRACE(limit);
+        const QList<QSqlRecord> rows = kindSummaryPages(today, QStringLiteral("X"), limit);
+        ASSERT_EQ(rows.size(), int(expected.size()));
+        ASSERT_EQ(whole.size(), int(expected.size()));
+        Decimal hufNet, hufGross;
+        for (int i = 0; i < rows.size(); ++i) {
+            const KindRow& e = expected[size_t(i)];
+            SCOPED_TRACE(i);
+            for (const QSqlRecord& r : {rows[i], whole[i]}) {
+                EXPECT_EQ(r.value("szla").toInt(), *e.szla);
+                EXPECT_EQ(r.value("szlatip").toString(), QString::fromLatin1(e.szlatip));
+                EXPECT_EQ(r.value("vat").toString(), QString::fromLatin1(e.vat));
+                EXPECT_EQ(money(r.value("netto")), e.netto);
+                EXPECT_EQ(money(r.value("brutto")), e.brutto);
+                EXPECT_EQ(money(r.value("nettoft")), e.nettoft);
+                EXPECT_EQ(money(r.value("afaft")), e.afaft);
+                EXPECT_EQ(money(r.value("bruttoft")), e.bruttoft);
+                EXPECT_EQ(Decimal::fromVariant(r.value("brutto")),
+                          Decimal::fromVariant(r.value("netto")) +
+                              Decimal::fromVariant(r.value("afa")));
+            }
+            if (rows[i].value("vat").toString() == QLatin1String("HUF")) {
+                hufNet += Decimal::fromVariant(rows[i].value("nettoft"));
+                hufGross += Decimal::fromVariant(rows[i].value("bruttoft"));
+            }
+        }
+        // The forint documents: -250 + 2 800 + 10 000 + 1 000 + 1 000 - 10 000 net.
+        EXPECT_EQ(hufNet.toString(2).toStdString(), "4550.00");
+        EXPECT_EQ(hufGross.toString(2).toStdString(), "5318.00");
+    }
+    // One kind: the invoices alone, in the same order.
+    QList<int> invoices;
+    for (const QSqlRecord& r : kindSummaryPages(today, QStringLiteral("S"), 2))
+        invoices << r.value("szla").toInt();
+    EXPECT_EQ(invoices, QList<int>({s.e, s.a, s.b, s.d, s.f}));
+    // Another period has none of them.
+    EXPECT_TRUE(sqlRows(QStringLiteral("CALL sp_szamlaossz(?, ?, 'X', -1, 'I');"),
+                        {today.addDays(1), today.addDays(30)})
+                    .isEmpty());
+}
+
 struct VatRow {
     int* szla;
     const char *n1, *b1, *n3, *n6, *n21;
