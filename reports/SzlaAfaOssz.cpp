@@ -261,9 +261,6 @@ void Tfrm_SzlaAfaOssz::refresh() {
         vat_->currentText().startsWith(QLatin1Char('<')) ? QString() : vat_->currentText();
     shown_.payment =
         fiztip_->currentText().startsWith(QLatin1Char('<')) ? QString() : fiztip_->currentText();
-    list_->setWhere({shown_.byFulfilment ? QStringLiteral("dat_szallhat BETWEEN ? AND ?")
-                                         : QStringLiteral("dat_kiadva BETWEEN ? AND ?"),
-                     {shown_.from, shown_.to}});
     QList<SqlCond> filters;
     if (!shown_.currency.isEmpty())
         filters << SqlBuilder().add(QStringLiteral("vat = ?"), shown_.currency).cond();
@@ -276,6 +273,7 @@ void Tfrm_SzlaAfaOssz::refresh() {
     vatColumns_.clear();
     leftOut_ = 0;
     QSet<int> used;
+    QVariant firstKey;
     {
         const QList<QSqlRecord> rows =
             sqlRows(QStringLiteral("CALL sp_szlaafa_oszlopok(?, ?, ?);"),
@@ -286,8 +284,22 @@ void Tfrm_SzlaAfaOssz::refresh() {
                  rows.first().value(0).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
                 used.insert(code.toInt());
             leftOut_ = rows.first().value(1).toInt();
+            firstKey = rows.first().value(2);
         }
     }
+    // Keys grow as documents are made: the period's rows start at the least
+    // key of its documents as read here, so the list in number order walks
+    // the keys from there rather than from the oldest document of every
+    // year stored.
+    SqlBuilder period;
+    period
+        .add(shown_.byFulfilment ? QStringLiteral("dat_szallhat BETWEEN ?")
+                                 : QStringLiteral("dat_kiadva BETWEEN ?"),
+             shown_.from)
+        .add(QStringLiteral(" AND ?"), shown_.to);
+    if (!firstKey.isNull())
+        period.add(QStringLiteral(" AND szla >= ?"), firstKey.toInt());
+    list_->setWhere(period.cond());
     if (!used.isEmpty()) {
         const QList<QSqlRecord> codes =
             sqlRows(QStringLiteral("SELECT afakod, afakod_nev, afakulcs FROM afakod "

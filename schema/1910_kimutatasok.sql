@@ -343,7 +343,10 @@ END //
 -- code's sums kept at booking (szla_afa_osszeg, a row per document and VAT
 -- code) are read through its index (afakod, szla) within the keys of the
 -- period's documents, up to the first document with an amount on it, so no
--- line of the period is read before the list shows its first page.
+-- line of the period is read before the list shows its first page. A third
+-- column, elso, is the least key of a document of the period (NULL for
+-- none): the list in number order starts its walk of the keys there instead
+-- of at the oldest document stored.
 CREATE OR REPLACE PROCEDURE sp_szlaafa_oszlopok(IN pd1 DATE, IN pd2 DATE, IN ptelj CHAR(1))
   READS SQL DATA
 BEGIN
@@ -379,7 +382,8 @@ BEGIN
        JOIN szla h ON (h.szla = l.szla)
        JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
      WHERE l.afakod > 25 AND l.szla BETWEEN v_tol AND v_ig AND h.konyvelve = 'I'
-       AND IF(ptelj = 'I', h.dat_szallhat, h.dat_kiadva) BETWEEN pd1 AND pd2) AS kimaradt;
+       AND IF(ptelj = 'I', h.dat_szallhat, h.dat_kiadva) BETWEEN pd1 AND pd2) AS kimaradt,
+    v_tol AS elso;
 END //
 
 -- The revenue chart's months: the forint net and gross of the booked

@@ -376,6 +376,14 @@ TEST_F(DecadeReports, VatSummarySortedByEachAmountColumnKeepsEveryDocument) {
          {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "1000.00"},
          "1000.00"},
     };
+    // It opens in number order: the period's documents from its first one on, the
+    // draft left out.
+    {
+        QList<int> keys;
+        for (int r = 0; r < win.list()->rowCount(); ++r)
+            keys << win.list()->value(r, "szla").toInt();
+        EXPECT_EQ(keys, QList<int>({s.a, s.b, s.w, s.d, s.j, s.e, s.f}));
+    }
     // The 27 % net and gross of each document, as in the order by the net.
     const std::map<int, std::pair<std::string, std::string>> byDoc = {
         {s.w, {"-10000.00", "-12700.00"}}, {s.j, {"-250.00", "-317.00"}},
