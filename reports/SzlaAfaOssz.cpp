@@ -94,11 +94,13 @@ int amountCode(const QString& field) {
 
 // Where the rows come from. In an order of the header's columns the view
 // (vw_szlaafa) sums only the documents of the page shown. An order by an
-// amount of a VAT code must sum every document of the period before its
-// first row: the period's headers are then picked first, by the date and
-// the filters bound here, and only their own rows of the sums kept at
-// booking are added up, so a year costs a year's documents however many
-// years are stored.
+// amount of a VAT code must know that amount for every document of the
+// period before its first row: the period's headers are then picked by the
+// date and the filters bound here and sorted by their one kept row of that
+// code (the sums are kept per document and code, a document without one
+// counting 0), and only the rows of the page read their other codes' rows,
+// so no document of the period is grouped and a year costs a year's headers
+// however many years are stored.
 SqlCond rowsSource(const QList<TAfaOszlop>& vat, const QString& sortField, bool byFulfilment,
                    const QDate& from, const QDate& to, const QString& currency,
                    const QString& payment) {
@@ -108,12 +110,17 @@ SqlCond rowsSource(const QList<TAfaOszlop>& vat, const QString& sortField, bool 
     for (const TListColumn& c : fixedColumns())
         select << QStringLiteral("h.") + c.field;
     for (const QString& f : rowFields(vat, sortField)) {
+        // The code is a number from 1 to 25 (amountCode), never the user's text.
         const int code = amountCode(f);
         if (code == 0)
             continue;
         const QString amount = f[0] == QLatin1Char('n') ? QStringLiteral("o.nettoft")
                                                         : QStringLiteral("o.nettoft + o.afaft");
-        select << QStringLiteral("SUM(IF(o.afakod = %1, %2, 0)) AS %3").arg(code).arg(amount, f);
+        select << QStringLiteral("COALESCE((SELECT %1 FROM szla_afa_osszeg o WHERE o.szla = "
+                                 "h.szla AND o.afakod = %2), 0) AS %3")
+                      .arg(amount)
+                      .arg(code)
+                      .arg(f);
     }
     return docdata::vatSummarySource(select, byFulfilment, from, to, currency, payment);
 }
@@ -254,9 +261,6 @@ void Tfrm_SzlaAfaOssz::refresh() {
         vat_->currentText().startsWith(QLatin1Char('<')) ? QString() : vat_->currentText();
     shown_.payment =
         fiztip_->currentText().startsWith(QLatin1Char('<')) ? QString() : fiztip_->currentText();
-    list_->setWhere({shown_.byFulfilment ? QStringLiteral("dat_szallhat BETWEEN ? AND ?")
-                                         : QStringLiteral("dat_kiadva BETWEEN ? AND ?"),
-                     {shown_.from, shown_.to}});
     QList<SqlCond> filters;
     if (!shown_.currency.isEmpty())
         filters << SqlBuilder().add(QStringLiteral("vat = ?"), shown_.currency).cond();
@@ -269,6 +273,7 @@ void Tfrm_SzlaAfaOssz::refresh() {
     vatColumns_.clear();
     leftOut_ = 0;
     QSet<int> used;
+    QVariant firstKey;
     {
         const QList<QSqlRecord> rows =
             sqlRows(QStringLiteral("CALL sp_szlaafa_oszlopok(?, ?, ?);"),
@@ -279,8 +284,22 @@ void Tfrm_SzlaAfaOssz::refresh() {
                  rows.first().value(0).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
                 used.insert(code.toInt());
             leftOut_ = rows.first().value(1).toInt();
+            firstKey = rows.first().value(2);
         }
     }
+    // Keys grow as documents are made: the period's rows start at the least
+    // key of its documents as read here, so the list in number order walks
+    // the keys from there rather than from the oldest document of every
+    // year stored.
+    SqlBuilder period;
+    period
+        .add(shown_.byFulfilment ? QStringLiteral("dat_szallhat BETWEEN ?")
+                                 : QStringLiteral("dat_kiadva BETWEEN ?"),
+             shown_.from)
+        .add(QStringLiteral(" AND ?"), shown_.to);
+    if (!firstKey.isNull())
+        period.add(QStringLiteral(" AND szla >= ?"), firstKey.toInt());
+    list_->setWhere(period.cond());
     if (!used.isEmpty()) {
         const QList<QSqlRecord> codes =
             sqlRows(QStringLiteral("SELECT afakod, afakod_nev, afakulcs FROM afakod "

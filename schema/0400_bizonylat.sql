@@ -210,6 +210,9 @@ CREATE TABLE szla (
   UNIQUE KEY szla_modositas (modositas_egyedi, modositdb),
   KEY szla_szlastr_keres (szlastr),
   KEY szla_tip_kiadva (szlatip, dat_kiadva),
+  -- The summary by kind's order (kind, currency, number): its first page
+  -- is read along this index instead of sorting every document of the period.
+  KEY szla_tip_vat_szam (szlatip, vat, szlastr),
   -- The proformas and offers not yet fulfilled, newest first.
   KEY szla_tip_teljesult (szlatip, teljesult),
   KEY szla_kiadva (dat_kiadva),

@@ -209,9 +209,10 @@ END //
 
 -- The same a page at a time: the plimit rows (NULL: all) after the row
 -- whose order columns were pk_szlatip, pk_vat, pk_szlastr and pk_szla
--- (pk_szla NULL: from the first row). A page's rows are summed only as far
--- as the page goes, so the first page of a long period comes at once, where
--- the whole period is summed before its first row is sent.
+-- (pk_szla NULL: from the first row). A page's documents are picked and
+-- sorted by their headers first and only their sums read, so the first page
+-- of a long period comes at once, where the whole period would be summed
+-- before its first row is sent.
 CREATE OR REPLACE PROCEDURE sp_szamlaossz_lap(IN d1 DATE, IN d2 DATE, IN pszlatip CHAR(1),
     IN ptelephely INT, IN pkiad CHAR(1), IN pk_szlatip CHAR(1), IN pk_vat CHAR(3),
     IN pk_szlastr VARCHAR(50), IN pk_szla INT, IN plimit INT)
@@ -220,13 +221,18 @@ BEGIN
   DECLARE v_sql TEXT;
   -- The limit is a number, the rest bound values.
   SET v_sql = CONCAT(
-    'SELECT szla, szlastr, szlatip, szlatip_nev, szlaszam, storno, vat, ugyfel_nev, dat_kiadva,',
-    ' dat_fizhat, netto, afa, brutto, vatszorzo, nettoft, afaft, bruttoft, telephely,',
-    ' telephely_nev FROM vw_kimutatas_szla WHERE ', fn_kimut_datum(pkiad), ' BETWEEN ? AND ?',
-    ' AND (? = ''X'' OR szlatip = ?) AND (? = -1 OR telephely = ?)',
-    ' AND (? IS NULL OR (szlatip, vat, szlastr, szla) > (?, ?, ?, ?))',
-    ' ORDER BY szlatip, vat, szlastr, szla',
-    IF(plimit IS NULL, '', CONCAT(' LIMIT ', GREATEST(1, plimit))));
+    'SELECT k.szla, k.szlastr, k.szlatip, k.szlatip_nev, k.szlaszam, k.storno, k.vat,',
+    ' k.ugyfel_nev, k.dat_kiadva, k.dat_fizhat, k.netto, k.afa, k.brutto, k.vatszorzo,',
+    ' k.nettoft, k.afaft, k.bruttoft, k.telephely, k.telephely_nev',
+    ' FROM (SELECT h.szla FROM szla h JOIN szlatip t ON (t.szlatip = h.szlatip)',
+    ' WHERE h.', fn_kimut_datum(pkiad), ' BETWEEN ? AND ?',
+    ' AND ((t.szamlalista = ''I'' AND h.konyvelve = ''I'') OR t.szamozas_letrehozaskor = ''I'')',
+    ' AND (? = ''X'' OR h.szlatip = ?) AND (? = -1 OR h.telephely = ?)',
+    ' AND (? IS NULL OR (h.szlatip, h.vat, h.szlastr, h.szla) > (?, ?, ?, ?))',
+    ' ORDER BY h.szlatip, h.vat, h.szlastr, h.szla',
+    IF(plimit IS NULL, '', CONCAT(' LIMIT ', GREATEST(1, plimit))), ') p',
+    ' JOIN vw_kimutatas_szla k ON (k.szla = p.szla)',
+    ' ORDER BY k.szlatip, k.vat, k.szlastr, k.szla');
   EXECUTE IMMEDIATE v_sql USING d1, d2, pszlatip, pszlatip, ptelephely, ptelephely,
     pk_szla, pk_szlatip, pk_vat, pk_szlastr, pk_szla;
 END //
@@ -337,7 +343,10 @@ END //
 -- code's sums kept at booking (szla_afa_osszeg, a row per document and VAT
 -- code) are read through its index (afakod, szla) within the keys of the
 -- period's documents, up to the first document with an amount on it, so no
--- line of the period is read before the list shows its first page.
+-- line of the period is read before the list shows its first page. A third
+-- column, elso, is the least key of a document of the period (NULL for
+-- none): the list in number order starts its walk of the keys there instead
+-- of at the oldest document stored.
 CREATE OR REPLACE PROCEDURE sp_szlaafa_oszlopok(IN pd1 DATE, IN pd2 DATE, IN ptelj CHAR(1))
   READS SQL DATA
 BEGIN
@@ -373,7 +382,8 @@ BEGIN
        JOIN szla h ON (h.szla = l.szla)
        JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
      WHERE l.afakod > 25 AND l.szla BETWEEN v_tol AND v_ig AND h.konyvelve = 'I'
-       AND IF(ptelj = 'I', h.dat_szallhat, h.dat_kiadva) BETWEEN pd1 AND pd2) AS kimaradt;
+       AND IF(ptelj = 'I', h.dat_szallhat, h.dat_kiadva) BETWEEN pd1 AND pd2) AS kimaradt,
+    v_tol AS elso;
 END //
 
 -- The revenue chart's months: the forint net and gross of the booked

@@ -85,10 +85,9 @@ QString itemHistorySource() {
 
 SqlCond vatSummarySource(const QStringList& columns, bool byFulfilment, const QDate& from,
                          const QDate& to, const QString& currency, const QString& payment) {
-    // A period of up to a year is picked by the date's index (grouping by
-    // the key, the server would rather walk every header of every year in
-    // key order); a longer one covers much of the table, and that walk is
-    // then the cheaper way.
+    // A period of up to a year is picked by the date's index; a longer one
+    // covers much of the table, and a walk of the headers is then the
+    // cheaper way.
     const QString hint = from.daysTo(to) <= 366
                              ? QStringLiteral(" FORCE INDEX (%1)")
                                    .arg(byFulfilment ? QStringLiteral("szla_szallhat")
@@ -96,18 +95,19 @@ SqlCond vatSummarySource(const QStringList& columns, bool byFulfilment, const QD
                              : QString();
     SqlBuilder b(QStringLiteral("(SELECT ") + columns.join(QStringLiteral(", ")) +
                  QStringLiteral(" FROM szla h") + hint +
-                 QStringLiteral(" JOIN szlatip t ON (t.szlatip = h.szlatip AND "
-                                "t.szamlalista = 'I') JOIN szla_afa_osszeg o ON (o.szla = "
-                                "h.szla) WHERE h.konyvelve = 'I' AND "));
-    b.add(byFulfilment ? QStringLiteral("h.dat_szallhat BETWEEN ?")
-                       : QStringLiteral("h.dat_kiadva BETWEEN ?"),
-          from)
+                 QStringLiteral(" WHERE h.konyvelve = 'I' AND "));
+    b.add(sqlKindWith(QStringLiteral("h.szlatip"), KindFlag::InvoiceList))
+        .add(QStringLiteral(" AND EXISTS (SELECT 1 FROM szla_afa_osszeg e WHERE e.szla = h.szla) "
+                            "AND "))
+        .add(byFulfilment ? QStringLiteral("h.dat_szallhat BETWEEN ?")
+                          : QStringLiteral("h.dat_kiadva BETWEEN ?"),
+             from)
         .add(QStringLiteral(" AND ?"), to);
     if (!currency.isEmpty())
         b.add(QStringLiteral(" AND h.vat = ?"), currency);
     if (!payment.isEmpty())
         b.add(QStringLiteral(" AND h.fiztip_nev = ?"), payment);
-    b.add(QStringLiteral(" GROUP BY h.szla) x"));
+    b.add(QStringLiteral(") x"));
     return b.cond();
 }
 

@@ -36,9 +36,12 @@ QStringList storeUploadLines();
 QString itemHistorySource();
 
 // The VAT summary's rows of the booked documents of the invoice list's kinds
-// issued (ByFulfilment: fulfilled) in the period, in Currency and of Payment
-// when given: Columns of the header (h) and of its stored VAT sums (o), one
-// row per document, as a derived table named x.
+// that have stored VAT sums, issued (ByFulfilment: fulfilled) in the period,
+// in Currency and of Payment when given: Columns of the header (h), one row
+// per document, as a derived table named x. It reads the header table alone
+// and groups nothing, so the order and the limit of the statement around it
+// reach its rows: a column that reads the stored sums is a subquery of its
+// own, worked out for the rows the order needs it for.
 SqlCond vatSummarySource(const QStringList& columns, bool byFulfilment, const QDate& from,
                          const QDate& to, const QString& currency, const QString& payment);
 

@@ -175,6 +175,89 @@ TEST_F(DecadeReports, PaymentMethodSummaryAddsUpEachDocumentOfThePeriod) {
                     .isEmpty());
 }
 
+struct KindRow {
+    int* szla;
+    const char *szlatip, *vat, *netto, *brutto, *nettoft, *afaft, *bruttoft;
+};
+
+// The summary by kind a page at a time, as its preview reads it: Limit rows after the
+// last row's order columns, until a page comes short.
+QList<QSqlRecord> kindSummaryPages(const QDate& today, const QString& kind, int limit) {
+    QList<QSqlRecord> all;
+    QVariantList last{QVariant(), QVariant(), QVariant(), QVariant()};
+    for (int guard = 0; guard < 50; ++guard) {
+        QVariantList values{today, today, kind, -1, QStringLiteral("I")};
+        values << last << limit;
+        const QList<QSqlRecord> page = sqlRows(
+            QStringLiteral("CALL sp_szamlaossz_lap(?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"), values);
+        all << page;
+        if (page.size() < limit)
+            break;
+        const QSqlRecord& r = page.last();
+        last = {r.value("szlatip"), r.value("vat"), r.value("szlastr"), r.value("szla")};
+    }
+    return all;
+}
+
+TEST_F(DecadeReports, SummaryByKindReadsItsPagesInTheOrderOfTheWholeList) {
+    Docs s = makeDocs();
+    // Worked by hand: by kind (J corrective, S invoice, W cancelling), then currency,
+    // then number (the invoices numbered in the order they were booked); each
+    // document's own currency and its forints at its rate, as in the summary by
+    // payment method. The unbooked draft is not listed.
+    const std::vector<KindRow> expected = {
+        {&s.j, "J", "HUF", "-250.00", "-317.00", "-250.00", "-67.00", "-317.00"},
+        {&s.e, "S", "EUR", "37.02", "47.02", "14808.00", "4000.00", "18808.00"},
+        {&s.a, "S", "HUF", "2800.00", "3365.00", "2800.00", "565.00", "3365.00"},
+        {&s.b, "S", "HUF", "10000.00", "12700.00", "10000.00", "2700.00", "12700.00"},
+        {&s.d, "S", "HUF", "1000.00", "1270.00", "1000.00", "270.00", "1270.00"},
+        {&s.f, "S", "HUF", "1000.00", "1000.00", "1000.00", "0.00", "1000.00"},
+        {&s.w, "W", "HUF", "-10000.00", "-12700.00", "-10000.00", "-2700.00", "-12700.00"},
+    };
+    const QList<QSqlRecord> whole =
+        sqlRows(QStringLiteral("CALL sp_szamlaossz(?, ?, 'X', -1, 'I');"), {today, today});
+    for (int limit : {1, 2, 3, 100}) {
+        SCOPED_TRACE(limit);
+        const QList<QSqlRecord> rows = kindSummaryPages(today, QStringLiteral("X"), limit);
+        ASSERT_EQ(rows.size(), int(expected.size()));
+        ASSERT_EQ(whole.size(), int(expected.size()));
+        Decimal hufNet, hufGross;
+        for (int i = 0; i < rows.size(); ++i) {
+            const KindRow& e = expected[size_t(i)];
+            SCOPED_TRACE(i);
+            for (const QSqlRecord& r : {rows[i], whole[i]}) {
+                EXPECT_EQ(r.value("szla").toInt(), *e.szla);
+                EXPECT_EQ(r.value("szlatip").toString(), QString::fromLatin1(e.szlatip));
+                EXPECT_EQ(r.value("vat").toString(), QString::fromLatin1(e.vat));
+                EXPECT_EQ(money(r.value("netto")), e.netto);
+                EXPECT_EQ(money(r.value("brutto")), e.brutto);
+                EXPECT_EQ(money(r.value("nettoft")), e.nettoft);
+                EXPECT_EQ(money(r.value("afaft")), e.afaft);
+                EXPECT_EQ(money(r.value("bruttoft")), e.bruttoft);
+                EXPECT_EQ(Decimal::fromVariant(r.value("brutto")),
+                          Decimal::fromVariant(r.value("netto")) +
+                              Decimal::fromVariant(r.value("afa")));
+            }
+            if (rows[i].value("vat").toString() == QLatin1String("HUF")) {
+                hufNet += Decimal::fromVariant(rows[i].value("nettoft"));
+                hufGross += Decimal::fromVariant(rows[i].value("bruttoft"));
+            }
+        }
+        // The forint documents: -250 + 2 800 + 10 000 + 1 000 + 1 000 - 10 000 net.
+        EXPECT_EQ(hufNet.toString(2).toStdString(), "4550.00");
+        EXPECT_EQ(hufGross.toString(2).toStdString(), "5318.00");
+    }
+    // One kind: the invoices alone, in the same order.
+    QList<int> invoices;
+    for (const QSqlRecord& r : kindSummaryPages(today, QStringLiteral("S"), 2))
+        invoices << r.value("szla").toInt();
+    EXPECT_EQ(invoices, QList<int>({s.e, s.a, s.b, s.d, s.f}));
+    // Another period has none of them.
+    EXPECT_TRUE(sqlRows(QStringLiteral("CALL sp_szamlaossz(?, ?, 'X', -1, 'I');"),
+                        {today.addDays(1), today.addDays(30)})
+                    .isEmpty());
+}
+
 struct VatRow {
     int* szla;
     const char *n1, *b1, *n3, *n6, *n21;
@@ -250,6 +333,102 @@ TEST_F(DecadeReports, VatSummarySortedByAnAmountShowsTheSameFigures) {
     win.setPeriod(today.addDays(1), today.addDays(30));
     win.refresh();
     EXPECT_EQ(list->rowCount(), 0);
+}
+
+struct AmountOrder {
+    const char* field;
+    // The documents in the order the column puts them, worked by hand: smallest amount
+    // first, equal amounts (a document without that code counts 0) by their key.
+    std::vector<int Docs::*> keys;
+    // The column's figure for each of them, in the same order.
+    std::vector<const char*> amounts;
+    const char* total;
+};
+
+TEST_F(DecadeReports, VatSummarySortedByEachAmountColumnKeepsEveryDocument) {
+    Docs s = makeDocs();
+    Tfrm_SzlaAfaOssz win(today, today);
+    win.resize(2400, 600);
+    win.show();
+    win.refresh();
+    // The documents in the order they were made: a, b, w, d, j, e, f. In forints: the
+    // 27 % gross of the euro invoice 18 808; the 5 % line of a 500 + 25; a's exempt
+    // line 300; f's reverse-charge 1 000 with no VAT, so no gross column.
+    const std::vector<AmountOrder> cases = {
+        {"b1",
+         {&Docs::w, &Docs::j, &Docs::f, &Docs::d, &Docs::a, &Docs::b, &Docs::e},
+         {"-12700.00", "-317.00", "0.00", "1270.00", "2540.00", "12700.00", "18808.00"},
+         "22301.00"},
+        {"n3",
+         {&Docs::b, &Docs::w, &Docs::d, &Docs::j, &Docs::e, &Docs::f, &Docs::a},
+         {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "500.00"},
+         "500.00"},
+        {"b3",
+         {&Docs::b, &Docs::w, &Docs::d, &Docs::j, &Docs::e, &Docs::f, &Docs::a},
+         {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "525.00"},
+         "525.00"},
+        {"n6",
+         {&Docs::b, &Docs::w, &Docs::d, &Docs::j, &Docs::e, &Docs::f, &Docs::a},
+         {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "300.00"},
+         "300.00"},
+        {"n21",
+         {&Docs::a, &Docs::b, &Docs::w, &Docs::d, &Docs::j, &Docs::e, &Docs::f},
+         {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "1000.00"},
+         "1000.00"},
+    };
+    // It opens in number order: the period's documents from its first one on, the
+    // draft left out.
+    {
+        QList<int> keys;
+        for (int r = 0; r < win.list()->rowCount(); ++r)
+            keys << win.list()->value(r, "szla").toInt();
+        EXPECT_EQ(keys, QList<int>({s.a, s.b, s.w, s.d, s.j, s.e, s.f}));
+    }
+    // The 27 % net and gross of each document, as in the order by the net.
+    const std::map<int, std::pair<std::string, std::string>> byDoc = {
+        {s.w, {"-10000.00", "-12700.00"}}, {s.j, {"-250.00", "-317.00"}},
+        {s.f, {"0.00", "0.00"}},           {s.d, {"1000.00", "1270.00"}},
+        {s.a, {"2000.00", "2540.00"}},     {s.b, {"10000.00", "12700.00"}},
+        {s.e, {"14808.00", "18808.00"}}};
+    TListDataset* list = win.list();
+    QHeaderView* header = win.grid()->horizontalHeader();
+    for (const AmountOrder& c : cases) {
+        SCOPED_TRACE(c.field);
+        const int column = list->columnOf(QString::fromLatin1(c.field));
+        ASSERT_GE(column, 0);
+        ASSERT_LT(header->sectionViewportPosition(column) + 5, header->viewport()->width());
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        ASSERT_EQ(win.sortField(), QString::fromLatin1(c.field));
+        ASSERT_EQ(list->rowCount(), int(c.keys.size()));
+        Decimal total;
+        for (int r = 0; r < list->rowCount(); ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(list->value(r, "szla").toInt(), s.*c.keys[size_t(r)]);
+            EXPECT_EQ(money(list->value(r, c.field)), c.amounts[size_t(r)]);
+            total += Decimal::fromVariant(list->value(r, c.field));
+            // Every other column keeps its document's figures in that order too.
+            const auto own = byDoc.find(list->value(r, "szla").toInt());
+            ASSERT_NE(own, byDoc.end());
+            EXPECT_EQ(money(list->value(r, "n1")), own->second.first);
+            EXPECT_EQ(money(list->value(r, "b1")), own->second.second);
+        }
+        EXPECT_EQ(total.toString(2).toStdString(), c.total);
+    }
+    // The euro invoice shows its own totals beside the forints in any of these orders.
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->value(r, "szla").toInt() == s.e) {
+            EXPECT_EQ(list->value(r, "vat").toString(), QStringLiteral("EUR"));
+            EXPECT_EQ(money(list->value(r, "netto")), "37.02");
+            EXPECT_EQ(money(list->value(r, "n1")), "14808.00");
+        }
+    // Only the euro documents, still by the reverse-charge amount: the one euro invoice.
+    win.findChild<QComboBox*>("cbVat")->setCurrentText("EUR");
+    win.refresh();
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->value(0, "szla").toInt(), s.e);
+    EXPECT_EQ(money(list->value(0, "n21")), "0.00");
 }
 
 struct SalesRow {
