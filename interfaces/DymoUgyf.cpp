@@ -111,7 +111,11 @@ bool Tfrm_DymoUgyf::nyomtat() {
         return false;
     }
     const QString printer = cbPrinter->currentText();
-    return reportOutput(*r, !printer.isEmpty(), false, printer);
+    const Result<void> sent =
+        reportOutput(*r, msgAskerOver(this), !printer.isEmpty(), false, printer);
+    if (!sent.ok() && !sent.error().isEmpty())
+        msgError(sent.error(), this);
+    return sent.ok();
 }
 
 void Tfrm_DymoUgyf::done(int r) {

@@ -32,6 +32,14 @@
 
 namespace {
 
+// A print run from the main window's menus: its questions asked over the
+// main window, and why it failed shown there.
+void printOverMain(const std::function<Result<void>(const MsgAsker&)>& print) {
+    const Result<void> printed = print(msgAskerOver(frm_Main));
+    if (!printed.ok() && !printed.error().isEmpty())
+        msgError(printed.error(), frm_Main);
+}
+
 // From one month back to today, by the workstation's clock or the server's.
 bool askPeriod(QDate& from, QDate& to, bool byServerDate) {
     to = byServerDate ? serverDate() : QDate::currentDate();
@@ -165,7 +173,9 @@ void kimutatasInditokRegisztral() {
             szlaCsoportosNyomtat(byIssue, from, to);
     });
     registerMainCommand(ActionId::aCikkNyom, [] { cikkListaNyomtat(); });
-    registerMainCommand(ActionId::aVevoLista, [] { ugyfelListaNyomtat(true, false); });
+    registerMainCommand(ActionId::aVevoLista, [] {
+        printOverMain([](const MsgAsker& k) { return ugyfelListaNyomtat(true, false, k); });
+    });
     registerMainCommand(ActionId::aNyomArlista, [] { arlistaAblak(); });
     // The summary panel's period, the current item and customer of the
     // shown view.
@@ -192,7 +202,7 @@ void kimutatasInditokRegisztral() {
     };
     registerMainCommand(ActionId::aSzallevNyom, [currentDocument] {
         if (const int szla = currentDocument(); szla > 0) {
-            szallevNyomtat(szla, false);
+            printOverMain([szla](const MsgAsker& k) { return szallevNyomtat(szla, false, k); });
             frm_Main->lists().Frissit();
         }
     });
@@ -219,12 +229,15 @@ void kimutatasInditokRegisztral() {
     registerMainCommand(ActionId::aBoritekNyom, [envelopeCustomer] {
         bool invoice = false;
         if (const int ugyfel = envelopeCustomer(invoice); ugyfel > 0)
-            boritekNyomtat(ugyfel, false, invoice);
+            printOverMain([ugyfel, invoice](const MsgAsker& k) {
+                return boritekNyomtat(ugyfel, false, invoice, k);
+            });
     });
     registerMainCommand(ActionId::aAjanlott, [envelopeCustomer] {
         bool invoice = false;
         if (const int ugyfel = envelopeCustomer(invoice); ugyfel > 0)
-            ajanlottNyomtat(ugyfel, false);
+            printOverMain(
+                [ugyfel](const MsgAsker& k) { return ajanlottNyomtat(ugyfel, false, k); });
     });
     // The envelopes of the invoices of a number range among the rows the
     // invoice list shows, in number order, in one job.
@@ -243,7 +256,8 @@ void kimutatasInditokRegisztral() {
                                    "tartományba."));
             return;
         }
-        boritekokNyomtat(ugyfelek, true, true);
+        printOverMain(
+            [&ugyfelek](const MsgAsker& k) { return boritekokNyomtat(ugyfelek, true, true, k); });
     });
     registerMainCommand(ActionId::aNyomFA, [] {
         QDate from, to;

@@ -304,12 +304,12 @@ void Tfrm_Main::printCurrentDocument(bool print) {
         return;
     }
     if (v == ViewVevo) {
-        ugyfelListaNyomtat(true, print);
+        printFailureShow(ugyfelListaNyomtat(true, print, msgAskerOver(this)), this);
         return;
     }
     if (v == ViewCmr) {
         if (const int cmr = lists_->currentKey(ViewCmr).toInt(); cmr > 0)
-            cmrNyomtat(cmr, print);
+            printFailureShow(cmrNyomtat(cmr, print, msgAskerOver(this)), this);
         return;
     }
     if (!isDocView(v)) {
@@ -321,9 +321,9 @@ void Tfrm_Main::printCurrentDocument(bool print) {
         return;
     // The delivery-note list prints delivery notes.
     if (v == ViewSzallev)
-        szallevNyomtat(key, print);
+        printFailureShow(szallevNyomtat(key, print, msgAskerOver(this)), this);
     else
-        printFailureShow(szlaNyomtat(key, print, false), this);
+        printFailureShow(szlaNyomtat(key, print, false, msgAskerOver(this)), this);
     lists_->relocate(ViewSzla, key);
 }
 
@@ -335,7 +335,9 @@ void Tfrm_Main::sendCurrentCopy() {
     const QString konyvelve =
         lists_->dataset(ViewSzla)->value(QStringLiteral("konyvelve")).toString();
     const QString storno = lists_->dataset(ViewSzla)->value(QStringLiteral("storno")).toString();
-    if (const Result<void> made = pdfMasolatKeszit(key, v, konyvelve, storno, 0); !made.ok()) {
+    if (const Result<void> made =
+            pdfMasolatKeszit(key, v, konyvelve, storno, 0, msgAskerOver(this));
+        !made.ok()) {
         if (!made.error().isEmpty())
             msgError(made.error());
         msgError(pdfMasolatHiba());
@@ -384,7 +386,7 @@ void Tfrm_Main::printAllUnprinted() {
             keys << key;
     }
     for (const int key : keys)
-        printFailureShow(szlaNyomtat(key, true, false), this);
+        printFailureShow(szlaNyomtat(key, true, false, msgAskerOver(this)), this);
     // Back on the first row; the list is not read again.
     if (list->rowCount() > 0)
         list->setCurrent(0);
@@ -423,7 +425,7 @@ void Tfrm_Main::printNamedInvoices() {
     }
     for (const docdata::DocumentRef& d : docdata::DocumentStore().ofNumbers(numbers, data != 0)) {
         StatusPanel[1]->setText(d.numberText);
-        printFailureShow(szlaNyomtat(d.key, true, output == 1), this);
+        printFailureShow(szlaNyomtat(d.key, true, output == 1, msgAskerOver(this)), this);
     }
 }
 

@@ -141,7 +141,9 @@ void Tfrm_Main::wirePaymentCommands() {
             msgError(QStringLiteral("Bizonylat még nincs kifizetve"), this);
             return;
         }
-        penztarbizNyomtat(key, true);
+        if (const Result<void> printed = penztarbizNyomtat(key, true, msgAskerOver(this));
+            !printed.ok() && !printed.error().isEmpty())
+            msgError(printed.error(), this);
         lists_->relocate(ViewSzla, key);
     });
     // The account statement of every customer, and of one (the picked one

@@ -14,7 +14,13 @@
 
 namespace {
 
-// Why a print was not made, when the print output has not told it already.
+// The document windows' prints ask over no window of their own, as the
+// windows that run them are modal.
+MsgAsker documentAsker() {
+    return msgAskerOver(nullptr);
+}
+
+// Why a print was not made, when the asked window has not told it already.
 void printFailureShow(const Result<void>& printed) {
     if (!printed.ok() && !printed.error().isEmpty())
         msgError(printed.error());
@@ -23,11 +29,11 @@ void printFailureShow(const Result<void>& printed) {
 } // namespace
 
 void ProgramDocumentOutput::szlaNyomtat(int szla, bool printDirectly, bool pdf) {
-    printFailureShow(::szlaNyomtat(szla, printDirectly, pdf));
+    printFailureShow(::szlaNyomtat(szla, printDirectly, pdf, documentAsker()));
 }
 
 bool ProgramDocumentOutput::SzlaPdfMent(int szla) {
-    const Result<bool> stored = szlaPdfMasolatTarol(szla);
+    const Result<bool> stored = szlaPdfMasolatTarol(szla, documentAsker());
     if (!stored.ok()) {
         if (!stored.error().isEmpty())
             msgError(stored.error());
@@ -37,7 +43,7 @@ bool ProgramDocumentOutput::SzlaPdfMent(int szla) {
 }
 
 void ProgramDocumentOutput::szlaModositNyomtat(int szla, bool print, bool pdf) {
-    printFailureShow(::szlaModositNyomtat(szla, print, pdf));
+    printFailureShow(::szlaModositNyomtat(szla, print, pdf, documentAsker()));
 }
 
 void ProgramDocumentOutput::RacsNyomtat(const QTableView* grid, bool print, const QString& title,
@@ -45,15 +51,15 @@ void ProgramDocumentOutput::RacsNyomtat(const QTableView* grid, bool print, cons
     TGridNyomtat opt;
     opt.title = title;
     opt.fontSize = fontSize;
-    gridNyomtat(grid, print, opt);
+    printFailureShow(gridNyomtat(grid, print, opt, documentAsker()));
 }
 
 void ProgramDocumentOutput::cmrNyomtat(int cmr, bool print) {
-    ::cmrNyomtat(cmr, print);
+    printFailureShow(::cmrNyomtat(cmr, print, documentAsker()));
 }
 
 void ProgramDocumentOutput::garijegyNyomtat(int szla, bool print) {
-    ::garijegyNyomtat(szla, print);
+    printFailureShow(::garijegyNyomtat(szla, print, documentAsker()));
 }
 
 bool ProgramDocumentOutput::PirelKell(int szla) {
@@ -72,5 +78,5 @@ Result<void> ProgramDocumentOutput::PirelEllenoriz(int szla) {
 }
 
 void ProgramDocumentOutput::szallevNyomtat(int szla, bool print) {
-    ::szallevNyomtat(szla, print);
+    printFailureShow(::szallevNyomtat(szla, print, documentAsker()));
 }

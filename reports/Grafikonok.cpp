@@ -102,7 +102,9 @@ void TGrafikonAblak::print() {
     r.detail().height = r.pageSize.height() - r.margins.top() - r.margins.bottom() - 1;
     r.detail().add(rpt::pictureElement(render(QSize(2400, 1600)),
                                        {0, 0, r.bodyWidth(), r.detail().height}, true));
-    reportOutput(r, true, false, QString());
+    const Result<void> sent = reportOutput(r, msgAskerOver(this), true, false, QString());
+    if (!sent.ok() && !sent.error().isEmpty())
+        msgError(sent.error(), this);
 }
 
 void TGrafikonAblak::showEvent(QShowEvent* e) {

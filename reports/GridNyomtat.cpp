@@ -226,7 +226,8 @@ std::unique_ptr<Report> buildGridReport(const QTableView* grid, const TGridNyomt
     return r;
 }
 
-void gridNyomtat(const QTableView* grid, bool print, const TGridNyomtat& opt) {
+Result<void> gridNyomtat(const QTableView* grid, bool print, const TGridNyomtat& opt,
+                         const MsgAsker& kerdez) {
     auto report = buildGridReport(grid, opt);
-    reportOutput(*report, print, false, QString());
+    return reportOutput(*report, kerdez, print, false, QString());
 }

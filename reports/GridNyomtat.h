@@ -5,6 +5,8 @@
 // with the row count on the last page. No report is designed for the data:
 // the columns are laid out at run time.
 
+#include "foundation/result/Result.h"
+#include "foundation/text/MsgBox.h"
 #include "reports/engine/Report.h"
 
 #include <QString>
@@ -26,5 +28,8 @@ struct TGridNyomtat {
 // the rows it does not hold).
 std::unique_ptr<rpt::Report> buildGridReport(const QTableView* grid, const TGridNyomtat& opt);
 
-// Prints (Print set) or previews the grid on the system's default printer.
-void gridNyomtat(const QTableView* grid, bool print, const TGridNyomtat& opt);
+// Prints (Print set) or previews the grid on the system's default printer;
+// questions on the way are asked through Kerdez, and the failure says why
+// the grid did not reach its place (empty when the asked window told it).
+Result<void> gridNyomtat(const QTableView* grid, bool print, const TGridNyomtat& opt,
+                         const MsgAsker& kerdez);

@@ -294,7 +294,7 @@ void runListaRiport(const TRiportLeiras& desc, const QString& sql, const QVarian
         return;
     std::unique_ptr<Report> r =
         listaRiport(desc, rows ? rows() : printdata::streamRows(sql, values));
-    reportOutput(*r, choice == 1, false, printer);
+    listReportOutput(*r, choice == 1, printer);
 }
 
 QString riportIdoszak(const QDate& from, const QDate& to) {

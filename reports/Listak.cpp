@@ -108,7 +108,7 @@ void cikkListaNyomtat() {
     runListaRiport(d, rows);
 }
 
-void ugyfelListaNyomtat(bool customers, bool print) {
+Result<void> ugyfelListaNyomtat(bool customers, bool print, const MsgAsker& kerdez) {
     auto rows = readTableBound(
         QStringLiteral("SELECT * FROM ugyfel WHERE torolve = 'N' ORDER BY ugyfel_nev;"), {});
     TRiportLeiras d;
@@ -152,7 +152,7 @@ void ugyfelListaNyomtat(bool customers, bool print) {
             return c.value(QStringLiteral("ugyfel_nev")).toString().left(1);
         }};
     std::unique_ptr<Report> r = listaRiport(d, rows);
-    reportOutput(*r, print, false, nyomtatoKeres(Beall.PrnEgyeb));
+    return reportOutput(*r, kerdez, print, false, nyomtatoKeres(Beall.PrnEgyeb));
 }
 
 void cikkKartonNyomtat(const QString& cikkszam, const QDate& from, const QDate& to) {

@@ -3,6 +3,9 @@
 // customer list, the history of one item, the movement summary of a view of
 // the main window, the sales per item of a period, and the price lists.
 
+#include "foundation/result/Result.h"
+#include "foundation/text/MsgBox.h"
+
 #include <QDate>
 #include <QString>
 
@@ -10,8 +13,10 @@
 void cikkListaNyomtat();
 // "Ügyféltörzs": the customers not deleted, by the first letter of the name;
 // printed on the list printer (Print) or previewed, without the print-type
-// choice.
-void ugyfelListaNyomtat(bool customers, bool print);
+// choice. Questions on the way are asked through Kerdez; the failure says
+// why the list did not reach its place (empty when the asked window told
+// it).
+Result<void> ugyfelListaNyomtat(bool customers, bool print, const MsgAsker& kerdez);
 // "Cikktörténet": the booked lines of the item issued in the period, of
 // every document kind (only this site's for a user who sees one site).
 void cikkKartonNyomtat(const QString& cikkszam, const QDate& from, const QDate& to);

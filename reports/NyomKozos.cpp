@@ -159,8 +159,10 @@ public:
     // The preview opens on the pages laid out so far; the rest is laid out
     // in slices between the dialog's events and shown as the page count
     // doubles, and closing the dialog drops what was not laid out yet.
-    // Printing from the dialog lays out the rest first.
-    void previewRun(LayoutRun& run, const QString& printerName) {
+    // Printing from the dialog lays out the rest first. Answers why the
+    // pages could not all be laid out (the dialog is closed then), empty
+    // when they could.
+    QString previewRun(LayoutRun& run, const QString& printerName) {
         const ChosenPrinter chosen = chosenPrinter(printerName, installedPrintersWithin());
         const SchedulerSetAside aside(chosen.silent);
         QPrinter printer(chosen.info(), QPrinter::HighResolution);
@@ -170,30 +172,37 @@ public:
         dlg.setObjectName(QString::fromLatin1(kPreviewName));
         dlg.setWindowTitle(run.finished() ? title
                                           : title + QStringLiteral(" (oldalak készülnek…)"));
+        QString failed;
         int shown = 0;
-        QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&run, &shown](QPrinter* p) {
-            // The preview paints on a picture engine; anything else is the
-            // real printer.
-            if (p->paintEngine() == nullptr || p->paintEngine()->type() != QPaintEngine::Picture) {
-                try {
-                    run.finish();
-                } catch (const std::exception& e) {
-                    msgError(QString::fromUtf8(e.what()));
-                    return;
-                }
-            }
-            shown = run.readyPages();
-            paintDocument(run.document(), *p);
-        });
         QTimer slice;
         slice.setInterval(0);
+        QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested,
+                         [&run, &shown, &failed, &slice](QPrinter* p) {
+                             // The preview paints on a picture engine; anything
+                             // else is the real printer, which the dialog
+                             // closes on when it is done.
+                             if (p->paintEngine() == nullptr ||
+                                 p->paintEngine()->type() != QPaintEngine::Picture) {
+                                 try {
+                                     run.finish();
+                                 } catch (const std::exception& e) {
+                                     slice.stop();
+                                     if (failed.isEmpty())
+                                         failed = QString::fromUtf8(e.what());
+                                     return;
+                                 }
+                             }
+                             shown = run.readyPages();
+                             paintDocument(run.document(), *p);
+                         });
         QObject::connect(&slice, &QTimer::timeout, &dlg, [&] {
             bool more = false;
             try {
                 more = run.advance(40);
             } catch (const std::exception& e) {
                 slice.stop();
-                msgError(QString::fromUtf8(e.what()));
+                if (failed.isEmpty())
+                    failed = QString::fromUtf8(e.what());
                 dlg.reject();
                 return;
             }
@@ -209,6 +218,7 @@ public:
         if (!run.finished())
             slice.start();
         dlg.exec();
+        return failed;
     }
     // Why the job was not sent, in the user's words; empty when it was.
     QString print(const Document& doc, const QString& printerName) {
@@ -294,63 +304,85 @@ QString pdfNameOf(const QString& title) {
 }
 
 // A job for paper that no printer took: the reason, then the preview (Yes)
-// or a PDF copy in the PDF folder (No) instead.
-void offerInstead(const Document& doc, const QString& printerName, const QString& problem) {
+// or a PDF copy in the PDF folder (No) instead, asked through Kerdez, which
+// is told of the copy made too. The failure is why the copy could not be
+// written; it is empty otherwise: nothing reached paper.
+Result<void> offerInstead(const Document& doc, const QString& printerName, const QString& problem,
+                          const MsgAsker& kerdez) {
+    MsgRequest question;
+    question.caption = QStringLiteral("Nyomtatás");
+    question.defaultButton = IdYes;
     const Result<QString> pdfFolder = pdfMappa();
     if (!pdfFolder.ok()) {
-        if (msgYesNo(QStringLiteral("A nyomtatás nem sikerült. %1\n\nMegnyitja a nyomtatási "
-                                    "képet?\n\n(PDF másolat sem készíthető: %2)")
-                         .arg(problem, pdfFolder.error()),
-                     QStringLiteral("Nyomtatás"), nullptr, MsgIcon::Warning))
+        question.text = QStringLiteral("A nyomtatás nem sikerült. %1\n\nMegnyitja a nyomtatási "
+                                       "képet?\n\n(PDF másolat sem készíthető: %2)")
+                            .arg(problem, pdfFolder.error());
+        question.icon = MsgIcon::Warning;
+        question.buttons = MsgButtons::YesNo;
+        if (kerdez(question) == IdYes)
             DesktopOutput().preview(doc, printerName);
-        return;
+        return Failure();
     }
     const QString path = QDir(pdfFolder.value()).filePath(pdfNameOf(doc.title));
-    const int answer = msgYesNoCancel(
-        QStringLiteral("A nyomtatás nem sikerült. %1\n\nIgen: a nyomtatási kép megnyitása.\nNem: "
-                       "PDF másolat mentése ide: %2")
-            .arg(problem, QDir::toNativeSeparators(path)),
-        QStringLiteral("Nyomtatás"));
+    question.text = QStringLiteral("A nyomtatás nem sikerült. %1\n\nIgen: a nyomtatási kép "
+                                   "megnyitása.\nNem: PDF másolat mentése ide: %2")
+                        .arg(problem, QDir::toNativeSeparators(path));
+    question.icon = MsgIcon::Question;
+    question.buttons = MsgButtons::YesNoCancel;
+    const int answer = kerdez(question);
     if (answer == IdYes) {
         DesktopOutput().preview(doc, printerName);
     } else if (answer == IdNo) {
         const QString err = writePdf(doc, path);
         if (!err.isEmpty())
-            msgError(err);
-        else
-            msgInfo(
-                QStringLiteral("A PDF másolat elkészült: %1").arg(QDir::toNativeSeparators(path)));
+            return Failure(err);
+        MsgRequest made;
+        made.caption = QStringLiteral("Üzenet");
+        made.text =
+            QStringLiteral("A PDF másolat elkészült: %1").arg(QDir::toNativeSeparators(path));
+        made.icon = MsgIcon::Information;
+        kerdez(made);
     }
+    return Failure();
 }
 
 } // namespace
 
-bool reportOutput(Report& report, bool printDirectly, bool pdf, const QString& printerName,
-                  const QString& pdfFile) {
+Result<void> reportOutput(Report& report, const MsgAsker& kerdez, bool printDirectly, bool pdf,
+                          const QString& printerName, const QString& pdfFile) {
     if (!printDirectly) {
         LayoutRun run(report);
         run.advanceToPages(1);
-        DesktopOutput().previewRun(run, printerName);
-        return true;
+        const QString failed = DesktopOutput().previewRun(run, printerName);
+        if (!failed.isEmpty())
+            return Failure(failed);
+        return {};
     }
     // Paper and PDF get the whole document, every page count filled in.
     const Document doc = layoutReport(report);
-    if (printDirectly && pdf) {
+    if (pdf) {
         const QString err = writePdf(doc, pdfFile);
-        if (!err.isEmpty()) {
-            msgError(err);
-            return false;
-        }
-        return true;
+        if (!err.isEmpty())
+            return Failure(err);
+        return {};
     }
     DesktopOutput out;
     QString problem = out.printerProblem(printerName);
     if (problem.isEmpty())
         problem = out.print(doc, printerName);
     if (problem.isEmpty())
-        return true;
-    offerInstead(doc, printerName, problem);
-    return false;
+        return {};
+    return offerInstead(doc, printerName, problem, kerdez);
+}
+
+void tellFailure(const Result<void>& printed, const MsgAsker& kerdez) {
+    if (printed.ok() || printed.error().isEmpty())
+        return;
+    MsgRequest box;
+    box.caption = QStringLiteral("Hiba");
+    box.text = printed.error();
+    box.icon = MsgIcon::Error;
+    kerdez(box);
 }
 
 // ---- texts --------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "foundation/load/PrintService.h"
 #include "foundation/result/Result.h"
+#include "foundation/text/MsgBox.h"
 #include "reports/engine/Document.h"
 #include "reports/engine/Report.h"
 
@@ -41,12 +42,18 @@ Result<QString> pdfMappa();
 QString pdfMappaHianyzik();
 
 // Lays the report out and sends it: to the PDF file PdfFile (with pdf and
-// printDirectly), to the printer (printDirectly), or to the preview. A
-// failure is shown as an error box; false then. A job for paper that no
-// printer can take says why and offers the preview or a PDF copy in the PDF
-// folder instead (false then too: nothing reached paper).
-bool reportOutput(rpt::Report& report, bool printDirectly, bool pdf, const QString& printerName,
-                  const QString& pdfFile = QString());
+// printDirectly), to the printer (printDirectly), or to the preview. The
+// failure says why the job did not reach its place: the preview's pages or
+// the PDF file could not be made. A job for paper that no printer can take
+// asks through Kerdez (the window's asker) with the reason whether the preview or a PDF copy in
+// the PDF folder is wanted instead, and tells the copy made; it is a
+// failure too, empty but for a copy that could not be written: nothing
+// reached paper.
+Result<void> reportOutput(rpt::Report& report, const MsgAsker& kerdez, bool printDirectly, bool pdf,
+                          const QString& printerName, const QString& pdfFile = QString());
+// Tells Kerdez the failure of a print that more prints follow, as an error
+// box ("Hiba") with its text; nothing for a success or an empty text.
+void tellFailure(const Result<void>& printed, const MsgAsker& kerdez);
 
 // ---- texts --------------------------------------------------------------------
 

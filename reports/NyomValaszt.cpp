@@ -201,11 +201,17 @@ void listReportExport(const Table& rows) {
     hataroltExport([&rows] { return std::make_unique<TableExportSource>(rows); }, QString(), false);
 }
 
+void listReportOutput(Report& report, bool print, const QString& printer) {
+    const Result<void> sent = reportOutput(report, msgAskerOver(nullptr), print, false, printer);
+    if (!sent.ok() && !sent.error().isEmpty())
+        msgError(sent.error());
+}
+
 void runListReport(Report& report, const Table& rows) {
     QString printer;
     const int choice = listReportChoice(printer);
     if (choice == 0 || choice == 1)
-        reportOutput(report, choice == 1, false, printer);
+        listReportOutput(report, choice == 1, printer);
     else if (choice == 2)
         listReportExport(rows);
 }

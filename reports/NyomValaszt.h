@@ -55,6 +55,12 @@ void listReportFurniture(rpt::Report& report, const QString& title, const QStrin
 // Rows.
 void runListReport(rpt::Report& report, const rpt::Table& rows);
 
+// The output a list report's print-type choice ended in: the preview
+// (Print false) or a job for the chosen printer. The print-type window's
+// run shows what the print asks and why it failed, over no window, as the
+// end of the list report's run.
+void listReportOutput(rpt::Report& report, bool print, const QString& printer);
+
 // The print-type choice of a list report (0 preview, 1 print, 2 export; -1
 // cancelled) on the list printer of the settings, proposed only: Printer
 // receives the chosen one.

@@ -47,9 +47,10 @@ std::unique_ptr<Report> buildPenztarbizReport(int szla) {
     return r;
 }
 
-void penztarbizNyomtat(int szla, bool print) {
+Result<void> penztarbizNyomtat(int szla, bool print, const MsgAsker& kerdez) {
     docdata::DocumentStore().voucherNumber(szla);
     auto r = buildPenztarbizReport(szla);
-    if (r)
-        reportOutput(*r, print, false, Beall.PrnEgyeb);
+    if (!r)
+        return {};
+    return reportOutput(*r, kerdez, print, false, Beall.PrnEgyeb);
 }

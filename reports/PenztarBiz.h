@@ -5,6 +5,8 @@
 // server rounds cash) in figures and in words.
 
 #include "foundation/money/Decimal.h"
+#include "foundation/result/Result.h"
+#include "foundation/text/MsgBox.h"
 #include "reports/engine/Report.h"
 
 #include <memory>
@@ -13,5 +15,7 @@
 std::unique_ptr<rpt::Report> buildPenztarbizReport(int szla);
 // Gives the document its voucher number when it has none (also before a
 // preview), then prints the voucher (Print) or previews it, on the printer
-// of lists and other reports.
-void penztarbizNyomtat(int szla, bool print);
+// of lists and other reports. Questions on the way are asked through
+// Kerdez; the failure says why the voucher did not reach its place (empty
+// when the asked window told it).
+Result<void> penztarbizNyomtat(int szla, bool print, const MsgAsker& kerdez);

@@ -225,7 +225,7 @@ QList<int> Tfrm_SzlaLista::printMarked() {
     for (const QSqlRecord& r : sqlRows(marked.text, marked.values))
         keys << r.value(QStringLiteral("szla")).toInt();
     for (const int k : keys)
-        printFailureShow(szlaNyomtat(k, true, false), this);
+        printFailureShow(szlaNyomtat(k, true, false, msgAskerOver(this)), this);
     if (list_->rowCount() > 0)
         grid_->setCurrentIndex(list_->index(0, 0));
     return keys;
@@ -234,7 +234,7 @@ QList<int> Tfrm_SzlaLista::printMarked() {
 void Tfrm_SzlaLista::previewCurrent() {
     const QVariant key = list_->currentKey();
     if (key.isValid())
-        printFailureShow(szlaNyomtat(key.toInt(), false, false), this);
+        printFailureShow(szlaNyomtat(key.toInt(), false, false, msgAskerOver(this)), this);
 }
 
 void Tfrm_SzlaLista::sortBy(const QString& field) {

@@ -24,34 +24,36 @@ QString szlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaf
 namespace {
 
 Result<void> defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf,
-                                int lang) {
+                                int lang, const MsgAsker& kerdez) {
     SzlaLayoutFrame frame;
     frame.freshTotals = true;
-    return szlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame,
-                            [](const SzlaLayoutRun& run) {
-                                SzlaPrintOptions o;
-                                o.lang = run.lang;
-                                o.storno = run.storno;
-                                o.copies = run.copies;
-                                o.firstPrint = run.printed == 0 && !run.pdf;
-                                return buildSzlaReport(run.id, o);
-                            });
+    return szlaLayoutFuttat(
+        id, storno, printDirectly, pdf, lang, frame,
+        [](const SzlaLayoutRun& run) {
+            SzlaPrintOptions o;
+            o.lang = run.lang;
+            o.storno = run.storno;
+            o.copies = run.copies;
+            o.firstPrint = run.printed == 0 && !run.pdf;
+            return buildSzlaReport(run.id, o);
+        },
+        kerdez);
 }
 
 } // namespace
 
-Result<void> szlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
+Result<void> szlaFormaNyomtat(int id, bool printDirectly, bool pdf, const MsgAsker& kerdez) {
     const printdata::PrintStore store;
     const QString kind = store.kind(id);
     const bool csekkes = store.chequePayment(store.paymentType(id));
     const QString layout = szlaLayoutValaszt(kind, csekkes, pdf, Beall.Szlaforma);
     if (layout == toSql(DocKind::DataModifying))
-        return szlaModositNyomtat(id, printDirectly, pdf);
+        return szlaModositNyomtat(id, printDirectly, pdf, kerdez);
     if (layout == toSql(DocKind::Received))
-        return bejovoNyomtat(id, printDirectly, pdf);
+        return bejovoNyomtat(id, printDirectly, pdf, kerdez);
     const QString storno = store.cancelled(id);
     const int lang = store.customerLanguage(id);
     if (szlaLayoutVan(layout))
-        return szlaLayoutNyomtat(layout, id, storno, printDirectly, pdf, lang);
-    return defaultLayoutPrint(id, storno, printDirectly, pdf, lang);
+        return szlaLayoutNyomtat(layout, id, storno, printDirectly, pdf, lang, kerdez);
+    return defaultLayoutPrint(id, storno, printDirectly, pdf, lang, kerdez);
 }

@@ -3,15 +3,17 @@
 // its kind, its payment type and the Szlaforma setting, and the print in it.
 
 #include "foundation/result/Result.h"
+#include "foundation/text/MsgBox.h"
 
 #include <QString>
 
 // The one entry through which a document is printed in its invoice layout:
 // preview (printDirectly false), paper, or its PDF copy (printDirectly and
 // pdf), in the layout its kind, payment type and Beall.Szlaforma choose.
-// The failure says why nothing was printed: the PDF copy's path, or an
-// empty text when the print output has told the user.
-Result<void> szlaFormaNyomtat(int id, bool printDirectly, bool pdf);
+// Questions on the way are asked through Kerdez. The failure says why
+// nothing was printed: the PDF copy's path, the output's reason, or an empty
+// text when the asked window has told the user.
+Result<void> szlaFormaNyomtat(int id, bool printDirectly, bool pdf, const MsgAsker& kerdez);
 
 // The layout szlaFormaNyomtat would use, for a given kind, the payment
 // type's postal-cheque mark and Szlaforma: "X" modifying document, "B"

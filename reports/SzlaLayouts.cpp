@@ -406,7 +406,7 @@ bool szlaLayoutVan(const QString& layout) {
 }
 
 Result<void> szlaLayoutNyomtat(const QString& layout, int id, const QString& storno,
-                               bool printDirectly, bool pdf, int lang) {
+                               bool printDirectly, bool pdf, int lang, const MsgAsker& kerdez) {
     const LayoutDef* def = findLayout(layout);
     if (!def)
         throw std::logic_error("invoice layout without a description");
@@ -415,13 +415,15 @@ Result<void> szlaLayoutNyomtat(const QString& layout, int id, const QString& sto
     frame.freshTotals = def->freshTotals;
     frame.chequePrinter = def->chequePrinter;
     frame.countEveryCopy = def->everyCopy;
-    return szlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame,
-                            [&](const SzlaLayoutRun& run) {
-                                SzlaPrintData data = readSzlaPrintData(id, false);
-                                if (!def->arrears)
-                                    data.hatralek.reset();
-                                return buildSzlaLayout(layout, data, run);
-                            });
+    return szlaLayoutFuttat(
+        id, storno, printDirectly, pdf, lang, frame,
+        [&](const SzlaLayoutRun& run) {
+            SzlaPrintData data = readSzlaPrintData(id, false);
+            if (!def->arrears)
+                data.hatralek.reset();
+            return buildSzlaLayout(layout, data, run);
+        },
+        kerdez);
 }
 
 // ---- delivery notes ---------------------------------------------------------------
@@ -473,10 +475,10 @@ std::unique_ptr<Report> buildSzallevReport(int szla, bool roll) {
     return buildSzallevReport(data, issuer, roll);
 }
 
-void szallevNyomtat(int szla, bool print) {
+Result<void> szallevNyomtat(int szla, bool print, const MsgAsker& kerdez) {
     const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
     if (!d || d->deliveryNumber == 0)
         szallevSzamKiad(szla);
     auto report = buildSzallevReport(szla, Beall.Szlaforma == 2);
-    reportOutput(*report, print, false, Beall.PrnSzallLev);
+    return reportOutput(*report, kerdez, print, false, Beall.PrnSzallLev);
 }

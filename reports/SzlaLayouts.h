@@ -44,7 +44,7 @@ bool szlaLayoutVan(const QString& layout);
 // Runs a further layout that has a description through the shared steps;
 // the failure as szlaLayoutFuttat answers it.
 Result<void> szlaLayoutNyomtat(const QString& layout, int id, const QString& storno,
-                               bool printDirectly, bool pdf, int lang);
+                               bool printDirectly, bool pdf, int lang, const MsgAsker& kerdez);
 
 // ---- delivery notes ------------------------------------------------------------
 
@@ -58,5 +58,7 @@ std::unique_ptr<rpt::Report>
 buildSzallevReport(const SzlaPrintData& data, std::shared_ptr<const rpt::Table> issuer, bool roll);
 // Prints (Print) or previews it on the delivery-note printer
 // (Beall.PrnSzallLev). A document without a delivery-note number gets the
-// next one of the locked counter first.
-void szallevNyomtat(int szla, bool print);
+// next one of the locked counter first. Questions on the way are asked
+// through Kerdez; the failure says why the note did not reach its place
+// (empty when the asked window told it).
+Result<void> szallevNyomtat(int szla, bool print, const MsgAsker& kerdez);

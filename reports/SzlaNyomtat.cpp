@@ -21,16 +21,22 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-Result<void> szlaNyomtat(int szla, bool printDirectly, bool pdf) {
-    const Result<void> printed = szlaFormaNyomtat(szla, printDirectly, pdf);
+Result<void> szlaNyomtat(int szla, bool printDirectly, bool pdf, const MsgAsker& kerdez) {
+    const Result<void> printed = szlaFormaNyomtat(szla, printDirectly, pdf, kerdez);
     // A direct print brings the warranty card along, a PDF copy too; a
-    // preview does not.
-    if (printDirectly && Beall.Autogarjegy && printdata::PrintStore().hasSerialNumbers(szla))
-        garijegyNyomtat(szla, true);
-    return printed;
+    // preview does not. What the document's print has to say comes before
+    // the card's questions, and the card's failure after them; the answer
+    // stays the document's.
+    if (!(printDirectly && Beall.Autogarjegy && printdata::PrintStore().hasSerialNumbers(szla)))
+        return printed;
+    tellFailure(printed, kerdez);
+    tellFailure(garijegyNyomtat(szla, true, kerdez), kerdez);
+    if (!printed.ok())
+        return Failure();
+    return {};
 }
 
-Result<QString> szlaPdfKeszit(int szla) {
+Result<QString> szlaPdfKeszit(int szla, const MsgAsker& kerdez) {
     const Result<QString> pdf = szlaPdfUtvonal(szla);
     if (!pdf.ok())
         return pdf;
@@ -38,7 +44,7 @@ Result<QString> szlaPdfKeszit(int szla) {
     // A file left by an earlier print must not pass for this one.
     if (QFile::exists(path) && !QFile::remove(path))
         return Failure(QStringLiteral("A régi PDF fájl nem törölhető: %1").arg(path));
-    if (const Result<void> printed = szlaNyomtat(szla, true, true); !printed.ok())
+    if (const Result<void> printed = szlaNyomtat(szla, true, true, kerdez); !printed.ok())
         return Failure(printed.error());
     // Without the file the print has told the user why.
     if (!QFile::exists(path))
@@ -46,10 +52,10 @@ Result<QString> szlaPdfKeszit(int szla) {
     return path;
 }
 
-Result<bool> szlaPdfMasolatTarol(int szla) {
+Result<bool> szlaPdfMasolatTarol(int szla, const MsgAsker& kerdez) {
     if (!Beall.Pdfszla)
         return false;
-    const Result<QString> path = szlaPdfKeszit(szla);
+    const Result<QString> path = szlaPdfKeszit(szla, kerdez);
     if (!path.ok())
         return Failure(path.error());
     QFile f(path.value());
@@ -68,7 +74,7 @@ QString pdfMasolatHiba() {
 }
 
 Result<void> pdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QString& storno,
-                              int lang) {
+                              int lang, const MsgAsker& kerdez) {
     Q_UNUSED(storno);
     Q_UNUSED(lang);
     if (const Result<QString> folder = pdfMappa(); !folder.ok())
@@ -77,7 +83,7 @@ Result<void> pdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, con
         return Failure(QStringLiteral("Bizonylat még nincs könyvelve"));
     if (szla < 1)
         return Failure();
-    const Result<QString> made = szlaPdfKeszit(szla);
+    const Result<QString> made = szlaPdfKeszit(szla, kerdez);
     if (!made.ok())
         return Failure(made.error());
     return {};

@@ -4,30 +4,33 @@
 // through documents/DocumentOutput.h.
 
 #include "foundation/result/Result.h"
+#include "foundation/text/MsgBox.h"
 
 #include <QString>
 #include <QStringList>
 
 // Prints a document through the invoice dispatcher and, with a direct
 // paper print when Beall.Autogarjegy is on and the document has serial
-// numbers, its warranty card too (never with a PDF copy). The failure says
-// why the document was not printed: the PDF copy's path, or an empty text
-// when the print output has told the user.
-Result<void> szlaNyomtat(int szla, bool printDirectly, bool pdf);
+// numbers, its warranty card too. Questions on the way are asked through
+// Kerdez, which is also told what the document's print has to say before
+// the card is printed, and why the card was not printed. The failure says
+// why the document was not printed: the PDF copy's path, the output's
+// reason, or an empty text when the asked window has told the user.
+Result<void> szlaNyomtat(int szla, bool printDirectly, bool pdf, const MsgAsker& kerdez);
 
 // What the document routines' SzlaPdfMent runs (through DocumentOutput):
 // writes the document's PDF copy into the PDF folder and stores it in
 // szla_pdf (one row per document: a new copy replaces the stored one).
 // False only when PDF copies are off (Beall.Pdfszla); a copy that could not
 // be made stores nothing and answers why (an empty text when the print has
-// told the user already).
-Result<bool> szlaPdfMasolatTarol(int szla);
+// told the user already). Kerdez: as for szlaNyomtat.
+Result<bool> szlaPdfMasolatTarol(int szla, const MsgAsker& kerdez);
 
 // Writes the PDF copy (under the name szlaPdfNev gives, in the PDF folder)
 // and returns its path, or why it could not be made (an empty text when the
 // print has told the user already). An older file of that name never
-// stands in for the new copy.
-Result<QString> szlaPdfKeszit(int szla);
+// stands in for the new copy. Kerdez: as for szlaNyomtat.
+Result<QString> szlaPdfKeszit(int szla, const MsgAsker& kerdez);
 
 // E-mail address of the document's customer; empty when none.
 QString szlaUgyfelEmil(int szla);
@@ -45,8 +48,9 @@ QString pdfMasolatHiba();
 // a missing PDF folder with their texts; a copy that was not made answers
 // why (an empty text when the print told the user already, or when there is
 // no document). Storno and Lang are accepted for the caller's convenience.
+// Kerdez: as for szlaNyomtat.
 Result<void> pdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QString& storno,
-                              int lang);
+                              int lang, const MsgAsker& kerdez);
 
 // What the second step did: the document was marked sent (the caller then
 // re-reads its list), or what the user is told instead of a mail.

@@ -28,16 +28,9 @@ Result<QString> pdfTarget(int szla, bool print, bool pdf) {
     return szlaPdfUtvonal(szla);
 }
 
-// A print the output did not finish: it has told the user why.
-Result<void> printed(bool done) {
-    if (done)
-        return {};
-    return Failure();
-}
-
 } // namespace
 
-Result<void> bejovoNyomtat(int szla, bool print, bool pdf) {
+Result<void> bejovoNyomtat(int szla, bool print, bool pdf, const MsgAsker& kerdez) {
     printdata::PrintStore store;
     const QString storno = store.cancelled(szla);
     const bool booked = isBooked(store.booked(szla));
@@ -53,7 +46,7 @@ Result<void> bejovoNyomtat(int szla, bool print, bool pdf) {
     o.bejovo = true;
     auto report = buildSzlaReport(szla, o);
     const QString kind = store.kind(szla);
-    return printed(reportOutput(*report, print, pdf, szlaNyomtatoNev(kind, pdf), pdfFile.value()));
+    return reportOutput(*report, kerdez, print, pdf, szlaNyomtatoNev(kind, pdf), pdfFile.value());
 }
 
 std::unique_ptr<Report> buildSzlaModositReport(int szla, int lang) {
@@ -138,7 +131,7 @@ std::unique_ptr<Report> buildSzlaModositReport(int szla, int lang) {
     return r;
 }
 
-Result<void> szlaModositNyomtat(int szla, bool print, bool pdf) {
+Result<void> szlaModositNyomtat(int szla, bool print, bool pdf, const MsgAsker& kerdez) {
     const Result<QString> pdfFile = pdfTarget(szla, print, pdf);
     if (!pdfFile.ok())
         return Failure(pdfFile.error());
@@ -151,8 +144,10 @@ Result<void> szlaModositNyomtat(int szla, bool print, bool pdf) {
     if (copies <= 0)
         return {};
     report->copies = copies;
-    if (!reportOutput(*report, print, pdf, pdf ? Beall.PrnPdf : Beall.PrnSzla, pdfFile.value()))
-        return printed(false);
+    if (const Result<void> sent = reportOutput(*report, kerdez, print, pdf,
+                                               pdf ? Beall.PrnPdf : Beall.PrnSzla, pdfFile.value());
+        !sent.ok())
+        return sent;
     if (paper)
         szlaNyomtatvaNovel(szla, copies);
     return {};

@@ -269,7 +269,7 @@ std::unique_ptr<Report> buildCmrReport(int cmr) {
     return r;
 }
 
-void cmrNyomtat(int cmr, bool print) {
+Result<void> cmrNyomtat(int cmr, bool print, const MsgAsker& kerdez) {
     auto report = buildCmrReport(cmr);
-    reportOutput(*report, print, false, Beall.PrnEgyeb);
+    return reportOutput(*report, kerdez, print, false, Beall.PrnEgyeb);
 }

@@ -116,15 +116,16 @@ std::unique_ptr<Report> buildBoritekokReport(const QList<int>& ugyfelek, bool sz
     return buildBoritekokReport(boritekSorok(ugyfelek), szamla, kozepre);
 }
 
-void boritekNyomtat(int ugyfel, bool print, bool szamla) {
-    boritekokNyomtat({ugyfel}, print, szamla);
+Result<void> boritekNyomtat(int ugyfel, bool print, bool szamla, const MsgAsker& kerdez) {
+    return boritekokNyomtat({ugyfel}, print, szamla, kerdez);
 }
 
-void boritekokNyomtat(const QList<int>& ugyfelek, bool print, bool szamla) {
+Result<void> boritekokNyomtat(const QList<int>& ugyfelek, bool print, bool szamla,
+                              const MsgAsker& kerdez) {
     if (ugyfelek.isEmpty())
-        return;
+        return {};
     auto r = buildBoritekokReport(ugyfelek, szamla);
-    reportOutput(*r, print, false, Beall.PrnEgyeb);
+    return reportOutput(*r, kerdez, print, false, Beall.PrnEgyeb);
 }
 
 std::unique_ptr<Report> buildAjanlottReport(int ugyfel) {
@@ -138,7 +139,7 @@ std::unique_ptr<Report> buildAjanlottReport(int ugyfel) {
     return r;
 }
 
-void ajanlottNyomtat(int ugyfel, bool print) {
+Result<void> ajanlottNyomtat(int ugyfel, bool print, const MsgAsker& kerdez) {
     auto r = buildAjanlottReport(ugyfel);
-    reportOutput(*r, print, false, Beall.PrnEgyeb);
+    return reportOutput(*r, kerdez, print, false, Beall.PrnEgyeb);
 }

@@ -3,6 +3,8 @@
 // lines summed by customs code and unit), the envelope of a customer and
 // the registered-mail recipient coupon.
 
+#include "foundation/result/Result.h"
+#include "foundation/text/MsgBox.h"
 #include "reports/engine/DataSource.h"
 #include "reports/engine/Report.h"
 
@@ -19,8 +21,10 @@ void szlaMellekletNyomtat(int szla, int lang);
 
 // The envelope of customer Ugyfel; Szamla adds "A küldemény számlát
 // tartalmaz". With the setting boritekkozepre "I" every text sits 24 mm
-// further right.
-void boritekNyomtat(int ugyfel, bool print, bool szamla);
+// further right. Questions on the way are asked through Kerdez; the failure
+// says why the print did not reach its place (empty when the asked window
+// told it), as for the prints below.
+Result<void> boritekNyomtat(int ugyfel, bool print, bool szamla, const MsgAsker& kerdez);
 
 // The envelopes of several customers, in the order given (a customer given
 // twice gets two), one a page: what boritekokNyomtat sends as one job.
@@ -35,7 +39,8 @@ std::unique_ptr<rpt::Report> buildBoritekokReport(std::shared_ptr<const rpt::Tab
 std::shared_ptr<rpt::Table> boritekSorok(const QList<int>& ugyfelek);
 // Prints (Print) or previews the envelopes on the printer of the other
 // prints; nothing when the list is empty.
-void boritekokNyomtat(const QList<int>& ugyfelek, bool print, bool szamla);
+Result<void> boritekokNyomtat(const QList<int>& ugyfelek, bool print, bool szamla,
+                              const MsgAsker& kerdez);
 
 std::unique_ptr<rpt::Report> buildAjanlottReport(int ugyfel);
-void ajanlottNyomtat(int ugyfel, bool print);
+Result<void> ajanlottNyomtat(int ugyfel, bool print, const MsgAsker& kerdez);

@@ -142,8 +142,8 @@ std::unique_ptr<Report> buildGariReport(int szla, int lang) {
     return r;
 }
 
-void garijegyNyomtat(int szla, bool print) {
+Result<void> garijegyNyomtat(int szla, bool print, const MsgAsker& kerdez) {
     const int lang = printdata::PrintStore().customerLanguage(szla);
     auto report = buildGariReport(szla, lang);
-    reportOutput(*report, print, false, Beall.PrnEgyeb);
+    return reportOutput(*report, kerdez, print, false, Beall.PrnEgyeb);
 }

@@ -66,7 +66,8 @@ Result<QString> szlaPdfUtvonal(int id) {
 }
 
 Result<void> szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
-                              const SzlaLayoutFrame& frame, const SzlaLayoutBuildFn& build) {
+                              const SzlaLayoutFrame& frame, const SzlaLayoutBuildFn& build,
+                              const MsgAsker& kerdez) {
     SzlaLayoutRun run;
     run.id = id;
     run.printDirectly = printDirectly;
@@ -89,8 +90,8 @@ Result<void> szlaLayoutFuttat(int id, const QString& storno, bool printDirectly,
     }
     run.copies = szlaPeldany(id, pdf);
     run.printer = frame.chequePrinter && !pdf ? Beall.PrnSzla : szlaNyomtatoNev(run.kind, pdf);
-    // A layout that builds nothing and an output that did not finish leave
-    // nothing more to tell: the output has told the user why.
+    // A layout that builds nothing leaves nothing to tell; an output that
+    // did not finish answers why.
     auto report = build(run);
     if (!report)
         return Failure();
@@ -107,8 +108,10 @@ Result<void> szlaLayoutFuttat(int id, const QString& storno, bool printDirectly,
                 return Failure();
             report->copies = 1;
         }
-        if (!reportOutput(*report, printDirectly, pdf, run.printer, run.pdfFile))
-            return Failure();
+        if (const Result<void> sent =
+                reportOutput(*report, kerdez, printDirectly, pdf, run.printer, run.pdfFile);
+            !sent.ok())
+            return sent;
         // Counted once the job was handed over: a failed print is no print.
         if (counted)
             szlaNyomtatvaNovel(id, 1);

@@ -4,6 +4,7 @@
 // switch, the printer of a document kind, the report title and the PDF file.
 
 #include "foundation/result/Result.h"
+#include "foundation/text/MsgBox.h"
 #include "foundation/text/Tipusok.h"
 #include "reports/SzlaOsszeg.h"
 #include "reports/engine/DataSource.h"
@@ -56,11 +57,13 @@ struct SzlaLayoutFrame {
 using SzlaLayoutBuildFn = std::function<std::unique_ptr<rpt::Report>(const SzlaLayoutRun&)>;
 // Runs a layout through the shared steps: draft state, print count and
 // copies, fresh totals, PDF path, printer, output, and the print count
-// raised after each paper job. The failure says why not everything was
-// printed: the PDF copy's path, or an empty text when the print output has
+// raised after each paper job. Questions on the way are asked through
+// Kerdez. The failure says why not everything was printed: the PDF copy's
+// path, the output's reason, or an empty text when the asked window has
 // told the user.
 Result<void> szlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
-                              const SzlaLayoutFrame& frame, const SzlaLayoutBuildFn& build);
+                              const SzlaLayoutFrame& frame, const SzlaLayoutBuildFn& build,
+                              const MsgAsker& kerdez);
 
 // ---- the default layout --------------------------------------------------------
 

@@ -208,6 +208,7 @@ pennar_test_labels(main_window/notices_and_splash_test.cpp                      
 pennar_test_labels(main_window/online_command_messages_test.cpp                 house)
 pennar_test_labels(main_window/optician_orders_test.cpp                         imports)
 pennar_test_labels(main_window/payment_commands_test.cpp                        payments)
+pennar_test_labels(main_window/print_offer_messages_test.cpp                  house)
 pennar_test_labels(main_window/private_database_first_start_test.cpp            hardening)
 pennar_test_labels(main_window/private_person_mark_test.cpp                     online2)
 pennar_test_labels(main_window/private_server_backup_test.cpp                   month)

@@ -63,3 +63,12 @@ int showMsgBox(const MsgRequest& r) {
         return IdNo;
     return IdCancel;
 }
+
+MsgAsker msgAskerOver(QWidget* owner) {
+    QPointer<QWidget> over(owner);
+    return [over](const MsgRequest& request) {
+        MsgRequest r = request;
+        r.owner = over.data();
+        return showMsgBox(r);
+    };
+}

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 enum class MsgIcon { None, Error, Warning, Information, Question };
@@ -24,3 +26,10 @@ struct MsgRequest {
 // Shows the box modally and returns the pressed button's identifier
 // (IdCancel when the box is closed).
 int showMsgBox(const MsgRequest& request);
+
+// What a window hands a flow below it that must ask on the way (a print
+// whose job no printer took offers the preview or a PDF copy): each request
+// is shown over Owner, whatever owner it names, and answered with the
+// button pressed.
+using MsgAsker = std::function<int(const MsgRequest&)>;
+MsgAsker msgAskerOver(QWidget* owner);

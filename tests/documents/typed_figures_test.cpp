@@ -57,7 +57,7 @@ protected:
         DemoDbTest::TearDown();
     }
     QString Pdf(int szla) {
-        const QString path = szlaPdfKeszit(szla).valueOr(QString());
+        const QString path = szlaPdfKeszit(szla, msgAskerOver(nullptr)).valueOr(QString());
         EXPECT_FALSE(path.isEmpty()) << toStdText(sink.lastText());
         const QString text = pdfToText(path);
         EXPECT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";

@@ -538,7 +538,7 @@ TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
 
     // Booked, printed and reported with the same price.
     ASSERT_TRUE(spKonyveles(szla));
-    const QString pdf = szlaPdfKeszit(szla).valueOr(QString());
+    const QString pdf = szlaPdfKeszit(szla, msgAskerOver(nullptr)).valueOr(QString());
     ASSERT_FALSE(pdf.isEmpty()) << sink.lastText().toStdString();
     const QString text = pdfToText(pdf);
     ASSERT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";

@@ -376,24 +376,6 @@ TEST(FailureShapesScan, OnlyTheGuardsKindsAndProgrammingFaultsAreThrown) {
             << k.file << " no longer throws " << k.thrown << ": take it off the list";
 }
 
-namespace {
-
-// Message boxes still raised by print and outside-interface flows outside
-// window files, each with why the flow does not answer with a result yet.
-// The list only shrinks: an entry whose file shows no box any more (or has
-// become a window file) fails the test, so that it is taken out.
-struct KnownBox {
-    const char* file;
-    const char* why;
-};
-const KnownBox kKnownBoxes[] = {
-    {"reports/NyomKozos.cpp",
-     "the print's own output: the preview's failures and the question what to do with a job no "
-     "printer took are asked while the print runs, under every report's print command"},
-};
-
-} // namespace
-
 // The print and outside-interface layers run flows the windows call: such a
 // flow answers with a result and the window (or the main window's command
 // handler) shows its message. Only their window files raise a box.
@@ -406,7 +388,6 @@ TEST(FailureShapesScan, PrintAndInterfaceFlowsLeaveTheirMessagesToTheWindows) {
     const QSet<QString> windows = windowClasses(texts);
     ASSERT_TRUE(windows.contains(QStringLiteral("Tfrm_Main")))
         << "the window classes were not found";
-    QSet<QString> stillThere;
     int scanned = 0;
     for (const QString& path : sources) {
         if (!(path.startsWith(QStringLiteral("reports/")) ||
@@ -419,22 +400,11 @@ TEST(FailureShapesScan, PrintAndInterfaceFlowsLeaveTheirMessagesToTheWindows) {
         if (windowFile(source, header, windows))
             continue;
         const QStringList found = messageBoxes(source);
-        if (found.isEmpty())
-            continue;
-        bool known = false;
-        for (const KnownBox& k : kKnownBoxes)
-            known = known || path == QLatin1String(k.file);
-        if (known) {
-            stillThere.insert(path);
-            continue;
-        }
-        ADD_FAILURE() << path.toStdString()
-                      << " is no window and shows a message box; return a result and let the "
-                         "window show it:\n"
-                      << found.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(found.isEmpty())
+            << path.toStdString()
+            << " is no window and shows a message box; return a result and let the window show "
+               "it:\n"
+            << found.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_GT(scanned, 30);
-    for (const KnownBox& k : kKnownBoxes)
-        EXPECT_TRUE(stillThere.contains(QString::fromLatin1(k.file)))
-            << k.file << " shows no message box outside a window any more: take it off the list";
 }

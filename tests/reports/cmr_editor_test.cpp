@@ -93,7 +93,7 @@ TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
 
 TEST_F(CmrTest, AboveSeventeenLinesPrintsTheSummedView) {
     RecordingPrintOutput out;
-    cmrNyomtat(2, false);
+    EXPECT_TRUE(cmrNyomtat(2, false, msgAskerOver(nullptr)).ok());
     ASSERT_EQ(out.docs().size(), 1u);
     const QString pdf = out.lastPdfText();
     // 18 lines in two tariff numbers: 9 lines of 2 packages and 10 kg each.

@@ -17,7 +17,7 @@ TEST_F(ReportsUgyfelLista, TaxNumbersAndAccountsPrintThroughTheirMasks) {
             "'info@alarc.example', '+36 30 123 4567', 'N'), "
             "('Bélyeg Bt.', '98765432-1-42', '11773016-22222222', '', '', 'N')");
     RecordingPrintOutput out;
-    ugyfelListaNyomtat(true, false);
+    EXPECT_TRUE(ugyfelListaNyomtat(true, false, msgAskerOver(nullptr)).ok());
     ASSERT_EQ(out.docs().size(), 1u);
     const QString text = out.lastPdfText();
     struct Shown {

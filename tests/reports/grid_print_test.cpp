@@ -45,7 +45,7 @@ TEST_F(GridPrintTest, FiveHundredRowsBreakOverPagesWithTheSumOnTheLast) {
     opt.title = QStringLiteral("Próba lista");
     opt.subtitle = QStringLiteral("Alcím");
     opt.sumField = QStringLiteral("osszeg");
-    gridNyomtat(&grid, false, opt);
+    EXPECT_TRUE(gridNyomtat(&grid, false, opt, msgAskerOver(nullptr)).ok());
     ASSERT_EQ(out.docs().size(), 1u);
     const QStringList pages = pdfPages(out);
     ASSERT_GE(pages.size(), 3) << "500 rows do not fit on two pages";
@@ -87,7 +87,7 @@ TEST_F(GridPrintTest, ColumnsTakeTheirShareOfThePageAndNoSumWithoutASumField) {
     // no row count.
     {
         RecordingPrintOutput out;
-        gridNyomtat(&grid, false, opt);
+        EXPECT_TRUE(gridNyomtat(&grid, false, opt, msgAskerOver(nullptr)).ok());
         ASSERT_EQ(out.docs().size(), 1u);
         const QStringList pages = pdfPages(out);
         ASSERT_EQ(pages.size(), 1);

@@ -327,7 +327,7 @@ TEST_F(Layouts, PaperPrintsReachTheQueueWithCopiesAndPaper) {
     // (the report paints its copies itself, page after page).
     Beall.Szlaforma = 3;
     sqlExec("UPDATE szla SET nyomtatva = 0 WHERE szla = 2;");
-    EXPECT_TRUE(szlaFormaNyomtat(2, true, false).ok());
+    EXPECT_TRUE(szlaFormaNyomtat(2, true, false, msgAskerOver(nullptr)).ok());
     ASSERT_TRUE(cups.waitForJobs(1)) << sink_.lastText().toStdString();
     auto jobs = cups.jobs();
     EXPECT_EQ(jobs[0].queue, QStringLiteral("Szamlak"));
@@ -345,7 +345,7 @@ TEST_F(Layouts, PaperPrintsReachTheQueueWithCopiesAndPaper) {
     Beall.Szlaforma = 2;
     Beall.Alappld = 3;
     sqlExec("UPDATE szla SET nyomtatva = 0 WHERE szla = 3;");
-    EXPECT_TRUE(szlaFormaNyomtat(3, true, false).ok());
+    EXPECT_TRUE(szlaFormaNyomtat(3, true, false, msgAskerOver(nullptr)).ok());
     ASSERT_TRUE(cups.waitForJobs(4));
     jobs = cups.jobs();
     for (int i = 1; i < 4; ++i) {
@@ -388,10 +388,10 @@ TEST_F(Layouts, DeliveryNotesPrintPricesOnlyWhenAskedAndTakeTheNextNumber) {
     Beall.PrnSzallLev = QStringLiteral("Raktár");
     const int before = sqlInt("SELECT COALESCE(MAX(szallev), 0) FROM szla;", 0);
     ASSERT_EQ(sqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1), 0);
-    szallevNyomtat(3, true);
+    EXPECT_TRUE(szallevNyomtat(3, true, msgAskerOver(nullptr)).ok());
     const int number = sqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1);
     EXPECT_EQ(number, before + 1);
-    szallevNyomtat(3, false); // keeps its number
+    EXPECT_TRUE(szallevNyomtat(3, false, msgAskerOver(nullptr)).ok()); // keeps its number
     EXPECT_EQ(sqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1), number);
     ASSERT_EQ(out.docs().size(), 2u);
     EXPECT_EQ(out.printers(), (QStringList{"Raktár", "Raktár"}));

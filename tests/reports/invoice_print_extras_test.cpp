@@ -75,18 +75,18 @@ TEST_F(FidelityPrints, WarrantyCardComesWithPaperAndPdfPrints) {
             {k});
     const QString card = QStringLiteral("Gar%1").arg(k);
 
-    EXPECT_FALSE(szlaPdfKeszit(k).valueOr(QString()).isEmpty());
+    EXPECT_FALSE(szlaPdfKeszit(k, msgAskerOver(nullptr)).valueOr(QString()).isEmpty());
     ASSERT_EQ(out.prints().size(), 1u) << "the PDF copy's card";
     EXPECT_EQ(out.prints()[0].title, card);
-    EXPECT_TRUE(szlaPdfMasolatTarol(k).valueOr(false));
+    EXPECT_TRUE(szlaPdfMasolatTarol(k, msgAskerOver(nullptr)).valueOr(false));
     ASSERT_EQ(out.prints().size(), 2u) << "the archived copy's card";
     EXPECT_EQ(out.prints()[1].title, card);
 
-    EXPECT_TRUE(szlaNyomtat(k, true, false).ok());
+    EXPECT_TRUE(szlaNyomtat(k, true, false, msgAskerOver(nullptr)).ok());
     ASSERT_EQ(out.prints().size(), 4u) << "the invoice and its card";
     EXPECT_EQ(out.prints()[3].title, card);
 
-    EXPECT_TRUE(szlaNyomtat(k, false, false).ok());
+    EXPECT_TRUE(szlaNyomtat(k, false, false, msgAskerOver(nullptr)).ok());
     EXPECT_EQ(out.prints().size(), 4u) << "a preview prints no card";
     EXPECT_EQ(out.previews().size(), 1u);
 }
@@ -152,28 +152,28 @@ TEST_F(FidelityPrints, ThreeLanguageLogoOnTheFirstCopyAndEveryCopyCounted) {
     // the first only.
     const int paper = draft(1, 1000);
     ASSERT_TRUE(spKonyveles(paper));
-    EXPECT_TRUE(szlaNyomtat(paper, true, false).ok());
+    EXPECT_TRUE(szlaNyomtat(paper, true, false, msgAskerOver(nullptr)).ok());
     ASSERT_EQ(out.prints().size(), 2u);
     EXPECT_TRUE(hasImage(out.prints()[0]));
     EXPECT_FALSE(hasImage(out.prints()[1]));
     EXPECT_EQ(printCount(paper), 2);
     // A reprint: one copy, count 3, no logo.
-    EXPECT_TRUE(szlaNyomtat(paper, true, false).ok());
+    EXPECT_TRUE(szlaNyomtat(paper, true, false, msgAskerOver(nullptr)).ok());
     ASSERT_EQ(out.prints().size(), 3u);
     EXPECT_FALSE(hasImage(out.prints()[2]));
     EXPECT_EQ(printCount(paper), 3);
     // A preview counts nothing.
-    EXPECT_TRUE(szlaNyomtat(paper, false, false).ok());
+    EXPECT_TRUE(szlaNyomtat(paper, false, false, msgAskerOver(nullptr)).ok());
     EXPECT_EQ(printCount(paper), 3);
 
     // A PDF of a never-printed invoice is its first print (count 1); the
     // paper print after it is one copy without the logo (count 2).
     const int pdf = draft(1, 1000);
     ASSERT_TRUE(spKonyveles(pdf));
-    EXPECT_FALSE(szlaPdfKeszit(pdf).valueOr(QString()).isEmpty());
+    EXPECT_FALSE(szlaPdfKeszit(pdf, msgAskerOver(nullptr)).valueOr(QString()).isEmpty());
     EXPECT_EQ(printCount(pdf), 1);
     const size_t before = out.prints().size();
-    EXPECT_TRUE(szlaNyomtat(pdf, true, false).ok());
+    EXPECT_TRUE(szlaNyomtat(pdf, true, false, msgAskerOver(nullptr)).ok());
     ASSERT_EQ(out.prints().size(), before + 1);
     EXPECT_FALSE(hasImage(out.prints().back()));
     EXPECT_EQ(printCount(pdf), 2);

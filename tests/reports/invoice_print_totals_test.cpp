@@ -207,7 +207,7 @@ protected:
     }
 
     QString pdfOf(int id) {
-        const QString path = szlaPdfKeszit(id).valueOr(QString());
+        const QString path = szlaPdfKeszit(id, msgAskerOver(nullptr)).valueOr(QString());
         EXPECT_FALSE(path.isEmpty()) << sink_.lastText().toStdString();
         const QStringList pages = pdfPages(path);
         EXPECT_FALSE(pages.isEmpty()) << "pdftotext missing or PDF unreadable";
@@ -270,7 +270,7 @@ TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
     RecordingPrintOutput out;
     Beall.PrnSzla = "nincs ilyen nyomtató";
     const int id = makeDoc("S", true, 2);
-    EXPECT_TRUE(szlaFormaNyomtat(id, true, false).ok());
+    EXPECT_TRUE(szlaFormaNyomtat(id, true, false, msgAskerOver(nullptr)).ok());
     ASSERT_EQ(out.prints().size(), 1u);
     // Two copies of a one-page invoice in one job: the original, then the copy.
     const ShownReport first = out.prints()[0];
@@ -281,13 +281,13 @@ TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
         << "the printer of the settings is not installed: the default one prints";
     EXPECT_EQ(szlaNyomtatva(id), 1);
 
-    EXPECT_TRUE(szlaFormaNyomtat(id, true, false).ok());
+    EXPECT_TRUE(szlaFormaNyomtat(id, true, false, msgAskerOver(nullptr)).ok());
     ASSERT_EQ(out.prints().size(), 2u);
     EXPECT_EQ(out.prints()[1].pageCount(), 1);
     EXPECT_FALSE(allText(out.prints()[1]).contains("Eredeti példány"));
     EXPECT_EQ(szlaNyomtatva(id), 2);
 
-    EXPECT_TRUE(szlaFormaNyomtat(id, false, false).ok());
+    EXPECT_TRUE(szlaFormaNyomtat(id, false, false, msgAskerOver(nullptr)).ok());
     EXPECT_EQ(out.previews().size(), 1u);
     EXPECT_EQ(szlaNyomtatva(id), 2);
 }
@@ -302,7 +302,7 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
     const int cancelled =
         makeDoc("S", true, 1, {1}, 2, "HUF", "1000", {"UPDATE szla SET storno='I' WHERE szla=?"});
     for (int id : {draft, offer, cancelled})
-        EXPECT_TRUE(szlaFormaNyomtat(id, false, false).ok());
+        EXPECT_TRUE(szlaFormaNyomtat(id, false, false, msgAskerOver(nullptr)).ok());
     ASSERT_EQ(out.previews().size(), 3u);
     EXPECT_TRUE(allText(out.previews()[0]).contains("Könyveletlen bizonylat"));
     EXPECT_TRUE(allText(out.previews()[0]).contains("Tétel 1 neve")) << "draft lines";
@@ -315,7 +315,7 @@ TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
     const int id = makeDoc("S", true, 2, {1}, 2, "HUF", "1000",
                            {"UPDATE szla SET brutto = 99999 WHERE szla=?"});
     RecordingPrintOutput out;
-    EXPECT_TRUE(szlaFormaNyomtat(id, true, false).ok());
+    EXPECT_TRUE(szlaFormaNyomtat(id, true, false, msgAskerOver(nullptr)).ok());
     EXPECT_EQ(Decimal::parse(
                   sqlStr(QStringLiteral("SELECT brutto FROM szla WHERE szla=?"), {id}, QString())),
               Decimal(99999));
@@ -382,8 +382,8 @@ TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("régi");
     }
-    EXPECT_TRUE(szlaPdfMasolatTarol(id).valueOr(false));
-    EXPECT_TRUE(szlaPdfMasolatTarol(id).valueOr(false));
+    EXPECT_TRUE(szlaPdfMasolatTarol(id, msgAskerOver(nullptr)).valueOr(false));
+    EXPECT_TRUE(szlaPdfMasolatTarol(id, msgAskerOver(nullptr)).valueOr(false));
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla=?"), {id}, 0), 1);
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT LEFT(pdf, 4) FROM szla_pdf WHERE szla=?"), {id}, ""),
               QStringLiteral("%PDF"));
@@ -392,7 +392,7 @@ TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
     EXPECT_TRUE(f.read(4) == "%PDF");
 
     Beall.Pdfszla = false;
-    EXPECT_FALSE(szlaPdfMasolatTarol(id).valueOr(true));
+    EXPECT_FALSE(szlaPdfMasolatTarol(id, msgAskerOver(nullptr)).valueOr(true));
 }
 
 TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
@@ -400,10 +400,11 @@ TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
     // the documents folder).
     Beall.PdfPath = "/proc/pennar-nincs/pdf";
     const int id = makeDoc("S", true, 1);
-    const Result<QString> made = szlaPdfKeszit(id);
+    const Result<QString> made = szlaPdfKeszit(id, msgAskerOver(nullptr));
     EXPECT_FALSE(made.ok());
     EXPECT_TRUE(made.error().contains("PDF mappa")) << made.error().toStdString();
-    const Result<void> first = pdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0);
+    const Result<void> first =
+        pdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0, msgAskerOver(nullptr));
     EXPECT_FALSE(first.ok());
     EXPECT_TRUE(first.error().contains("PDF mappa")) << first.error().toStdString();
     EXPECT_TRUE(sink_.shown.isEmpty()) << "the window shows it: " << sink_.lastText().toStdString();
@@ -412,11 +413,11 @@ TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
 TEST_F(PrintingDocs, PdfCopyByMail) {
     FakeMailProgram mailer;
     const int draft = makeDoc("S", false, 1);
-    EXPECT_EQ(pdfMasolatKeszit(draft, kSzamlaNezet, "N", "N", 0).error(),
+    EXPECT_EQ(pdfMasolatKeszit(draft, kSzamlaNezet, "N", "N", 0, msgAskerOver(nullptr)).error(),
               "Bizonylat még nincs könyvelve");
 
     const int id = makeDoc("S", true, 1);
-    ASSERT_TRUE(pdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0).ok());
+    ASSERT_TRUE(pdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0, msgAskerOver(nullptr)).ok());
     const Result<PdfKuldes> sent = pdfMasolatKuld(id);
     ASSERT_TRUE(sent.ok()) << sent.error().toStdString();
     ASSERT_TRUE(sent.value().elkuldve);
@@ -439,7 +440,7 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
 TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
     RecordingPrintOutput out;
     const int id = makeDoc("B", false, 2, {1}, 1);
-    EXPECT_TRUE(szlaFormaNyomtat(id, false, false).ok());
+    EXPECT_TRUE(szlaFormaNyomtat(id, false, false, msgAskerOver(nullptr)).ok());
     ASSERT_EQ(out.previews().size(), 1u);
     const ShownReport doc = out.previews()[0];
     const QString text = doc.pages.value(0);
@@ -468,7 +469,7 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
                           "Nádor utca 23.", "Helyes adat", "www.pennar.hu"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     EXPECT_TRUE(text.contains("qrSzlaModosit"));
-    EXPECT_TRUE(szlaFormaNyomtat(id, true, true).ok());
+    EXPECT_TRUE(szlaFormaNyomtat(id, true, true, msgAskerOver(nullptr)).ok());
     EXPECT_EQ(szlaNyomtatva(id), 2) << "a PDF is no paper print";
     EXPECT_TRUE(QFile::exists(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
 }
@@ -487,9 +488,9 @@ TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
     EXPECT_TRUE(text.contains("Garancia / Jótállás"));
 
     Beall.Autogarjegy = true;
-    EXPECT_TRUE(szlaNyomtat(id, false, false).ok());
+    EXPECT_TRUE(szlaNyomtat(id, false, false, msgAskerOver(nullptr)).ok());
     EXPECT_TRUE(out.prints().empty()) << "a preview prints no card";
-    EXPECT_TRUE(szlaNyomtat(id, true, false).ok());
+    EXPECT_TRUE(szlaNyomtat(id, true, false, msgAskerOver(nullptr)).ok());
     ASSERT_EQ(out.prints().size(), 2u);
     EXPECT_EQ(out.prints()[1].title, QStringLiteral("Gar%1").arg(id));
 }
@@ -519,12 +520,13 @@ TEST_F(PrintingDocs, ALayoutRunThroughTheSharedFramePrintsEachCopyOnItsOwn) {
     const printdata::PrintStore store;
     SzlaLayoutFrame frame;
     frame.separateCopies = true;
-    const Result<void> printed =
-        szlaLayoutFuttat(id, store.cancelled(id), true, false, store.customerLanguage(id), frame,
-                         [&](const SzlaLayoutRun& run) {
-                             runs << run;
-                             return buildSzlaReport(run.id, {});
-                         });
+    const Result<void> printed = szlaLayoutFuttat(
+        id, store.cancelled(id), true, false, store.customerLanguage(id), frame,
+        [&](const SzlaLayoutRun& run) {
+            runs << run;
+            return buildSzlaReport(run.id, {});
+        },
+        msgAskerOver(nullptr));
     EXPECT_TRUE(printed.ok()) << printed.error().toStdString();
     ASSERT_EQ(runs.size(), 1);
     EXPECT_TRUE(runs[0].draft);
@@ -534,7 +536,7 @@ TEST_F(PrintingDocs, ALayoutRunThroughTheSharedFramePrintsEachCopyOnItsOwn) {
     EXPECT_EQ(out.prints()[1].pageCount(), 1);
     EXPECT_EQ(szlaNyomtatva(id), 2);
     // A PDF of setting 2 goes to the default layout.
-    EXPECT_TRUE(szlaFormaNyomtat(id, true, true).ok());
+    EXPECT_TRUE(szlaFormaNyomtat(id, true, true, msgAskerOver(nullptr)).ok());
     EXPECT_TRUE(QFile::exists(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
 }
 

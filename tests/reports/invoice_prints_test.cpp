@@ -139,7 +139,7 @@ TEST_F(InvoicePrints, VatCaseInvoicesPrintTheirMarkersNumbersAndStatements) {
                         .arg(QString::fromUtf8(c.header)),
                     {k});
         ASSERT_TRUE(spKonyveles(k));
-        const QString path = szlaPdfKeszit(k).valueOr(QString());
+        const QString path = szlaPdfKeszit(k, msgAskerOver(nullptr)).valueOr(QString());
         ASSERT_FALSE(path.isEmpty()) << sink_.lastText().toStdString();
         const QString text = pdfToText(path);
         ASSERT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";

@@ -85,7 +85,8 @@ TEST_F(FileModes, EveryWrittenFileIsTheUsersOnly) {
         std::function<QString()> write;
     };
     const Writer writers[] = {
-        {"the PDF copy of an invoice", [] { return szlaPdfKeszit(1).valueOr(QString()); }},
+        {"the PDF copy of an invoice",
+         [] { return szlaPdfKeszit(1, msgAskerOver(nullptr)).valueOr(QString()); }},
         {"a delimited export",
          [&] {
              const QString path = dir.filePath("export.csv");

@@ -59,7 +59,7 @@ TEST_F(ReportsListak, ItemAndCustomerLists) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 
     RecordingPrintOutput out;
-    ugyfelListaNyomtat(true, false);
+    EXPECT_TRUE(ugyfelListaNyomtat(true, false, msgAskerOver(nullptr)).ok());
     ASSERT_EQ(out.docs().size(), 1u);
     text = out.lastPdfText();
     for (const char* s : {"Ügyféltörzs", "Vevők", "Alfa Irodatechnika Kft.", "Adószám",
