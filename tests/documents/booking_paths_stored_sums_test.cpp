@@ -20,18 +20,6 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-// One line of szla_sorok_beir's array: item, quantity, unit price, and 'I' when the price is
-// a gross one.
-QString line(const char* item, const char* qty, const char* price, const char* gross = "N") {
-    return QStringLiteral("[\"%1\",\"\",\"\",\"%2\",\"%3\",0,\"\",null,\"\",null,\"%4\"]")
-        .arg(QString::fromLatin1(item), QString::fromLatin1(qty), QString::fromLatin1(price),
-             QString::fromLatin1(gross));
-}
-
-QString lines(const QStringList& each) {
-    return QLatin1Char('[') + each.join(QLatin1Char(',')) + QLatin1Char(']');
-}
-
 class BookingPathsStoredSums : public NumberingDbTest {
 protected:
     void SetUp() override {
@@ -77,7 +65,8 @@ TEST_F(BookingPathsStoredSums, EachBookingPathKeepsTheSumsOfItsLines) {
          [] {
              return madeInOneCall(
                  "S", 1,
-                 lines({line("A1", "2", "1000"), line("M1", "2", "500"), line("F1", "1", "800")}),
+                 routineLines({routineLine("A1", "2", "1000"), routineLine("M1", "2", "500"),
+                               routineLine("F1", "1", "800")}),
                  true);
          },
          "1:2000.00/540.00/2000.00/540.00/1 6:1000.00/0.00/1000.00/0.00/1 "
@@ -86,18 +75,21 @@ TEST_F(BookingPathsStoredSums, EachBookingPathKeepsTheSumsOfItsLines) {
          [] {
              return madeInOneCall(
                  "S", 2,
-                 lines({line("A1", "3", "333.33"), line("M1", "1", "0.5"), line("F1", "1", "800")}),
+                 routineLines({routineLine("A1", "3", "333.33"), routineLine("M1", "1", "0.5"),
+                               routineLine("F1", "1", "800")}),
                  true);
          },
          "1:999.99/270.00/399996.00/108000.00/1 6:0.50/0.00/200.00/0.00/1 "
          "21:800.00/0.00/320000.00/0.00/1"},
         {"draft holding booked lines, then booked",
          [] {
-             const int k = madeInOneCall("S", 1, lines({}), false);
-             sqlExec(QStringLiteral("CALL szla_sorok_beir(?, 1, ?, 'I')"),
-                     {k, lines({line("A1", "1", "100"), line("M1", "1", "50")})});
+             const int k = madeInOneCall("S", 1, routineLines({}), false);
+             sqlExec(
+                 QStringLiteral("CALL szla_sorok_beir(?, 1, ?, 'I')"),
+                 {k, routineLines({routineLine("A1", "1", "100"), routineLine("M1", "1", "50")})});
              sqlExec(QStringLiteral("CALL szla_sorok_beir(?, 3, ?, 'N')"),
-                     {k, lines({line("A1", "3", "200"), line("A1", "1", "127", "I")})});
+                     {k, routineLines(
+                             {routineLine("A1", "3", "200"), routineLine("A1", "1", "127", "I")})});
              // Before the booking only the booked lines count.
              EXPECT_EQ(storedsums::rowsOf(k), QStringLiteral("1:100.00/27.00/100.00/27.00/1 "
                                                              "6:50.00/0.00/50.00/0.00/1"));
@@ -108,7 +100,9 @@ TEST_F(BookingPathsStoredSums, EachBookingPathKeepsTheSumsOfItsLines) {
         {"proforma cancelled as a draft",
          [] {
              const int k = madeInOneCall(
-                 "P", 1, lines({line("A1", "1", "250"), line("F1", "2", "400")}), false);
+                 "P", 1,
+                 routineLines({routineLine("A1", "1", "250"), routineLine("F1", "2", "400")}),
+                 false);
              EXPECT_EQ(storedsums::rowsOf(k), QString());
              sqlExec(QStringLiteral("CALL sp_bizsztorno(?)"), {k});
              return k;
@@ -116,11 +110,11 @@ TEST_F(BookingPathsStoredSums, EachBookingPathKeepsTheSumsOfItsLines) {
          "1:250.00/68.00/250.00/68.00/1 21:800.00/0.00/800.00/0.00/1"},
         {"euro draft of gross prices, then booked",
          [] {
-             const int k =
-                 madeInOneCall("S", 2,
-                               lines({line("A1", "1", "127", "I"), line("A1", "1", "10", "I"),
-                                      line("M1", "3", "0.25")}),
-                               false);
+             const int k = madeInOneCall(
+                 "S", 2,
+                 routineLines({routineLine("A1", "1", "127", "I"),
+                               routineLine("A1", "1", "10", "I"), routineLine("M1", "3", "0.25")}),
+                 false);
              EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?)"), {k}, 0), 1);
              return k;
          },
@@ -128,7 +122,9 @@ TEST_F(BookingPathsStoredSums, EachBookingPathKeepsTheSumsOfItsLines) {
         {"euro draft at a rate of 1, then booked",
          [] {
              const int k = madeInOneCall(
-                 "S", 2, lines({line("A1", "3", "333.33"), line("M1", "1", "0.5")}), false);
+                 "S", 2,
+                 routineLines({routineLine("A1", "3", "333.33"), routineLine("M1", "1", "0.5")}),
+                 false);
              sqlExec(QStringLiteral("CALL sp_setvat(?, 'EUR', 1)"), {k});
              EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(?)"), {k}, 0), 1);
              return k;
@@ -162,7 +158,7 @@ TEST_F(BookingPathsStoredSums, EachBookingPathKeepsTheSumsOfItsLines) {
 // program's account that calls it to add a booked document's lines a second time is refused,
 // and the sums stay.
 TEST_F(BookingPathsStoredSums, APlainClientCannotAddTheSumsAgain) {
-    const int k = madeInOneCall("S", 1, lines({line("A1", "2", "1000")}), true);
+    const int k = madeInOneCall("S", 1, routineLines({routineLine("A1", "2", "1000")}), true);
     ASSERT_GT(k, 0);
     EXPECT_NE(
         testdb::errorOf(mainDb(), QStringLiteral("CALL szla_afa_osszeg_hozzaad(%1, 0)").arg(k)), 0);

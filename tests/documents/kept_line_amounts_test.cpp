@@ -18,18 +18,6 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-// One line of szla_sorok_beir's array: item, quantity, unit price, and 'I' when the price is
-// a gross one.
-QString line(const char* item, const char* qty, const char* price, const char* gross = "N") {
-    return QStringLiteral("[\"%1\",\"\",\"\",\"%2\",\"%3\",0,\"\",null,\"\",null,\"%4\"]")
-        .arg(QString::fromLatin1(item), QString::fromLatin1(qty), QString::fromLatin1(price),
-             QString::fromLatin1(gross));
-}
-
-QString lines(const QStringList& each) {
-    return QLatin1Char('[') + each.join(QLatin1Char(',')) + QLatin1Char(']');
-}
-
 class KeptLineAmounts : public NumberingDbTest {
 protected:
     void SetUp() override {
@@ -78,20 +66,24 @@ TEST_F(KeptLineAmounts, EachLineKeepsTheForintAmountsWorkedByHand) {
         {"forint, made and booked in one call",
          [] {
              return made(1,
-                         lines({line("A1", "3", "333.33"), line("A1", "1", "1001", "I"),
-                                line("A1", "-1", "1001", "I"), line("M1", "2", "499.5")}),
+                         routineLines({routineLine("A1", "3", "333.33"),
+                                       routineLine("A1", "1", "1001", "I"),
+                                       routineLine("A1", "-1", "1001", "I"),
+                                       routineLine("M1", "2", "499.5")}),
                          true);
          },
          "1000.00/270.00 788.00/213.00 -788.00/-213.00 999.00/0.00"},
         {"euro at 389.123456, a draft then booked",
          [] {
-             return bookedAtRate("389.123456",
-                                 lines({line("A1", "3", "12.345"), line("A1", "1", "10", "I"),
-                                        line("F1", "2", "0.125"), line("A1", "-1", "10", "I")}));
+             return bookedAtRate("389.123456", routineLines({routineLine("A1", "3", "12.345"),
+                                                             routineLine("A1", "1", "10", "I"),
+                                                             routineLine("F1", "2", "0.125"),
+                                                             routineLine("A1", "-1", "10", "I")}));
          },
          "14413.13/3891.23 3062.40/828.83 97.28/0.00 -3062.40/-828.83"},
         {"euro at 1, a draft then booked",
-         [] { return bookedAtRate("1", lines({line("A1", "3", "333.333")})); }, "1000.00/270.00"},
+         [] { return bookedAtRate("1", routineLines({routineLine("A1", "3", "333.333")})); },
+         "1000.00/270.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,6 +16,20 @@
 
 namespace numbering {
 
+// One line of szla_sorok_beir's array: item, quantity, unit price, and 'I'
+// when the price is a gross one.
+inline QString routineLine(const char* item, const char* qty, const char* price,
+                           const char* gross = "N") {
+    return QStringLiteral("[\"%1\",\"\",\"\",\"%2\",\"%3\",0,\"\",null,\"\",null,\"%4\"]")
+        .arg(QString::fromLatin1(item), QString::fromLatin1(qty), QString::fromLatin1(price),
+             QString::fromLatin1(gross));
+}
+
+// The lines as the routine's array.
+inline QString routineLines(const QStringList& each) {
+    return QLatin1Char('[') + each.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
 // A document line of the item: quantity and unit price in whole units.
 docdata::DocumentLine bookingLine(const QString& item, int qty, int price);
 
