@@ -23,10 +23,6 @@ namespace {
 
 class PrintOffer : public ProgramAccountWindow {
 protected:
-    QStringList pdfsInDocuments() const {
-        return QDir(documents_).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-    }
-
     // The print commands, each run from its menu as the user runs it; Run
     // returns when the command has finished.
     struct PrintCommand {

@@ -53,9 +53,6 @@ protected:
         win->lists().selectView(ViewSzla);
         ASSERT_TRUE(win->lists().dataset(ViewSzla)->locateKey(key));
     }
-    QStringList pdfsInDocuments() const {
-        return QDir(documents_).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-    }
 
     // The print commands that go straight to paper, each run as the user
     // runs it; Run returns when the command has finished.

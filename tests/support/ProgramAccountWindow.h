@@ -72,6 +72,11 @@ protected:
             set(socket.isEmpty() ? nullptr : socket.constData());
     }
 
+    // The PDF files in the user's documents folder, by name.
+    QStringList pdfsInDocuments() const {
+        return QDir(documents_).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    }
+
     ConnParams account_;
     QString home_, documents_;
     QByteArray oldHome_, oldCups_;
