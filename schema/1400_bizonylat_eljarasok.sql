@@ -903,11 +903,26 @@ BEGIN
   DECLARE v_kulcs DECIMAL(5,2) DEFAULT 0;
   DECLARE v_fej INT DEFAULT NULL;
   DECLARE v_tip CHAR(1) DEFAULT NULL;
-  SELECT szla, szlatip INTO v_fej, v_tip FROM szla WHERE szla = pszla FOR UPDATE;
+  DECLARE v_jel TINYINT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_jel THEN
+      CALL eljaras_jel_ki('bizonylat');
+    END IF;
+    RESIGNAL;
+  END;
+  SELECT szla, szlatip,
+      NOT EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
+    INTO v_fej, v_tip, v_jel FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_fej IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat nem létezik.';
   END IF;
+  -- The right asked, the line goes in under the document mark (a caller
+  -- that set it already keeps it).
   CALL bizonylat_jog_kell(v_tip);
+  IF v_jel THEN
+    CALL eljaras_jel_be('bizonylat');
+  END IF;
   IF COALESCE(v_afakod, 0) = 0 THEN
     SELECT afakod INTO v_afakod FROM cikkszam WHERE cikkszam = pcikkszam;
   END IF;
@@ -926,21 +941,30 @@ BEGIN
       COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'),
       fn_sor_szolgaltatas(c.fiktiv, c.kozv_szolgaltatas)
     FROM (SELECT 1) x LEFT JOIN cikkszam c ON (c.cikkszam = pcikkszam);
+  IF v_jel THEN
+    CALL eljaras_jel_ki('bizonylat');
+  END IF;
 END //
 
 -- Deletes a draft line with its serial numbers; the later lines (and their
--- serial numbers) move up one, so lines stay numbered 1..n.
+-- serial numbers) move up one, so lines stay numbered 1..n. The user's
+-- right to the document's kind is asked once, and the lines are written
+-- under the document mark (the rollback of an error takes it along).
 CREATE OR REPLACE PROCEDURE sp_sortorol(IN pszla INT, IN psor INT)
 BEGIN
   DECLARE v_fej INT;
+  DECLARE v_tip CHAR(1) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   START TRANSACTION;
-  SELECT szla INTO v_fej FROM szla WHERE szla = pszla FOR UPDATE;
+  SELECT szla, szlatip INTO v_fej, v_tip FROM szla WHERE szla = pszla FOR UPDATE;
   IF (SELECT COUNT(*) FROM szla_sor1 WHERE szla = pszla AND sor = psor) > 0 THEN
+    CALL bizonylat_jog_kell(v_tip);
+    CALL eljaras_jel_be('bizonylat');
     DELETE FROM szla_sor1 WHERE szla = pszla AND sor = psor;
     DELETE FROM szla_sor_gyszam WHERE szla = pszla AND sor = psor;
     UPDATE szla_sor1 SET sor = sor - 1 WHERE szla = pszla AND sor > psor ORDER BY sor;
     UPDATE szla_sor_gyszam SET sor = sor - 1 WHERE szla = pszla AND sor > psor;
+    CALL eljaras_jel_ki('bizonylat');
   END IF;
   COMMIT;
 END //
@@ -1210,7 +1234,27 @@ BEGIN
       CREATE TEMPORARY TABLE tmp_masol_sor SELECT * FROM szla_sor1 WHERE szla = pszla;
     END IF;
     UPDATE tmp_masol_sor SET szla = puj, db = db * pn;
-    INSERT INTO szla_sor1 SELECT * FROM tmp_masol_sor;
+    -- The right to the new kind was asked above: the lines go in under the
+    -- document mark (a caller that set it already keeps it).
+    BEGIN
+      DECLARE v_jel TINYINT DEFAULT 0;
+      DECLARE EXIT HANDLER FOR SQLEXCEPTION
+      BEGIN
+        IF v_jel THEN
+          CALL eljaras_jel_ki('bizonylat');
+        END IF;
+        RESIGNAL;
+      END;
+      SET v_jel = NOT EXISTS (SELECT 1 FROM eljaras_jel
+                              WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat');
+      IF v_jel THEN
+        CALL eljaras_jel_be('bizonylat');
+      END IF;
+      INSERT INTO szla_sor1 SELECT * FROM tmp_masol_sor;
+      IF v_jel THEN
+        CALL eljaras_jel_ki('bizonylat');
+      END IF;
+    END;
     DROP TEMPORARY TABLE tmp_masol_fej;
     DROP TEMPORARY TABLE tmp_masol_sor;
     CALL szla_osszesit(puj);
@@ -1810,30 +1854,32 @@ BEGIN
   END IF;
 END //
 
--- A draft line's insert and delete also ask the user's right to the
--- document's kind (2510_bizonylat_jogok.sql) in the same trigger: the
--- editor writes lines one by one, the document routines in bulk under the
--- document mark after asking the right once. The connection's mark row is
--- read in the statement that reads the header, so a line they write runs
--- one statement; without the header the line counts as unmarked. A line
--- under the mark of a draft runs one test after it (each step runs once
--- per line).
+-- A draft line is put in and removed on a program account only under the
+-- document mark (2510_bizonylat_jogok.sql), by the routines that asked the
+-- user's right to the document's kind once for the whole work: the lines'
+-- writer (szla_sorok_beir, szla_sor_hozzaad), the line's removal
+-- (sp_sortorol), the copies and the booking. Any other insert or delete of
+-- a program account is refused, so no call into the rights chain stands
+-- here: the tables that chain could read are not opened for every
+-- statement that writes draft lines. The connection's mark row is read in
+-- the statement that reads the header, so a line the routines write runs
+-- one statement; without the header the line counts as unmarked. The
+-- database's administrator (loading a backup, a repair) is not asked.
 CREATE TRIGGER szla_sor1_uj BEFORE INSERT ON szla_sor1 FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
-  DECLARE v_tip CHAR(1) DEFAULT NULL;
   DECLARE v_jel TINYINT DEFAULT 0;
-  SELECT konyvelve, szlatip,
+  SELECT konyvelve,
       EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
-    INTO v_konyvelve, v_tip, v_jel
+    INTO v_konyvelve, v_jel
     FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
   IF v_konyvelve = 'I' OR NOT v_jel THEN
     IF v_konyvelve = 'I' THEN
       SIGNAL SQLSTATE '45000'
         SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
     END IF;
-    IF NOT v_jel THEN
-      CALL bizonylat_tabla_jog_kell(v_tip);
+    IF fn_program_fiok() THEN
+      CALL bizonylat_sor1_jel_kell();
     END IF;
   END IF;
   -- A draft line copied from a booked one does not keep its forint amounts.
@@ -1853,19 +1899,18 @@ END //
 CREATE TRIGGER szla_sor1_torol BEFORE DELETE ON szla_sor1 FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
-  DECLARE v_tip CHAR(1) DEFAULT NULL;
   DECLARE v_jel TINYINT DEFAULT 0;
-  SELECT konyvelve, szlatip,
+  SELECT konyvelve,
       EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
-    INTO v_konyvelve, v_tip, v_jel
+    INTO v_konyvelve, v_jel
     FROM szla WHERE szla = OLD.szla LOCK IN SHARE MODE;
   IF v_konyvelve = 'I' OR NOT v_jel THEN
     IF v_konyvelve = 'I' THEN
       SIGNAL SQLSTATE '45000'
         SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
     END IF;
-    IF NOT v_jel THEN
-      CALL bizonylat_tabla_jog_kell(v_tip);
+    IF fn_program_fiok() THEN
+      CALL bizonylat_sor1_jel_kell();
     END IF;
   END IF;
 END //

@@ -185,7 +185,8 @@ END //
 --                                                                routines*
 --                    paid total, flag, date of a booked one      sp_kifizet*
 --                    cash voucher number                         sp_penztarbiz*
---   szla_sor1        document editor and routines                the kind's*
+--   szla_sor1        document editor (changes), document
+--                    routines (insert, delete: routines only*)   the kind's*
 --   szla_sor         the booking routines (insert)               the kind's*
 --   szla_pdf, szla_jelol, szla_sor_gyszam, szlamodadat
 --                    PDF copy, marks, warranty numbers, the

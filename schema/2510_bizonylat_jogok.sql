@@ -1,6 +1,6 @@
 -- Rights held by the document tables. Every write of a document's header
--- (szla) and of its draft and booked lines (szla_sor1, szla_sor) on one of
--- the program's accounts asks what the document routines ask
+-- (szla) and every change of its draft lines (szla_sor1) on one of the
+-- program's accounts asks what the document routines ask
 -- (bizonylat_jog_kell): the right of the user logged in on the connection
 -- to the document's kind, as szlatip names it; with logins off every
 -- connection holds every right. Booked rows are written only by the
@@ -8,6 +8,9 @@
 -- a booked header or line is not inserted, and a draft is not marked
 -- booked, by any other statement of a program account; a draft closed as
 -- cancelled (an expired offer) is the exception, with the kind's right.
+-- Draft lines are put in and removed only by the document routines, under
+-- the same mark after they asked the kind's right once (the lines' own
+-- triggers refuse any other insert or delete of a program account).
 --
 -- Cheap per row: a routine that asked the kind's right once for the whole
 -- document (the lines' writer, the booking) marks its statements with
@@ -16,7 +19,9 @@
 -- again line by line. The checks of a line's insert and of a draft line's
 -- delete, which the document routines run for every line, stand in the
 -- lines' own triggers (szla_sor_uj, szla_sor1_uj, szla_sor1_torol of
--- 1400_bizonylat_eljarasok.sql), so such a line runs one trigger, not two. The payment routines ('kifizet'), the cancel
+-- 1400_bizonylat_eljarasok.sql), so such a line runs one trigger, not two;
+-- those hold no call into the rights chain, so a statement that writes
+-- lines does not open the tables the chain reads. The payment routines ('kifizet'), the cancel
 -- ('sztorno'), the voucher number ('penztarbiz') and the item renumbering
 -- ('atszamoz') check their own rights.
 --
@@ -54,6 +59,14 @@ CREATE OR REPLACE PROCEDURE bizonylat_konyvelt_kell()
 BEGIN
   SIGNAL SQLSTATE '42000' SET MYSQL_ERRNO = 1142,
     MESSAGE_TEXT = 'Könyvelt bizonylatot csak a könyvelés írhat.';
+END //
+
+-- A draft line put in or removed outside the document routines.
+CREATE OR REPLACE PROCEDURE bizonylat_sor1_jel_kell()
+  NO SQL
+BEGIN
+  SIGNAL SQLSTATE '42000' SET MYSQL_ERRNO = 1142,
+    MESSAGE_TEXT = 'Bizonylat tételét csak a bizonylat eljárásai vehetik fel vagy törölhetik.';
 END //
 
 -- The triggers read the login switch and the connection's mark in their own
@@ -125,10 +138,10 @@ BEGIN
   END IF;
 END //
 
--- Draft lines: the editor writes them one by one (the kind's right per
+-- Draft lines: the editor changes them one by one (the kind's right per
 -- statement), the routines in bulk under the mark. With logins off nothing
--- more is read. An insert and a delete are checked by the lines' own
--- triggers (see above).
+-- more is read. An insert and a delete are the routines' alone (the lines'
+-- own triggers, see above).
 DROP TRIGGER IF EXISTS szla_sor1_jog_modosit //
 CREATE TRIGGER szla_sor1_jog_modosit BEFORE UPDATE ON szla_sor1 FOR EACH ROW
 BEGIN

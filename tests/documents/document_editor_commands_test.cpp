@@ -544,7 +544,7 @@ TEST_F(Mozgas, FiveHundredLinesOpenAndSaveInTheSameStatements) {
                        .arg(s)
                        .arg(i)
                        .arg(i < lines ? "," : ";");
-        sqlExec(sql);
+        testdb::adminExec(sql);
         return s;
     };
     const auto openAndSave = [](int s, int lines) {

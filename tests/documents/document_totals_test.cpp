@@ -104,13 +104,14 @@ TEST_F(DocumentTotals, TotalsFromTheLinesAndAmountsThatDoNotFit) {
         const int doc = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
         int sor = 0;
         for (const Line& l : c.lines)
-            sqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
-                                   "egysar, netto, brutto, afakod, afakulcs, bruttoalap) VALUES "
-                                   "(?, ?, 'A4-80', 'Papír', ?, ?, ?, ?, 1, ?, ?)"),
-                    {doc, ++sor, QString::fromLatin1(l.qty), QString::fromLatin1(l.net),
-                     QString::fromLatin1(l.net), QString::fromLatin1(l.gross),
-                     QString::fromLatin1(l.rate),
-                     l.enteredGross ? QStringLiteral("I") : QStringLiteral("N")});
+            testdb::adminExec(
+                QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
+                               "egysar, netto, brutto, afakod, afakulcs, bruttoalap) VALUES "
+                               "(?, ?, 'A4-80', 'Papír', ?, ?, ?, ?, 1, ?, ?)"),
+                {doc, ++sor, QString::fromLatin1(l.qty), QString::fromLatin1(l.net),
+                 QString::fromLatin1(l.net), QString::fromLatin1(l.gross),
+                 QString::fromLatin1(l.rate),
+                 l.enteredGross ? QStringLiteral("I") : QStringLiteral("N")});
         EXPECT_EQ(errorOf(mainDb(), QStringLiteral("CALL szla_osszesit(?)"), {doc}), c.error)
             << c.name;
         EXPECT_EQ(

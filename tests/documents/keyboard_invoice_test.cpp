@@ -267,7 +267,7 @@ TEST_F(KeyboardInvoice, HeaderWalkedByEnterWithMasks) {
 TEST_F(KeyboardInvoice, WindowsFitTheSmallScreen) {
     const QSize kepernyo(1366, 768 - 40);
     const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
-    sqlExec(
+    testdb::adminExec(
         "INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, "
         "afakod, afakulcs) VALUES (?, 1, 'A1', 'Alma', 1, 1000, 1000, 270, 1270, 1, 27)",
         {szla});

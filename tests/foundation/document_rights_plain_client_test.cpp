@@ -16,6 +16,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <functional>
+
 namespace {
 
 using testdb::documentLine;
@@ -80,9 +82,9 @@ const Attack kAttacks[] = {
     {"DELETE FROM szla WHERE szla = %2", false},
     {"UPDATE szla_sor1 SET egysar = 1, netto = 1 WHERE szla = %2", false},
     {"UPDATE szla_sor1 SET db = 1000 WHERE szla = %3", false},
-    {"DELETE FROM szla_sor1 WHERE szla = %2", false},
-    {"INSERT INTO szla_sor1 (szla, sor, cikkszam, db, egysar) VALUES (%2, 9, 'A4-80', 1, 1)",
-     false},
+    // a draft line is put in and removed by the document routines only
+    {"DELETE FROM szla_sor1 WHERE szla = %2", true},
+    {"INSERT INTO szla_sor1 (szla, sor, cikkszam, db, egysar) VALUES (%2, 9, 'A4-80', 1, 1)", true},
     {"INSERT INTO szla (szlatip, ugyfel) VALUES ('S', 1)", false},
     {"INSERT INTO szla (szlatip, ugyfel) VALUES ('A', 1)", false},
     // booked rows around the booking
@@ -286,7 +288,8 @@ TEST_F(DocumentRights, APaymentReferenceChangesWithThePaymentOrOnAnEditableKind)
 }
 
 // With logins off every connection holds every right, as the program gives
-// it: the drafts take the writes; the booked rows stay the booking's.
+// it: the drafts' headers and lines take the changes; the booked rows stay
+// the booking's, and the draft lines' insert and removal the routines'.
 TEST_F(DocumentRights, LoginsOffKeepEveryRightButTheBookedRows) {
     testdb::adminExec("UPDATE beallit SET belepjelszo = 'N'");
     for (const bool ws : {false, true}) {
@@ -298,6 +301,93 @@ TEST_F(DocumentRights, LoginsOffKeepEveryRightButTheBookedRows) {
             EXPECT_EQ(errorOf(db, bound(a.sql)), a.refusedWithLoginsOff ? 1142 : 0) << a.sql;
             errorOf(db, "ROLLBACK");
         }
+    }
+}
+
+// A draft line goes in and out only through the document routines, which
+// ask the user's right to the kind once: the line's removal and the copy
+// work for a user who holds it (with logins off everyone does) and are
+// refused, changing nothing, for a clerk who lacks it; a plain insert or
+// delete of a draft line is refused on every program account with the
+// database's own message.
+TEST_F(DocumentRights, DraftLinesGoInAndOutThroughTheRoutinesOnly) {
+    struct Case {
+        const char* name;
+        bool logins;
+        const char* rights; // kata's
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"logins off", false, "szamlazhat = 'N', proformazhat = 'N'", true},
+        {"clerk with the invoicing right", true, "szamlazhat = 'I', proformazhat = 'N'", true},
+        {"clerk with the proforma right only", true, "szamlazhat = 'N', proformazhat = 'I'", false},
+    };
+    const auto linesOf = [](int key) {
+        return testdb::adminStr(
+            "SELECT GROUP_CONCAT(CONCAT(sor, ':', cikkszam, ':', db, ':', egysar) ORDER BY sor "
+            "SEPARATOR ' ') FROM szla_sor1 WHERE szla = ?",
+            {key}, QString());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testdb::adminExec("UPDATE beallit SET belepjelszo = 'N'");
+        const int doc = newDocument(testdb::adminDb(), "S",
+                                    documentLine("A4-80", "2", "1000") + QLatin1Char(',') +
+                                        documentLine("TOLL-KEK", "3", "100"),
+                                    false);
+        ASSERT_GT(doc, 0);
+        testdb::adminExec(QStringLiteral("UPDATE felhasznalo SET %1 WHERE felhasznalo = 'kata'")
+                              .arg(QString::fromLatin1(c.rights)));
+        testdb::adminExec(QStringLiteral("UPDATE beallit SET belepjelszo = '%1'")
+                              .arg(c.logins ? QLatin1Char('I') : QLatin1Char('N')));
+        connectAs(params, c.logins ? QStringLiteral("kata") : QString(), QStringLiteral("k1"));
+        if (HasFailure())
+            return;
+        const QString both =
+            QStringLiteral("1:A4-80:2.000:1000.000000 2:TOLL-KEK:3.000:100.000000");
+        ASSERT_EQ(linesOf(doc), both);
+        for (const char* plain : {"INSERT INTO szla_sor1 (szla, sor, cikkszam, db, egysar) VALUES "
+                                  "(?, 3, 'A4-80', 1, 1)",
+                                  "DELETE FROM szla_sor1 WHERE szla = ? AND sor = 2"}) {
+            QSqlQuery q(mainDb());
+            q.prepare(QString::fromLatin1(plain));
+            q.addBindValue(doc);
+            EXPECT_FALSE(q.exec()) << plain;
+            EXPECT_EQ(q.lastError().nativeErrorCode(), QStringLiteral("1142")) << plain;
+            EXPECT_TRUE(q.lastError().databaseText().contains(QStringLiteral(
+                "Bizonylat tételét csak a bizonylat eljárásai vehetik fel vagy törölhetik.")))
+                << q.lastError().databaseText().toStdString();
+        }
+        EXPECT_EQ(linesOf(doc), both);
+        docdata::DocumentStore store;
+        int copy = 0;
+        if (c.allowed) {
+            ASSERT_NO_THROW(store.deleteLine(doc, 1));
+            EXPECT_EQ(linesOf(doc), QStringLiteral("1:TOLL-KEK:3.000:100.000000"));
+            ASSERT_NO_THROW(copy = store.copy(doc, QStringLiteral("S"), 1, QStringLiteral("kata")));
+            ASSERT_GT(copy, 0);
+            EXPECT_EQ(linesOf(copy), QStringLiteral("1:TOLL-KEK:3.000:100.000000"));
+        } else {
+            const auto refusal = [](const std::function<void()>& work) {
+                try {
+                    work();
+                } catch (const SqlError& e) {
+                    return e.message();
+                }
+                return QString();
+            };
+            EXPECT_TRUE(refusal([&] {
+                            store.deleteLine(doc, 1);
+                        }).contains(QStringLiteral("Nincs jogosultság a művelethez.")));
+            const int before = testdb::adminStr("SELECT MAX(szla) FROM szla", QString()).toInt();
+            EXPECT_TRUE(refusal([&] {
+                            copy = store.copy(doc, QStringLiteral("S"), 1, QStringLiteral("kata"));
+                        }).contains(QStringLiteral("Nincs jogosultság a művelethez.")));
+            EXPECT_EQ(copy, 0);
+            EXPECT_EQ(testdb::adminStr("SELECT MAX(szla) FROM szla", QString()).toInt(), before);
+            EXPECT_EQ(linesOf(doc), both);
+        }
+        EXPECT_EQ(testdb::adminStr("SELECT COUNT(*) FROM eljaras_jel", QString()), "0");
     }
 }
 

@@ -277,7 +277,7 @@ TEST_F(OnlineFeltoltTest, PreSendCheckCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int k = piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
-        sqlExec(QString::fromUtf8(c.sql).arg(k));
+        testdb::adminExec(QString::fromUtf8(c.sql).arg(k));
         const Result<void> check = documentOutput().PirelEllenoriz(k);
         if (c.code < 0) {
             EXPECT_TRUE(check.ok()) << toStdText(check.error());

@@ -78,7 +78,7 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
     ASSERT_GT(j1, 0);
     EXPECT_EQ(Mennyisegek(j1), (QList<Decimal>{-2, -10, -1}));
     // The first modification credits one of the two reams only.
-    sqlExec(QStringLiteral("DELETE FROM szla_sor1 WHERE szla = ? AND sor > 1"), {j1});
+    testdb::adminExec(QStringLiteral("DELETE FROM szla_sor1 WHERE szla = ? AND sor > 1"), {j1});
     sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = -1 WHERE szla = ?"), {j1});
     sqlExec(QStringLiteral("CALL sp_szlaosszar(?)"), {j1});
     ASSERT_TRUE(spKonyveles(j1));

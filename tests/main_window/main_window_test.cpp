@@ -102,7 +102,8 @@ TEST_F(WindowTest, StaleOffersAndProformasAreCancelledAfterTheLimit) {
     insertDoc("P", 45, "P-45");
     insertDoc("S", 45, "S-45");
     const int old = sqlInt("SELECT szla FROM szla WHERE szlastr = 'A-31'", 0);
-    sqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, db) VALUES (?, 1, 'X', 2)", {old});
+    testdb::adminExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, db) VALUES (?, 1, 'X', 2)",
+                      {old});
     Tfrm_Main w;
     ASSERT_TRUE(runStart(w)) << sink.lastText().toStdString();
     EXPECT_EQ(sqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'A-31'", ""),

@@ -128,13 +128,14 @@ TEST_F(ItemPrices, TypedNetOrGrossGivesTheOtherSideByTheLineRule) {
             szla = h.value(0).toInt();
         }
         ASSERT_GT(szla, 0);
-        sqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
-                               "egysar, netto, brutto, bruttoalap, afakod, afakulcs) "
-                               "SELECT ?, 1, cikkszam, cikkszam_nev, 1, netto%1, netto%1, "
-                               "brutto%1, ?, afakod, afakulcs FROM cikkszam "
-                               "WHERE cikkszam = ?")
-                    .arg(suffix),
-                {szla, c.netMaster ? QStringLiteral("N") : QStringLiteral("I"), code});
+        testdb::adminExec(
+            QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
+                           "egysar, netto, brutto, bruttoalap, afakod, afakulcs) "
+                           "SELECT ?, 1, cikkszam, cikkszam_nev, 1, netto%1, netto%1, "
+                           "brutto%1, ?, afakod, afakulcs FROM cikkszam "
+                           "WHERE cikkszam = ?")
+                .arg(suffix),
+            {szla, c.netMaster ? QStringLiteral("N") : QStringLiteral("I"), code});
         QSqlQuery q(mainDb());
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         ASSERT_NO_THROW(execBound(q,

@@ -213,10 +213,11 @@ TEST_F(AmountWordsPrint, FifteenDigitCashInvoicePrintsItsWordsAndRoundedTotalExa
     // 123 456 789 012.343 Ft at 0 %: gross 123 456 789 012 343 Ft, the
     // cash rounding +2, payable 123 456 789 012 345 Ft.
     sqlExec("UPDATE szla SET fiztip = 1 WHERE szla = 7;");
-    sqlExec("DELETE FROM szla_sor1 WHERE szla = 7;");
-    sqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
-            "brutto, afakod, afakulcs, mert) VALUES (7, 1, 'X', 'Nagy tétel', 1000, "
-            "123456789012.343, 123456789012.343, 0, 123456789012.343, 4, 0, 'db');");
+    testdb::adminExec("DELETE FROM szla_sor1 WHERE szla = 7;");
+    testdb::adminExec(
+        "INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
+        "brutto, afakod, afakulcs, mert) VALUES (7, 1, 'X', 'Nagy tétel', 1000, "
+        "123456789012.343, 123456789012.343, 0, 123456789012.343, 4, 0, 'db');");
     sqlExec("CALL sp_szlaosszar(7);");
     ASSERT_EQ(dec(sqlStr("SELECT brutto FROM szla WHERE szla = 7;", "").toLatin1().constData()),
               dec("123456789012343"));

@@ -228,11 +228,12 @@ TEST_F(Layouts, ForeignCurrencyReverseChargeAndCancelledMarks) {
 TEST_F(Layouts, ChequeCarriesAmountWordsAndCheckDigitOnEveryPage) {
     // Twenty more lines of 1 000 + 27 % on draft 7: the cheque on every page.
     for (int i = 10; i < 70; ++i)
-        sqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
-                               "egysar, netto, afa, brutto, afakod, afakulcs, mert) VALUES "
-                               "(7, ?, 'X', CONCAT('Tétel ', ?), 1, 1000, 1000, 270, 1270, 1, 27, "
-                               "'db')"),
-                {i, i});
+        testdb::adminExec(
+            QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
+                           "egysar, netto, afa, brutto, afakod, afakulcs, mert) VALUES "
+                           "(7, ?, 'X', CONCAT('Tétel ', ?), 1, 1000, 1000, 270, 1270, 1, 27, "
+                           "'db')"),
+            {i, i});
     sqlExec("CALL sp_szlaosszar(7);");
     const rpt::Document doc = layOut("csekk", 7);
     ASSERT_GE(doc.pageCount(), 2);
@@ -468,12 +469,13 @@ TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {
 
 TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
     // Draft 7 with three lines of one code, two of them in "db".
-    sqlExec("DELETE FROM szla_sor1 WHERE szla = 7;");
-    sqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
-            "brutto, afakod, afakulcs, mert, vtsz) VALUES "
-            "(7, 1, 'A', 'Egy', 2, 100, 100, 27, 127, 1, 27, 'db', '4802'), "
-            "(7, 2, 'B', 'Kettő', 3, 50, 50, 13.5, 63.5, 1, 27, 'db', '4802'), "
-            "(7, 3, 'C', 'Három', 1.5, 10, 10, 2.7, 12.7, 1, 27, 'kg', '4802');");
+    testdb::adminExec("DELETE FROM szla_sor1 WHERE szla = 7;");
+    testdb::adminExec(
+        "INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
+        "brutto, afakod, afakulcs, mert, vtsz) VALUES "
+        "(7, 1, 'A', 'Egy', 2, 100, 100, 27, 127, 1, 27, 'db', '4802'), "
+        "(7, 2, 'B', 'Kettő', 3, 50, 50, 13.5, 63.5, 1, 27, 'db', '4802'), "
+        "(7, 3, 'C', 'Három', 1.5, 10, 10, 2.7, 12.7, 1, 27, 'kg', '4802');");
     std::shared_ptr<rpt::Table> rows;
     auto r = buildSzlaMellekletReport(7, 0, rows);
     ASSERT_EQ(rows->rowCount(), 2); // 4802 db and 4802 kg
