@@ -354,9 +354,10 @@ TEST_F(DocumentRights, DraftLinesGoInAndOutThroughTheRoutinesOnly) {
             q.addBindValue(doc);
             EXPECT_FALSE(q.exec()) << plain;
             EXPECT_EQ(q.lastError().nativeErrorCode(), QStringLiteral("1142")) << plain;
-            EXPECT_TRUE(q.lastError().databaseText().contains(QStringLiteral(
+            const QString why = SqlError::fromQt(q.lastError()).message();
+            EXPECT_TRUE(why.contains(QStringLiteral(
                 "Bizonylat tételét csak a bizonylat eljárásai vehetik fel vagy törölhetik.")))
-                << q.lastError().databaseText().toStdString();
+                << why.toStdString();
         }
         EXPECT_EQ(linesOf(doc), both);
         docdata::DocumentStore store;
