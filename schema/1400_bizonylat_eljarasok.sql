@@ -904,13 +904,6 @@ BEGIN
   DECLARE v_fej INT DEFAULT NULL;
   DECLARE v_tip CHAR(1) DEFAULT NULL;
   DECLARE v_jel TINYINT DEFAULT 0;
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION
-  BEGIN
-    IF v_jel THEN
-      CALL eljaras_jel_ki('bizonylat');
-    END IF;
-    RESIGNAL;
-  END;
   SELECT szla, szlatip,
       NOT EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
     INTO v_fej, v_tip, v_jel FROM szla WHERE szla = pszla FOR UPDATE;
@@ -918,7 +911,8 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat nem létezik.';
   END IF;
   -- The right asked, the line goes in under the document mark (a caller
-  -- that set it already keeps it).
+  -- that set it already keeps it; the caller rolls back on an error, which
+  -- takes the mark along).
   CALL bizonylat_jog_kell(v_tip);
   IF v_jel THEN
     CALL eljaras_jel_be('bizonylat');
@@ -1199,6 +1193,7 @@ BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
   DECLARE v_fizhat INT DEFAULT 0;
   DECLARE v_teljkiad CHAR(1) DEFAULT 'I';
+  DECLARE v_jel TINYINT DEFAULT 0;
   SET puj = 0;
   CALL bizonylat_jog_kell(pszlatip);
   SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla;
@@ -1235,26 +1230,17 @@ BEGIN
     END IF;
     UPDATE tmp_masol_sor SET szla = puj, db = db * pn;
     -- The right to the new kind was asked above: the lines go in under the
-    -- document mark (a caller that set it already keeps it).
-    BEGIN
-      DECLARE v_jel TINYINT DEFAULT 0;
-      DECLARE EXIT HANDLER FOR SQLEXCEPTION
-      BEGIN
-        IF v_jel THEN
-          CALL eljaras_jel_ki('bizonylat');
-        END IF;
-        RESIGNAL;
-      END;
-      SET v_jel = NOT EXISTS (SELECT 1 FROM eljaras_jel
-                              WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat');
-      IF v_jel THEN
-        CALL eljaras_jel_be('bizonylat');
-      END IF;
-      INSERT INTO szla_sor1 SELECT * FROM tmp_masol_sor;
-      IF v_jel THEN
-        CALL eljaras_jel_ki('bizonylat');
-      END IF;
-    END;
+    -- document mark (a caller that set it already keeps it; every caller
+    -- rolls back on an error, which takes the mark along).
+    SET v_jel = NOT EXISTS (SELECT 1 FROM eljaras_jel
+                            WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat');
+    IF v_jel THEN
+      CALL eljaras_jel_be('bizonylat');
+    END IF;
+    INSERT INTO szla_sor1 SELECT * FROM tmp_masol_sor;
+    IF v_jel THEN
+      CALL eljaras_jel_ki('bizonylat');
+    END IF;
     DROP TEMPORARY TABLE tmp_masol_fej;
     DROP TEMPORARY TABLE tmp_masol_sor;
     CALL szla_osszesit(puj);
