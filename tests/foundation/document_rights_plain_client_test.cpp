@@ -13,6 +13,8 @@
 #include "tests/support/PlainClientRights.h"
 #include "tests/support/ResultValue.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -390,6 +392,54 @@ TEST_F(DocumentRights, DraftLinesGoInAndOutThroughTheRoutinesOnly) {
         }
         EXPECT_EQ(testdb::adminStr("SELECT COUNT(*) FROM eljaras_jel", QString()), "0");
     }
+}
+
+// The triggers a booking's and a draft's line statements fire reach none of
+// the rights routines, directly or through the routines they call: a
+// statement locks every table its triggers could read, so a path into the
+// rights chain there would lock the users', sessions' and settings' tables
+// for every booking even while the mark lets the write through.
+TEST_F(DocumentRights, TheDraftLinesTriggersReachNoRightsRoutine) {
+    QHash<QString, QString> bodies;
+    {
+        QSqlQuery q(testdb::adminDb());
+        ASSERT_TRUE(q.exec("SELECT LOWER(ROUTINE_NAME), ROUTINE_DEFINITION FROM "
+                           "information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()"));
+        while (q.next())
+            bodies.insert(q.value(0).toString(), q.value(1).toString().toLower());
+    }
+    ASSERT_TRUE(bodies.contains(QStringLiteral("bizonylat_jog_kell")));
+    const QRegularExpression word(QStringLiteral("[a-z_][a-z0-9_]*"));
+    const QStringList rights = {
+        "jog_kell", "bizonylat_jog_kell", "bizonylat_tabla_jog_kell", "bizonylat_sor_jog_kell",
+        "fn_jog",   "fn_belepes_kell",    "fn_munkamenet_felhasznalo"};
+    QSqlQuery q(testdb::adminDb());
+    ASSERT_TRUE(q.exec("SELECT TRIGGER_NAME, LOWER(ACTION_STATEMENT) FROM "
+                       "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() AND "
+                       "EVENT_OBJECT_TABLE = 'szla_sor1' AND EVENT_MANIPULATION IN ('INSERT', "
+                       "'DELETE')"));
+    int triggers = 0;
+    while (q.next()) {
+        ++triggers;
+        const QString trigger = q.value(0).toString();
+        QSet<QString> reached;
+        QStringList todo{q.value(1).toString()};
+        while (!todo.isEmpty()) {
+            const QString body = todo.takeLast();
+            for (auto m = word.globalMatch(body); m.hasNext();) {
+                const QString name = m.next().captured(0);
+                if (bodies.contains(name) && !reached.contains(name)) {
+                    reached.insert(name);
+                    todo << bodies.value(name);
+                }
+            }
+        }
+        EXPECT_TRUE(reached.contains(QStringLiteral("fn_program_fiok"))) << trigger.toStdString();
+        for (const QString& r : rights)
+            EXPECT_FALSE(reached.contains(r))
+                << trigger.toStdString() << " reaches " << r.toStdString();
+    }
+    EXPECT_EQ(triggers, 2);
 }
 
 // A routine that fails half way leaves no mark behind that would let the
