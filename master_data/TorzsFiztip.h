@@ -14,7 +14,7 @@ public:
     // The base condition of the list for the two switches.
     static QString baseCondition(bool companyBuyer, bool paidOnly);
     // The current row as a record.
-    TFiztip record() const;
+    Result<TFiztip> record() const;
 };
 
 TorzsSzerkesztDef fiztipSzerkesztDef();

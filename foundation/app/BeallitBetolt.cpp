@@ -39,7 +39,15 @@ public:
     QString text(const char* c, const QString& def = QString()) const {
         return varStrDef(value(c), def);
     }
-    int integer(const char* c) const { return varIntDef(value(c), 0); }
+    // A column that holds no number stops the reading as a missing one does.
+    int integer(const char* c) const {
+        const Result<int> n = varIntDef(value(c), 0);
+        if (!n)
+            throw SqlError(n.error() + QStringLiteral(" (beallit.") + QString::fromUtf8(c) +
+                               QLatin1Char(')'),
+                           0);
+        return n.value();
+    }
     // A DECIMAL column as its exact value; NULL (no row) is 0.
     Decimal decimal(const char* c) const {
         const QVariant v = value(c);
