@@ -39,12 +39,14 @@ public:
     QString text(const char* c, const QString& def = QString()) const {
         return varStrDef(value(c), def);
     }
-    // A column that holds no number stops the reading as a missing one does.
+    // A column that holds no number stops the reading as a missing one does;
+    // the wording is the one the error handler turns into its input advice.
     int integer(const char* c) const {
-        const Result<int> n = varIntDef(value(c), 0);
+        const QVariant v = value(c);
+        const Result<int> n = varIntDef(v, 0);
         if (!n)
-            throw SqlError(n.error() + QStringLiteral(" (beallit.") + QString::fromUtf8(c) +
-                               QLatin1Char(')'),
+            throw SqlError(QStringLiteral("'%1' is not a valid integer value (beallit.%2)")
+                               .arg(v.toString(), QString::fromUtf8(c)),
                            0);
         return n.value();
     }
