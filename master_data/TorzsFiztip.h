@@ -1,6 +1,7 @@
 #pragma once
 // Payment types: the list and picker, and the edit dialog.
 
+#include "foundation/result/Result.h"
 #include "foundation/text/Tipusok.h"
 #include "master_data/TorzsLista.h"
 #include "master_data/TorzsSzerkeszt.h"
