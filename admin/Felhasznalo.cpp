@@ -37,9 +37,12 @@ namespace {
 const QString kNincs = QStringLiteral("Nincs megadva");
 const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
 
-QString siteName(const QVariant& telephely) {
+Result<QString> siteName(const QVariant& telephely) {
+    const Result<int> site = varIntDef(telephely, 0);
+    if (!site)
+        return Failure(site.error());
     return sqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = ?;"),
-                  {varIntDef(telephely, 0)}, kNincs);
+                  {site.value()}, kNincs);
 }
 
 // The digests never leave the server: a row carries no password. A first
@@ -185,7 +188,10 @@ QSqlRecord Tfrm_FelhasznaloSzerkeszt::row() const {
 }
 
 void Tfrm_FelhasznaloSzerkeszt::showSite() {
-    lbTelephely_->setText(siteName(row_.value(QStringLiteral("telephely"))));
+    const Result<QString> name = siteName(row_.value(QStringLiteral("telephely")));
+    if (!name)
+        msgError(name.error(), this);
+    lbTelephely_->setText(name.valueOr(kNincs));
 }
 
 void Tfrm_FelhasznaloSzerkeszt::jelszoVisszaallit() {

@@ -34,12 +34,14 @@
 
 // The key is the one this call's own transaction created, never a table's
 // maximum read beside it. Szlatip is the letter the editor holds: a kind's
-// or an older one; any other throws UnknownCode.
+// or an older one; any other creates nothing (-1).
 int szlaLetrehoz(const QString& szlatip, int ugyfel, bool fa) {
-    const StoredKind kind = storedKindFromSql(szlatip);
+    const Result<StoredKind> kind = storedKindFromSql(szlatip);
+    if (!kind)
+        return -1;
     docdata::NewDocument uj;
-    uj.kind = kind.kind;
-    uj.letterKind = kind.letter;
+    uj.kind = kind.value().kind;
+    uj.letterKind = kind.value().letter;
     uj.customer = ugyfel;
     uj.reverseCharge = fa;
     uj.productFee = Beall.Vantermdij;

@@ -49,10 +49,12 @@ bool isEnterKey(const QKeyEvent* k) {
 
 Tfrm_Mozgas::Tfrm_Mozgas(const QString& szlatip, int szla, QWidget* parent)
     : QDialog(parent), kind_(DocKind::Invoice), szla_(szla) {
-    // The caller's letter until the record is read.
-    const StoredKind k = storedKindFromSql(szlatip);
-    kind_ = k.kind;
-    letterKind_ = k.letter;
+    // The caller's letter until the record is read (the entry has refused a
+    // letter that is no kind; the record's own letter decides in the end).
+    if (const Result<StoredKind> k = storedKindFromSql(szlatip)) {
+        kind_ = k.value().kind;
+        letterKind_ = k.value().letter;
+    }
     setObjectName(QStringLiteral("frm_Mozgas"));
     setWindowTitle(QStringLiteral("Számla készítés"));
     setStyleSheet(focusStyleSheet());
@@ -351,6 +353,12 @@ void Tfrm_Mozgas::resizeColumns() {
 // ---- entry ----
 
 int szlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
+    // A letter that names no kind (read from a row written elsewhere) opens
+    // nothing and changes nothing.
+    if (const Result<StoredKind> k = storedKindFromSql(szlatip); !k) {
+        msgError(k.error());
+        return -1;
+    }
     QString bejovo;
     if (isKind(szlatip, DocKind::Received) && szla <= 0) {
         if (!bekerSzoveg(QStringLiteral("Bejövő számlaszám"),

@@ -4,7 +4,7 @@
 
 #include "documents/Kozos.h"
 #include "documents/data/DocumentStore.h"
-#include "foundation/codes/CodeTable.h"
+#include "foundation/codes/DocKind.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
@@ -355,14 +355,14 @@ TSzlaBetoltes szlaFajlBetolt(const QString& path) {
             // A letter that names no kind refuses the file before anything
             // of it is saved.
             if (!value.isEmpty()) {
-                try {
-                    kind = storedKindFromSql(value.left(1));
-                } catch (const UnknownCode&) {
+                const Result<StoredKind> read = storedKindFromSql(value.left(1));
+                if (!read) {
                     result.failed = true;
                     result.messages
                         << QStringLiteral("Ismeretlen bizonylattípus a fájlban: ") + value.left(1);
                     return result;
                 }
+                kind = read.value();
             }
         } else if (key == QLatin1String("szlaimpid")) {
             pendingId = textToInt(value);

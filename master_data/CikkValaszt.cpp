@@ -191,7 +191,11 @@ void Tfrm_CikkValaszt::torol() {
     setCurrentRow(std::min(row, model_->rowCount() - 1));
 }
 
-void Tfrm_CikkValaszt::fillFrom(const QSqlRecord& r, TCikk& item) const {
+Result<void> Tfrm_CikkValaszt::fillFrom(const QSqlRecord& r, TCikk& item) const {
+    // Checked first: a row that cannot be read leaves the item as it was.
+    const Result<int> vatCode = varIntDef(r.value(QStringLiteral("afakod")), 0);
+    if (!vatCode)
+        return Failure(vatCode.error());
     item.Netto = num(r, "net");
     item.Eredetinetto = item.Netto;
     item.Afa = num(r, "af");
@@ -205,13 +209,14 @@ void Tfrm_CikkValaszt::fillFrom(const QSqlRecord& r, TCikk& item) const {
     item.Cikkszam = str(r, "cikkszam");
     item.Tm = isYes(str(r, "tm"));
     item.Osszarmegad = isYes(str(r, "osszarmegad"));
-    item.Afakod = varIntDef(r.value(QStringLiteral("afakod")), 0);
+    item.Afakod = vatCode.value();
     item.Kategoria = str(r, "kategoria");
+    return {};
 }
 
-void Tfrm_CikkValaszt::fillRecord(TCikk& item) const {
+Result<void> Tfrm_CikkValaszt::fillRecord(TCikk& item) const {
     const int row = currentRow();
-    fillFrom(row >= 0 ? model_->record(row) : QSqlRecord(), item);
+    return fillFrom(row >= 0 ? model_->record(row) : QSqlRecord(), item);
 }
 
 void Tfrm_CikkValaszt::done(int r) {
@@ -230,7 +235,13 @@ int cikkValasztas(const QString& current, TCikk& item, int level, const QString&
     frm.open(current);
     execPlaced(&frm, true);
     chosen = frm.chosenCode();
-    frm.fillRecord(item);
+    if (const Result<void> read = frm.fillRecord(item); !read) {
+        // Nothing is picked from a row that cannot be read.
+        if (!chosen.isEmpty())
+            msgError(read.error(), &frm);
+        chosen.clear();
+        return -1;
+    }
     return chosen.isEmpty() ? -1 : 1;
 }
 

@@ -3,6 +3,7 @@
 // load an item into the record by its code and insert a new item from one.
 
 #include "foundation/money/Decimal.h"
+#include "foundation/result/Result.h"
 #include "master_data/TorzsValaszt.h"
 
 #include <QString>
@@ -56,8 +57,9 @@ public:
     // Code of the current row (empty without one) and the choice after OK.
     QString currentCode() const;
     QString chosenCode() const { return chosen_; }
-    // The record of the current row (or of the item made with "Új sor").
-    void fillRecord(TCikk& item) const;
+    // The record of the current row (or of the item made with "Új sor"); a
+    // row whose VAT code is no number is a failure and leaves Item as it was.
+    Result<void> fillRecord(TCikk& item) const;
 
     QString priceColumns() const;
 
@@ -68,7 +70,7 @@ private:
     void applyWhere(const QString& text);
     void reopen(const QString& locateCode);
     QString orderColumn(const QString& field) const;
-    void fillFrom(const QSqlRecord& r, TCikk& item) const;
+    Result<void> fillFrom(const QSqlRecord& r, TCikk& item) const;
 
     int level_;
     QString vat_;

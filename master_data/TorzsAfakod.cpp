@@ -28,7 +28,12 @@ TorzsTabla afakodTabla(bool pickMode) {
         return true;
     };
     t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
-        const int code = afakodSzerkeszt(varIntDef(key, 0), parent);
+        const Result<int> read = varIntDef(key, 0);
+        if (!read) {
+            msgError(read.error(), parent);
+            return QVariant();
+        }
+        const int code = afakodSzerkeszt(read.value(), parent);
         return code > 0 ? QVariant(code) : QVariant();
     };
     return t;
@@ -83,7 +88,7 @@ int afakodValaszt(int current, bool pickMode, QString& tm, QString& name, Decima
     tm = varStrDef(p->currentValue(QStringLiteral("tm")), QString());
     name = varStrDef(p->currentValue(QStringLiteral("afakod_nev")), QString());
     rate = Decimal::fromVariant(p->currentValue(QStringLiteral("afakulcs")));
-    return varIntDef(p->currentKey(), 0);
+    return p->currentIntKey(0);
 }
 
 int afakodValasztKod(int current, bool pickMode) {

@@ -78,7 +78,7 @@ int bankValaszt(bool pickMode, TBank& rec) {
     if (f.exec() != QDialog::Accepted)
         return -1;
     rec = f.record();
-    return varIntDef(f.panel()->currentKey(), 0);
+    return f.panel()->currentIntKey(0);
 }
 
 int bankSzerkeszt(int id, QWidget* parent) {

@@ -47,11 +47,14 @@ bool csomanyagEllenoriz(Tfrm_TorzsSzerkeszt& f) {
     const QString prefix = QStringLiteral("Hibás, vagy hiányos adatmegadás\r\n");
     QString error;
     const QString name = f.text(QStringLiteral("csomanyag_nev")).trimmed();
+    const Result<int> own = varIntDef(f.value(QStringLiteral("csomanyag")), 0);
     if (name.isEmpty())
         error = QStringLiteral("A csomagoló anyag nevét meg kell adni.");
+    else if (!own)
+        error = own.error();
     else if (sqlInt(QStringLiteral("SELECT COUNT(*) FROM csomanyag WHERE csomanyag_nev = ? AND "
                                    "csomanyag <> ?"),
-                    {name, varIntDef(f.value(QStringLiteral("csomanyag")), 0)}, 0) > 0)
+                    {name, own.value()}, 0) > 0)
         error = QStringLiteral("Ilyen nevű csomagoló anyag már van: ") + name;
     else
         error = nemNegativSzam(f.text(QStringLiteral("termekdij")), QStringLiteral("Forint / kg"))
@@ -111,7 +114,7 @@ int csomanyagValaszt(int current, bool pickMode, QString& name, QWidget* parent)
     if (f.exec() != QDialog::Accepted || !f.panel()->hasCurrent())
         return -1;
     name = varStrDef(f.panel()->currentValue(QStringLiteral("csomanyag_nev")), QString());
-    return varIntDef(f.panel()->currentKey(), -1);
+    return f.panel()->currentIntKey(-1);
 }
 
 int csomanyagValasztId(int current, bool pickMode, QWidget* parent) {

@@ -60,12 +60,18 @@ Tfrm_TorzsFiztip::Tfrm_TorzsFiztip(bool pickMode, bool companyBuyer, bool paidOn
     : Tfrm_TorzsLista(QStringLiteral("frm_TorzsFiztip"), QStringLiteral("Fizetési módok"),
                       {fiztipTabla(companyBuyer, paidOnly)}, pickMode, parent) {}
 
-TFiztip Tfrm_TorzsFiztip::record() const {
+Result<TFiztip> Tfrm_TorzsFiztip::record() const {
     const TorzsPanel* p = panel();
+    const Result<int> key = varIntDef(p->currentKey(), 0);
+    if (!key)
+        return Failure(key.error());
+    const Result<int> days = varIntDef(p->currentValue(QStringLiteral("fizhat")), 0);
+    if (!days)
+        return Failure(days.error());
     TFiztip r;
-    r.Fiztip = varIntDef(p->currentKey(), 0);
+    r.Fiztip = key.value();
     r.Fiztip_nev = varStrDef(p->currentValue(QStringLiteral("fiztip_nev")), QString());
-    r.Fizhat = varIntDef(p->currentValue(QStringLiteral("fizhat")), 0);
+    r.Fizhat = days.value();
     r.Fizetve = isYes(p->currentValue(QStringLiteral("fizetve")));
     r.Megjegyzes = varStrDef(p->currentValue(QStringLiteral("megjegyzes")), QString());
     return r;
@@ -123,7 +129,12 @@ int fiztipValaszt(int current, bool pickMode, bool companyBuyer, TFiztip& rec, b
     f.panel()->locateKey(current);
     if (f.exec() != QDialog::Accepted)
         return -1;
-    rec = f.record();
+    const Result<TFiztip> picked = f.record();
+    if (!picked) {
+        msgError(picked.error(), &f);
+        return -1;
+    }
+    rec = picked.value();
     return rec.Fiztip;
 }
 

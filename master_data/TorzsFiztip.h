@@ -1,6 +1,7 @@
 #pragma once
 // Payment types: the list and picker, and the edit dialog.
 
+#include "foundation/result/Result.h"
 #include "foundation/text/Tipusok.h"
 #include "master_data/TorzsLista.h"
 #include "master_data/TorzsSzerkeszt.h"
@@ -14,7 +15,7 @@ public:
     // The base condition of the list for the two switches.
     static QString baseCondition(bool companyBuyer, bool paidOnly);
     // The current row as a record.
-    TFiztip record() const;
+    Result<TFiztip> record() const;
 };
 
 TorzsSzerkesztDef fiztipSzerkesztDef();

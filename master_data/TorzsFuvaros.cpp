@@ -52,7 +52,7 @@ int fuvarosValaszt(int current, bool pickMode, QString& name) {
     if (f.exec() != QDialog::Accepted)
         return -1;
     name = varStrDef(f.panel()->currentValue(QStringLiteral("cmr_fuvaros_nev")), QString());
-    return varIntDef(f.panel()->currentKey(), 0);
+    return f.panel()->currentIntKey(0);
 }
 
 int fuvarosValasztId(int current, bool pickMode) {

@@ -57,7 +57,7 @@ int levelSzovegValaszt(int current, bool pickMode, QString& title, QString& subj
     title = varStrDef(p->currentValue(QStringLiteral("levelszoveg_nev")), QString());
     subject = varStrDef(p->currentValue(QStringLiteral("targysor")), QString());
     body = varStrDef(p->currentValue(QStringLiteral("szoveg")), QString());
-    return varIntDef(p->currentKey(), 0);
+    return p->currentIntKey(0);
 }
 
 int levelSzovegValasztId(int current, bool pickMode) {

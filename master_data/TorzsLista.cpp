@@ -211,6 +211,18 @@ QVariant TorzsPanel::currentValue(const QString& field) const {
     return model_->value(currentRow(), field);
 }
 
+int TorzsPanel::currentInt(const QString& field, int def, int fallback) const {
+    const Result<int> n = varIntDef(currentValue(field), def);
+    if (n)
+        return n.value();
+    msgError(n.error(), const_cast<TorzsPanel*>(this));
+    return fallback;
+}
+
+int TorzsPanel::currentIntKey(int def, int fallback) const {
+    return currentInt(tabla_.keyColumn(), def, fallback);
+}
+
 QString TorzsPanel::statusText() const {
     return recCountText(model_->totalCount(), currentRow() + 1);
 }
@@ -440,9 +452,13 @@ void Tfrm_TorzsLista::setReadOnly(bool ro) {
     updateCommands();
 }
 
-static QVariant keyValue(const TorzsTabla& t, const QVariant& key) {
-    return t.keyKind() == TorzsKey::Integer ? QVariant(varIntDef(key, 0))
-                                            : QVariant(varStrDef(key, QString()));
+static Result<QVariant> keyValue(const TorzsTabla& t, const QVariant& key) {
+    if (t.keyKind() != TorzsKey::Integer)
+        return QVariant(varStrDef(key, QString()));
+    const Result<int> n = varIntDef(key, 0);
+    if (!n)
+        return Failure(n.error());
+    return QVariant(n.value());
 }
 
 void Tfrm_TorzsLista::aUjExecute() {
@@ -516,7 +532,12 @@ void Tfrm_TorzsLista::aTorolExecute() {
         return;
     // The row goes through the table's own store: removed, or only marked
     // deleted where the table keeps its deleted rows.
-    const QVariant key = keyValue(t, p->currentKey());
+    const Result<QVariant> keyRead = keyValue(t, p->currentKey());
+    if (!keyRead) {
+        msgError(keyRead.error(), this);
+        return;
+    }
+    const QVariant key = keyRead.value();
     if (t.deleteKind == TorzsDelete::Soft)
         t.store->updateColumns(key, {{QStringLiteral("torolve"), db::flagValue(true)}});
     else

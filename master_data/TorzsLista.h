@@ -129,6 +129,10 @@ public:
     bool hasCurrent() const;
     QVariant currentKey() const;
     QVariant currentValue(const QString& field) const;
+    // A whole-number field of the current row, Def for NULL; a value that is
+    // no number shows why and answers Fallback (a pick's "nothing picked").
+    int currentInt(const QString& field, int def, int fallback = -1) const;
+    int currentIntKey(int def, int fallback = -1) const;
     QString statusText() const;
     void resizeColumns();
 

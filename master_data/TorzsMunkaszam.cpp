@@ -238,9 +238,13 @@ TorzsSzerkesztDef munkaszamSzerkesztDef() {
     d.loaded = [](Tfrm_TorzsSzerkeszt& ed) {
         if (auto* key = qobject_cast<QLineEdit*>(ed.field(QStringLiteral("ugyfel"))))
             key->setReadOnly(true);
+        const Result<int> customer = varIntDef(ed.value(QStringLiteral("ugyfel")), 0);
+        if (!customer) {
+            msgError(customer.error(), &ed);
+            return;
+        }
         ed.setValue(QStringLiteral("ugyfel_nev"),
-                    lookupName(varIntDef(ed.value(QStringLiteral("ugyfel")), 0),
-                               QStringLiteral("ugyfel"), QString()));
+                    lookupName(customer.value(), QStringLiteral("ugyfel"), QString()));
     };
     d.check = [](Tfrm_TorzsSzerkeszt& ed) {
         // Letters of a pasted number are capitals too.

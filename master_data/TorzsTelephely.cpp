@@ -74,7 +74,7 @@ int telephelyValaszt(int current, bool pickMode, QString& name) {
     if (f.exec() != QDialog::Accepted)
         return -1;
     name = varStrDef(f.panel()->currentValue(QStringLiteral("telephely_nev")), QString());
-    return varIntDef(f.panel()->currentKey(), 0);
+    return f.panel()->currentIntKey(0);
 }
 
 int telephelyValasztId(int current, bool pickMode) {

@@ -50,7 +50,7 @@ int uzletkotoValaszt(int current, bool pickMode, QString& name) {
         return -1;
     }
     name = varStrDef(f.panel()->currentValue(QStringLiteral("uzletkoto_nev")), QString());
-    return varIntDef(f.panel()->currentKey(), 0);
+    return f.panel()->currentIntKey(0);
 }
 
 int uzletkotoValasztId(int current, bool pickMode) {

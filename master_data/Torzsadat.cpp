@@ -153,7 +153,7 @@ int torzsadatValaszt(int current, bool pickMode, const QString& table, const QSt
     if (f.exec() != QDialog::Accepted)
         return -1;
     name = varStrDef(f.panel()->currentValue(table + QStringLiteral("_nev")), QString());
-    return varIntDef(f.panel()->currentKey(), 0);
+    return f.panel()->currentIntKey(0);
 }
 
 int torzsadatValasztId(int current, bool pickMode, const QString& table, const QString& caption,

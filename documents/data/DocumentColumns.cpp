@@ -2,6 +2,8 @@
 // setters.
 #include "documents/data/DocumentColumns.h"
 
+#include "foundation/codes/CodeTable.h"
+
 namespace docdata {
 
 using namespace db;
@@ -14,9 +16,11 @@ Column<Document> kindColumn() {
     return {{QStringLiteral("szlatip"), ColumnKind::Text, KeyKind::None},
             [](const Document& d) { return QVariant(toSql(d.kind, d.letterKind)); },
             [](Document& d, const QVariant& v) {
-                const StoredKind k = storedKindFromSql(v.toString());
-                d.kind = k.kind;
-                d.letterKind = k.letter;
+                const Result<StoredKind> k = storedKindFromSql(v.toString());
+                if (!k)
+                    throw UnknownCode(k.error());
+                d.kind = k.value().kind;
+                d.letterKind = k.value().letter;
             }};
 }
 

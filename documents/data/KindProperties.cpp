@@ -113,10 +113,13 @@ bool kindHas(DocKind kind, KindFlag flag) {
     return flagsOf(kind).test(flagIndex(flag));
 }
 
-bool kindHas(const QString& letter, KindFlag flag) {
+Result<bool> kindHas(const QString& letter, KindFlag flag) {
     if (letter.isEmpty())
         return false;
-    return kindHas(docKindFromSql(letter), flag);
+    const Result<DocKind> kind = docKindFromSql(letter);
+    if (!kind)
+        return Failure(kind.error());
+    return kindHas(kind.value(), flag);
 }
 
 QList<DocKind> kindsWith(KindFlag flag) {

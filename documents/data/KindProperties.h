@@ -37,9 +37,8 @@ QString kindFlagColumn(KindFlag flag);
 // Throws when the table has no row for the kind.
 bool kindHas(DocKind kind, KindFlag flag);
 // The same for a stored letter; false for the empty text of a document
-// that is not there, UnknownCode thrown for any other letter that is no
-// kind.
-bool kindHas(const QString& letter, KindFlag flag);
+// that is not there, a failure naming any other letter that is no kind.
+Result<bool> kindHas(const QString& letter, KindFlag flag);
 // The kinds with the flag, in the order of DocKind.
 QList<DocKind> kindsWith(KindFlag flag);
 

@@ -39,7 +39,17 @@ public:
     QString text(const char* c, const QString& def = QString()) const {
         return varStrDef(value(c), def);
     }
-    int integer(const char* c) const { return varIntDef(value(c), 0); }
+    // A column that holds no number stops the reading as a missing one does;
+    // the wording is the one the error handler turns into its input advice.
+    int integer(const char* c) const {
+        const QVariant v = value(c);
+        const Result<int> n = varIntDef(v, 0);
+        if (!n)
+            throw SqlError(QStringLiteral("'%1' is not a valid integer value (beallit.%2)")
+                               .arg(v.toString(), QString::fromUtf8(c)),
+                           0);
+        return n.value();
+    }
     // A DECIMAL column as its exact value; NULL (no row) is 0.
     Decimal decimal(const char* c) const {
         const QVariant v = value(c);

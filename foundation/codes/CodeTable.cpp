@@ -1,7 +1,8 @@
-// The error of a stored text that is no value of its code.
+// The text of a stored value that is no value of its code.
 #include "foundation/codes/CodeTable.h"
 
-UnknownCode::UnknownCode(const QString& code, const QString& text)
-    : std::runtime_error(
-          QStringLiteral("Ismeretlen %1 az adatbázisban: „%2”.").arg(code, text).toStdString()),
-      text_(text) {}
+QString unknownCodeText(const QString& code, const QString& text) {
+    return QStringLiteral("Ismeretlen %1 az adatbázisban: „%2”.").arg(code, text);
+}
+
+UnknownCode::UnknownCode(const QString& message) : std::runtime_error(message.toStdString()) {}

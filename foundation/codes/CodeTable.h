@@ -1,22 +1,24 @@
 #pragma once
-// The letters a code is stored under, one table per code, and the error a
-// caller sees when a stored letter belongs to no value of the code.
+// The letters a code is stored under, one table per code, and the text a
+// caller gets when a stored letter belongs to no value of the code.
+
+#include "foundation/result/Result.h"
 
 #include <QString>
 #include <optional>
 #include <span>
 #include <stdexcept>
 
-// A stored text that is no value of its code: the data is not what the
-// program was built for, so the caller must not guess a default.
+// Why a stored text is no value of its code: the data is not what the
+// program was built for, so the caller must not guess a default. Code: what
+// the text should have been ("bizonylattípus"); Text: as read.
+QString unknownCodeText(const QString& code, const QString& text);
+
+// The same met where no result can be answered: a column of a record read
+// whole by its table's description.
 class UnknownCode : public std::runtime_error {
 public:
-    // Code: what the text should have been ("bizonylattípus"); Text: as read.
-    UnknownCode(const QString& code, const QString& text);
-    QString text() const { return text_; }
-
-private:
-    QString text_;
+    explicit UnknownCode(const QString& message);
 };
 
 template <typename E> struct CodeRow {
@@ -40,9 +42,11 @@ std::optional<E> codeParse(std::span<const CodeRow<E>> table, const QString& tex
     return std::nullopt;
 }
 
+// The value of a stored text, or why it has none.
 template <typename E>
-E codeFromSql(std::span<const CodeRow<E>> table, const QString& text, const QString& codeName) {
+Result<E> codeFromSql(std::span<const CodeRow<E>> table, const QString& text,
+                      const QString& codeName) {
     if (const std::optional<E> v = codeParse(table, text))
         return *v;
-    throw UnknownCode(codeName, text);
+    return Failure(unknownCodeText(codeName, text));
 }

@@ -40,7 +40,7 @@ QString toSql(DocKind kind) {
     return codeToSql<DocKind>(kKinds, kind);
 }
 
-DocKind docKindFromSql(const QString& letter) {
+Result<DocKind> docKindFromSql(const QString& letter) {
     return codeFromSql<DocKind>(kKinds, letter, QStringLiteral("bizonylattípus"));
 }
 
@@ -92,13 +92,13 @@ DocKind letterKindBase(LetterKind kind) {
     return DocKind::Invoice;
 }
 
-StoredKind storedKindFromSql(const QString& letter) {
+Result<StoredKind> storedKindFromSql(const QString& letter) {
     if (const std::optional<DocKind> k = parseDocKind(letter))
-        return {*k, std::nullopt};
+        return StoredKind{*k, std::nullopt};
     if (const std::optional<LetterKind> l = parseLetterKind(letter))
-        return {letterKindBase(*l), l};
-    // The error names the letter as a document kind, as a kind read alone does.
-    return {docKindFromSql(letter), std::nullopt};
+        return StoredKind{letterKindBase(*l), l};
+    // The text names the letter as a document kind, as a kind read alone does.
+    return Failure(docKindFromSql(letter).error());
 }
 
 QString toSql(DocKind kind, const std::optional<LetterKind>& letter) {

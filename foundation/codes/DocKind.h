@@ -2,6 +2,8 @@
 // Document kinds: the one letter each kind is stored under in szla.szlatip
 // and in the kind table szlatip.
 
+#include "foundation/result/Result.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -27,8 +29,9 @@ enum class DocKind {
 const QList<DocKind>& allDocKinds();
 
 QString toSql(DocKind kind);
-// Throws UnknownCode for a letter that is no kind (an empty text too).
-DocKind docKindFromSql(const QString& letter);
+// The kind of a stored letter; a letter that is no kind (an empty text too)
+// is a failure naming it.
+Result<DocKind> docKindFromSql(const QString& letter);
 std::optional<DocKind> parseDocKind(const QString& letter);
 
 // True when Letter is the letter of Kind.
@@ -58,12 +61,12 @@ std::optional<LetterKind> parseLetterKind(const QString& letter);
 DocKind letterKindBase(LetterKind kind);
 
 // A stored szlatip letter read into the kind it names and, for a letter
-// kind, the letter kind itself (its kind then the one it acts as). Throws
-// UnknownCode for a letter that is neither (an empty text too).
+// kind, the letter kind itself (its kind then the one it acts as). A letter
+// that is neither (an empty text too) is a failure naming it as a kind.
 struct StoredKind {
     DocKind kind = DocKind::Invoice;
     std::optional<LetterKind> letter;
 };
-StoredKind storedKindFromSql(const QString& letter);
+Result<StoredKind> storedKindFromSql(const QString& letter);
 // The letter stored for them: the letter kind's when there is one.
 QString toSql(DocKind kind, const std::optional<LetterKind>& letter);

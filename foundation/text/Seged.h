@@ -6,6 +6,7 @@
 // downloads are in SegedUtil.h (included here).
 
 #include "foundation/codes/YesNo.h"
+#include "foundation/result/Result.h"
 #include "foundation/text/MsgBox.h"
 #include "foundation/text/ProcessValues.h"
 
@@ -61,16 +62,10 @@ int msgYesNoCancel(const QString& msg, const QString& caption, QWidget* owner = 
 
 // ---- Null-safe conversions of field values ---------------------------------
 
-// Thrown when a non-NULL field value is not a number. The text follows the
-// wording the error handler's input-advice rules look for ("not a valid").
-class ConvertError : public std::runtime_error {
-public:
-    explicit ConvertError(const QString& message);
-};
-
 QString varStrDef(const QVariant& v, const QString& def);
-// Throws ConvertError when v is not NULL and not an integer.
-int varIntDef(const QVariant& v, int def);
+// Def for NULL, else V as an integer; a value that is no integer is a
+// failure with the input-problem text the user is shown.
+Result<int> varIntDef(const QVariant& v, int def);
 
 inline QString boolToIN(bool b) {
     return yesNoSql(b);

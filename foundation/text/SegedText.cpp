@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-ConvertError::ConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
+#include <optional>
 
 namespace {
 
@@ -52,14 +51,21 @@ bool parseNumberText(QString text, double& out) {
     return ok && std::isfinite(out);
 }
 
-double variantToDouble(const QVariant& v, const char* what) {
+// A value of a number's kind, or a number typed or stored as text.
+std::optional<double> variantToDouble(const QVariant& v) {
     if (isIntegerType(v) || isFloatType(v) || v.metaType().id() == QMetaType::Bool)
         return v.toDouble();
     double d = 0;
     if (isTextType(v) && parseNumberText(v.toString(), d))
         return d;
-    throw ConvertError(QStringLiteral("'%1' is not a valid %2 value")
-                           .arg(v.toString(), QString::fromLatin1(what)));
+    return std::nullopt;
+}
+
+// What the user is told of a value that is no number where one was typed
+// or stored.
+Result<int> notANumber() {
+    return Failure(QStringLiteral("Adat beviteli probléma: érvénytelen dátum, vagy idő formátum, "
+                                  "nyomja meg az ESC gombot, vagy javítsa."));
 }
 
 QStringList splitLines(const QString& text) {
@@ -108,7 +114,7 @@ QString varStrDef(const QVariant& v, const QString& def) {
     return v.toString();
 }
 
-int varIntDef(const QVariant& v, int def) {
+Result<int> varIntDef(const QVariant& v, int def) {
     if (v.isNull())
         return def;
     if (isIntegerType(v)) {
@@ -123,10 +129,10 @@ int varIntDef(const QVariant& v, int def) {
         if (ok)
             return n;
     }
-    double d = variantToDouble(v, "integer");
-    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-        throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
-    return int(std::nearbyint(d));
+    const std::optional<double> d = variantToDouble(v);
+    if (!d || *d < std::numeric_limits<int>::min() || *d > std::numeric_limits<int>::max())
+        return notANumber();
+    return int(std::nearbyint(*d));
 }
 
 // ---- Typed numbers and dates ---------------------------------------------------

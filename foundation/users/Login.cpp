@@ -94,7 +94,7 @@ Result<QString> elsoJelszo() {
     return out;
 }
 
-void loginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b) {
+Result<void> loginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b) {
     const bool admin = flag(row, "rendszergazda");
     b.Rendszergazda = admin;
     b.Iras = admin || flag(row, "iras");
@@ -106,10 +106,14 @@ void loginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b) {
     b.Excelbe = admin || flag(row, "excelbe");
     b.Szb = admin || flag(row, "szb");
     b.Adoszmodosithat = flag(row, "adoszmodosithat") && taxNumbers > 1;
-    b.Telephely = varIntDef(row.value(QStringLiteral("telephely")), 0);
+    const Result<int> site = varIntDef(row.value(QStringLiteral("telephely")), 0);
+    b.Telephely = site.valueOr(0);
     b.Globalnezet = flag(row, "globalnezet");
     b.Csaksajat = flag(row, "csaksajat");
     b.Bejovotlathat = admin || flag(row, "bejovotlathat");
+    if (!site)
+        return Failure(site.error());
+    return {};
 }
 
 void loginNelkul(TBeall& b) {
@@ -254,7 +258,8 @@ Result<LoginEredmeny> loginBelep(const QString& name, const QString& password) {
     int taxNumbers = 0;
     if (flag(row, "adoszmodosithat"))
         taxNumbers = sqlInt(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N';"), 0);
-    loginJogok(row, taxNumbers, Beall);
+    if (const Result<void> rights = loginJogok(row, taxNumbers, Beall); !rights)
+        return Failure(rights.error());
     return LoginEredmeny::Sikeres;
 }
 

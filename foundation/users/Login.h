@@ -33,8 +33,9 @@ Result<QString> elsoJelszo();
 
 // Copies the rights, site and view flags of a felhasznalo row into B
 // (administrator first, since the other rights follow it). TaxNumbers is the
-// number of active issuer tax numbers.
-void loginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b);
+// number of active issuer tax numbers. A site that is no number is a
+// failure, with B's rights set.
+Result<void> loginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b);
 // The values a start without login sets (beallNoLogin), with the choice of
 // the issuer tax number only when there is more than one active tax number.
 void loginNelkul(TBeall& b);

@@ -339,10 +339,9 @@ struct KnownThrow {
     const char* why;
 };
 const KnownThrow kKnownThrows[] = {
-    {"foundation/codes/CodeTable.h", "UnknownCode(",
-     "a stored letter that is no code: every read of a code would answer in a result"},
-    {"foundation/text/SegedText.cpp", "ConvertError(",
-     "a stored or picked value that is no number: every null-safe read would answer in a result"},
+    {"documents/data/DocumentColumns.cpp", "UnknownCode(",
+     "a stored kind letter that is no kind, met by the record's column: every read of a "
+     "document record would answer in a result"},
     {"documents/data/KindProperties.cpp", "std::runtime_error(",
      "a kind without its row in the kinds table: every kind question would answer in a result"},
 };

@@ -105,7 +105,9 @@ TEST_F(KindProps, EveryFlagIsTheSameInTheProgramAndOnTheServer) {
             SCOPED_TRACE(toSql(k).toStdString());
             const bool expected = c.kinds.contains(k);
             EXPECT_EQ(kindHas(k, c.flag), expected);
-            EXPECT_EQ(kindHas(toSql(k), c.flag), expected);
+            const Result<bool> byLetter = kindHas(toSql(k), c.flag);
+            ASSERT_TRUE(byLetter.ok()) << byLetter.error().toStdString();
+            EXPECT_EQ(byLetter.value(), expected);
             EXPECT_EQ(sqlFlag(k, kindFlagColumn(c.flag)), toSql(yesNo(expected)));
         }
     }
@@ -175,9 +177,12 @@ TEST_F(KindProps, AKindWithoutItsRowIsAnErrorNotANo) {
     EXPECT_TRUE(kindHas(DocKind::Invoice, KindFlag::Reportable));
     EXPECT_THROW(kindHas(DocKind::Cancelling, KindFlag::Reportable), std::runtime_error);
     EXPECT_THROW(kindsWith(KindFlag::Reportable), std::runtime_error);
-    EXPECT_THROW(kindHas(QStringLiteral("Q"), KindFlag::Reportable), UnknownCode);
+    EXPECT_EQ(kindHas(QStringLiteral("Q"), KindFlag::Reportable).error(),
+              QStringLiteral("Ismeretlen bizonylattípus az adatbázisban: „Q”."));
     // The empty text of a document that is not there has no flag.
-    EXPECT_FALSE(kindHas(QString(), KindFlag::Reportable));
+    const Result<bool> missing = kindHas(QString(), KindFlag::Reportable);
+    ASSERT_TRUE(missing.ok());
+    EXPECT_FALSE(missing.value());
 }
 
 // An older database's kind table, with its rows as the previous version

@@ -39,7 +39,9 @@ TEST(KindsCodes, EveryKindMapsToItsLetterAndBack) {
     for (const KindCase& c : kKindCases) {
         SCOPED_TRACE(c.letter);
         EXPECT_EQ(toSql(c.kind), QString::fromLatin1(c.letter));
-        EXPECT_EQ(docKindFromSql(QString::fromLatin1(c.letter)), c.kind);
+        const Result<DocKind> read = docKindFromSql(QString::fromLatin1(c.letter));
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        EXPECT_EQ(read.value(), c.kind);
         EXPECT_TRUE(isKind(QString::fromLatin1(c.letter), c.kind));
     }
     EXPECT_EQ(allDocKinds().size(), qsizetype(std::size(kKindCases)));
@@ -51,18 +53,21 @@ TEST(KindsCodes, ATextThatIsNoKindIsRefused) {
     for (const char* t : {"", "s", " S", "S ", "SW", "Q", "M", "V", "Y", "*", "#"}) {
         SCOPED_TRACE(t);
         const QString text = QString::fromLatin1(t);
-        EXPECT_THROW(docKindFromSql(text), UnknownCode);
+        const Result<DocKind> read = docKindFromSql(text);
+        EXPECT_FALSE(read.ok());
+        EXPECT_EQ(read.error(),
+                  QStringLiteral("Ismeretlen bizonylattípus az adatbázisban: „%1”.").arg(text));
         EXPECT_FALSE(parseDocKind(text).has_value());
         EXPECT_FALSE(isKindIn(text, {DocKind::Invoice, DocKind::Offer}));
     }
-    try {
-        docKindFromSql(QStringLiteral("Q"));
-        FAIL() << "no error";
-    } catch (const UnknownCode& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Q"));
-        EXPECT_EQ(QString::fromUtf8(e.what()),
-                  QStringLiteral("Ismeretlen bizonylattípus az adatbázisban: „Q”."));
-    }
+    EXPECT_EQ(docKindFromSql(QStringLiteral("Q")).error(),
+              QStringLiteral("Ismeretlen bizonylattípus az adatbázisban: „Q”."));
+    // An older letter read as a kind alone is refused; read as a stored
+    // letter it is the invoice it acts as.
+    EXPECT_EQ(storedKindFromSql(QStringLiteral("Q")).error(),
+              QStringLiteral("Ismeretlen bizonylattípus az adatbázisban: „Q”."));
+    ASSERT_TRUE(storedKindFromSql(QStringLiteral("V")).ok());
+    EXPECT_EQ(storedKindFromSql(QStringLiteral("V")).value().letter, LetterKind::ReportedBooking);
 }
 
 TEST(KindsCodes, YesNoFlagsAndTheBookedState) {
@@ -135,8 +140,9 @@ TEST_F(KindsSeed, EveryLetterOfTheSeedMaps) {
     std::set<DocKind> seen;
     for (const QString& letter : column(QStringLiteral("SELECT szlatip FROM szlatip"))) {
         SCOPED_TRACE(letter.toStdString());
-        DocKind k{};
-        ASSERT_NO_THROW(k = docKindFromSql(letter));
+        const Result<DocKind> read = docKindFromSql(letter);
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        const DocKind k = read.value();
         EXPECT_EQ(toSql(k), letter);
         seen.insert(k);
     }
@@ -153,13 +159,16 @@ TEST_F(KindsSeed, EveryLetterOfTheSeedMaps) {
     for (const QString& f : flags)
         EXPECT_TRUE(parseYesNo(f).has_value()) << f.toStdString();
     // The document table's own defaults: kind and the flags a new header starts with.
-    EXPECT_EQ(docKindFromSql(sqlStr(
-                  QStringLiteral(
-                      "SELECT TRIM(BOTH '\\'' FROM column_default) FROM information_schema.columns "
-                      "WHERE table_schema = DATABASE() AND table_name = 'szla' AND "
-                      "column_name = 'szlatip'"),
-                  QString())),
-              DocKind::Invoice);
+    EXPECT_EQ(
+        docKindFromSql(
+            sqlStr(
+                QStringLiteral(
+                    "SELECT TRIM(BOTH '\\'' FROM column_default) FROM information_schema.columns "
+                    "WHERE table_schema = DATABASE() AND table_name = 'szla' AND "
+                    "column_name = 'szlatip'"),
+                QString()))
+            .valueOr(DocKind::Voucher),
+        DocKind::Invoice);
     for (const QString& d : column(QStringLiteral(
              "SELECT TRIM(BOTH '\\'' FROM column_default) FROM information_schema.columns "
              "WHERE table_schema = DATABASE() AND table_name = 'szla' AND column_name IN "

@@ -68,20 +68,31 @@ TEST(SegedConv, NullGivesTheDefaultAndEmptyTextIsAValue) {
     EXPECT_EQ(varStrDef(QVariant(42), QStringLiteral("x")), QStringLiteral("42"));
     EXPECT_EQ(varStrDef(QVariant(0.1 + 0.2), QString()), QStringLiteral("0.3"));
     EXPECT_EQ(varStrDef(QVariant(1234.5), QString()), QStringLiteral("1234.5"));
-    EXPECT_EQ(varIntDef(kNull, -1), -1);
-    EXPECT_EQ(varIntDef(QVariant(QStringLiteral(" 12 ")), -1), 12);
-    EXPECT_EQ(varIntDef(QVariant(qlonglong(7)), -1), 7);
-    EXPECT_EQ(varIntDef(QVariant(2.0), -1), 2);
+    const struct {
+        QVariant value;
+        int expected;
+    } ints[] = {{kNull, -1},
+                {QVariant(QStringLiteral(" 12 ")), 12},
+                {QVariant(qlonglong(7)), 7},
+                {QVariant(2.0), 2}};
+    for (const auto& c : ints) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        const Result<int> n = varIntDef(c.value, -1);
+        ASSERT_TRUE(n.ok()) << n.error().toStdString();
+        EXPECT_EQ(n.value(), c.expected);
+    }
 }
 
-TEST(SegedConv, NonNumbersRaiseAnInputError) {
-    EXPECT_THROW(varIntDef(QVariant(QStringLiteral("abc")), 0), ConvertError);
-    EXPECT_THROW(varIntDef(QVariant(QStringLiteral("1.2.3")), 0), ConvertError);
-    try {
-        varIntDef(QVariant(QStringLiteral("x")), 0);
-        FAIL();
-    } catch (const ConvertError& e) {
-        EXPECT_NE(std::string(e.what()).find("not a valid integer value"), std::string::npos);
+TEST(SegedConv, NonNumbersAnswerTheInputProblem) {
+    const QString problem = QStringLiteral("Adat beviteli probléma: érvénytelen dátum, vagy idő "
+                                           "formátum, nyomja meg az ESC gombot, vagy javítsa.");
+    for (const QVariant& v :
+         {QVariant(QStringLiteral("abc")), QVariant(QStringLiteral("1.2.3")),
+          QVariant(QStringLiteral("x")), QVariant(QString()), QVariant(QStringLiteral("1e30"))}) {
+        SCOPED_TRACE(v.toString().toStdString());
+        const Result<int> n = varIntDef(v, 0);
+        EXPECT_FALSE(n.ok());
+        EXPECT_EQ(n.error(), problem);
     }
 }
 

@@ -16,7 +16,7 @@ TSzlaWhereCtx ctx() {
     c.periodFrom = QDate(2024, 1, 1);
     c.periodTo = QDate(2024, 1, 31);
     for (const char* letter : {"S", "W", "J", "E", "X", "K"})
-        c.invoiceKinds << docKindFromSql(QString::fromLatin1(letter));
+        c.invoiceKinds << docKindFromSql(QString::fromLatin1(letter)).value();
     return c;
 }
 

@@ -141,7 +141,7 @@ TEST_F(ItemDb, PickerShowsTheLevelInTheCurrencyAndHidesDeletedItems) {
     ASSERT_EQ(frm.model()->rowCount(), 2);
     EXPECT_EQ(frm.currentCode(), "B1");
     TCikk c;
-    frm.fillRecord(c);
+    ASSERT_TRUE(frm.fillRecord(c).ok());
     EXPECT_EQ(c.Netto, Decimal(4));
     EXPECT_EQ(c.Brutto, *Decimal::parse("5.08")); // 800 x 2.54 / 400
     EXPECT_EQ(c.Netto2, Decimal(0));              // only the loader fills the stored levels
@@ -153,7 +153,7 @@ TEST_F(ItemDb, PickerShowsTheLevelInTheCurrencyAndHidesDeletedItems) {
     EXPECT_EQ(huf.priceColumns(), "netto / 1 net,afa / 1 af,brutto / 1 brut");
     EXPECT_EQ(huf.currentCode(), "A1");
     TCikk a;
-    huf.fillRecord(a);
+    ASSERT_TRUE(huf.fillRecord(a).ok());
     EXPECT_EQ(a.Afakulcs, *Decimal::parse("5.5")); // the exact rate, not a whole number
     EXPECT_EQ(a.Netto, Decimal(400));
 }
@@ -194,7 +194,7 @@ TEST_F(ItemDb, PickerAcceptCancelNewAndDelete) {
         frm.reject();
         EXPECT_EQ(frm.chosenCode(), "");
         TCikk c;
-        frm.fillRecord(c); // the row under the cursor, also after a cancel
+        ASSERT_TRUE(frm.fillRecord(c).ok()); // the row under the cursor, also after a cancel
         EXPECT_EQ(c.Cikkszam, "B1");
     }
     {
@@ -209,7 +209,7 @@ TEST_F(ItemDb, PickerAcceptCancelNewAndDelete) {
         EXPECT_EQ(frm.result(), int(QDialog::Accepted));
         EXPECT_EQ(frm.chosenCode(), "UJ1");
         TCikk c;
-        frm.fillRecord(c);
+        ASSERT_TRUE(frm.fillRecord(c).ok());
         EXPECT_EQ(c.Cikkszam_nev, QStringLiteral("Új cikk"));
         EXPECT_EQ(c.Netto, Decimal(30));
     }
