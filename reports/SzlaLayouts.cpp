@@ -164,7 +164,8 @@ public:
         set("title", title);
         set("title_hu", s("szlatip_nev"));
         set("kind_s", isKind(kind, DocKind::Invoice));
-        const bool draftMark = run.draft && !kindHas(kind, KindFlag::OfferLike);
+        const bool draftMark =
+            run.draft && !letterKindHas(kind, KindFlag::OfferLike).valueOr(false);
         set("mark", draftMark    ? QStringLiteral("Könyveletlen bizonylat")
                     : run.storno ? QStringLiteral("Sztornózott bizonylat")
                                  : QString());

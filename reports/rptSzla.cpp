@@ -50,7 +50,7 @@ void szlaNyomtatvaNovel(int id, int copies) {
 QString szlaNyomtatoNev(const QString& kind, bool pdf) {
     if (pdf)
         return Beall.PrnPdf;
-    if (kindHas(kind, KindFlag::ProformaPrinter))
+    if (letterKindHas(kind, KindFlag::ProformaPrinter).valueOr(false))
         return Beall.PrnProforma;
     return Beall.PrnSzla;
 }
@@ -223,7 +223,7 @@ void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
         .setName(QStringLiteral("qrdbTitle"));
 
     QString mark;
-    if (isDraft(h.s("konyvelve")) && !kindHas(kind, KindFlag::OfferLike))
+    if (isDraft(h.s("konyvelve")) && !letterKindHas(kind, KindFlag::OfferLike).valueOr(false))
         mark = QStringLiteral("Könyveletlen bizonylat");
     else if (o.storno)
         mark = QStringLiteral("Sztornózott bizonylat");

@@ -113,7 +113,7 @@ bool kindHas(DocKind kind, KindFlag flag) {
     return flagsOf(kind).test(flagIndex(flag));
 }
 
-Result<bool> kindHas(const QString& letter, KindFlag flag) {
+Result<bool> letterKindHas(const QString& letter, KindFlag flag) {
     if (letter.isEmpty())
         return false;
     const Result<DocKind> kind = docKindFromSql(letter);

@@ -36,9 +36,10 @@ QString kindFlagColumn(KindFlag flag);
 // connection, read at the first question and kept for the connection.
 // Throws when the table has no row for the kind.
 bool kindHas(DocKind kind, KindFlag flag);
-// The same for a stored letter; false for the empty text of a document
+// The same for a stored letter (named apart: its answer is a result, whose
+// truth tells success, not the flag); false for the empty text of a document
 // that is not there, a failure naming any other letter that is no kind.
-Result<bool> kindHas(const QString& letter, KindFlag flag);
+Result<bool> letterKindHas(const QString& letter, KindFlag flag);
 // The kinds with the flag, in the order of DocKind.
 QList<DocKind> kindsWith(KindFlag flag);
 

@@ -105,7 +105,7 @@ TEST_F(KindProps, EveryFlagIsTheSameInTheProgramAndOnTheServer) {
             SCOPED_TRACE(toSql(k).toStdString());
             const bool expected = c.kinds.contains(k);
             EXPECT_EQ(kindHas(k, c.flag), expected);
-            const Result<bool> byLetter = kindHas(toSql(k), c.flag);
+            const Result<bool> byLetter = letterKindHas(toSql(k), c.flag);
             ASSERT_TRUE(byLetter.ok()) << byLetter.error().toStdString();
             EXPECT_EQ(byLetter.value(), expected);
             EXPECT_EQ(sqlFlag(k, kindFlagColumn(c.flag)), toSql(yesNo(expected)));
@@ -177,10 +177,10 @@ TEST_F(KindProps, AKindWithoutItsRowIsAnErrorNotANo) {
     EXPECT_TRUE(kindHas(DocKind::Invoice, KindFlag::Reportable));
     EXPECT_THROW(kindHas(DocKind::Cancelling, KindFlag::Reportable), std::runtime_error);
     EXPECT_THROW(kindsWith(KindFlag::Reportable), std::runtime_error);
-    EXPECT_EQ(kindHas(QStringLiteral("Q"), KindFlag::Reportable).error(),
+    EXPECT_EQ(letterKindHas(QStringLiteral("Q"), KindFlag::Reportable).error(),
               QStringLiteral("Ismeretlen bizonylattípus az adatbázisban: „Q”."));
     // The empty text of a document that is not there has no flag.
-    const Result<bool> missing = kindHas(QString(), KindFlag::Reportable);
+    const Result<bool> missing = letterKindHas(QString(), KindFlag::Reportable);
     ASSERT_TRUE(missing.ok());
     EXPECT_FALSE(missing.value());
 }
