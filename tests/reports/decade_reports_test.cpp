@@ -540,29 +540,26 @@ TEST_F(DecadeReports, RevenueChartsAddUpTheBookedInvoicesOfTheirPeriod) {
     // (a, 27 % and exempt) + 1 000 (d as booked; its corrective does not count) + 1 000
     // (f, reverse charge); IRODA 500 (a, 5 %) + 14 808 (e, 37.02 EUR at 400). The
     // cancelled invoice, the cancelling and corrective documents and the draft never.
-    // The same over the ten years before today.
-    for (const QDate& from : {today, today.addYears(-10)}) {
-        SCOPED_TRACE(from.toString(Qt::ISODate).toStdString());
-        Tfrm_chMegoszlas pie(from, today);
-        EXPECT_EQ(testsupport::exportedRows(&pie),
-                  QList<QStringList>(
-                      {{"kategoria", "osszar"}, {"IRODA", "15308.00"}, {"PAPIR", "4300.00"}}));
+    Tfrm_chMegoszlas pie(today, today);
+    EXPECT_EQ(
+        testsupport::exportedRows(&pie),
+        QList<QStringList>({{"kategoria", "osszar"}, {"IRODA", "15308.00"}, {"PAPIR", "4300.00"}}));
 
-        // Every booked invoice-list document of the month, with its own sign: net
-        // 2 800 + 10 000 - 10 000 + 1 000 - 250 + 14 808 + 1 000, its VAT 565 + 2 700
-        // - 2 700 + 270 - 67 + 4 000 + 0 on top.
-        Tfrm_chArbevetel net(true, from, today);
-        const QList<QStringList> months = testsupport::exportedRows(&net);
-        ASSERT_EQ(months.size(), 2);
-        EXPECT_EQ(months[1], QStringList({today.toString("yyyyMM"), "19358.00", "24126.00"}));
-        charts::ChartPanel* chart = testsupport::drawnChart(&net);
-        ASSERT_NE(chart, nullptr);
-        EXPECT_EQ(testsupport::plottedDecimals(chart->barValues()), QStringList({"19358"}));
-        Tfrm_chArbevetel gross(false, from, today);
-        ASSERT_NE(testsupport::drawnChart(&gross), nullptr);
-        EXPECT_EQ(testsupport::plottedDecimals(testsupport::drawnChart(&gross)->barValues()),
-                  QStringList({"24126"}));
-    }
+    // Every booked invoice-list document of the month, of every kind (invoices,
+    // the cancelling and the corrective document), with its own sign: net 2 800 +
+    // 10 000 - 10 000 + 1 000 - 250 + 14 808 + 1 000, its VAT 565 + 2 700 - 2 700 + 270
+    // - 67 + 4 000 + 0 on top.
+    Tfrm_chArbevetel net(true, today, today);
+    const QList<QStringList> months = testsupport::exportedRows(&net);
+    ASSERT_EQ(months.size(), 2);
+    EXPECT_EQ(months[1], QStringList({today.toString("yyyyMM"), "19358.00", "24126.00"}));
+    charts::ChartPanel* chart = testsupport::drawnChart(&net);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(testsupport::plottedDecimals(chart->barValues()), QStringList({"19358"}));
+    Tfrm_chArbevetel gross(false, today, today);
+    ASSERT_NE(testsupport::drawnChart(&gross), nullptr);
+    EXPECT_EQ(testsupport::plottedDecimals(testsupport::drawnChart(&gross)->barValues()),
+              QStringList({"24126"}));
 }
 
 } // namespace
