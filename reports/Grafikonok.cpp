@@ -138,20 +138,20 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* 
     // Booked documents not cancelled of the kinds that count in the revenue
     // by category (the invoices), their lines' forint net per category (as
     // kept when each line was booked); a line whose item is gone counts under
-    // an empty category. The lines come with their header's columns, so each
-    // line's header is read once, and are summed per item first, so each
-    // item's category is looked up once rather than once per line.
+    // an empty category. The period's documents are found in the headers'
+    // index of booked documents by kind and date, their lines by the
+    // document, and each line's item by its code: summing per item first
+    // would group as many items as a year sells before the few categories.
     const SqlCond q =
         SqlBuilder()
-            .add(QStringLiteral("SELECT COALESCE(c.kategoria, '') AS kategoria, SUM(p.osszar) "
-                                "AS osszar FROM (SELECT l.cikkszam, SUM(l.sornettoft) AS osszar "
-                                "FROM vw_sorosszeg_ft l WHERE l.dat_kiadva BETWEEN ?"),
+            .add(QStringLiteral("SELECT COALESCE(c.kategoria, '') AS kategoria, "
+                                "SUM(l.sornettoft) AS osszar FROM vw_sorosszeg_ft l "
+                                "LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam) "
+                                "WHERE l.dat_kiadva BETWEEN ?"),
                  from)
             .add(QStringLiteral(" AND ? AND l.konyvelve = 'I' AND l.storno = 'N' AND "), to)
             .add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::CategoryRevenue))
-            .add(QStringLiteral(" GROUP BY l.cikkszam) p "
-                                "LEFT JOIN cikkszam c ON (c.cikkszam = p.cikkszam) "
-                                "GROUP BY COALESCE(c.kategoria, '') ORDER BY 1;"))
+            .add(QStringLiteral(" GROUP BY COALESCE(c.kategoria, '') ORDER BY 1;"))
             .cond();
     const QList<QSqlRecord> rows = sqlRows(q.text, q.values);
     data_->setHorizontalHeaderLabels({QStringLiteral("kategoria"), QStringLiteral("osszar")});

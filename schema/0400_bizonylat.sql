@@ -218,7 +218,9 @@ CREATE TABLE szla (
   KEY szla_kiadva (dat_kiadva),
   KEY szla_szallhat (dat_szallhat),
   KEY szla_ugyfel (ugyfel, dat_kiadva),
-  KEY szla_konyvelve (konyvelve, szlatip),
+  -- Booked documents of some kinds issued in a period, and whether cancelled: the revenue
+  -- charts find their documents in this index alone, without reading the wide headers.
+  KEY szla_konyvelve (konyvelve, szlatip, dat_kiadva, storno),
   KEY szla_telephely (telephely, szlatip, dat_kiadva),
   KEY szla_szlaszam (szlatip, szlabetu, szlaszam),
   KEY szla_eredeti (eredeti),

@@ -392,20 +392,36 @@ END //
 -- month of such documents has its row even when they have no lines; the
 -- amounts are the sums of their booked lines' forint net and VAT kept at
 -- booking per document and VAT code (szla_afa_osszeg, the amounts of the
--- money views), read in one pass over the period's headers and those few
--- rows. A forint gross is the forint net plus the forint VAT.
+-- money views). A forint gross is the forint net plus the forint VAT.
+-- The documents of each kind are read from the headers' index of booked
+-- documents by kind and issue date (szla_konyvelve), one kind at a time, so
+-- only the period's part of that index is read, never the headers
+-- themselves; then their few kept rows.
 CREATE OR REPLACE PROCEDURE sp_tmp_nyereseg(IN pd1 DATE, IN pd2 DATE)
   MODIFIES SQL DATA
 BEGIN
+  DECLARE v_kind CHAR(1);
+  DECLARE v_vege TINYINT DEFAULT 0;
+  DECLARE c_kinds CURSOR FOR SELECT szlatip FROM szlatip WHERE szamlalista = 'I';
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_vege = 1;
   DELETE FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID();
-  INSERT INTO tmp_nyereseg (kapcsolat, idoszak, netto, brutto)
-    SELECT CONNECTION_ID(), DATE_FORMAT(h.dat_kiadva, '%Y%m'), COALESCE(SUM(l.nettoft), 0),
-      COALESCE(SUM(l.nettoft), 0) + COALESCE(SUM(l.afaft), 0)
-    FROM szla h
-      JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
-      LEFT JOIN szla_afa_osszeg l ON (l.szla = h.szla)
-    WHERE h.dat_kiadva BETWEEN pd1 AND pd2 AND h.konyvelve = 'I'
-    GROUP BY DATE_FORMAT(h.dat_kiadva, '%Y%m');
+  OPEN c_kinds;
+  kinds: LOOP
+    FETCH c_kinds INTO v_kind;
+    IF v_vege = 1 THEN
+      LEAVE kinds;
+    END IF;
+    INSERT INTO tmp_nyereseg (kapcsolat, idoszak, netto, brutto)
+      SELECT CONNECTION_ID(), DATE_FORMAT(h.dat_kiadva, '%Y%m'), COALESCE(SUM(l.nettoft), 0),
+        COALESCE(SUM(l.nettoft), 0) + COALESCE(SUM(l.afaft), 0)
+      FROM szla h
+        LEFT JOIN szla_afa_osszeg l ON (l.szla = h.szla)
+      WHERE h.konyvelve = 'I' AND h.szlatip = v_kind AND h.dat_kiadva BETWEEN pd1 AND pd2
+      GROUP BY DATE_FORMAT(h.dat_kiadva, '%Y%m')
+      ON DUPLICATE KEY UPDATE netto = tmp_nyereseg.netto + VALUES(netto),
+        brutto = tmp_nyereseg.brutto + VALUES(brutto);
+  END LOOP;
+  CLOSE c_kinds;
 END //
 
 DELIMITER ;

@@ -1,15 +1,19 @@
 // The reports that read a period's documents without adding up every year stored: the
-// summary by payment method, the VAT summary sorted by an amount, the sales browser and
-// the stock movements,
+// summary by payment method, the VAT summary sorted by an amount, the sales browser, the
+// stock movements and the revenue charts,
 // each against figures worked by hand on a small set of forint and euro documents with
 // exempt and reverse-charge lines, a cancellation and a corrective invoice.
+#include "tests/support/ChartWindow.h"
 #include "tests/support/ReportsFixture.h"
 #include "tests/support/RoutineInvoice.h"
+
+#include "charts/ChartPanel.h"
 
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/money/Decimal.h"
 #include "reports/Bongeszok.h"
+#include "reports/Grafikonok.h"
 #include "reports/SzlaAfaOssz.h"
 
 #include <QComboBox>
@@ -527,6 +531,35 @@ TEST_F(DecadeReports, StockMovementsTotalEachCurrencyAndLeaveOutWhatWasCancelled
     EXPECT_EQ(one[0].value("cikkszam").toString(), QStringLiteral("A4-80"));
     EXPECT_EQ(money(one[1].value("netto")), "3000.00");
     EXPECT_EQ(one[1].value("sor").toString(), QStringLiteral("B"));
+}
+
+TEST_F(DecadeReports, RevenueChartsAddUpTheBookedInvoicesOfTheirPeriod) {
+    makeDocs();
+    // The items' categories (demo data): A4-80 and A3-80 "PAPIR", TOLL-KEK "IRODA".
+    // Booked invoices not cancelled, by the forint net of their lines: PAPIR 2 000 + 300
+    // (a, 27 % and exempt) + 1 000 (d as booked; its corrective does not count) + 1 000
+    // (f, reverse charge); IRODA 500 (a, 5 %) + 14 808 (e, 37.02 EUR at 400). The
+    // cancelled invoice, the cancelling and corrective documents and the draft never.
+    Tfrm_chMegoszlas pie(today, today);
+    EXPECT_EQ(
+        testsupport::exportedRows(&pie),
+        QList<QStringList>({{"kategoria", "osszar"}, {"IRODA", "15308.00"}, {"PAPIR", "4300.00"}}));
+
+    // Every booked invoice-list document of the month, of every kind (invoices,
+    // the cancelling and the corrective document), with its own sign: net 2 800 +
+    // 10 000 - 10 000 + 1 000 - 250 + 14 808 + 1 000, its VAT 565 + 2 700 - 2 700 + 270
+    // - 67 + 4 000 + 0 on top.
+    Tfrm_chArbevetel net(true, today, today);
+    const QList<QStringList> months = testsupport::exportedRows(&net);
+    ASSERT_EQ(months.size(), 2);
+    EXPECT_EQ(months[1], QStringList({today.toString("yyyyMM"), "19358.00", "24126.00"}));
+    charts::ChartPanel* chart = testsupport::drawnChart(&net);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(testsupport::plottedDecimals(chart->barValues()), QStringList({"19358"}));
+    Tfrm_chArbevetel gross(false, today, today);
+    ASSERT_NE(testsupport::drawnChart(&gross), nullptr);
+    EXPECT_EQ(testsupport::plottedDecimals(testsupport::drawnChart(&gross)->barValues()),
+              QStringList({"24126"}));
 }
 
 } // namespace
