@@ -362,6 +362,8 @@ TEST_F(DocumentRights, DraftLinesGoInAndOutThroughTheRoutinesOnly) {
                 << why.toStdString();
         }
         EXPECT_EQ(linesOf(doc), both);
+        // The triggers' refusal is theirs alone: the account may not run it.
+        EXPECT_EQ(errorOf(mainDb(), "CALL bizonylat_sor1_jel_kell()"), 1370);
         docdata::DocumentStore store;
         int copy = 0;
         if (c.allowed) {
