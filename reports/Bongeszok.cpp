@@ -587,6 +587,20 @@ SqlCond salesByCodePaged(const SalesPeriod& p,
         "e.cikkszam_nev = d.cikkszam_nev AND e.honap = d.honap) AND d.telephely = (SELECT "
         "MIN(e.telephely) FROM szla_cikk_honap e WHERE e.cikkszam = d.cikkszam AND "
         "e.cikkszam_nev = d.cikkszam_nev AND e.honap = d.honap AND e.szlatip = d.szlatip)");
+    // Each part's least name and sums, a column each.
+    SqlBuilder parts;
+    const struct {
+        bool kept;
+        const char* what;
+        const char* name;
+    } columns[] = {{true, "MIN(w.cikkszam_nev)", "kn"},  {true, "SUM(w.db)", "kdb"},
+                   {true, "SUM(w.nettoft)", "knet"},     {true, "SUM(w.afaft)", "kvat"},
+                   {false, "MIN(l.cikkszam_nev)", "ln"}, {false, "SUM(l.db)", "ldb"},
+                   {false, "SUM(l.sornettoft)", "lnet"}, {false, "SUM(l.sorafaft)", "lvat"}};
+    for (const auto& c : columns)
+        parts.add(QStringLiteral(", "))
+            .add(c.kept ? kept(QLatin1String(c.what)) : lines(QLatin1String(c.what)))
+            .add(QStringLiteral(" AS ") + QLatin1String(c.name));
     // Two parts' sum: their sum, or the one that has rows.
     auto both = [](const QString& a, const QString& b) {
         return QStringLiteral("COALESCE(y.%1 + y.%2, y.%1, y.%2)").arg(a, b);
@@ -599,24 +613,10 @@ SqlCond salesByCodePaged(const SalesPeriod& p,
                       QStringLiteral(" AS netto, ") +
                       both(QStringLiteral("knet"), QStringLiteral("lnet")) + QStringLiteral(" + ") +
                       both(QStringLiteral("kvat"), QStringLiteral("lvat")) +
-                      QStringLiteral(" AS brutto FROM (SELECT d.cikkszam AS kulcs, d.cikkszam, "))
-        .add(kept(QStringLiteral("MIN(w.cikkszam_nev)")))
-        .add(QStringLiteral(" AS kn, "))
-        .add(kept(QStringLiteral("SUM(w.db)")))
-        .add(QStringLiteral(" AS kdb, "))
-        .add(kept(QStringLiteral("SUM(w.nettoft)")))
-        .add(QStringLiteral(" AS knet, "))
-        .add(kept(QStringLiteral("SUM(w.afaft)")))
-        .add(QStringLiteral(" AS kvat, "))
-        .add(lines(QStringLiteral("MIN(l.cikkszam_nev)")))
-        .add(QStringLiteral(" AS ln, "))
-        .add(lines(QStringLiteral("SUM(l.db)")))
-        .add(QStringLiteral(" AS ldb, "))
-        .add(lines(QStringLiteral("SUM(l.sornettoft)")))
-        .add(QStringLiteral(" AS lnet, "))
-        .add(lines(QStringLiteral("SUM(l.sorafaft)")))
-        .add(QStringLiteral(" AS lvat FROM szla_cikk_honap d FORCE INDEX (PRIMARY) WHERE ") +
-             first + QStringLiteral(") y WHERE y.kn IS NOT NULL OR y.ln IS NOT NULL) x"))
+                      QStringLiteral(" AS brutto FROM (SELECT d.cikkszam AS kulcs, d.cikkszam"))
+        .add(parts.cond())
+        .add(QStringLiteral(" FROM szla_cikk_honap d FORCE INDEX (PRIMARY) WHERE ") + first +
+             QStringLiteral(") y WHERE y.kn IS NOT NULL OR y.ln IS NOT NULL) x"))
         .cond();
 }
 
