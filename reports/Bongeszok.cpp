@@ -36,10 +36,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlRecord>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -400,7 +404,7 @@ Tfrm_Keszletvaltozas::Tfrm_Keszletvaltozas(const QDate& from, const QDate& to, Q
     addCommand("aLevel", QStringLiteral("E-Mail-ben"), QStringLiteral("Ctrl+M"),
                [this] { mail(); });
     addCommand("aHtml", QStringLiteral("Html export"), QStringLiteral("Ctrl+H"), [this] {
-        const QString sql = listSql();
+        const QString sql = sqlWithLiterals(wholeStatement());
         gridHtmlExport(grid_, QStringLiteral("Készletváltozások"),
                        [sql] { return sqlExportSource(sql); });
     });
@@ -427,74 +431,253 @@ Tfrm_Keszletvaltozas::Tfrm_Keszletvaltozas(const QDate& from, const QDate& to, Q
     rebuild();
 }
 
-void Tfrm_Keszletvaltozas::rebuild() {
-    period_->setText(riportIdoszak(from_, to_) + QStringLiteral("  "));
-    // Booked documents of the kinds that count in the sales (invoices,
-    // advance, corrective and cancelling documents) of the period, summed
-    // per item (or per item and name) in forints: the lines' forint net and
-    // VAT kept when they were booked; a line's forint gross is its forint
-    // net plus its forint VAT, so the gross is summed as those two sums.
-    // The whole months of the period are read from the sums kept per month
-    // at booking (szla_cikk_honap), only the days before the first and
-    // after the last whole month from the lines with their headers.
-    const QDate firstWhole =
-        from_.day() == 1 ? from_ : QDate(from_.year(), from_.month(), 1).addMonths(1);
-    const QDate toMonth(to_.year(), to_.month(), 1);
-    const QDate lastWhole =
-        to_ == toMonth.addMonths(1).addDays(-1) ? toMonth : toMonth.addMonths(-1);
-    const bool months = from_.isValid() && to_.isValid() && firstWhole <= lastWhole;
+namespace {
+
+// The whole months of the sales browser's period and the days around them:
+// the whole months are read from the sums kept per month at booking
+// (szla_cikk_honap), the days before the first and after the last whole
+// month from the lines with their headers. Without whole months every day
+// comes from the lines.
+struct SalesPeriod {
+    SalesPeriod(const QDate& from, const QDate& to) {
+        firstWhole = from.day() == 1 ? from : QDate(from.year(), from.month(), 1).addMonths(1);
+        const QDate toMonth(to.year(), to.month(), 1);
+        lastWhole = to == toMonth.addMonths(1).addDays(-1) ? toMonth : toMonth.addMonths(-1);
+        months = from.isValid() && to.isValid() && firstWhole <= lastWhole;
+        if (!months)
+            days = {{from, to}};
+        else {
+            if (from < firstWhole)
+                days.push_back({from, firstWhole.addDays(-1)});
+            if (lastWhole.addMonths(1) <= to)
+                days.push_back({lastWhole.addMonths(1), to});
+        }
+    }
+    QDate firstWhole, lastWhole;
+    bool months = false;
+    std::vector<std::pair<QDate, QDate>> days;
+};
+
+// The condition on the issue date of a header (h) for the days of P read from
+// the lines (a period of whole months alone has none).
+SqlCond daysCondition(const SalesPeriod& p) {
+    SqlBuilder b(QStringLiteral("("));
+    for (size_t i = 0; i < p.days.size(); ++i)
+        b.add(i == 0 ? QStringLiteral("(h.dat_kiadva BETWEEN ?")
+                     : QStringLiteral(" OR (h.dat_kiadva BETWEEN ?"),
+              p.days[i].first)
+            .add(QStringLiteral(" AND ?)"), p.days[i].second);
+    return b.add(QStringLiteral(")")).cond();
+}
+
+// The sales of the period summed per item code and name, in forints: the
+// lines' forint net and VAT kept when they were booked; a line's forint
+// gross is its forint net plus its forint VAT, so the gross is summed as
+// those two sums. The whole list is one grouped statement: each part is
+// summed per item and name where it is read (the kept rows in their own
+// order), then the parts together.
+SqlCond salesByName(const SalesPeriod& p) {
     SqlBuilder lines(QStringLiteral("SELECT l.cikkszam, l.cikkszam_nev, SUM(l.db) AS db, "
                                     "SUM(l.sornettoft) AS nettoft, SUM(l.sorafaft) AS afaft "
-                                    "FROM vw_sorosszeg_ft l WHERE (l.konyvelve = 'I') AND "));
-    lines.add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::Sales));
-    if (months)
-        lines.add(QStringLiteral(" AND ((l.dat_kiadva BETWEEN ?"), from_)
-            .add(QStringLiteral(" AND ?)"), firstWhole.addDays(-1))
-            .add(QStringLiteral(" OR (l.dat_kiadva BETWEEN ?"), lastWhole.addMonths(1))
-            .add(QStringLiteral(" AND ?))"), to_);
-    else
-        lines.add(QStringLiteral(" AND (l.dat_kiadva BETWEEN ?"), from_)
-            .add(QStringLiteral(" AND ?)"), to_);
-    lines.add(siteCondition(QStringLiteral("l.telephely")))
+                                    "FROM szla_sor l JOIN szla h ON (h.szla = l.szla) "
+                                    "WHERE (h.konyvelve = 'I') AND "));
+    lines.add(sqlKindWith(QStringLiteral("h.szlatip"), KindFlag::Sales))
+        .add(QStringLiteral(" AND "))
+        .add(daysCondition(p))
+        .add(siteCondition(QStringLiteral("h.telephely")))
         .add(QStringLiteral(" GROUP BY l.cikkszam, l.cikkszam_nev"));
     SqlBuilder rows;
-    if (months)
+    if (p.months)
         rows.add(QStringLiteral("SELECT k.cikkszam, k.cikkszam_nev, SUM(k.db) AS db, "
                                 "SUM(k.nettoft) AS nettoft, SUM(k.afaft) AS afaft "
                                 "FROM szla_cikk_honap k WHERE (k.honap BETWEEN ?"),
-                 firstWhole)
-            .add(QStringLiteral(" AND ?) AND "), lastWhole)
+                 p.firstWhole)
+            .add(QStringLiteral(" AND ?) AND "), p.lastWhole)
             .add(sqlKindWith(QStringLiteral("k.szlatip"), KindFlag::Sales))
             .add(siteCondition(QStringLiteral("k.telephely")))
-            .add(QStringLiteral(" GROUP BY k.cikkszam, k.cikkszam_nev UNION ALL "));
-    rows.add(lines.cond());
-    // Each part is summed per item and name where it is read (the kept
-    // rows in their own order), then the parts together; per item, the name is
-    // the least of its names (the server compares names by the Hungarian
-    // collation, so comparing each of the period's rows' names would cost
-    // more than all the sums, and comparing each item's few names does not).
-    const SqlCond byName =
-        SqlBuilder(QStringLiteral(
-                       "SELECT CONCAT(r.cikkszam, CHAR(9), r.cikkszam_nev) AS kulcs, r.cikkszam, "
-                       "r.cikkszam_nev, SUM(r.db) AS odb, SUM(r.nettoft) AS netto, "
-                       "SUM(r.nettoft) + SUM(r.afaft) AS brutto FROM ("))
-            .add(rows.cond())
-            .add(QStringLiteral(") r GROUP BY r.cikkszam, r.cikkszam_nev"))
+            .add(QStringLiteral(" GROUP BY k.cikkszam, k.cikkszam_nev"));
+    if (!p.days.empty())
+        rows.add(p.months ? QStringLiteral(" UNION ALL ") : QString()).add(lines.cond());
+    // Per item, the name is the least of its names (the server compares
+    // names by the Hungarian collation, so comparing each of the period's
+    // rows' names would cost more than all the sums, and comparing each
+    // item's few names does not).
+    return SqlBuilder(
+               QStringLiteral(
+                   "SELECT CONCAT(r.cikkszam, CHAR(9), r.cikkszam_nev) AS kulcs, r.cikkszam, "
+                   "r.cikkszam_nev, SUM(r.db) AS odb, SUM(r.nettoft) AS netto, "
+                   "SUM(r.nettoft) + SUM(r.afaft) AS brutto FROM ("))
+        .add(rows.cond())
+        .add(QStringLiteral(") r GROUP BY r.cikkszam, r.cikkszam_nev"))
+        .cond();
+}
+
+// The same list grouped per item code alone, as a derived table x.
+SqlCond salesByCode(const SalesPeriod& p) {
+    return SqlBuilder(QStringLiteral("(SELECT n.cikkszam AS kulcs, n.cikkszam, "
+                                     "MIN(n.cikkszam_nev) AS cikkszam_nev, SUM(n.odb) AS "
+                                     "odb, SUM(n.netto) AS netto, SUM(n.brutto) AS brutto "
+                                     "FROM ("))
+        .add(salesByName(p))
+        .add(QStringLiteral(") n GROUP BY n.cikkszam) x"))
+        .cond();
+}
+
+// The list per item code in the order of the code, read an item at a time,
+// as a derived table x: the codes come along the key of the kept sums (each
+// code's first kept row stands for it), and each code shown is summed alone
+// from its kept rows of the whole months and its lines of the days around
+// them, so a page reads the rows of its own items, not of the whole period.
+// The figures are those of salesByCode: a code with a kept row of a whole
+// month or a line of the days is listed, under the least of its names, with
+// the two parts added (a part without rows adds nothing). The lines of the
+// days are the lines of the headers whose keys lie between the least and the
+// greatest key of the headers issued on those days (Keys, one pair a span of
+// days), so the code's lines outside them are passed over in its index
+// without reading their headers.
+SqlCond salesByCodePaged(const SalesPeriod& p,
+                         const std::vector<std::pair<QVariant, QVariant>>& keys) {
+    auto kept = [&p](const QString& what) {
+        return SqlBuilder()
+            .add(QStringLiteral("(SELECT ") + what +
+                     QStringLiteral(" FROM szla_cikk_honap w WHERE w.cikkszam = d.cikkszam "
+                                    "AND (w.honap BETWEEN ?"),
+                 p.firstWhole)
+            .add(QStringLiteral(" AND ?) AND "), p.lastWhole)
+            .add(sqlKindWith(QStringLiteral("w.szlatip"), KindFlag::Sales))
+            .add(siteCondition(QStringLiteral("w.telephely")))
+            .add(QStringLiteral(")"))
             .cond();
+    };
+    bool anyDays = false;
+    SqlBuilder span(QStringLiteral("("));
+    for (const auto& [least, greatest] : keys) {
+        if (least.isNull() || greatest.isNull())
+            continue;
+        span.add(anyDays ? QStringLiteral(" OR (l.szla BETWEEN ?")
+                         : QStringLiteral("(l.szla BETWEEN ?"),
+                 least)
+            .add(QStringLiteral(" AND ?)"), greatest);
+        anyDays = true;
+    }
+    const SqlCond spans = span.add(QStringLiteral(")")).cond();
+    auto lines = [&p, &spans, anyDays](const QString& what) {
+        if (!anyDays)
+            return SqlCond{QStringLiteral("NULL"), {}};
+        return SqlBuilder(QStringLiteral("(SELECT ") + what +
+                          QStringLiteral(" FROM szla_sor l JOIN szla h ON (h.szla = l.szla) "
+                                         "WHERE l.cikkszam = d.cikkszam AND "))
+            .add(spans)
+            .add(QStringLiteral(" AND (h.konyvelve = 'I') AND "))
+            .add(sqlKindWith(QStringLiteral("h.szlatip"), KindFlag::Sales))
+            .add(QStringLiteral(" AND "))
+            .add(daysCondition(p))
+            .add(siteCondition(QStringLiteral("h.telephely")))
+            .add(QStringLiteral(")"))
+            .cond();
+    };
+    // The first kept row of a code, one column after the other: each answer
+    // is the same for every row of a code (or of a code and name ...), so
+    // the server answers it once from its cache of dependent subqueries.
+    const QString first = QStringLiteral(
+        "d.cikkszam_nev = (SELECT MIN(e.cikkszam_nev) FROM szla_cikk_honap e WHERE "
+        "e.cikkszam = d.cikkszam) AND d.honap = (SELECT MIN(e.honap) FROM szla_cikk_honap e "
+        "WHERE e.cikkszam = d.cikkszam AND e.cikkszam_nev = d.cikkszam_nev) AND d.szlatip = "
+        "(SELECT MIN(e.szlatip) FROM szla_cikk_honap e WHERE e.cikkszam = d.cikkszam AND "
+        "e.cikkszam_nev = d.cikkszam_nev AND e.honap = d.honap) AND d.telephely = (SELECT "
+        "MIN(e.telephely) FROM szla_cikk_honap e WHERE e.cikkszam = d.cikkszam AND "
+        "e.cikkszam_nev = d.cikkszam_nev AND e.honap = d.honap AND e.szlatip = d.szlatip)");
+    // Each part's least name and sums, a column each.
+    SqlBuilder parts;
+    const struct {
+        bool kept;
+        const char* what;
+        const char* name;
+    } columns[] = {{true, "MIN(w.cikkszam_nev)", "kn"},  {true, "SUM(w.db)", "kdb"},
+                   {true, "SUM(w.nettoft)", "knet"},     {true, "SUM(w.afaft)", "kvat"},
+                   {false, "MIN(l.cikkszam_nev)", "ln"}, {false, "SUM(l.db)", "ldb"},
+                   {false, "SUM(l.sornettoft)", "lnet"}, {false, "SUM(l.sorafaft)", "lvat"}};
+    for (const auto& c : columns)
+        parts.add(QStringLiteral(", "))
+            .add(c.kept ? kept(QLatin1String(c.what)) : lines(QLatin1String(c.what)))
+            .add(QStringLiteral(" AS ") + QLatin1String(c.name));
+    // Two parts' sum: their sum, or the one that has rows.
+    auto both = [](const QString& a, const QString& b) {
+        return QStringLiteral("COALESCE(y.%1 + y.%2, y.%1, y.%2)").arg(a, b);
+    };
+    return SqlBuilder(QStringLiteral("(SELECT y.kulcs, y.cikkszam, LEAST(COALESCE(y.kn, y.ln), "
+                                     "COALESCE(y.ln, y.kn)) AS cikkszam_nev, ") +
+                      both(QStringLiteral("kdb"), QStringLiteral("ldb")) +
+                      QStringLiteral(" AS odb, ") +
+                      both(QStringLiteral("knet"), QStringLiteral("lnet")) +
+                      QStringLiteral(" AS netto, ") +
+                      both(QStringLiteral("knet"), QStringLiteral("lnet")) + QStringLiteral(" + ") +
+                      both(QStringLiteral("kvat"), QStringLiteral("lvat")) +
+                      QStringLiteral(" AS brutto FROM (SELECT d.cikkszam AS kulcs, d.cikkszam"))
+        .add(parts.cond())
+        .add(QStringLiteral(" FROM szla_cikk_honap d FORCE INDEX (PRIMARY) WHERE ") + first +
+             QStringLiteral(") y WHERE y.kn IS NOT NULL OR y.ln IS NOT NULL) x"))
+        .cond();
+}
+
+} // namespace
+
+bool Tfrm_Keszletvaltozas::pagedByCode() const {
+    return byCode_ && sortField_ == QLatin1String("cikkszam") && SalesPeriod(from_, to_).months;
+}
+
+void Tfrm_Keszletvaltozas::setSource() {
+    // Booked documents of the kinds that count in the sales (invoices,
+    // advance, corrective and cancelling documents) of the period, per item
+    // (or per item and name). The period and the site are bound in the
+    // statement the list reads from.
+    const SalesPeriod p(from_, to_);
+    if (pagedByCode()) {
+        // The keys of the headers issued on each span of days, asked anew with
+        // every reading of the list from its top.
+        std::vector<std::pair<QVariant, QVariant>> keys;
+        for (const auto& [first, last] : p.days) {
+            const QList<QSqlRecord> r =
+                sqlRows(QStringLiteral("SELECT MIN(szla), MAX(szla) FROM szla WHERE dat_kiadva "
+                                       "BETWEEN ? AND ?"),
+                        {first, last});
+            if (!r.isEmpty())
+                keys.push_back({r.first().value(0), r.first().value(1)});
+        }
+        list_->sql() = {QStringLiteral("SELECT *"), QStringLiteral("WHERE 1 = 1"),
+                        QStringLiteral("ORDER BY kulcs;")};
+        list_->setFrom(salesByCodePaged(p, keys));
+        list_->setCountFrom(salesByCode(p));
+        return;
+    }
     list_->sql() = {QStringLiteral("SELECT *"), QStringLiteral("WHERE 1 = 1"),
                     QStringLiteral("ORDER BY ") + sortField_ + QLatin1Char(';')};
-    // The period and the site are bound in the grouped statement the list
-    // reads from.
-    list_->setFrom(
-        byCode_ ? SqlBuilder(QStringLiteral("(SELECT n.cikkszam AS kulcs, n.cikkszam, "
-                                            "MIN(n.cikkszam_nev) AS cikkszam_nev, SUM(n.odb) AS "
-                                            "odb, SUM(n.netto) AS netto, SUM(n.brutto) AS brutto "
-                                            "FROM ("))
-                      .add(byName)
-                      .add(QStringLiteral(") n GROUP BY n.cikkszam) x"))
-                      .cond()
-                : SqlBuilder(QStringLiteral("(")).add(byName).add(QStringLiteral(") x")).cond());
+    list_->setFrom(byCode_ ? salesByCode(p)
+                           : SqlBuilder(QStringLiteral("("))
+                                 .add(salesByName(p))
+                                 .add(QStringLiteral(") x"))
+                                 .cond());
+}
+
+SqlCond Tfrm_Keszletvaltozas::wholeStatement() const {
+    // The whole list read at once: the grouped statement, in the list's order.
+    const SalesPeriod p(from_, to_);
+    return SqlBuilder(QStringLiteral("SELECT * FROM "))
+        .add(byCode_ ? salesByCode(p)
+                     : SqlBuilder(QStringLiteral("("))
+                           .add(salesByName(p))
+                           .add(QStringLiteral(") x"))
+                           .cond())
+        .add(QStringLiteral(" WHERE "))
+        .add(list_->condition())
+        .add(QStringLiteral(" ORDER BY ") + sortField_)
+        .cond();
+}
+
+void Tfrm_Keszletvaltozas::rebuild() {
+    period_->setText(riportIdoszak(from_, to_) + QStringLiteral("  "));
     list_->setSearch(SqlCond());
+    setSource();
     reopen();
 }
 
@@ -515,7 +698,7 @@ void Tfrm_Keszletvaltozas::setGroupByCode(bool byCode) {
 
 void Tfrm_Keszletvaltozas::sortBy(const QString& field) {
     sortField_ = field;
-    sqlSetOrder(list_->sql(), field);
+    setSource();
     list_->setMarkedColumn(list_->columnOf(field));
     // The list opens again at its first row: finding the former row's place
     // in an order by an amount would group the period's lines again for
@@ -528,6 +711,7 @@ void Tfrm_Keszletvaltozas::sortBy(const QString& field) {
 
 void Tfrm_Keszletvaltozas::search(const QString& text) {
     list_->setSearch(likeWordsCondition(QStringLiteral("cikkszam;cikkszam_nev"), text));
+    setSource();
     reopen();
     locate(text);
 }
@@ -537,7 +721,7 @@ QString Tfrm_Keszletvaltozas::mailText() const {
                          QString(),
                          QStringLiteral("cikkszám       megnevezés             készlet változás")};
     // The rows of the list, read in its order from the server.
-    const SqlCond statement = listStatement();
+    const SqlCond statement = wholeStatement();
     auto rows = printdata::readTableBound(statement.text + QLatin1Char(';'), statement.values);
     auto fixed = [](const QString& s, int n) {
         return s.left(n).leftJustified(n, QLatin1Char(' '));
@@ -560,7 +744,7 @@ void Tfrm_Keszletvaltozas::mail() {
 }
 
 void Tfrm_Keszletvaltozas::print() {
-    ertekesitesNyomtat(listSql(), period_->text().trimmed());
+    ertekesitesNyomtat(sqlWithLiterals(wholeStatement()), period_->text().trimmed());
 }
 
 void Tfrm_Keszletvaltozas::itemSheet() {

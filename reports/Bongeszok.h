@@ -107,6 +107,14 @@ protected:
 
 private:
     void rebuild();
+    // Sets the list's statement for the period, grouping, order and site.
+    void setSource();
+    // By code in the order of the code over whole months: the list is read
+    // an item at a time.
+    bool pagedByCode() const;
+    // The whole list in its order with the list's condition, for the print,
+    // the mail and the export.
+    SqlCond wholeStatement() const;
     QDate from_, to_;
     bool byCode_ = true;
     QRadioButton* byCodeButton_ = nullptr;

@@ -305,6 +305,7 @@ void TListDataset::setFrom(const SqlCond& source) {
         sql_.insert(qMin<qsizetype>(1, sql_.size()), line);
     fromSet_ = line;
     fromValues_ = source.values;
+    countFrom_ = {};
 }
 
 SqlCond TListDataset::fromLine() const {
@@ -347,6 +348,11 @@ SqlCond TListDataset::fromPart() const {
     if (from >= 0)
         h.text = h.text.mid(from + 1);
     return h;
+}
+
+SqlCond TListDataset::countFromPart() const {
+    return countFrom_.isEmpty() ? fromPart()
+                                : SqlBuilder(QStringLiteral("FROM ")).add(countFrom_).cond();
 }
 
 SqlCond TListDataset::pageHead() const {
@@ -504,7 +510,7 @@ int TListDataset::boundedCount(const SqlCond& extra) const {
 
 int TListDataset::fullCount(const SqlCond& extra) const {
     SqlBuilder b(QStringLiteral("SELECT COUNT(*) "));
-    b.add(fromPart()).add(QStringLiteral(" WHERE ")).add(listCond(extra));
+    b.add(countFromPart()).add(QStringLiteral(" WHERE ")).add(listCond(extra));
     QSqlQuery& q = run(b.cond());
     return q.next() ? q.value(0).toInt() : 0;
 }
@@ -588,7 +594,7 @@ void TListDataset::startCount() {
     job.password = main.password();
     job.options = main.connectOptions();
     const SqlCond all = SqlBuilder(QStringLiteral("SELECT COUNT(*) "))
-                            .add(fromPart())
+                            .add(countFromPart())
                             .add(QStringLiteral(" WHERE "))
                             .add(listCond({}))
                             .cond();

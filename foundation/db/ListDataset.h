@@ -121,6 +121,14 @@ public:
     // The FROM line that setFrom wrote with its values while it is still the
     // list's; empty otherwise (the FROM line then has no values).
     SqlCond fromLine() const;
+    // A second source of the same rows for the whole-list counts (the
+    // background count and the count of a located row's place once it passes
+    // kCountCap): one that reads a page cheaply can cost far more read whole
+    // than a grouped statement of the same rows. Its "?" values are bound
+    // like the FROM line's, and it is written as setFrom's (a derived table
+    // with its name); the list's condition is applied to it as to the FROM
+    // part. setFrom drops it; empty: the counts read the FROM part.
+    void setCountFrom(const SqlCond& source) { countFrom_ = source; }
     // Sets the WHERE line to Cond, its values bound. A WHERE line changed
     // afterwards through sql() carries no values.
     void setWhere(const SqlCond& cond);
@@ -232,6 +240,8 @@ private:
     SqlCond head() const;
     SqlCond pageHead() const;
     SqlCond fromPart() const;
+    // What the whole-list counts read: the count source, or the FROM part.
+    SqlCond countFromPart() const;
     // The WHERE line's condition and the search, with their values.
     SqlCond whereCond() const;
     // The list's condition and Extra.
@@ -289,6 +299,7 @@ private:
     // The FROM line that setFrom wrote, and its values.
     QString fromSet_;
     QVariantList fromValues_;
+    SqlCond countFrom_;
     QString pageSelect_;
     mutable std::unique_ptr<db::StatementCache> statements_;
     mutable quint64 statementsOpens_ = 0; // the main connection's openings they belong to

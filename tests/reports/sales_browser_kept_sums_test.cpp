@@ -1,9 +1,10 @@
 // The sales browser reading the sums kept per month and item at booking: its figures for
 // periods of whole months, of days only and of both, against figures worked by hand on
 // forint and euro documents with exempt and reverse-charge lines, a cancellation and a
-// corrective invoice; the kept sums against the lines after every way a document is booked
-// or changed and after the upgrade of an older database; and a plain client on the
-// program's account that can neither write them nor call what writes them.
+// corrective invoice, by item code also over pages of items read one page at a time; the kept sums
+// against the lines after every way a document is booked or changed and after the upgrade of an
+// older database; and a plain client on the program's account that can neither write them nor call
+// what writes them.
 #include "tests/support/ReportsFixture.h"
 #include "tests/support/RoutineInvoice.h"
 
@@ -18,7 +19,11 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTableView>
+#include <QTest>
 
 #include <functional>
 
@@ -284,6 +289,134 @@ TEST_F(SalesBrowserKeptSums, WholeMonthsDaysAndBothShowTheSameFigures) {
         w.setGroupByCode(false);
         EXPECT_EQ(shownRows(w).toStdString(), p.byName ? p.byName : p.byCode);
         w.setGroupByCode(true);
+    }
+}
+
+// A period of the paged list, and how its rows of the "KP-" items differ from the rule
+// of the case below (each item 1 piece, 100 net, 127 gross).
+struct PagedPeriod {
+    const char* what;
+    QDate from, to;
+    const char* item3;    // KP-003's row
+    const char* leastNet; // the first row by the net amount
+};
+
+// By item code in the order of the code over a period with whole months, the list reads a
+// page of items at a time: 450 items on three pages, read forward, from the end and
+// searched, sorted by an amount and back, and counted, against figures worked by hand.
+TEST_F(SalesBrowserKeptSums, ItemsPagedInTheOrderOfTheCodeShowTheSameFigures) {
+    // A draft made before every other document of the case, so its key is the least; it
+    // is booked on the 1st of next month at the end: 1 x 1 000 KP-003 at 27 % (1 000 + 270).
+    const int early = draft(1, {{"KP-003", "Cikk 003", "1", "1000", 1}});
+    // Today: KP-001 .. KP-450, 1 x 100 each at 27 % (100 + 27), on one invoice.
+    std::vector<QByteArray> texts;
+    texts.reserve(900);
+    std::vector<Line> many;
+    for (int i = 1; i <= 450; ++i) {
+        texts.push_back(QStringLiteral("KP-%1").arg(i, 3, 10, QLatin1Char('0')).toUtf8());
+        texts.push_back(QStringLiteral("Cikk %1").arg(i, 3, 10, QLatin1Char('0')).toUtf8());
+        many.push_back(
+            {texts[texts.size() - 2].constData(), texts.back().constData(), "1", "100", 1});
+    }
+    invoice(1, many);
+    // KP-001: 2 x 100 exempt (200 + 0), corrected to 1 piece: -200 + 100, so 2 pieces,
+    // 100 + 200 - 100 = 200 net, 27 + 0 VAT: 227 gross.
+    corrective(invoice(1, {{"KP-001", "Cikk 001", "2", "100", 6}}),
+               {{"KP-001", "Cikk 001", "1", "100", 6}});
+    // KP-002: reverse charge, 5 x 20 (100 + 0): 6 pieces, 200 net, 227 gross.
+    invoice(2, {{"KP-002", "Cikk 002", "5", "20", 21}}, QStringLiteral("fa = 'I'"));
+    // KP-449: 1 x 300 at 27 % cancelled (300 + 81 - 300 - 81): the row stays 1 | 100 | 127.
+    cancelled(invoice(2, {{"KP-449", "Cikk 449", "1", "300", 1}}));
+    // KP-450: euros at 400, 2 x 1.50 at 5 % (3.00 + 0.15 EUR, 1 200 + 60 Ft): 3 pieces,
+    // 1 300 net, 1 387 gross.
+    invoice(1, {{"KP-450", "Cikk 450", "2", "1.50", 3}},
+            QStringLiteral("vat = 'EUR', vatszorzo = 400"));
+    const QDate m0 = monthStart(today), next = m0.addMonths(1), last = m0.addMonths(-1);
+    testdb::adminExec(QStringLiteral("UPDATE szlasorszam SET utolso_datum = ?"), {next});
+    book(early);
+    ASSERT_EQ(
+        testdb::queryDate(QStringLiteral("SELECT dat_kiadva FROM szla WHERE szla = ?"), {early}),
+        next);
+    ASSERT_EQ(disagreements().toStdString(), "");
+
+    const auto expected = [](const char* item3) {
+        QStringList rows;
+        for (int i = 1; i <= 450; ++i) {
+            const QString code = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+            QString figures = QStringLiteral("1.00|100.00|127.00");
+            if (i == 1)
+                figures = QStringLiteral("2.00|200.00|227.00");
+            else if (i == 2)
+                figures = QStringLiteral("6.00|200.00|227.00");
+            else if (i == 3)
+                figures = QString::fromLatin1(item3);
+            else if (i == 450)
+                figures = QStringLiteral("3.00|1300.00|1387.00");
+            rows << QStringLiteral("KP-") + code + QStringLiteral("|Cikk ") + code +
+                        QLatin1Char('|') + figures;
+        }
+        return rows;
+    };
+    const auto kpRows = [](Tfrm_Keszletvaltozas& w) {
+        TListDataset* list = w.list();
+        QStringList out;
+        for (int r = 0; r < list->rowCount(); ++r)
+            out << list->value(r, "cikkszam").toString() + QLatin1Char('|') +
+                       list->value(r, "cikkszam_nev").toString() + QLatin1Char('|') +
+                       QString::fromStdString(money(list->value(r, "odb"))) + QLatin1Char('|') +
+                       QString::fromStdString(money(list->value(r, "netto"))) + QLatin1Char('|') +
+                       QString::fromStdString(money(list->value(r, "brutto")));
+        return out;
+    };
+    // The whole months are this month alone; then this month with the days around it,
+    // the 1st of next month bringing the early draft from the lines; then last month as a
+    // whole month with this month's days from the lines (today's documents read from
+    // their lines, unless today ends the month).
+    const PagedPeriod periods[] = {
+        {"this month", m0, next.addDays(-1), "1.00|100.00|127.00", "KP-003"},
+        {"from the 15th of last month to the 1st of next month", last.addDays(14), next,
+         "2.00|1100.00|1397.00", "KP-004"},
+        {"last month and this month up to today", last, today, "1.00|100.00|127.00", "KP-003"},
+    };
+    Tfrm_Keszletvaltozas w(today, today);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* search = w.findChild<QLineEdit*>(QStringLiteral("edKeres"));
+    ASSERT_NE(search, nullptr);
+    QHeaderView* header = w.grid()->horizontalHeader();
+    const auto clickColumn = [header](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, 5));
+    };
+    for (const PagedPeriod& p : periods) {
+        SCOPED_TRACE(p.what);
+        w.setPeriod(p.from, p.to);
+        search->clear();
+        QTest::keyClicks(search, "KP-");
+        TListDataset* list = w.list();
+        QTRY_VERIFY_WITH_TIMEOUT(list->countExact(), 30000);
+        ASSERT_EQ(list->rowCount(), 450);
+        const QStringList rows = expected(p.item3);
+        // The last row first: the last page read from the end of the list.
+        EXPECT_EQ(list->value(449, "cikkszam").toString().toStdString(), "KP-450");
+        EXPECT_EQ(kpRows(w).join(QStringLiteral("; ")).toStdString(),
+                  rows.join(QStringLiteral("; ")).toStdString());
+        // By the net amount: 100s first (in the order of the code), KP-450 last.
+        clickColumn(3);
+        QTRY_VERIFY_WITH_TIMEOUT(list->countExact(), 30000);
+        ASSERT_EQ(list->rowCount(), 450);
+        EXPECT_EQ(list->value(0, "cikkszam").toString().toStdString(), p.leastNet);
+        EXPECT_EQ(list->value(449, "cikkszam").toString().toStdString(), "KP-450");
+        // Back to the code: the same rows as before.
+        clickColumn(0);
+        QTRY_VERIFY_WITH_TIMEOUT(list->countExact(), 30000);
+        EXPECT_EQ(kpRows(w).join(QStringLiteral("; ")).toStdString(),
+                  rows.join(QStringLiteral("; ")).toStdString());
+        // The mail reads the whole list in one statement: its lines are the list's rows.
+        const QStringList mail = w.mailText().split(QLatin1Char('\n'));
+        ASSERT_EQ(mail.size(), 4 + 450);
+        EXPECT_TRUE(mail[4].startsWith(QLatin1String("KP-001"))) << mail[4].toStdString();
+        EXPECT_TRUE(mail.last().startsWith(QLatin1String("KP-450"))) << mail.last().toStdString();
     }
 }
 
