@@ -458,13 +458,14 @@ struct SalesPeriod {
     std::vector<std::pair<QDate, QDate>> days;
 };
 
-// The condition on the issue date of a header (h) for the days of P read from
-// the lines (a period of whole months alone has none).
+// The condition on the issue date of a line's header (l, the money view)
+// for the days of P read from the lines (a period of whole months alone has
+// none).
 SqlCond daysCondition(const SalesPeriod& p) {
     SqlBuilder b(QStringLiteral("("));
     for (size_t i = 0; i < p.days.size(); ++i)
-        b.add(i == 0 ? QStringLiteral("(h.dat_kiadva BETWEEN ?")
-                     : QStringLiteral(" OR (h.dat_kiadva BETWEEN ?"),
+        b.add(i == 0 ? QStringLiteral("(l.dat_kiadva BETWEEN ?")
+                     : QStringLiteral(" OR (l.dat_kiadva BETWEEN ?"),
               p.days[i].first)
             .add(QStringLiteral(" AND ?)"), p.days[i].second);
     return b.add(QStringLiteral(")")).cond();
@@ -479,12 +480,11 @@ SqlCond daysCondition(const SalesPeriod& p) {
 SqlCond salesByName(const SalesPeriod& p) {
     SqlBuilder lines(QStringLiteral("SELECT l.cikkszam, l.cikkszam_nev, SUM(l.db) AS db, "
                                     "SUM(l.sornettoft) AS nettoft, SUM(l.sorafaft) AS afaft "
-                                    "FROM szla_sor l JOIN szla h ON (h.szla = l.szla) "
-                                    "WHERE (h.konyvelve = 'I') AND "));
-    lines.add(sqlKindWith(QStringLiteral("h.szlatip"), KindFlag::Sales))
+                                    "FROM vw_sorosszeg_ft l WHERE (l.konyvelve = 'I') AND "));
+    lines.add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::Sales))
         .add(QStringLiteral(" AND "))
         .add(daysCondition(p))
-        .add(siteCondition(QStringLiteral("h.telephely")))
+        .add(siteCondition(QStringLiteral("l.telephely")))
         .add(QStringLiteral(" GROUP BY l.cikkszam, l.cikkszam_nev"));
     SqlBuilder rows;
     if (p.months)
@@ -565,14 +565,14 @@ SqlCond salesByCodePaged(const SalesPeriod& p,
         if (!anyDays)
             return SqlCond{QStringLiteral("NULL"), {}};
         return SqlBuilder(QStringLiteral("(SELECT ") + what +
-                          QStringLiteral(" FROM szla_sor l JOIN szla h ON (h.szla = l.szla) "
+                          QStringLiteral(" FROM vw_sorosszeg_ft l "
                                          "WHERE l.cikkszam = d.cikkszam AND "))
             .add(spans)
-            .add(QStringLiteral(" AND (h.konyvelve = 'I') AND "))
-            .add(sqlKindWith(QStringLiteral("h.szlatip"), KindFlag::Sales))
+            .add(QStringLiteral(" AND (l.konyvelve = 'I') AND "))
+            .add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::Sales))
             .add(QStringLiteral(" AND "))
             .add(daysCondition(p))
-            .add(siteCondition(QStringLiteral("h.telephely")))
+            .add(siteCondition(QStringLiteral("l.telephely")))
             .add(QStringLiteral(")"))
             .cond();
     };
