@@ -429,6 +429,14 @@ Tfrm_Keszletvaltozas::Tfrm_Keszletvaltozas(const QDate& from, const QDate& to, Q
 
 void Tfrm_Keszletvaltozas::rebuild() {
     period_->setText(riportIdoszak(from_, to_) + QStringLiteral("  "));
+    // Without the kinds (one has no row in the kinds table) the list stays
+    // as it was and says why.
+    const Result<SqlCond> kinds = sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::Sales);
+    const Result<SqlCond> keptKinds = sqlKindWith(QStringLiteral("k.szlatip"), KindFlag::Sales);
+    if (!kinds || !keptKinds) {
+        msgError(kinds ? keptKinds.error() : kinds.error(), this);
+        return;
+    }
     // Booked documents of the kinds that count in the sales (invoices,
     // advance, corrective and cancelling documents) of the period, summed
     // per item (or per item and name) in forints: the lines' forint net and
@@ -446,7 +454,7 @@ void Tfrm_Keszletvaltozas::rebuild() {
     SqlBuilder lines(QStringLiteral("SELECT l.cikkszam, l.cikkszam_nev, SUM(l.db) AS db, "
                                     "SUM(l.sornettoft) AS nettoft, SUM(l.sorafaft) AS afaft "
                                     "FROM vw_sorosszeg_ft l WHERE (l.konyvelve = 'I') AND "));
-    lines.add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::Sales));
+    lines.add(kinds.value());
     if (months)
         lines.add(QStringLiteral(" AND ((l.dat_kiadva BETWEEN ?"), from_)
             .add(QStringLiteral(" AND ?)"), firstWhole.addDays(-1))
@@ -464,7 +472,7 @@ void Tfrm_Keszletvaltozas::rebuild() {
                                 "FROM szla_cikk_honap k WHERE (k.honap BETWEEN ?"),
                  firstWhole)
             .add(QStringLiteral(" AND ?) AND "), lastWhole)
-            .add(sqlKindWith(QStringLiteral("k.szlatip"), KindFlag::Sales))
+            .add(keptKinds.value())
             .add(siteCondition(QStringLiteral("k.telephely")))
             .add(QStringLiteral(" GROUP BY k.cikkszam, k.cikkszam_nev UNION ALL "));
     rows.add(lines.cond());
