@@ -40,6 +40,24 @@ QString headers() {
                   {}, {});
 }
 
+// Whether the document editor opened while Run ran; an editor that opened
+// is closed at once, so that the test ends.
+bool editorOpenedDuring(const std::function<void()>& run) {
+    bool opened = false;
+    QTimer guard;
+    guard.setInterval(20);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* w = qobject_cast<Tfrm_Mozgas*>(QApplication::activeModalWidget())) {
+            opened = true;
+            w->reject();
+        }
+    });
+    guard.start();
+    run();
+    guard.stop();
+    return opened;
+}
+
 } // namespace
 
 using UnknownKindLetter = EditorDbTest;
@@ -64,20 +82,9 @@ TEST_F(UnknownKindLetter, TheEditorsEntryTellsTheLetterAndChangesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.letter) + " " + std::to_string(c.szla));
         TestMsgSink sink;
-        // The editor must not open; if it did, it is closed so the test ends.
-        bool editorOpened = false;
-        QTimer guard;
-        guard.setInterval(20);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            if (auto* w = qobject_cast<Tfrm_Mozgas*>(QApplication::activeModalWidget())) {
-                editorOpened = true;
-                w->reject();
-            }
-        });
-        guard.start();
-        EXPECT_EQ(szlaSzerkeszt(QString::fromLatin1(c.letter), c.szla, 1, false), -1);
-        guard.stop();
-        EXPECT_FALSE(editorOpened);
+        EXPECT_FALSE(editorOpenedDuring([&] {
+            EXPECT_EQ(szlaSzerkeszt(QString::fromLatin1(c.letter), c.szla, 1, false), -1);
+        }));
         ASSERT_EQ(sink.shown.size(), 1);
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.told));
         EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), {}, -1), rows);
@@ -137,19 +144,8 @@ TEST_F(UnknownKindLetter, AKindWithoutItsRowOpensCancelsCreditsAndPrintsNothing)
                                             "bizonylattípusok táblájából.")
                                  .arg(QString::fromLatin1(c.missing));
         TestMsgSink sink;
-        bool editorOpened = false;
-        QTimer guard;
-        guard.setInterval(20);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            if (auto* w = qobject_cast<Tfrm_Mozgas*>(QApplication::activeModalWidget())) {
-                editorOpened = true;
-                w->reject();
-            }
-        });
-        guard.start();
-        const QString answered = c.run();
-        guard.stop();
-        EXPECT_FALSE(editorOpened);
+        QString answered;
+        EXPECT_FALSE(editorOpenedDuring([&] { answered = c.run(); }));
         if (c.boxed) {
             ASSERT_EQ(sink.shown.size(), 1);
             EXPECT_EQ(sink.lastText(), told);
