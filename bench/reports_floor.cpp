@@ -84,7 +84,7 @@ SqlCond bareLines(const QString& select, KindFlag flag, const QString& more, con
         .add(more)
         .add(QStringLiteral(" WHERE h.konyvelve = 'I' AND h.dat_kiadva BETWEEN ?"), g_from)
         .add(QStringLiteral(" AND ? AND "), g_to)
-        .add(sqlKindWith(QStringLiteral("h.szlatip"), flag))
+        .add(sqlKindWith(QStringLiteral("h.szlatip"), flag).value())
         .add(QLatin1Char(' ') + tail)
         .cond();
 }

@@ -159,7 +159,16 @@ int szlaSztornoz(int szla, QWidget* owner) {
         msgError(QStringLiteral("A bizonylat még nem lett lezárva, nem sztornózható!"), owner);
         return -1;
     }
-    if (d->letterKind || !kindHas(d->kind, KindFlag::OriginalInvoice)) {
+    if (d->letterKind) {
+        msgError(QStringLiteral("Csak eredeti számla sztornózható!"), owner);
+        return -1;
+    }
+    const Result<KindFlags> flags = kindFlags(d->kind);
+    if (!flags) {
+        msgError(flags.error(), owner);
+        return -1;
+    }
+    if (!flags.value().has(KindFlag::OriginalInvoice)) {
         msgError(QStringLiteral("Csak eredeti számla sztornózható!"), owner);
         return -1;
     }
@@ -307,7 +316,13 @@ int szlaJovairas(int szla, QWidget* owner) {
             msgError(QStringLiteral("Könyveletlen számlából nem készíthető jóváírás."), owner);
             return -1;
         }
-        if (!d || d->letterKind || !kindHas(d->kind, KindFlag::OriginalInvoice)) {
+        const Result<KindFlags> flags =
+            d && !d->letterKind ? kindFlags(d->kind) : Result<KindFlags>(KindFlags());
+        if (!flags) {
+            msgError(flags.error(), owner);
+            return -1;
+        }
+        if (!d || d->letterKind || !flags.value().has(KindFlag::OriginalInvoice)) {
             msgError(
                 QStringLiteral("Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\")."),
                 owner);

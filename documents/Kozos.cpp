@@ -417,6 +417,15 @@ Result<KonyvelesElott> szlaKonyvelesElott(int szla) {
 
 KonyvelesEredmeny szlaKonyvelesVegrehajt(const docdata::Document& d, bool kellPirel) {
     const int szla = d.key;
+    // The path is chosen before anything is written: a kind without its row
+    // books nothing.
+    bool bejelentendo = false;
+    if (d.kind != DocKind::Voucher && Beall.OrszagHU) {
+        const Result<KindFlags> flags = kindFlags(d.kind);
+        if (!flags)
+            return {false, BizUzenet::hiba(flags.error())};
+        bejelentendo = bookedAsReported(d.letterKind, flags.value());
+    }
     docdata::DocumentStore().stampBookingAttempt(szla);
     KonyvelesEredmeny out{true, {}};
     if (d.kind == DocKind::Voucher) {
@@ -424,7 +433,7 @@ KonyvelesEredmeny szlaKonyvelesVegrehajt(const docdata::Document& d, bool kellPi
         if (!hiba.isEmpty())
             return {false, BizUzenet::hiba(hiba)};
         spKonyveles(szla);
-    } else if (Beall.OrszagHU && bookedAsReported(d.kind, d.letterKind)) {
+    } else if (bejelentendo) {
         out = bookReportable(d, kellPirel);
         if (!out.kesz)
             return out;

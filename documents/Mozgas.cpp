@@ -7,6 +7,7 @@
 #include "documents/BizValaszto.h"
 #include "documents/DocumentOutput.h"
 #include "documents/Kozos.h"
+#include "documents/data/KindProperties.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/dialogs/DatumMezo.h"
@@ -355,8 +356,15 @@ void Tfrm_Mozgas::resizeColumns() {
 int szlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
     // A letter that names no kind (read from a row written elsewhere) opens
     // nothing and changes nothing.
-    if (const Result<StoredKind> k = storedKindFromSql(szlatip); !k) {
+    const Result<StoredKind> k = storedKindFromSql(szlatip);
+    if (!k) {
         msgError(k.error());
+        return -1;
+    }
+    // Nor does a kind without its row in the kinds table: its flags decide
+    // what the editor does.
+    if (const Result<KindFlags> flags = kindFlags(k.value().kind); !flags) {
+        msgError(flags.error());
         return -1;
     }
     QString bejovo;

@@ -253,7 +253,10 @@ void Tfrm_Mozgas::AllapotBeallit(DocState allapot) {
         sajatAdoszamGomb_->setVisible(false);
     }
     setActionState(QStringLiteral("aFa"), Beall.Vanfa && !doc_.reverseCharge && n);
-    const bool ajanlat = kindHas(kind_, KindFlag::OfferLike);
+    // A kind whose flags cannot be read (its row is missing) books nothing
+    // here: the booking command itself tells why.
+    const Result<KindFlags> flags = kindFlags(kind_);
+    const bool ajanlat = !flags.ok() || flags.value().has(KindFlag::OfferLike);
     setActionState(QStringLiteral("aKonyvel"), n && !ajanlat);
     setActionState(QStringLiteral("aZaradek"), n && !ajanlat);
     setActionState(QStringLiteral("aSzallevNyom"),

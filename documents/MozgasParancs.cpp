@@ -129,6 +129,13 @@ void Tfrm_Mozgas::buildActions() {
 
 void Tfrm_Mozgas::konyvel() {
     docdata::DocumentStore store;
+    // The kind's flags decide the booking's path; a kind without its row
+    // books nothing.
+    const Result<KindFlags> flags = kindFlags(kind_);
+    if (!flags) {
+        msgError(flags.error(), this);
+        return;
+    }
     const std::optional<docdata::Document> elotte = store.read(szla_);
     if (!Beall.Rendszergazda && (!elotte || elotte->user != Beall.Felhasznalo)) {
         msgError(QStringLiteral("Másik felhasználó bizonylata."), this);
@@ -146,7 +153,7 @@ void Tfrm_Mozgas::konyvel() {
     // and the booking routine; every other kind (an accounting voucher too)
     // is booked directly. An older letter's own rule decides: the
     // reported-booking letter is booked as a reportable kind.
-    const bool bejelentendo = bookedAsReported(kind_, letterKind_);
+    const bool bejelentendo = bookedAsReported(letterKind_, flags.value());
     // A kind booked directly is saved and booked in one transaction: the
     // header as typed and its booking are both stored or neither.
     if (!bejelentendo) {

@@ -124,7 +124,12 @@ bool Tfrm_Mozgas::UjSor() {
     Decimal kulcs = cikk.Afakulcs;
     if (!afas_ || cikk.Tm || letterKind_ == LetterKind::ZeroVatLines)
         kulcs = 0;
-    const bool negativ = kindHas(kind_, KindFlag::ModifiesItems);
+    const Result<KindFlags> flags = kindFlags(kind_);
+    if (!flags) {
+        msgError(flags.error(), this);
+        return false;
+    }
+    const bool negativ = flags.value().has(KindFlag::ModifiesItems);
     if (negativ)
         kedv = 0;
     if (kod.isEmpty())

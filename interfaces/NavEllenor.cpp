@@ -222,9 +222,13 @@ void Tfrm_NavEllenor::NavSzamLegyujt(int first, int last) {
     // The kinds numbered when made (offers, proformas, delivery notes) have
     // series of their own and do not count, nor does a draft without a
     // number yet.
-    const docdata::KeyRange keys = docdata::DocumentStore().keysNumbered(first, last);
-    firstKey_ = keys.first;
-    lastKey_ = keys.last;
+    const Result<docdata::KeyRange> keys = docdata::DocumentStore().keysNumbered(first, last);
+    if (!keys) {
+        msgError(keys.error(), this);
+        return;
+    }
+    firstKey_ = keys.value().first;
+    lastKey_ = keys.value().last;
     periodFrom_ = periodTo_ = QDate();
     openList(SqlBuilder().add(keyRange()).add(paymentFilter()).cond());
     lblValasztas->setText(QString::number(first) + QStringLiteral(" - ") + QString::number(last));

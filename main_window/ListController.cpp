@@ -627,9 +627,12 @@ TListDataset* TListController::dataset(int view) const {
     }
 }
 
-SqlCond TListController::SzlaWhereOf(int view, int site) const {
+Result<SqlCond> TListController::SzlaWhereOf(int view, int site) const {
+    const Result<QList<DocKind>> kinds = kindsWith(KindFlag::InvoiceList);
+    if (!kinds)
+        return Failure(kinds.error());
     TSzlaWhereCtx c = whereCtx;
-    c.invoiceKinds = kindsWith(KindFlag::InvoiceList);
+    c.invoiceKinds = kinds.value();
     return szlaWhere(view, site, c);
 }
 
@@ -670,7 +673,12 @@ void TListController::NezetValt(int view) {
     const bool hidden = view == ViewBejovo && !Beall.Bejovotlathat;
     if (isDocView(view) && !hidden) {
         applyColumns(view);
-        TblSzla->setWhere(SzlaWhereOf(view));
+        const Result<SqlCond> where = SzlaWhereOf(view);
+        if (!where) {
+            msgError(where.error(), parent_);
+            return;
+        }
+        TblSzla->setWhere(where.value());
         TblSzla->setSearch(SqlCond());
     }
     if (!hidden)
@@ -800,7 +808,12 @@ void TListController::setDocFilter(int view, DocFilter f) {
     if (!isDocView(shown))
         return;
     TblSzla->close();
-    TblSzla->setWhere(SzlaWhereOf(shown));
+    const Result<SqlCond> where = SzlaWhereOf(shown);
+    if (!where) {
+        msgError(where.error(), parent_);
+        return;
+    }
+    TblSzla->setWhere(where.value());
     TblSzla->setSearch(SqlCond());
     TblSzla->open();
 }
@@ -863,7 +876,12 @@ void TListController::searchChanged(int view, const QString& text) {
     } else if (FilterMode[view]) {
         if (view == ViewBejovo && !Beall.Bejovotlathat)
             return;
-        requery(SzlaWhereOf(view),
+        const Result<SqlCond> where = SzlaWhereOf(view);
+        if (!where) {
+            msgError(where.error(), parent_);
+            return;
+        }
+        requery(where.value(),
                 documentSearchCondition(view, text, !szlaWhereNarrowsIssueDate(view, whereCtx)));
     }
     if (d->isOpen())

@@ -82,7 +82,9 @@ public:
     void NezetValt(int view);
     // Selects the view's tab (when the tab exists) and shows the view.
     void selectView(int view);
-    SqlCond SzlaWhereOf(int view, int site = -1) const;
+    // The document view's condition; a failure names a kind without its row
+    // in the kinds table.
+    Result<SqlCond> SzlaWhereOf(int view, int site = -1) const;
     void StatuszFrissit(int view);
     // Key of the current row of a view's dataset (text for items).
     QVariant currentKey(int view) const;

@@ -170,9 +170,12 @@ bool startCheckVersion(bool* updateRequested) {
     return false;
 }
 
-int ajanlatLejarat(const QDate& cutoff) {
+Result<int> ajanlatLejarat(const QDate& cutoff) {
+    const Result<QList<int>> keys = maindata::lejartAjanlatok(cutoff);
+    if (!keys)
+        return Failure(keys.error());
     int done = 0;
-    for (const int key : maindata::lejartAjanlatok(cutoff))
+    for (const int key : keys.value())
         if (maindata::ajanlatLezar(key))
             ++done;
     return done;
@@ -430,7 +433,11 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     applySettingsVisibility();
     askDefaultPaymentType();
     if (Beall.Arajanlatlejar > 0)
-        ajanlatLejarat(serverDate().addDays(-Beall.Arajanlatlejar));
+        if (const Result<int> lezart = ajanlatLejarat(serverDate().addDays(-Beall.Arajanlatlejar));
+            !lezart) {
+            msgError(lezart.error());
+            return false;
+        }
     FileMode = commandLineFileMode(args);
     if (FileMode)
         for (int i = 1; i < args.size(); ++i)
@@ -656,7 +663,12 @@ bool Tfrm_Main::FormCloseQuery() {
     if (StartFailed)
         return true;
     bool may = true;
-    if (Beall.Vankilepkerdezszla && maindata::frissKonyveletlenSzamlak() > 0)
+    // A count that cannot be read is told and does not keep the program open.
+    const Result<int> drafts =
+        Beall.Vankilepkerdezszla ? maindata::frissKonyveletlenSzamlak() : Result<int>(0);
+    if (!drafts)
+        msgError(drafts.error(), this);
+    else if (drafts.value() > 0)
         may = msgYesNo(QStringLiteral("Van még könyveletlen számla. Mégis kilépsz?\r\nA kiadott "
                                       "bizonylatot mindig aznap kell lezárni."),
                        QStringLiteral("Megerősítés"), this);

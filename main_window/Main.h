@@ -73,8 +73,9 @@ bool startCheckVersion(bool* updateRequested);
 // Cancels the unbooked offers and proformas issued before the cut-off: their
 // draft lines move to the booked table and they are marked cancelled and
 // booked. The keys are read first, so the statements never run inside the
-// reading query. Returns how many were cancelled.
-int ajanlatLejarat(const QDate& cutoff);
+// reading query. Returns how many were cancelled; a failure (nothing
+// cancelled) names a kind without its row in the kinds table.
+Result<int> ajanlatLejarat(const QDate& cutoff);
 
 // Whether the first command-line parameter names a file to import.
 bool commandLineFileMode(const QStringList& args);

@@ -393,7 +393,11 @@ void Tfrm_Main::BeallitasUtan() {
     applyCommandSettings();
     lists_->applyColumns(ViewSzla);
     if (Beall.Arajanlatlejar > 0)
-        ajanlatLejarat(serverDate().addDays(-Beall.Arajanlatlejar));
+        if (const Result<int> lezart = ajanlatLejarat(serverDate().addDays(-Beall.Arajanlatlejar));
+            !lezart) {
+            msgError(lezart.error(), this);
+            return;
+        }
     lists_->Frissit();
 }
 

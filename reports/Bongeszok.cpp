@@ -439,7 +439,8 @@ namespace {
 // month from the lines with their headers. Without whole months every day
 // comes from the lines.
 struct SalesPeriod {
-    SalesPeriod(const QDate& from, const QDate& to) {
+    SalesPeriod(const QDate& from, const QDate& to, const QList<DocKind>& salesKinds = {})
+        : kinds(salesKinds) {
         firstWhole = from.day() == 1 ? from : QDate(from.year(), from.month(), 1).addMonths(1);
         const QDate toMonth(to.year(), to.month(), 1);
         lastWhole = to == toMonth.addMonths(1).addDays(-1) ? toMonth : toMonth.addMonths(-1);
@@ -453,6 +454,8 @@ struct SalesPeriod {
                 days.push_back({lastWhole.addMonths(1), to});
         }
     }
+    // The kinds that count in the sales.
+    QList<DocKind> kinds;
     QDate firstWhole, lastWhole;
     bool months = false;
     std::vector<std::pair<QDate, QDate>> days;
@@ -481,7 +484,7 @@ SqlCond salesByName(const SalesPeriod& p) {
     SqlBuilder lines(QStringLiteral("SELECT l.cikkszam, l.cikkszam_nev, SUM(l.db) AS db, "
                                     "SUM(l.sornettoft) AS nettoft, SUM(l.sorafaft) AS afaft "
                                     "FROM vw_sorosszeg_ft l WHERE (l.konyvelve = 'I') AND "));
-    lines.add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::Sales))
+    lines.add(sqlKindIn(QStringLiteral("l.szlatip"), p.kinds))
         .add(QStringLiteral(" AND "))
         .add(daysCondition(p))
         .add(siteCondition(QStringLiteral("l.telephely")))
@@ -493,7 +496,7 @@ SqlCond salesByName(const SalesPeriod& p) {
                                 "FROM szla_cikk_honap k WHERE (k.honap BETWEEN ?"),
                  p.firstWhole)
             .add(QStringLiteral(" AND ?) AND "), p.lastWhole)
-            .add(sqlKindWith(QStringLiteral("k.szlatip"), KindFlag::Sales))
+            .add(sqlKindIn(QStringLiteral("k.szlatip"), p.kinds))
             .add(siteCondition(QStringLiteral("k.telephely")))
             .add(QStringLiteral(" GROUP BY k.cikkszam, k.cikkszam_nev"));
     if (!p.days.empty())
@@ -544,7 +547,7 @@ SqlCond salesByCodePaged(const SalesPeriod& p,
                                     "AND (w.honap BETWEEN ?"),
                  p.firstWhole)
             .add(QStringLiteral(" AND ?) AND "), p.lastWhole)
-            .add(sqlKindWith(QStringLiteral("w.szlatip"), KindFlag::Sales))
+            .add(sqlKindIn(QStringLiteral("w.szlatip"), p.kinds))
             .add(siteCondition(QStringLiteral("w.telephely")))
             .add(QStringLiteral(")"))
             .cond();
@@ -569,7 +572,7 @@ SqlCond salesByCodePaged(const SalesPeriod& p,
                                          "WHERE l.cikkszam = d.cikkszam AND "))
             .add(spans)
             .add(QStringLiteral(" AND (l.konyvelve = 'I') AND "))
-            .add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::Sales))
+            .add(sqlKindIn(QStringLiteral("l.szlatip"), p.kinds))
             .add(QStringLiteral(" AND "))
             .add(daysCondition(p))
             .add(siteCondition(QStringLiteral("l.telephely")))
@@ -631,7 +634,7 @@ void Tfrm_Keszletvaltozas::setSource() {
     // advance, corrective and cancelling documents) of the period, per item
     // (or per item and name). The period and the site are bound in the
     // statement the list reads from.
-    const SalesPeriod p(from_, to_);
+    const SalesPeriod p(from_, to_, salesKinds_);
     if (pagedByCode()) {
         // The keys of the headers issued on each span of days, asked anew with
         // every reading of the list from its top.
@@ -661,7 +664,7 @@ void Tfrm_Keszletvaltozas::setSource() {
 
 SqlCond Tfrm_Keszletvaltozas::wholeStatement() const {
     // The whole list read at once: the grouped statement, in the list's order.
-    const SalesPeriod p(from_, to_);
+    const SalesPeriod p(from_, to_, salesKinds_);
     return SqlBuilder(QStringLiteral("SELECT * FROM "))
         .add(byCode_ ? salesByCode(p)
                      : SqlBuilder(QStringLiteral("("))
@@ -676,6 +679,14 @@ SqlCond Tfrm_Keszletvaltozas::wholeStatement() const {
 
 void Tfrm_Keszletvaltozas::rebuild() {
     period_->setText(riportIdoszak(from_, to_) + QStringLiteral("  "));
+    // Without the kinds (one has no row in the kinds table) the list stays
+    // as it was and says why.
+    const Result<QList<DocKind>> kinds = kindsWith(KindFlag::Sales);
+    if (!kinds) {
+        msgError(kinds.error(), this);
+        return;
+    }
+    salesKinds_ = kinds.value();
     list_->setSearch(SqlCond());
     setSource();
     reopen();

@@ -4,6 +4,7 @@
 // böngésző"). Each is a list window with a search box, sorting by a column
 // title, its print, delimited export and HTML export.
 
+#include "foundation/codes/DocKind.h"
 #include "foundation/db/SqlBuilder.h"
 #include "reports/ListaAblak.h"
 
@@ -116,6 +117,8 @@ private:
     // the mail and the export.
     SqlCond wholeStatement() const;
     QDate from_, to_;
+    // The kinds that count in the sales, read with each rebuild.
+    QList<DocKind> salesKinds_;
     bool byCode_ = true;
     QRadioButton* byCodeButton_ = nullptr;
     QRadioButton* byNameButton_ = nullptr;

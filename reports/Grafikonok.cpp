@@ -142,6 +142,14 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* 
     // index of booked documents by kind and date, their lines by the
     // document, and each line's item by its code: summing per item first
     // would group as many items as a year sells before the few categories.
+    // Without the kinds (one has no row in the kinds table) the chart stays
+    // empty and says why.
+    const Result<SqlCond> kinds =
+        sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::CategoryRevenue);
+    if (!kinds) {
+        msgError(kinds.error(), this);
+        return;
+    }
     const SqlCond q =
         SqlBuilder()
             .add(QStringLiteral("SELECT COALESCE(c.kategoria, '') AS kategoria, "
@@ -150,7 +158,7 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* 
                                 "WHERE l.dat_kiadva BETWEEN ?"),
                  from)
             .add(QStringLiteral(" AND ? AND l.konyvelve = 'I' AND l.storno = 'N' AND "), to)
-            .add(sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::CategoryRevenue))
+            .add(kinds.value())
             .add(QStringLiteral(" GROUP BY COALESCE(c.kategoria, '') ORDER BY 1;"))
             .cond();
     const QList<QSqlRecord> rows = sqlRows(q.text, q.values);

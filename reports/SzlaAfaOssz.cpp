@@ -101,11 +101,11 @@ int amountCode(const QString& field) {
 // counting 0), and only the rows of the page read their other codes' rows,
 // so no document of the period is grouped and a year costs a year's headers
 // however many years are stored.
-SqlCond rowsSource(const QList<TAfaOszlop>& vat, const QString& sortField, bool byFulfilment,
-                   const QDate& from, const QDate& to, const QString& currency,
-                   const QString& payment) {
+Result<SqlCond> rowsSource(const QList<TAfaOszlop>& vat, const QString& sortField,
+                           bool byFulfilment, const QDate& from, const QDate& to,
+                           const QString& currency, const QString& payment) {
     if (amountCode(sortField) == 0)
-        return {QStringLiteral("vw_szlaafa"), {}};
+        return SqlCond{QStringLiteral("vw_szlaafa"), {}};
     QStringList select;
     for (const TListColumn& c : fixedColumns())
         select << QStringLiteral("h.") + c.field;
@@ -324,7 +324,8 @@ void Tfrm_SzlaAfaOssz::refresh() {
     QList<TListColumn> cols = fixedColumns();
     for (const TAfaOszlop& c : vatColumns_)
         cols << TListColumn(c.field, c.title, 0, 88, TColKind::Money);
-    applySource();
+    if (!applySource())
+        return;
     list_->setColumns(cols, 0);
     list_->setMarkedColumn(list_->columnOf(sortField_));
     for (int i = 0; i < cols.size(); ++i)
@@ -339,15 +340,23 @@ void Tfrm_SzlaAfaOssz::refresh() {
     updateStatus();
 }
 
-void Tfrm_SzlaAfaOssz::applySource() {
+bool Tfrm_SzlaAfaOssz::applySource() {
+    const Result<SqlCond> source =
+        rowsSource(vatColumns_, sortField_, shown_.byFulfilment, shown_.from, shown_.to,
+                   shown_.currency, shown_.payment);
+    if (!source) {
+        msgError(source.error(), this);
+        return false;
+    }
     list_->sql()[0] = rowsSelect(vatColumns_, sortField_);
-    list_->setFrom(rowsSource(vatColumns_, sortField_, shown_.byFulfilment, shown_.from, shown_.to,
-                              shown_.currency, shown_.payment));
+    list_->setFrom(source.value());
+    return true;
 }
 
 void Tfrm_SzlaAfaOssz::sortBy(const QString& field) {
     sortField_ = field;
-    applySource();
+    if (!applySource())
+        return;
     sqlSetOrder(list_->sql(),
                 field == QLatin1String("szla") ? field : field + QStringLiteral(", szla"));
     // The list opens again at its first row: finding the former row's place

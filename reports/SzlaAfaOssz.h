@@ -52,8 +52,9 @@ protected:
 private:
     void build();
     void copyValue();
-    // The list's select and source for the columns shown and the order.
-    void applySource();
+    // The list's select and source for the columns shown and the order;
+    // false (with the message shown) when the source cannot be built.
+    bool applySource();
 
     QLabel* heading_ = nullptr;
     QLabel* warning_ = nullptr;

@@ -34,6 +34,9 @@ Result<void> bejovoNyomtat(int szla, bool print, bool pdf, const MsgAsker& kerde
     printdata::PrintStore store;
     const QString storno = store.cancelled(szla);
     const bool booked = isBooked(store.booked(szla));
+    const Result<QString> printer = szlaNyomtatoNev(store.kind(szla), pdf);
+    if (!printer.ok())
+        return Failure(printer.error());
     // The header totals follow the lines of a draft; a booked document keeps
     // what was booked.
     if (!booked)
@@ -45,8 +48,7 @@ Result<void> bejovoNyomtat(int szla, bool print, bool pdf, const MsgAsker& kerde
     o.storno = isYes(storno);
     o.bejovo = true;
     auto report = buildSzlaReport(szla, o);
-    const QString kind = store.kind(szla);
-    return reportOutput(*report, kerdez, print, pdf, szlaNyomtatoNev(kind, pdf), pdfFile.value());
+    return reportOutput(*report, kerdez, print, pdf, printer.value(), pdfFile.value());
 }
 
 std::unique_ptr<Report> buildSzlaModositReport(int szla, int lang) {

@@ -47,7 +47,13 @@ void szlaNyomtatvaNovel(int id, int copies) {
     printdata::PrintStore().addPrints(id, copies);
 }
 
-QString szlaNyomtatoNev(const QString& kind, bool pdf) {
+Result<QString> szlaNyomtatoNev(const QString& kind, bool pdf) {
+    // A kind without its row in the kinds table prints nothing: its flags
+    // choose the printer and the draft mark (a letter that is no kind prints
+    // as an invoice does).
+    if (const Result<DocKind> k = docKindFromSql(kind); k.ok())
+        if (const Result<KindFlags> flags = kindFlags(k.value()); !flags.ok())
+            return Failure(flags.error());
     if (pdf)
         return Beall.PrnPdf;
     if (letterKindHas(kind, KindFlag::ProformaPrinter).valueOr(false))
@@ -77,6 +83,9 @@ Result<void> szlaLayoutFuttat(int id, const QString& storno, bool printDirectly,
     const printdata::PrintStore store;
     run.draft = !isBooked(store.booked(id));
     run.kind = store.kind(id);
+    const Result<QString> printer = szlaNyomtatoNev(run.kind, pdf);
+    if (!printer.ok())
+        return Failure(printer.error());
     run.printed = szlaNyomtatva(id);
     // Fresh stored totals before a first print, but never on a booked
     // document: printing must not change what was booked.
@@ -89,7 +98,7 @@ Result<void> szlaLayoutFuttat(int id, const QString& storno, bool printDirectly,
         run.pdfFile = pdfFile.value();
     }
     run.copies = szlaPeldany(id, pdf);
-    run.printer = frame.chequePrinter && !pdf ? Beall.PrnSzla : szlaNyomtatoNev(run.kind, pdf);
+    run.printer = frame.chequePrinter && !pdf ? Beall.PrnSzla : printer.value();
     // A layout that builds nothing leaves nothing to tell; an output that
     // did not finish answers why.
     auto report = build(run);

@@ -25,8 +25,8 @@ int szlaPeldany(int id, bool pdf);
 // Raises the print count by Copies in one statement.
 void szlaNyomtatvaNovel(int id, int copies = 1);
 // The printer setting of a print: PDF, proforma kinds ("A", "N", "P") or
-// invoices.
-QString szlaNyomtatoNev(const QString& kind, bool pdf);
+// invoices; a failure naming a kind without its row in the kinds table.
+Result<QString> szlaNyomtatoNev(const QString& kind, bool pdf);
 // Full path of the PDF copy in the PDF folder, or why there is none (the
 // folder is not set, or the document has no number).
 Result<QString> szlaPdfUtvonal(int id);

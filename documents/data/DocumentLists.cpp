@@ -83,8 +83,11 @@ QString itemHistorySource() {
         "(t.szlatip = h.szlatip)) x");
 }
 
-SqlCond vatSummarySource(const QStringList& columns, bool byFulfilment, const QDate& from,
-                         const QDate& to, const QString& currency, const QString& payment) {
+Result<SqlCond> vatSummarySource(const QStringList& columns, bool byFulfilment, const QDate& from,
+                                 const QDate& to, const QString& currency, const QString& payment) {
+    const Result<SqlCond> kinds = sqlKindWith(QStringLiteral("h.szlatip"), KindFlag::InvoiceList);
+    if (!kinds)
+        return kinds;
     // A period of up to a year is picked by the date's index; a longer one
     // covers much of the table, and a walk of the headers is then the
     // cheaper way.
@@ -96,7 +99,7 @@ SqlCond vatSummarySource(const QStringList& columns, bool byFulfilment, const QD
     SqlBuilder b(QStringLiteral("(SELECT ") + columns.join(QStringLiteral(", ")) +
                  QStringLiteral(" FROM szla h") + hint +
                  QStringLiteral(" WHERE h.konyvelve = 'I' AND "));
-    b.add(sqlKindWith(QStringLiteral("h.szlatip"), KindFlag::InvoiceList))
+    b.add(kinds.value())
         .add(QStringLiteral(" AND EXISTS (SELECT 1 FROM szla_afa_osszeg e WHERE e.szla = h.szla) "
                             "AND "))
         .add(byFulfilment ? QStringLiteral("h.dat_szallhat BETWEEN ?")

@@ -6,6 +6,7 @@
 // copied to the clipboard. Values travel beside the text, bound.
 
 #include "foundation/db/SqlBuilder.h"
+#include "foundation/result/Result.h"
 
 #include <QDate>
 #include <QString>
@@ -41,9 +42,10 @@ QString itemHistorySource();
 // per document, as a derived table named x. It reads the header table alone
 // and groups nothing, so the order and the limit of the statement around it
 // reach its rows: a column that reads the stored sums is a subquery of its
-// own, worked out for the rows the order needs it for.
-SqlCond vatSummarySource(const QStringList& columns, bool byFulfilment, const QDate& from,
-                         const QDate& to, const QString& currency, const QString& payment);
+// own, worked out for the rows the order needs it for. A failure names a kind
+// without its row in the kinds table.
+Result<SqlCond> vatSummarySource(const QStringList& columns, bool byFulfilment, const QDate& from,
+                                 const QDate& to, const QString& currency, const QString& payment);
 
 // The buyer's data of a document with its customer's contacts, one row; the
 // document's key is its one value.

@@ -66,13 +66,14 @@ KeyRange DocumentStore::keysIssued(const QDate& from, const QDate& to, bool byFu
     return range(db_, of("MIN"), of("MAX"));
 }
 
-KeyRange DocumentStore::keysNumbered(int first, int last) const {
+Result<KeyRange> DocumentStore::keysNumbered(int first, int last) const {
     // A draft without a number yet does not count: a later draft would
     // stretch the range over invoices numbered after the last one asked for.
-    const SqlCond tail =
-        SqlBuilder(QStringLiteral(") AND "))
-            .add(sqlKindWith(QStringLiteral("szlatip"), KindFlag::NumberedAtCreation, true))
-            .cond();
+    const Result<SqlCond> kinds =
+        sqlKindWith(QStringLiteral("szlatip"), KindFlag::NumberedAtCreation, true);
+    if (!kinds)
+        return Failure(kinds.error());
+    const SqlCond tail = SqlBuilder(QStringLiteral(") AND ")).add(kinds.value()).cond();
     return range(
         db_,
         SqlBuilder()
@@ -184,11 +185,14 @@ QList<DocumentRef> DocumentStore::storeUploadsOn(const QDate& day) const {
                          .cond());
 }
 
-QList<int> DocumentStore::expiredOffers(const QDate& cutoff) const {
+Result<QList<int>> DocumentStore::expiredOffers(const QDate& cutoff) const {
+    const Result<SqlCond> kinds = sqlKindWith(QStringLiteral("szlatip"), KindFlag::OfferLike);
+    if (!kinds)
+        return Failure(kinds.error());
     QList<int> out;
     for (const int k :
          keys(db_, SqlBuilder(QStringLiteral("SELECT szla FROM szla WHERE "))
-                       .add(sqlKindWith(QStringLiteral("szlatip"), KindFlag::OfferLike))
+                       .add(kinds.value())
                        .add(QStringLiteral(" AND (konyvelve = ?)"), toSql(DocState::Draft))
                        .add(QStringLiteral(" AND (dat_kiadva < ?) ORDER BY szla"), cutoff)
                        .cond()))
@@ -197,12 +201,15 @@ QList<int> DocumentStore::expiredOffers(const QDate& cutoff) const {
     return out;
 }
 
-int DocumentStore::recentSameDayDrafts() const {
+Result<int> DocumentStore::recentSameDayDrafts() const {
+    const Result<SqlCond> kinds = sqlKindWith(QStringLiteral("szlatip"), KindFlag::BookedSameDay);
+    if (!kinds)
+        return Failure(kinds.error());
     const SqlCond c = SqlBuilder()
                           .add(QStringLiteral("SELECT COUNT(*) FROM szla WHERE (konyvelve = ?) AND "
                                               "(DATEDIFF(CURDATE(), dat_kiadva) < 30) AND "),
                                toSql(DocState::Draft))
-                          .add(sqlKindWith(QStringLiteral("szlatip"), KindFlag::BookedSameDay))
+                          .add(kinds.value())
                           .cond();
     return firstInt(c.text, c.values, 0, db_);
 }

@@ -168,8 +168,9 @@ public:
     KeyRange keysIssued(const QDate& from, const QDate& to, bool byFulfilment) const;
     // The first key of a document numbered First or later and the last of
     // one numbered from 1 up to Last, the kinds numbered when made (with
-    // series of their own) left out; 0 for none.
-    KeyRange keysNumbered(int first, int last) const;
+    // series of their own) left out; 0 for none. A failure names a kind
+    // without its row in the kinds table (so do the kind-set reads below).
+    Result<KeyRange> keysNumbered(int first, int last) const;
     // The lowest and highest running number of any document (0 without any).
     KeyRange numbersUsed() const;
     // The newest issue date of any document; invalid without documents.
@@ -200,9 +201,9 @@ public:
     // the customers whose documents go there; in key order.
     QList<DocumentRef> storeUploadsOn(const QDate& day) const;
     // The offers and proformas still drafts issued before Cutoff, in key order.
-    QList<int> expiredOffers(const QDate& cutoff) const;
+    Result<QList<int>> expiredOffers(const QDate& cutoff) const;
     // The drafts of the last 30 days of the kinds booked the day they are issued.
-    int recentSameDayDrafts() const;
+    Result<int> recentSameDayDrafts() const;
     // One document still to be reported to the online service, picked at
     // random, with its report state; a modifying document only once the one
     // it modifies is reported. Nothing when none is waiting.

@@ -39,6 +39,8 @@ constexpr std::array<FlagColumn, 15> kColumns{{
 }};
 
 using Flags = std::bitset<kColumns.size()>;
+// A kind's flags travel as the bits of a KindFlags.
+static_assert(kColumns.size() <= 32);
 
 size_t flagIndex(KindFlag flag) {
     for (size_t i = 0; i < kColumns.size(); ++i)
@@ -86,7 +88,7 @@ std::map<DocKind, Flags> readKinds(const QSqlDatabase& db) {
     return out;
 }
 
-Flags flagsOf(DocKind kind) {
+Result<Flags> flagsOf(DocKind kind) {
     QSqlDatabase db = mainDb();
     const QString id = connectionIdentity(db);
     QMutexLocker lock(&mutex);
@@ -96,10 +98,9 @@ Flags flagsOf(DocKind kind) {
     }
     const auto it = cache.kinds.find(kind);
     if (it == cache.kinds.end())
-        throw std::runtime_error(
+        return Failure(
             QStringLiteral("A(z) „%1” bizonylattípus hiányzik a bizonylattípusok táblájából.")
-                .arg(toSql(kind))
-                .toStdString());
+                .arg(toSql(kind)));
     return it->second;
 }
 
@@ -109,8 +110,15 @@ QString kindFlagColumn(KindFlag flag) {
     return QString::fromLatin1(kColumns[flagIndex(flag)].column);
 }
 
-bool kindHas(DocKind kind, KindFlag flag) {
-    return flagsOf(kind).test(flagIndex(flag));
+bool KindFlags::has(KindFlag flag) const {
+    return Flags(bits_).test(flagIndex(flag));
+}
+
+Result<KindFlags> kindFlags(DocKind kind) {
+    const Result<Flags> flags = flagsOf(kind);
+    if (!flags)
+        return Failure(flags.error());
+    return KindFlags(quint32(flags.value().to_ulong()));
 }
 
 Result<bool> letterKindHas(const QString& letter, KindFlag flag) {
@@ -119,14 +127,21 @@ Result<bool> letterKindHas(const QString& letter, KindFlag flag) {
     const Result<DocKind> kind = docKindFromSql(letter);
     if (!kind)
         return Failure(kind.error());
-    return kindHas(kind.value(), flag);
+    const Result<KindFlags> flags = kindFlags(kind.value());
+    if (!flags)
+        return Failure(flags.error());
+    return flags.value().has(flag);
 }
 
-QList<DocKind> kindsWith(KindFlag flag) {
+Result<QList<DocKind>> kindsWith(KindFlag flag) {
     QList<DocKind> out;
-    for (DocKind k : allDocKinds())
-        if (kindHas(k, flag))
+    for (DocKind k : allDocKinds()) {
+        const Result<Flags> flags = flagsOf(k);
+        if (!flags)
+            return Failure(flags.error());
+        if (flags.value().test(flagIndex(flag)))
             out << k;
+    }
     return out;
 }
 
@@ -140,12 +155,15 @@ SqlCond sqlKindIn(const QString& column, const QList<DocKind>& kinds, bool notIn
     return b.add(QStringLiteral("))")).cond();
 }
 
-SqlCond sqlKindWith(const QString& column, KindFlag flag, bool notIn) {
-    return sqlKindIn(column, kindsWith(flag), notIn);
+Result<SqlCond> sqlKindWith(const QString& column, KindFlag flag, bool notIn) {
+    const Result<QList<DocKind>> kinds = kindsWith(flag);
+    if (!kinds)
+        return Failure(kinds.error());
+    return sqlKindIn(column, kinds.value(), notIn);
 }
 
-bool bookedAsReported(DocKind kind, const std::optional<LetterKind>& letter) {
+bool bookedAsReported(const std::optional<LetterKind>& letter, const KindFlags& flags) {
     if (letter)
         return *letter == LetterKind::ReportedBooking;
-    return kindHas(kind, KindFlag::Reportable);
+    return flags.has(KindFlag::Reportable);
 }

@@ -32,24 +32,37 @@ enum class KindFlag {
 // The szlatip column that holds the flag.
 QString kindFlagColumn(KindFlag flag);
 
-// Whether the kind has the flag, from the rows of szlatip on the main
-// connection, read at the first question and kept for the connection.
-// Throws when the table has no row for the kind.
-bool kindHas(DocKind kind, KindFlag flag);
-// The same for a stored letter (named apart: its answer is a result, whose
-// truth tells success, not the flag); false for the empty text of a document
-// that is not there, a failure naming any other letter that is no kind.
+// One kind's flags, as its row of szlatip holds them.
+class KindFlags {
+public:
+    KindFlags() = default;
+    explicit KindFlags(quint32 bits) : bits_(bits) {}
+    bool has(KindFlag flag) const;
+
+private:
+    quint32 bits_ = 0;
+};
+
+// The kind's flags, from the rows of szlatip on the main connection, read at
+// the first question and kept for the connection; a failure naming the kind
+// when the table has no row for it.
+Result<KindFlags> kindFlags(DocKind kind);
+// Whether the kind of a stored letter has the flag (named apart: its answer
+// is a result, whose truth tells success, not the flag); false for the empty
+// text of a document that is not there, a failure naming any other letter
+// that is no kind or a kind without its row.
 Result<bool> letterKindHas(const QString& letter, KindFlag flag);
-// The kinds with the flag, in the order of DocKind.
-QList<DocKind> kindsWith(KindFlag flag);
+// The kinds with the flag, in the order of DocKind; a failure naming the
+// first kind the table has no row for.
+Result<QList<DocKind>> kindsWith(KindFlag flag);
 
 // "(Column IN (?, ?))" with the kinds' letters bound; "(1 = 0)" for no kind.
 // With notIn, "(Column NOT IN (?, ?))", "(1 = 1)" for no kind.
 SqlCond sqlKindIn(const QString& column, const QList<DocKind>& kinds, bool notIn = false);
-// The same for the kinds with the flag.
-SqlCond sqlKindWith(const QString& column, KindFlag flag, bool notIn = false);
+// The same for the kinds with the flag; a failure as kindsWith's.
+Result<SqlCond> sqlKindWith(const QString& column, KindFlag flag, bool notIn = false);
 
 // Whether a document is booked through the online report's path: for one
 // holding an older letter (Letter) the reported-booking letter is and the
-// others are not; for any other its kind's Reportable flag says.
-bool bookedAsReported(DocKind kind, const std::optional<LetterKind>& letter);
+// others are not; for any other its kind's Reportable flag (of Flags) says.
+bool bookedAsReported(const std::optional<LetterKind>& letter, const KindFlags& flags);

@@ -79,7 +79,7 @@ bool startRepairsOnce(const QString& key) {
     });
 }
 
-QList<int> lejartAjanlatok(const QDate& cutoff) {
+Result<QList<int>> lejartAjanlatok(const QDate& cutoff) {
     // The offer-like kinds (offers and proformas) expire while still drafts.
     return docdata::DocumentStore().expiredOffers(cutoff);
 }
@@ -89,7 +89,7 @@ bool ajanlatLezar(int szla) {
                                                       QStringLiteral("a lejárt ajánlat lezárása"));
 }
 
-int frissKonyveletlenSzamlak() {
+Result<int> frissKonyveletlenSzamlak() {
     return docdata::DocumentStore().recentSameDayDrafts();
 }
 

@@ -7,6 +7,8 @@
 // repairs (adatjavitas); the other writes go through the stores of their
 // tables (settings, documents, items, customers).
 
+#include "foundation/result/Result.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -38,8 +40,9 @@ void uzenetNyugtaz(int id, bool forGood);
 // this call ran them.
 bool startRepairsOnce(const QString& key);
 
-// Unbooked offers and proformas issued before the cut-off.
-QList<int> lejartAjanlatok(const QDate& cutoff);
+// Unbooked offers and proformas issued before the cut-off; a failure names a
+// kind without its row in the kinds table (so does the count below).
+Result<QList<int>> lejartAjanlatok(const QDate& cutoff);
 // Moves one such document's draft lines to the booked table and marks it
 // cancelled and booked, in one transaction; false when it was booked
 // meanwhile (nothing changed).
@@ -47,7 +50,7 @@ bool ajanlatLezar(int szla);
 
 // Unbooked invoices of the last 30 days (kinds advance, corrective,
 // invoice, cancelling).
-int frissKonyveletlenSzamlak();
+Result<int> frissKonyveletlenSzamlak();
 // Booked documents of the reported kinds still awaiting their report to the
 // online service.
 int feltoltetlenSzamlak();

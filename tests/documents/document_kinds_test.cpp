@@ -121,14 +121,19 @@ TEST_F(EditorKinds, EveryStoredLetterIsReadIntoItsKindAndWrittenBackUnchanged) {
 }
 
 TEST_F(EditorKinds, OnlyTheReportedBookingLetterIsBookedAsReported) {
-    EXPECT_TRUE(bookedAsReported(DocKind::Invoice, LetterKind::ReportedBooking));
-    EXPECT_FALSE(bookedAsReported(DocKind::Invoice, LetterKind::ZeroVatLines));
-    EXPECT_FALSE(bookedAsReported(DocKind::Invoice, LetterKind::FixedCustomerCash));
-    EXPECT_TRUE(bookedAsReported(DocKind::Invoice, std::nullopt));
-    EXPECT_FALSE(bookedAsReported(DocKind::EditableInvoice, std::nullopt));
+    const Result<KindFlags> invoice = kindFlags(DocKind::Invoice);
+    const Result<KindFlags> editable = kindFlags(DocKind::EditableInvoice);
+    ASSERT_TRUE(invoice.ok() && editable.ok());
+    EXPECT_TRUE(bookedAsReported(LetterKind::ReportedBooking, invoice.value()));
+    EXPECT_FALSE(bookedAsReported(LetterKind::ZeroVatLines, invoice.value()));
+    EXPECT_FALSE(bookedAsReported(LetterKind::FixedCustomerCash, invoice.value()));
+    EXPECT_TRUE(bookedAsReported(std::nullopt, invoice.value()));
+    EXPECT_FALSE(bookedAsReported(std::nullopt, editable.value()));
     // A kind follows its column.
     setKindColumn("pirelkell", "K", true);
-    EXPECT_TRUE(bookedAsReported(DocKind::EditableInvoice, std::nullopt));
+    const Result<KindFlags> changed = kindFlags(DocKind::EditableInvoice);
+    ASSERT_TRUE(changed.ok());
+    EXPECT_TRUE(bookedAsReported(std::nullopt, changed.value()));
 }
 
 // The editor opens a document of an older letter as the invoice it acts as,
@@ -165,11 +170,11 @@ TEST_F(EditorKinds, RecentDraftsCountForTheKindsBookedTheSameDay) {
         document(k, false);
     document("S", false, 40); // too old
     document("S", true);      // booked
-    EXPECT_EQ(maindata::frissKonyveletlenSzamlak(), 4);
+    EXPECT_EQ(maindata::frissKonyveletlenSzamlak().valueOr(-1), 4);
     setKindColumn("aznapi_lezaras", "K", true);
-    EXPECT_EQ(maindata::frissKonyveletlenSzamlak(), 5);
+    EXPECT_EQ(maindata::frissKonyveletlenSzamlak().valueOr(-1), 5);
     setKindColumn("aznapi_lezaras", "W", false);
-    EXPECT_EQ(maindata::frissKonyveletlenSzamlak(), 4);
+    EXPECT_EQ(maindata::frissKonyveletlenSzamlak().valueOr(-1), 4);
 }
 
 // Offers and proformas expire while they are drafts.
@@ -181,9 +186,9 @@ TEST_F(EditorKinds, ExpiredOffersAreTheOfferLikeDrafts) {
     document("P", false, 2); // not expired
     document("A", true, 10); // booked
     const QDate cutoff = QDate::currentDate().addDays(-5);
-    EXPECT_EQ(maindata::lejartAjanlatok(cutoff), QList<int>({p, a}));
+    EXPECT_EQ(maindata::lejartAjanlatok(cutoff).valueOr({}), QList<int>({p, a}));
     setKindColumn("ajanlat", "N", true);
-    EXPECT_EQ(maindata::lejartAjanlatok(cutoff), QList<int>({p, a, n}));
+    EXPECT_EQ(maindata::lejartAjanlatok(cutoff).valueOr({}), QList<int>({p, a, n}));
 }
 
 // One fixture for the two reports on booked lines: pieces of item A1 at

@@ -156,28 +156,28 @@ TEST_F(DocumentStoreReads, KeysAndNumbers) {
     EXPECT_EQ(store().keysIssued(QDate(1990, 1, 1), QDate(1990, 1, 2), true).last, 0);
     // Numbered from the forint invoice's number to the euro's: the offer and
     // the proforma number a series of their own and do not stretch it.
-    const docdata::KeyRange byNumber = store().keysNumbered(forintNumber, euroNumber);
+    const docdata::KeyRange byNumber = store().keysNumbered(forintNumber, euroNumber).valueOr({});
     EXPECT_LE(byNumber.first, forint);
     EXPECT_EQ(byNumber.last, euro);
     EXPECT_GE(store().lastIssued(), today);
 }
 
 TEST_F(DocumentStoreReads, ExpiredOffersAndTodaysDrafts) {
-    EXPECT_TRUE(store().expiredOffers(QDate(2026, 1, 11)).contains(offer));
-    EXPECT_FALSE(store().expiredOffers(QDate(2026, 1, 10)).contains(offer));
+    EXPECT_TRUE(store().expiredOffers(QDate(2026, 1, 11)).valueOr({}).contains(offer));
+    EXPECT_FALSE(store().expiredOffers(QDate(2026, 1, 10)).valueOr({}).contains(offer));
     // Proformas expire as offers do; an invoice never does.
-    const QList<int> tomorrow = store().expiredOffers(today.addDays(1));
+    const QList<int> tomorrow = store().expiredOffers(today.addDays(1)).valueOr({});
     EXPECT_TRUE(tomorrow.contains(proforma));
     EXPECT_FALSE(tomorrow.contains(draft));
     // A draft invoice of today counts among those to book the same day; an
     // offer does not.
-    const int before = store().recentSameDayDrafts();
+    const int before = store().recentSameDayDrafts().valueOr(-1);
     make(DocKind::Invoice,
          {exports::documentLine(QStringLiteral("A4-80"), QStringLiteral("Papír"), "1", "1", 1)});
-    EXPECT_EQ(store().recentSameDayDrafts(), before + 1);
+    EXPECT_EQ(store().recentSameDayDrafts().valueOr(-1), before + 1);
     make(DocKind::Offer,
          {exports::documentLine(QStringLiteral("A4-80"), QStringLiteral("Papír"), "1", "1", 1)});
-    EXPECT_EQ(store().recentSameDayDrafts(), before + 1);
+    EXPECT_EQ(store().recentSameDayDrafts().valueOr(-1), before + 1);
 }
 
 TEST_F(DocumentStoreReads, SingleFactsOfADocument) {

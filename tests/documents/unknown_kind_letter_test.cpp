@@ -1,26 +1,61 @@
 // A document kind letter that names no kind, as a row written by another
-// program may hold it, handed to the document editor's entry: the user is
-// told which letter it is, and nothing is opened, created or changed.
+// program may hold it, handed to the document editor's entry, and a kind
+// whose row is missing from the kinds table, met by the commands that open,
+// cancel, credit or print one of its documents: the user is told which
+// letter it is, and nothing is opened, created or changed.
+#include "documents/BizParancs.h"
 #include "documents/Mozgas.h"
+#include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/text/MsgBox.h"
+#include "reports/SzlaNyomtat.h"
 #include "tests/support/EditorKeys.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
+#include <functional>
 
 using namespace editorteszt;
 
 namespace {
 
-// A draft row of Letter, written as the administrator (the program itself
-// writes no such letter).
-int storedDocument(const char* letter) {
+// A row of Letter, a draft unless Booked, written as the administrator (the
+// program itself writes no such letter).
+int storedDocument(const char* letter, bool booked = false) {
     testdb::adminExec(QStringLiteral("INSERT INTO szla (szlatip, ugyfel, ugyfel_nev, konyvelve, "
-                                     "dat_kiadva) VALUES (?, 1, 'Alfa Kft', 'N', CURDATE())"),
-                      {QString::fromLatin1(letter)});
+                                     "dat_kiadva) VALUES (?, 1, 'Alfa Kft', ?, CURDATE())"),
+                      {QString::fromLatin1(letter), booked ? "I" : "N"});
     return sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), {}, 0);
+}
+
+// Every header as one text: its key, letter, states, print count and change
+// counter, so that any write to any row shows.
+QString headers() {
+    return sqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', szla, szlatip, konyvelve, "
+                                 "storno, IFNULL(nyomtatva, 0), IFNULL(dat_konyvelve_utc, '-'), "
+                                 "valtozat) ORDER BY szla SEPARATOR ' ') FROM szla"),
+                  {}, {});
+}
+
+// Whether the document editor opened while Run ran; an editor that opened
+// is closed at once, so that the test ends.
+bool editorOpenedDuring(const std::function<void()>& run) {
+    bool opened = false;
+    QTimer guard;
+    guard.setInterval(20);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* w = qobject_cast<Tfrm_Mozgas*>(QApplication::activeModalWidget())) {
+            opened = true;
+            w->reject();
+        }
+    });
+    guard.start();
+    run();
+    guard.stop();
+    return opened;
 }
 
 } // namespace
@@ -47,23 +82,80 @@ TEST_F(UnknownKindLetter, TheEditorsEntryTellsTheLetterAndChangesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.letter) + " " + std::to_string(c.szla));
         TestMsgSink sink;
-        // The editor must not open; if it did, it is closed so the test ends.
-        bool editorOpened = false;
-        QTimer guard;
-        guard.setInterval(20);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            if (auto* w = qobject_cast<Tfrm_Mozgas*>(QApplication::activeModalWidget())) {
-                editorOpened = true;
-                w->reject();
-            }
-        });
-        guard.start();
-        EXPECT_EQ(szlaSzerkeszt(QString::fromLatin1(c.letter), c.szla, 1, false), -1);
-        guard.stop();
-        EXPECT_FALSE(editorOpened);
+        EXPECT_FALSE(editorOpenedDuring([&] {
+            EXPECT_EQ(szlaSzerkeszt(QString::fromLatin1(c.letter), c.szla, 1, false), -1);
+        }));
         ASSERT_EQ(sink.shown.size(), 1);
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.told));
         EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), {}, -1), rows);
         EXPECT_EQ(sqlStr(rowText, {stored}, {}), before);
+    }
+}
+
+TEST_F(UnknownKindLetter, AKindWithoutItsRowOpensCancelsCreditsAndPrintsNothing) {
+    const int offer = storedDocument("A");
+    const int invoice = storedDocument("S", true);
+    testdb::adminExec(QStringLiteral("CREATE TABLE szlatip_mentes AS SELECT * FROM szlatip"));
+    QWidget owner;
+    // What each command tells: the text of its message box, or for the print
+    // (which the window shows) the failure it answers.
+    const struct {
+        const char* missing; // the kind whose row is taken away
+        const char* what;
+        bool boxed;
+        std::function<QString()> run;
+    } cases[] = {
+        {"A", "a stored offer in the editor", true,
+         [&] {
+             EXPECT_EQ(szlaSzerkeszt(QStringLiteral("A"), offer, 1, false), -1);
+             return QString();
+         }},
+        {"A", "a new offer in the editor", true,
+         [&] {
+             EXPECT_EQ(szlaSzerkeszt(QStringLiteral("A"), -1, 1, false), -1);
+             return QString();
+         }},
+        {"S", "cancelling a booked invoice", true,
+         [&] {
+             EXPECT_EQ(szlaSztornoz(invoice, &owner), -1);
+             return QString();
+         }},
+        {"S", "a credit note of a booked invoice", true,
+         [&] {
+             EXPECT_EQ(szlaJovairas(invoice, &owner), -1);
+             return QString();
+         }},
+        {"A", "printing an offer", false,
+         [&] {
+             const Result<void> printed = szlaNyomtat(offer, true, true, msgAskerOver(&owner));
+             EXPECT_FALSE(printed.ok());
+             return printed.error();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testdb::adminExec(QStringLiteral("DELETE FROM szlatip WHERE szlatip = ?"),
+                          {QString::fromLatin1(c.missing)});
+        // The program reads the kinds table again on its next connection.
+        closeMainConnection();
+        openMainConnection(params);
+        const QString before = headers();
+        const QString told = QStringLiteral("A(z) „%1” bizonylattípus hiányzik a "
+                                            "bizonylattípusok táblájából.")
+                                 .arg(QString::fromLatin1(c.missing));
+        TestMsgSink sink;
+        QString answered;
+        EXPECT_FALSE(editorOpenedDuring([&] { answered = c.run(); }));
+        if (c.boxed) {
+            ASSERT_EQ(sink.shown.size(), 1);
+            EXPECT_EQ(sink.lastText(), told);
+        } else {
+            EXPECT_TRUE(sink.shown.isEmpty());
+            EXPECT_EQ(answered, told);
+        }
+        EXPECT_EQ(headers(), before);
+        testdb::adminExec(QStringLiteral("INSERT INTO szlatip SELECT * FROM szlatip_mentes "
+                                         "WHERE szlatip = ?"),
+                          {QString::fromLatin1(c.missing)});
     }
 }

@@ -342,8 +342,6 @@ const KnownThrow kKnownThrows[] = {
     {"documents/data/DocumentColumns.cpp", "UnknownCode(",
      "a stored kind letter that is no kind, met by the record's column: every read of a "
      "document record would answer in a result"},
-    {"documents/data/KindProperties.cpp", "std::runtime_error(",
-     "a kind without its row in the kinds table: every kind question would answer in a result"},
 };
 
 } // namespace

@@ -67,11 +67,20 @@ QString sqlFlag(DocKind kind, const QString& column) {
                   QStringLiteral("?"));
 }
 
+// The kind's flag; a kind without its row fails the test.
+bool flagOf(DocKind kind, KindFlag flag) {
+    const Result<KindFlags> flags = kindFlags(kind);
+    EXPECT_TRUE(flags.ok()) << flags.error().toStdString();
+    return flags.ok() && flags.value().has(flag);
+}
+
 // Every kind's flags as one text, in a fixed order, from the open database.
 // The letters of the kinds with the flag, in the order of the kinds: "S W J".
 QString lettersWith(KindFlag flag) {
     QStringList letters;
-    for (DocKind k : kindsWith(flag))
+    const Result<QList<DocKind>> kinds = kindsWith(flag);
+    EXPECT_TRUE(kinds.ok()) << kinds.error().toStdString();
+    for (DocKind k : kinds.valueOr({}))
         letters << toSql(k);
     return letters.join(QLatin1Char(' '));
 }
@@ -100,11 +109,13 @@ TEST_F(KindProps, EveryFlagIsTheSameInTheProgramAndOnTheServer) {
     for (const FlagCase& c : flagCases()) {
         SCOPED_TRACE(c.column);
         EXPECT_EQ(kindFlagColumn(c.flag), QString::fromLatin1(c.column));
-        EXPECT_EQ(kindsWith(c.flag), c.kinds);
+        const Result<QList<DocKind>> kinds = kindsWith(c.flag);
+        ASSERT_TRUE(kinds.ok()) << kinds.error().toStdString();
+        EXPECT_EQ(kinds.value(), c.kinds);
         for (DocKind k : allDocKinds()) {
             SCOPED_TRACE(toSql(k).toStdString());
             const bool expected = c.kinds.contains(k);
-            EXPECT_EQ(kindHas(k, c.flag), expected);
+            EXPECT_EQ(flagOf(k, c.flag), expected);
             const Result<bool> byLetter = letterKindHas(toSql(k), c.flag);
             ASSERT_TRUE(byLetter.ok()) << byLetter.error().toStdString();
             EXPECT_EQ(byLetter.value(), expected);
@@ -120,11 +131,11 @@ TEST_F(KindProps, TheServersKindFunctionsReadTheFlags) {
         const QString l = toSql(k);
         SCOPED_TRACE(l.toStdString());
         EXPECT_EQ(sqlStr("SELECT fn_szamozas_letrehozaskor(?)", {l}, {}),
-                  toSql(yesNo(kindHas(k, KindFlag::NumberedAtCreation))));
+                  toSql(yesNo(flagOf(k, KindFlag::NumberedAtCreation))));
         EXPECT_EQ(sqlStr("SELECT fn_kellpirel_tip(?)", {l}, {}),
-                  toSql(yesNo(kindHas(k, KindFlag::Reportable))));
+                  toSql(yesNo(flagOf(k, KindFlag::Reportable))));
         EXPECT_EQ(sqlStr("SELECT fn_szlasorozat(?)", {l}, {}),
-                  kindHas(k, KindFlag::SharedSeries) ? QStringLiteral("*") : l);
+                  flagOf(k, KindFlag::SharedSeries) ? QStringLiteral("*") : l);
     }
     // An issuer outside Hungary reports nothing; without the continuous
     // series every kind counts on its own.
@@ -161,11 +172,11 @@ TEST_F(KindProps, TheViewsTakeTheirKindsFromTheTable) {
 }
 
 TEST_F(KindProps, AReopenedConnectionReadsTheTableAgain) {
-    EXPECT_FALSE(kindHas(DocKind::DeliveryNote, KindFlag::OfferLike));
+    EXPECT_FALSE(flagOf(DocKind::DeliveryNote, KindFlag::OfferLike));
     sqlExec(QStringLiteral("UPDATE szlatip SET ajanlat = 'I' WHERE szlatip = 'N'"));
     closeMainConnection();
     openMainConnection(params);
-    EXPECT_TRUE(kindHas(DocKind::DeliveryNote, KindFlag::OfferLike));
+    EXPECT_TRUE(flagOf(DocKind::DeliveryNote, KindFlag::OfferLike));
     EXPECT_EQ(lettersWith(KindFlag::OfferLike), QStringLiteral("P A N"));
 }
 
@@ -174,9 +185,15 @@ TEST_F(KindProps, AKindWithoutItsRowIsAnErrorNotANo) {
     // The program reads the table again on its next connection.
     closeMainConnection();
     openMainConnection(params);
-    EXPECT_TRUE(kindHas(DocKind::Invoice, KindFlag::Reportable));
-    EXPECT_THROW(kindHas(DocKind::Cancelling, KindFlag::Reportable), std::runtime_error);
-    EXPECT_THROW(kindsWith(KindFlag::Reportable), std::runtime_error);
+    EXPECT_TRUE(flagOf(DocKind::Invoice, KindFlag::Reportable));
+    EXPECT_EQ(kindFlags(DocKind::Cancelling).error(),
+              QStringLiteral("A(z) „W” bizonylattípus hiányzik a bizonylattípusok táblájából."));
+    EXPECT_EQ(letterKindHas(QStringLiteral("W"), KindFlag::Reportable).error(),
+              QStringLiteral("A(z) „W” bizonylattípus hiányzik a bizonylattípusok táblájából."));
+    EXPECT_EQ(kindsWith(KindFlag::Reportable).error(),
+              QStringLiteral("A(z) „W” bizonylattípus hiányzik a bizonylattípusok táblájából."));
+    EXPECT_EQ(sqlKindWith(QStringLiteral("szlatip"), KindFlag::OfferLike).error(),
+              QStringLiteral("A(z) „W” bizonylattípus hiányzik a bizonylattípusok táblájából."));
     EXPECT_EQ(letterKindHas(QStringLiteral("Q"), KindFlag::Reportable).error(),
               QStringLiteral("Ismeretlen bizonylattípus az adatbázisban: „Q”."));
     // The empty text of a document that is not there has no flag.

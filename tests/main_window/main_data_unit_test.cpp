@@ -141,8 +141,8 @@ TEST_F(MainDataDocsTest, StaleOffersAndProformasAreCancelledWithTheirLinesMoved)
     issued(cutoffDay, cutoff);
     issued(oldInvoice, QDate(2026, 1, 15));
 
-    EXPECT_EQ(maindata::lejartAjanlatok(cutoff), QList<int>({oldOffer, oldProforma}));
-    EXPECT_EQ(ajanlatLejarat(cutoff), 2);
+    EXPECT_EQ(maindata::lejartAjanlatok(cutoff).valueOr({}), QList<int>({oldOffer, oldProforma}));
+    EXPECT_EQ(ajanlatLejarat(cutoff).valueOr(-1), 2);
 
     // Expected per document: stays a draft with its line, or cancelled and
     // booked with its line in the booked table.
@@ -162,7 +162,7 @@ TEST_F(MainDataDocsTest, StaleOffersAndProformasAreCancelledWithTheirLinesMoved)
         EXPECT_EQ(lineCount("szla_sor", c.szla), c.cancelled ? 1 : 0) << c.szla;
     }
     // A second run finds nothing more.
-    EXPECT_EQ(ajanlatLejarat(cutoff), 0);
+    EXPECT_EQ(ajanlatLejarat(cutoff).valueOr(-1), 0);
 }
 
 TEST_F(MainDataDocsTest, AFailingLineMoveLeavesTheOfferUntouched) {
@@ -199,7 +199,7 @@ TEST_F(MainDataDocsTest, ExitCountsAndTheNewestInvoice) {
     // Unbooked of the last 30 days among the invoice kinds: the invoice and
     // the advance (the old one is outside the window, the offer is no
     // invoice, the last is booked).
-    EXPECT_EQ(maindata::frissKonyveletlenSzamlak(), 2);
+    EXPECT_EQ(maindata::frissKonyveletlenSzamlak().valueOr(-1), 2);
     EXPECT_EQ(maindata::feltoltetlenSzamlak(), 1);
     // A booked document of a kind that is never reported does not count,
     // however its own flag stands.
