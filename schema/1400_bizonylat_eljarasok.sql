@@ -628,6 +628,21 @@ BEGIN
   SET pszla = LAST_INSERT_ID();
 END //
 
+-- A draft line written or removed under the document mark: the routine
+-- that holds the header (pvan: it is there; pkonyvelve: its flag) refuses
+-- a booked one, and on a program account one that is not there, as the
+-- draft lines' triggers refuse them to a write without the mark (under the
+-- mark they read the mark alone). Not the program's to call.
+CREATE OR REPLACE PROCEDURE szla_sor1_fej_ellenoriz(IN pvan TINYINT, IN pkonyvelve CHAR(1))
+BEGIN
+  IF pkonyvelve = 'I' THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
+  ELSEIF NOT pvan AND fn_program_fiok() THEN
+    CALL bizonylat_sor1_jel_kell();
+  END IF;
+END //
+
 -- Writes a document's lines, numbered from pelso on, into the booked line
 -- table (pkonyvelt = 'I', for a document booked in the same transaction)
 -- or the draft one, in one statement. The lines come as one JSON array,
@@ -657,18 +672,12 @@ BEGIN
   IF v_sajat THEN
     START TRANSACTION;
   END IF;
-  -- The header held for the lines: the draft lines' trigger leaves a
-  -- booked or missing one to this read.
+  -- The header held for the lines (szla_sor1_fej_ellenoriz).
   SELECT MIN(szlatip), MIN(konyvelve) INTO v_tip, v_konyvelve
     FROM szla WHERE szla = pszla LOCK IN SHARE MODE;
   CALL bizonylat_jog_kell(v_tip);
   IF NOT (pkonyvelt <=> 'I') THEN
-    IF v_konyvelve = 'I' THEN
-      SIGNAL SQLSTATE '45000'
-        SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
-    ELSEIF v_konyvelve IS NULL AND fn_program_fiok() THEN
-      CALL bizonylat_sor1_jel_kell();
-    END IF;
+    CALL szla_sor1_fej_ellenoriz(v_konyvelve IS NOT NULL, v_konyvelve);
   END IF;
   CALL szla_sorok_ir(pszla, pelso, psorok, pkonyvelt);
   IF v_sajat THEN
@@ -927,13 +936,9 @@ BEGIN
   END IF;
   -- The right asked, the line goes in under the document mark (a caller
   -- that set it already keeps it; the caller rolls back on an error, which
-  -- takes the mark along); the line's trigger leaves a booked header to the
-  -- one held here.
+  -- takes the mark along).
   CALL bizonylat_jog_kell(v_tip);
-  IF v_konyvelve = 'I' THEN
-    SIGNAL SQLSTATE '45000'
-      SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
-  END IF;
+  CALL szla_sor1_fej_ellenoriz(1, v_konyvelve);
   IF v_jel THEN
     CALL eljaras_jel_be('bizonylat');
   END IF;
@@ -975,13 +980,7 @@ BEGIN
     FROM szla WHERE szla = pszla FOR UPDATE;
   IF (SELECT COUNT(*) FROM szla_sor1 WHERE szla = pszla AND sor = psor) > 0 THEN
     CALL bizonylat_jog_kell(v_tip);
-    -- The line's delete trigger leaves these to the header held here.
-    IF v_konyvelve = 'I' THEN
-      SIGNAL SQLSTATE '45000'
-        SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
-    ELSEIF v_fej IS NULL AND fn_program_fiok() THEN
-      CALL bizonylat_sor1_jel_kell();
-    END IF;
+    CALL szla_sor1_fej_ellenoriz(v_fej IS NOT NULL, v_konyvelve);
     CALL eljaras_jel_be('bizonylat');
     DELETE FROM szla_sor1 WHERE szla = pszla AND sor = psor;
     DELETE FROM szla_sor_gyszam WHERE szla = pszla AND sor = psor;

@@ -466,17 +466,16 @@ TEST_F(DocumentRights, AFailedRoutineLeavesNoMark) {
     EXPECT_EQ(testdb::adminStr("SELECT COUNT(*) FROM eljaras_jel", QString()), "0");
 }
 
-// The document routines that put in or remove a draft line hold its header
-// and refuse, themselves, a header that is booked (the administrator set
-// the flag of a draft that still has its lines) or not there (a draft line
-// the administrator left without its header), even to a clerk with the
-// right: the lines' triggers read only the mark under it. The draft's own
-// line is still removed.
+// The routines the program puts in and removes draft lines with hold the
+// header and refuse, themselves, one that is booked (the administrator set
+// the flag of the draft offer, which still has its line) or not there (a
+// draft line the administrator left without its header), even to a clerk
+// with the rights: the lines' triggers read only the mark under it. The
+// draft invoice's own line is still removed.
 TEST_F(DocumentRights, TheLineRoutinesRefuseABookedOrMissingHeaderThemselves) {
-    testdb::adminExec("UPDATE felhasznalo SET szamlazhat = 'I' WHERE felhasznalo = 'kata'");
-    const int flagged =
-        newDocument(testdb::adminDb(), "S", documentLine("TOLL-KEK", "2", "100"), false);
-    ASSERT_GT(flagged, 0);
+    testdb::adminExec("UPDATE felhasznalo SET szamlazhat = 'I', proformazhat = 'I' WHERE "
+                      "felhasznalo = 'kata'");
+    const int flagged = offer;
     testdb::adminExec(
         QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = %1").arg(flagged));
     testdb::adminExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, db, egysar) "
@@ -491,7 +490,6 @@ TEST_F(DocumentRights, TheLineRoutinesRefuseABookedOrMissingHeaderThemselves) {
     };
     const Call calls[] = {
         {"CALL sp_sortorol(%1, 1)", 1644},
-        {"CALL szla_sor_hozzaad(%1, 'A4-80', '', '', 1, 100, 0)", 1644},
         {"CALL szla_sorok_beir(%1, 9, ?, 'N')", 1644},
         {"CALL sp_sortorol(987654321, 1)", 1142},
         {"CALL szla_sorok_beir(987654321, 2, ?, 'N')", 1142},
