@@ -628,6 +628,21 @@ BEGIN
   SET pszla = LAST_INSERT_ID();
 END //
 
+-- A draft line written or removed under the document mark: the routine
+-- that holds the header (pvan: it is there; pkonyvelve: its flag) refuses
+-- a booked one, and on a program account one that is not there, as the
+-- draft lines' triggers refuse them to a write without the mark (under the
+-- mark they read the mark alone). Not the program's to call.
+CREATE OR REPLACE PROCEDURE szla_sor1_fej_ellenoriz(IN pvan TINYINT, IN pkonyvelve CHAR(1))
+BEGIN
+  IF pkonyvelve = 'I' THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
+  ELSEIF NOT pvan AND fn_program_fiok() THEN
+    CALL bizonylat_sor1_jel_kell();
+  END IF;
+END //
+
 -- Writes a document's lines, numbered from pelso on, into the booked line
 -- table (pkonyvelt = 'I', for a document booked in the same transaction)
 -- or the draft one, in one statement. The lines come as one JSON array,
@@ -645,6 +660,8 @@ CREATE OR REPLACE PROCEDURE szla_sorok_beir(IN pszla INT, IN pelso INT, IN psoro
     IN pkonyvelt CHAR(1))
 BEGIN
   DECLARE v_sajat TINYINT DEFAULT @@in_transaction = 0;
+  DECLARE v_tip CHAR(1) DEFAULT NULL;
+  DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     IF v_sajat THEN
@@ -655,7 +672,13 @@ BEGIN
   IF v_sajat THEN
     START TRANSACTION;
   END IF;
-  CALL bizonylat_jog_kell((SELECT szlatip FROM szla WHERE szla = pszla));
+  -- The header held for the lines (szla_sor1_fej_ellenoriz).
+  SELECT MIN(szlatip), MIN(konyvelve) INTO v_tip, v_konyvelve
+    FROM szla WHERE szla = pszla LOCK IN SHARE MODE;
+  CALL bizonylat_jog_kell(v_tip);
+  IF NOT (pkonyvelt <=> 'I') THEN
+    CALL szla_sor1_fej_ellenoriz(v_konyvelve IS NOT NULL, v_konyvelve);
+  END IF;
   CALL szla_sorok_ir(pszla, pelso, psorok, pkonyvelt);
   IF v_sajat THEN
     COMMIT;
@@ -904,9 +927,10 @@ BEGIN
   DECLARE v_fej INT DEFAULT NULL;
   DECLARE v_tip CHAR(1) DEFAULT NULL;
   DECLARE v_jel TINYINT DEFAULT 0;
-  SELECT szla, szlatip,
+  DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
+  SELECT szla, szlatip, konyvelve,
       NOT EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
-    INTO v_fej, v_tip, v_jel FROM szla WHERE szla = pszla FOR UPDATE;
+    INTO v_fej, v_tip, v_konyvelve, v_jel FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_fej IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat nem létezik.';
   END IF;
@@ -914,6 +938,7 @@ BEGIN
   -- that set it already keeps it; the caller rolls back on an error, which
   -- takes the mark along).
   CALL bizonylat_jog_kell(v_tip);
+  CALL szla_sor1_fej_ellenoriz(1, v_konyvelve);
   IF v_jel THEN
     CALL eljaras_jel_be('bizonylat');
   END IF;
@@ -948,11 +973,14 @@ CREATE OR REPLACE PROCEDURE sp_sortorol(IN pszla INT, IN psor INT)
 BEGIN
   DECLARE v_fej INT;
   DECLARE v_tip CHAR(1) DEFAULT NULL;
+  DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   START TRANSACTION;
-  SELECT szla, szlatip INTO v_fej, v_tip FROM szla WHERE szla = pszla FOR UPDATE;
+  SELECT szla, szlatip, konyvelve INTO v_fej, v_tip, v_konyvelve
+    FROM szla WHERE szla = pszla FOR UPDATE;
   IF (SELECT COUNT(*) FROM szla_sor1 WHERE szla = pszla AND sor = psor) > 0 THEN
     CALL bizonylat_jog_kell(v_tip);
+    CALL szla_sor1_fej_ellenoriz(v_fej IS NOT NULL, v_konyvelve);
     CALL eljaras_jel_be('bizonylat');
     DELETE FROM szla_sor1 WHERE szla = pszla AND sor = psor;
     DELETE FROM szla_sor_gyszam WHERE szla = pszla AND sor = psor;
@@ -1029,6 +1057,9 @@ BEGIN
     IF v_max > 0 THEN
       UPDATE szla_sor1 SET sor = sor + v_max WHERE szla = pszla ORDER BY sor DESC;
     END IF;
+    -- The booked lines' insert trigger refuses a booked header and locks
+    -- it, so the removal below (its trigger reads only the mark) removes
+    -- the lines of a header held and not booked.
     INSERT INTO szla_sor SELECT * FROM szla_sor1 WHERE szla = pszla;
     -- The moved lines' VAT sums, one statement for the document (the line
     -- trigger leaves lines written under the mark to it).
@@ -1752,6 +1783,7 @@ BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
   DECLARE v_jel TINYINT DEFAULT 0;
   DECLARE v_arfolyam DECIMAL(12,6);
+  DECLARE v_tizedes TINYINT;
   DECLARE v_alap DECIMAL(65,2);
   DECLARE v_afa DECIMAL(65,2);
   -- The mark also goes into @pennar_sor_jel, in the same statement, for the
@@ -1759,24 +1791,11 @@ BEGIN
   -- one for the same line: set for every line whose header is there, so
   -- nothing a client left in the variable counts (a line without its
   -- header adds no sums whatever the variable says).
-  --
-  -- Every step of this trigger runs once per line of every booking, so the
-  -- rate, the line's amount and its VAT in the document's currency come in
-  -- the same statement, each of the types the rule's own variables have
-  -- (the amounts DECIMAL(65,2), the rate DECIMAL(12,6)): the amount is
-  -- worked out again inside the VAT's expression rather than read back.
   SELECT konyvelve,
       @pennar_sor_jel := EXISTS (SELECT 1 FROM eljaras_jel
                                  WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat'),
-      IF(vat IN ('', 'HUF') OR vatszorzo <= 0, 1, vatszorzo),
-      ROUND(NEW.db * IF(NEW.bruttoalap = 'I', NEW.brutto, NEW.egysar),
-            IF(vat IN ('', 'HUF'), 0, 2)),
-      IF(NEW.bruttoalap = 'I',
-         ROUND(CAST(ROUND(NEW.db * NEW.brutto, IF(vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(65,2))
-               * NEW.afakulcs / (100 + NEW.afakulcs), IF(vat IN ('', 'HUF'), 0, 2)),
-         ROUND(CAST(ROUND(NEW.db * NEW.egysar, IF(vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(65,2))
-               * NEW.afakulcs * 0.01, IF(vat IN ('', 'HUF'), 0, 2)))
-    INTO v_konyvelve, v_jel, v_arfolyam, v_alap, v_afa
+      IF(vat IN ('', 'HUF') OR vatszorzo <= 0, 1, vatszorzo), IF(vat IN ('', 'HUF'), 0, 2)
+    INTO v_konyvelve, v_jel, v_arfolyam, v_tizedes
     FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
   IF NOT v_jel OR v_konyvelve = 'I' THEN
     IF NOT v_jel AND fn_program_fiok() THEN
@@ -1787,18 +1806,23 @@ BEGIN
         SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
     END IF;
   END IF;
-  -- The net is the amount, less the VAT for a gross price; each is taken
-  -- at the rate in forints unless the rate is 1.
+  -- The amount and its VAT in the document's currency, each in a variable
+  -- of the rule's type (DECIMAL(65,2)); the net is the amount, less the VAT
+  -- for a gross price; each is taken at the rate in forints unless the rate
+  -- is 1. Every step runs once per line of every booking: a step of a few
+  -- terms costs less than one long expression that repeats them (each term
+  -- is set up again whenever the trigger runs).
   IF v_konyvelve IS NOT NULL THEN
-    SET NEW.sornettoft =
-        IF(ABS(IF(v_arfolyam = 1, IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap),
-                  ROUND(IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap) * v_arfolyam, 2)))
-             < 10000000000000000,
-           IF(v_arfolyam = 1, IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap),
-              ROUND(IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap) * v_arfolyam, 2)), NULL),
-      NEW.sorafaft =
-        IF(ABS(IF(v_arfolyam = 1, v_afa, ROUND(v_afa * v_arfolyam, 2))) < 10000000000000000,
-           IF(v_arfolyam = 1, v_afa, ROUND(v_afa * v_arfolyam, 2)), NULL);
+    SET v_alap = ROUND(NEW.db * IF(NEW.bruttoalap = 'I', NEW.brutto, NEW.egysar), v_tizedes);
+    SET v_afa = IF(NEW.bruttoalap = 'I',
+                   ROUND(v_alap * NEW.afakulcs / (100 + NEW.afakulcs), v_tizedes),
+                   ROUND(v_alap * NEW.afakulcs * 0.01, v_tizedes));
+    SET v_alap = IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap);
+    IF NOT (v_arfolyam <=> 1) THEN
+      SET v_alap = ROUND(v_alap * v_arfolyam, 2), v_afa = ROUND(v_afa * v_arfolyam, 2);
+    END IF;
+    SET NEW.sornettoft = IF(ABS(v_alap) < 10000000000000000, v_alap, NULL),
+      NEW.sorafaft = IF(ABS(v_afa) < 10000000000000000, v_afa, NULL);
   END IF;
 END //
 
@@ -1847,19 +1871,18 @@ END //
 -- (sp_sortorol), the copies and the booking. Any other insert or delete of
 -- a program account is refused, so no call into the rights chain stands
 -- here: the tables that chain could read are not opened for every
--- statement that writes draft lines. The connection's mark row is read in
--- the statement that reads the header, so a line the routines write runs
--- one statement; without the header the line counts as unmarked. The
--- database's administrator (loading a backup, a repair) is not asked.
+-- statement that writes draft lines. Under the mark a line reads the mark
+-- alone: the routines hold the header and refuse a booked or missing one
+-- themselves (the lines' writer and the single line's insert lock it and
+-- look; the copies and the new document write under a header they have just
+-- made), so only a write without the mark reads the header. The database's
+-- administrator (loading a backup, a repair) is not asked.
 CREATE TRIGGER szla_sor1_uj BEFORE INSERT ON szla_sor1 FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
-  DECLARE v_jel TINYINT DEFAULT 0;
-  SELECT konyvelve,
-      EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
-    INTO v_konyvelve, v_jel
-    FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
-  IF v_konyvelve = 'I' OR NOT v_jel THEN
+  IF NOT EXISTS (SELECT 1 FROM eljaras_jel
+                 WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat') THEN
+    SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
     IF v_konyvelve = 'I' THEN
       SIGNAL SQLSTATE '45000'
         SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
@@ -1882,15 +1905,17 @@ BEGIN
   END IF;
 END //
 
+-- A draft line's removal under the mark reads the mark alone: its two
+-- removers hold the header and know it is not booked (the line's removal
+-- locks it and looks; the booking's move removes only after the same lines
+-- went into the booked table, whose trigger read the header with a lock),
+-- so the header is read only for a removal without the mark.
 CREATE TRIGGER szla_sor1_torol BEFORE DELETE ON szla_sor1 FOR EACH ROW
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
-  DECLARE v_jel TINYINT DEFAULT 0;
-  SELECT konyvelve,
-      EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
-    INTO v_konyvelve, v_jel
-    FROM szla WHERE szla = OLD.szla LOCK IN SHARE MODE;
-  IF v_konyvelve = 'I' OR NOT v_jel THEN
+  IF NOT EXISTS (SELECT 1 FROM eljaras_jel
+                 WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat') THEN
+    SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = OLD.szla LOCK IN SHARE MODE;
     IF v_konyvelve = 'I' THEN
       SIGNAL SQLSTATE '45000'
         SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';

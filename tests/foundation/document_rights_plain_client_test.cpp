@@ -466,6 +466,49 @@ TEST_F(DocumentRights, AFailedRoutineLeavesNoMark) {
     EXPECT_EQ(testdb::adminStr("SELECT COUNT(*) FROM eljaras_jel", QString()), "0");
 }
 
+// The routines the program puts in and removes draft lines with hold the
+// header and refuse, themselves, one that is booked (the administrator set
+// the flag of the draft offer, which still has its line) or not there (a
+// draft line the administrator left without its header), even to a clerk
+// with the rights: the lines' triggers read only the mark under it. The
+// draft invoice's own line is still removed.
+TEST_F(DocumentRights, TheLineRoutinesRefuseABookedOrMissingHeaderThemselves) {
+    testdb::adminExec("UPDATE felhasznalo SET szamlazhat = 'I', proformazhat = 'I' WHERE "
+                      "felhasznalo = 'kata'");
+    const int flagged = offer;
+    testdb::adminExec(
+        QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = %1").arg(flagged));
+    testdb::adminExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, db, egysar) "
+                      "VALUES (987654321, 1, 'A4-80', 1, 1)");
+    connectAs(params, QStringLiteral("kata"), QStringLiteral("k1"));
+    if (HasFailure())
+        return;
+    const QString lines = QLatin1Char('[') + documentLine("A4-80", "1", "1") + QLatin1Char(']');
+    struct Call {
+        const char* sql; // "%1" the flagged document
+        int error;
+    };
+    const Call calls[] = {
+        {"CALL sp_sortorol(%1, 1)", 1644},
+        {"CALL szla_sorok_beir(%1, 9, ?, 'N')", 1644},
+        {"CALL sp_sortorol(987654321, 1)", 1142},
+        {"CALL szla_sorok_beir(987654321, 2, ?, 'N')", 1142},
+    };
+    const QString before = fingerprint();
+    for (const Call& c : calls) {
+        const QString sql =
+            QString::fromUtf8(c.sql).replace(QStringLiteral("%1"), QString::number(flagged));
+        const QVariantList values =
+            sql.contains(QLatin1Char('?')) ? QVariantList{lines} : QVariantList{};
+        EXPECT_EQ(errorOf(mainDb(), sql, values), c.error) << c.sql;
+        EXPECT_EQ(fingerprint(), before) << c.sql;
+    }
+    EXPECT_EQ(errorOf(mainDb(), bound("CALL sp_sortorol(%2, 1)")), 0);
+    EXPECT_EQ(testdb::adminStr("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {draft}, QString()),
+              QStringLiteral("0"));
+    EXPECT_EQ(testdb::adminStr("SELECT COUNT(*) FROM eljaras_jel", QString()), "0");
+}
+
 // The document mark is the connection's own: a mark row of the
 // connections next to it (left there by the administrator) lets none of the
 // attacks through, nor a booking without the right.
