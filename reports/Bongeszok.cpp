@@ -36,7 +36,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlRecord>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
@@ -640,12 +639,8 @@ void Tfrm_Keszletvaltozas::setSource() {
         // every reading of the list from its top.
         std::vector<std::pair<QVariant, QVariant>> keys;
         for (const auto& [first, last] : p.days) {
-            const QList<QSqlRecord> r =
-                sqlRows(QStringLiteral("SELECT MIN(szla), MAX(szla) FROM szla WHERE dat_kiadva "
-                                       "BETWEEN ? AND ?"),
-                        {first, last});
-            if (!r.isEmpty())
-                keys.push_back({r.first().value(0), r.first().value(1)});
+            const QPair<QVariant, QVariant> k = docdata::keysIssuedBetween(first, last);
+            keys.push_back({k.first, k.second});
         }
         list_->sql() = {QStringLiteral("SELECT *"), QStringLiteral("WHERE 1 = 1"),
                         QStringLiteral("ORDER BY kulcs;")};

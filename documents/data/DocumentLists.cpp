@@ -2,8 +2,10 @@
 #include "documents/data/DocumentLists.h"
 
 #include "documents/data/KindProperties.h"
+#include "foundation/db/KozosDB.h"
 
 #include <QList>
+#include <QSqlRecord>
 
 namespace docdata {
 
@@ -123,6 +125,15 @@ QString buyerCopyQuery() {
         "szla.szla_lepcsohaz, szla.szla_szint, szla.szla_ajto, szla.adoszam, "
         "szla.kozadoszam FROM szla JOIN ugyfel ON (szla.ugyfel = ugyfel.ugyfel) "
         "WHERE szla.szla = ?");
+}
+
+QPair<QVariant, QVariant> keysIssuedBetween(const QDate& first, const QDate& last) {
+    const QList<QSqlRecord> r = sqlRows(
+        QStringLiteral("SELECT MIN(szla), MAX(szla) FROM szla WHERE dat_kiadva BETWEEN ? AND ?"),
+        {first, last});
+    if (r.isEmpty())
+        return {};
+    return {r.first().value(0), r.first().value(1)};
 }
 
 } // namespace docdata

@@ -9,8 +9,10 @@
 #include "foundation/result/Result.h"
 
 #include <QDate>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace docdata {
 
@@ -50,5 +52,9 @@ Result<SqlCond> vatSummarySource(const QStringList& columns, bool byFulfilment, 
 // The buyer's data of a document with its customer's contacts, one row; the
 // document's key is its one value.
 QString buyerCopyQuery();
+
+// The least and the greatest key of the headers issued from First to Last;
+// two empty values when none was.
+QPair<QVariant, QVariant> keysIssuedBetween(const QDate& first, const QDate& last);
 
 } // namespace docdata

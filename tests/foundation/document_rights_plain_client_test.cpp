@@ -364,6 +364,8 @@ TEST_F(DocumentRights, DraftLinesGoInAndOutThroughTheRoutinesOnly) {
         EXPECT_EQ(linesOf(doc), both);
         // The triggers' refusal is theirs alone: the account may not run it.
         EXPECT_EQ(errorOf(mainDb(), "CALL bizonylat_sor1_jel_kell()"), 1370);
+        // Nor the line routines' own check of the header.
+        EXPECT_EQ(errorOf(mainDb(), "CALL szla_sor1_fej_ellenoriz(1, 'N')"), 1370);
         docdata::DocumentStore store;
         int copy = 0;
         if (c.allowed) {
