@@ -525,6 +525,16 @@ SqlCond salesByCode(const SalesPeriod& p) {
         .cond();
 }
 
+// The whole list as one grouped statement, per item code (ByCode) or per
+// code and name, as a derived table x.
+SqlCond salesGrouped(const SalesPeriod& p, bool byCode) {
+    return byCode ? salesByCode(p)
+                  : SqlBuilder(QStringLiteral("("))
+                        .add(salesByName(p))
+                        .add(QStringLiteral(") x"))
+                        .cond();
+}
+
 // The list per item code in the order of the code, read an item at a time,
 // as a derived table x: the codes come along the key of the kept sums (each
 // code's first kept row stands for it), and each code shown is summed alone
@@ -638,34 +648,24 @@ void Tfrm_Keszletvaltozas::setSource() {
         // The keys of the headers issued on each span of days, asked anew with
         // every reading of the list from its top.
         std::vector<std::pair<QVariant, QVariant>> keys;
-        for (const auto& [first, last] : p.days) {
-            const QPair<QVariant, QVariant> k = docdata::keysIssuedBetween(first, last);
-            keys.push_back({k.first, k.second});
-        }
+        for (const auto& [first, last] : p.days)
+            keys.push_back(docdata::keysIssuedBetween(first, last));
         list_->sql() = {QStringLiteral("SELECT *"), QStringLiteral("WHERE 1 = 1"),
                         QStringLiteral("ORDER BY kulcs;")};
         list_->setFrom(salesByCodePaged(p, keys));
-        list_->setCountFrom(salesByCode(p));
+        list_->setCountFrom(salesGrouped(p, true));
         return;
     }
     list_->sql() = {QStringLiteral("SELECT *"), QStringLiteral("WHERE 1 = 1"),
                     QStringLiteral("ORDER BY ") + sortField_ + QLatin1Char(';')};
-    list_->setFrom(byCode_ ? salesByCode(p)
-                           : SqlBuilder(QStringLiteral("("))
-                                 .add(salesByName(p))
-                                 .add(QStringLiteral(") x"))
-                                 .cond());
+    list_->setFrom(salesGrouped(p, byCode_));
 }
 
 SqlCond Tfrm_Keszletvaltozas::wholeStatement() const {
     // The whole list read at once: the grouped statement, in the list's order.
     const SalesPeriod p(from_, to_, salesKinds_);
     return SqlBuilder(QStringLiteral("SELECT * FROM "))
-        .add(byCode_ ? salesByCode(p)
-                     : SqlBuilder(QStringLiteral("("))
-                           .add(salesByName(p))
-                           .add(QStringLiteral(") x"))
-                           .cond())
+        .add(salesGrouped(p, byCode_))
         .add(QStringLiteral(" WHERE "))
         .add(list_->condition())
         .add(QStringLiteral(" ORDER BY ") + sortField_)

@@ -127,7 +127,7 @@ QString buyerCopyQuery() {
         "WHERE szla.szla = ?");
 }
 
-QPair<QVariant, QVariant> keysIssuedBetween(const QDate& first, const QDate& last) {
+std::pair<QVariant, QVariant> keysIssuedBetween(const QDate& first, const QDate& last) {
     const QList<QSqlRecord> r = sqlRows(
         QStringLiteral("SELECT MIN(szla), MAX(szla) FROM szla WHERE dat_kiadva BETWEEN ? AND ?"),
         {first, last});

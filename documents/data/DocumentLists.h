@@ -9,10 +9,11 @@
 #include "foundation/result/Result.h"
 
 #include <QDate>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <utility>
 
 namespace docdata {
 
@@ -55,6 +56,6 @@ QString buyerCopyQuery();
 
 // The least and the greatest key of the headers issued from First to Last;
 // two empty values when none was.
-QPair<QVariant, QVariant> keysIssuedBetween(const QDate& first, const QDate& last);
+std::pair<QVariant, QVariant> keysIssuedBetween(const QDate& first, const QDate& last);
 
 } // namespace docdata
