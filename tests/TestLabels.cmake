@@ -225,6 +225,7 @@ pennar_test_labels(main_window/settings_menu_commands_test.cpp                  
 pennar_test_labels(main_window/small_screen_windows_test.cpp                    firsthour)
 pennar_test_labels(main_window/sql_editor_module_loading_test.cpp               speed3)
 pennar_test_labels(main_window/start_libraries_test.cpp                         editor)
+pennar_test_labels(main_window/start_splash_test.cpp                           house)
 pennar_test_labels(main_window/start_repairs_test.cpp                           speed3)
 pennar_test_labels(main_window/startup_profiles_test.cpp                        connections)
 pennar_test_labels(main_window/summary_panel_test.cpp                           mainroad)

@@ -34,20 +34,22 @@
 #include <functional>
 #include <optional>
 
-// The splash the main window's first show puts up fades by itself; as a
+// The splash the main window's first show puts up, while it is on the screen.
+inline QWidget* shownSplash() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frm_Logo") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The splash fades by itself a second and a half after the first show; as a
 // window manager does, the main window has the keys again once it is gone.
 // Its fading takes the window's thread's turns, which the start's reads
 // after the first paint hold while the database server answers (seconds on
 // a loaded machine): the wait only keeps a splash that never goes from
 // holding the test.
 inline void waitForSplash(QWidget& window) {
-    const auto splashShown = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frm_Logo") && w->isVisible())
-                return true;
-        return false;
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !splashShown(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownSplash() == nullptr; }, 60000));
     if (window.isVisible() && QApplication::activeWindow() != &window)
         QApplication::setActiveWindow(&window);
 }
@@ -65,13 +67,32 @@ protected:
         settings.reset();
         Base::TearDown();
     }
+    // What start does with the splash of the first show: closes it at once
+    // (the tests of the window's commands), or waits until it fades by itself
+    // (the splash's own test). A closed splash does not keep the test
+    // waiting a second and a half; the start's data repairs, which run once
+    // the window is painted, still come before the test goes on, as they
+    // did while the splash faded: the wait ends with their record, or with a
+    // message the start showed.
+    enum class Splash { Closed, Faded };
     // Starts the main window as the program body does and shows it.
-    Tfrm_Main& start() {
+    Tfrm_Main& start(Splash splash = Splash::Closed) {
+        const qsizetype messages = sink.shown.size();
         startUnshown();
         win->show();
         shownGeometry = win->geometry();
         win->resize(1200, 700);
         QApplication::processEvents();
+        if (splash == Splash::Closed)
+            if (QWidget* logo = shownSplash()) {
+                logo->close();
+                (void)QTest::qWaitFor(
+                    [this, messages] {
+                        return sink.shown.size() > messages ||
+                               testdb::adminInt("SELECT COUNT(*) FROM adatjavitas", 0) > 0;
+                    },
+                    60000);
+            }
         waitForSplash(*win);
         return *win;
     }
