@@ -59,6 +59,13 @@ bool editorOpenedDuring(const std::function<void()>& run) {
     return opened;
 }
 
+// The failure a direct print with its PDF copy answers (the window shows it).
+QString printFailure(int szla, QWidget* owner) {
+    const Result<void> printed = szlaNyomtat(szla, true, true, msgAskerOver(owner));
+    EXPECT_FALSE(printed.ok());
+    return printed.error();
+}
+
 } // namespace
 
 using UnknownKindLetter = EditorDbTest;
@@ -146,11 +153,7 @@ TEST_F(UnknownKindLetter, AStoredLetterOfNoKindIsToldByEveryCommandAndChangesNot
              return QString();
          }},
         {"printing a document", "Ismeretlen bizonylattípus az adatbázisban: „Q”.", false,
-         [&] {
-             const Result<void> printed = szlaNyomtat(draft, true, true, msgAskerOver(&owner));
-             EXPECT_FALSE(printed.ok());
-             return printed.error();
-         }},
+         [&] { return printFailure(draft, &owner); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,12 +206,7 @@ TEST_F(UnknownKindLetter, AKindWithoutItsRowOpensCancelsCreditsAndPrintsNothing)
              EXPECT_EQ(szlaJovairas(invoice, &owner), -1);
              return QString();
          }},
-        {"A", "printing an offer", false,
-         [&] {
-             const Result<void> printed = szlaNyomtat(offer, true, true, msgAskerOver(&owner));
-             EXPECT_FALSE(printed.ok());
-             return printed.error();
-         }},
+        {"A", "printing an offer", false, [&] { return printFailure(offer, &owner); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
