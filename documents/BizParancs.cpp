@@ -30,21 +30,25 @@
 
 namespace {
 
-std::optional<docdata::Document> header(int szla) {
+docdata::DocumentRead header(int szla) {
     return docdata::DocumentStore().read(szla);
 }
 
-// The kind; nothing for a missing document.
-std::optional<DocKind> kindOf(int szla) {
-    const std::optional<docdata::Document> d = header(szla);
-    return d ? std::optional<DocKind>(d->kind) : std::nullopt;
+// The kind; nothing for a missing document, a failure for an unreadable one.
+Result<std::optional<DocKind>> kindOf(int szla) {
+    const docdata::DocumentRead d = header(szla);
+    if (!d.ok())
+        return Failure(d.error());
+    return d.value() ? std::optional<DocKind>(d.value()->kind) : std::nullopt;
 }
 
 // A missing document counts as no draft and not cancelled, as an empty
 // flag would.
-bool isDraftDocument(int szla) {
-    const std::optional<docdata::Document> d = header(szla);
-    return d && !d->booked;
+Result<bool> isDraftDocument(int szla) {
+    const docdata::DocumentRead d = header(szla);
+    if (!d.ok())
+        return Failure(d.error());
+    return d.value() && !d.value()->booked;
 }
 
 } // namespace
@@ -144,7 +148,12 @@ int szlaSztornoz(int szla, QWidget* owner) {
     docdata::DocumentStore store;
     // One read of the row for every check; the server checks them again
     // under the row's lock when it cancels.
-    const std::optional<docdata::Document> d = store.read(szla);
+    const docdata::DocumentRead read = store.read(szla);
+    if (!read.ok()) {
+        msgError(read.error(), owner);
+        return -1;
+    }
+    const std::optional<docdata::Document>& d = read.value();
     if (d && d->cancelled) {
         msgError(QStringLiteral("A bizonylat már sztornózva lett!"), owner);
         return -1;
@@ -197,7 +206,12 @@ int szlaSztornoz(int szla, QWidget* owner) {
 }
 
 bool bizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
-    const std::optional<docdata::Document> d = header(szla);
+    const docdata::DocumentRead read = header(szla);
+    if (!read.ok()) {
+        msgError(read.error(), owner);
+        return false;
+    }
+    const std::optional<docdata::Document>& d = read.value();
     if (csakSzallitolevel && !(d && d->kind == DocKind::DeliveryNote)) {
         msgError(QStringLiteral("Csak 'N' kódos bizonylat sztornózható. Számla sztornózáshoz "
                                 "válassza ki a számlát."),
@@ -219,7 +233,12 @@ bool bizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
 }
 
 bool bizKonyvel(int szla, int nezet, QWidget* owner) {
-    const std::optional<DocKind> tip = kindOf(szla);
+    const Result<std::optional<DocKind>> kind = kindOf(szla);
+    if (!kind.ok()) {
+        msgError(kind.error(), owner);
+        return false;
+    }
+    const std::optional<DocKind> tip = kind.value();
     if (nezet == 2) {
         const Result<void> ellenorzes = documentOutput().PirelEllenoriz(szla);
         if (!ellenorzes.ok()) {
@@ -245,7 +264,12 @@ bool bizKonyvel(int szla, int nezet, QWidget* owner) {
 int bizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
     int db = 0;
     for (int szla : szlak) {
-        if (!isDraftDocument(szla))
+        const Result<bool> draft = isDraftDocument(szla);
+        if (!draft.ok()) {
+            msgError(draft.error(), owner);
+            break;
+        }
+        if (!draft.value())
             continue;
         const Result<void> ellenorzes = documentOutput().PirelEllenoriz(szla);
         if (!ellenorzes.ok()) {
@@ -259,7 +283,13 @@ int bizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
 }
 
 int szlaUjMasolat(int szla, QWidget* owner) {
-    if (kindOf(szla) == DocKind::Cancelling) {
+    const docdata::DocumentRead read = header(szla);
+    if (!read.ok()) {
+        msgError(read.error(), owner);
+        return -1;
+    }
+    const std::optional<docdata::Document>& forras = read.value();
+    if (forras && forras->kind == DocKind::Cancelling) {
         msgError(QStringLiteral("Érvénytelenítő okirat nem másolható, használd az eredetit."),
                  owner);
         return -1;
@@ -267,7 +297,6 @@ int szlaUjMasolat(int szla, QWidget* owner) {
     if (!msgYesNo(QStringLiteral("Biztosan elkészítsem az új számlát az aktuális alapján?"),
                   QStringLiteral("Megerősítés"), owner))
         return -1;
-    const std::optional<docdata::Document> forras = docdata::DocumentStore().read(szla);
     const int ugyfel = forras ? forras->customer : 0;
     // The question comes before the copy, so a cancel leaves no orphan draft.
     bool fa = false;
@@ -281,10 +310,12 @@ int szlaUjMasolat(int szla, QWidget* owner) {
     return szlaSzerkeszt(toSql(DocKind::Invoice), uj, ugyfel, fa);
 }
 
-QString szlaSorokSzoveg(int szla, const QString& sep) {
+Result<QString> szlaSorokSzoveg(int szla, const QString& sep) {
+    const Result<bool> draft = isDraftDocument(szla);
+    if (!draft.ok())
+        return Failure(draft.error());
     // One of two fixed table names; the key travels bound.
-    const QString tabla =
-        isDraftDocument(szla) ? QStringLiteral("szla_sor1") : QStringLiteral("szla_sor");
+    const QString tabla = draft.value() ? QStringLiteral("szla_sor1") : QStringLiteral("szla_sor");
     QSqlQuery q(mainDb());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -311,7 +342,12 @@ QString szlaSorokSzoveg(int szla, const QString& sep) {
 
 int szlaJovairas(int szla, QWidget* owner) {
     if (szla > 0) {
-        const std::optional<docdata::Document> d = header(szla);
+        const docdata::DocumentRead read = header(szla);
+        if (!read.ok()) {
+            msgError(read.error(), owner);
+            return -1;
+        }
+        const std::optional<docdata::Document>& d = read.value();
         if (d && !d->booked) {
             msgError(QStringLiteral("Könyveletlen számlából nem készíthető jóváírás."), owner);
             return -1;

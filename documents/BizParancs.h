@@ -5,6 +5,8 @@
 // user's right first, asks its own confirmation where it has one, and
 // afterwards re-queries its list and moves to the key returned.
 
+#include "foundation/result/Result.h"
+
 #include <QList>
 #include <QString>
 
@@ -60,8 +62,9 @@ int bizKonyvelOsszes(const QList<int>& szlak, QWidget* owner = nullptr);
 int szlaUjMasolat(int szla, QWidget* owner = nullptr);
 
 // The lines as text for the clipboard: item code, quantity, unit price, VAT
-// code, name, remark, category, tariff number, each followed by Sep.
-QString szlaSorokSzoveg(int szla, const QString& sep);
+// code, name, remark, category, tariff number, each followed by Sep; a
+// failure for a document the program cannot read.
+Result<QString> szlaSorokSzoveg(int szla, const QString& sep);
 
 // "Jóváíró számla": a modifying invoice ("J"). With a key (the current
 // invoice of the invoice list): it must be booked and of kind "S", "E" or

@@ -98,7 +98,7 @@ QString szlaPdfNev(int szla, bool nameOnly) {
 }
 
 void szlaAdatBetolt(int szla, TSzla& rec) {
-    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(szla);
     if (!d)
         return;
     // The document's customer row stays with it (a deleted customer is only
@@ -140,7 +140,7 @@ std::optional<masterdata::Ugyfel> customerRow(int ugyfel) {
 }
 
 std::optional<docdata::Document> documentHead(int szla) {
-    return docdata::DocumentStore().read(szla);
+    return docdata::DocumentStore().readOrThrow(szla);
 }
 
 } // namespace
@@ -246,7 +246,7 @@ QString voucherHiba(const docdata::Document& d) {
 }
 
 QString szamOf(int szla) {
-    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(szla);
     return d && !d->numberText.isEmpty() ? d->numberText : QStringLiteral("(számozatlan)");
 }
 
@@ -292,7 +292,12 @@ Eredeti eredetiFeltolt(int modositott, int sajat, BizUzenet& uzenet) {
     docdata::DocumentStore store;
     if (modositott <= 0)
         return Eredeti::Kesz;
-    const std::optional<docdata::Document> eredeti = store.read(modositott);
+    const docdata::DocumentRead read = store.read(modositott);
+    if (!read.ok()) {
+        uzenet = BizUzenet::hiba(read.error());
+        return Eredeti::Hiba;
+    }
+    const std::optional<docdata::Document>& eredeti = read.value();
     if (!eredeti || isNavSend(eredeti->report, NavSend::Accepted))
         return Eredeti::Kesz;
     store.markForReport(modositott);
@@ -391,7 +396,10 @@ KonyvelesEredmeny bookReportable(const docdata::Document& d, bool kellPirel) {
 Result<KonyvelesElott> szlaKonyvelesElott(int szla) {
     // The checks decide on the row read once; the booking routine locks it
     // and finds a document another workstation booked meanwhile booked.
-    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    const docdata::DocumentRead read = docdata::DocumentStore().read(szla);
+    if (!read.ok())
+        return Failure(read.error());
+    const std::optional<docdata::Document>& d = read.value();
     if (!d)
         return Failure(QStringLiteral("A bizonylat nem létezik."));
     if (d->booked)
@@ -449,7 +457,10 @@ KonyvelesEredmeny szlaKonyvelesVegrehajt(const docdata::Document& d, bool kellPi
 KonyvelesEredmeny szlaKonyveltFeltoltes(int szla) {
     if (!Beall.OrszagHU || !documentOutput().PirelKell(szla))
         return {true, {}};
-    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    const docdata::DocumentRead read = docdata::DocumentStore().read(szla);
+    if (!read.ok())
+        return {false, BizUzenet::hiba(read.error())};
+    const std::optional<docdata::Document>& d = read.value();
     BizUzenet uzenet;
     switch (d ? eredetiFeltolt(d->original, szla, uzenet) : Eredeti::Kesz) {
     case Eredeti::Hiba:

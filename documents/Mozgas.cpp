@@ -367,6 +367,13 @@ int szlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
         msgError(flags.error());
         return -1;
     }
+    // Nor does a stored row whose own letter names no kind.
+    if (szla > 0) {
+        if (const docdata::DocumentRead stored = docdata::DocumentStore().read(szla); !stored) {
+            msgError(stored.error());
+            return -1;
+        }
+    }
     QString bejovo;
     if (isKind(szlatip, DocKind::Received) && szla <= 0) {
         if (!bekerSzoveg(QStringLiteral("Bejövő számlaszám"),

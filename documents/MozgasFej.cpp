@@ -61,7 +61,7 @@ void Tfrm_Mozgas::fejBetolt() {
 
 void Tfrm_Mozgas::fejOlvas() {
     hosszakBeallit();
-    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla_);
+    const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(szla_);
     doc_ = d.value_or(docdata::Document{});
     if (!d) {
         doc_.key = szla_;

@@ -136,7 +136,12 @@ void Tfrm_Mozgas::konyvel() {
         msgError(flags.error(), this);
         return;
     }
-    const std::optional<docdata::Document> elotte = store.read(szla_);
+    const docdata::DocumentRead read = store.read(szla_);
+    if (!read.ok()) {
+        msgError(read.error(), this);
+        return;
+    }
+    const std::optional<docdata::Document>& elotte = read.value();
     if (!Beall.Rendszergazda && (!elotte || elotte->user != Beall.Felhasznalo)) {
         msgError(QStringLiteral("Másik felhasználó bizonylata."), this);
         return;

@@ -464,8 +464,13 @@ QStringList Tfrm_Mozgas::sorImport() {
         }
         if (s.adattorlo.isEmpty() && s.gyszamok.isEmpty())
             continue;
-        const auto head = store.read(szla_);
-        const int sor = head ? head->draftLines : 0;
+        const docdata::DocumentRead head = store.read(szla_);
+        // The line was added; its codes wait for a row the program can read.
+        if (!head.ok()) {
+            r.hibak << QStringLiteral("%1/ %2: %3").arg(s.index).arg(s.cikkszam, head.error());
+            continue;
+        }
+        const int sor = head.value() ? head.value()->draftLines : 0;
         if (sor <= 0)
             continue;
         if (!s.adattorlo.isEmpty())

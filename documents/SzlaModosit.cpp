@@ -52,7 +52,12 @@ QString dateText(const QDate& d) {
 
 // The address parts typed in the dialog; false when cancelled.
 bool askAddress(int x, docdata::BuyerAddress& address, QWidget* owner) {
-    const std::optional<docdata::Document> row = docdata::DocumentStore().read(x);
+    const docdata::DocumentRead read = docdata::DocumentStore().read(x);
+    if (!read.ok()) {
+        msgError(read.error(), owner);
+        return false;
+    }
+    const std::optional<docdata::Document>& row = read.value();
     if (!row)
         return false;
     QDialog d(owner);
@@ -163,7 +168,12 @@ Tfrm_SzlaModosit::Tfrm_SzlaModosit(int x, QWidget* parent) : QDialog(parent), x_
 }
 
 void Tfrm_SzlaModosit::load() {
-    const std::optional<docdata::Document> row = docdata::DocumentStore().read(x_);
+    const docdata::DocumentRead read = docdata::DocumentStore().read(x_);
+    if (!read.ok()) {
+        msgError(read.error(), this);
+        return;
+    }
+    const std::optional<docdata::Document>& row = read.value();
     if (!row)
         return;
     number_->setText(row->numberText);
@@ -192,7 +202,12 @@ void Tfrm_SzlaModosit::choose() {
                          QStringLiteral("Módosítandó adat"), name, -1, QString(), false, true);
     if (code < 0)
         return;
-    const std::optional<docdata::Document> row = docdata::DocumentStore().read(x_);
+    const docdata::DocumentRead read = docdata::DocumentStore().read(x_);
+    if (!read.ok()) {
+        msgError(read.error(), this);
+        return;
+    }
+    const std::optional<docdata::Document>& row = read.value();
     if (!row)
         return;
     // The data of one text input or one date input: the datum's column
@@ -276,7 +291,12 @@ void Tfrm_SzlaModosit::choose() {
 void Tfrm_SzlaModosit::book(bool print) {
     if (!open_)
         return;
-    const std::optional<docdata::Document> row = docdata::DocumentStore().read(x_);
+    const docdata::DocumentRead read = docdata::DocumentStore().read(x_);
+    if (!read.ok()) {
+        msgError(read.error(), this);
+        return;
+    }
+    const std::optional<docdata::Document>& row = read.value();
     if (!row || row->correctedCode <= 0)
         return;
     LastAction = objectName() + (print ? QStringLiteral(".aNyomtat") : QStringLiteral(".aLezar"));

@@ -242,7 +242,7 @@ void Tfrm_BankBetolt::Kifizet() {
                  this);
         return;
     }
-    const std::optional<docdata::Document> d = docdata::DocumentStore().read(document);
+    const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(document);
     const QString number = d ? d->numberText : QString();
     if (!k.elteroDeviza.isEmpty()) {
         msgError(

@@ -254,7 +254,11 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
             store.setCurrency(key, currency,
                               dec(sqlStr(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = ?"),
                                          {currency}, QStringLiteral("1"))));
-        std::optional<docdata::Document> h = store.read(key);
+        docdata::DocumentRead read = store.read(key);
+        // Either rolls the unit back: nothing of the invoice stays.
+        if (!read.ok())
+            throw SqlError(read.error(), 0);
+        std::optional<docdata::Document>& h = read.value();
         if (!h)
             throw SqlError(QStringLiteral("A betöltött számla nem menthető."), 0);
         h->paymentType = payment;

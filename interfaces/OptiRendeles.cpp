@@ -141,7 +141,7 @@ OptiEredmeny optiGeneral(DocKind kind, const std::function<bool(int, int)>& hala
                 QStringLiteral("az optikai rendelés betöltése: ") + name, [&]() -> Result<void> {
                     docdata::DocumentStore store;
                     const int key = store.create(head, lines);
-                    const auto doc = store.read(key);
+                    const auto doc = store.readOrThrow(key);
                     if (!opti.markLoaded(name, key, doc ? doc->numberText : QString(),
                                          doc ? doc->customerName : QString()))
                         return Failure();

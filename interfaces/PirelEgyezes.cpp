@@ -63,7 +63,8 @@ PirelSzlaKivonat pirelKivonatSzlabol(int szla) {
     PirelSzlaKivonat k;
     PirelSzlaAdat adat;
     if (!pirelSzlaAdatBetolt(
-            szla, docdata::DocumentStore().read(szla).value_or(docdata::Document{}).booked, adat))
+            szla, docdata::DocumentStore().readOrThrow(szla).value_or(docdata::Document{}).booked,
+            adat))
         return k;
     const QSqlRecord& h = adat.head;
     auto str = [&h](const char* name) { return h.value(QLatin1String(name)).toString().trimmed(); };

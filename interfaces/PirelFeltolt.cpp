@@ -37,7 +37,7 @@ QString keyNumberText(int k) {
 
 // The document's header as stored now; an empty one when it is missing.
 docdata::Document header(int szla) {
-    return docdata::DocumentStore().read(szla).value_or(docdata::Document{});
+    return docdata::DocumentStore().readOrThrow(szla).value_or(docdata::Document{});
 }
 
 // The invoice number of an invoice data document; empty when it is none.
@@ -287,7 +287,10 @@ bool pirelKuldesJelol(int szla, const QString& jel) {
 Result<Feltoltes> pirelSzlaFeltolt(const PirelBeallitas& b, int szla,
                                    const std::function<void(const QString&)>& checkFailed,
                                    const std::optional<QString>& nav1) {
-    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    const docdata::DocumentRead read = docdata::DocumentStore().read(szla);
+    if (!read.ok())
+        return Failure(read.error());
+    const std::optional<docdata::Document>& d = read.value();
     const QString tip = d ? toSql(d->kind, d->letterKind) : QString();
     if (tip.isEmpty() || isKindIn(tip, {DocKind::Offer, DocKind::Received, DocKind::Proforma}))
         return Failure();

@@ -21,7 +21,7 @@
 namespace {
 
 // The document's header as stored now; nothing when it is missing.
-std::optional<docdata::Document> header(int szla) {
+docdata::DocumentRead header(int szla) {
     return docdata::DocumentStore().read(szla);
 }
 
@@ -33,7 +33,12 @@ PirelFeltoltVege pirelFeltoltParancs(int szla, const PirelKerdez& kerdez) {
         out.uzenetek << BizUzenet::hiba(QStringLiteral("Nincs jogosultság a művelethez."));
         return out;
     }
-    const std::optional<docdata::Document> d = header(szla);
+    const docdata::DocumentRead read = header(szla);
+    if (!read.ok()) {
+        out.uzenetek << BizUzenet::hiba(read.error());
+        return out;
+    }
+    const std::optional<docdata::Document>& d = read.value();
     if (!d)
         return out;
     if (isNavSend(d->report, NavSend::Accepted)) {
@@ -47,7 +52,12 @@ PirelFeltoltVege pirelFeltoltParancs(int szla, const PirelKerdez& kerdez) {
             return out;
     }
     // Read again: the question above may have waited long.
-    const std::optional<docdata::Document> now = header(szla);
+    const docdata::DocumentRead readNow = header(szla);
+    if (!readNow.ok()) {
+        out.uzenetek << BizUzenet::hiba(readNow.error());
+        return out;
+    }
+    const std::optional<docdata::Document>& now = readNow.value();
     if (!now)
         return out;
     if (now->booked) {
@@ -74,7 +84,10 @@ PirelFeltoltVege pirelFeltoltParancs(int szla, const PirelKerdez& kerdez) {
 }
 
 Result<void> pirelStatuszParancs(int szla) {
-    const std::optional<docdata::Document> d = header(szla);
+    const docdata::DocumentRead read = header(szla);
+    if (!read.ok())
+        return Failure(read.error());
+    const std::optional<docdata::Document>& d = read.value();
     if (!d || !isNavSend(d->report, NavSend::Accepted))
         return Failure(QStringLiteral("Ez a számla még nincs feltöltve."));
     if (isNavResult(d->reportStatus, NavResult::Done))
@@ -83,8 +96,10 @@ Result<void> pirelStatuszParancs(int szla) {
     if (asked.ok())
         return {};
     // The status as the question left it: only an error status is told.
-    const std::optional<docdata::Document> after = header(szla);
-    if (after && isNavResult(after->reportStatus, NavResult::Error))
+    const docdata::DocumentRead after = header(szla);
+    if (!after.ok())
+        return Failure(after.error());
+    if (after.value() && isNavResult(after.value()->reportStatus, NavResult::Error))
         return asked;
     return Failure();
 }

@@ -215,7 +215,11 @@ int saveDocument(const FileDocument& d, QStringList& messages) {
         key = store.create(head, lines);
         if (!d.currency.isEmpty() && d.rate)
             store.setCurrency(key, d.currency, *d.rate);
-        std::optional<docdata::Document> h = store.read(key);
+        docdata::DocumentRead read = store.read(key);
+        // Either rolls the unit back: nothing of the document stays.
+        if (!read.ok())
+            throw SqlError(read.error(), 0);
+        std::optional<docdata::Document>& h = read.value();
         if (!h)
             throw SqlError(QStringLiteral("A bizonylat nem menthető."), 0);
         // The header is saved when the file gives any of its data.

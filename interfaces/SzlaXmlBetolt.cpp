@@ -288,7 +288,11 @@ SzlaXmlEredmeny szlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
             store.setSupplierNumber(key, number);
             store.setIssued(key, issued);
             store.setCurrency(key, currency.left(3), rate.isZero() ? Decimal(1) : rate);
-            std::optional<docdata::Document> h = store.read(key);
+            docdata::DocumentRead read = store.read(key);
+            // Either rolls the unit back: nothing of the invoice stays.
+            if (!read.ok())
+                throw SqlError(read.error(), 0);
+            std::optional<docdata::Document>& h = read.value();
             if (!h)
                 throw SqlError(QStringLiteral("A letöltött számla nem menthető."), 0);
             h->paymentType = payment;

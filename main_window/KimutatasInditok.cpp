@@ -223,8 +223,12 @@ void kimutatasInditokRegisztral() {
         if (szla <= 0)
             return 0;
         invoice = true;
-        const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
-        return d ? d->customer : 0;
+        const docdata::DocumentRead d = docdata::DocumentStore().read(szla);
+        if (!d.ok()) {
+            msgError(d.error(), frm_Main);
+            return 0;
+        }
+        return d.value() ? d.value()->customer : 0;
     };
     registerMainCommand(ActionId::aBoritekNyom, [envelopeCustomer] {
         bool invoice = false;

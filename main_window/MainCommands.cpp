@@ -433,10 +433,16 @@ void Tfrm_Main::copyLinesToClipboard() {
     if (!isDocView(lists_->currentView()))
         return;
     const int key = lists_->currentKey(lists_->currentView()).toInt();
-    if (key > 0)
-        QGuiApplication::clipboard()->setText(
-            szlaSorokSzoveg(key, iniReadStr(QStringLiteral("frm_Main"), QStringLiteral("Hatarolo"),
-                                            QStringLiteral(";"))));
+    if (key <= 0)
+        return;
+    const Result<QString> text =
+        szlaSorokSzoveg(key, iniReadStr(QStringLiteral("frm_Main"), QStringLiteral("Hatarolo"),
+                                        QStringLiteral(";")));
+    if (!text.ok()) {
+        msgError(text.error(), this);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text.value());
 }
 
 void Tfrm_Main::deleteCurrent() {

@@ -202,8 +202,12 @@ void registerOnlineCommands() {
         const int szla = currentKeyIn(ViewSzla);
         if (szla <= 0)
             return;
-        const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
-        const int ugyfel = d ? d->customer : 0;
+        const docdata::DocumentRead d = docdata::DocumentStore().read(szla);
+        if (!d.ok()) {
+            msgError(d.error(), frm_Main);
+            return;
+        }
+        const int ugyfel = d.value() ? d.value()->customer : 0;
         if (const int level = levelSzovegValasztId(-1, true); level > 0)
             szlaVestoraKuld(ugyfel, szla, level, true, frm_Main);
     });

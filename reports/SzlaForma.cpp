@@ -44,7 +44,10 @@ Result<void> defaultLayoutPrint(int id, const QString& storno, bool printDirectl
 
 Result<void> szlaFormaNyomtat(int id, bool printDirectly, bool pdf, const MsgAsker& kerdez) {
     const printdata::PrintStore store;
-    const QString kind = store.kind(id);
+    const Result<QString> read = store.kind(id);
+    if (!read.ok())
+        return Failure(read.error());
+    const QString& kind = read.value();
     const bool csekkes = store.chequePayment(store.paymentType(id));
     const QString layout = szlaLayoutValaszt(kind, csekkes, pdf, Beall.Szlaforma);
     if (layout == toSql(DocKind::DataModifying))

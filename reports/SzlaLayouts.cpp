@@ -477,7 +477,10 @@ std::unique_ptr<Report> buildSzallevReport(int szla, bool roll) {
 }
 
 Result<void> szallevNyomtat(int szla, bool print, const MsgAsker& kerdez) {
-    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    const docdata::DocumentRead read = docdata::DocumentStore().read(szla);
+    if (!read.ok())
+        return Failure(read.error());
+    const std::optional<docdata::Document>& d = read.value();
     if (!d || d->deliveryNumber == 0)
         szallevSzamKiad(szla);
     auto report = buildSzallevReport(szla, Beall.Szlaforma == 2);

@@ -32,9 +32,12 @@ Result<QString> pdfTarget(int szla, bool print, bool pdf) {
 
 Result<void> bejovoNyomtat(int szla, bool print, bool pdf, const MsgAsker& kerdez) {
     printdata::PrintStore store;
+    const Result<QString> kind = store.kind(szla);
+    if (!kind.ok())
+        return Failure(kind.error());
     const QString storno = store.cancelled(szla);
     const bool booked = isBooked(store.booked(szla));
-    const Result<QString> printer = szlaNyomtatoNev(store.kind(szla), pdf);
+    const Result<QString> printer = szlaNyomtatoNev(kind.value(), pdf);
     if (!printer.ok())
         return Failure(printer.error());
     // The header totals follow the lines of a draft; a booked document keeps

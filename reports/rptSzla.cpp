@@ -81,8 +81,11 @@ Result<void> szlaLayoutFuttat(int id, const QString& storno, bool printDirectly,
     run.lang = lang;
     run.storno = isYes(storno);
     const printdata::PrintStore store;
+    const Result<QString> kind = store.kind(id);
+    if (!kind.ok())
+        return Failure(kind.error());
+    run.kind = kind.value();
     run.draft = !isBooked(store.booked(id));
-    run.kind = store.kind(id);
     const Result<QString> printer = szlaNyomtatoNev(run.kind, pdf);
     if (!printer.ok())
         return Failure(printer.error());

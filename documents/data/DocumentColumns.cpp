@@ -2,7 +2,7 @@
 // setters.
 #include "documents/data/DocumentColumns.h"
 
-#include "foundation/codes/CodeTable.h"
+#include "foundation/codes/DocKind.h"
 
 namespace docdata {
 
@@ -10,15 +10,18 @@ using namespace db;
 
 namespace {
 
-// szlatip: the letter as stored, read into the kind and the letter kind; a
-// letter that is neither throws UnknownCode.
+// szlatip: the letter as stored, read into the kind and the letter kind.
+// The store's read answers a letter that is neither with its failure before
+// it fills a record, so only a letter of a kind is set here; any other
+// leaves the record's kind as it was.
 Column<Document> kindColumn() {
     return {{QStringLiteral("szlatip"), ColumnKind::Text, KeyKind::None},
             [](const Document& d) { return QVariant(toSql(d.kind, d.letterKind)); },
             [](Document& d, const QVariant& v) {
                 const Result<StoredKind> k = storedKindFromSql(v.toString());
-                if (!k)
-                    throw UnknownCode(k.error());
+                Q_ASSERT_X(k.ok(), "szlatip", "a kind letter set unchecked");
+                if (!k.ok())
+                    return;
                 d.kind = k.value().kind;
                 d.letterKind = k.value().letter;
             }};

@@ -3,6 +3,7 @@
 #include "documents/data/BoundQuery.h"
 #include "documents/data/DocumentColumns.h"
 
+#include "foundation/codes/CodeTable.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SqlBuilder.h"
@@ -68,6 +69,18 @@ Decimal dec(const QVariant& v) {
     return Decimal::fromVariant(v);
 }
 
+// Where the kind letter stands in the header read.
+int kindColumnIndex() {
+    static const int index = [] {
+        const QList<db::Column<Document>>& cols = documentTable().columns();
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols[i].name == QLatin1String("szlatip"))
+                return i;
+        return -1;
+    }();
+    return index;
+}
+
 // The header read: the record's columns, then what it reads with the row.
 QString headerSelect() {
     static const QString sql = [] {
@@ -83,7 +96,12 @@ QString headerSelect() {
     return sql;
 }
 
-Document documentFrom(const QSqlQuery& q) {
+// The record of the header row; a failure when its kind letter is no kind
+// (a row another program wrote), with the letter named.
+Result<Document> documentFrom(const QSqlQuery& q) {
+    const Result<StoredKind> kind = storedKindFromSql(q.value(kindColumnIndex()).toString());
+    if (!kind.ok())
+        return Failure(kind.error());
     Document d;
     int i = 0;
     for (const db::Column<Document>& c : documentTable().columns())
@@ -208,14 +226,24 @@ QHash<QString, ColumnShape> DocumentStore::headerShapes() const {
     return shapes;
 }
 
-std::optional<Document> DocumentStore::read(int key, Lock lock) const {
+DocumentRead DocumentStore::read(int key, Lock lock) const {
     QString sql = headerSelect();
     if (lock == Lock::ForUpdate)
         sql += QStringLiteral(" FOR UPDATE");
     QSqlQuery q = bound(db_, sql, {key});
     if (!q.next())
-        return std::nullopt;
-    return documentFrom(q);
+        return std::optional<Document>();
+    Result<Document> d = documentFrom(q);
+    if (!d.ok())
+        return Failure(d.error());
+    return std::optional<Document>(std::move(d).value());
+}
+
+std::optional<Document> DocumentStore::readOrThrow(int key, Lock lock) const {
+    DocumentRead d = read(key, lock);
+    if (!d.ok())
+        throw UnknownCode(d.error());
+    return std::move(d).value();
 }
 
 int DocumentStore::keyOfNumber(const QString& number) const {

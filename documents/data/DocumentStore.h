@@ -133,13 +133,22 @@ struct ColumnShape {
     bool number = false; // an integer, decimal or floating-point column
 };
 
+// A header as read: the document, nothing when there is no such row, or the
+// failure of a row the program cannot read (its kind letter is no kind).
+using DocumentRead = Result<std::optional<Document>>;
+
 class DocumentStore {
 public:
     // Retries says how long each of its units is retried after a conflict.
     explicit DocumentStore(QSqlDatabase db = mainDb(), db::RetryPolicy retries = {});
 
     // The header, read in one statement; nothing when there is no such row.
-    std::optional<Document> read(int key, Lock lock = Lock::None) const;
+    // A failure names the kind letter of a row whose letter is no kind (a
+    // row written by another program); nothing is read then.
+    DocumentRead read(int key, Lock lock = Lock::None) const;
+    // The same for the callers that still take a row whose kind letter is no
+    // kind as an UnknownCode exception (the last handler reports it).
+    std::optional<Document> readOrThrow(int key, Lock lock = Lock::None) const;
     // The shape of every header column, by name.
     QHash<QString, ColumnShape> headerShapes() const;
     // The lines in order: the booked ones of a booked document, the draft

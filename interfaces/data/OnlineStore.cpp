@@ -29,7 +29,7 @@ const QString kWhat = QStringLiteral("online jelentésének rögzítése");
 } // namespace
 
 QString OnlineStore::sendState(int szla) const {
-    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(szla);
     return d ? d->report : QString();
 }
 
@@ -73,7 +73,7 @@ void OnlineStore::markTaxNumberChecked(int szla) {
     db::runTransaction(
         szlaMunka(szla, kWhat),
         [&] {
-            const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+            const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(szla);
             if (d && d->customer > 0)
                 masterdata::UgyfelStore().markTaxNumberChecked(d->customer);
         },

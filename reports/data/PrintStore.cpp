@@ -21,7 +21,7 @@ namespace printdata {
 namespace {
 
 std::optional<docdata::Document> header(int szla) {
-    return docdata::DocumentStore().read(szla);
+    return docdata::DocumentStore().readOrThrow(szla);
 }
 
 // A column of the document's header as the text the row holds.
@@ -61,8 +61,13 @@ QString PrintStore::cancelled(int szla) const {
     return headerText(QStringLiteral("storno"), szla);
 }
 
-QString PrintStore::kind(int szla) const {
-    return headerText(QStringLiteral("szlatip"), szla);
+Result<QString> PrintStore::kind(int szla) const {
+    const docdata::DocumentRead d = docdata::DocumentStore().read(szla);
+    if (!d.ok())
+        return Failure(d.error());
+    return d.value()
+               ? docdata::documentTable().value(*d.value(), QStringLiteral("szlatip")).toString()
+               : QString();
 }
 
 int PrintStore::paymentType(int szla) const {

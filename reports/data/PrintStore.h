@@ -4,6 +4,8 @@
 // guard. It alone writes the PDF copies (szla_pdf); the print count and the
 // sent mark of a document go through docdata::DocumentStore.
 
+#include "foundation/result/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,10 +28,12 @@ public:
     // The language of the document's customer; 0 when none.
     int customerLanguage(int szla) const;
     // Columns of the document's header as the text the row holds (empty for
-    // NULL or no document): konyvelve, storno, szlatip.
+    // NULL or no document): konyvelve, storno, szlatip. The kind is read
+    // first by every print: its failure names the letter of a row the
+    // program cannot read.
     QString booked(int szla) const;
     QString cancelled(int szla) const;
-    QString kind(int szla) const;
+    Result<QString> kind(int szla) const;
     // The payment type of the document (fiztip); -1 for no document.
     int paymentType(int szla) const;
     // Whether the payment type prints a postal cheque (fiztip.csekkes).

@@ -258,7 +258,7 @@ private:
                     }))
                 return false;
             if (!perform([&](DocumentStore& s) { unit(marker, [&] { s.book(key); }); },
-                         [&] { return store_->read(key)->booked; }))
+                         [&] { return store_->readOrThrow(key)->booked; }))
                 return false;
         } else {
             if (!perform(
@@ -266,7 +266,7 @@ private:
                     made))
                 return false;
             if (!perform([&](DocumentStore& s) { unit(marker, [&] { s.book(key); }); },
-                         [&] { return store_->read(key)->booked; }))
+                         [&] { return store_->readOrThrow(key)->booked; }))
                 return false;
         }
         {

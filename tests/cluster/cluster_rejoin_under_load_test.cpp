@@ -115,7 +115,7 @@ void workstation(const ProgramCluster& cluster, int id, Load& load) {
                 // A header the session no longer sees (the server ended the
                 // transaction under the work) is not booked here: the guard
                 // finds the transaction ended and runs the work again.
-                const std::optional<docdata::Document> doc = store.read(key);
+                const std::optional<docdata::Document> doc = store.readOrThrow(key);
                 if (doc && !doc->booked)
                     store.book(key);
             };

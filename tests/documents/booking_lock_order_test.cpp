@@ -161,7 +161,7 @@ TEST_F(BookingLockOrder, CounterRowIsLockedLastAfterLinesAndTotals) {
     booker->wait();
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_TRUE(booked.load());
-    const std::optional<docdata::Document> d = store.read(key);
+    const std::optional<docdata::Document> d = store.readOrThrow(key);
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->booked);
     EXPECT_EQ(d->number, 1);

@@ -527,7 +527,7 @@ TEST_F(Mozgas, CopyOfTheCurrentInvoice) {
     const int w = szlaMasol(s, "W", -1);
     EXPECT_EQ(szlaUjMasolat(w), -1);
     EXPECT_EQ(sink.lastText(), "Érvénytelenítő okirat nem másolható, használd az eredetit.");
-    EXPECT_EQ(szlaSorokSzoveg(s, ";"), "A1;2;1000;1;Alma;;;;");
+    EXPECT_EQ(szlaSorokSzoveg(s, ";").valueOr(QStringLiteral("(hiba)")), "A1;2;1000;1;Alma;;;;");
 }
 
 // Opening and saving a document reads its lines in one statement: a

@@ -77,7 +77,7 @@ TEST_F(EditorHeader, TypedTextNullsAndUndecidedFlagsRoundTrip) {
     EXPECT_EQ(queryCell("SELECT COUNT(*) FROM szla"), "1");
 
     // The record reads the row back as it was stored, and the window shows it.
-    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(szla);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->orderNumber, rendeles);
     EXPECT_EQ(d->contractNumber, szerzodes);
@@ -108,7 +108,7 @@ TEST_F(EditorHeader, AnotherWorkstationsChangeInBetweenIsKept) {
     typeInto(w.findChild<QPlainTextEdit*>("megjegyzes"), QStringLiteral("enyém"));
     // Another workstation saves the header meanwhile.
     docdata::DocumentStore other;
-    std::optional<docdata::Document> d = other.read(szla);
+    std::optional<docdata::Document> d = other.readOrThrow(szla);
     ASSERT_TRUE(d);
     d->remark = QStringLiteral("másé");
     ASSERT_TRUE(other.saveHeader(*d).ok());

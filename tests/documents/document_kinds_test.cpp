@@ -98,7 +98,7 @@ TEST_F(EditorKinds, EveryStoredLetterIsReadIntoItsKindAndWrittenBackUnchanged) {
         const QString letter = QString::fromLatin1(c.letter);
         SCOPED_TRACE(c.letter);
         const int key = document(c.letter, false);
-        std::optional<docdata::Document> d = store.read(key);
+        std::optional<docdata::Document> d = store.readOrThrow(key);
         ASSERT_TRUE(d.has_value());
         EXPECT_EQ(d->kind, c.kind);
         EXPECT_EQ(d->letterKind, c.letterKind);
@@ -107,7 +107,7 @@ TEST_F(EditorKinds, EveryStoredLetterIsReadIntoItsKindAndWrittenBackUnchanged) {
         // the header saved by the store, leave the letter as it was.
         d->remark = QStringLiteral("visszaírva");
         ASSERT_TRUE(rows.update(*d));
-        d = store.read(key);
+        d = store.readOrThrow(key);
         ASSERT_TRUE(d.has_value());
         EXPECT_TRUE(store.saveHeader(*d).ok());
         EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(szlatip, '/', megjegyzes) FROM szla "
@@ -117,7 +117,9 @@ TEST_F(EditorKinds, EveryStoredLetterIsReadIntoItsKindAndWrittenBackUnchanged) {
     }
     // A letter that is no kind and no older letter is an error, not a guess.
     const int q = document("Q", false);
-    EXPECT_THROW(store.read(q), UnknownCode);
+    const docdata::DocumentRead unknown = store.read(q);
+    ASSERT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.error(), QStringLiteral("Ismeretlen bizonylattípus az adatbázisban: „Q”."));
 }
 
 TEST_F(EditorKinds, OnlyTheReportedBookingLetterIsBookedAsReported) {

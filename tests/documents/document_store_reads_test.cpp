@@ -53,11 +53,11 @@ protected:
         store().setIssued(offer, QDate(2026, 1, 10));
         proforma = make(DocKind::Proforma, {line("1", "20", 1)});
         ASSERT_GT(proforma, 0);
-        forintNumber = store().read(forint)->number;
-        euroNumber = store().read(euro)->number;
+        forintNumber = store().readOrThrow(forint)->number;
+        euroNumber = store().readOrThrow(euro)->number;
         ASSERT_GT(forintNumber, 0);
         ASSERT_GT(euroNumber, forintNumber);
-        today = store().read(forint)->issued;
+        today = store().readOrThrow(forint)->issued;
         shown = SqlCond{QStringLiteral("(szla.ugyfel = ?)"), {customer}};
     }
 
@@ -107,7 +107,7 @@ TEST_F(DocumentStoreReads, TheDocumentsThatGoToTheDocumentStore) {
     EXPECT_EQ(keysOf(shownRefs), (QList<int>{forint, euro, draft, offer, proforma}));
     ASSERT_EQ(shownRefs.size(), 5);
     EXPECT_EQ(shownRefs.at(0).customer, customer);
-    EXPECT_EQ(shownRefs.at(0).numberText, store().read(forint)->numberText);
+    EXPECT_EQ(shownRefs.at(0).numberText, store().readOrThrow(forint)->numberText);
     EXPECT_EQ(shownRefs.at(0).kindName, QStringLiteral("Számla"));
     EXPECT_EQ(shownRefs.at(4).kindName, QStringLiteral("Díjbekérő"));
     // Of the day: booked invoices and proformas in any state; the draft
@@ -137,7 +137,7 @@ TEST_F(DocumentStoreReads, KeysAndNumbers) {
     const QList<DocumentRef> byKey = store().ofNumbers({euro, 99999999, forint}, true);
     EXPECT_EQ(keysOf(byKey), (QList<int>{forint, euro}));
     ASSERT_EQ(byKey.size(), 2);
-    EXPECT_EQ(byKey.at(1).numberText, store().read(euro)->numberText);
+    EXPECT_EQ(byKey.at(1).numberText, store().readOrThrow(euro)->numberText);
     EXPECT_FALSE(byKey.at(1).numberText.isEmpty());
     EXPECT_EQ(store().ofNumbers({}, true).size(), 0);
     // The running numbers in use reach over both invoices.
@@ -209,12 +209,12 @@ TEST_F(DocumentStoreReads, SingleFactsOfADocument) {
 }
 
 TEST_F(DocumentStoreReads, BanksAndPaymentTypeNamesEachOnceInOrder) {
-    std::optional<docdata::Document> d = store().read(draft);
+    std::optional<docdata::Document> d = store().readOrThrow(draft);
     ASSERT_TRUE(d);
     d->sellerBank = QStringLiteral("Zöld Bank");
     d->paymentTypeName = QStringLiteral("Zz régi fizetés");
     ASSERT_TRUE(store().saveHeader(*d).ok());
-    d = store().read(offer);
+    d = store().readOrThrow(offer);
     d->sellerBank = QStringLiteral("Zöld Bank");
     ASSERT_TRUE(store().saveHeader(*d).ok());
     for (const QStringList& names : {store().sellerBanks(), store().paymentTypeNames()}) {

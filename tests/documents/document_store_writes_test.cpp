@@ -208,7 +208,7 @@ TEST_F(DocumentStoreWrites, HeaderSaveWritesItsColumnsOverTheCounterItRead) {
                                      "megjegyzes = NULL WHERE szla = ?"),
                       {k});
     DocumentStore store;
-    std::optional<docdata::Document> d = store.read(k);
+    std::optional<docdata::Document> d = store.readOrThrow(k);
     ASSERT_TRUE(d);
     ASSERT_EQ(d->version, 3);
     const docdata::Document first = *d;
@@ -229,7 +229,7 @@ TEST_F(DocumentStoreWrites, HeaderSaveWritesItsColumnsOverTheCounterItRead) {
 
     // The record saved whole: its header editor's columns as the record
     // holds them; a flag nobody decided keeps what the row holds.
-    d = store.read(k);
+    d = store.readOrThrow(k);
     ASSERT_TRUE(d);
     d->customerName = QStringLiteral("Gamma Zrt.");
     d->discount = dec("12.50");

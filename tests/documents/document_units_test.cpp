@@ -586,9 +586,9 @@ TEST_F(DocStores, LinesAsTextKeepTheirTexts) {
                  decimalFrom("1000.5"), 0, QStringLiteral("m'\\"));
     szlaSorHozza(szla, 3, QStringLiteral("A1"), QStringLiteral("Második"), QStringLiteral("N"), -1,
                  10, 0, QString());
-    EXPECT_EQ(szlaSorokSzoveg(szla, QStringLiteral("|")),
+    EXPECT_EQ(szlaSorokSzoveg(szla, QStringLiteral("|")).valueOr(QStringLiteral("(hiba)")),
               "A1|2|1000.5|1|" + kHostile + "|m'\\|||\r\nA1|-1|10|3|Második||||");
-    EXPECT_EQ(szlaSorokSzoveg(szla + 1, QStringLiteral("|")), "");
+    EXPECT_EQ(szlaSorokSzoveg(szla + 1, QStringLiteral("|")).valueOr(QStringLiteral("(hiba)")), "");
 }
 
 // The header fields take their shape from the declared columns: a decimal

@@ -143,7 +143,7 @@ TEST_F(HeldLockBooking, TheBookingReturnsWithinTheBudgetAndBooksAfterTheHold) {
         EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {key}, -1), 1);
         // Free again: it books, with the next number of the series.
         ASSERT_TRUE(store.book(key));
-        const std::optional<docdata::Document> d = store.read(key);
+        const std::optional<docdata::Document> d = store.readOrThrow(key);
         ASSERT_TRUE(d);
         EXPECT_TRUE(d->booked);
         EXPECT_EQ(d->number, expectedNumber);

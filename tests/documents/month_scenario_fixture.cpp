@@ -313,7 +313,7 @@ struct Builder {
         d.alfaCard = draft("S", c.alfa);
         {
             // The payment type chosen in the editor: card, paid at once, due today.
-            std::optional<docdata::Document> h = store.read(d.alfaCard);
+            std::optional<docdata::Document> h = store.readOrThrow(d.alfaCard);
             if (h) {
                 h->paymentType = 3;
                 h->paymentTypeName = QStringLiteral("Bankkártya");

@@ -1,7 +1,8 @@
 // A document kind letter that names no kind, as a row written by another
-// program may hold it, handed to the document editor's entry, and a kind
-// whose row is missing from the kinds table, met by the commands that open,
-// cancel, credit or print one of its documents: the user is told which
+// program may hold it, handed to the document editor's entry or stored in
+// the row a command opens, cancels, credits, copies, books or prints, and a
+// kind whose row is missing from the kinds table, met by the commands that
+// open, cancel, credit or print one of its documents: the user is told which
 // letter it is, and nothing is opened, created or changed.
 #include "documents/BizParancs.h"
 #include "documents/Mozgas.h"
@@ -58,6 +59,13 @@ bool editorOpenedDuring(const std::function<void()>& run) {
     return opened;
 }
 
+// The failure a direct print with its PDF copy answers (the window shows it).
+QString printFailure(int szla, QWidget* owner) {
+    const Result<void> printed = szlaNyomtat(szla, true, true, msgAskerOver(owner));
+    EXPECT_FALSE(printed.ok());
+    return printed.error();
+}
+
 } // namespace
 
 using UnknownKindLetter = EditorDbTest;
@@ -89,6 +97,79 @@ TEST_F(UnknownKindLetter, TheEditorsEntryTellsTheLetterAndChangesNothing) {
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.told));
         EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), {}, -1), rows);
         EXPECT_EQ(sqlStr(rowText, {stored}, {}), before);
+    }
+}
+
+TEST_F(UnknownKindLetter, AStoredLetterOfNoKindIsToldByEveryCommandAndChangesNothing) {
+    const int draft = storedDocument("Q");
+    const int booked = storedDocument("Q", true);
+    const int lowercase = storedDocument("s", true);
+    QWidget owner;
+    // Each command with its own answer for "nothing done"; the print answers
+    // its failure (the window shows it), the others show their box.
+    const struct {
+        const char* what;
+        const char* told;
+        bool boxed;
+        std::function<QString()> run;
+    } cases[] = {
+        {"a stored draft opened in the editor as an invoice",
+         "Ismeretlen bizonylattípus az adatbázisban: „Q”.", true,
+         [&] {
+             EXPECT_EQ(szlaSzerkeszt(QStringLiteral("S"), draft, 1, false), -1);
+             return QString();
+         }},
+        {"cancelling a booked invoice", "Ismeretlen bizonylattípus az adatbázisban: „Q”.", true,
+         [&] {
+             EXPECT_EQ(szlaSztornoz(booked, &owner), -1);
+             return QString();
+         }},
+        {"cancelling a document that is no invoice",
+         "Ismeretlen bizonylattípus az adatbázisban: „Q”.", true,
+         [&] {
+             EXPECT_FALSE(bizSztornoz(draft, false, &owner));
+             return QString();
+         }},
+        {"a credit note of a booked invoice", "Ismeretlen bizonylattípus az adatbázisban: „s”.",
+         true,
+         [&] {
+             EXPECT_EQ(szlaJovairas(lowercase, &owner), -1);
+             return QString();
+         }},
+        {"a new invoice from the current one", "Ismeretlen bizonylattípus az adatbázisban: „Q”.",
+         true,
+         [&] {
+             EXPECT_EQ(szlaUjMasolat(booked, &owner), -1);
+             return QString();
+         }},
+        {"booking a voucher from its list", "Ismeretlen bizonylattípus az adatbázisban: „Q”.", true,
+         [&] {
+             EXPECT_FALSE(bizKonyvel(draft, 8, &owner));
+             return QString();
+         }},
+        {"booking the drafts shown", "Ismeretlen bizonylattípus az adatbázisban: „Q”.", true,
+         [&] {
+             EXPECT_EQ(bizKonyvelOsszes({draft}, &owner), 0);
+             return QString();
+         }},
+        {"printing a document", "Ismeretlen bizonylattípus az adatbázisban: „Q”.", false,
+         [&] { return printFailure(draft, &owner); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = headers();
+        TestMsgSink sink;
+        QString answered;
+        EXPECT_FALSE(editorOpenedDuring([&] { answered = c.run(); }));
+        if (c.boxed) {
+            ASSERT_EQ(sink.shown.size(), 1);
+            EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.told));
+        } else {
+            EXPECT_TRUE(sink.shown.isEmpty());
+            EXPECT_EQ(answered, QString::fromUtf8(c.told));
+        }
+        // No row was added or changed, the change counters included.
+        EXPECT_EQ(headers(), before);
     }
 }
 
@@ -125,12 +206,7 @@ TEST_F(UnknownKindLetter, AKindWithoutItsRowOpensCancelsCreditsAndPrintsNothing)
              EXPECT_EQ(szlaJovairas(invoice, &owner), -1);
              return QString();
          }},
-        {"A", "printing an offer", false,
-         [&] {
-             const Result<void> printed = szlaNyomtat(offer, true, true, msgAskerOver(&owner));
-             EXPECT_FALSE(printed.ok());
-             return printed.error();
-         }},
+        {"A", "printing an offer", false, [&] { return printFailure(offer, &owner); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

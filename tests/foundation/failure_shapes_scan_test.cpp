@@ -339,9 +339,9 @@ struct KnownThrow {
     const char* why;
 };
 const KnownThrow kKnownThrows[] = {
-    {"documents/data/DocumentColumns.cpp", "UnknownCode(",
-     "a stored kind letter that is no kind, met by the record's column: every read of a "
-     "document record would answer in a result"},
+    {"documents/data/DocumentStore.cpp", "UnknownCode(",
+     "a stored kind letter that is no kind, met by the document reads whose callers do not "
+     "take the read's result yet (readOrThrow)"},
 };
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
 
     docdata::DocumentStore store;
     const int key = sqlInt(QStringLiteral("SELECT szla FROM opti WHERE opti = 'r1.xml'"), {}, 0);
-    const auto doc = store.read(key);
+    const auto doc = store.readOrThrow(key);
     ASSERT_TRUE(doc.has_value());
     EXPECT_FALSE(doc->booked);
     EXPECT_EQ(doc->kind, DocKind::Invoice);

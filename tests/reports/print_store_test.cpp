@@ -57,10 +57,10 @@ TEST_F(PrintStoreTest, CustomerAddressAndLanguageArriveAsWritten) {
 }
 
 TEST_F(PrintStoreTest, HeaderColumnsAndTheSentMark) {
-    EXPECT_EQ(store.kind(doc_), QStringLiteral("S"));
+    EXPECT_EQ(store.kind(doc_).valueOr(QStringLiteral("(hiba)")), QStringLiteral("S"));
     EXPECT_EQ(store.booked(doc_), QStringLiteral("N"));
     EXPECT_EQ(store.cancelled(doc_), QStringLiteral("N"));
-    EXPECT_EQ(store.kind(doc_ + 1000), QString());
+    EXPECT_EQ(store.kind(doc_ + 1000).valueOr(QStringLiteral("(hiba)")), QString());
     EXPECT_EQ(store.booked(doc_ + 1000), QString());
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla = ?"), {doc_}, "?"),
               QStringLiteral("N"));
