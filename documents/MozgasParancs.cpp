@@ -146,6 +146,11 @@ void Tfrm_Mozgas::konyvel() {
         msgError(QStringLiteral("Másik felhasználó bizonylata."), this);
         return;
     }
+    // Another workstation may have removed the draft since it was opened.
+    if (!elotte) {
+        msgError(QStringLiteral("A bizonylat nem létezik."), this);
+        return;
+    }
     if (!mentElotte())
         return;
     // The save changes the header, never its lines: the count read above holds.

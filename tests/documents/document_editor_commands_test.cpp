@@ -456,6 +456,18 @@ TEST_F(Mozgas, BookingFromTheEditor) {
     EXPECT_TRUE(szlaKonyvelt(s));
     EXPECT_FALSE(m.findChild<QAction*>(QStringLiteral("aKonyvel"))->isEnabled());
     EXPECT_FALSE(m.fej("szlastr").toString().isEmpty());
+
+    // A draft another workstation removed while the administrator had it
+    // open: the booking says so and books nothing.
+    const int torolt = piszkozat("S", 1, {{"A1", 1, 1000}});
+    Tfrm_Mozgas t("S", torolt);
+    t.betolt();
+    testdb::adminExec(QStringLiteral("DELETE FROM szla_sor1 WHERE szla = ?"), {torolt});
+    testdb::adminExec(QStringLiteral("DELETE FROM szla WHERE szla = ?"), {torolt});
+    t.konyvel();
+    EXPECT_EQ(sink.lastText(), "A bizonylat nem létezik.");
+    EXPECT_EQ(queryText("SELECT COUNT(*) FROM szla WHERE szla=?", {torolt}), "0");
+    EXPECT_EQ(queryText("SELECT COUNT(*) FROM szla_sor WHERE szla=?", {torolt}), "0");
 }
 
 TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {
