@@ -7,6 +7,7 @@
 // what writes them.
 #include "tests/support/ReportsFixture.h"
 #include "tests/support/RoutineInvoice.h"
+#include "tests/support/StoredVatSums.h"
 
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
@@ -530,6 +531,8 @@ TEST_F(SalesBrowserKeptSums, KeptSumsFollowEveryWayOfBooking) {
             r = r.startsWith(QLatin1String("L ")) ? lastMonth + r.mid(2) : month + r;
         EXPECT_EQ(keptRows().toStdString(), rows.join(QStringLiteral("; ")).toStdString());
         EXPECT_EQ(disagreements().toStdString(), "");
+        // The documents' forint sums kept per day follow the same steps.
+        EXPECT_EQ(storedsums::dayDisagreements().toStdString(), "");
     }
     // An older database gets the same rows from its upgrade step, and again when it runs
     // once more.
