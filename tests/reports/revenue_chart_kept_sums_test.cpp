@@ -187,10 +187,7 @@ TEST_F(RevenueChartKeptSums, APlainClientCannotWriteTheKeptSums) {
             .arg(day),
         QStringLiteral("CALL szla_nap_osszeg_ad(%1, '%2', 'S', 1)").arg(k).arg(day),
     };
-    for (const QString& w : writes) {
-        SCOPED_TRACE(w.toStdString());
-        EXPECT_NE(testdb::errorOf(mainDb(), w), 0);
-    }
+    EXPECT_EQ(storedsums::acceptedWrites(writes), QStringList());
     EXPECT_EQ(keptDays().toStdString(), before.toStdString());
     EXPECT_EQ(storedsums::disagreements().toStdString(), "");
 }

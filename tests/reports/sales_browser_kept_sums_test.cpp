@@ -572,10 +572,7 @@ TEST_F(SalesBrowserKeptSums, APlainClientCannotWriteTheKeptSums) {
         QStringLiteral("CALL szla_cikk_honap_sor('%1', 'S', 1, 'KH-PAPIR', 'Papír', 1, 1, 1, 1)")
             .arg(m),
     };
-    for (const QString& w : writes) {
-        SCOPED_TRACE(w.toStdString());
-        EXPECT_NE(testdb::errorOf(mainDb(), w), 0);
-    }
+    EXPECT_EQ(storedsums::acceptedWrites(writes), QStringList());
     EXPECT_EQ(keptRows().toStdString(), before.toStdString());
     EXPECT_EQ(disagreements().toStdString(), "");
 }

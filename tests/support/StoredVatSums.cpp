@@ -59,6 +59,14 @@ QString dayDisagreements() {
             .arg(QString::fromLatin1(documents), QString::fromLatin1(kept)));
 }
 
+QStringList acceptedWrites(const QStringList& writes) {
+    QStringList accepted;
+    for (const QString& sql : writes)
+        if (testdb::errorOf(mainDb(), sql) == 0)
+            accepted << sql;
+    return accepted;
+}
+
 QString rowsOf(int szla) {
     return testdb::textOf(mainDb(),
                           QStringLiteral("SELECT COALESCE(GROUP_CONCAT(CONCAT(afakod, ':', netto, "

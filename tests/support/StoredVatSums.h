@@ -3,6 +3,7 @@
 // check them against the lines they sum.
 
 #include <QString>
+#include <QStringList>
 
 namespace storedsums {
 
@@ -17,6 +18,11 @@ QString disagreements();
 // dated documents of that day and kind, or not their count; a day whose
 // slots add up to nothing counts as no row. Empty when none.
 QString dayDisagreements();
+
+// Runs each of Writes on the main connection in turn (a plain client's
+// attempts at the kept sums or at the routines that write them): those the
+// server ran without an error, none while the rights hold.
+QStringList acceptedWrites(const QStringList& writes);
 
 // The kept rows of one document in VAT code order,
 // "afakod:netto/afa/nettoft/afaft/lines" space separated.
