@@ -123,45 +123,58 @@ BEGIN
   END IF;
 END //
 
--- The line's amounts in the document's currency by the rule of
--- vw_sorosszeg_teljes, written out here as the insert trigger of szla_sor
--- writes it (reading the view for every line would make a bulk load of
--- lines several times slower). A line written under the document mark is
--- the booking routine's to add: the line's insert trigger (szla_sor_uj),
--- which runs just before this one, read the mark with the header and left
--- it in @pennar_sor_jel, so such a line costs one comparison here and
--- nothing more (the variables of the sum are made only for a line that is
--- added). That trigger sets the variable for every line whose header is
--- there (a line without one adds nothing here anyway), and a line it
+-- Adds one booked line to its document's row of its VAT code: the line's
+-- amounts in the document's currency by the rule of vw_sorosszeg_teljes,
+-- written out here as the insert trigger of szla_sor writes it (reading the
+-- view for every line would make a bulk load of lines several times
+-- slower), and its kept forint amounts. The parameters are the line's
+-- columns in their own types, so the values are the line's. A line whose
+-- header is not there, or without its forint amounts, adds nothing. Called
+-- by the line trigger below only; not the program's to call.
+CREATE OR REPLACE PROCEDURE szla_afa_osszeg_sor(IN pszla INT, IN pafakod INT,
+    IN pdb DECIMAL(15,3), IN pegysar DECIMAL(18,6), IN pbrutto DECIMAL(18,6),
+    IN pbruttoalap CHAR(1), IN pafakulcs DECIMAL(5,2), IN psornettoft DECIMAL(18,2),
+    IN psorafaft DECIMAL(18,2))
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_van TINYINT DEFAULT 0;
+  DECLARE v_vat CHAR(3) DEFAULT NULL;
+  DECLARE v_tizedes TINYINT;
+  DECLARE v_alap DECIMAL(65,2);
+  DECLARE v_afa DECIMAL(65,2);
+  DECLARE v_netto DECIMAL(65,2);
+  SELECT 1, vat INTO v_van, v_vat FROM szla WHERE szla = pszla;
+  IF v_van = 1 AND psornettoft IS NOT NULL AND psorafaft IS NOT NULL THEN
+    SET v_tizedes = IF(v_vat IN ('', 'HUF'), 0, 2);
+    SET v_alap = ROUND(pdb * IF(pbruttoalap = 'I', pbrutto, pegysar), v_tizedes);
+    SET v_afa = IF(pbruttoalap = 'I',
+        ROUND(v_alap * pafakulcs / (100 + pafakulcs), v_tizedes),
+        ROUND(v_alap * pafakulcs * 0.01, v_tizedes));
+    SET v_netto = IF(pbruttoalap = 'I', v_alap - v_afa, v_alap);
+    IF ABS(v_netto) < 10000000000000000 AND ABS(v_afa) < 10000000000000000 THEN
+      INSERT INTO szla_afa_osszeg (szla, afakod, netto, afa, nettoft, afaft, sorok)
+        VALUES (pszla, pafakod, v_netto, v_afa, psornettoft, psorafaft, 1)
+        ON DUPLICATE KEY UPDATE netto = netto + VALUES(netto), afa = afa + VALUES(afa),
+          nettoft = nettoft + VALUES(nettoft), afaft = afaft + VALUES(afaft),
+          sorok = sorok + 1;
+    END IF;
+  END IF;
+END //
+
+-- A line written under the document mark is the booking routine's to add:
+-- the line's insert trigger (szla_sor_uj), which runs just before this one,
+-- read the mark with the header and left it in @pennar_sor_jel, so such a
+-- line costs one comparison here and nothing more. The work of any other
+-- line is a routine's, so this trigger holds no variables of its own: a
+-- trigger's variables are made whenever it runs, and it runs for every line
+-- of every booking. The line trigger sets the variable for every line whose
+-- header is there (a line without one adds nothing anyway), and a line it
 -- refused never reaches this one.
 CREATE TRIGGER szla_sor_osszeg_uj AFTER INSERT ON szla_sor FOR EACH ROW
 BEGIN
-  IF NOT (@pennar_sor_jel <=> 1) AND NEW.sornettoft IS NOT NULL
-     AND NEW.sorafaft IS NOT NULL THEN
-    BEGIN
-      DECLARE v_van TINYINT DEFAULT 0;
-      DECLARE v_vat CHAR(3) DEFAULT NULL;
-      DECLARE v_tizedes TINYINT;
-      DECLARE v_alap DECIMAL(65,2);
-      DECLARE v_afa DECIMAL(65,2);
-      DECLARE v_netto DECIMAL(65,2);
-      SELECT 1, vat INTO v_van, v_vat FROM szla WHERE szla = NEW.szla;
-      IF v_van = 1 THEN
-        SET v_tizedes = IF(v_vat IN ('', 'HUF'), 0, 2);
-        SET v_alap = ROUND(NEW.db * IF(NEW.bruttoalap = 'I', NEW.brutto, NEW.egysar), v_tizedes);
-        SET v_afa = IF(NEW.bruttoalap = 'I',
-            ROUND(v_alap * NEW.afakulcs / (100 + NEW.afakulcs), v_tizedes),
-            ROUND(v_alap * NEW.afakulcs * 0.01, v_tizedes));
-        SET v_netto = IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap);
-        IF ABS(v_netto) < 10000000000000000 AND ABS(v_afa) < 10000000000000000 THEN
-          INSERT INTO szla_afa_osszeg (szla, afakod, netto, afa, nettoft, afaft, sorok)
-            VALUES (NEW.szla, NEW.afakod, v_netto, v_afa, NEW.sornettoft, NEW.sorafaft, 1)
-            ON DUPLICATE KEY UPDATE netto = netto + VALUES(netto), afa = afa + VALUES(afa),
-              nettoft = nettoft + VALUES(nettoft), afaft = afaft + VALUES(afaft),
-              sorok = sorok + 1;
-        END IF;
-      END IF;
-    END;
+  IF NOT (@pennar_sor_jel <=> 1) THEN
+    CALL szla_afa_osszeg_sor(NEW.szla, NEW.afakod, NEW.db, NEW.egysar, NEW.brutto,
+      NEW.bruttoalap, NEW.afakulcs, NEW.sornettoft, NEW.sorafaft);
   END IF;
 END //
 

@@ -154,14 +154,19 @@ TEST_F(BookingPathsStoredSums, EachBookingPathKeepsTheSumsOfItsLines) {
               QStringLiteral("0"));
 }
 
-// The routine that adds a document's sums is the booking's own: a plain client on the
-// program's account that calls it to add a booked document's lines a second time is refused,
-// and the sums stay.
+// The routine that adds a document's sums is the booking's own, and the one that adds a single
+// line the line trigger's: a plain client on the program's account that calls either to add a
+// booked document's lines a second time may not run it, and the sums stay.
 TEST_F(BookingPathsStoredSums, APlainClientCannotAddTheSumsAgain) {
     const int k = madeInOneCall("S", 1, routineLines({routineLine("A1", "2", "1000")}), true);
     ASSERT_GT(k, 0);
     EXPECT_NE(
         testdb::errorOf(mainDb(), QStringLiteral("CALL szla_afa_osszeg_hozzaad(%1, 0)").arg(k)), 0);
+    EXPECT_EQ(testdb::errorOf(mainDb(),
+                              QStringLiteral("CALL szla_afa_osszeg_sor(%1, 1, 2, 1000, 1270, 'N', "
+                                             "27, 2000, 540)")
+                                  .arg(k)),
+              1370);
     EXPECT_EQ(storedsums::rowsOf(k), QStringLiteral("1:2000.00/540.00/2000.00/540.00/1"));
 }
 
