@@ -333,6 +333,25 @@ CREATE TABLE szla_cikk_honap (
   KEY szla_cikk_honap_honap (honap, szlatip, telephely)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
+-- The kept forint sums per document (szla_afa_osszeg) of the booked, dated
+-- documents added up per issue day and kind: the forint net and VAT and how
+-- many documents they are. The revenue charts read a period's few rows of
+-- it instead of every document of the period. Kept by the triggers and
+-- routines of 1430_szla_nap_osszeg.sql in the transaction that books or
+-- changes a document, so nothing else writes it: the program's role only
+-- reads it. A booking adds to the row of its connection's slot (resz), so
+-- bookings of the same day and kind on other connections do not wait for
+-- each other; a day's figures are the sum of its slots' rows.
+CREATE TABLE szla_nap_osszeg (
+  nap DATE NOT NULL,
+  szlatip CHAR(1) NOT NULL,
+  resz TINYINT NOT NULL,
+  nettoft DECIMAL(30,2) NOT NULL DEFAULT 0,
+  afaft DECIMAL(30,2) NOT NULL DEFAULT 0,
+  bizonylatok INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (nap, szlatip, resz)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
 -- PDF copies of booked documents (a document may have several).
 CREATE TABLE szla_pdf (
   szla_pdf INT NOT NULL AUTO_INCREMENT,

@@ -31,10 +31,19 @@ DROP TRIGGER IF EXISTS szla_sor_osszeg_torol;
 DELIMITER //
 
 -- Sums the document's rows again from its booked lines (only a document whose
--- header is there, and lines that fit the amount columns).
+-- header is there, and lines that fit the amount columns). A booked, dated
+-- document's sums per day (1430_szla_nap_osszeg.sql) lose its old rows and
+-- take its new ones.
 CREATE OR REPLACE PROCEDURE szla_afa_osszeg_ujra(IN pszla INT)
   MODIFIES SQL DATA
 BEGIN
+  DECLARE v_nap DATE DEFAULT NULL;
+  DECLARE v_tip CHAR(1) DEFAULT NULL;
+  SELECT dat_kiadva, szlatip INTO v_nap, v_tip
+    FROM szla WHERE szla = pszla AND konyvelve = 'I' AND dat_kiadva IS NOT NULL;
+  IF v_nap IS NOT NULL THEN
+    CALL szla_nap_osszeg_ad(pszla, v_nap, v_tip, -1);
+  END IF;
   DELETE FROM szla_afa_osszeg WHERE szla = pszla;
   INSERT INTO szla_afa_osszeg (szla, afakod, netto, afa, nettoft, afaft, sorok)
     SELECT v.szla, v.afakod, SUM(v.sornetto), SUM(v.sorafa), SUM(l.sornettoft),
@@ -44,6 +53,9 @@ BEGIN
     WHERE v.szla = pszla AND l.sornettoft IS NOT NULL AND l.sorafaft IS NOT NULL
       AND ABS(v.sornetto) < 10000000000000000 AND ABS(v.sorafa) < 10000000000000000
     GROUP BY v.szla, v.afakod;
+  IF v_nap IS NOT NULL THEN
+    CALL szla_nap_osszeg_ad(pszla, v_nap, v_tip, 1);
+  END IF;
 END //
 
 -- Adds to the kept sums of document Pszla its booked lines numbered above

@@ -162,7 +162,8 @@ END //
 --     booked lines' sums per document and VAT code: the booking routines
 --     and the triggers of szla_sor), szla_cikk_honap (the booked lines'
 --     sums per month, kind, site and item: the triggers of szla and
---     szla_sor)
+--     szla_sor), szla_nap_osszeg (the booked documents' forint sums per
+--     day and kind: the trigger of szla and the kept sums' routines)
 --
 --   table            writer in the program                       right
 --   beallit          settings window (aBeallit)                  rendszergazda*

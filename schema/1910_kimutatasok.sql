@@ -393,35 +393,21 @@ END //
 -- amounts are the sums of their booked lines' forint net and VAT kept at
 -- booking per document and VAT code (szla_afa_osszeg, the amounts of the
 -- money views). A forint gross is the forint net plus the forint VAT.
--- The documents of each kind are read from the headers' index of booked
--- documents by kind and issue date (szla_konyvelve), one kind at a time, so
--- only the period's part of that index is read, never the headers
--- themselves; then their few kept rows.
+-- They are read from those sums added up per issue day and kind at booking
+-- (szla_nap_osszeg), a few rows a day whatever the documents of the day,
+-- so ten years read about as little as one.
 CREATE OR REPLACE PROCEDURE sp_tmp_nyereseg(IN pd1 DATE, IN pd2 DATE)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_kind CHAR(1);
-  DECLARE v_vege TINYINT DEFAULT 0;
-  DECLARE c_kinds CURSOR FOR SELECT szlatip FROM szlatip WHERE szamlalista = 'I';
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_vege = 1;
   DELETE FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID();
-  OPEN c_kinds;
-  kinds: LOOP
-    FETCH c_kinds INTO v_kind;
-    IF v_vege = 1 THEN
-      LEAVE kinds;
-    END IF;
-    INSERT INTO tmp_nyereseg (kapcsolat, idoszak, netto, brutto)
-      SELECT CONNECTION_ID(), DATE_FORMAT(h.dat_kiadva, '%Y%m'), COALESCE(SUM(l.nettoft), 0),
-        COALESCE(SUM(l.nettoft), 0) + COALESCE(SUM(l.afaft), 0)
-      FROM szla h
-        LEFT JOIN szla_afa_osszeg l ON (l.szla = h.szla)
-      WHERE h.konyvelve = 'I' AND h.szlatip = v_kind AND h.dat_kiadva BETWEEN pd1 AND pd2
-      GROUP BY DATE_FORMAT(h.dat_kiadva, '%Y%m')
-      ON DUPLICATE KEY UPDATE netto = tmp_nyereseg.netto + VALUES(netto),
-        brutto = tmp_nyereseg.brutto + VALUES(brutto);
-  END LOOP;
-  CLOSE c_kinds;
+  INSERT INTO tmp_nyereseg (kapcsolat, idoszak, netto, brutto)
+    SELECT CONNECTION_ID(), DATE_FORMAT(n.nap, '%Y%m'), SUM(n.nettoft),
+      SUM(n.nettoft) + SUM(n.afaft)
+    FROM szla_nap_osszeg n
+      JOIN szlatip t ON (t.szlatip = n.szlatip AND t.szamlalista = 'I')
+    WHERE n.nap BETWEEN pd1 AND pd2
+    GROUP BY DATE_FORMAT(n.nap, '%Y%m')
+    HAVING SUM(n.bizonylatok) > 0;
 END //
 
 DELIMITER ;

@@ -298,6 +298,7 @@ pennar_test_labels(reports/quick_send_test.cpp                                  
 pennar_test_labels(reports/report_engine_test.cpp                               printing)
 pennar_test_labels(reports/report_menu_commands_test.cpp                        reports)
 pennar_test_labels(reports/revenue_charts_test.cpp                              reports)
+pennar_test_labels(reports/revenue_chart_kept_sums_test.cpp                      decade)
 pennar_test_labels(reports/row_print_commands_test.cpp                          mainroad)
 pennar_test_labels(reports/sales_browser_kept_sums_test.cpp                    decade)
 pennar_test_labels(reports/summary_report_rows_test.cpp                         speed3)

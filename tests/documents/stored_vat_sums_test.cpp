@@ -227,10 +227,7 @@ TEST_F(StoredVatSums, APlainClientOnTheProgramsAccountCannotWriteTheSums) {
         QStringLiteral("INSERT INTO szla_afa_osszeg (szla, afakod) VALUES (%1, 9)").arg(huf),
         QStringLiteral("CALL szla_afa_osszeg_ujra(%1)").arg(huf),
     };
-    for (const QString& w : writes) {
-        SCOPED_TRACE(w.toStdString());
-        EXPECT_NE(testdb::errorOf(mainDb(), w), 0);
-    }
+    EXPECT_EQ(storedsums::acceptedWrites(writes), QStringList());
     EXPECT_EQ(storedsums::rowsOf(huf), before);
     EXPECT_EQ(
         sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_afa_osszeg WHERE szla = ?"), {huf}, -1),

@@ -7,6 +7,7 @@
 // what writes them.
 #include "tests/support/ReportsFixture.h"
 #include "tests/support/RoutineInvoice.h"
+#include "tests/support/StoredVatSums.h"
 
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
@@ -530,6 +531,8 @@ TEST_F(SalesBrowserKeptSums, KeptSumsFollowEveryWayOfBooking) {
             r = r.startsWith(QLatin1String("L ")) ? lastMonth + r.mid(2) : month + r;
         EXPECT_EQ(keptRows().toStdString(), rows.join(QStringLiteral("; ")).toStdString());
         EXPECT_EQ(disagreements().toStdString(), "");
+        // The documents' forint sums kept per day follow the same steps.
+        EXPECT_EQ(storedsums::dayDisagreements().toStdString(), "");
     }
     // An older database gets the same rows from its upgrade step, and again when it runs
     // once more.
@@ -569,10 +572,7 @@ TEST_F(SalesBrowserKeptSums, APlainClientCannotWriteTheKeptSums) {
         QStringLiteral("CALL szla_cikk_honap_sor('%1', 'S', 1, 'KH-PAPIR', 'Papír', 1, 1, 1, 1)")
             .arg(m),
     };
-    for (const QString& w : writes) {
-        SCOPED_TRACE(w.toStdString());
-        EXPECT_NE(testdb::errorOf(mainDb(), w), 0);
-    }
+    EXPECT_EQ(storedsums::acceptedWrites(writes), QStringList());
     EXPECT_EQ(keptRows().toStdString(), before.toStdString());
     EXPECT_EQ(disagreements().toStdString(), "");
 }

@@ -182,6 +182,19 @@ TEST_F(GeneratedDecadeTest, AmountsAreThoseOfTheMoneyRules) {
          "AND l.cikkszam_nev = o.cikkszam_nev AND h.szlatip = o.szlatip AND "
          "h.telephely = o.telephely AND h.dat_kiadva >= o.honap AND "
          "h.dat_kiadva < o.honap + INTERVAL 1 MONTH)"},
+        // The kept sums per document added up per issue day and kind, which the
+        // revenue charts read, against the booked, dated headers (all slots together).
+        {"kept sums per day are the sums of the booked documents' kept sums",
+         "SELECT COUNT(*) FROM (SELECT h.dat_kiadva AS nap, h.szlatip, COUNT(*) d, "
+         "SUM(COALESCE(o.n, 0)) n, SUM(COALESCE(o.a, 0)) a FROM szla h LEFT JOIN (SELECT szla, "
+         "SUM(nettoft) n, SUM(afaft) a FROM szla_afa_osszeg GROUP BY szla) o ON o.szla = h.szla "
+         "WHERE h.konyvelve = 'I' AND h.dat_kiadva IS NOT NULL GROUP BY 1, 2) t "
+         "LEFT JOIN (SELECT nap, szlatip, SUM(bizonylatok) d, SUM(nettoft) n, SUM(afaft) a "
+         "FROM szla_nap_osszeg GROUP BY nap, szlatip) k ON k.nap = t.nap AND "
+         "k.szlatip = t.szlatip WHERE NOT (k.d <=> t.d AND k.n <=> t.n AND k.a <=> t.a)"},
+        {"no kept day sums without booked documents",
+         "SELECT COUNT(*) FROM szla_nap_osszeg k WHERE NOT EXISTS (SELECT 1 FROM szla h "
+         "WHERE h.konyvelve = 'I' AND h.dat_kiadva = k.nap AND h.szlatip = k.szlatip)"},
         {"only booked invoices are reported",
          "SELECT COUNT(*) FROM szla_pirel p JOIN szla s ON s.szla = p.szla "
          "WHERE s.konyvelve = 'N' OR s.kellpirel = 'N'"},

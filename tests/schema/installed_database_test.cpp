@@ -186,11 +186,17 @@ TEST_F(SchemaTest, IntegerKeysNamedAfterTheTableAreGeneratedByTheServer) {
 
 TEST_F(SchemaTest, FlagsDefaultToYesOrNoAndDeletedFlagsToNo) {
     // One-letter columns that hold a kind or a code, not a yes/no flag.
-    const QStringList notFlags = {"szla.szlatip",        "szlatip.szlatip",
-                                  "szlasorszam.szlatip", "szla_cikk_honap.szlatip",
-                                  "csk1.csk1",           "csomanyag.csk1",
-                                  "mozgas.prntip",       "kereso_harmas.lista",
-                                  "kereso_belso.lista",  "kereso_szoveg.lista"};
+    const QStringList notFlags = {"szla.szlatip",
+                                  "szlatip.szlatip",
+                                  "szlasorszam.szlatip",
+                                  "szla_cikk_honap.szlatip",
+                                  "szla_nap_osszeg.szlatip",
+                                  "csk1.csk1",
+                                  "csomanyag.csk1",
+                                  "mozgas.prntip",
+                                  "kereso_harmas.lista",
+                                  "kereso_belso.lista",
+                                  "kereso_szoveg.lista"};
     QSqlQuery q = run("SELECT CONCAT(table_name, '.', column_name), column_default, is_nullable "
                       "FROM information_schema.columns WHERE table_schema = DATABASE() "
                       "AND column_type = 'char(1)' AND table_name IN (SELECT table_name FROM "

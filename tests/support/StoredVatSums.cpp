@@ -19,17 +19,52 @@ const char* kLineSums = "(SELECT v.szla, v.afakod, SUM(v.sornetto) AS n, SUM(v.s
 
 QString disagreements() {
     const QString lines = QString::fromLatin1(kLineSums);
+    const QString days = dayDisagreements();
+    return (days.isEmpty() ? QString() : QStringLiteral("nap ") + days + QLatin1Char(' ')) +
+           testdb::textOf(
+               mainDb(),
+               QStringLiteral(
+                   "SELECT COALESCE(GROUP_CONCAT(CONCAT(szla, '/', afakod) ORDER BY szla, "
+                   "afakod SEPARATOR ' '), '') FROM ("
+                   "SELECT o.szla, o.afakod FROM szla_afa_osszeg o LEFT JOIN %1 l "
+                   "ON (l.szla = o.szla AND l.afakod = o.afakod) WHERE NOT (o.netto <=> l.n "
+                   "AND o.afa <=> l.a AND o.nettoft <=> l.nf AND o.afaft <=> l.af "
+                   "AND o.sorok <=> l.c) "
+                   "UNION ALL SELECT l.szla, l.afakod FROM %1 l LEFT JOIN szla_afa_osszeg o "
+                   "ON (o.szla = l.szla AND o.afakod = l.afakod) WHERE o.szla IS NULL) x")
+                   .arg(lines));
+}
+
+QString dayDisagreements() {
+    // The kept sums of the booked, dated documents per issue day and kind, against the
+    // slots' rows of that day and kind added together.
+    const char* documents = "(SELECT h.dat_kiadva AS nap, h.szlatip, COUNT(*) AS d, "
+                            "SUM(COALESCE(o.nf, 0)) AS nf, SUM(COALESCE(o.af, 0)) AS af "
+                            "FROM szla h LEFT JOIN (SELECT szla, SUM(nettoft) AS nf, "
+                            "SUM(afaft) AS af FROM szla_afa_osszeg GROUP BY szla) o "
+                            "ON (o.szla = h.szla) WHERE h.konyvelve = 'I' "
+                            "AND h.dat_kiadva IS NOT NULL GROUP BY h.dat_kiadva, h.szlatip)";
+    const char* kept = "(SELECT nap, szlatip, SUM(bizonylatok) AS d, SUM(nettoft) AS nf, "
+                       "SUM(afaft) AS af FROM szla_nap_osszeg GROUP BY nap, szlatip "
+                       "HAVING NOT (d = 0 AND nf = 0 AND af = 0))";
     return testdb::textOf(
         mainDb(),
-        QStringLiteral("SELECT COALESCE(GROUP_CONCAT(CONCAT(szla, '/', afakod) ORDER BY szla, "
-                       "afakod SEPARATOR ' '), '') FROM ("
-                       "SELECT o.szla, o.afakod FROM szla_afa_osszeg o LEFT JOIN %1 l "
-                       "ON (l.szla = o.szla AND l.afakod = o.afakod) WHERE NOT (o.netto <=> l.n "
-                       "AND o.afa <=> l.a AND o.nettoft <=> l.nf AND o.afaft <=> l.af "
-                       "AND o.sorok <=> l.c) "
-                       "UNION ALL SELECT l.szla, l.afakod FROM %1 l LEFT JOIN szla_afa_osszeg o "
-                       "ON (o.szla = l.szla AND o.afakod = l.afakod) WHERE o.szla IS NULL) x")
-            .arg(lines));
+        QStringLiteral("SELECT COALESCE(GROUP_CONCAT(CONCAT(nap, '/', szlatip) ORDER BY nap, "
+                       "szlatip SEPARATOR ' '), '') FROM ("
+                       "SELECT k.nap, k.szlatip FROM %2 k LEFT JOIN %1 t "
+                       "ON (t.nap = k.nap AND t.szlatip = k.szlatip) WHERE NOT (k.d <=> t.d "
+                       "AND k.nf <=> t.nf AND k.af <=> t.af) "
+                       "UNION ALL SELECT t.nap, t.szlatip FROM %1 t LEFT JOIN %2 k "
+                       "ON (k.nap = t.nap AND k.szlatip = t.szlatip) WHERE k.nap IS NULL) x")
+            .arg(QString::fromLatin1(documents), QString::fromLatin1(kept)));
+}
+
+QStringList acceptedWrites(const QStringList& writes) {
+    QStringList accepted;
+    for (const QString& sql : writes)
+        if (testdb::errorOf(mainDb(), sql) == 0)
+            accepted << sql;
+    return accepted;
 }
 
 QString rowsOf(int szla) {

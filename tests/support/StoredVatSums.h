@@ -3,13 +3,26 @@
 // check them against the lines they sum.
 
 #include <QString>
+#include <QStringList>
 
 namespace storedsums {
 
 // Every document and VAT code where the kept sums and the booked lines
 // disagree ("szla/afakod"; the lines summed by the money views), space
-// separated; empty when none does. Read on the main connection.
+// separated, after "nap " and the days of dayDisagreements() when there are
+// any; empty when nothing disagrees. Read on the main connection.
 QString disagreements();
+
+// Every issue day and kind ("yyyy-mm-dd/kind") where the sums kept per day
+// (all slots together) are not the kept sums per document of the booked,
+// dated documents of that day and kind, or not their count; a day whose
+// slots add up to nothing counts as no row. Empty when none.
+QString dayDisagreements();
+
+// Runs each of Writes on the main connection in turn (a plain client's
+// attempts at the kept sums or at the routines that write them): those the
+// server ran without an error, none while the rights hold.
+QStringList acceptedWrites(const QStringList& writes);
 
 // The kept rows of one document in VAT code order,
 // "afakod:netto/afa/nettoft/afaft/lines" space separated.
