@@ -2,6 +2,7 @@
 // the walked part still starts near the page it wants and shows the server's rows; and a list
 // that goes away (its window closed) stops the count still running for it.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/NumberedInvoices.h"
 #include "tests/support/SessionCounters.h"
 #include "tests/support/TestDb.h"
 
@@ -18,17 +19,6 @@ namespace {
 
 constexpr int kRows = 3000;
 
-// 3,000 invoices "N-0000" .. "N-2999" in key order.
-void insertInvoices() {
-    testdb::adminExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
-                      "SELECT 'S', 'I', CURDATE(), CONCAT('N-', LPAD(seq, 4, '0')), "
-                      "CONCAT('Vevő ', seq MOD 10) FROM seq_0_to_2999 ORDER BY seq");
-}
-
-QString number(int i) {
-    return QString("N-%1").arg(i, 4, 10, QChar('0'));
-}
-
 // The rows a page statement passes over before its own: its OFFSET, 0 for none.
 int offsetOf(const QStringList& sent) {
     static const QRegularExpression offset(QStringLiteral("\\bLIMIT \\d+ OFFSET (\\d+)$"));
@@ -43,7 +33,7 @@ using LongWalkTest = MainwinTest;
 } // namespace
 
 TEST_F(LongWalkTest, AJumpBackIntoALongWalkStartsFromAPlaceKeptNearIt) {
-    insertInvoices();
+    insertNumberedInvoices(kRows);
     Tfrm_Main& w = start();
     // The invoices newest first in pages of 20 (150 pages), 3 held, at most
     // 32 first rows of pages kept.
@@ -58,7 +48,7 @@ TEST_F(LongWalkTest, AJumpBackIntoALongWalkStartsFromAPlaceKeptNearIt) {
     // before it.
     const int reads = pageReadsOf(d, [&] {
         for (int r = 0; r < kRows; ++r)
-            ASSERT_EQ(d->value(r, "szlastr").toString(), number(kRows - 1 - r)) << r;
+            ASSERT_EQ(d->value(r, "szlastr").toString(), numberedInvoice(kRows - 1 - r)) << r;
     });
     EXPECT_EQ(reads, kRows / 20 - 1);
 
@@ -86,7 +76,8 @@ TEST_F(LongWalkTest, AJumpBackIntoALongWalkStartsFromAPlaceKeptNearIt) {
         const int jumpReads = pageReadsOf(d, [&] {
             sent = statementsOf(d, [&] {
                 for (int r = first; r < first + 20; ++r)
-                    ASSERT_EQ(d->value(r, "szlastr").toString(), number(kRows - 1 - r)) << r;
+                    ASSERT_EQ(d->value(r, "szlastr").toString(), numberedInvoice(kRows - 1 - r))
+                        << r;
             });
         });
         EXPECT_EQ(jumpReads, 1);
@@ -95,7 +86,7 @@ TEST_F(LongWalkTest, AJumpBackIntoALongWalkStartsFromAPlaceKeptNearIt) {
 }
 
 TEST_F(LongWalkTest, AListThatGoesAwayStopsItsCount) {
-    insertInvoices();
+    insertNumberedInvoices(kRows);
     Tfrm_Main& w = start();
     // A window over the invoices whose count would take minutes: every row
     // sleeps, except on the window's own connection, where the page is read.
