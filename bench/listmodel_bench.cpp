@@ -8,6 +8,11 @@
 //   bench_listmodel            both sizes and the ratios
 //   bench_listmodel --one=DB   one database, one line of figures
 //   bench_listmodel --jump     the jumps alone (no walk, no peak memory)
+//   bench_listmodel --bare=N   a bare grid of N rows walked alike (no list)
+// With each size's figures the parent prints what a bare QTableView set up
+// as the lists' grids takes for the same rows, walked the same way: the
+// growth of its peak from its first page to the whole count is the memory
+// Qt's own grid keeps per row (its row header's sizes), beside the list's.
 #include "bench/support/MsgBoxAnswer.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/ListDataset.h"
@@ -16,8 +21,10 @@
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QScrollBar>
@@ -143,6 +150,60 @@ int runOne(const QString& db, bool walkToo) {
     return 0;
 }
 
+// Rows of nothing but their number, in the lists' sixteen columns: the
+// count arrives as the list's does, a page first and the rest at once.
+class BareRows : public QAbstractTableModel {
+public:
+    explicit BareRows(int rows) : rows_(rows) {}
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : rows_;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 16;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        return role == Qt::DisplayRole ? QVariant(index.row()) : QVariant();
+    }
+    void grow(int rows) {
+        beginInsertRows(QModelIndex(), rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    }
+
+private:
+    int rows_;
+};
+
+// A bare grid set up as the lists' grids, its rows counted and walked a
+// page at a time: prints "bare_growth_mb=G" (the peak's growth from the
+// first page shown to the end of the walk).
+int runBare(int rows) {
+    const int pageSize = TListPaging{}.pageSize;
+    BareRows model(qMin(rows, pageSize));
+    QTableView g;
+    g.setModel(&model);
+    g.verticalHeader()->hide();
+    g.verticalHeader()->setDefaultSectionSize(20);
+    g.resize(1200, 700);
+    g.show();
+    QApplication::processEvents();
+    g.viewport()->repaint();
+    const double before = maxRssMb();
+    if (rows > pageSize)
+        model.grow(rows);
+    QApplication::processEvents();
+    QScrollBar* bar = g.verticalScrollBar();
+    const int step = qMax(bar->pageStep(), pageSize);
+    for (int v = 0;; v += step) {
+        bar->setValue(qMin(v, bar->maximum()));
+        g.viewport()->repaint();
+        if (v >= bar->maximum())
+            break;
+    }
+    std::printf("bare_growth_mb=%.1f\n", maxRssMb() - before);
+    return 0;
+}
+
 QMap<QString, double> figures(const QByteArray& line) {
     QMap<QString, double> out;
     for (const QByteArray& part : line.trimmed().split(' ')) {
@@ -162,9 +223,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pennar"));
     const QStringList args = QApplication::arguments();
     const bool walkToo = !args.contains(QStringLiteral("--jump"));
-    for (const QString& a : args)
+    for (const QString& a : args) {
         if (a.startsWith(QLatin1String("--one=")))
             return runOne(a.mid(6), walkToo);
+        if (a.startsWith(QLatin1String("--bare=")))
+            return runBare(a.mid(7).toInt());
+    }
 
     const QString small = qEnvironmentVariable("PENNAR_BENCH_SMALL", QStringLiteral("bench_small"));
     const QString large = qEnvironmentVariable("PENNAR_BENCH_LARGE", QStringLiteral("bench_large"));
@@ -182,6 +246,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         f[i] = figures(p.readAllStandardOutput());
+        if (walkToo) {
+            QProcess bare;
+            bare.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            bare.start(QApplication::applicationFilePath(),
+                       {"--bare=" + QString::number(qint64(f[i]["rows"]))});
+            if (bare.waitForFinished(-1) && bare.exitCode() == 0)
+                f[i].insert(figures(bare.readAllStandardOutput()));
+        }
     }
     std::printf("%-12s %8s %9s %8s %13s %13s %6s %10s\n", "database", "rows", "walk ms", "peak MB",
                 "jump ms (med)", "jump ms (min)", "reads", "walk reads");
@@ -190,8 +262,14 @@ int main(int argc, char** argv) {
                     f[i]["rows"], f[i]["walk_ms"], f[i]["peak_mb"], f[i]["jump_ms"],
                     f[i]["jump_min_ms"], f[i]["reads"], f[i]["walk_reads"]);
     std::printf("ratio large/small: peak memory %.2f, jump %.2f (median) %.2f (best); "
-                "goal <= 2 each\n",
+                "goal <= 1.3 for the peak memory\n",
                 f[1]["peak_mb"] / f[0]["peak_mb"], f[1]["jump_ms"] / f[0]["jump_ms"],
                 f[1]["jump_min_ms"] / f[0]["jump_min_ms"]);
+    if (walkToo)
+        std::printf("a bare grid of the same rows walked alike grows by %.1f MB at %.0f rows "
+                    "and %.1f MB at %.0f rows: %.1f MB of the %.1f MB between the peaks\n",
+                    f[0]["bare_growth_mb"], f[0]["rows"], f[1]["bare_growth_mb"], f[1]["rows"],
+                    f[1]["bare_growth_mb"] - f[0]["bare_growth_mb"],
+                    f[1]["peak_mb"] - f[0]["peak_mb"]);
     return 0;
 }

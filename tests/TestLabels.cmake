@@ -190,6 +190,7 @@ pennar_test_labels(main_window/list_controller_test.cpp                         
 pennar_test_labels(main_window/list_decimals_test.cpp                           editor)
 pennar_test_labels(main_window/list_export_all_rows_test.cpp                    admin)
 pennar_test_labels(main_window/list_keyset_paging_test.cpp                      speed)
+pennar_test_labels(main_window/list_long_walk_test.cpp                          decade)
 pennar_test_labels(main_window/list_number_prefix_test.cpp                      speed)
 pennar_test_labels(main_window/list_prepared_statements_test.cpp                editor)
 pennar_test_labels(main_window/list_queries_test.cpp                            mainwindow)

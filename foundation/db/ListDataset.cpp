@@ -269,7 +269,13 @@ void fitListColumns(QTableView* grid, const QList<TListColumn>& columns, int wid
 TListDataset::TListDataset(const QString& name, const QStringList& sql, const QString& keyCol,
                            const QString& table, QObject* parent, TListPaging paging)
     : QAbstractTableModel(parent), name_(name), sql_(sql), keyCol_(keyCol), table_(table),
-      pageSize_(qMax(1, paging.pageSize)), maxPages_(qMax(2, paging.maxPages)) {}
+      pageSize_(qMax(1, paging.pageSize)), maxPages_(qMax(2, paging.maxPages)),
+      // Room for the pages around the view and the list's start twice over.
+      maxPlaces_(qMax(4 * maxPages_ + 4, paging.maxPlaces)) {}
+
+TListDataset::~TListDataset() {
+    cancelCount();
+}
 
 QString TListDataset::whereLine() const {
     for (const QString& l : sql_)
@@ -518,6 +524,7 @@ int TListDataset::fullCount(const SqlCond& extra) const {
 void TListDataset::clearPages() {
     pages_.clear();
     firsts_.clear();
+    firstsStride_ = 1;
     full_ = QSqlRecord();
 }
 
@@ -652,8 +659,11 @@ void TListDataset::resizeRows(int rows) {
 }
 
 void TListDataset::keep(int p, QList<Row> rows) const {
-    if (!rows.isEmpty())
+    if (!rows.isEmpty()) {
         firsts_[p] = anchorOf(rows.first());
+        if (int(firsts_.size()) > maxPlaces_)
+            thinFirsts(p);
+    }
     pages_[p] = std::move(rows);
     while (int(pages_.size()) > maxPages_) {
         // The page farthest from the one just read goes; its first row stays
@@ -663,6 +673,26 @@ void TListDataset::keep(int p, QList<Row> rows) const {
             if (std::abs(it->first - p) > std::abs(far->first - p))
                 far = it;
         pages_.erase(far);
+    }
+}
+
+void TListDataset::thinFirsts(int p) const {
+    // A walk through the whole list would keep a row for every page it
+    // passed: the places are spread evenly instead, the pages at a multiple
+    // of the spacing, which doubles while more than half the limit is left;
+    // the pages around the view keep theirs (the walk goes on from them).
+    const auto thin = [this, p] {
+        for (auto it = firsts_.begin(); it != firsts_.end();) {
+            if (it->first % firstsStride_ != 0 && std::abs(it->first - p) > maxPages_)
+                it = firsts_.erase(it);
+            else
+                ++it;
+        }
+    };
+    thin();
+    while (int(firsts_.size()) > maxPlaces_ / 2 && firstsStride_ < (1 << 30)) {
+        firstsStride_ *= 2;
+        thin();
     }
 }
 

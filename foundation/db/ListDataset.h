@@ -91,11 +91,15 @@ QString listColumnFormat(const QString& format, int scale, int widenTo);
 // A background count in progress (ListDataset.cpp).
 struct TCountRun;
 
-// How a list pages: rows a page reads, and pages held at most (the page
-// farthest from the one read last goes).
+// How a list pages: rows a page reads, pages held at most (the page farthest
+// from the one read last goes), and first rows of pages seen kept at most as
+// places to start a far page from (a long walk keeps every second one of
+// them, then every fourth ..., and those around the view; a jump into the
+// walked part skips at most half their spacing).
 struct TListPaging {
     int pageSize = 200;
     int maxPages = 5;
+    int maxPlaces = 512;
 };
 
 class TListDataset : public QAbstractTableModel {
@@ -105,6 +109,9 @@ public:
     // keyset conditions of a joined list ("szla"), empty when not joined.
     TListDataset(const QString& name, const QStringList& sql, const QString& keyCol,
                  const QString& table, QObject* parent = nullptr, TListPaging paging = {});
+    // A list that goes away (its window closed) stops its count still
+    // running: nobody will read it.
+    ~TListDataset() override;
 
     const QString& name() const { return name_; }
     // The SQL lines as held; filters and sorts change them through the
@@ -273,6 +280,8 @@ private:
     const QList<Row>* page(int p) const;
     void loadPage(int p) const;
     void keep(int p, QList<Row> rows) const;
+    // Thins the first rows kept to their limit, those around page P kept.
+    void thinFirsts(int p) const;
     // Makes Anchor (the first row of a found set) current at its place in
     // the list; Recount: the list's count is asked again too.
     void loadAround(const Row& anchor, bool recount);
@@ -304,10 +313,12 @@ private:
     mutable std::unique_ptr<db::StatementCache> statements_;
     mutable quint64 statementsOpens_ = 0; // the main connection's openings they belong to
     mutable QSqlRecord full_;             // the whole current row, read when needed
-    // Held pages by their place in the list, and the first row of every page
-    // seen since the list was opened (small: two values a page).
+    // Held pages by their place in the list, and the first rows of pages
+    // seen since the list was opened: of the pages at a multiple of
+    // firstsStride_ and of those around the view, at most maxPlaces_.
     mutable std::map<int, QList<Row>> pages_;
     mutable std::map<int, Anchor> firsts_;
+    mutable int firstsStride_ = 1;
     mutable QHash<QString, int> colIndex_;
     mutable QStringList colNames_;
     // Columns the server sends as decimals (read as their exact text).
@@ -323,4 +334,5 @@ private:
     int total_ = 0;
     int pageSize_;
     int maxPages_;
+    int maxPlaces_;
 };

@@ -3,6 +3,7 @@
 // when the user comes back, and Ctrl+End, Ctrl+Home and the scroll bar's thumb at the bottom read
 // one page from the end.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/NumberedInvoices.h"
 #include "tests/support/SessionCounters.h"
 #include "tests/support/TestDb.h"
 
@@ -16,17 +17,6 @@
 namespace {
 
 constexpr int kRows = 3000;
-
-// 3,000 invoices "N-0000" .. "N-2999" in key order, ten customers in turn.
-void insertInvoices() {
-    testdb::adminExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
-                      "SELECT 'S', 'I', CURDATE(), CONCAT('N-', LPAD(seq, 4, '0')), "
-                      "CONCAT('Vevő ', seq MOD 10) FROM seq_0_to_2999 ORDER BY seq");
-}
-
-QString number(int i) {
-    return QString("N-%1").arg(i, 4, 10, QChar('0'));
-}
 
 int column(QTableView* g, const QString& field) {
     for (int c = 0; c < g->model()->columnCount(); ++c)
@@ -51,16 +41,16 @@ using ListmodelTest = MainwinTest;
 } // namespace
 
 TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewPagesHeld) {
-    insertInvoices();
+    insertNumberedInvoices(kRows);
     struct Case {
         const char* sortColumn;               // title clicked; empty: the list's own order
         std::function<QString(int)> expected; // szlastr of the row at a place
     };
     const Case cases[] = {
         // Newest first.
-        {"", [](int r) { return number(kRows - 1 - r); }},
+        {"", [](int r) { return numberedInvoice(kRows - 1 - r); }},
         // By customer name, ties by the key: "Vevő 0" holds 0, 10, 20 ...
-        {"ugyfel_nev", [](int r) { return number(r / 300 + 10 * (r % 300)); }},
+        {"ugyfel_nev", [](int r) { return numberedInvoice(r / 300 + 10 * (r % 300)); }},
     };
     Tfrm_Main& w = start();
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
@@ -124,7 +114,7 @@ TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewPagesHeld) {
 }
 
 TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
-    insertInvoices();
+    insertNumberedInvoices(kRows);
     Tfrm_Main& w = start();
     w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     w.lists().selectView(ViewSzla);
@@ -205,7 +195,7 @@ TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
     const QStringList sent = statementsOf(d, [&] {
         for (int r = kRows - pageSize; r < kRows; ++r)
             ASSERT_EQ(g->model()->index(r, column(g, "szlastr")).data().toString(),
-                      number(kRows - 1 - r))
+                      numberedInvoice(kRows - 1 - r))
                 << r;
     });
     EXPECT_TRUE(sent.isEmpty()) << sent.join('\n').toStdString();
