@@ -76,8 +76,15 @@ Catalogue catalogueOf(QSqlDatabase db, const QString& name) {
         // built earlier the same day. The install draws the secret of the
         // stand-in login salts at random: a copy keeps its template's, one
         // row as an install has.
-        QStringList rows =
-            rowsOf(db, QStringLiteral("SELECT * FROM %1.%2").arg(quoted(name), quoted(t)));
+        // The day sums are spread over slots by the booking connection's
+        // number, which differs between two installs: only a day's slots
+        // together mean anything.
+        const QString select =
+            t == QLatin1String("szla_nap_osszeg")
+                ? QStringLiteral("SELECT nap, szlatip, SUM(nettoft), SUM(afaft), SUM(bizonylatok) "
+                                 "FROM %1.%2 GROUP BY nap, szlatip ORDER BY nap, szlatip")
+                : QStringLiteral("SELECT * FROM %1.%2");
+        QStringList rows = rowsOf(db, select.arg(quoted(name), quoted(t)));
         if (t == QLatin1String("jelszo_titok"))
             rows = QStringList(rows.size(), QStringLiteral("(véletlen)"));
         rows.replaceInStrings(timeOfDay, QStringLiteral("hh:mm:ss"));
