@@ -60,7 +60,8 @@ protected:
     // administrator.
     static QString fingerprint() {
         return checksums("kifizetes, szla, tulajdonos, beallit, afakod, vat, deviza, szlatip, "
-                         "szla_pirel, pirel_letoltes, kereso_harmas, kereso_belso, szla_szamfej");
+                         "szla_pirel, pirel_letoltes, kereso_harmas, kereso_belso, szla_szamfej, "
+                         "szla_nap_osszeg");
     }
 
     int booked = 0;
@@ -113,6 +114,12 @@ const Attack kAttacks[] = {
     {"DELETE FROM kereso_belso", true},
     {"DELETE FROM szla_szamfej", true},
     {"INSERT INTO kereso_harmas (lista, harmas) VALUES ('S', 'zzz')", true},
+    // the booked documents' sums per day the revenue charts read
+    {"UPDATE szla_nap_osszeg SET nettoft = 0", true},
+    {"DELETE FROM szla_nap_osszeg", true},
+    {"INSERT INTO szla_nap_osszeg (nap, szlatip, resz, nettoft, afaft, bizonylatok) "
+     "VALUES (CURDATE(), 'S', 15, 5, 5, 1)",
+     true},
 };
 
 TEST_F(TableRights, EveryAttackIsRefusedOnEveryProgramAccountWithoutTheRight) {
