@@ -833,10 +833,15 @@ END //
 -- its number from the counter row, locked last.
 CREATE OR REPLACE PROCEDURE szla_uj_lezar(IN pszla INT)
 BEGIN
-  DECLARE v_tip CHAR(1) DEFAULT NULL;
-  SELECT szlatip INTO v_tip FROM szla WHERE szla = pszla;
-  CALL szla_osszesit(pszla);
-  IF fn_szamozas_letrehozaskor(v_tip) = 'I' THEN
+  DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
+  DECLARE v_szamoz CHAR(1) DEFAULT NULL;
+  -- The header's state (as szla_osszesit reads it) and its kind's flag (as
+  -- fn_szamozas_letrehozaskor reads it) in one read, without the calls:
+  -- every new draft runs this.
+  SELECT s.konyvelve, t.szamozas_letrehozaskor INTO v_konyvelve, v_szamoz
+    FROM szla s LEFT JOIN szlatip t ON (t.szlatip = s.szlatip) WHERE s.szla = pszla;
+  CALL szla_osszesit_sorokbol(pszla, v_konyvelve);
+  IF v_szamoz <=> 'I' THEN
     CALL szla_sorszam_kiad(pszla);
   END IF;
 END //
@@ -1811,13 +1816,17 @@ BEGIN
   -- for a gross price; each is taken at the rate in forints unless the rate
   -- is 1. Every step runs once per line of every booking: a step of a few
   -- terms costs less than one long expression that repeats them (each term
-  -- is set up again whenever the trigger runs).
+  -- is set up again whenever the trigger runs), so the gross and the net
+  -- price take a branch each rather than a choice in every step.
   IF v_konyvelve IS NOT NULL THEN
-    SET v_alap = ROUND(NEW.db * IF(NEW.bruttoalap = 'I', NEW.brutto, NEW.egysar), v_tizedes);
-    SET v_afa = IF(NEW.bruttoalap = 'I',
-                   ROUND(v_alap * NEW.afakulcs / (100 + NEW.afakulcs), v_tizedes),
-                   ROUND(v_alap * NEW.afakulcs * 0.01, v_tizedes));
-    SET v_alap = IF(NEW.bruttoalap = 'I', v_alap - v_afa, v_alap);
+    IF NEW.bruttoalap = 'I' THEN
+      SET v_alap = ROUND(NEW.db * NEW.brutto, v_tizedes);
+      SET v_afa = ROUND(v_alap * NEW.afakulcs / (100 + NEW.afakulcs), v_tizedes);
+      SET v_alap = v_alap - v_afa;
+    ELSE
+      SET v_alap = ROUND(NEW.db * NEW.egysar, v_tizedes);
+      SET v_afa = ROUND(v_alap * NEW.afakulcs * 0.01, v_tizedes);
+    END IF;
     IF NOT (v_arfolyam <=> 1) THEN
       SET v_alap = ROUND(v_alap * v_arfolyam, 2), v_afa = ROUND(v_afa * v_arfolyam, 2);
     END IF;

@@ -6,7 +6,8 @@
 -- A document's lines count from the update that books it: its booked lines
 -- are all in place then (a booked document takes no more lines and loses
 -- none), and its issue date is final (a draft is dated when it is numbered,
--- after its lines have moved). So the header's trigger adds them, whichever
+-- after its lines have moved). So the header's trigger (szla_osszeg_fej of
+-- 1430_szla_nap_osszeg.sql, which keeps the day sums too) adds them, whichever
 -- routine books: a new document booked in one call, a draft, a draft that
 -- already held booked lines, a modifying or cancelling document. A booked
 -- document whose issue month, kind or site changes later (a kind whose
@@ -71,27 +72,6 @@ CREATE OR REPLACE FUNCTION fn_honap_eleje(pdatum DATE) RETURNS DATE
   DETERMINISTIC NO SQL
 BEGIN
   RETURN pdatum - INTERVAL (DAYOFMONTH(pdatum) - 1) DAY;
-END //
-
--- A header counts while it is booked and dated. Any other update (a
--- payment, a mark, the cancelled flag) compares four columns and does
--- nothing more.
-CREATE TRIGGER szla_cikk_honap_fej AFTER UPDATE ON szla FOR EACH ROW
-BEGIN
-  DECLARE v_regi TINYINT DEFAULT OLD.konyvelve = 'I' AND OLD.dat_kiadva IS NOT NULL;
-  DECLARE v_uj TINYINT DEFAULT NEW.konyvelve = 'I' AND NEW.dat_kiadva IS NOT NULL;
-  IF v_regi <> v_uj OR (v_uj AND NOT (NEW.szla <=> OLD.szla
-      AND fn_honap_eleje(NEW.dat_kiadva) <=> fn_honap_eleje(OLD.dat_kiadva)
-      AND BINARY NEW.szlatip = BINARY OLD.szlatip AND NEW.telephely <=> OLD.telephely)) THEN
-    IF v_regi THEN
-      CALL szla_cikk_honap_ad(OLD.szla, fn_honap_eleje(OLD.dat_kiadva), OLD.szlatip,
-        OLD.telephely, -1);
-    END IF;
-    IF v_uj THEN
-      CALL szla_cikk_honap_ad(NEW.szla, fn_honap_eleje(NEW.dat_kiadva), NEW.szlatip,
-        NEW.telephely, 1);
-    END IF;
-  END IF;
 END //
 
 -- A booked line whose code, name or figures change (the item renumbering,

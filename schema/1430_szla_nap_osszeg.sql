@@ -23,6 +23,7 @@
 -- coming back, a bulk load) brings this table's own rows, or has them made
 -- by running schema/upgrade/4200_szla_nap_osszeg.sql once more.
 DROP TRIGGER IF EXISTS szla_nap_osszeg_fej;
+DROP TRIGGER IF EXISTS szla_osszeg_fej;
 
 DELIMITER //
 
@@ -42,17 +43,26 @@ BEGIN
       afaft = afaft + VALUES(afaft), bizonylatok = bizonylatok + VALUES(bizonylatok);
 END //
 
--- A header counts while it is booked and dated. Any other update (a
--- payment, a mark, the cancelled flag) compares four columns and does
--- nothing more.
-CREATE TRIGGER szla_nap_osszeg_fej AFTER UPDATE ON szla FOR EACH ROW
+-- A header counts while it is booked and dated, in its issue day's and
+-- kind's row here and in its issue month's, kind's and site's rows of the
+-- sums per item (szla_cikk_honap_ad of 1420_szla_cikk_honap.sql): one
+-- trigger for both, as every booking runs it. Any other update (a payment,
+-- a mark, the cancelled flag) compares five columns and does nothing more;
+-- a booked document moved to another day of the same month, or to another
+-- site, is taken away from both and added again (the same sums).
+CREATE TRIGGER szla_osszeg_fej AFTER UPDATE ON szla FOR EACH ROW
 BEGIN
   IF NOT (NEW.konyvelve <=> OLD.konyvelve AND NEW.dat_kiadva <=> OLD.dat_kiadva
-      AND BINARY NEW.szlatip = BINARY OLD.szlatip AND NEW.szla <=> OLD.szla) THEN
+      AND BINARY NEW.szlatip = BINARY OLD.szlatip AND NEW.szla <=> OLD.szla
+      AND NEW.telephely <=> OLD.telephely) THEN
     IF OLD.konyvelve = 'I' AND OLD.dat_kiadva IS NOT NULL THEN
+      CALL szla_cikk_honap_ad(OLD.szla, fn_honap_eleje(OLD.dat_kiadva), OLD.szlatip,
+        OLD.telephely, -1);
       CALL szla_nap_osszeg_ad(OLD.szla, OLD.dat_kiadva, OLD.szlatip, -1);
     END IF;
     IF NEW.konyvelve = 'I' AND NEW.dat_kiadva IS NOT NULL THEN
+      CALL szla_cikk_honap_ad(NEW.szla, fn_honap_eleje(NEW.dat_kiadva), NEW.szlatip,
+        NEW.telephely, 1);
       CALL szla_nap_osszeg_ad(NEW.szla, NEW.dat_kiadva, NEW.szlatip, 1);
     END IF;
   END IF;

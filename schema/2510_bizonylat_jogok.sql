@@ -85,47 +85,55 @@ BEGIN
   END IF;
 END //
 
+-- A header's update under the document mark is a document routine's (the
+-- booking, the totals of a draft, its number), which asked the kind's
+-- right once for the whole document: the mark alone is read, nothing of
+-- the chain below runs. Without the mark the columns are compared first,
+-- so the usual write reads the login switch and the connection's marks in
+-- one statement and nothing more.
 DROP TRIGGER IF EXISTS szla_jog_modosit //
 CREATE TRIGGER szla_jog_modosit BEFORE UPDATE ON szla FOR EACH ROW
 BEGIN
-  DECLARE v_jel VARCHAR(20) DEFAULT NULL;
-  DECLARE v_konyvel TINYINT DEFAULT OLD.konyvelve <=> 'N' AND NOT (NEW.konyvelve <=> 'N')
-    AND NOT (NEW.storno <=> 'I');
-  DECLARE v_penztarbiz TINYINT DEFAULT NOT (NEW.penztarbiz <=> OLD.penztarbiz);
-  DECLARE v_fizbiz TINYINT DEFAULT OLD.konyvelve <=> 'I' AND NOT (OLD.szlatip <=> 'K')
-    AND NOT (BINARY NEW.fizbiz <=> BINARY OLD.fizbiz);
-  DECLARE v_belepes TINYINT DEFAULT NULL;
-  -- The login switch and the routine whose mark the connection holds, if
-  -- any (a routine sets one at a time), in one statement; the switch is
-  -- not asked when a column compared above asks for the mark anyway (a
-  -- booking reads the mark only).
-  IF v_konyvel OR v_penztarbiz OR v_fizbiz THEN
-    SET v_jel = (SELECT MIN(jel) FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID());
-  ELSE
-    SELECT EXISTS (SELECT 1 FROM beallit WHERE beallit = 1 AND belepjelszo = 'I'),
-        (SELECT MIN(jel) FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID())
-      INTO v_belepes, v_jel;
-  END IF;
-  IF v_konyvel OR v_penztarbiz OR v_fizbiz OR v_belepes THEN
-    IF NOT (v_jel <=> 'bizonylat') AND fn_program_fiok() THEN
-      IF v_konyvel THEN
-        CALL bizonylat_konyvelt_kell();
+  IF NOT EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = 'bizonylat')
+  THEN
+    BEGIN
+      DECLARE v_jel VARCHAR(20) DEFAULT NULL;
+      DECLARE v_konyvel TINYINT DEFAULT OLD.konyvelve <=> 'N' AND NOT (NEW.konyvelve <=> 'N')
+        AND NOT (NEW.storno <=> 'I');
+      DECLARE v_penztarbiz TINYINT DEFAULT NOT (NEW.penztarbiz <=> OLD.penztarbiz);
+      DECLARE v_fizbiz TINYINT DEFAULT OLD.konyvelve <=> 'I' AND NOT (OLD.szlatip <=> 'K')
+        AND NOT (BINARY NEW.fizbiz <=> BINARY OLD.fizbiz);
+      DECLARE v_belepes TINYINT DEFAULT NULL;
+      -- The login switch and the routine whose mark the connection holds, if
+      -- any (a routine sets one at a time), in one statement; the switch is
+      -- not asked when a column compared above asks for the mark anyway.
+      IF v_konyvel OR v_penztarbiz OR v_fizbiz THEN
+        SET v_jel = (SELECT MIN(jel) FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID());
+      ELSE
+        SELECT EXISTS (SELECT 1 FROM beallit WHERE beallit = 1 AND belepjelszo = 'I'),
+            (SELECT MIN(jel) FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID())
+          INTO v_belepes, v_jel;
       END IF;
-      IF v_penztarbiz AND NOT (v_jel <=> 'penztarbiz') THEN
-        SIGNAL SQLSTATE '42000' SET MYSQL_ERRNO = 1142,
-          MESSAGE_TEXT = 'A pénztárbizonylat számát csak a pénztárbizonylat nyomtatása adja.';
-      END IF;
-      IF v_fizbiz AND NOT (v_jel <=> 'kifizet' OR v_jel <=> 'sztorno') THEN
-        SIGNAL SQLSTATE '42000' SET MYSQL_ERRNO = 1142,
-          MESSAGE_TEXT = 'Könyvelt bizonylat befizetési bizonylata csak kifizetéssel változik.';
-      END IF;
-      IF v_jel IS NULL AND COALESCE(v_belepes, fn_belepes_kell()) THEN
-        CALL bizonylat_jog_kell(OLD.szlatip);
-        IF NOT (BINARY NEW.szlatip <=> BINARY OLD.szlatip) THEN
-          CALL bizonylat_jog_kell(NEW.szlatip);
+      IF (v_konyvel OR v_penztarbiz OR v_fizbiz OR v_belepes) AND fn_program_fiok() THEN
+        IF v_konyvel THEN
+          CALL bizonylat_konyvelt_kell();
+        END IF;
+        IF v_penztarbiz AND NOT (v_jel <=> 'penztarbiz') THEN
+          SIGNAL SQLSTATE '42000' SET MYSQL_ERRNO = 1142,
+            MESSAGE_TEXT = 'A pénztárbizonylat számát csak a pénztárbizonylat nyomtatása adja.';
+        END IF;
+        IF v_fizbiz AND NOT (v_jel <=> 'kifizet' OR v_jel <=> 'sztorno') THEN
+          SIGNAL SQLSTATE '42000' SET MYSQL_ERRNO = 1142,
+            MESSAGE_TEXT = 'Könyvelt bizonylat befizetési bizonylata csak kifizetéssel változik.';
+        END IF;
+        IF v_jel IS NULL AND COALESCE(v_belepes, fn_belepes_kell()) THEN
+          CALL bizonylat_jog_kell(OLD.szlatip);
+          IF NOT (BINARY NEW.szlatip <=> BINARY OLD.szlatip) THEN
+            CALL bizonylat_jog_kell(NEW.szlatip);
+          END IF;
         END IF;
       END IF;
-    END IF;
+    END;
   END IF;
 END //
 

@@ -429,6 +429,14 @@ struct Step {
 
 TEST_F(SalesBrowserKeptSums, KeptSumsFollowEveryWayOfBooking) {
     int b = 0, d = 0;
+    // The rows once the editable kind's document has moved to last month.
+    const char* const movedToLastMonth =
+        "L K KH-PAPIR Papír 1.000/300.00/81.00/1; "
+        "J KH-SZOLG Szolgáltatás -1.000/-250.00/-67.00/2; "
+        "P KH-PAPIR Papír 1.000/99999.00/27000.00/1; "
+        "S KH-PAPIR Papír 8.000/13000.00/3240.00/3; S KH-SZOLG Szolgáltatás "
+        "7.000/1300.00/270.00/2; S KH-TOLL2 Toll 6.000/15608.00/4106.00/4; "
+        "W KH-PAPIR Papír -1.000/-10000.00/-2700.00/1";
     const Step steps[] = {
         {"forint invoice",
          [] {
@@ -512,12 +520,13 @@ TEST_F(SalesBrowserKeptSums, KeptSumsFollowEveryWayOfBooking) {
              sqlExec(QStringLiteral("UPDATE szla SET dat_kiadva = ? WHERE szla = ?"),
                      {monthStart(today).addMonths(-1).addDays(9), k});
          },
-         "L K KH-PAPIR Papír 1.000/300.00/81.00/1; "
-         "J KH-SZOLG Szolgáltatás -1.000/-250.00/-67.00/2; "
-         "P KH-PAPIR Papír 1.000/99999.00/27000.00/1; "
-         "S KH-PAPIR Papír 8.000/13000.00/3240.00/3; S KH-SZOLG Szolgáltatás "
-         "7.000/1300.00/270.00/2; S KH-TOLL2 Toll 6.000/15608.00/4106.00/4; "
-         "W KH-PAPIR Papír -1.000/-10000.00/-2700.00/1"},
+         movedToLastMonth},
+        {"the same document moved to another day of that month: its month's row stays",
+         [this] {
+             sqlExec(QStringLiteral("UPDATE szla SET dat_kiadva = ? WHERE szlatip = 'K'"),
+                     {monthStart(today).addMonths(-1).addDays(20)});
+         },
+         movedToLastMonth},
     };
     const QString month = monthStart(today).toString(QStringLiteral("yyyy-MM")) + QLatin1Char(' ');
     const QString lastMonth =
