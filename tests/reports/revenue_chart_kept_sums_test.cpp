@@ -94,10 +94,12 @@ public:
         ASSERT_TRUE(step.open(QIODevice::ReadOnly));
         testdb::runSqlScript(adminParams.database, QString::fromUtf8(step.readAll()));
     }
-    // The per-document sums, then the sums per day, as an older database's upgrade runs them.
+    // The per-document sums, then the sums per day and those per day and category, as an
+    // older database's upgrade runs them.
     void upgrade() {
         runStep("3500_szla_afa_osszeg.sql");
         runStep("4200_szla_nap_osszeg.sql");
+        runStep("4500_szla_kategoria_nap.sql");
     }
 
     // The kept sums per day and kind, the slots added together.
