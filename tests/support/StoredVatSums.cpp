@@ -5,6 +5,12 @@
 
 #include "foundation/db/Connection.h"
 
+#include "PennarPaths.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <gtest/gtest.h>
+
 namespace storedsums {
 
 namespace {
@@ -85,6 +91,32 @@ QString categoryDisagreements() {
                        "ON (k.nap = t.nap AND k.szlatip = t.szlatip AND k.kategoria = "
                        "t.kategoria) WHERE k.nap IS NULL) x")
             .arg(QString::fromLatin1(lines), QString::fromLatin1(kept)));
+}
+
+void olderInvoice(const QDate& day) {
+    testdb::adminExec(QStringLiteral("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, "
+                                     "db, egysar, netto, afa, brutto, afakod, afakulcs, "
+                                     "sornettoft, sorafaft) VALUES (900001, 1, 'A4-80', "
+                                     "'Papír A4', 10, 100, 100, 27, 127, 1, 27, 1000, 270)"));
+    testdb::adminExec(QStringLiteral("INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, "
+                                     "szlastr, ugyfel, konyvelve, vat, vatszorzo, dat_kiadva, "
+                                     "dat_szallhat, dat_fizhat, dat_konyvelve, telephely, netto, "
+                                     "afa, brutto, afaft) VALUES (900001, 'S', 900001, 'SA', "
+                                     "'SA-S-REGI/900001', 1, 'I', 'HUF', 1, ?, ?, ?, ?, 1, 1000, "
+                                     "270, 1270, 270)"),
+                      {day, day, day, QDateTime(day, QTime(10, 0))});
+}
+
+void runUpgradeStep(const QString& database, const char* file) {
+    QFile step(QStringLiteral(PENNAR_SOURCE_DIR "/schema/upgrade/") + QString::fromLatin1(file));
+    ASSERT_TRUE(step.open(QIODevice::ReadOnly)) << file;
+    testdb::runSqlScript(database, QString::fromUtf8(step.readAll()));
+}
+
+void upgradeKeptSums(const QString& database) {
+    for (const char* file :
+         {"3500_szla_afa_osszeg.sql", "4200_szla_nap_osszeg.sql", "4500_szla_kategoria_nap.sql"})
+        runUpgradeStep(database, file);
 }
 
 QStringList acceptedWrites(const QStringList& writes) {
