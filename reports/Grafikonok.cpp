@@ -136,30 +136,28 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* 
             &QDialog::reject);
     buttons_->addStretch(1);
     // Booked documents not cancelled of the kinds that count in the revenue
-    // by category (the invoices), their lines' forint net per category (as
-    // kept when each line was booked); a line whose item is gone counts under
-    // an empty category. The period's documents are found in the headers'
-    // index of booked documents by kind and date, their lines by the
-    // document, and each line's item by its code: summing per item first
-    // would group as many items as a year sells before the few categories.
-    // Without the kinds (one has no row in the kinds table) the chart stays
-    // empty and says why.
+    // by category (the invoices), their lines' forint net per current
+    // category of the line's item (as kept when each line was booked); a
+    // line whose item is gone counts under an empty category. Read from the
+    // sums kept per issue day, kind and category at booking (the slots of a
+    // day added together), so a decade reads about as few rows as a month; a
+    // category counts when any line of the period falls under it. Without
+    // the kinds (one has no row in the kinds table) the chart stays empty
+    // and says why.
     const Result<SqlCond> kinds =
-        sqlKindWith(QStringLiteral("l.szlatip"), KindFlag::CategoryRevenue);
+        sqlKindWith(QStringLiteral("n.szlatip"), KindFlag::CategoryRevenue);
     if (!kinds) {
         msgError(kinds.error(), this);
         return;
     }
     const SqlCond q =
         SqlBuilder()
-            .add(QStringLiteral("SELECT COALESCE(c.kategoria, '') AS kategoria, "
-                                "SUM(l.sornettoft) AS osszar FROM vw_sorosszeg_ft l "
-                                "LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam) "
-                                "WHERE l.dat_kiadva BETWEEN ?"),
+            .add(QStringLiteral("SELECT n.kategoria, SUM(n.nettoft) AS osszar "
+                                "FROM szla_kategoria_nap n WHERE n.nap BETWEEN ?"),
                  from)
-            .add(QStringLiteral(" AND ? AND l.konyvelve = 'I' AND l.storno = 'N' AND "), to)
+            .add(QStringLiteral(" AND ? AND "), to)
             .add(kinds.value())
-            .add(QStringLiteral(" GROUP BY COALESCE(c.kategoria, '') ORDER BY 1;"))
+            .add(QStringLiteral(" GROUP BY n.kategoria HAVING SUM(n.sorok) > 0 ORDER BY 1;"))
             .cond();
     const QList<QSqlRecord> rows = sqlRows(q.text, q.values);
     data_->setHorizontalHeaderLabels({QStringLiteral("kategoria"), QStringLiteral("osszar")});

@@ -352,6 +352,26 @@ CREATE TABLE szla_nap_osszeg (
   PRIMARY KEY (nap, szlatip, resz)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
+-- The booked lines' forint net of the booked, dated documents not cancelled,
+-- added up per issue day, kind and the current category of each line's item
+-- (an empty one for a code no item has), and how many lines they are. The
+-- revenue by category chart reads a period's few rows of it instead of
+-- every line of the period. Kept by the triggers and routines of
+-- 1450_szla_kategoria_nap.sql in the transaction that books, cancels or
+-- changes a document, renumbers an item or changes its category, so nothing
+-- else writes it: the program's role only reads it. Spread over the
+-- connections' slots (resz) as szla_nap_osszeg is; a day's figures are the
+-- sum of its slots' rows.
+CREATE TABLE szla_kategoria_nap (
+  nap DATE NOT NULL,
+  szlatip CHAR(1) NOT NULL,
+  kategoria VARCHAR(10) NOT NULL,
+  resz TINYINT NOT NULL,
+  nettoft DECIMAL(30,2) NOT NULL DEFAULT 0,
+  sorok INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (nap, szlatip, kategoria, resz)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
 -- PDF copies of booked documents (a document may have several).
 CREATE TABLE szla_pdf (
   szla_pdf INT NOT NULL AUTO_INCREMENT,

@@ -163,7 +163,9 @@ END //
 --     and the triggers of szla_sor), szla_cikk_honap (the booked lines'
 --     sums per month, kind, site and item: the triggers of szla and
 --     szla_sor), szla_nap_osszeg (the booked documents' forint sums per
---     day and kind: the trigger of szla and the kept sums' routines)
+--     day and kind: the trigger of szla and the kept sums' routines),
+--     szla_kategoria_nap (the booked lines' forint net per day, kind and
+--     item category: the triggers of szla, szla_sor and cikkszam)
 --
 --   table            writer in the program                       right
 --   beallit          settings window (aBeallit)                  rendszergazda*

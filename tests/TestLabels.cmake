@@ -264,6 +264,7 @@ pennar_test_labels(master_data/store_editors_test.cpp                           
 pennar_test_labels(reports/amount_words_test.cpp                                editor)
 pennar_test_labels(reports/booked_line_forint_amounts_test.cpp                  speed3)
 pennar_test_labels(reports/cash_voucher_and_statement_test.cpp                  payments)
+pennar_test_labels(reports/category_chart_kept_sums_test.cpp                     decade)
 pennar_test_labels(reports/chart_module_loading_test.cpp                        speed3)
 pennar_test_labels(reports/cmr_editor_test.cpp                                  documents2)
 pennar_test_labels(reports/currency_period_summaries_test.cpp                   month)

@@ -135,7 +135,8 @@ protected:
         if (!q.exec(QStringLiteral(
                 "CHECKSUM TABLE beallit, tulajdonos, vx_beallit, felhasznalo, munkamenet, "
                 "schema_lepes, verzio, szla, szla_sor, szla_sor1, szla_pdf, szlasorszam, "
-                "szla_modszamlalo, eljaras_jel, cikkszam, szla_afa_osszeg, szla_nap_osszeg")))
+                "szla_modszamlalo, eljaras_jel, cikkszam, szla_afa_osszeg, szla_nap_osszeg, "
+                "szla_kategoria_nap")))
             return q.lastError().text();
         QStringList out;
         while (q.next())
@@ -206,6 +207,9 @@ TEST_F(ProgramDb, EveryRoadOfAPlainClientIsRefusedWithTheDataUnchanged) {
         {"CALL eljaras_jel_be('sztorno')", 1370},
         // the kept sums' writers, which only the booking's triggers call
         {doc("CALL szla_nap_osszeg_ad(?, CURDATE(), 'S', 1)", k), 1370},
+        {doc("CALL szla_kategoria_nap_ad(?, CURDATE(), 'S', 1)", k), 1370},
+        {doc("CALL szla_kategoria_nap_sor(?, 'A4-80', 1000, 1)", k), 1370},
+        {"CALL szla_kategoria_nap_cikk('A4-80', '', 'IRODA')", 1370},
         {doc("CALL szla_afa_osszeg_sor(?, 1, 2, 1000, 1270, 'N', 27, 2000, 540)", k), 1370},
         {"INSERT INTO eljaras_jel (kapcsolat, jel) VALUES (CONNECTION_ID(), 'atszamoz')", 1142},
         {"CREATE TEMPORARY TABLE szla (szla INT PRIMARY KEY, konyvelve CHAR(1))", 1044},

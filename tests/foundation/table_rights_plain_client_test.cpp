@@ -61,7 +61,7 @@ protected:
     static QString fingerprint() {
         return checksums("kifizetes, szla, tulajdonos, beallit, afakod, vat, deviza, szlatip, "
                          "szla_pirel, pirel_letoltes, kereso_harmas, kereso_belso, szla_szamfej, "
-                         "szla_nap_osszeg");
+                         "szla_nap_osszeg, szla_kategoria_nap");
     }
 
     int booked = 0;
@@ -119,6 +119,12 @@ const Attack kAttacks[] = {
     {"DELETE FROM szla_nap_osszeg", true},
     {"INSERT INTO szla_nap_osszeg (nap, szlatip, resz, nettoft, afaft, bizonylatok) "
      "VALUES (CURDATE(), 'S', 15, 5, 5, 1)",
+     true},
+    // the booked lines' forint net per day, kind and category the category chart reads
+    {"UPDATE szla_kategoria_nap SET nettoft = 0", true},
+    {"DELETE FROM szla_kategoria_nap", true},
+    {"INSERT INTO szla_kategoria_nap (nap, szlatip, kategoria, resz, nettoft, sorok) "
+     "VALUES (CURDATE(), 'S', 'IRODA', 15, 5, 1)",
      true},
 };
 

@@ -12,11 +12,6 @@
 #include "charts/ChartPanel.h"
 #include "reports/Grafikonok.h"
 
-#include "PennarPaths.h"
-
-#include <QDateTime>
-#include <QFile>
-
 namespace {
 
 QDate monthStart(const QDate& d) {
@@ -69,36 +64,12 @@ public:
             ASSERT_EQ(issued(k), fifteenth());
     }
 
-    // An older database's invoice o, its lines brought with their forint figures before its
-    // booked header (as a backup or a bulk load brings them), so nothing was kept for it:
-    // 10 x 100 at 27 % (1 000 + 270). The upgrade's steps sum it.
-    void olderInvoice() {
-        testdb::adminExec(QStringLiteral("INSERT INTO szla_sor (szla, sor, cikkszam, "
-                                         "cikkszam_nev, db, egysar, netto, afa, brutto, afakod, "
-                                         "afakulcs, sornettoft, sorafaft) VALUES (900001, 1, "
-                                         "'A4-80', 'Papír A4', 10, 100, 100, 27, 127, 1, "
-                                         "27, 1000, 270)"));
-        const QDate d = olderDay();
-        testdb::adminExec(QStringLiteral("INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, "
-                                         "szlastr, ugyfel, konyvelve, vat, vatszorzo, "
-                                         "dat_kiadva, dat_szallhat, dat_fizhat, dat_konyvelve, "
-                                         "telephely, netto, afa, brutto, afaft) VALUES (900001, "
-                                         "'S', 900001, 'SA', 'SA-S-REGI/900001', 1, 'I', 'HUF', "
-                                         "1, ?, ?, ?, ?, 1, 1000, 270, 1270, 270)"),
-                          {d, d, d, QDateTime(d, QTime(10, 0))});
-    }
-
-    void runStep(const char* file) {
-        QFile step(QStringLiteral(PENNAR_SOURCE_DIR "/schema/upgrade/") +
-                   QString::fromLatin1(file));
-        ASSERT_TRUE(step.open(QIODevice::ReadOnly));
-        testdb::runSqlScript(adminParams.database, QString::fromUtf8(step.readAll()));
-    }
-    // The per-document sums, then the sums per day, as an older database's upgrade runs them.
-    void upgrade() {
-        runStep("3500_szla_afa_osszeg.sql");
-        runStep("4200_szla_nap_osszeg.sql");
-    }
+    // An older database's invoice o (storedsums::olderInvoice(), 1 000 + 270), which the
+    // upgrade's steps sum.
+    void olderInvoice() { storedsums::olderInvoice(olderDay()); }
+    void runStep(const char* file) { storedsums::runUpgradeStep(adminParams.database, file); }
+    // The kept sums, as an older database's upgrade runs their steps.
+    void upgrade() { storedsums::upgradeKeptSums(adminParams.database); }
 
     // The kept sums per day and kind, the slots added together.
     static QString keptDays() {

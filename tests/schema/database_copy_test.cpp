@@ -79,11 +79,15 @@ Catalogue catalogueOf(QSqlDatabase db, const QString& name) {
         // The day sums are spread over slots by the booking connection's
         // number, which differs between two installs: only a day's slots
         // together mean anything.
-        const QString select =
-            t == QLatin1String("szla_nap_osszeg")
-                ? QStringLiteral("SELECT nap, szlatip, SUM(nettoft), SUM(afaft), SUM(bizonylatok) "
-                                 "FROM %1.%2 GROUP BY nap, szlatip ORDER BY nap, szlatip")
-                : QStringLiteral("SELECT * FROM %1.%2");
+        QString select = QStringLiteral("SELECT * FROM %1.%2");
+        if (t == QLatin1String("szla_nap_osszeg"))
+            select = QStringLiteral("SELECT nap, szlatip, SUM(nettoft), SUM(afaft), "
+                                    "SUM(bizonylatok) FROM %1.%2 GROUP BY nap, szlatip "
+                                    "ORDER BY nap, szlatip");
+        else if (t == QLatin1String("szla_kategoria_nap"))
+            select = QStringLiteral("SELECT nap, szlatip, kategoria, SUM(nettoft), SUM(sorok) "
+                                    "FROM %1.%2 GROUP BY nap, szlatip, kategoria "
+                                    "ORDER BY nap, szlatip, kategoria");
         QStringList rows = rowsOf(db, select.arg(quoted(name), quoted(t)));
         if (t == QLatin1String("jelszo_titok"))
             rows = QStringList(rows.size(), QStringLiteral("(véletlen)"));

@@ -195,6 +195,25 @@ TEST_F(GeneratedDecadeTest, AmountsAreThoseOfTheMoneyRules) {
         {"no kept day sums without booked documents",
          "SELECT COUNT(*) FROM szla_nap_osszeg k WHERE NOT EXISTS (SELECT 1 FROM szla h "
          "WHERE h.konyvelve = 'I' AND h.dat_kiadva = k.nap AND h.szlatip = k.szlatip)"},
+        // The booked lines' forint net per issue day, kind and item category,
+        // which the category chart reads, against the lines of the booked,
+        // dated documents not cancelled (all slots together).
+        {"kept sums per day and category are the sums of the booked lines",
+         "SELECT COUNT(*) FROM (SELECT h.dat_kiadva AS nap, h.szlatip, COALESCE(c.kategoria, '') "
+         "AS kategoria, COUNT(*) s, SUM(COALESCE(l.sornettoft, 0)) n FROM szla h JOIN szla_sor l "
+         "ON l.szla = h.szla LEFT JOIN cikkszam c ON c.cikkszam = l.cikkszam "
+         "WHERE h.konyvelve = 'I' AND h.storno = 'N' AND h.dat_kiadva IS NOT NULL "
+         "GROUP BY 1, 2, 3) t LEFT JOIN (SELECT nap, szlatip, kategoria, SUM(sorok) s, "
+         "SUM(nettoft) n FROM szla_kategoria_nap GROUP BY nap, szlatip, kategoria) k "
+         "ON k.nap = t.nap AND k.szlatip = t.szlatip AND k.kategoria = t.kategoria "
+         "WHERE NOT (k.s <=> t.s AND k.n <=> t.n)"},
+        {"no kept category sums without booked lines",
+         "SELECT COUNT(*) FROM (SELECT nap, szlatip, kategoria FROM szla_kategoria_nap "
+         "GROUP BY nap, szlatip, kategoria HAVING SUM(sorok) <> 0 OR SUM(nettoft) <> 0) k "
+         "WHERE NOT EXISTS (SELECT 1 FROM szla h JOIN szla_sor l ON l.szla = h.szla "
+         "LEFT JOIN cikkszam c ON c.cikkszam = l.cikkszam WHERE h.konyvelve = 'I' "
+         "AND h.storno = 'N' AND h.dat_kiadva = k.nap AND h.szlatip = k.szlatip "
+         "AND COALESCE(c.kategoria, '') = k.kategoria)"},
         {"only booked invoices are reported",
          "SELECT COUNT(*) FROM szla_pirel p JOIN szla s ON s.szla = p.szla "
          "WHERE s.konyvelve = 'N' OR s.kellpirel = 'N'"},

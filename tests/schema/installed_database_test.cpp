@@ -191,6 +191,7 @@ TEST_F(SchemaTest, FlagsDefaultToYesOrNoAndDeletedFlagsToNo) {
                                   "szlasorszam.szlatip",
                                   "szla_cikk_honap.szlatip",
                                   "szla_nap_osszeg.szlatip",
+                                  "szla_kategoria_nap.szlatip",
                                   "csk1.csk1",
                                   "csomanyag.csk1",
                                   "mozgas.prntip",
