@@ -242,13 +242,20 @@ END //
 -- (NULL: all) after the row whose order columns were pk_vat, pk_afatipus,
 -- pk_szlastr and pk_szla (pk_szla NULL: from the first row). A page's
 -- documents are picked and sorted by their headers first and only their
--- lines summed, so the first page of a long period comes at once.
+-- lines summed, so the first page of a long period comes at once. A page of
+-- a period longer than a year walks the documents in this order instead of
+-- sorting the period's (rpt_afatipus_lap_sorban).
 CREATE OR REPLACE PROCEDURE sp_rpt_afatipus_lap(IN pd1 DATE, IN pd2 DATE, IN pafatipus INT,
     IN ptelephely INT, IN pkiad CHAR(1), IN pft CHAR(1), IN pk_vat CHAR(3), IN pk_afatipus INT,
     IN pk_szlastr VARCHAR(50), IN pk_szla INT, IN plimit INT)
   READS SQL DATA
-BEGIN
+main: BEGIN
   DECLARE v_sql TEXT;
+  IF plimit IS NOT NULL AND DATEDIFF(pd2, pd1) > 366 THEN
+    CALL rpt_afatipus_lap_sorban(pd1, pd2, pafatipus, ptelephely, pkiad, pft, pk_vat,
+      pk_afatipus, pk_szlastr, pk_szla, plimit);
+    LEAVE main;
+  END IF;
   -- The limit is a number, the rest bound values.
   SET v_sql = CONCAT(
     'SELECT k.szla, k.szlaszam, k.szlastr, k.szlatip, k.dat_szallhat AS teljesules,',
