@@ -1,58 +1,9 @@
--- The first pages of the summaries by payment method and by VAT type over a
--- long period. Each reads a page of documents in the summary's own order
--- after the row whose order columns it is given, and only that page's kept
--- sums: over up to a year the period's headers are picked by the date's
--- index and sorted, over a longer one an index in the summary's order is
--- walked from the row given (szla_fiztip_szam, szla_afatipus_vat_szam), so
--- the first page of ten years reads about as many headers as it shows.
+-- The pages of the summary by VAT type over a period longer than a year:
+-- an index in the summary's order (szla_afatipus_vat_szam) is walked from
+-- the row given instead of sorting the period's headers, so the first page
+-- of ten years reads about as many headers as it shows.
 
 DELIMITER //
-
--- Invoices of a period by payment method (pfiztip -1: all), a page at a
--- time: the plimit rows (NULL: all) after the row whose order columns were
--- pk_fiztip_nev, pk_fiztip, pk_szlastr and pk_szla (pk_szla NULL: from the
--- first row); the columns and order of sp_szamlafiztip.
-CREATE OR REPLACE PROCEDURE sp_szamlafiztip_lap(IN d1 DATE, IN d2 DATE, IN pfiztip INT,
-    IN ptelephely INT, IN pkiad CHAR(1), IN pk_fiztip_nev VARCHAR(25), IN pk_fiztip INT,
-    IN pk_szlastr VARCHAR(50), IN pk_szla INT, IN plimit INT)
-  READS SQL DATA
-BEGIN
-  DECLARE v_sql TEXT;
-  -- The first page starts before every row: no name is less than the empty
-  -- one, no key less than the least integer.
-  DECLARE v_nev VARCHAR(25) DEFAULT IF(pk_szla IS NULL, '', pk_fiztip_nev);
-  DECLARE v_tip INT DEFAULT IF(pk_szla IS NULL, -2147483648, pk_fiztip);
-  DECLARE v_szam VARCHAR(50) DEFAULT IF(pk_szla IS NULL, '', pk_szlastr);
-  DECLARE v_szla INT DEFAULT COALESCE(pk_szla, -2147483648);
-  -- The index and the limit are fixed texts and a number, the rest bound
-  -- values; the order's condition is written out column by column, so the
-  -- walk starts at the row given.
-  SET v_sql = CONCAT(
-    'SELECT h.szla, h.fiztip, h.fiztip_nev, h.szlastr, h.vat, h.ugyfel_nev, h.adoszam,',
-    ' h.dat_kiadva, h.dat_fizhat, COALESCE(s.netto, 0) AS netto, COALESCE(s.afa, 0) AS afa,',
-    ' COALESCE(s.brutto, 0) AS brutto, fn_arfolyam(h.vat, h.vatszorzo) AS vatszorzo,',
-    ' COALESCE(s.nettoft, 0) AS nettoft, COALESCE(s.afaft, 0) AS afaft,',
-    ' COALESCE(s.bruttoft, 0) AS bruttoft, h.telephely,',
-    ' COALESCE(tp.telephely_nev, '''') AS telephely_nev',
-    ' FROM (SELECT f.szla FROM szla f FORCE INDEX (',
-    IF(DATEDIFF(d2, d1) > 366, 'szla_fiztip_szam',
-       IF(pkiad = 'N', 'szla_szallhat', 'szla_kiadva')), ')',
-    ' STRAIGHT_JOIN szlatip t ON (t.szlatip = f.szlatip AND t.szamlalista = ''I'')',
-    ' WHERE f.', fn_kimut_datum(pkiad), ' BETWEEN ? AND ? AND f.konyvelve = ''I''',
-    ' AND (? = -1 OR f.telephely = ?) AND (? = -1 OR f.fiztip = ?)',
-    ' AND (f.fiztip_nev > ? OR (f.fiztip_nev = ? AND (f.fiztip > ? OR (f.fiztip = ?',
-    ' AND (f.szlastr > ? OR (f.szlastr = ? AND f.szla > ?))))))',
-    ' ORDER BY f.fiztip_nev, f.fiztip, f.szlastr, f.szla',
-    IF(plimit IS NULL, '', CONCAT(' LIMIT ', GREATEST(1, plimit))), ') p',
-    ' JOIN szla h ON (h.szla = p.szla)',
-    ' LEFT JOIN telephely tp ON (tp.telephely = h.telephely)',
-    ' LEFT JOIN (SELECT szla, SUM(netto) AS netto, SUM(afa) AS afa, SUM(netto + afa) AS brutto,',
-    ' SUM(nettoft) AS nettoft, SUM(afaft) AS afaft, SUM(nettoft + afaft) AS bruttoft',
-    ' FROM szla_afa_osszeg GROUP BY szla) s ON (s.szla = h.szla)',
-    ' ORDER BY h.fiztip_nev, h.fiztip, h.szlastr, h.szla');
-  EXECUTE IMMEDIATE v_sql USING d1, d2, ptelephely, ptelephely, pfiztip, pfiztip,
-    v_nev, v_nev, v_tip, v_tip, v_szam, v_szam, v_szla;
-END //
 
 -- A page of the summary by VAT type (sp_rpt_afatipus_lap) over a period
 -- longer than a year: the plimit documents after the row whose order
