@@ -173,13 +173,22 @@ void fizmodNyomtat(int paymentType, bool byIssueDate, const QDate& from, const Q
                                QString(),
                                QStringLiteral("Összesen")}};
     d.secondLineWhen = notHuf;
-    // One payment method is chosen by the server.
+    // One payment method is chosen by the server. The preview's first page
+    // needs only the first rows: they are read a page at a time in the
+    // report's order.
+    const QVariantList paged{from, to, paymentType, telephely, kiad(byIssueDate)};
+    const auto pages = [paged] {
+        return printdata::pagedRows(
+            QStringLiteral("CALL sp_szamlafiztip_lap(?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"), paged,
+            {QStringLiteral("fiztip_nev"), QStringLiteral("fiztip"), QStringLiteral("szlastr"),
+             QStringLiteral("szla")});
+    };
     if (paymentType == -1)
         runListaRiport(d, QStringLiteral("CALL sp_szamlafiztip(?, ?, ?, ?);"),
-                       {from, to, telephely, kiad(byIssueDate)});
+                       {from, to, telephely, kiad(byIssueDate)}, pages);
     else
         runListaRiport(d, QStringLiteral("CALL sp_szamlafiztip_egy(?, ?, ?, ?, ?);"),
-                       {from, to, paymentType, telephely, kiad(byIssueDate)});
+                       {from, to, paymentType, telephely, kiad(byIssueDate)}, pages);
 }
 
 void faSzlaNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {

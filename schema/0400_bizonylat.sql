@@ -205,6 +205,13 @@ CREATE TABLE szla (
     AS (IF(konyvelve = 'I' AND szlatip IN ('J', 'W', 'X') AND modositdb > 0,
            IF(eredeti > 0, CONCAT('#', eredeti), CONCAT('=', eredetistr)), NULL))
     VIRTUAL INVISIBLE,
+  -- The VAT type as the header alone tells it (vw_kimutatas_fej): 4 reverse
+  -- charge, 2 a buyer abroad (inside or outside the Union, which its
+  -- country's row tells), 5 without VAT, 1 domestic. The summary by VAT
+  -- type walks its index in its own order over a long period.
+  afatipus_fej TINYINT
+    AS (CASE WHEN fa = 'I' THEN 4 WHEN szla_orsz NOT IN ('', 'HU') THEN 2
+             WHEN afas = 'N' THEN 5 ELSE 1 END) VIRTUAL INVISIBLE,
   PRIMARY KEY (szla),
   UNIQUE KEY szla_szlastr (szlastr_egyedi, szlastr_kozos),
   UNIQUE KEY szla_modositas (modositas_egyedi, modositdb),
@@ -213,6 +220,11 @@ CREATE TABLE szla (
   -- The summary by kind's order (kind, currency, number): its first page
   -- is read along this index instead of sorting every document of the period.
   KEY szla_tip_vat_szam (szlatip, vat, szlastr),
+  -- The summaries by VAT type and by payment method over more than a year
+  -- walk these in their own orders (type and currency, number; method,
+  -- number) instead of sorting every document of the period.
+  KEY szla_afatipus_vat_szam (afatipus_fej, vat, szlastr),
+  KEY szla_fiztip_szam (fiztip_nev, fiztip, szlastr),
   -- The proformas and offers not yet fulfilled, newest first.
   KEY szla_tip_teljesult (szlatip, teljesult),
   KEY szla_kiadva (dat_kiadva),

@@ -108,6 +108,7 @@ BEGIN
     'sp_szamlafa',
     'sp_szamlafiztip',
     'sp_szamlafiztip_egy',
+    'sp_szamlafiztip_lap',
     'sp_szamlaossz',
     'sp_szamlaossz_lap',
     'sp_szlaafa_oszlopok',

@@ -242,13 +242,20 @@ END //
 -- (NULL: all) after the row whose order columns were pk_vat, pk_afatipus,
 -- pk_szlastr and pk_szla (pk_szla NULL: from the first row). A page's
 -- documents are picked and sorted by their headers first and only their
--- lines summed, so the first page of a long period comes at once.
+-- lines summed, so the first page of a long period comes at once. A page of
+-- a period longer than a year walks the documents in this order instead of
+-- sorting the period's (rpt_afatipus_lap_sorban).
 CREATE OR REPLACE PROCEDURE sp_rpt_afatipus_lap(IN pd1 DATE, IN pd2 DATE, IN pafatipus INT,
     IN ptelephely INT, IN pkiad CHAR(1), IN pft CHAR(1), IN pk_vat CHAR(3), IN pk_afatipus INT,
     IN pk_szlastr VARCHAR(50), IN pk_szla INT, IN plimit INT)
   READS SQL DATA
-BEGIN
+main: BEGIN
   DECLARE v_sql TEXT;
+  IF plimit IS NOT NULL AND DATEDIFF(pd2, pd1) > 366 THEN
+    CALL rpt_afatipus_lap_sorban(pd1, pd2, pafatipus, ptelephely, pkiad, pft, pk_vat,
+      pk_afatipus, pk_szlastr, pk_szla, plimit);
+    LEAVE main;
+  END IF;
   -- The limit is a number, the rest bound values.
   SET v_sql = CONCAT(
     'SELECT k.szla, k.szlaszam, k.szlastr, k.szlatip, k.dat_szallhat AS teljesules,',
@@ -289,11 +296,36 @@ END //
 -- only the reverse-charge ones. Only booked documents are listed, so only
 -- the sums kept at booking (szla_afa_osszeg) are read, each document's own
 -- rows beside its header: no draft line of any period is summed.
+--
+-- With plimit (by payment method only) a page: the plimit rows after the
+-- row whose order columns were pk_fiztip_nev, pk_fiztip, pk_szlastr and
+-- pk_szla (pk_szla NULL: from the first row), picked from the headers
+-- before their sums are read. Over up to a year the period's headers are
+-- picked by the date's index and sorted, over a longer one the index in
+-- the summary's order (szla_fiztip_szam) is walked from the row given, so
+-- the first page of ten years reads about as many headers as it shows.
 CREATE OR REPLACE PROCEDURE rpt_szamla_fizmod(IN d1 DATE, IN d2 DATE, IN pfiztip INT,
-    IN ptelephely INT, IN pkiad CHAR(1), IN pfa CHAR(1))
+    IN ptelephely INT, IN pkiad CHAR(1), IN pfa CHAR(1), IN pk_fiztip_nev VARCHAR(25),
+    IN pk_fiztip INT, IN pk_szlastr VARCHAR(50), IN pk_szla INT, IN plimit INT)
   READS SQL DATA
 BEGIN
   DECLARE v_sql TEXT;
+  DECLARE v_hol TEXT;
+  -- The first page starts before every row: no name is less than the empty
+  -- one, no key less than the least integer.
+  DECLARE v_nev VARCHAR(25) DEFAULT IF(pk_szla IS NULL, '', pk_fiztip_nev);
+  DECLARE v_tip INT DEFAULT IF(pk_szla IS NULL, -2147483648, pk_fiztip);
+  DECLARE v_szam VARCHAR(50) DEFAULT IF(pk_szla IS NULL, '', pk_szlastr);
+  DECLARE v_szla INT DEFAULT COALESCE(pk_szla, -2147483648);
+  -- The headers of the period (alias h; f for a page's pick).
+  SET v_hol = CONCAT(
+    ' STRAIGHT_JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = ''I'')',
+    ' WHERE h.', fn_kimut_datum(pkiad), ' BETWEEN ? AND ? AND h.konyvelve = ''I''',
+    ' AND (? = -1 OR h.telephely = ?) AND (? = -1 OR h.fiztip = ?)',
+    IF(pfa = 'I', ' AND h.fa = ''I''', ''));
+  -- A page: the index and the limit are fixed texts and a number, the rest
+  -- bound values; the order's condition is written out column by column,
+  -- so the walk starts at the row given.
   SET v_sql = CONCAT(
     'SELECT h.szla, h.fiztip, h.fiztip_nev, h.szlastr, h.vat, h.ugyfel_nev, h.adoszam,',
     ' h.dat_kiadva, h.dat_fizhat, COALESCE(s.netto, 0) AS netto, COALESCE(s.afa, 0) AS afa,',
@@ -301,23 +333,35 @@ BEGIN
     ' COALESCE(s.nettoft, 0) AS nettoft, COALESCE(s.afaft, 0) AS afaft,',
     ' COALESCE(s.bruttoft, 0) AS bruttoft, h.telephely,',
     ' COALESCE(tp.telephely_nev, '''') AS telephely_nev',
-    ' FROM szla h JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = ''I'')',
+    IF(plimit IS NULL, ' FROM szla h',
+       CONCAT(' FROM (SELECT f.szla FROM szla f FORCE INDEX (',
+         IF(DATEDIFF(d2, d1) > 366, 'szla_fiztip_szam',
+            IF(pkiad = 'N', 'szla_szallhat', 'szla_kiadva')), ')',
+         REPLACE(v_hol, 'h.', 'f.'),
+         ' AND (f.fiztip_nev > ? OR (f.fiztip_nev = ? AND (f.fiztip > ? OR (f.fiztip = ?',
+         ' AND (f.szlastr > ? OR (f.szlastr = ? AND f.szla > ?))))))',
+         ' ORDER BY f.fiztip_nev, f.fiztip, f.szlastr, f.szla LIMIT ', GREATEST(1, plimit),
+         ') p JOIN szla h ON (h.szla = p.szla)')),
     ' LEFT JOIN telephely tp ON (tp.telephely = h.telephely)',
     ' LEFT JOIN (SELECT szla, SUM(netto) AS netto, SUM(afa) AS afa, SUM(netto + afa) AS brutto,',
     ' SUM(nettoft) AS nettoft, SUM(afaft) AS afaft, SUM(nettoft + afaft) AS bruttoft',
     ' FROM szla_afa_osszeg GROUP BY szla) s ON (s.szla = h.szla)',
-    ' WHERE h.', fn_kimut_datum(pkiad), ' BETWEEN ? AND ? AND h.konyvelve = ''I''',
-    ' AND (? = -1 OR h.telephely = ?) AND (? = -1 OR h.fiztip = ?)',
-    IF(pfa = 'I', ' AND h.fa = ''I'' ORDER BY h.szlastr, h.szla',
+    IF(plimit IS NULL, v_hol, ''),
+    IF(pfa = 'I', ' ORDER BY h.szlastr, h.szla',
                   ' ORDER BY h.fiztip_nev, h.fiztip, h.szlastr, h.szla'));
-  EXECUTE IMMEDIATE v_sql USING d1, d2, ptelephely, ptelephely, pfiztip, pfiztip;
+  IF plimit IS NULL THEN
+    EXECUTE IMMEDIATE v_sql USING d1, d2, ptelephely, ptelephely, pfiztip, pfiztip;
+  ELSE
+    EXECUTE IMMEDIATE v_sql USING d1, d2, ptelephely, ptelephely, pfiztip, pfiztip,
+      v_nev, v_nev, v_tip, v_tip, v_szam, v_szam, v_szla;
+  END IF;
 END //
 
 CREATE OR REPLACE PROCEDURE sp_szamlafiztip(IN d1 DATE, IN d2 DATE, IN ptelephely INT,
     IN pkiad CHAR(1))
   READS SQL DATA
 BEGIN
-  CALL rpt_szamla_fizmod(d1, d2, -1, ptelephely, pkiad, 'N');
+  CALL rpt_szamla_fizmod(d1, d2, -1, ptelephely, pkiad, 'N', NULL, NULL, NULL, NULL, NULL);
 END //
 
 -- The same for one payment method (pfiztip, its key).
@@ -325,14 +369,27 @@ CREATE OR REPLACE PROCEDURE sp_szamlafiztip_egy(IN d1 DATE, IN d2 DATE, IN pfizt
     IN ptelephely INT, IN pkiad CHAR(1))
   READS SQL DATA
 BEGIN
-  CALL rpt_szamla_fizmod(d1, d2, pfiztip, ptelephely, pkiad, 'N');
+  CALL rpt_szamla_fizmod(d1, d2, pfiztip, ptelephely, pkiad, 'N', NULL, NULL, NULL, NULL,
+    NULL);
+END //
+
+-- The same a page at a time (pfiztip -1: every method): the plimit rows
+-- after the row whose order columns were pk_fiztip_nev, pk_fiztip,
+-- pk_szlastr and pk_szla (pk_szla NULL: from the first row).
+CREATE OR REPLACE PROCEDURE sp_szamlafiztip_lap(IN d1 DATE, IN d2 DATE, IN pfiztip INT,
+    IN ptelephely INT, IN pkiad CHAR(1), IN pk_fiztip_nev VARCHAR(25), IN pk_fiztip INT,
+    IN pk_szlastr VARCHAR(50), IN pk_szla INT, IN plimit INT)
+  READS SQL DATA
+BEGIN
+  CALL rpt_szamla_fizmod(d1, d2, pfiztip, ptelephely, pkiad, 'N', pk_fiztip_nev, pk_fiztip,
+    pk_szlastr, pk_szla, plimit);
 END //
 
 CREATE OR REPLACE PROCEDURE sp_szamlafa(IN d1 DATE, IN d2 DATE, IN ptelephely INT,
     IN pkiad CHAR(1))
   READS SQL DATA
 BEGIN
-  CALL rpt_szamla_fizmod(d1, d2, -1, ptelephely, pkiad, 'I');
+  CALL rpt_szamla_fizmod(d1, d2, -1, ptelephely, pkiad, 'I', NULL, NULL, NULL, NULL, NULL);
 END //
 
 -- The VAT columns of the VAT summary of a period (ptelj 'N' by issue

@@ -211,6 +211,11 @@ TEST_F(ProgramDb, EveryRoadOfAPlainClientIsRefusedWithTheDataUnchanged) {
         {doc("CALL szla_kategoria_nap_sor(?, 'A4-80', 1000, 1)", k), 1370},
         {"CALL szla_kategoria_nap_cikk('A4-80', '', 'IRODA')", 1370},
         {doc("CALL szla_afa_osszeg_sor(?, 1, 2, 1000, 1270, 'N', 27, 2000, 540)", k), 1370},
+        // the long period's page of the summary by VAT type, which only its
+        // granted routine calls
+        {"CALL rpt_afatipus_lap_sorban('2000-01-01', '2100-12-31', -1, -1, 'N', 'N', NULL, NULL, "
+         "NULL, NULL, 100)",
+         1370},
         {"INSERT INTO eljaras_jel (kapcsolat, jel) VALUES (CONNECTION_ID(), 'atszamoz')", 1142},
         {"CREATE TEMPORARY TABLE szla (szla INT PRIMARY KEY, konyvelve CHAR(1))", 1044},
         // the booked invoice: its key moved, its lines, its cancel, its copy
@@ -484,10 +489,10 @@ TEST_F(ProgramDb, DocumentRoutinesAskForTheRightOfTheUser) {
     EXPECT_EQ(newDocument(mainDb(), "P", {line("A4-80", "1", "100")}, false), 0);
 }
 
-// The VAT summary's column rule and the page of the summary by VAT type are
-// reports: a clerk without any right runs them on a plain client of the
-// program's account, and they write nothing; the old work-table routine is
-// gone for it too.
+// The VAT summary's column rule and the pages of the summaries by VAT type
+// and by payment method are reports: a clerk without any right runs them on
+// a plain client of the program's account, and they write nothing; the old
+// work-table routine is gone for it too.
 TEST_F(ProgramDb, TheVatSummaryRoutinesOnlyReadForAPlainClient) {
     ASSERT_EQ(loginBelep("kata", "k1"), LoginEredmeny::Sikeres);
     const QString before = fingerprint();
@@ -495,6 +500,9 @@ TEST_F(ProgramDb, TheVatSummaryRoutinesOnlyReadForAPlainClient) {
               QString());
     EXPECT_EQ(messageOf(mainDb(), "CALL sp_rpt_afatipus_lap('2000-01-01', '2100-12-31', -1, -1, "
                                   "'N', 'N', NULL, NULL, NULL, NULL, 100)"),
+              QString());
+    EXPECT_EQ(messageOf(mainDb(), "CALL sp_szamlafiztip_lap('2000-01-01', '2100-12-31', -1, -1, "
+                                  "'N', NULL, NULL, NULL, NULL, 100)"),
               QString());
     EXPECT_EQ(errorOf(mainDb(), "SELECT COUNT(*) FROM vw_szlaafa"), 0);
     EXPECT_NE(errorOf(mainDb(), "CALL sp_tmp_szlaafa('2000-01-01', '2100-12-31', 'N')"), 0);

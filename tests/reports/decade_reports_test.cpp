@@ -14,6 +14,7 @@
 #include "foundation/money/Decimal.h"
 #include "reports/Bongeszok.h"
 #include "reports/Grafikonok.h"
+#include "reports/Kimutatasok.h"
 #include "reports/SzlaAfaOssz.h"
 
 #include <QComboBox>
@@ -560,6 +561,165 @@ TEST_F(DecadeReports, RevenueChartsAddUpTheBookedInvoicesOfTheirPeriod) {
     ASSERT_NE(testsupport::drawnChart(&gross), nullptr);
     EXPECT_EQ(testsupport::plottedDecimals(testsupport::drawnChart(&gross)->barValues()),
               QStringList({"24126"}));
+}
+
+// Beside the documents of makeDocs, three cash invoices in forints of each VAT type a
+// buyer abroad or without VAT gives: g to Austria (inside the Union), 2 x 300 A3-80
+// exempt; h to Switzerland (outside it), 1 x 800 A3-80 exempt; i without VAT, 1 x 400
+// A3-80 exempt.
+struct TypeDocs {
+    int g = 0, h = 0, i = 0;
+};
+
+TypeDocs makeTypeDocs() {
+    const QString cash = QStringLiteral("fiztip = 1, fiztip_nev = 'Készpénz'");
+    TypeDocs t;
+    t.g = invoice(1, {{"A3-80", "Papír A3", "2", "300", 6}},
+                  cash + QStringLiteral(", szla_orsz = 'AT'"));
+    t.h = invoice(1, {{"A3-80", "Papír A3", "1", "800", 6}},
+                  cash + QStringLiteral(", szla_orsz = 'CH'"));
+    t.i = invoice(1, {{"A3-80", "Papír A3", "1", "400", 6}}, cash + QStringLiteral(", afas = 'N'"));
+    return t;
+}
+
+// A summary a page at a time, as its preview reads it: Limit rows after the last row's
+// order columns (Keys), until a page comes short.
+QList<QSqlRecord> summaryPages(const QString& call, const QVariantList& values,
+                               const QStringList& keys, int limit) {
+    QList<QSqlRecord> all;
+    QVariantList last;
+    for (int k = 0; k < keys.size(); ++k)
+        last << QVariant();
+    for (int guard = 0; guard < 50; ++guard) {
+        QVariantList bound = values;
+        bound << last << limit;
+        const QList<QSqlRecord> page = sqlRows(call, bound);
+        all << page;
+        if (page.size() < limit)
+            break;
+        last.clear();
+        for (const QString& k : keys)
+            last << page.last().value(k);
+    }
+    return all;
+}
+
+struct PagedRow {
+    int* szla;
+    const char *group, *netto, *afa, *brutto;
+};
+
+// Each page size over the day (the period's headers picked by their date) and over a
+// span longer than a year (the summary's own order walked along its index): the same
+// rows, in the same order, as the whole list.
+void expectPages(const QString& call, const QVariantList& values, const QStringList& keys,
+                 const char* groupColumn, const std::vector<PagedRow>& expected) {
+    for (int limit : {1, 2, 3, 100}) {
+        SCOPED_TRACE(limit);
+        const QList<QSqlRecord> rows = summaryPages(call, values, keys, limit);
+        ASSERT_EQ(rows.size(), int(expected.size()));
+        for (int r = 0; r < rows.size(); ++r) {
+            const PagedRow& e = expected[size_t(r)];
+            SCOPED_TRACE(r);
+            EXPECT_EQ(rows[r].value("szla").toInt(), *e.szla);
+            EXPECT_EQ(rows[r].value(groupColumn).toString(), QString::fromUtf8(e.group));
+            EXPECT_EQ(money(rows[r].value("netto")), e.netto);
+            EXPECT_EQ(money(rows[r].value("afa")), e.afa);
+            EXPECT_EQ(money(rows[r].value("brutto")), e.brutto);
+            EXPECT_EQ(Decimal::fromVariant(rows[r].value("brutto")),
+                      Decimal::fromVariant(rows[r].value("netto")) +
+                          Decimal::fromVariant(rows[r].value("afa")));
+        }
+    }
+}
+
+TEST_F(DecadeReports, PaymentMethodSummaryPagesGiveTheWholeListOverADayAndOverYears) {
+    Docs s = makeDocs();
+    TypeDocs t = makeTypeDocs();
+    // Worked by hand: by the method's name, then the number (each kind numbered in a
+    // series of its own, whose letter the number holds: the corrective "J" before the
+    // invoices "S" before the cancelling "W", and each series as booked); each
+    // document's own currency.
+    const std::vector<PagedRow> expected = {
+        {&s.j, "Átutalás", "-250.00", "-67.00", "-317.00"},
+        {&s.b, "Átutalás", "10000.00", "2700.00", "12700.00"},
+        {&s.d, "Átutalás", "1000.00", "270.00", "1270.00"},
+        {&s.f, "Átutalás", "1000.00", "0.00", "1000.00"},
+        {&s.w, "Átutalás", "-10000.00", "-2700.00", "-12700.00"},
+        {&s.e, "Bankkártya", "37.02", "10.00", "47.02"},
+        {&s.a, "Készpénz", "2800.00", "565.00", "3365.00"},
+        {&t.g, "Készpénz", "600.00", "0.00", "600.00"},
+        {&t.h, "Készpénz", "800.00", "0.00", "800.00"},
+        {&t.i, "Készpénz", "400.00", "0.00", "400.00"},
+    };
+    const QString call = QStringLiteral("CALL sp_szamlafiztip_lap(?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
+    const QStringList keys{"fiztip_nev", "fiztip", "szlastr", "szla"};
+    for (const QDate& last : {today, today.addDays(400)}) {
+        SCOPED_TRACE(last.toString(Qt::ISODate).toStdString());
+        expectPages(call, {today, last, -1, -1, QStringLiteral("I")}, keys, "fiztip_nev", expected);
+        // One method: the cash invoices alone.
+        expectPages(call, {today, last, 1, -1, QStringLiteral("I")}, keys, "fiztip_nev",
+                    {expected.begin() + 6, expected.end()});
+    }
+    // The euro invoice's forints at 400 on its own row.
+    const QList<QSqlRecord> card =
+        summaryPages(call, {today, today.addDays(400), 3, -1, "I"}, keys, 100);
+    ASSERT_EQ(card.size(), 1);
+    EXPECT_EQ(money(card[0].value("nettoft")), "14808.00");
+    EXPECT_EQ(money(card[0].value("bruttoft")), "18808.00");
+
+    // The print over the long span: the transfers 10 000 - 10 000 + 1 000 - 250 + 1 000
+    // net, 2 700 - 2 700 + 270 - 67 VAT; the cash 2 800 + 600 + 800 + 400 net, 565 VAT.
+    const QString text = run([&] { fizmodNyomtat(-1, true, today, today.addDays(400)); });
+    for (const char* wanted : {"Számlák fiz.módonként", "1 750.00", "203.00", "1 953.00",
+                               "4 600.00", "565.00", "5 165.00", "18 808.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(wanted))) << wanted << "\n"
+                                                              << text.toStdString();
+    EXPECT_FALSE(text.contains("99 999")) << text.toStdString();
+    // Another span has none of them.
+    EXPECT_TRUE(summaryPages(call, {today.addDays(1), today.addDays(500), -1, -1, "I"}, keys, 100)
+                    .isEmpty());
+}
+
+TEST_F(DecadeReports, VatTypeSummaryPagesGiveTheWholeListOverADayAndOverYears) {
+    Docs s = makeDocs();
+    TypeDocs t = makeTypeDocs();
+    // Worked by hand: by currency, then VAT type (1 domestic, 2 inside the Union, 3
+    // outside it, 4 reverse charge, 5 without VAT), then number (the corrective "J",
+    // the invoices "S", the cancelling "W").
+    const std::vector<PagedRow> own = {
+        {&s.e, "Belföldi", "37.02", "10.00", "47.02"},
+        {&s.j, "Belföldi", "-250.00", "-67.00", "-317.00"},
+        {&s.a, "Belföldi", "2800.00", "565.00", "3365.00"},
+        {&s.b, "Belföldi", "10000.00", "2700.00", "12700.00"},
+        {&s.d, "Belföldi", "1000.00", "270.00", "1270.00"},
+        {&s.w, "Belföldi", "-10000.00", "-2700.00", "-12700.00"},
+        {&t.g, "EU", "600.00", "0.00", "600.00"},
+        {&t.h, "EU kívül", "800.00", "0.00", "800.00"},
+        {&s.f, "FA", "1000.00", "0.00", "1000.00"},
+        {&t.i, "Teljes mentes", "400.00", "0.00", "400.00"},
+    };
+    // In forints the euro invoice is 37.02 EUR at 400.
+    std::vector<PagedRow> forints = own;
+    forints[0] = {&s.e, "Belföldi", "14808.00", "4000.00", "18808.00"};
+    const QString call =
+        QStringLiteral("CALL sp_rpt_afatipus_lap(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
+    const QStringList keys{"vat", "afatipus", "szlastr", "szla"};
+    for (const QDate& last : {today, today.addDays(400)}) {
+        SCOPED_TRACE(last.toString(Qt::ISODate).toStdString());
+        expectPages(call, {today, last, -1, -1, "I", "N"}, keys, "afatipus_nev", own);
+        expectPages(call, {today, last, -1, -1, "I", "I"}, keys, "afatipus_nev", forints);
+        // One type at a time.
+        for (int type = 2; type <= 5; ++type)
+            expectPages(call, {today, last, type, -1, "I", "N"}, keys, "afatipus_nev",
+                        {own[size_t(type) + 4]});
+    }
+    // A country leaving the Union moves its buyers' documents to the type outside it.
+    testdb::adminExec(QStringLiteral("UPDATE orszag SET unios = 'N' WHERE orszag = 'AT';"));
+    for (const QDate& last : {today, today.addDays(400)})
+        expectPages(call, {today, last, 3, -1, "I", "N"}, keys, "afatipus_nev",
+                    {{&t.g, "EU kívül", "600.00", "0.00", "600.00"},
+                     {&t.h, "EU kívül", "800.00", "0.00", "800.00"}});
 }
 
 } // namespace
