@@ -66,6 +66,19 @@ BEGIN
       CALL szla_nap_osszeg_ad(NEW.szla, NEW.dat_kiadva, NEW.szlatip, 1);
     END IF;
   END IF;
+  -- The lines' forint net per day, kind and category
+  -- (szla_kategoria_nap_ad, schema/1450_szla_kategoria_nap.sql) counts
+  -- only documents that are not cancelled.
+  IF NOT (NEW.konyvelve <=> OLD.konyvelve AND NEW.storno <=> OLD.storno
+      AND NEW.dat_kiadva <=> OLD.dat_kiadva AND BINARY NEW.szlatip = BINARY OLD.szlatip
+      AND NEW.szla <=> OLD.szla) THEN
+    IF OLD.konyvelve = 'I' AND OLD.dat_kiadva IS NOT NULL AND OLD.storno = 'N' THEN
+      CALL szla_kategoria_nap_ad(OLD.szla, OLD.dat_kiadva, OLD.szlatip, -1);
+    END IF;
+    IF NEW.konyvelve = 'I' AND NEW.dat_kiadva IS NOT NULL AND NEW.storno = 'N' THEN
+      CALL szla_kategoria_nap_ad(NEW.szla, NEW.dat_kiadva, NEW.szlatip, 1);
+    END IF;
+  END IF;
 END //
 
 DELIMITER ;

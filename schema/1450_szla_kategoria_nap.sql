@@ -23,6 +23,10 @@
 -- A booked header that comes in with its lines already there (a backup
 -- coming back, a bulk load) brings this table's own rows, or has them made
 -- by running schema/upgrade/4500_szla_kategoria_nap.sql once more.
+--
+-- The header's part is in the header's one trigger for its kept sums,
+-- szla_osszeg_fej (schema/1430_szla_nap_osszeg.sql): a trigger run costs
+-- every booking, so the header keeps one.
 DROP TRIGGER IF EXISTS szla_kategoria_nap_fej;
 DROP TRIGGER IF EXISTS szla_sor_kategoria_nap_modosit;
 DROP TRIGGER IF EXISTS cikkszam_kategoria_nap_uj;
@@ -33,18 +37,19 @@ DELIMITER //
 
 -- Adds (psign 1) or takes away (psign -1) the booked lines of document
 -- pszla under the given day and kind, each under its item's category. Not
--- the program's to call. Line by line, not grouped first: lines of one
--- category meet in the row's key, and the statement, run with every
--- booking, needs no temporary table.
+-- the program's to call. The lines are summed per category first: a
+-- document's lines share few categories, and each row is then written
+-- once instead of once a line.
 CREATE OR REPLACE PROCEDURE szla_kategoria_nap_ad(IN pszla INT, IN pnap DATE,
     IN pszlatip CHAR(1), IN psign INT)
   MODIFIES SQL DATA
 BEGIN
   INSERT INTO szla_kategoria_nap (nap, szlatip, kategoria, resz, nettoft, sorok)
     SELECT pnap, pszlatip, COALESCE(c.kategoria, ''), CONNECTION_ID() % 16,
-        psign * COALESCE(l.sornettoft, 0), psign
+        psign * SUM(COALESCE(l.sornettoft, 0)), psign * COUNT(*)
     FROM szla_sor l LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam)
     WHERE l.szla = pszla
+    GROUP BY COALESCE(c.kategoria, '')
     ON DUPLICATE KEY UPDATE
       szla_kategoria_nap.nettoft = szla_kategoria_nap.nettoft + VALUES(nettoft),
       szla_kategoria_nap.sorok = szla_kategoria_nap.sorok + VALUES(sorok);
@@ -87,22 +92,6 @@ BEGIN
       ON DUPLICATE KEY UPDATE
         szla_kategoria_nap.nettoft = szla_kategoria_nap.nettoft + VALUES(nettoft),
         szla_kategoria_nap.sorok = szla_kategoria_nap.sorok + VALUES(sorok);
-  END IF;
-END //
-
--- A header counts while it is booked, dated and not cancelled. Any other
--- update (a payment, a mark) compares five columns and does nothing more.
-CREATE TRIGGER szla_kategoria_nap_fej AFTER UPDATE ON szla FOR EACH ROW
-BEGIN
-  IF NOT (NEW.konyvelve <=> OLD.konyvelve AND NEW.storno <=> OLD.storno
-      AND NEW.dat_kiadva <=> OLD.dat_kiadva AND BINARY NEW.szlatip = BINARY OLD.szlatip
-      AND NEW.szla <=> OLD.szla) THEN
-    IF OLD.konyvelve = 'I' AND OLD.dat_kiadva IS NOT NULL AND OLD.storno = 'N' THEN
-      CALL szla_kategoria_nap_ad(OLD.szla, OLD.dat_kiadva, OLD.szlatip, -1);
-    END IF;
-    IF NEW.konyvelve = 'I' AND NEW.dat_kiadva IS NOT NULL AND NEW.storno = 'N' THEN
-      CALL szla_kategoria_nap_ad(NEW.szla, NEW.dat_kiadva, NEW.szlatip, 1);
-    END IF;
   END IF;
 END //
 
