@@ -26,7 +26,7 @@ QString written(int document) {
 
 TEST_F(BankPaymentUnknownKind, ThePaymentTellsTheLetterAndBooksNothing) {
     sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev) VALUES (99041, "
-                           "'Betű Kft')"));
+                           "'Betu Teszt Kft')"));
     const int customer =
         sqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = 99041"), 0);
     testdb::adminExec(
@@ -40,8 +40,8 @@ TEST_F(BankPaymentUnknownKind, ThePaymentTellsTheLetterAndBooksNothing) {
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("\"1\";\"J\";\"1000,00\";\"HUF\";\"20261210\";\"\";\"\";\"1-2\";\"Valaki\";"
-                "\"WB-9401\"\r\n");
+        f.write("\"1\";\"J\";\"1000,00\";\"HUF\";\"20261210\";\"\";\"\";\"1-2\";\"Betu Teszt "
+                "Kft\";\"WB-9401\"\r\n");
     }
     QString before;
     start();
@@ -52,14 +52,18 @@ TEST_F(BankPaymentUnknownKind, ThePaymentTellsTheLetterAndBooksNothing) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
         frm->Megnyit(path);
         ASSERT_EQ(frm->list()->rowCount(), 1);
-        ASSERT_EQ(frm->list()->value(QStringLiteral("szla")).toInt(), document);
+        // The customer by its name; a document of no kind is not among
+        // what is owed, so none is proposed.
+        EXPECT_EQ(frm->list()->value(QStringLiteral("egyezes")).toString(), QStringLiteral("Név"));
+        EXPECT_EQ(frm->list()->value(QStringLiteral("szla")).toInt(), 0);
         before = written(document);
         EXPECT_EQ(before, QStringLiteral("Q/0.00/N/0/0/1000.00"));
-        // F11 opens the picker on the proposed document; Enter takes it.
+        // F11 opens the picker on the customer's documents; Enter takes it.
         onNextModal(
             [&](QWidget* p) {
                 auto* picker = qobject_cast<Tfrm_BankKeres*>(p);
                 ASSERT_NE(picker, nullptr);
+                EXPECT_EQ(picker->list()->rowCount(), 1);
                 EXPECT_EQ(picker->list()->currentKey().toInt(), document);
                 QTest::keyClick(picker->grid(), Qt::Key_Return);
             },
