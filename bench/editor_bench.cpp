@@ -113,10 +113,10 @@ void BM_Open500AndSave(benchmark::State& state) {
     const int s = draftWithLines(500);
     for (auto _ : state) {
         Tfrm_Mozgas w(QStringLiteral("S"), s);
-        w.betolt();
+        const bool loaded = w.betolt().ok();
         w.resize(1000, 700);
         w.OsszegFrissit();
-        if (!w.FejMent() || w.sorCount() != 500)
+        if (!loaded || !w.FejMent() || w.sorCount() != 500)
             state.SkipWithError("the document did not open or save");
     }
 }
@@ -125,7 +125,8 @@ void BM_AddLine(benchmark::State& state) {
     setUp();
     const int s = draftWithLines(20);
     Tfrm_Mozgas w(QStringLiteral("S"), s);
-    w.betolt();
+    if (!w.betolt().ok())
+        state.SkipWithError("the document did not open");
     w.resize(1000, 700);
     for (auto _ : state) {
         if (!w.SorFelvesz(QStringLiteral("A1"), QStringLiteral("Alma"), QString(), amount(2),

@@ -13,6 +13,7 @@
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/GridShares.h"
+#include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 
 #include <QAction>
@@ -96,8 +97,12 @@ Tfrm_Gari::Tfrm_Gari(int szla, QWidget* parent) : QDialog(parent), szla_(szla) {
 void Tfrm_Gari::reread() {
     const int keep = qMax(0, lines_->currentIndex().row());
     // A draft's lines are still in the draft table.
-    const QString table =
-        szlaKonyvelt(szla_) ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
+    const Result<bool> booked = szlaKonyvelt(szla_);
+    if (!booked.ok()) {
+        msgError(booked.error(), this);
+        return;
+    }
+    const QString table = booked.value() ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
     modelNyit(linesModel_,
               QStringLiteral("SELECT szs.sor, szs.cikkszam_nev, szs.db, COALESCE(g.db, 0) AS vandb "
                              "FROM %1 szs LEFT JOIN vw_szlasorgyszam g ON (szs.szla = g.szla) AND "

@@ -84,28 +84,28 @@ void szlaTipBeker(QString& szlatip) {
         szlatip = valasztott;
 }
 
-void szlaPdfNev(int szla, bool nameOnly, QString& fileName) {
-    QString nev = szlaSzamSzoveg(szla);
+Result<QString> szlaPdfNev(int szla, bool nameOnly) {
+    const Result<QString> szam = szlaSzamSzoveg(szla);
+    if (!szam.ok())
+        return szam;
+    QString nev = szam.value();
     // A number is never a path: neither separator may take the file elsewhere.
     nev.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
-    fileName = nameOnly ? nev : Beall.PdfPath + QLatin1Char('/') + nev + QStringLiteral(".pdf");
+    return nameOnly ? nev : Beall.PdfPath + QLatin1Char('/') + nev + QStringLiteral(".pdf");
 }
 
-QString szlaPdfNev(int szla, bool nameOnly) {
-    QString s;
-    szlaPdfNev(szla, nameOnly, s);
-    return s;
-}
-
-void szlaAdatBetolt(int szla, TSzla& rec) {
-    const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(szla);
+Result<void> szlaAdatBetolt(int szla, TSzla& rec) {
+    const docdata::DocumentRead read = docdata::DocumentStore().read(szla);
+    if (!read.ok())
+        return Failure(read.error());
+    const std::optional<docdata::Document>& d = read.value();
     if (!d)
-        return;
+        return {};
     // The document's customer row stays with it (a deleted customer is only
     // marked); without it there is no document to speak of, as a join finds none.
     const std::optional<masterdata::Ugyfel> u = masterdata::UgyfelStore().read(d->customer);
     if (!u)
-        return;
+        return {};
     rec.szla = d->key;
     rec.szlatip = docdata::documentTable().value(*d, QStringLiteral("szlatip")).toString();
     rec.vat = d->currency;
@@ -115,6 +115,7 @@ void szlaAdatBetolt(int szla, TSzla& rec) {
     rec.afas = d->vatLiable;
     rec.storno = d->cancelled;
     rec.nemkellafaterhat = isYes(d->further.value(QStringLiteral("nemkellafaterhat")));
+    return {};
 }
 
 void fiztipBetolt(int fiztip, TFiztip& rec, QString& name) {
@@ -139,8 +140,13 @@ std::optional<masterdata::Ugyfel> customerRow(int ugyfel) {
     return masterdata::UgyfelStore().read(ugyfel);
 }
 
-std::optional<docdata::Document> documentHead(int szla) {
-    return docdata::DocumentStore().readOrThrow(szla);
+// A value of the document's header: nothing for a missing document, or why
+// its row cannot be read.
+template <class T> Result<std::optional<T>> headValue(int szla, T (*of)(const docdata::Document&)) {
+    const docdata::DocumentRead read = docdata::DocumentStore().read(szla);
+    if (!read.ok())
+        return Failure(read.error());
+    return read.value() ? std::optional<T>(of(*read.value())) : std::nullopt;
 }
 
 } // namespace
@@ -183,15 +189,20 @@ Decimal ugyfelCikkAr(int ugyfel, const QString& cikkszam) {
     return ok ? ar : Decimal();
 }
 
-QString szlaSzamSzoveg(int szla) {
-    const std::optional<docdata::Document> d = documentHead(szla);
-    return d ? d->numberText : QString();
+Result<QString> szlaSzamSzoveg(int szla) {
+    const Result<std::optional<QString>> szam =
+        headValue<QString>(szla, [](const docdata::Document& d) { return d.numberText; });
+    if (!szam.ok())
+        return Failure(szam.error());
+    return szam.value().value_or(QString());
 }
 
 QString szlaMunka(int szla, const QString& munka) {
+    // Only a name for the message: a number that cannot be read names the
+    // document by its key.
     QString szam;
     try {
-        szam = szlaSzamSzoveg(szla);
+        szam = szlaSzamSzoveg(szla).valueOr(QString());
     } catch (const SqlError&) {
         szam.clear();
     }
@@ -217,9 +228,12 @@ Decimal afakodKulcs(int afakod) {
     return a ? a->afakulcs : Decimal();
 }
 
-bool szlaKonyvelt(int szla) {
-    const std::optional<docdata::Document> d = documentHead(szla);
-    return d && d->booked;
+Result<bool> szlaKonyvelt(int szla) {
+    const Result<std::optional<bool>> booked =
+        headValue<bool>(szla, [](const docdata::Document& d) { return d.booked; });
+    if (!booked.ok())
+        return Failure(booked.error());
+    return booked.value().value_or(false);
 }
 
 // ---- booking ----
@@ -245,9 +259,21 @@ QString voucherHiba(const docdata::Document& d) {
     return QString();
 }
 
+// The document's number for a message; a row that cannot be read is named
+// by its key.
 QString szamOf(int szla) {
-    const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(szla);
-    return d && !d->numberText.isEmpty() ? d->numberText : QStringLiteral("(számozatlan)");
+    const Result<QString> szam = szlaSzamSzoveg(szla);
+    if (!szam.ok())
+        return QStringLiteral("(gépi kód: %1)").arg(szla);
+    return !szam.value().isEmpty() ? szam.value() : QStringLiteral("(számozatlan)");
+}
+
+// Whether the document stands booked now, or why its row cannot be read.
+KonyvelesEredmeny konyveltAllapot(int szla) {
+    const Result<bool> booked = szlaKonyvelt(szla);
+    if (!booked.ok())
+        return {false, BizUzenet::hiba(booked.error())};
+    return {booked.value(), {}};
 }
 
 // The command that sends a waiting invoice, as the user finds it.
@@ -308,7 +334,12 @@ Eredeti eredetiFeltolt(int modositott, int sajat, BizUzenet& uzenet) {
     const QString oka = feltoltes.error();
     store.markUploadFailed(modositott);
     const QString eredetiSzam = szamOf(modositott);
-    if (szlaKonyvelt(sajat))
+    const Result<bool> sajatKonyvelt = szlaKonyvelt(sajat);
+    if (!sajatKonyvelt.ok()) {
+        uzenet = BizUzenet::hiba(sajatKonyvelt.error());
+        return Eredeti::Hiba;
+    }
+    if (sajatKonyvelt.value())
         uzenet = BizUzenet::figyelmeztetes(
             QStringLiteral("Mindkét bizonylat könyvelve: %1 és az eredeti számla %2.\r\n"
                            "A NAV-nak egyiket sem sikerült beküldeni. Oka: %3\r\n")
@@ -355,7 +386,7 @@ KonyvelesEredmeny sajatFeltolt(int szla) {
 // original; with "Pirel Figyelő indítása" the poll reports it once the
 // original is in, otherwise the user sends it.
 BizUzenet eredetiUtanJelentik(int eredeti) {
-    const QString szam = szlaSzamSzoveg(eredeti);
+    const QString szam = szamOf(eredeti);
     if (windowServices().sendsWaitingReports())
         return BizUzenet::info(
             QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
@@ -385,7 +416,7 @@ KonyvelesEredmeny bookReportable(const docdata::Document& d, bool kellPirel) {
     if (eredeti == Eredeti::Hiba)
         return {false, uzenet};
     if (!spKonyveles(szla))
-        return {szlaKonyvelt(szla), {}};
+        return konyveltAllapot(szla);
     if (eredeti == Eredeti::Jelentik)
         return {true, eredetiUtanJelentik(d.original)};
     return sajatFeltolt(szla);
@@ -450,7 +481,10 @@ KonyvelesEredmeny szlaKonyvelesVegrehajt(const docdata::Document& d, bool kellPi
         // must leave the document booked.
         spKonyveles(szla);
     }
-    out.kesz = szlaKonyvelt(szla);
+    const KonyvelesEredmeny allapot = konyveltAllapot(szla);
+    out.kesz = allapot.kesz;
+    if (allapot.uzenet)
+        out.uzenet = allapot.uzenet;
     return out;
 }
 

@@ -44,12 +44,12 @@ int szallevSzamKiad(int szla);
 // The document-kind picker; Szlatip unchanged when cancelled.
 void szlaTipBeker(QString& szlatip);
 // PDF file name of a document: its number with "/" as "-"; the full path in
-// the PDF folder unless nameOnly.
-void szlaPdfNev(int szla, bool nameOnly, QString& fileName);
-QString szlaPdfNev(int szla, bool nameOnly = false);
+// the PDF folder unless nameOnly. A failure names the kind letter of a row
+// the program cannot read (so do the other reads of the header below).
+Result<QString> szlaPdfNev(int szla, bool nameOnly = false);
 // The print context; left at its defaults when the document or its customer
 // is missing.
-void szlaAdatBetolt(int szla, TSzla& rec);
+Result<void> szlaAdatBetolt(int szla, TSzla& rec);
 // The payment type; Name receives its name.
 void fiztipBetolt(int fiztip, TFiztip& rec, QString& name);
 
@@ -61,7 +61,8 @@ QString ugyfelNev(int ugyfel);
 int ugyfelKeresKod(int ugyfelkod);
 QString cikkNev(const QString& cikkszam);
 Decimal ugyfelCikkAr(int ugyfel, const QString& cikkszam);
-QString szlaSzamSzoveg(int szla);
+// The document's number as printed; empty for none or no document.
+Result<QString> szlaSzamSzoveg(int szla);
 // The document and the work done on it, as the transaction guard's message
 // names it: "a(z) SA-2026/000001 számú bizonylat könyvelése", or by its key
 // for a document without a number yet.
@@ -74,7 +75,9 @@ Decimal afakodKulcs(int afakod);
 // on a reverse-charge document, their EU code on one for a foreign buyer
 // that is not VAT-liable, otherwise Afakod (0: the item's own).
 int sorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country);
-bool szlaKonyvelt(int szla);
+// Whether the document is booked (false for no document). Ok() tells that
+// the row was read; the flag is the value.
+Result<bool> szlaKonyvelt(int szla);
 
 // ---- booking ----
 //

@@ -391,7 +391,10 @@ int szlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
     if (isKind(szlatip, DocKind::Received) && !bejovo.isEmpty())
         docdata::DocumentStore().setSupplierNumber(szla, bejovo);
     Tfrm_Mozgas w(szlatip, szla);
-    w.betolt();
+    if (const Result<void> loaded = w.betolt(); !loaded.ok()) {
+        msgError(loaded.error());
+        return -1;
+    }
     applyFontSize(&w);
     dialogPosLoad(&w, true);
     w.exec();

@@ -37,8 +37,10 @@ class Tfrm_Mozgas : public QDialog {
 public:
     Tfrm_Mozgas(const QString& szlatip, int szla, QWidget* parent = nullptr);
 
-    // Reads the header into its record and the lines; applies the state rules.
-    void betolt();
+    // Reads the header into its record and the lines; applies the state
+    // rules. A failure names the kind letter of a row the program cannot
+    // read; nothing is shown then.
+    Result<void> betolt();
 
     // ---- header ----
     bool FejMent();
@@ -132,8 +134,9 @@ private:
     QLineEdit* addEdit(QWidget* parent, const QString& field, bool readOnly);
     // Binds every field to its column once the fields are made.
     void kotesekBeallit();
-    void fejBetolt();
-    void fejOlvas();
+    // The header read afresh (and shown); a failure leaves the record as it was.
+    Result<void> fejBetolt();
+    Result<void> fejOlvas();
     void hosszakBeallit();
     void mutat();
     void tarol();
@@ -141,7 +144,11 @@ private:
     void sorokNyit(int locateSor);
     bool mentElotte();
     void foglaltLett();
-    bool konyveltDb() const;
+    // Whether a header command may change the header: the document is a
+    // draft as stored now. One booked meanwhile is shown read-only, one whose
+    // row cannot be read is told; false for both.
+    bool fejValtoztathato();
+    Result<bool> konyveltDb() const;
     void setActionState(const QString& name, bool on);
     void resizeColumns();
 

@@ -23,11 +23,12 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-void Tfrm_Mozgas::betolt() {
+Result<void> Tfrm_Mozgas::betolt() {
     // The header's fields are filled once, when everything they show is in
     // place (the bank list included), and before the lines, whose grid takes
     // the document's number formats from it.
-    fejOlvas();
+    if (const Result<void> read = fejOlvas(); !read.ok())
+        return read;
     const bool modosithato = kind_ == DocKind::EditableInvoice;
     actions_.value(QStringLiteral("aMent"))->setVisible(modosithato);
     actions_.value(QStringLiteral("aMent"))->setEnabled(modosithato);
@@ -49,29 +50,36 @@ void Tfrm_Mozgas::betolt() {
     tipNev_->setText(szlaTipNev(szlatip()));
     if (ugyfelGomb_->isEnabled() && !ugyfelGomb_->isHidden())
         ugyfelGomb_->setFocus();
+    return {};
 }
 
 // The header's record, read afresh and shown. Only the columns the store
 // lists as editable are ever written back: the print count, the booked flag,
 // the numbers, the clauses and the totals belong to other steps.
-void Tfrm_Mozgas::fejBetolt() {
-    fejOlvas();
+Result<void> Tfrm_Mozgas::fejBetolt() {
+    if (const Result<void> read = fejOlvas(); !read.ok())
+        return read;
     mutat();
+    return {};
 }
 
-void Tfrm_Mozgas::fejOlvas() {
+Result<void> Tfrm_Mozgas::fejOlvas() {
     hosszakBeallit();
-    const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(szla_);
+    const docdata::DocumentRead read = docdata::DocumentStore().read(szla_);
+    if (!read.ok())
+        return Failure(read.error());
+    const std::optional<docdata::Document>& d = read.value();
     doc_ = d.value_or(docdata::Document{});
     if (!d) {
         doc_.key = szla_;
         doc_.kind = kind_;
         doc_.letterKind = letterKind_;
-        return;
+        return {};
     }
     // The stored row says what the document is.
     kind_ = d->kind;
     letterKind_ = d->letterKind;
+    return {};
 }
 
 void Tfrm_Mozgas::kotesekBeallit() {
@@ -180,8 +188,21 @@ void Tfrm_Mozgas::onPost() {
     // totals from the lines.
 }
 
-bool Tfrm_Mozgas::konyveltDb() const {
+Result<bool> Tfrm_Mozgas::konyveltDb() const {
     return szlaKonyvelt(szla_);
+}
+
+bool Tfrm_Mozgas::fejValtoztathato() {
+    const Result<bool> booked = konyveltDb();
+    if (!booked.ok()) {
+        msgError(booked.error(), this);
+        return false;
+    }
+    if (booked.value()) {
+        foglaltLett();
+        return false;
+    }
+    return true;
 }
 
 // The header is written only over the state this window read (its change
@@ -198,7 +219,12 @@ bool Tfrm_Mozgas::fejIras(bool osszesit) {
 }
 
 bool Tfrm_Mozgas::FejMent() {
-    if (konyveltDb()) {
+    const Result<bool> booked = konyveltDb();
+    if (!booked.ok()) {
+        msgError(booked.error(), this);
+        return false;
+    }
+    if (booked.value()) {
         if (kind_ == DocKind::EditableInvoice) {
             tarol();
             onPost();
@@ -282,6 +308,7 @@ void Tfrm_Mozgas::AllapotBeallit(DocState allapot) {
 
 // A header command on a document booked meanwhile only shows it read-only.
 void Tfrm_Mozgas::foglaltLett() {
-    fejBetolt();
+    if (const Result<void> read = fejBetolt(); !read.ok())
+        msgError(read.error(), this);
     AllapotBeallit(DocState::Booked);
 }

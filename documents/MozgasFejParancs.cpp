@@ -51,10 +51,8 @@ QString fillTemplate(const docdata::Document& d, const QString& templ) {
 } // namespace
 
 void Tfrm_Mozgas::ugyfelValaszt() {
-    if (konyveltDb()) {
-        foglaltLett();
+    if (!fejValtoztathato())
         return;
-    }
     QString nev;
     const int uj = valasztUgyfel(ugyfel_, nev);
     if (uj <= 0)
@@ -78,10 +76,8 @@ void Tfrm_Mozgas::ugyfelValaszt() {
 }
 
 void Tfrm_Mozgas::fiztipValaszt() {
-    if (konyveltDb()) {
-        foglaltLett();
+    if (!fejValtoztathato())
         return;
-    }
     TFiztip rec;
     const bool ceg = doc_.privatePerson == false;
     const int k =
@@ -119,10 +115,8 @@ void Tfrm_Mozgas::szallevGeneral() {
 }
 
 void Tfrm_Mozgas::megjegyzesValaszt() {
-    if (konyveltDb()) {
-        foglaltLett();
+    if (!fejValtoztathato())
         return;
-    }
     const QString szoveg = valasztSzlaMegj();
     if (szoveg.isEmpty())
         return;
@@ -132,10 +126,8 @@ void Tfrm_Mozgas::megjegyzesValaszt() {
 }
 
 void Tfrm_Mozgas::sajatAdoszam() {
-    if (konyveltDb()) {
-        foglaltLett();
+    if (!fejValtoztathato())
         return;
-    }
     TAdoszamRec rec;
     const QString sz = valasztAdoszam(doc_.sellerTaxNumber, rec);
     if (sz.isEmpty())
@@ -153,10 +145,8 @@ void Tfrm_Mozgas::sajatAdoszam() {
 }
 
 void Tfrm_Mozgas::devizaValaszt() {
-    if (konyveltDb()) {
-        foglaltLett();
+    if (!fejValtoztathato())
         return;
-    }
     QString swift, iban, szamla;
     const QString kod = valasztDeviza(doc_.currency, swift, iban, szamla);
     if (kod.isEmpty())
@@ -179,10 +169,8 @@ void Tfrm_Mozgas::devizaValaszt() {
 }
 
 void Tfrm_Mozgas::bankValaszt() {
-    if (konyveltDb()) {
-        foglaltLett();
+    if (!fejValtoztathato())
         return;
-    }
     TBank rec;
     if (valasztBank(rec) < 0)
         return;
@@ -234,10 +222,8 @@ void Tfrm_Mozgas::adoszamEllenoriz() {
 }
 
 void Tfrm_Mozgas::ezFa() {
-    if (konyveltDb()) {
-        foglaltLett();
+    if (!fejValtoztathato())
         return;
-    }
     if (!msgYesNo(QStringLiteral("Ez valóban FA számla?"), QStringLiteral("Megerősítés"), this))
         return;
     const int kod = Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21;
@@ -265,7 +251,10 @@ void Tfrm_Mozgas::zaradek() {
     // The clause window writes its columns itself; the record is read again
     // so that nothing stale of them stays in memory.
     const std::optional<QString> megj = doc_.remark;
-    fejOlvas();
+    if (const Result<void> read = fejOlvas(); !read.ok()) {
+        msgError(read.error(), this);
+        return;
+    }
     doc_.remark = szoveg.isEmpty() ? megj : std::optional<QString>(szoveg);
     mutat();
 }

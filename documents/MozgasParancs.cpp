@@ -189,10 +189,13 @@ void Tfrm_Mozgas::konyvel() {
         }
         kesz = szlaKonyvel(szla_, doc_.mustReport, this);
     }
-    if (kesz || konyveltDb()) {
-        fejBetolt();
-        AllapotBeallit(DocState::Booked);
+    const Result<bool> booked = kesz ? Result<bool>(true) : konyveltDb();
+    if (!booked.ok()) {
+        msgError(booked.error(), this);
+        return;
     }
+    if (booked.value())
+        foglaltLett();
 }
 
 void Tfrm_Mozgas::nyomtat(bool print) {
@@ -203,9 +206,13 @@ void Tfrm_Mozgas::nyomtat(bool print) {
         documentOutput().szlaNyomtat(szla_, print, false);
     }
     // The print count and the other columns a print sets come back fresh.
-    const bool booked = konyveltDb();
-    fejBetolt();
-    if (booked)
+    const Result<bool> booked = konyveltDb();
+    const Result<void> read = booked.ok() ? fejBetolt() : Result<void>(Failure(booked.error()));
+    if (!read.ok()) {
+        msgError(read.error(), this);
+        return;
+    }
+    if (booked.value())
         AllapotBeallit(DocState::Booked);
 }
 

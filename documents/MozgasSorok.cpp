@@ -409,7 +409,7 @@ QString Tfrm_Mozgas::vagolapSzoveg() const {
 // booked document's save refuses with nothing to save; its lines are put out
 // all the same, since putting them out changes nothing.
 void Tfrm_Mozgas::masol() {
-    if (!mentElotte() && !konyveltDb())
+    if (!mentElotte() && !konyveltDb().valueOr(false))
         return;
     QApplication::clipboard()->setText(vagolapSzoveg());
 }
@@ -427,7 +427,7 @@ QString Tfrm_Mozgas::sorLekerdezes() const {
 }
 
 void Tfrm_Mozgas::excelbe() {
-    if (!mentElotte() && !konyveltDb())
+    if (!mentElotte() && !konyveltDb().valueOr(false))
         return;
     const QString sql = sorLekerdezes();
     const QString table = konyveltSorok_ ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
@@ -484,7 +484,8 @@ QStringList Tfrm_Mozgas::sorImport() {
     store.recompute(szla_);
     if (fej(QStringLiteral("szla_orsz")).toString() == QLatin1String("HU"))
         szlaCsomBeallit(szla_);
-    betolt();
+    if (const Result<void> loaded = betolt(); !loaded.ok())
+        msgError(loaded.error(), this);
     OsszegFrissit();
     // The file goes to the archive only once its lines are stored.
     if (!file.isEmpty())

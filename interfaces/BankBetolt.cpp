@@ -233,6 +233,14 @@ void Tfrm_BankBetolt::Kifizet() {
                                          list_->value(QStringLiteral("szla")).toInt(), this);
     if (document < 0)
         return;
+    // The invoice is read before the payment: a row the program cannot read
+    // is told, and nothing is booked.
+    const docdata::DocumentRead d = docdata::DocumentStore().read(document);
+    if (!d.ok()) {
+        msgError(d.error(), this);
+        return;
+    }
+    const QString number = d.value() ? d.value()->numberText : QString();
     const interfacesdata::BankKonyveles k =
         interfacesdata::BankTablaStore().payInvoice(line.toInt(), document, Beall.Felhasznalo);
     if (!k.megvan) {
@@ -242,8 +250,6 @@ void Tfrm_BankBetolt::Kifizet() {
                  this);
         return;
     }
-    const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(document);
-    const QString number = d ? d->numberText : QString();
     if (!k.elteroDeviza.isEmpty()) {
         msgError(
             QStringLiteral("A banki tétel devizaneme (%1) eltér a(z) %2 számláétól (%3): "

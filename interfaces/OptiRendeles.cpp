@@ -135,13 +135,17 @@ OptiEredmeny optiGeneral(DocKind kind, const std::function<bool(int, int)>& hala
         head.customer = customer;
         head.user = Beall.Felhasznalo;
         try {
-            // A failure: loaded by another workstation meanwhile; nothing of
-            // this try stays.
+            // A failure: loaded by another workstation meanwhile (no text),
+            // or the document made cannot be read back; nothing of this try
+            // stays.
             const Result<void> loaded = db::runTransactionResult(
                 QStringLiteral("az optikai rendelés betöltése: ") + name, [&]() -> Result<void> {
                     docdata::DocumentStore store;
                     const int key = store.create(head, lines);
-                    const auto doc = store.readOrThrow(key);
+                    const docdata::DocumentRead read = store.read(key);
+                    if (!read.ok())
+                        return Failure(read.error());
+                    const std::optional<docdata::Document>& doc = read.value();
                     if (!opti.markLoaded(name, key, doc ? doc->numberText : QString(),
                                          doc ? doc->customerName : QString()))
                         return Failure();
@@ -149,6 +153,8 @@ OptiEredmeny optiGeneral(DocKind kind, const std::function<bool(int, int)>& hala
                 });
             if (loaded.ok())
                 ++e.betoltve;
+            else if (!loaded.error().isEmpty())
+                e.hibak << name + QStringLiteral(": ") + loaded.error();
         } catch (const SqlError& err) {
             // A line the document refuses (a code or name too long): the
             // file keeps waiting, the others go on.

@@ -21,7 +21,9 @@
 
 namespace {
 
-void storeUpload(int szla, const PirelValasz& v) {
+// What the service answered to a send, stored with the document; a failure
+// names a row the program cannot read (nothing is stored then).
+Result<void> storeUpload(int szla, const PirelValasz& v) {
     // A transaction id the service could not have given is no id.
     static const QRegularExpression id(QStringLiteral("^[+a-zA-Z0-9_]{1,30}$"));
     QString trid = v.value(QStringLiteral("transactionId")).trimmed();
@@ -31,25 +33,33 @@ void storeUpload(int szla, const PirelValasz& v) {
         // The service failed while handling the request: it may still have
         // taken the invoice, so the document stays "sent, answer unknown".
         if (v.errorCode == QLatin1String("OPERATION_FAILED"))
-            return;
+            return {};
         // A refused repeat leaves the report the service accepted before.
-        if (isNavSend(onlinedata::OnlineStore().sendState(szla), NavSend::Accepted))
-            return;
+        const Result<QString> state = onlinedata::OnlineStore().sendState(szla);
+        if (!state.ok())
+            return Failure(state.error());
+        if (isNavSend(state.value(), NavSend::Accepted))
+            return {};
     }
     onlinedata::OnlineStore().setSendResult(szla, v.funcCode, trid);
+    return {};
 }
 
-void storeStatus(int szla, const PirelValasz& v) {
+Result<void> storeStatus(int szla, const PirelValasz& v) {
     static const QRegularExpression code(QStringLiteral("^[A-Z_]{1,50}$"));
     if (pirelSzamNemEgyediUzenet(pirelFeldolgozasok(v)))
-        return; // decided by a look at the invoice the service holds
+        return {}; // decided by a look at the invoice the service holds
     const QString status = pirelStatuszKod(v);
     if (!code.match(status).hasMatch())
-        return; // nothing processed to report: keep the earlier status
+        return {}; // nothing processed to report: keep the earlier status
+    // The tax number's check reads the document first: a row the program
+    // cannot read keeps its earlier status.
     onlinedata::OnlineStore store;
-    store.setStatus(szla, status);
     if (isNavResult(status, NavResult::Done))
-        store.markTaxNumberChecked(szla);
+        if (const Result<void> checked = store.markTaxNumberChecked(szla); !checked.ok())
+            return checked;
+    store.setStatus(szla, status);
+    return {};
 }
 
 int& exchangeDepth() {
@@ -198,10 +208,15 @@ Result<QString> pirelKuld(const PirelBeallitas& b, int tipus, int szla, const QS
     } else {
         reply = v.value(QStringLiteral("encodedExchangeToken")).trimmed();
         ok = v.ok();
+        Result<void> stored;
         if (tipus == PirelFeltoltes)
-            storeUpload(szla, v);
+            stored = storeUpload(szla, v);
         if (tipus == PirelStatusz && ok && szla > 0)
-            storeStatus(szla, v);
+            stored = storeStatus(szla, v);
+        if (!stored.ok()) {
+            ok = false;
+            reply = stored.error();
+        }
     }
     if (windowServices().documentListOpen())
         windowServices().refreshDocumentList();

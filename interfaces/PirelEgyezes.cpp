@@ -29,10 +29,14 @@ QString textUnder(const PirelElem& root, const char* parent, const char* name) {
     return p ? p->value(QLatin1String(name)).trimmed() : QString();
 }
 
-void pirelNavKesz(int szla) {
+// The tax number's check reads the document first: a row the program cannot
+// read keeps its earlier status.
+Result<void> pirelNavKesz(int szla) {
     onlinedata::OnlineStore store;
+    if (const Result<void> checked = store.markTaxNumberChecked(szla); !checked.ok())
+        return checked;
     store.setStatus(szla, toSql(NavResult::Done));
-    store.markTaxNumberChecked(szla);
+    return {};
 }
 
 } // namespace
@@ -59,12 +63,13 @@ PirelSzlaKivonat pirelKivonatXmlbol(const QByteArray& invoiceXml) {
     return k;
 }
 
-PirelSzlaKivonat pirelKivonatSzlabol(int szla) {
+Result<PirelSzlaKivonat> pirelKivonatSzlabol(int szla) {
     PirelSzlaKivonat k;
+    const docdata::DocumentRead read = docdata::DocumentStore().read(szla);
+    if (!read.ok())
+        return Failure(read.error());
     PirelSzlaAdat adat;
-    if (!pirelSzlaAdatBetolt(
-            szla, docdata::DocumentStore().readOrThrow(szla).value_or(docdata::Document{}).booked,
-            adat))
+    if (!pirelSzlaAdatBetolt(szla, read.value() && read.value()->booked, adat))
         return k;
     const QSqlRecord& h = adat.head;
     auto str = [&h](const char* name) { return h.value(QLatin1String(name)).toString().trimmed(); };
@@ -108,7 +113,13 @@ QStringList pirelElteresek(const PirelSzlaKivonat& sajat, const PirelSzlaKivonat
 
 PirelTartja pirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& leiras,
                                     QString* transactionId) {
-    const PirelSzlaKivonat sajat = pirelKivonatSzlabol(szla);
+    const Result<PirelSzlaKivonat> olvasott = pirelKivonatSzlabol(szla);
+    if (!olvasott.ok()) {
+        // Nothing is asked about a document the program cannot read.
+        leiras = olvasott.error();
+        return PirelTartja::Ismeretlen;
+    }
+    const PirelSzlaKivonat& sajat = olvasott.value();
     PirelEredmeny e;
     const Result<QString> sent =
         pirelKuld(b, PirelSzamlaAdat, szla, QString::fromLatin1(PirelService::QueryInvoiceData),
@@ -150,8 +161,7 @@ Result<void> pirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString
     QString leiras;
     switch (pirelSzolgaltatasTartja(b, szla, leiras)) {
     case PirelTartja::Azonos:
-        pirelNavKesz(szla);
-        return {};
+        return pirelNavKesz(szla);
     case PirelTartja::Ismeretlen:
         return Failure(leiras);
     case PirelTartja::Nincs:

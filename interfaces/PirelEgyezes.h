@@ -25,8 +25,9 @@ struct PirelSzlaKivonat {
 
 // From an invoice data document (the service's copy).
 PirelSzlaKivonat pirelKivonatXmlbol(const QByteArray& invoiceXml);
-// From the document as it is reported (the invoice data views).
-PirelSzlaKivonat pirelKivonatSzlabol(int szla);
+// From the document as it is reported (the invoice data views); a failure
+// names the kind letter of a row the program cannot read.
+Result<PirelSzlaKivonat> pirelKivonatSzlabol(int szla);
 // One Hungarian line per datum that differs; empty when they match.
 QStringList pirelElteresek(const PirelSzlaKivonat& sajat, const PirelSzlaKivonat& nav);
 
@@ -39,8 +40,8 @@ enum class PirelTartja {
 
 // Asks the service for the document's number (logged under the document's
 // key) and compares. Leiras: the differences (Mas), or the transport's
-// message (Ismeretlen). TransactionId: the transaction that brought the
-// invoice the service holds (Azonos).
+// message or why the document cannot be read (Ismeretlen, nothing asked). TransactionId: the
+// transaction that brought the invoice the service holds (Azonos).
 PirelTartja pirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& leiras,
                                     QString* transactionId = nullptr);
 

@@ -35,9 +35,13 @@ QString keyNumberText(int k) {
     return QString::number(k);
 }
 
-// The document's header as stored now; an empty one when it is missing.
-docdata::Document header(int szla) {
-    return docdata::DocumentStore().readOrThrow(szla).value_or(docdata::Document{});
+// The document's header as stored now (an empty one when it is missing), or
+// why its row cannot be read.
+Result<docdata::Document> header(int szla) {
+    const docdata::DocumentRead read = docdata::DocumentStore().read(szla);
+    if (!read.ok())
+        return Failure(read.error());
+    return read.value().value_or(docdata::Document{});
 }
 
 // The invoice number of an invoice data document; empty when it is none.
@@ -56,12 +60,13 @@ QString tmpFolder() {
     return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("Tmp"));
 }
 
-// Server mode: the maker's reporting script reports the invoice.
-Result<void> feltoltSzerver(int szla, const QString& tip) {
+// Server mode: the maker's reporting script reports the invoice (Number:
+// its number as printed).
+Result<void> feltoltSzerver(int szla, const QString& tip, const QString& number) {
     const QString dir = tmpFolder();
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
-        QFile::remove(QDir(dir).filePath(validFileName(header(szla).numberText) + ".xml"));
+        QFile::remove(QDir(dir).filePath(validFileName(number) + ".xml"));
     }
     QUrl url(Beall.Pirelserver_lnk.trimmed() + QStringLiteral("/manageinvoice.php"));
     QUrlQuery q;
@@ -86,11 +91,14 @@ Result<void> feltoltSzerver(int szla, const QString& tip) {
 // the service has the invoice. True: it did; false: nothing there, the
 // invoice may be sent.
 Result<bool> helyreallit(const PirelBeallitas& b, int szla) {
-    QDateTime since = header(szla).reportAsked;
+    const Result<docdata::Document> h = header(szla);
+    if (!h.ok())
+        return Failure(h.error());
+    QDateTime since = h.value().reportAsked;
     if (!since.isValid())
         since = QDateTime::currentDateTime().addDays(-1);
     const Result<std::optional<QString>> found =
-        pirelKorabbiFeltoltes(b, header(szla).numberText, since);
+        pirelKorabbiFeltoltes(b, h.value().numberText, since);
     if (!found.ok())
         return Failure(found.error());
     if (!found.value())
@@ -137,8 +145,12 @@ Result<Tovabb> szabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt)
     QString trid;
     switch (pirelSzolgaltatasTartja(b, szla, leiras, &trid)) {
     case PirelTartja::Azonos:
+        // The tax number's check reads the document first: a row the
+        // program cannot read keeps its earlier state.
+        if (const Result<void> checked = onlinedata::OnlineStore().markTaxNumberChecked(szla);
+            !checked.ok())
+            return Failure(checked.error());
         onlinedata::OnlineStore().setDone(szla, trid.left(30));
-        onlinedata::OnlineStore().markTaxNumberChecked(szla);
         return Tovabb::Kesz;
     case PirelTartja::Mas: {
         const QString msg =
@@ -164,23 +176,27 @@ Result<Tovabb> szabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt)
 
 // The claim went to another workstation: what it is doing with the
 // document, read now.
-Feltoltes masikJelenti(int szla) {
-    return {Feltoltes::MasikJelenti,
-            isNavSend(header(szla).report, NavSend::Accepted)
-                ? QStringLiteral("A számlát egy másik munkaállomás már jelentette.")
-                : QStringLiteral("A számlát egy másik munkaállomás jelenti éppen.")};
+Result<Feltoltes> masikJelenti(int szla) {
+    const Result<docdata::Document> h = header(szla);
+    if (!h.ok())
+        return Failure(h.error());
+    return Feltoltes{Feltoltes::MasikJelenti,
+                     isNavSend(h.value().report, NavSend::Accepted)
+                         ? QStringLiteral("A számlát egy másik munkaállomás már jelentette.")
+                         : QStringLiteral("A számlát egy másik munkaállomás jelenti éppen.")};
 }
 
-Result<Feltoltes> feltoltHelyi(const PirelBeallitas& b, int szla,
+Result<Feltoltes> feltoltHelyi(const PirelBeallitas& b, const docdata::Document& d,
                                const std::function<void(const QString&)>& checkFailed,
                                const std::optional<QString>& olvasott) {
+    const int szla = d.key;
     // Without the technical user nothing can be signed: no request is sent.
     if (!pirelHitelesitesMegvan(b))
         return Failure(pirelNincsFelhasznaloUzenet());
     // The claim holds only against a state read before the decision to
     // send: a workstation that finished the report has released its claim,
     // and a claim made on the state read now would send the invoice again.
-    const QString nav1 = olvasott ? *olvasott : header(szla).report;
+    const QString nav1 = olvasott ? *olvasott : d.report;
     if (!olvasott && isNavSend(nav1, NavSend::Accepted))
         return masikJelenti(szla);
     const QString jel = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -196,8 +212,12 @@ Result<Feltoltes> feltoltHelyi(const PirelBeallitas& b, int szla,
         if (tovabb.value() == Tovabb::Kesz)
             return Feltoltes{};
     }
+    // Read again: the state may have moved on while the claim was taken.
+    const Result<docdata::Document> h = header(szla);
+    if (!h.ok())
+        return Failure(h.error());
     PirelSzlaAdat adat;
-    if (!pirelSzlaAdatBetolt(szla, szlaKonyvelt(szla), adat))
+    if (!pirelSzlaAdatBetolt(szla, h.value().booked, adat))
         return Failure();
     const QString operation = adat.head.value(QStringLiteral("operation")).toString();
     TXml xml;
@@ -211,7 +231,7 @@ Result<Feltoltes> feltoltHelyi(const PirelBeallitas& b, int szla,
     pirelNaploz(szla, PirelSzamlaXml, xml.GetXml(false), b);
     const QString dir = tmpFolder();
     if (!dir.isEmpty() && QDir().mkpath(dir))
-        xml.Save(QDir(dir).filePath(validFileName(header(szla).numberText) + ".xml"));
+        xml.Save(QDir(dir).filePath(validFileName(h.value().numberText) + ".xml"));
 
     PirelEredmeny te;
     const Result<QString> encoded = pirelTokenKer(b, szla, &te);
@@ -295,12 +315,12 @@ Result<Feltoltes> pirelSzlaFeltolt(const PirelBeallitas& b, int szla,
     if (tip.isEmpty() || isKindIn(tip, {DocKind::Offer, DocKind::Received, DocKind::Proforma}))
         return Failure();
     if (b.server) {
-        const Result<void> sent = feltoltSzerver(szla, tip);
+        const Result<void> sent = feltoltSzerver(szla, tip, d->numberText);
         if (!sent.ok())
             return Failure(sent.error());
         return Feltoltes{};
     }
-    return feltoltHelyi(b, szla, checkFailed, nav1);
+    return feltoltHelyi(b, *d, checkFailed, nav1);
 }
 
 Result<std::optional<QString>> pirelKorabbiFeltoltes(const PirelBeallitas& b,

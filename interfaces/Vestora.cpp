@@ -255,7 +255,12 @@ void szlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget*
         return;
     }
     documentOutput().szlaNyomtat(szla, true, true);
-    const QString path = szlaPdfNev(szla);
+    const Result<QString> named = szlaPdfNev(szla);
+    if (!named.ok()) {
+        msgError(named.error(), owner);
+        return;
+    }
+    const QString& path = named.value();
     if (!vestoraFajlMegvan(path, 5000)) {
         msgError(QStringLiteral("Valószínűleg nincs jól beállítva a PDF nyomtató."), owner);
         return;

@@ -78,7 +78,10 @@ enum class Kuldes {
 // One document by FTP: its PDF copy (printed first when asked and missing)
 // stored with its row; or the reason it was not.
 Result<Kuldes> ftpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel) {
-    const QString path = szlaPdfNev(s.szla);
+    const Result<QString> named = szlaPdfNev(s.szla);
+    if (!named.ok())
+        return Failure(named.error());
+    const QString& path = named.value();
     if (f.mod == VestoraMod::Ftp && f.nyomtat && !QFileInfo(path).isFile())
         documentOutput().szlaNyomtat(s.szla, true, true);
     if (!vestoraFajlMegvan(path, f.mod == VestoraMod::Ftp ? f.pdfVarMs : 0))
@@ -140,15 +143,24 @@ VestoraEredmeny vestoraKuldes(const QList<VestoraNapiSor>& sorok, const VestoraF
         const QString name = s.szlastr.isEmpty() ? QString::number(s.szla) : s.szlastr;
         // Only the PDF copies are made: nothing is sent, nothing claimed.
         if (f.mod == VestoraMod::Ftp && !f.ftp) {
-            const QString path = szlaPdfNev(s.szla);
-            if (f.nyomtat && !QFileInfo(path).isFile())
+            const Result<QString> path = szlaPdfNev(s.szla);
+            if (!path.ok())
+                out.hibak << name + QStringLiteral(": ") + path.error();
+            else if (f.nyomtat && !QFileInfo(path.value()).isFile())
                 documentOutput().szlaNyomtat(s.szla, true, true);
             continue;
         }
         // Only the copies made already are sent: a document without one waits.
-        if (f.mod == VestoraMod::Meglevo && !QFileInfo(szlaPdfNev(s.szla)).isFile()) {
-            ++out.kihagyva;
-            continue;
+        if (f.mod == VestoraMod::Meglevo) {
+            const Result<QString> path = szlaPdfNev(s.szla);
+            if (!path.ok()) {
+                out.hibak << name + QStringLiteral(": ") + path.error();
+                continue;
+            }
+            if (!QFileInfo(path.value()).isFile()) {
+                ++out.kihagyva;
+                continue;
+            }
         }
         if (!vestoradata::KuldesStore().foglal(s.szla, jel, kFoglalasLejarat)) {
             ++out.kihagyva;

@@ -65,7 +65,10 @@ Result<QString> szlaPdfUtvonal(int id) {
     const Result<QString> folder = pdfMappa();
     if (!folder.ok())
         return folder;
-    const QString name = szlaPdfNev(id, true);
+    const Result<QString> named = szlaPdfNev(id, true);
+    if (!named.ok())
+        return named;
+    const QString& name = named.value();
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
         return Failure(QStringLiteral("A bizonylatnak nincs száma, PDF másolat nem készíthető."));
     return folder.value() + QLatin1Char('/') + name + QStringLiteral(".pdf");
@@ -712,7 +715,10 @@ SzlaPrintData readSzlaPrintData(int id, bool bejovo) {
     } else {
         d.rows = printdata::readTableBound(QStringLiteral("CALL sp_rpt_szla(?);"), {id});
     }
-    szlaAdatBetolt(id, d.ctx);
+    // Every print reads the document's kind first and stops there on a row
+    // it cannot read; the context stays at its defaults only for a row
+    // changed under the print since.
+    (void)szlaAdatBetolt(id, d.ctx);
     // The totals as the exact decimals the server computed.
     for (const QSqlRecord& r : sqlRows(QStringLiteral("CALL sp_szlaossz(?);"), {id})) {
         d.afa.push_back({r.value(QStringLiteral("afakod_nev")).toString(),

@@ -161,6 +161,7 @@ pennar_test_labels(interfaces/webshop_orders_test.cpp                           
 pennar_test_labels(main_window/accounting_export_commands_test.cpp              exports)
 pennar_test_labels(main_window/address_label_test.cpp                           exports)
 pennar_test_labels(main_window/background_notices_test.cpp                      mainroad)
+pennar_test_labels(main_window/bank_payment_unknown_kind_test.cpp               house)
 pennar_test_labels(main_window/bank_statement_window_test.cpp                   imports)
 pennar_test_labels(main_window/cmr_from_documents_test.cpp                      documents2)
 pennar_test_labels(main_window/column_headings_test.cpp                         firsthour)

@@ -8,6 +8,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/db/TranzakcioEredmeny.h"
 #include "master_data/data/Ugyfel.h"
 
 #include <QSqlError>
@@ -28,9 +29,11 @@ const QString kWhat = QStringLiteral("online jelentésének rögzítése");
 
 } // namespace
 
-QString OnlineStore::sendState(int szla) const {
-    const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(szla);
-    return d ? d->report : QString();
+Result<QString> OnlineStore::sendState(int szla) const {
+    const docdata::DocumentRead d = docdata::DocumentStore().read(szla);
+    if (!d.ok())
+        return Failure(d.error());
+    return d.value() ? d.value()->report : QString();
 }
 
 namespace {
@@ -69,13 +72,16 @@ void OnlineStore::markAsked(int szla) {
     docdata::DocumentStore().markReportAsked(szla, szlaMunka(szla, kWhat));
 }
 
-void OnlineStore::markTaxNumberChecked(int szla) {
-    db::runTransaction(
+Result<void> OnlineStore::markTaxNumberChecked(int szla) {
+    return db::runTransactionResult(
         szlaMunka(szla, kWhat),
-        [&] {
-            const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(szla);
-            if (d && d->customer > 0)
-                masterdata::UgyfelStore().markTaxNumberChecked(d->customer);
+        [&]() -> Result<void> {
+            const docdata::DocumentRead d = docdata::DocumentStore().read(szla);
+            if (!d.ok())
+                return Failure(d.error());
+            if (d.value() && d.value()->customer > 0)
+                masterdata::UgyfelStore().markTaxNumberChecked(d.value()->customer);
+            return {};
         },
         mainDb());
 }

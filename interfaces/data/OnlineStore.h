@@ -9,6 +9,8 @@
 // row (beallit.szlabetoltve); the report's state in szla goes through the
 // document store, the customer's check date through the customer's store.
 
+#include "foundation/result/Result.h"
+
 #include <QDate>
 #include <QString>
 
@@ -16,8 +18,10 @@ namespace onlinedata {
 
 class OnlineStore {
 public:
-    // The report's state as the document holds it (nav1); empty for none.
-    QString sendState(int szla) const;
+    // The report's state as the document holds it (nav1); empty for none. A
+    // failure names the kind letter of a row the program cannot read (so
+    // does the tax number's check below, which writes nothing then).
+    Result<QString> sendState(int szla) const;
     // The answer to a send: its function code (nav1) and transaction id.
     void setSendResult(int szla, const QString& funcCode, const QString& trid);
     // A send the service accepted: nav1 "OK" with its transaction id.
@@ -30,7 +34,7 @@ public:
     // look for a lost upload searches from there.
     void markAsked(int szla);
     // The customer's tax number counts as checked today.
-    void markTaxNumberChecked(int szla);
+    Result<void> markTaxNumberChecked(int szla);
     // The service holds another invoice under the document's number (nav1
     // "ERROR").
     void setMismatch(int szla);

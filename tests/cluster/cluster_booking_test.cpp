@@ -5,6 +5,7 @@
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/money/Decimal.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/ProgramCluster.h"
 
 #include <QElapsedTimer>
@@ -258,7 +259,7 @@ private:
                     }))
                 return false;
             if (!perform([&](DocumentStore& s) { unit(marker, [&] { s.book(key); }); },
-                         [&] { return store_->readOrThrow(key)->booked; }))
+                         [&] { return headerreads::readHeader(*store_, key)->booked; }))
                 return false;
         } else {
             if (!perform(
@@ -266,7 +267,7 @@ private:
                     made))
                 return false;
             if (!perform([&](DocumentStore& s) { unit(marker, [&] { s.book(key); }); },
-                         [&] { return store_->readOrThrow(key)->booked; }))
+                         [&] { return headerreads::readHeader(*store_, key)->booked; }))
                 return false;
         }
         {

@@ -6,6 +6,7 @@
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/money/Decimal.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/ProgramCluster.h"
 
 #include <QSqlQuery>
@@ -115,7 +116,7 @@ void workstation(const ProgramCluster& cluster, int id, Load& load) {
                 // A header the session no longer sees (the server ended the
                 // transaction under the work) is not booked here: the guard
                 // finds the transaction ended and runs the work again.
-                const std::optional<docdata::Document> doc = store.readOrThrow(key);
+                const std::optional<docdata::Document> doc = headerreads::readHeader(store, key);
                 if (doc && !doc->booked)
                     store.book(key);
             };

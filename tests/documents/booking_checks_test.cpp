@@ -8,6 +8,7 @@
 #include "documents/data/BoundQuery.h"
 #include "tests/support/DocumentTestSetup.h"
 #include "tests/support/EditorKeys.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/OutputScriptedOutput.h"
 
 #include <QPushButton>
@@ -39,7 +40,7 @@ protected:
     void TearDown() override { DbTest::TearDown(); }
     ScriptedOutput out_;
     static QString k(int n) { return QString::number(n); }
-    static bool booked(int szla) { return szlaKonyvelt(szla); }
+    static bool booked(int szla) { return headerreads::bookedNow(szla); }
 };
 
 TEST_F(Konyveles, RefusalsStopBeforeAnyWrite) {
@@ -335,18 +336,18 @@ TEST_F(Konyveles, Lookups) {
     sqlExec("UPDATE ugyfel SET ugyfelkod = 77 WHERE ugyfel = 2");
     EXPECT_EQ(ugyfelKeresKod(77), 2);
     EXPECT_EQ(ugyfelKeresKod(78), -1);
-    EXPECT_FALSE(szlaKonyvelt(4242));
+    EXPECT_FALSE(headerreads::bookedNow(4242));
     sqlExec("UPDATE cikkszam SET netto2 = 900 WHERE cikkszam = 'A1'");
     sqlExec("UPDATE ugyfel SET arkat = 2 WHERE ugyfel = 1");
     EXPECT_EQ(ugyfelCikkAr(1, "A1"), Decimal(900));
     EXPECT_EQ(ugyfelCikkAr(2, "A1"), Decimal(1000));
     TSzla t;
-    szlaAdatBetolt(piszkozat("S", 3, {}), t);
+    EXPECT_TRUE(szlaAdatBetolt(piszkozat("S", 3, {}), t).ok());
     EXPECT_EQ(t.szlatip, "S");
     EXPECT_EQ(t.szla_orsz, "DE");
     EXPECT_TRUE(t.afas);
     TSzla ures;
-    szlaAdatBetolt(4242, ures);
+    EXPECT_TRUE(szlaAdatBetolt(4242, ures).ok());
     EXPECT_EQ(ures.szla, 0);
     TFiztip f;
     QString nev;
@@ -356,6 +357,6 @@ TEST_F(Konyveles, Lookups) {
     EXPECT_FALSE(f.Fizetve);
     Beall.PdfPath = "/tmp/pdf";
     const int p = piszkozat("P", 1, {});
-    EXPECT_EQ(szlaPdfNev(p, false),
+    EXPECT_EQ(headerreads::pdfNameNow(p, false),
               "/tmp/pdf/SA-P-" + QString::number(QDate::currentDate().year()) + "-000001.pdf");
 }

@@ -5,6 +5,7 @@
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListController.h"
 #include "main_window/ListSql.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/OutputScriptedOutput.h"
@@ -48,9 +49,9 @@ TEST_F(DocsBookingCommand, BookingBooksTheSelectedDraftOnly) {
     book->trigger();
 
     EXPECT_EQ(checked, QList<int>{chosen});
-    EXPECT_TRUE(szlaKonyvelt(chosen));
+    EXPECT_TRUE(headerreads::bookedNow(chosen));
     for (int other : {drafts[0], drafts[2]})
-        EXPECT_FALSE(szlaKonyvelt(other)) << other;
+        EXPECT_FALSE(headerreads::bookedNow(other)) << other;
     EXPECT_EQ(list->currentKey().toInt(), chosen) << "the list stays on the booked document";
 }
 

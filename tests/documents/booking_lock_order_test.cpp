@@ -6,6 +6,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlError.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 
@@ -161,7 +162,7 @@ TEST_F(BookingLockOrder, CounterRowIsLockedLastAfterLinesAndTotals) {
     booker->wait();
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_TRUE(booked.load());
-    const std::optional<docdata::Document> d = store.readOrThrow(key);
+    const std::optional<docdata::Document> d = headerreads::readHeader(store, key);
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->booked);
     EXPECT_EQ(d->number, 1);

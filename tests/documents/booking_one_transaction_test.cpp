@@ -5,6 +5,7 @@
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 
@@ -39,7 +40,7 @@ TEST_F(BookingOneTransaction, CreatesAndBooksWithLinesTotalsAndNumber) {
         store, newDocument(DocKind::Invoice),
         {bookingLine(QStringLiteral("A1"), 2, 1000), bookingLine(QStringLiteral("A1"), 3, 250)});
     ASSERT_GT(key, 0);
-    const std::optional<docdata::Document> d = store.readOrThrow(key);
+    const std::optional<docdata::Document> d = headerreads::readHeader(store, key);
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->booked);
     EXPECT_EQ(d->number, 1);
@@ -156,7 +157,7 @@ TEST_P(BookingOneTransactionFailure, LeavesTheDraftAsItWas) {
     const int draft = store.create(newDocument(DocKind::Invoice), lines);
     ASSERT_GT(draft, 0);
     EXPECT_THROW(store.book(draft), SqlError);
-    const std::optional<docdata::Document> left = store.readOrThrow(draft);
+    const std::optional<docdata::Document> left = headerreads::readHeader(store, draft);
     ASSERT_TRUE(left);
     EXPECT_FALSE(left->booked);
     EXPECT_EQ(left->numberText, QString());
@@ -168,7 +169,7 @@ TEST_P(BookingOneTransactionFailure, LeavesTheDraftAsItWas) {
     testdb::adminExec(QStringLiteral("DROP TRIGGER IF EXISTS teszt_szamlalo_hiba;"));
     const int key = bookedDocument(store, newDocument(DocKind::Invoice),
                                    {bookingLine(QStringLiteral("A1"), 1, 100)});
-    const std::optional<docdata::Document> d = store.readOrThrow(key);
+    const std::optional<docdata::Document> d = headerreads::readHeader(store, key);
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->booked);
     EXPECT_EQ(d->number, 1);
@@ -201,7 +202,7 @@ TEST_F(BookingOneTransaction, BookingInsideAUnitGoesWithTheUnit) {
                                         throw SqlError(QStringLiteral("teszt hiba"), 0);
                                     }),
                  SqlError);
-    const std::optional<docdata::Document> d = store.readOrThrow(key);
+    const std::optional<docdata::Document> d = headerreads::readHeader(store, key);
     ASSERT_TRUE(d);
     EXPECT_FALSE(d->booked);
     EXPECT_EQ(d->numberText, QString());
@@ -210,7 +211,7 @@ TEST_F(BookingOneTransaction, BookingInsideAUnitGoesWithTheUnit) {
 
     // The same booking in a unit that succeeds books it with the first number.
     db::runTransaction(QStringLiteral("teszt"), [&] { EXPECT_TRUE(store.book(key)); });
-    const std::optional<docdata::Document> b = store.readOrThrow(key);
+    const std::optional<docdata::Document> b = headerreads::readHeader(store, key);
     ASSERT_TRUE(b);
     EXPECT_TRUE(b->booked);
     EXPECT_EQ(b->number, 1);

@@ -274,9 +274,9 @@ TEST_F(SzamozasVerseny, HeaderSaveOverAChangedStateIsRefused) {
     TestMsgSink sink;
     const int szla = piszkozat("S");
     Tfrm_Mozgas elso("S", szla);
-    elso.betolt();
+    EXPECT_TRUE(elso.betolt().ok());
     Tfrm_Mozgas masodik("S", szla);
-    masodik.betolt();
+    EXPECT_TRUE(masodik.betolt().ok());
     masodik.findChild<QLineEdit*>("szla_varos")->setText("Szeged");
     ASSERT_TRUE(masodik.FejMent());
     elso.findChild<QLineEdit*>("szla_varos")->setText("Eger");

@@ -11,6 +11,7 @@
 #include "master_data/TorzsLista.h"
 #include "tests/support/DocumentTestSetup.h"
 #include "tests/support/EditorKeys.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/OutputScriptedOutput.h"
 #include "tests/support/SessionCounters.h"
 
@@ -114,7 +115,7 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
             queryText("SELECT CONCAT(szlatip, fa, konyvelve) FROM szla WHERE szla=?", {kulcs}),
             QString::fromLatin1(e.tip) + (e.fordított ? "I" : "N") + "N");
         if (QLatin1String(e.tip) == QLatin1String("B")) {
-            EXPECT_EQ(szlaSzamSzoveg(kulcs), "AB-123/2026");
+            EXPECT_EQ(headerreads::numberNow(kulcs), "AB-123/2026");
         }
     }
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
@@ -155,7 +156,7 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     TestMsgSink sink;
     const int szla = szlaLetrehoz("S", 1, false);
     Tfrm_Mozgas w("S", szla);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     // Each item found in the picker by its name asks its quantity: 3 typed over the proposed one, "
     // x" after the name, then "OK".
     ModalLepesek lepesek;
@@ -249,7 +250,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
     const int j = szlaLetrehoz("J", 3, false);
     {
         Tfrm_Mozgas w("J", j);
-        w.betolt();
+        EXPECT_TRUE(w.betolt().ok());
         ModalLepesek lepesek;
         beir(lepesek, "frm_CikkValaszt", QStringLiteral("Alma"));
         lepesek.add(QStringLiteral("frm_Inp"), [](QDialog& d) {
@@ -270,7 +271,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
     const int e = szlaLetrehoz("E", 3, false);
     {
         Tfrm_Mozgas w("E", e);
-        w.betolt();
+        EXPECT_TRUE(w.betolt().ok());
         ModalLepesek lepesek;
         beir(lepesek, "frm_CikkValaszt", QStringLiteral("Alma"));
         lepesek.add(QStringLiteral("frm_InpSzamSzoveg"), [](QDialog& d) {
@@ -291,7 +292,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
     const int t = szlaLetrehoz("S", 1, false);
     {
         Tfrm_Mozgas w("S", t);
-        w.betolt();
+        EXPECT_TRUE(w.betolt().ok());
         ModalLepesek lepesek;
         beir(lepesek, "frm_CikkValaszt", QStringLiteral("Üzemanyag"));
         lepesek.add(QStringLiteral("frm_Inp"), [](QDialog& d) {
@@ -311,7 +312,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
     sqlExec("UPDATE szla SET afas = 'N' WHERE szla = ?", {eu});
     for (int szla : {fa, eu}) {
         Tfrm_Mozgas w("S", szla);
-        w.betolt();
+        EXPECT_TRUE(w.betolt().ok());
         EXPECT_TRUE(w.SorFelvesz("A1", "Alma", "", 1, 100, false, 1, "", "", ""));
     }
     EXPECT_EQ(queryInt("SELECT afakod FROM szla_sor1 WHERE szla=?", {fa}), 21);
@@ -321,7 +322,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
 TEST_F(Mozgas, UnknownItemIsCreatedAndCaseDoesNotMatter) {
     const int szla = szlaLetrehoz("S", 1, false);
     Tfrm_Mozgas w("S", szla);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     EXPECT_TRUE(
         w.SorFelvesz("UJ-1", "Új termék", "hosszú", 2, 100, false, 3, "8471", "KAT", "1 év"));
     EXPECT_EQ(
@@ -336,7 +337,7 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
     TestMsgSink sink;
     const int szla = piszkozat("S", 1, {{"A1", 1, 1000}});
     Tfrm_Mozgas w("S", szla);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     // Another step prints the document and sets clauses meanwhile.
     sqlExec("UPDATE szla SET nyomtatva = 2, penzforgelsz = 'I', onszamla = 'I' WHERE szla=?",
             {szla});
@@ -356,7 +357,7 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
     // A long value of a column survives unchanged.
     sqlExec("UPDATE szla SET fiztip_nev = 'Átutalás harminc nappal' WHERE szla=?", {szla});
     Tfrm_Mozgas w2("S", szla);
-    w2.betolt();
+    EXPECT_TRUE(w2.betolt().ok());
     ASSERT_TRUE(w2.FejMent());
     EXPECT_EQ(queryText("SELECT fiztip_nev FROM szla WHERE szla=?", {szla}),
               "Átutalás harminc nappal");
@@ -371,7 +372,7 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
     const int ures = piszkozat("S", 1, {});
     sqlExec("UPDATE szla SET ugyfel_nev = '' WHERE szla = " + k(ures));
     Tfrm_Mozgas w3("S", ures);
-    w3.betolt();
+    EXPECT_TRUE(w3.betolt().ok());
     EXPECT_EQ(w3.findChild<QLineEdit*>("ugyfel_nev")->text(), "");
     EXPECT_FALSE(w3.FejMent());
     EXPECT_EQ(sink.lastText(), "Ügyfél megadása kötelező");
@@ -382,7 +383,7 @@ TEST_F(Mozgas, PostRulesOfTheCopy) {
     sqlExec("UPDATE szla SET maganszemely = '', vat = 'HUF', vatszorzo = 7 WHERE szla=?", {szla});
     sqlExec("UPDATE szla SET adoszam = '12345' WHERE szla=?", {szla});
     Tfrm_Mozgas w("S", szla);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     w.findChild<QLineEdit*>("idoszak_tol")->setText("2026.01.01");
     w.findChild<QLineEdit*>("idoszak_ig")->setText("2026.01.31");
     ASSERT_TRUE(w.FejMent());
@@ -397,7 +398,7 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
     const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
     spKonyveles(s);
     Tfrm_Mozgas booked("S", s);
-    booked.betolt();
+    EXPECT_TRUE(booked.betolt().ok());
     for (const char* a : {"aUj", "aTorol", "aKonyvel", "aZaradek", "aKedv1", "aFel"})
         EXPECT_FALSE(booked.findChild<QAction*>(a)->isEnabled()) << a;
     EXPECT_TRUE(booked.findChild<QAction*>("aSzallevNyom")->isEnabled());
@@ -408,7 +409,7 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
     const int kk = piszkozat("K", 1, {{"A1", 1, 1000}});
     spKonyveles(kk);
     Tfrm_Mozgas editable("K", kk);
-    editable.betolt();
+    EXPECT_TRUE(editable.betolt().ok());
     EXPECT_TRUE(editable.findChild<QAction*>("aMent")->isEnabled());
     EXPECT_TRUE(editable.findChild<QDateEdit*>("teljesites")->isEnabled());
     editable.findChild<QDateEdit*>("teljesites")->setDate(QDate::currentDate().addDays(-2));
@@ -419,7 +420,7 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
 
     const int p = piszkozat("P", 1, {});
     Tfrm_Mozgas proforma("P", p);
-    proforma.betolt();
+    EXPECT_TRUE(proforma.betolt().ok());
     EXPECT_FALSE(proforma.findChild<QAction*>("aKonyvel")->isVisible());
     EXPECT_FALSE(proforma.findChild<QAction*>("aZaradek")->isVisible());
     EXPECT_TRUE(proforma.findChild<QAction*>("aSzallevNyom")->isVisible());
@@ -429,7 +430,7 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
     const int n = piszkozat("N", 1, {{"A1", 1, 1}});
     spKonyveles(n);
     Tfrm_Mozgas szall("N", n);
-    szall.betolt();
+    EXPECT_TRUE(szall.betolt().ok());
     EXPECT_TRUE(szall.findChild<QAction*>("aCMR")->isVisible());
 }
 
@@ -437,23 +438,23 @@ TEST_F(Mozgas, BookingFromTheEditor) {
     TestMsgSink sink;
     const int ures = piszkozat("S", 1, {});
     Tfrm_Mozgas w("S", ures);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     w.konyvel();
     EXPECT_EQ(sink.lastText(), "Számlának nincsenek tételei.");
-    EXPECT_FALSE(szlaKonyvelt(ures));
+    EXPECT_FALSE(headerreads::bookedNow(ures));
     EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("aKonyvel"))->isEnabled());
 
     const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
     sqlExec("UPDATE szla SET felhasznalo = 'masik' WHERE szla=?", {s});
     Beall.Rendszergazda = false;
     Tfrm_Mozgas m("S", s);
-    m.betolt();
+    EXPECT_TRUE(m.betolt().ok());
     m.konyvel();
     EXPECT_EQ(sink.lastText(), "Másik felhasználó bizonylata.");
-    EXPECT_FALSE(szlaKonyvelt(s));
+    EXPECT_FALSE(headerreads::bookedNow(s));
     Beall.Rendszergazda = true;
     m.konyvel();
-    EXPECT_TRUE(szlaKonyvelt(s));
+    EXPECT_TRUE(headerreads::bookedNow(s));
     EXPECT_FALSE(m.findChild<QAction*>(QStringLiteral("aKonyvel"))->isEnabled());
     EXPECT_FALSE(m.fej("szlastr").toString().isEmpty());
 
@@ -461,7 +462,7 @@ TEST_F(Mozgas, BookingFromTheEditor) {
     // open: the booking says so and books nothing.
     const int torolt = piszkozat("S", 1, {{"A1", 1, 1000}});
     Tfrm_Mozgas t("S", torolt);
-    t.betolt();
+    EXPECT_TRUE(t.betolt().ok());
     testdb::adminExec(QStringLiteral("DELETE FROM szla_sor1 WHERE szla = ?"), {torolt});
     testdb::adminExec(QStringLiteral("DELETE FROM szla WHERE szla = ?"), {torolt});
     t.konyvel();
@@ -476,7 +477,7 @@ TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {
         sqlExec("UPDATE szla SET nyomtatva = nyomtatva + 1 WHERE szla=?", {szla});
     };
     Tfrm_Mozgas w("S", s);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     w.nyomtat(true);
     w.nyomtat(true);
     w.bezar();
@@ -486,7 +487,7 @@ TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {
 TEST_F(Mozgas, ClausesSurviveTheNextSave) {
     const int s = piszkozat("S", 1, {{"A1", 1, 1000}});
     Tfrm_Mozgas w("S", s);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     // A draft's clauses are edited and saved with "Kész, megjegyzés beszúr".
     ModalLepesek lepesek;
     lepesek.add(QStringLiteral("frm_Zaradek"), [](QDialog& d) {
@@ -562,7 +563,7 @@ TEST_F(Mozgas, FiveHundredLinesOpenAndSaveInTheSameStatements) {
     const auto openAndSave = [](int s, int lines) {
         return countersOf(mainDb(), [&] {
             Tfrm_Mozgas w("S", s);
-            w.betolt();
+            EXPECT_TRUE(w.betolt().ok());
             w.resize(1000, 700);
             w.OsszegFrissit();
             ASSERT_TRUE(w.FejMent());
@@ -669,7 +670,7 @@ TEST_F(Mozgas, TypedValuesFitTheirColumns) {
     TestMsgSink sink;
     const int s = piszkozat("S", 2, {{"A1", 1, 1000}});
     Tfrm_Mozgas w("S", s);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     auto* varos = w.findChild<QLineEdit*>("szla_varos");
     QTest::keyClicks(varos, QString(60, QLatin1Char('x')));
     auto* kedv = w.findChild<QLineEdit*>("kedvezmeny");
@@ -690,7 +691,7 @@ TEST_F(Mozgas, PaymentTypeChoice) {
     EXPECT_EQ(queryText("SELECT CONCAT(fizetve,'|',penzfizetve) FROM szla WHERE szla=?", {s}),
               "I|1270.00");
     Tfrm_Mozgas w("S", s);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     sqlExec("UPDATE fiztip SET megjegyzes = 'Utalás 8 napon belül' WHERE fiztip = 2");
     // The private customer is offered the payment types of private persons
     // too; the user picks the transfer.

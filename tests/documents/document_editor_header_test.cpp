@@ -10,6 +10,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "tests/support/EditorKeys.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/SessionCounters.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -59,7 +60,7 @@ TEST_F(EditorHeader, TypedTextNullsAndUndecidedFlagsRoundTrip) {
     const QString szerzodes = QStringLiteral("\\\"ő\" %s <vat>");
     {
         Tfrm_Mozgas w(QStringLiteral("S"), szla);
-        w.betolt();
+        EXPECT_TRUE(w.betolt().ok());
         EXPECT_EQ(w.findChild<QLineEdit*>("bankszamla")->text(), "DE89 3704 0044 0532 0130 00");
         EXPECT_EQ(w.findChild<QLineEdit*>("kedvezmeny")->text(), "12,5");
         typeInto(w.findChild<QLineEdit*>("rendelesszam"), rendeles);
@@ -77,7 +78,8 @@ TEST_F(EditorHeader, TypedTextNullsAndUndecidedFlagsRoundTrip) {
     EXPECT_EQ(queryCell("SELECT COUNT(*) FROM szla"), "1");
 
     // The record reads the row back as it was stored, and the window shows it.
-    const std::optional<docdata::Document> d = docdata::DocumentStore().readOrThrow(szla);
+    const std::optional<docdata::Document> d =
+        headerreads::readHeader(docdata::DocumentStore(), szla);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->orderNumber, rendeles);
     EXPECT_EQ(d->contractNumber, szerzodes);
@@ -88,7 +90,7 @@ TEST_F(EditorHeader, TypedTextNullsAndUndecidedFlagsRoundTrip) {
     EXPECT_EQ(d->privatePerson, std::optional<bool>(false));
     EXPECT_EQ(d->discount, *Decimal::parse("12.5"));
     Tfrm_Mozgas again(QStringLiteral("S"), szla);
-    again.betolt();
+    EXPECT_TRUE(again.betolt().ok());
     EXPECT_EQ(again.findChild<QLineEdit*>("rendelesszam")->text(), rendeles);
     EXPECT_EQ(again.findChild<QLineEdit*>("szerzodesszam")->text(), szerzodes);
     // A remark typed with quotes, a line break and a backslash is stored as
@@ -104,11 +106,11 @@ TEST_F(EditorHeader, AnotherWorkstationsChangeInBetweenIsKept) {
     const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     Tfrm_Mozgas w(QStringLiteral("S"), szla);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     typeInto(w.findChild<QPlainTextEdit*>("megjegyzes"), QStringLiteral("enyém"));
     // Another workstation saves the header meanwhile.
     docdata::DocumentStore other;
-    std::optional<docdata::Document> d = other.readOrThrow(szla);
+    std::optional<docdata::Document> d = headerreads::readHeader(other, szla);
     ASSERT_TRUE(d);
     d->remark = QStringLiteral("másé");
     ASSERT_TRUE(other.saveHeader(*d).ok());

@@ -19,6 +19,7 @@
 #include "reports/Grafikonok.h"
 #include "tests/support/ChartWindow.h"
 #include "tests/support/EditorKeys.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -98,7 +99,7 @@ TEST_F(EditorKinds, EveryStoredLetterIsReadIntoItsKindAndWrittenBackUnchanged) {
         const QString letter = QString::fromLatin1(c.letter);
         SCOPED_TRACE(c.letter);
         const int key = document(c.letter, false);
-        std::optional<docdata::Document> d = store.readOrThrow(key);
+        std::optional<docdata::Document> d = headerreads::readHeader(store, key);
         ASSERT_TRUE(d.has_value());
         EXPECT_EQ(d->kind, c.kind);
         EXPECT_EQ(d->letterKind, c.letterKind);
@@ -107,7 +108,7 @@ TEST_F(EditorKinds, EveryStoredLetterIsReadIntoItsKindAndWrittenBackUnchanged) {
         // the header saved by the store, leave the letter as it was.
         d->remark = QStringLiteral("visszaírva");
         ASSERT_TRUE(rows.update(*d));
-        d = store.readOrThrow(key);
+        d = headerreads::readHeader(store, key);
         ASSERT_TRUE(d.has_value());
         EXPECT_TRUE(store.saveHeader(*d).ok());
         EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(szlatip, '/', megjegyzes) FROM szla "
@@ -147,7 +148,7 @@ TEST_F(EditorKinds, TheEditorOpensTheOlderLettersAndKeepsThem) {
         const QString letter = QString::fromLatin1(c.letter);
         const int key = document(c.letter, false);
         Tfrm_Mozgas w(letter, key);
-        w.betolt();
+        EXPECT_TRUE(w.betolt().ok());
         // It acts as an invoice: no saving of an editable one, no delivery
         // note of a draft offer, proforma, delivery note or received one.
         EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("aMent"))->isVisible());

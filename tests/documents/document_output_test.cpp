@@ -11,6 +11,7 @@
 #include "main_window/Szolgaltatasok.h"
 #include "tests/support/DocumentSettingsFixture.h"
 #include "tests/support/EditorKeys.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -119,13 +120,13 @@ TEST_F(EditorOutputTest, EditorCommandsReachTheInstalledOutput) {
         RecordingOutput out;
         const int k = draft(c.kind);
         Tfrm_Mozgas w(QString::fromLatin1(c.kind), k);
-        w.betolt();
+        EXPECT_TRUE(w.betolt().ok());
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         clickCommand(w, c.command);
         EXPECT_EQ(out.calls, QStringList{QString::fromLatin1(c.expected).arg(k)});
         w.bezar();
-        EXPECT_FALSE(szlaKonyvelt(k)) << "no command here books the document";
+        EXPECT_FALSE(headerreads::bookedNow(k)) << "no command here books the document";
     }
     EXPECT_EQ(sink.lastText(), QStringLiteral("Hiányzó vevő adószám"));
 }
@@ -135,7 +136,7 @@ TEST_F(EditorOutputTest, DeliveryNoteCommandNumbersTheDocumentBeforeItPrints) {
     const int k = draft("N");
     ASSERT_EQ(sqlInt(QStringLiteral("SELECT szallev FROM szla WHERE szla=?"), {k}, -1), 0);
     Tfrm_Mozgas w(QStringLiteral("N"), k);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     clickCommand(w, "aSzallevNyom");

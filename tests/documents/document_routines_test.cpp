@@ -7,6 +7,7 @@
 #include "foundation/db/Connection.h"
 #include "tests/support/DocumentTestSetup.h"
 #include "tests/support/EditorKeys.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 
@@ -61,12 +62,12 @@ TEST_F(Eljarasok, NumbersComeAtBookingForInvoicesAndAtCreationForOffers) {
     const int p = piszkozat(QStringLiteral("P"), 1, {{"A1", 1, 1000}});
     const int p2 = piszkozat(QStringLiteral("P"), 1, {{"A1", 1, 1000}});
     const QString ev = QString::number(QDate::currentDate().year());
-    EXPECT_EQ(szlaSzamSzoveg(s), QString());
-    EXPECT_EQ(szlaSzamSzoveg(p), "SA-P-" + ev + "/000001");
-    EXPECT_EQ(szlaSzamSzoveg(p2), "SA-P-" + ev + "/000002");
+    EXPECT_EQ(headerreads::numberNow(s), QString());
+    EXPECT_EQ(headerreads::numberNow(p), "SA-P-" + ev + "/000001");
+    EXPECT_EQ(headerreads::numberNow(p2), "SA-P-" + ev + "/000002");
     EXPECT_TRUE(spKonyveles(s));
-    EXPECT_EQ(szlaSzamSzoveg(s), "SA-S-" + ev + "/000001");
-    EXPECT_EQ(szlaPdfNev(s, true), "SA-S-" + ev + "-000001");
+    EXPECT_EQ(headerreads::numberNow(s), "SA-S-" + ev + "/000001");
+    EXPECT_EQ(headerreads::pdfNameNow(s, true), "SA-S-" + ev + "-000001");
     // A second booking call changes nothing and says so.
     EXPECT_FALSE(spKonyveles(s));
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla=?", {s}), 1);
@@ -170,7 +171,7 @@ TEST_F(Eljarasok, CopyAndCancel) {
             {w}),
         "WII|" + QString::number(s));
     EXPECT_EQ(queryText(QStringLiteral("SELECT eredetistr FROM szla WHERE szla=?"), {w}),
-              szlaSzamSzoveg(s));
+              headerreads::numberNow(s));
     EXPECT_EQ(
         queryText(QStringLiteral("SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor WHERE szla=?"),
                   {w}),
@@ -384,6 +385,6 @@ TEST_F(EljarasokDemo, NumbersContinueTheSeries) {
     const int s = piszkozat("S", 1, {{"A4-80", 1, 1000}});
     ASSERT_TRUE(spKonyveles(s));
     EXPECT_EQ(queryInt("SELECT szlaszam FROM szla WHERE szla=?", {s}), elozo + 1);
-    EXPECT_EQ(szlaSzamSzoveg(s),
+    EXPECT_EQ(headerreads::numberNow(s),
               "SA-S-" + ev + "/" + QString::number(elozo + 1).rightJustified(6, '0'));
 }

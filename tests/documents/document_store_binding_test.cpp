@@ -4,6 +4,7 @@
 
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 
@@ -48,7 +49,7 @@ TEST_F(StoreBinding, SixDecimalsAndNullsReadBackExactly) {
                      {key}, {}),
               "12345.678901");
 
-    std::optional<docdata::Document> d = store.readOrThrow(key);
+    std::optional<docdata::Document> d = headerreads::readHeader(store, key);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->rate.toString(6), "391.123457");
 
@@ -57,7 +58,7 @@ TEST_F(StoreBinding, SixDecimalsAndNullsReadBackExactly) {
     d->paidOn = QDate(2024, 5, 2);
     d->remark = QStringLiteral("első");
     ASSERT_TRUE(store.saveHeader(*d).ok());
-    d = store.readOrThrow(key);
+    d = headerreads::readHeader(store, key);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->paidOn, QDate(2024, 5, 2));
     d->paidOn = QDate();
@@ -68,7 +69,7 @@ TEST_F(StoreBinding, SixDecimalsAndNullsReadBackExactly) {
                                     "IS NULL, '[', hmegj, ']') FROM szla WHERE szla = ?"),
                      {key}, {}),
               "110[]");
-    d = store.readOrThrow(key);
+    d = headerreads::readHeader(store, key);
     ASSERT_TRUE(d);
     EXPECT_FALSE(d->paidOn.isValid());
     EXPECT_FALSE(d->remark.has_value());

@@ -8,6 +8,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
 #include "tests/support/ExchangeFileFixture.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/TestDb.h"
 
 #include <QDate>
@@ -53,11 +54,11 @@ protected:
         store().setIssued(offer, QDate(2026, 1, 10));
         proforma = make(DocKind::Proforma, {line("1", "20", 1)});
         ASSERT_GT(proforma, 0);
-        forintNumber = store().readOrThrow(forint)->number;
-        euroNumber = store().readOrThrow(euro)->number;
+        forintNumber = headerreads::readHeader(store(), forint)->number;
+        euroNumber = headerreads::readHeader(store(), euro)->number;
         ASSERT_GT(forintNumber, 0);
         ASSERT_GT(euroNumber, forintNumber);
-        today = store().readOrThrow(forint)->issued;
+        today = headerreads::readHeader(store(), forint)->issued;
         shown = SqlCond{QStringLiteral("(szla.ugyfel = ?)"), {customer}};
     }
 
@@ -107,7 +108,7 @@ TEST_F(DocumentStoreReads, TheDocumentsThatGoToTheDocumentStore) {
     EXPECT_EQ(keysOf(shownRefs), (QList<int>{forint, euro, draft, offer, proforma}));
     ASSERT_EQ(shownRefs.size(), 5);
     EXPECT_EQ(shownRefs.at(0).customer, customer);
-    EXPECT_EQ(shownRefs.at(0).numberText, store().readOrThrow(forint)->numberText);
+    EXPECT_EQ(shownRefs.at(0).numberText, headerreads::readHeader(store(), forint)->numberText);
     EXPECT_EQ(shownRefs.at(0).kindName, QStringLiteral("Számla"));
     EXPECT_EQ(shownRefs.at(4).kindName, QStringLiteral("Díjbekérő"));
     // Of the day: booked invoices and proformas in any state; the draft
@@ -137,7 +138,7 @@ TEST_F(DocumentStoreReads, KeysAndNumbers) {
     const QList<DocumentRef> byKey = store().ofNumbers({euro, 99999999, forint}, true);
     EXPECT_EQ(keysOf(byKey), (QList<int>{forint, euro}));
     ASSERT_EQ(byKey.size(), 2);
-    EXPECT_EQ(byKey.at(1).numberText, store().readOrThrow(euro)->numberText);
+    EXPECT_EQ(byKey.at(1).numberText, headerreads::readHeader(store(), euro)->numberText);
     EXPECT_FALSE(byKey.at(1).numberText.isEmpty());
     EXPECT_EQ(store().ofNumbers({}, true).size(), 0);
     // The running numbers in use reach over both invoices.
@@ -209,12 +210,12 @@ TEST_F(DocumentStoreReads, SingleFactsOfADocument) {
 }
 
 TEST_F(DocumentStoreReads, BanksAndPaymentTypeNamesEachOnceInOrder) {
-    std::optional<docdata::Document> d = store().readOrThrow(draft);
+    std::optional<docdata::Document> d = headerreads::readHeader(store(), draft);
     ASSERT_TRUE(d);
     d->sellerBank = QStringLiteral("Zöld Bank");
     d->paymentTypeName = QStringLiteral("Zz régi fizetés");
     ASSERT_TRUE(store().saveHeader(*d).ok());
-    d = store().readOrThrow(offer);
+    d = headerreads::readHeader(store(), offer);
     d->sellerBank = QStringLiteral("Zöld Bank");
     ASSERT_TRUE(store().saveHeader(*d).ok());
     for (const QStringList& names : {store().sellerBanks(), store().paymentTypeNames()}) {

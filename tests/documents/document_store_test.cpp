@@ -5,6 +5,7 @@
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 
@@ -105,7 +106,7 @@ TEST_F(DocumentStoreTest, RoundTripKeepsTextNullsAndExactDecimals) {
     }
 
     // Header texts: hostile text and NULL in a nullable column.
-    std::optional<Document> before = store.readOrThrow(key);
+    std::optional<Document> before = headerreads::readHeader(store, key);
     ASSERT_TRUE(before);
     before->remark = kHostile;
     before->reference = std::nullopt;
@@ -113,7 +114,7 @@ TEST_F(DocumentStoreTest, RoundTripKeepsTextNullsAndExactDecimals) {
     before->paidOn = QDate();
     before->rate = decimalFrom("1.000000");
     EXPECT_TRUE(store.saveHeader(*before).ok());
-    const std::optional<Document> after = store.readOrThrow(key);
+    const std::optional<Document> after = headerreads::readHeader(store, key);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->remark, std::optional<QString>(kHostile));
     EXPECT_EQ(after->reference, std::nullopt);
@@ -168,7 +169,7 @@ TEST_F(DocumentStoreTest, HeaderIsTheSumOfItsLinesAndGrossIsNetPlusVat) {
         SCOPED_TRACE(c.name);
         const int key = store.create(newDocument(), c.lines);
         if (*c.currency) {
-            Document d = *store.readOrThrow(key);
+            Document d = *headerreads::readHeader(store, key);
             d.currency = QString::fromLatin1(c.currency);
             d.rate = decimalFrom("400");
             ASSERT_TRUE(store.saveHeader(d).ok());
@@ -177,7 +178,7 @@ TEST_F(DocumentStoreTest, HeaderIsTheSumOfItsLinesAndGrossIsNetPlusVat) {
             if (booked) {
                 ASSERT_TRUE(store.book(key));
             }
-            const Document d = *store.readOrThrow(key);
+            const Document d = *headerreads::readHeader(store, key);
             EXPECT_EQ(d.booked, booked);
             EXPECT_EQ(d.net, decimalFrom(c.net));
             EXPECT_EQ(d.vat, decimalFrom(c.vat));
@@ -219,7 +220,7 @@ TEST_F(DocumentStoreTest, AppendStaleSaveAndBookedDocument) {
     DocumentStore store;
     const int key = store.create(newDocument(), {line("A1", "1", "100")});
     EXPECT_EQ(store.appendLines(key, {line("A1", "2", "100"), line("B5", "1", "10")}), 3);
-    Document d = *store.readOrThrow(key);
+    Document d = *headerreads::readHeader(store, key);
     EXPECT_EQ(d.draftLines, 3);
     // 100 + 200 + 10 net; 27 + 54 + 0.5 -> 1 VAT.
     EXPECT_EQ(d.net, decimalFrom("310"));
@@ -231,7 +232,8 @@ TEST_F(DocumentStoreTest, AppendStaleSaveAndBookedDocument) {
     Document stale = d;
     stale.remark = QStringLiteral("régi");
     EXPECT_EQ(store.saveHeader(stale).error(), kChangedElsewhere);
-    EXPECT_EQ(store.readOrThrow(key)->remark, std::optional<QString>(QStringLiteral("első")));
+    EXPECT_EQ(headerreads::readHeader(store, key)->remark,
+              std::optional<QString>(QStringLiteral("első")));
 
     ASSERT_TRUE(store.book(key));
     EXPECT_FALSE(store.book(key));

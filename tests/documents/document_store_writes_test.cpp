@@ -9,6 +9,7 @@
 #include "foundation/money/Decimal.h"
 #include "interfaces/data/OnlineStore.h"
 #include "tests/support/DocumentTotals.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/TestDb.h"
 
 #include <QDate>
@@ -208,7 +209,7 @@ TEST_F(DocumentStoreWrites, HeaderSaveWritesItsColumnsOverTheCounterItRead) {
                                      "megjegyzes = NULL WHERE szla = ?"),
                       {k});
     DocumentStore store;
-    std::optional<docdata::Document> d = store.readOrThrow(k);
+    std::optional<docdata::Document> d = headerreads::readHeader(store, k);
     ASSERT_TRUE(d);
     ASSERT_EQ(d->version, 3);
     const docdata::Document first = *d;
@@ -229,7 +230,7 @@ TEST_F(DocumentStoreWrites, HeaderSaveWritesItsColumnsOverTheCounterItRead) {
 
     // The record saved whole: its header editor's columns as the record
     // holds them; a flag nobody decided keeps what the row holds.
-    d = store.readOrThrow(k);
+    d = headerreads::readHeader(store, k);
     ASSERT_TRUE(d);
     d->customerName = QStringLiteral("Gamma Zrt.");
     d->discount = dec("12.50");

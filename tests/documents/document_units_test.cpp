@@ -20,6 +20,7 @@
 #include "master_data/UgyfelAlap.h"
 #include "master_data/data/ItemForLine.h"
 #include "tests/support/EditorKeys.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/MainwinFakeServices.h"
 #include "tests/support/SettingsDbTest.h"
 #include "tests/support/TestDb.h"
@@ -311,7 +312,7 @@ TEST_F(DocStores, LookupsBindTheirValues) {
     EXPECT_EQ(ugyfelKeresKod(4712), -1);
     EXPECT_EQ(ugyfelCikkAr(1, QStringLiteral("A1' OR '1'='1")), Decimal(0));
     EXPECT_EQ(afakodKulcs(3), 5);
-    EXPECT_FALSE(szlaKonyvelt(szla));
+    EXPECT_FALSE(headerreads::bookedNow(szla));
     masterdata::LineItem h;
     h.code = QStringLiteral("H'1");
     h.name = kHostile;
@@ -366,7 +367,7 @@ TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
                 [](QDialog&) { editorteszt::pressKeyOnFocus(Qt::Key_Escape); });
     lepesek.start();
     Tfrm_Mozgas w(QStringLiteral("S"), szla);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     w.show();
     QAction* uj = w.findChild<QAction*>("aUj");
     ASSERT_TRUE(uj);
@@ -428,7 +429,7 @@ TEST_F(DocStores, ChosenCustomerComesIntoTheHeaderExactly) {
                 [](QDialog&) { editorteszt::typeOverAndEnter(QStringLiteral("Béta")); });
     lepesek.start();
     Tfrm_Mozgas w(QStringLiteral("S"), szla);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     w.show();
     QTest::mouseClick(w.findChild<QPushButton*>("ugyfelGomb"), Qt::LeftButton);
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
@@ -471,7 +472,7 @@ TEST_F(DocStores, ChosenCurrencyTakesItsExactMultiplier) {
                     [&e](QDialog&) { editorteszt::typeOverAndEnter(QString::fromLatin1(e.code)); });
         lepesek.start();
         Tfrm_Mozgas w(QStringLiteral("S"), szla);
-        w.betolt();
+        EXPECT_TRUE(w.betolt().ok());
         w.show();
         clickDetailButton(w, "devizaGomb");
         EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
@@ -517,7 +518,7 @@ TEST_F(DocStores, TaxpayerAnswerUpdatesTheOwnCustomerOnly) {
         ASSERT_GT(szla, 0);
         sqlExec(QStringLiteral("UPDATE szla SET adoszam = ? WHERE szla = ?"), {e.taxNumber, szla});
         Tfrm_Mozgas w(QStringLiteral("S"), szla);
-        w.betolt();
+        EXPECT_TRUE(w.betolt().ok());
         w.show();
         clickDetailButton(w, "adoszamGomb");
         w.close();
@@ -544,7 +545,7 @@ TEST_F(DocStores, AdvanceSearchBindsTheTypedWords) {
     const int s = szlaLetrehoz(QStringLiteral("S"), 1, false);
     szlaSorHozza(s, 0, QStringLiteral("EL"), QString(), QStringLiteral("N"), -1, 5000, 0,
                  QString());
-    const QString szam = szlaSzamSzoveg(e);
+    const QString szam = headerreads::numberNow(e);
     ASSERT_FALSE(szam.isEmpty());
 
     Tfrm_ElolegKeres w(s);
@@ -598,7 +599,7 @@ TEST_F(DocStores, HeaderFieldsFollowTheirColumns) {
     const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     Tfrm_Mozgas w(QStringLiteral("S"), szla);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     auto* kedv = w.findChild<QLineEdit*>("kedvezmeny");
     auto* varos = w.findChild<QLineEdit*>("szla_varos");
     ASSERT_TRUE(kedv && varos);

@@ -6,6 +6,7 @@
 #include "documents/Mozgas.h"
 #include "documents/Zaradek.h"
 #include "tests/support/DocumentTestSetup.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/MainwinFakeServices.h"
 #include "tests/support/OutputScriptedOutput.h"
 #include "tests/support/ToolBarClick.h"
@@ -63,12 +64,12 @@ TEST_F(FidelityEditor, KonyvelBooksVouchersDirectlyAndChecksReportedKinds) {
             return {};
         };
         Tfrm_Mozgas w(QString::fromLatin1(c.kind), key);
-        w.betolt();
+        EXPECT_TRUE(w.betolt().ok());
         w.show();
         QApplication::setActiveWindow(&w);
         bulkseged::clickAction(&w, "aKonyvel");
         EXPECT_EQ(checked, c.checked);
-        EXPECT_EQ(szlaKonyvelt(key), c.booked);
+        EXPECT_EQ(headerreads::bookedNow(key), c.booked);
         // The editor shows the state: a booked document cannot be booked again.
         EXPECT_EQ(w.findChild<QAction*>(QStringLiteral("aKonyvel"))->isEnabled(), !c.booked);
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.shown));

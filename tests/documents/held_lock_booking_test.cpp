@@ -12,6 +12,7 @@
 #include "foundation/db/ConnectionOpens.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/TestDb.h"
 
@@ -143,7 +144,7 @@ TEST_F(HeldLockBooking, TheBookingReturnsWithinTheBudgetAndBooksAfterTheHold) {
         EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?", {key}, -1), 1);
         // Free again: it books, with the next number of the series.
         ASSERT_TRUE(store.book(key));
-        const std::optional<docdata::Document> d = store.readOrThrow(key);
+        const std::optional<docdata::Document> d = headerreads::readHeader(store, key);
         ASSERT_TRUE(d);
         EXPECT_TRUE(d->booked);
         EXPECT_EQ(d->number, expectedNumber);

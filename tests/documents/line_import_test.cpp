@@ -191,7 +191,7 @@ TEST_F(SorImportTest, EditorImportsThroughTheDialog) {
     Beall.SHUjUtvonal = archive;
     const int szla = szlaLetrehoz("S", 1, false);
     Tfrm_Mozgas w("S", szla);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     QStringList hibasSorok;
     onModal<Tfrm_SorHozzaImport>([&](Tfrm_SorHozzaImport* d) {
         EXPECT_TRUE(d->megnyit(file));
@@ -240,7 +240,7 @@ TEST_F(SorImportTest, CancelledDialogAddsNothing) {
     TestMsgSink sink;
     const int szla = szlaLetrehoz("S", 1, false);
     Tfrm_Mozgas w("S", szla);
-    w.betolt();
+    EXPECT_TRUE(w.betolt().ok());
     const QString before = Beall.SHMezo;
     onModal<Tfrm_SorHozzaImport>([&](Tfrm_SorHozzaImport* d) {
         d->szoveg()->setPlainText(QStringLiteral("A1\nB2"));

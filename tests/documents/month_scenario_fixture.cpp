@@ -24,6 +24,7 @@
 #include "master_data/data/Kategoria.h"
 #include "tests/support/DocumentTestSetup.h"
 #include "tests/support/EditorKeys.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/ModalWindows.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -313,7 +314,7 @@ struct Builder {
         d.alfaCard = draft("S", c.alfa);
         {
             // The payment type chosen in the editor: card, paid at once, due today.
-            std::optional<docdata::Document> h = store.readOrThrow(d.alfaCard);
+            std::optional<docdata::Document> h = headerreads::readHeader(store, d.alfaCard);
             if (h) {
                 h->paymentType = 3;
                 h->paymentTypeName = QStringLiteral("Bankkártya");

@@ -195,7 +195,7 @@ TEST_F(ServerMoneyTest, AwkwardDocumentsAddUpEverywhere) {
         {
             // The editor shows the same line and document totals.
             Tfrm_Mozgas w(QStringLiteral("S"), k);
-            w.betolt();
+            EXPECT_TRUE(w.betolt().ok());
             EXPECT_EQ(w.nettoText(), QString::fromUtf8(e.szerkNetto));
             EXPECT_EQ(w.bruttoText(), QString::fromUtf8(e.szerkBrutto));
             ASSERT_EQ(w.sorCount(), int(e.sorok.size()));

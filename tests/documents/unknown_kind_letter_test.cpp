@@ -1,20 +1,28 @@
 // A document kind letter that names no kind, as a row written by another
 // program may hold it, handed to the document editor's entry or stored in
-// the row a command opens, cancels, credits, copies, books or prints, and a
-// kind whose row is missing from the kinds table, met by the commands that
-// open, cancel, credit or print one of its documents: the user is told which
-// letter it is, and nothing is opened, created or changed.
+// the row a command opens, cancels, credits, copies, books or prints, or
+// that a step reads for the document's number, booked state, print context
+// or online report, and a kind whose row is missing from the kinds table,
+// met by the commands that open, cancel, credit or print one of its
+// documents: the user is told which letter it is, and nothing is opened,
+// created, sent or changed.
 #include "documents/BizParancs.h"
+#include "documents/Kozos.h"
 #include "documents/Mozgas.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/text/MsgBox.h"
+#include "interfaces/PirelEgyezes.h"
+#include "interfaces/PirelFeltolt.h"
+#include "interfaces/data/OnlineStore.h"
 #include "reports/SzlaNyomtat.h"
 #include "tests/support/EditorKeys.h"
+#include "tests/support/SessionCounters.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -234,4 +242,86 @@ TEST_F(UnknownKindLetter, AKindWithoutItsRowOpensCancelsCreditsAndPrintsNothing)
                                          "WHERE szlatip = ?"),
                           {QString::fromLatin1(c.missing)});
     }
+}
+
+TEST_F(UnknownKindLetter, TheStepsThatReadTheHeaderTellTheLetterAndWriteNothing) {
+    const int booked = storedDocument("Q", true);
+    const QString told = QStringLiteral("Ismeretlen bizonylattípus az adatbázisban: „Q”.");
+    sqlExec(QStringLiteral("UPDATE ugyfel SET adoszamellenorizve = NULL"));
+    // Besides the headers: the exchange log of the online report and the
+    // customers' tax number checks.
+    const auto written = [] {
+        return headers() + QLatin1Char('|') +
+               sqlStr(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM szla_pirel), '/', "
+                                     "(SELECT COUNT(*) FROM ugyfel WHERE adoszamellenorizve IS "
+                                     "NOT NULL))"),
+                      {}, {});
+    };
+    const QString before = written();
+    // Nothing is asked of the service; a request would find no one on this
+    // machine's port and answer another text.
+    PirelBeallitas b;
+    b.urlTemplate = QStringLiteral("http://127.0.0.1:9/invoiceService/v3/%SERVICE%");
+    TSzla ctx;
+    const struct {
+        const char* what;
+        std::function<QString()> failure;
+    } cases[] = {
+        {"the number as printed", [&] { return szlaSzamSzoveg(booked).error(); }},
+        {"the booked state", [&] { return szlaKonyvelt(booked).error(); }},
+        {"the PDF copy's name", [&] { return szlaPdfNev(booked, true).error(); }},
+        {"the print context", [&] { return szlaAdatBetolt(booked, ctx).error(); }},
+        {"the online report's state",
+         [&] { return onlinedata::OnlineStore().sendState(booked).error(); }},
+        {"the customer's tax number checked",
+         [&] { return onlinedata::OnlineStore().markTaxNumberChecked(booked).error(); }},
+        {"the service's copy compared",
+         [&] {
+             QString leiras;
+             EXPECT_EQ(pirelSzolgaltatasTartja(b, booked, leiras), PirelTartja::Ismeretlen);
+             return leiras;
+         }},
+        {"a number the service calls not unique",
+         [&] {
+             return pirelSzamNemEgyedi(b, booked, QStringLiteral("INVOICE_NUMBER_NOT_UNIQUE"),
+                                       QString())
+                 .error();
+         }},
+        {"the report itself", [&] { return pirelSzlaFeltolt(b, booked, {}, {}).error(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestMsgSink sink;
+        EXPECT_EQ(c.failure(), told);
+        // The step answers; its window shows the text.
+        EXPECT_TRUE(sink.shown.isEmpty());
+        EXPECT_EQ(written(), before);
+    }
+}
+
+TEST_F(UnknownKindLetter, TheEditorsHeaderReadTellsALetterChangedMeanwhile) {
+    const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    const QString told = QStringLiteral("Ismeretlen bizonylattípus az adatbázisban: „Q”.");
+    TestMsgSink sink;
+    Tfrm_Mozgas w(QStringLiteral("S"), szla);
+    ASSERT_TRUE(w.betolt().ok());
+    auto* remark = w.findChild<QPlainTextEdit*>("megjegyzes");
+    ASSERT_NE(remark, nullptr);
+    remark->setFocus();
+    typeIntoField(remark, QStringLiteral("enyém"));
+    // Another program gives the row a letter of no kind.
+    testdb::adminExec(QStringLiteral("UPDATE szla SET szlatip = 'Q' WHERE szla = ?"), {szla});
+    const QString before = headers();
+    // The save reads the header first: told once, nothing saved (the change
+    // counter included), the typed text kept in the window.
+    EXPECT_FALSE(w.FejMent());
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_EQ(sink.lastText(), told);
+    EXPECT_EQ(headers(), before);
+    EXPECT_EQ(remark->toPlainText(), QStringLiteral("enyém"));
+    // An editor made for the row reads nothing into its fields.
+    Tfrm_Mozgas again(QStringLiteral("S"), szla);
+    EXPECT_EQ(again.betolt().error(), told);
+    EXPECT_EQ(headers(), before);
 }

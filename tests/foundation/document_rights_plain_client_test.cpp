@@ -10,6 +10,7 @@
 #include "foundation/db/SqlError.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/PlainClientRights.h"
 #include "tests/support/ResultValue.h"
 
@@ -224,7 +225,7 @@ TEST_F(DocumentRights, AClerkWithTheRightDoesTheWorkThroughTheProgram) {
         l.quantity = d("1");
         ASSERT_NO_THROW(store.appendLines(key, {l}));
         ASSERT_NO_THROW(store.setLineQuantity(key, 2, d("1")));
-        const std::optional<docdata::Document> doc = store.readOrThrow(key);
+        const std::optional<docdata::Document> doc = headerreads::readHeader(store, key);
         ASSERT_TRUE(doc.has_value());
         EXPECT_TRUE(store.saveHeader(*doc).ok());
         bool booked = false;
@@ -281,7 +282,7 @@ TEST_F(DocumentRights, APaymentReferenceChangesWithThePaymentOrOnAnEditableKind)
               QStringLiteral("kata"));
     EXPECT_EQ(testdb::adminStr("SELECT fizbiz FROM szla WHERE szla = ?", {booked}, QString()),
               "B-2");
-    std::optional<docdata::Document> doc = store.readOrThrow(editable);
+    std::optional<docdata::Document> doc = headerreads::readHeader(store, editable);
     ASSERT_TRUE(doc.has_value());
     doc->paymentSlip = QStringLiteral("K-1");
     EXPECT_TRUE(store.saveHeader(*doc).ok());

@@ -12,6 +12,7 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -435,7 +436,7 @@ TEST_F(GuardBooking, ConflictsDuringBookingAreRetriedOnce) {
     // One number, taken once: the counters moved by one, not by four, and
     // no other document carries it.
     EXPECT_EQ(queryInt("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam"), counterBefore + 1);
-    const QString szam = szlaSzamSzoveg(szla);
+    const QString szam = headerreads::numberNow(szla);
     EXPECT_FALSE(szam.isEmpty());
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla WHERE szlastr = ?", {szam}, -999), 1);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla = ?", {szla}), 2);

@@ -5,6 +5,7 @@
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
 #include "interfaces/PirelSzlaXml.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -35,7 +36,7 @@ protected:
     // gets the messages of the failed field checks.
     QString invoiceXml(int szla, QStringList* checks) {
         PirelSzlaAdat adat;
-        EXPECT_TRUE(pirelSzlaAdatBetolt(szla, szlaKonyvelt(szla), adat));
+        EXPECT_TRUE(pirelSzlaAdatBetolt(szla, headerreads::bookedNow(szla), adat));
         TXml xml;
         const Result<void> built = pirelSzlaXml(adat, xml);
         *checks = built.error().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

@@ -8,6 +8,7 @@
 #include "interfaces/SzlaFajl.h"
 #include "interfaces/SzlaImport.h"
 #include "tests/support/ExchangeFileFixture.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -45,7 +46,7 @@ protected:
         const int key = store.create(
             head, {a, exports::documentLine(QStringLiteral("BILL-HU"),
                                             QStringLiteral("Billentyűzet"), "1.5", "100.5", 3)});
-        auto d = store.readOrThrow(key);
+        auto d = headerreads::readHeader(store, key);
         d->fulfilled = QDate(2026, 11, 3);
         d->due = QDate(2026, 11, 11);
         d->reference = QStringLiteral("REF-1");
@@ -67,7 +68,7 @@ protected:
     };
     static Shape shape(int key) {
         DocumentStore store;
-        const auto d = store.readOrThrow(key);
+        const auto d = headerreads::readHeader(store, key);
         EXPECT_TRUE(d.has_value());
         Shape s{d->customer,
                 d->customerName,
@@ -169,8 +170,8 @@ TEST_F(SzlaFajlTest, EveryKindRoundTrips) {
         ASSERT_EQ(r.documents.size(), 1);
         const int copy = r.documents[0];
         expectEqual(shape(copy), shape(key));
-        const auto orig = DocumentStore().readOrThrow(key);
-        const auto got = DocumentStore().readOrThrow(copy);
+        const auto orig = headerreads::readHeader(DocumentStore(), key);
+        const auto got = headerreads::readHeader(DocumentStore(), copy);
         EXPECT_EQ(got->kind, orig->kind);
         EXPECT_FALSE(got->booked);
         EXPECT_EQ(got->rate, orig->rate);
@@ -258,8 +259,8 @@ TEST_F(SzlaFajlTest, TaxAuditXmlRoundTrips) {
         ASSERT_EQ(r.documents.size(), originals.size());
         for (int i = 0; i < originals.size(); ++i) {
             SCOPED_TRACE(originals[i]);
-            const auto orig = store.readOrThrow(originals[i]);
-            const auto got = store.readOrThrow(r.documents[i]);
+            const auto orig = headerreads::readHeader(store, originals[i]);
+            const auto got = headerreads::readHeader(store, r.documents[i]);
             EXPECT_FALSE(got->booked);
             expectEqual(shape(r.documents[i]), shape(originals[i]));
             EXPECT_EQ(got->kind, orig->kind);
@@ -374,7 +375,7 @@ TEST_F(SzlaFajlTest, TheFilesKindLetterIsKeptOrTheFileRefused) {
     const TSzlaBetoltes v = szlaFajlBetolt(path);
     ASSERT_FALSE(v.failed) << v.messages.join('\n').toStdString();
     ASSERT_EQ(v.documents.size(), 1);
-    const auto read = DocumentStore().readOrThrow(v.documents[0]);
+    const auto read = headerreads::readHeader(DocumentStore(), v.documents[0]);
     EXPECT_EQ(read->kind, DocKind::Invoice);
     EXPECT_EQ(read->letterKind, LetterKind::ReportedBooking);
     EXPECT_EQ(

@@ -22,8 +22,8 @@ protected:
 };
 
 TEST_F(OnlineStoreTest, ServiceTextsArriveAsSent) {
-    EXPECT_EQ(store.sendState(doc_), QString());
-    EXPECT_EQ(store.sendState(doc_ + 1000), QString());
+    EXPECT_EQ(store.sendState(doc_).valueOr(QStringLiteral("(hiba)")), QString());
+    EXPECT_EQ(store.sendState(doc_ + 1000).valueOr(QStringLiteral("(hiba)")), QString());
     struct Case {
         const char* funcCode;
         const char* trid;
@@ -38,7 +38,8 @@ TEST_F(OnlineStoreTest, ServiceTextsArriveAsSent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trid ? c.trid : "(none)");
         store.setSendResult(doc_, QString::fromLatin1(c.funcCode), QString::fromLatin1(c.trid));
-        EXPECT_EQ(store.sendState(doc_), QString::fromLatin1(c.funcCode));
+        EXPECT_EQ(store.sendState(doc_).valueOr(QStringLiteral("(hiba)")),
+                  QString::fromLatin1(c.funcCode));
         EXPECT_EQ(col("trid"), QString::fromLatin1(c.trid));
         EXPECT_EQ(col("nav2"), QString()) << "the status is not touched";
     }
@@ -71,7 +72,7 @@ TEST_F(OnlineStoreTest, ExchangeLogKeepsTheWholeText) {
 
 TEST_F(OnlineStoreTest, TaxNumberCheckMarksOnlyTheDocumentsCustomer) {
     sqlExec(QStringLiteral("UPDATE ugyfel SET adoszamellenorizve = NULL;"));
-    store.markTaxNumberChecked(doc_);
+    EXPECT_TRUE(store.markTaxNumberChecked(doc_).ok());
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE adoszamellenorizve = "
                                     "CURDATE();"),
                      -1),
@@ -82,7 +83,7 @@ TEST_F(OnlineStoreTest, TaxNumberCheckMarksOnlyTheDocumentsCustomer) {
               1);
     // No such document: nobody is marked.
     sqlExec(QStringLiteral("UPDATE ugyfel SET adoszamellenorizve = NULL;"));
-    store.markTaxNumberChecked(doc_ + 1000);
+    EXPECT_TRUE(store.markTaxNumberChecked(doc_ + 1000).ok());
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE adoszamellenorizve IS NOT "
                                     "NULL;"),
                      -1),

@@ -73,7 +73,7 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     const int szla = szlaLetrehoz("S", 1, false);
     ASSERT_GT(szla, 0);
     Tfrm_Mozgas ed("S", szla);
-    ed.betolt();
+    EXPECT_TRUE(ed.betolt().ok());
     // Each item's code typed into the picker's search, then Enter; each
     // line's quantity typed over the proposed one, then "OK"; the picker
     // closed after the second line. No other window opens on the way.

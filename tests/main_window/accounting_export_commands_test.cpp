@@ -7,6 +7,7 @@
 #include "interfaces/Konyveles.h"
 #include "interfaces/Ptgszlah.h"
 #include "tests/support/ExchangeFileFixture.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QDateEdit>
@@ -36,13 +37,13 @@ protected:
                                                         QStringLiteral("Papír"), "2", "1000", 1),
                                   exports::documentLine(QStringLiteral("A4-80"),
                                                         QStringLiteral("Könyv"), "3", "100", 3)});
-        auto d = store.readOrThrow(key);
+        auto d = headerreads::readHeader(store, key);
         d->fulfilled = QDate(2026, 12, 1);
         d->due = QDate(2026, 12, 9);
         ASSERT_TRUE(store.saveHeader(*d).ok());
         store.prepareBooking(key);
         ASSERT_TRUE(store.book(key));
-        const auto booked = store.readOrThrow(key);
+        const auto booked = headerreads::readHeader(store, key);
         number = booked->numberText.toLatin1();
         today = booked->issued;
         day = today.toString(QStringLiteral("yyyy.MM.dd")).toLatin1();

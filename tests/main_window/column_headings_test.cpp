@@ -155,7 +155,7 @@ TEST_F(ColumnHeadings, EveryListPickerAndGridColumnIsAsWideAsItsHeading) {
         {"Számla szerkesztése",
          [invoice] {
              auto m = std::make_unique<Tfrm_Mozgas>(QStringLiteral("S"), invoice);
-             m->betolt();
+             EXPECT_TRUE(m->betolt().ok());
              return std::unique_ptr<QWidget>(std::move(m));
          }},
     };

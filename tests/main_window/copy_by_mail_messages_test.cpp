@@ -8,6 +8,7 @@
 #include "foundation/settings/Beall.h"
 #include "main_window/ActionIds.h"
 #include "tests/support/FakeMailProgram.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/NumberingFixture.h"
 #include "tests/support/PaymentsMainWindowFixture.h"
 
@@ -43,7 +44,7 @@ TEST_F(CopyByMailMessages, TheUserIsToldWhyNothingWasMailed) {
     // The copy's path as the message names it.
     auto copyPath = [this](int key) {
         return QDir::toNativeSeparators(
-            QDir(pdfDir.path()).absoluteFilePath(szlaPdfNev(key, true) + ".pdf"));
+            QDir(pdfDir.path()).absoluteFilePath(headerreads::pdfNameNow(key, true) + ".pdf"));
     };
 
     struct Case {

@@ -7,6 +7,7 @@
 #include "interfaces/OptiBetoltes.h"
 #include "interfaces/OptiRendeles.h"
 #include "tests/support/FtpDouble.h"
+#include "tests/support/HeaderReads.h"
 #include "tests/support/LoopbackServers.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TestDb.h"
@@ -103,7 +104,7 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
 
     docdata::DocumentStore store;
     const int key = sqlInt(QStringLiteral("SELECT szla FROM opti WHERE opti = 'r1.xml'"), {}, 0);
-    const auto doc = store.readOrThrow(key);
+    const auto doc = headerreads::readHeader(store, key);
     ASSERT_TRUE(doc.has_value());
     EXPECT_FALSE(doc->booked);
     EXPECT_EQ(doc->kind, DocKind::Invoice);

@@ -12,6 +12,7 @@
 #include "foundation/transfer/MapiMail.h"
 #include "main_window/ListController.h"
 #include "reports/SzlaNyomtat.h"
+#include "tests/support/HeaderReads.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +79,7 @@ TEST_F(UserDocumentsFolder, PdfCopyGoesToTheDocumentsFolderAndTheMessageSaysWher
     EXPECT_EQ(copy->text(), "Elektronikus másolat (pdf)");
     sink.shown.clear();
     copy->trigger();
-    const QString pdf = documents_ + "/" + szlaPdfNev(k, true) + ".pdf";
+    const QString pdf = documents_ + "/" + headerreads::pdfNameNow(k, true) + ".pdf";
     EXPECT_TRUE(QFileInfo(pdf).isFile()) << pdf.toStdString();
     ASSERT_EQ(sink.shown.size(), 1) << sink.texts().join(" | ").toStdString();
     EXPECT_EQ(sink.lastText(), "A PDF fájl itt van: " + pdf +

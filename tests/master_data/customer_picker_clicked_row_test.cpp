@@ -71,7 +71,7 @@ TEST_F(PickerRows, CommandsAndEnterTakeTheClickedRow) {
     const int szla = szlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
     Tfrm_Mozgas editor(QStringLiteral("S"), szla);
-    editor.betolt();
+    EXPECT_TRUE(editor.betolt().ok());
     editor.show();
 
     bool ran = false;

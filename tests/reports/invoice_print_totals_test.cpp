@@ -27,6 +27,7 @@
 #include "tests/support/TestMsgSink.h"
 
 #include "PennarPaths.h"
+#include "tests/support/HeaderReads.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -228,8 +229,8 @@ TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsAndTotals) {
     // The default layout's summary has no amount in words.
     EXPECT_FALSE(text.contains("azaz")) << text.toStdString();
     // The PDF copy is named after the number, "/" as "-".
-    EXPECT_TRUE(QFile::exists(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
-    EXPECT_TRUE(szlaPdfNev(id, true).startsWith("TS-2026-"));
+    EXPECT_TRUE(QFile::exists(dir_.filePath(headerreads::pdfNameNow(id, true) + ".pdf")));
+    EXPECT_TRUE(headerreads::pdfNameNow(id, true).startsWith("TS-2026-"));
     // A PDF is not a paper print.
     EXPECT_EQ(szlaNyomtatva(id), 0);
 
@@ -376,7 +377,7 @@ TEST_F(PrintingDocs, CaptionFileOverridesLabelsByName) {
 
 TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
     const int id = makeDoc("S", true, 1);
-    const QString path = dir_.filePath(szlaPdfNev(id, true) + ".pdf");
+    const QString path = dir_.filePath(headerreads::pdfNameNow(id, true) + ".pdf");
     {
         QFile stale(path);
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
@@ -423,7 +424,7 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
     ASSERT_TRUE(sent.value().elkuldve);
     ASSERT_EQ(mailer.runs().size(), 1);
     const QStringList args = mailer.runs()[0];
-    EXPECT_TRUE(args.contains(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
+    EXPECT_TRUE(args.contains(dir_.filePath(headerreads::pdfNameNow(id, true) + ".pdf")));
     const QString subject = QUrl::toPercentEncoding("Elektronikus másolat küldés");
     EXPECT_EQ(args.last(), "mailto:beszerzes@alfairoda.hu?subject=" + subject + "&body=" + subject);
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla=?"), {id}, ""), "I");
@@ -471,7 +472,7 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
     EXPECT_TRUE(text.contains("qrSzlaModosit"));
     EXPECT_TRUE(szlaFormaNyomtat(id, true, true, msgAskerOver(nullptr)).ok());
     EXPECT_EQ(szlaNyomtatva(id), 2) << "a PDF is no paper print";
-    EXPECT_TRUE(QFile::exists(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
+    EXPECT_TRUE(QFile::exists(dir_.filePath(headerreads::pdfNameNow(id, true) + ".pdf")));
 }
 
 TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
@@ -537,7 +538,7 @@ TEST_F(PrintingDocs, ALayoutRunThroughTheSharedFramePrintsEachCopyOnItsOwn) {
     EXPECT_EQ(szlaNyomtatva(id), 2);
     // A PDF of setting 2 goes to the default layout.
     EXPECT_TRUE(szlaFormaNyomtat(id, true, true, msgAskerOver(nullptr)).ok());
-    EXPECT_TRUE(QFile::exists(dir_.filePath(szlaPdfNev(id, true) + ".pdf")));
+    EXPECT_TRUE(QFile::exists(dir_.filePath(headerreads::pdfNameNow(id, true) + ".pdf")));
 }
 
 TEST_F(PrintingDocs, QuickSendMailJobFile) {

@@ -10,6 +10,7 @@
 #include "foundation/transfer/MapiMail.h"
 #include "reports/NyomKozos.h"
 #include "reports/engine/Document.h"
+#include "tests/support/HeaderReads.h"
 
 #include <QToolBar>
 
@@ -118,7 +119,8 @@ TEST_F(MainwinDemoTest, PdfCopyByMailActsOnTheClickedDocument) {
     for (const QStringList& run : mailer.runs())
         mailed << run.join(QLatin1Char(' '));
     ASSERT_EQ(mailed.size(), 1) << sink.lastText().toStdString();
-    EXPECT_TRUE(mailed.first().contains(szlaPdfNev(chosen, true) + QStringLiteral(".pdf")))
+    EXPECT_TRUE(
+        mailed.first().contains(headerreads::pdfNameNow(chosen, true) + QStringLiteral(".pdf")))
         << mailed.first().toStdString();
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(szla) FROM szla WHERE kuldve = 'I'"), {},
                      QString()),

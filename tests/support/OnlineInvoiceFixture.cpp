@@ -14,6 +14,7 @@
 #include "interfaces/PirelParancs.h"
 #include "interfaces/PirelSzlaXml.h"
 #include "master_data/UgyfelAlap.h"
+#include "tests/support/HeaderReads.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -115,8 +116,8 @@ bool adoszamParancs(int ugyfel) {
 QString szlaXml(int szla, bool* ok) {
     PirelSzlaAdat adat;
     TXml xml;
-    const bool built =
-        pirelSzlaAdatBetolt(szla, szlaKonyvelt(szla), adat) && pirelSzlaXml(adat, xml).ok();
+    const bool built = pirelSzlaAdatBetolt(szla, headerreads::bookedNow(szla), adat) &&
+                       pirelSzlaXml(adat, xml).ok();
     if (ok)
         *ok = built;
     return xml.GetXml(false);
