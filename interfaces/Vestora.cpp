@@ -234,9 +234,29 @@ Result<void> vestoraWebKuld(int szla, int levelSzoveg) {
     return {};
 }
 
-void vestoraKuldesNaploz(int szla) {
-    vestoradata::kuldesNaploz(szla, true, Beall.Felhasznalo, szlaUgyfelEmil(szla));
+Result<void> vestoraKuldesNaploz(int szla) {
+    const Result<QString> email = szlaUgyfelEmil(szla);
+    if (!email.ok())
+        return Failure(email.error());
+    vestoradata::kuldesNaploz(szla, true, Beall.Felhasznalo, email.value());
+    return {};
 }
+
+namespace {
+
+// Records in one unit that the document reached the store and logs it; the
+// unit is undone, and why is shown, when the document cannot be read.
+void kuldesRogzit(int szla, int dokumentum, QWidget* owner) {
+    const Result<void> logged =
+        db::runTransactionResult(QStringLiteral("a küldés naplózása"), [&]() -> Result<void> {
+            vestoradata::KuldesStore().kesz(szla, QString(), dokumentum);
+            return vestoraKuldesNaploz(szla);
+        });
+    if (!logged.ok())
+        msgError(logged.error(), owner);
+}
+
+} // namespace
 
 void szlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget* owner) {
     if (!isYes(sqlStr(QStringLiteral("SELECT kellvestora FROM ugyfel WHERE ugyfel = ?"), {ugyfel},
@@ -248,10 +268,7 @@ void szlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget*
             msgError(QStringLiteral("Hiba a küldéskor: ") + sent.error(), owner);
             return;
         }
-        db::runTransaction(QStringLiteral("a küldés naplózása"), [&] {
-            vestoradata::KuldesStore().kesz(szla, QString(), 0);
-            vestoraKuldesNaploz(szla);
-        });
+        kuldesRogzit(szla, 0, owner);
         return;
     }
     documentOutput().szlaNyomtat(szla, true, true);
@@ -272,10 +289,7 @@ void szlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget*
     f.leiras = QStringLiteral("Számla");
     f.path = path;
     if (const int dokumentum = dokuFeltoltes(f, level, owner); dokumentum > 0)
-        db::runTransaction(QStringLiteral("a küldés naplózása"), [&] {
-            vestoradata::KuldesStore().kesz(szla, QString(), dokumentum);
-            vestoraKuldesNaploz(szla);
-        });
+        kuldesRogzit(szla, dokumentum, owner);
 }
 
 // ---- the browser ----

@@ -77,8 +77,9 @@ int dokuFeltoltes(const VestoraFajl& f, bool level, QWidget* parent = nullptr);
 Result<void> vestoraWebKuld(int szla, int levelSzoveg);
 
 // Logs, in the running unit, that the document reached the store: by whom,
-// to the customer's address.
-void vestoraKuldesNaploz(int szla);
+// to the customer's address; a failure (the unit to be undone) when the
+// document cannot be read.
+Result<void> vestoraKuldesNaploz(int szla);
 
 // Sends a document's PDF copy to the store, for customers that take part
 // in it: through the store's web script (the new way, setting

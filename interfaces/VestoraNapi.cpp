@@ -65,8 +65,7 @@ Result<void> rogzit(int szla, const QString& jel, int dokumentum, bool& taken) {
         taken = true;
         return Failure();
     }
-    vestoraKuldesNaploz(szla);
-    return {};
+    return vestoraKuldesNaploz(szla);
 }
 
 // How the send of one document ended that did not fail.

@@ -23,7 +23,6 @@
 #include "reports/SzlaAfaOssz.h"
 #include "reports/SzlaCsoportos.h"
 #include "reports/SzlaLayouts.h"
-#include "reports/data/PrintStore.h"
 #include "reports/rptDokuNyomtat.h"
 
 #include <QDate>
@@ -208,7 +207,8 @@ void kimutatasInditokRegisztral() {
     });
     registerMainCommand(ActionId::aSzlaMell, [currentDocument] {
         if (const int szla = currentDocument(); szla > 0)
-            szlaMellekletNyomtat(szla, printdata::PrintStore().customerLanguage(szla));
+            if (const Result<void> printed = szlaMellekletNyomtat(szla); !printed.ok())
+                msgError(printed.error(), frm_Main);
     });
     // The envelope of the customer row, or of the document row's customer
     // (then it holds the invoice).

@@ -48,15 +48,23 @@ Result<void> szlaFormaNyomtat(int id, bool printDirectly, bool pdf, const MsgAsk
     if (!read.ok())
         return Failure(read.error());
     const QString& kind = read.value();
-    const bool csekkes = store.chequePayment(store.paymentType(id));
+    const Result<int> payment = store.paymentType(id);
+    if (!payment.ok())
+        return Failure(payment.error());
+    const bool csekkes = store.chequePayment(payment.value());
     const QString layout = szlaLayoutValaszt(kind, csekkes, pdf, Beall.Szlaforma);
     if (layout == toSql(DocKind::DataModifying))
         return szlaModositNyomtat(id, printDirectly, pdf, kerdez);
     if (layout == toSql(DocKind::Received))
         return bejovoNyomtat(id, printDirectly, pdf, kerdez);
-    const QString storno = store.cancelled(id);
-    const int lang = store.customerLanguage(id);
+    const Result<QString> storno = store.cancelled(id);
+    if (!storno.ok())
+        return Failure(storno.error());
+    const Result<int> lang = store.customerLanguage(id);
+    if (!lang.ok())
+        return Failure(lang.error());
     if (szlaLayoutVan(layout))
-        return szlaLayoutNyomtat(layout, id, storno, printDirectly, pdf, lang, kerdez);
-    return defaultLayoutPrint(id, storno, printDirectly, pdf, lang, kerdez);
+        return szlaLayoutNyomtat(layout, id, storno.value(), printDirectly, pdf, lang.value(),
+                                 kerdez);
+    return defaultLayoutPrint(id, storno.value(), printDirectly, pdf, lang.value(), kerdez);
 }

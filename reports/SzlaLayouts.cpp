@@ -418,8 +418,11 @@ Result<void> szlaLayoutNyomtat(const QString& layout, int id, const QString& sto
     frame.countEveryCopy = def->everyCopy;
     return szlaLayoutFuttat(
         id, storno, printDirectly, pdf, lang, frame,
-        [&](const SzlaLayoutRun& run) {
-            SzlaPrintData data = readSzlaPrintData(id, false);
+        [&](const SzlaLayoutRun& run) -> Result<std::unique_ptr<Report>> {
+            Result<SzlaPrintData> read = readSzlaPrintData(id, false);
+            if (!read.ok())
+                return Failure(read.error());
+            SzlaPrintData& data = read.value();
             if (!def->arrears)
                 data.hatralek.reset();
             return buildSzlaLayout(layout, data, run);
@@ -468,8 +471,11 @@ std::unique_ptr<Report> buildSzallevReport(const SzlaPrintData& data,
     return report;
 }
 
-std::unique_ptr<Report> buildSzallevReport(int szla, bool roll) {
-    SzlaPrintData data = readSzlaPrintData(szla, false);
+Result<std::unique_ptr<Report>> buildSzallevReport(int szla, bool roll) {
+    Result<SzlaPrintData> read = readSzlaPrintData(szla, false);
+    if (!read.ok())
+        return Failure(read.error());
+    SzlaPrintData& data = read.value();
     data.hatralek.reset();
     // The issuer as it is now (the note is not an invoice: no stored copy).
     const auto issuer = readTable(QStringLiteral("SELECT * FROM vw_tulajdonos LIMIT 1;"));
@@ -483,6 +489,8 @@ Result<void> szallevNyomtat(int szla, bool print, const MsgAsker& kerdez) {
     const std::optional<docdata::Document>& d = read.value();
     if (!d || d->deliveryNumber == 0)
         szallevSzamKiad(szla);
-    auto report = buildSzallevReport(szla, Beall.Szlaforma == 2);
-    return reportOutput(*report, kerdez, print, false, Beall.PrnSzallLev);
+    const Result<std::unique_ptr<Report>> report = buildSzallevReport(szla, Beall.Szlaforma == 2);
+    if (!report.ok())
+        return Failure(report.error());
+    return reportOutput(*report.value(), kerdez, print, false, Beall.PrnSzallLev);
 }

@@ -51,7 +51,7 @@ Result<void> szlaLayoutNyomtat(const QString& layout, int id, const QString& sto
 // The delivery note of document Szla: the A4 note, or the roll note when
 // the invoice layout is the roll (Beall.Szlaforma 2); prices only with
 // Beall.Szallevnyomar. Built over the document's data read now.
-std::unique_ptr<rpt::Report> buildSzallevReport(int szla, bool roll);
+Result<std::unique_ptr<rpt::Report>> buildSzallevReport(int szla, bool roll);
 // The same over data already read: the document's print data and the
 // issuer's row of vw_tulajdonos.
 std::unique_ptr<rpt::Report>

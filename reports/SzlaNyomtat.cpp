@@ -65,7 +65,7 @@ Result<bool> szlaPdfMasolatTarol(int szla, const MsgAsker& kerdez) {
     return true;
 }
 
-QString szlaUgyfelEmil(int szla) {
+Result<QString> szlaUgyfelEmil(int szla) {
     return printdata::PrintStore().customerEmail(szla);
 }
 
@@ -104,7 +104,10 @@ Result<PdfKuldes> pdfMasolatKuld(int szla) {
     const QString path = szlaPdfUtvonal(szla).valueOr(QString());
     if (path.isEmpty() || !QFile::exists(path))
         return Failure(QStringLiteral("PDF file nem található: \r\n") + path);
-    const QString address = printdata::PrintStore().customerEmail(szla).trimmed();
+    const Result<QString> email = printdata::PrintStore().customerEmail(szla);
+    if (!email.ok())
+        return Failure(email.error());
+    const QString address = email.value().trimmed();
     if (address.isEmpty()) {
         PdfKuldes left;
         left.uzenet = QStringLiteral("A PDF másolat elkészült: %1\r\nA vevőnek nincs e-mail címe "

@@ -33,7 +33,7 @@ Result<bool> szlaPdfMasolatTarol(int szla, const MsgAsker& kerdez);
 Result<QString> szlaPdfKeszit(int szla, const MsgAsker& kerdez);
 
 // E-mail address of the document's customer; empty when none.
-QString szlaUgyfelEmil(int szla);
+Result<QString> szlaUgyfelEmil(int szla);
 
 // ---- the main window's single-document mail command ------------------------------
 

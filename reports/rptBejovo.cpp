@@ -35,8 +35,13 @@ Result<void> bejovoNyomtat(int szla, bool print, bool pdf, const MsgAsker& kerde
     const Result<QString> kind = store.kind(szla);
     if (!kind.ok())
         return Failure(kind.error());
-    const QString storno = store.cancelled(szla);
-    const bool booked = isBooked(store.booked(szla));
+    const Result<QString> storno = store.cancelled(szla);
+    if (!storno.ok())
+        return Failure(storno.error());
+    const Result<QString> bookedText = store.booked(szla);
+    if (!bookedText.ok())
+        return Failure(bookedText.error());
+    const bool booked = isBooked(bookedText.value());
     const Result<QString> printer = szlaNyomtatoNev(kind.value(), pdf);
     if (!printer.ok())
         return Failure(printer.error());
@@ -48,10 +53,12 @@ Result<void> bejovoNyomtat(int szla, bool print, bool pdf, const MsgAsker& kerde
     if (!pdfFile.ok())
         return Failure(pdfFile.error());
     SzlaPrintOptions o;
-    o.storno = isYes(storno);
+    o.storno = isYes(storno.value());
     o.bejovo = true;
-    auto report = buildSzlaReport(szla, o);
-    return reportOutput(*report, kerdez, print, pdf, printer.value(), pdfFile.value());
+    const Result<std::unique_ptr<Report>> report = buildSzlaReport(szla, o);
+    if (!report.ok())
+        return Failure(report.error());
+    return reportOutput(*report.value(), kerdez, print, pdf, printer.value(), pdfFile.value());
 }
 
 std::unique_ptr<Report> buildSzlaModositReport(int szla, int lang) {
@@ -140,8 +147,10 @@ Result<void> szlaModositNyomtat(int szla, bool print, bool pdf, const MsgAsker& 
     const Result<QString> pdfFile = pdfTarget(szla, print, pdf);
     if (!pdfFile.ok())
         return Failure(pdfFile.error());
-    const int lang = printdata::PrintStore().customerLanguage(szla);
-    auto report = buildSzlaModositReport(szla, lang);
+    const Result<int> lang = printdata::PrintStore().customerLanguage(szla);
+    if (!lang.ok())
+        return Failure(lang.error());
+    auto report = buildSzlaModositReport(szla, lang.value());
     const bool paper = print && !pdf;
     // Every paper print of this document makes the settings' number of
     // copies, each counted.

@@ -45,8 +45,12 @@ QHash<QString, QVariant> pageFurniture(const QString& title, const QString& name
 
 } // namespace
 
-std::unique_ptr<Report> buildSzlaMellekletReport(int szla, int lang, std::shared_ptr<Table>& rows) {
-    const bool booked = isBooked(printdata::PrintStore().booked(szla));
+Result<std::unique_ptr<Report>> buildSzlaMellekletReport(int szla, int lang,
+                                                         std::shared_ptr<Table>& rows) {
+    const Result<QString> read = printdata::PrintStore().booked(szla);
+    if (!read.ok())
+        return Failure(read.error());
+    const bool booked = isBooked(read.value());
     const QString view = booked ? QStringLiteral("vw_szlaprint") : QStringLiteral("vw_szlaprint1");
     rows = printdata::readTableBound(
         QStringLiteral("SELECT szla, MAX(szlastr) AS szlastr, COALESCE(vtsz, '') AS vtsz, "
@@ -72,10 +76,16 @@ std::unique_ptr<Report> buildSzlaMellekletReport(int szla, int lang, std::shared
     return r;
 }
 
-void szlaMellekletNyomtat(int szla, int lang) {
+Result<void> szlaMellekletNyomtat(int szla) {
+    const Result<int> lang = printdata::PrintStore().customerLanguage(szla);
+    if (!lang.ok())
+        return Failure(lang.error());
     std::shared_ptr<Table> rows;
-    auto r = buildSzlaMellekletReport(szla, lang, rows);
-    runListReport(*r, *rows);
+    const Result<std::unique_ptr<Report>> r = buildSzlaMellekletReport(szla, lang.value(), rows);
+    if (!r.ok())
+        return Failure(r.error());
+    runListReport(*r.value(), *rows);
+    return {};
 }
 
 std::shared_ptr<Table> boritekSorok(const QList<int>& ugyfelek) {

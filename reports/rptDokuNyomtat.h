@@ -14,10 +14,11 @@
 
 // The annex of document Szla in language Lang (0 Hungarian); its rows are
 // the document's lines summed by customs code and unit.
-std::unique_ptr<rpt::Report> buildSzlaMellekletReport(int szla, int lang,
-                                                      std::shared_ptr<rpt::Table>& rows);
-// Runs the annex with the print-type dialog (preview, print, export).
-void szlaMellekletNyomtat(int szla, int lang);
+Result<std::unique_ptr<rpt::Report>> buildSzlaMellekletReport(int szla, int lang,
+                                                              std::shared_ptr<rpt::Table>& rows);
+// Runs the annex in the language of the document's customer with the
+// print-type dialog (preview, print, export).
+Result<void> szlaMellekletNyomtat(int szla);
 
 // The envelope of customer Ugyfel; Szamla adds "A küldemény számlát
 // tartalmaz". With the setting boritekkozepre "I" every text sits 24 mm

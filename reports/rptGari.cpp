@@ -28,9 +28,12 @@ QString idNumberText(int v) {
 
 } // namespace
 
-std::unique_ptr<Report> buildGariReport(int szla, int lang) {
+Result<std::unique_ptr<Report>> buildGariReport(int szla, int lang) {
     const printdata::PrintStore store;
-    const bool draft = isDraft(store.booked(szla));
+    const Result<QString> booked = store.booked(szla);
+    if (!booked.ok())
+        return Failure(booked.error());
+    const bool draft = isDraft(booked.value());
     // A draft's card reads the draft lines.
     auto rows = printdata::readTableBound(
         draft ? QStringLiteral("SELECT * FROM vw_rptgari1 WHERE szla = ? ORDER BY szla, sor")
@@ -143,7 +146,11 @@ std::unique_ptr<Report> buildGariReport(int szla, int lang) {
 }
 
 Result<void> garijegyNyomtat(int szla, bool print, const MsgAsker& kerdez) {
-    const int lang = printdata::PrintStore().customerLanguage(szla);
-    auto report = buildGariReport(szla, lang);
-    return reportOutput(*report, kerdez, print, false, Beall.PrnEgyeb);
+    const Result<int> lang = printdata::PrintStore().customerLanguage(szla);
+    if (!lang.ok())
+        return Failure(lang.error());
+    const Result<std::unique_ptr<Report>> report = buildGariReport(szla, lang.value());
+    if (!report.ok())
+        return Failure(report.error());
+    return reportOutput(*report.value(), kerdez, print, false, Beall.PrnEgyeb);
 }

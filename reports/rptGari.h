@@ -13,4 +13,4 @@
 // card did not reach its place (empty when the asked window told it).
 Result<void> garijegyNyomtat(int szla, bool print, const MsgAsker& kerdez);
 
-std::unique_ptr<rpt::Report> buildGariReport(int szla, int lang);
+Result<std::unique_ptr<rpt::Report>> buildGariReport(int szla, int lang);

@@ -33,12 +33,17 @@ using namespace rpt;
 
 // ---- shared steps ---------------------------------------------------------------
 
-int szlaNyomtatva(int id) {
+Result<int> szlaNyomtatva(int id) {
     return printdata::PrintStore().printCount(id);
 }
 
-int szlaPeldany(int id, bool pdf) {
-    if (pdf || szlaNyomtatva(id) > 0)
+Result<int> szlaPeldany(int id, bool pdf) {
+    if (pdf)
+        return 1;
+    const Result<int> printed = szlaNyomtatva(id);
+    if (!printed.ok())
+        return printed;
+    if (printed.value() > 0)
         return 1;
     return std::max(1, Beall.Alappld);
 }
@@ -88,11 +93,17 @@ Result<void> szlaLayoutFuttat(int id, const QString& storno, bool printDirectly,
     if (!kind.ok())
         return Failure(kind.error());
     run.kind = kind.value();
-    run.draft = !isBooked(store.booked(id));
+    const Result<QString> booked = store.booked(id);
+    if (!booked.ok())
+        return Failure(booked.error());
+    run.draft = !isBooked(booked.value());
     const Result<QString> printer = szlaNyomtatoNev(run.kind, pdf);
     if (!printer.ok())
         return Failure(printer.error());
-    run.printed = szlaNyomtatva(id);
+    const Result<int> printed = szlaNyomtatva(id);
+    if (!printed.ok())
+        return Failure(printed.error());
+    run.printed = printed.value();
     // Fresh stored totals before a first print, but never on a booked
     // document: printing must not change what was booked.
     if (frame.freshTotals && run.printed == 0 && run.draft)
@@ -103,11 +114,17 @@ Result<void> szlaLayoutFuttat(int id, const QString& storno, bool printDirectly,
             return Failure(pdfFile.error());
         run.pdfFile = pdfFile.value();
     }
-    run.copies = szlaPeldany(id, pdf);
+    const Result<int> copies = szlaPeldany(id, pdf);
+    if (!copies.ok())
+        return Failure(copies.error());
+    run.copies = copies.value();
     run.printer = frame.chequePrinter && !pdf ? Beall.PrnSzla : printer.value();
-    // A layout that builds nothing leaves nothing to tell; an output that
-    // did not finish answers why.
-    auto report = build(run);
+    // A layout that builds nothing leaves nothing to tell; one that cannot
+    // read its document and an output that did not finish answer why.
+    Result<std::unique_ptr<Report>> built = build(run);
+    if (!built.ok())
+        return Failure(built.error());
+    std::unique_ptr<Report> report = std::move(built).value();
     if (!report)
         return Failure();
     // Separate jobs carry one copy each.
@@ -117,8 +134,14 @@ Result<void> szlaLayoutFuttat(int id, const QString& storno, bool printDirectly,
     for (int job = 0; job < jobs; ++job) {
         // A copy after the first is laid out again with the count it raised.
         if (job > 0 && frame.countEveryCopy) {
-            run.printed = szlaNyomtatva(id);
-            report = build(run);
+            const Result<int> printedNow = szlaNyomtatva(id);
+            if (!printedNow.ok())
+                return Failure(printedNow.error());
+            run.printed = printedNow.value();
+            Result<std::unique_ptr<Report>> again = build(run);
+            if (!again.ok())
+                return Failure(again.error());
+            report = std::move(again).value();
             if (!report)
                 return Failure();
             report->copies = 1;
@@ -703,11 +726,14 @@ void buildFooter(Report& r, const QString& layoutName) {
 
 } // namespace
 
-SzlaPrintData readSzlaPrintData(int id, bool bejovo) {
+Result<SzlaPrintData> readSzlaPrintData(int id, bool bejovo) {
     SzlaPrintData d;
     if (bejovo) {
         // A draft prints its draft lines.
-        const bool booked = isBooked(printdata::PrintStore().booked(id));
+        const Result<QString> read = printdata::PrintStore().booked(id);
+        if (!read.ok())
+            return Failure(read.error());
+        const bool booked = isBooked(read.value());
         d.rows = printdata::readTableBound(
             booked ? QStringLiteral("SELECT * FROM vw_szlaprint WHERE szla = ? ORDER BY sor")
                    : QStringLiteral("SELECT * FROM vw_szlaprint1 WHERE szla = ? ORDER BY sor"),
@@ -772,6 +798,9 @@ std::unique_ptr<Report> buildSzlaReport(const SzlaPrintData& data, const SzlaPri
     return r;
 }
 
-std::unique_ptr<Report> buildSzlaReport(int id, const SzlaPrintOptions& o) {
-    return buildSzlaReport(readSzlaPrintData(id, o.bejovo), o);
+Result<std::unique_ptr<Report>> buildSzlaReport(int id, const SzlaPrintOptions& o) {
+    const Result<SzlaPrintData> data = readSzlaPrintData(id, o.bejovo);
+    if (!data.ok())
+        return Failure(data.error());
+    return buildSzlaReport(data.value(), o);
 }

@@ -18,10 +18,10 @@
 // ---- shared steps of the invoice layouts ------------------------------------------
 
 // Times printed on paper (NULL as 0).
-int szlaNyomtatva(int id);
+Result<int> szlaNyomtatva(int id);
 // 1 when the document was printed before or for a PDF, else Beall.Alappld
 // (at least 1).
-int szlaPeldany(int id, bool pdf);
+Result<int> szlaPeldany(int id, bool pdf);
 // Raises the print count by Copies in one statement.
 void szlaNyomtatvaNovel(int id, int copies = 1);
 // The printer setting of a print: PDF, proforma kinds ("A", "N", "P") or
@@ -54,7 +54,8 @@ struct SzlaLayoutFrame {
     // before it (the three-language layout's logo is on the first copy only).
     bool countEveryCopy = false;
 };
-using SzlaLayoutBuildFn = std::function<std::unique_ptr<rpt::Report>(const SzlaLayoutRun&)>;
+// A layout that cannot read its document answers why.
+using SzlaLayoutBuildFn = std::function<Result<std::unique_ptr<rpt::Report>>(const SzlaLayoutRun&)>;
 // Runs a layout through the shared steps: draft state, print count and
 // copies, fresh totals, PDF path, printer, output, and the print count
 // raised after each paper job. Questions on the way are asked through
@@ -93,11 +94,11 @@ struct SzlaPrintData {
 // those the totals already carry (the reverse-charge or EU text printed in
 // place of the forint VAT caption, Printed), each once.
 QStringList szlaZaradekSorok(const QStringList& zaradek, const QString& printed);
-SzlaPrintData readSzlaPrintData(int id, bool bejovo);
+Result<SzlaPrintData> readSzlaPrintData(int id, bool bejovo);
 
 // Builds the default layout (reads nothing from the database unless the
 // language is not Hungarian); the caller lays it out and sends it.
 std::unique_ptr<rpt::Report> buildSzlaReport(const SzlaPrintData& data,
                                              const SzlaPrintOptions& options);
 // The same over the document's data read now.
-std::unique_ptr<rpt::Report> buildSzlaReport(int id, const SzlaPrintOptions& options);
+Result<std::unique_ptr<rpt::Report>> buildSzlaReport(int id, const SzlaPrintOptions& options);

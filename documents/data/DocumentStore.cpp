@@ -239,13 +239,6 @@ DocumentRead DocumentStore::read(int key, Lock lock) const {
     return std::optional<Document>(std::move(d).value());
 }
 
-std::optional<Document> DocumentStore::readOrThrow(int key, Lock lock) const {
-    DocumentRead d = read(key, lock);
-    if (!d.ok())
-        throw UnknownCode(d.error());
-    return std::move(d).value();
-}
-
 int DocumentStore::keyOfNumber(const QString& number) const {
     return firstInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE szlastr = ?"), {number}, 0,
                     db_);

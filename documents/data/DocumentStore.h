@@ -146,9 +146,6 @@ public:
     // A failure names the kind letter of a row whose letter is no kind (a
     // row written by another program); nothing is read then.
     DocumentRead read(int key, Lock lock = Lock::None) const;
-    // The same for the callers that still take a row whose kind letter is no
-    // kind as an UnknownCode exception (the last handler reports it).
-    std::optional<Document> readOrThrow(int key, Lock lock = Lock::None) const;
     // The shape of every header column, by name.
     QHash<QString, ColumnShape> headerShapes() const;
     // The lines in order: the booked ones of a booked document, the draft

@@ -4,5 +4,3 @@
 QString unknownCodeText(const QString& code, const QString& text) {
     return QStringLiteral("Ismeretlen %1 az adatbázisban: „%2”.").arg(code, text);
 }
-
-UnknownCode::UnknownCode(const QString& message) : std::runtime_error(message.toStdString()) {}

@@ -14,13 +14,6 @@
 // the text should have been ("bizonylattípus"); Text: as read.
 QString unknownCodeText(const QString& code, const QString& text);
 
-// The same met where no result can be answered: a column of a record read
-// whole by its table's description.
-class UnknownCode : public std::runtime_error {
-public:
-    explicit UnknownCode(const QString& message);
-};
-
 template <typename E> struct CodeRow {
     E value;
     const char* sql;

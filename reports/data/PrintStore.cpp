@@ -20,20 +20,22 @@ namespace printdata {
 
 namespace {
 
-std::optional<docdata::Document> header(int szla) {
-    return docdata::DocumentStore().readOrThrow(szla);
-}
-
 // A column of the document's header as the text the row holds.
-QString headerText(const QString& column, int szla) {
-    const std::optional<docdata::Document> d = header(szla);
-    return d ? docdata::documentTable().value(*d, column).toString() : QString();
+Result<QString> headerText(const QString& column, int szla) {
+    const docdata::DocumentRead d = docdata::DocumentStore().read(szla);
+    if (!d.ok())
+        return Failure(d.error());
+    return d.value() ? docdata::documentTable().value(*d.value(), column).toString() : QString();
 }
 
 // The customer of the document; nothing when either is missing.
-std::optional<masterdata::Ugyfel> customerOf(int szla) {
-    const std::optional<docdata::Document> d = header(szla);
-    return d ? masterdata::UgyfelStore().read(d->customer) : std::nullopt;
+Result<std::optional<masterdata::Ugyfel>> customerOf(int szla) {
+    const docdata::DocumentRead d = docdata::DocumentStore().read(szla);
+    if (!d.ok())
+        return Failure(d.error());
+    if (!d.value())
+        return std::optional<masterdata::Ugyfel>();
+    return masterdata::UgyfelStore().read(d.value()->customer);
 }
 
 } // namespace
@@ -43,36 +45,37 @@ bool PrintStore::hasSerialNumbers(int szla) const {
                   0) > 0;
 }
 
-QString PrintStore::customerEmail(int szla) const {
-    const std::optional<masterdata::Ugyfel> u = customerOf(szla);
-    return u ? u->emil : QString();
+Result<QString> PrintStore::customerEmail(int szla) const {
+    const Result<std::optional<masterdata::Ugyfel>> u = customerOf(szla);
+    if (!u.ok())
+        return Failure(u.error());
+    return u.value() ? u.value()->emil : QString();
 }
 
-int PrintStore::customerLanguage(int szla) const {
-    const std::optional<masterdata::Ugyfel> u = customerOf(szla);
-    return u ? u->nyelv : 0;
+Result<int> PrintStore::customerLanguage(int szla) const {
+    const Result<std::optional<masterdata::Ugyfel>> u = customerOf(szla);
+    if (!u.ok())
+        return Failure(u.error());
+    return u.value() ? u.value()->nyelv : 0;
 }
 
-QString PrintStore::booked(int szla) const {
+Result<QString> PrintStore::booked(int szla) const {
     return headerText(QStringLiteral("konyvelve"), szla);
 }
 
-QString PrintStore::cancelled(int szla) const {
+Result<QString> PrintStore::cancelled(int szla) const {
     return headerText(QStringLiteral("storno"), szla);
 }
 
 Result<QString> PrintStore::kind(int szla) const {
+    return headerText(QStringLiteral("szlatip"), szla);
+}
+
+Result<int> PrintStore::paymentType(int szla) const {
     const docdata::DocumentRead d = docdata::DocumentStore().read(szla);
     if (!d.ok())
         return Failure(d.error());
-    return d.value()
-               ? docdata::documentTable().value(*d.value(), QStringLiteral("szlatip")).toString()
-               : QString();
-}
-
-int PrintStore::paymentType(int szla) const {
-    const std::optional<docdata::Document> d = header(szla);
-    return d ? d->paymentType : -1;
+    return d.value() ? d.value()->paymentType : -1;
 }
 
 bool PrintStore::chequePayment(int fiztip) const {
@@ -80,9 +83,11 @@ bool PrintStore::chequePayment(int fiztip) const {
         sqlStr(QStringLiteral("SELECT csekkes FROM fiztip WHERE fiztip = ?"), {fiztip}, QString()));
 }
 
-int PrintStore::printCount(int szla) const {
-    const std::optional<docdata::Document> d = header(szla);
-    return d ? d->further.value(QStringLiteral("nyomtatva")).toInt() : 0;
+Result<int> PrintStore::printCount(int szla) const {
+    const docdata::DocumentRead d = docdata::DocumentStore().read(szla);
+    if (!d.ok())
+        return Failure(d.error());
+    return d.value() ? d.value()->further.value(QStringLiteral("nyomtatva")).toInt() : 0;
 }
 
 void PrintStore::addPrints(int szla, int copies) {

@@ -23,23 +23,24 @@ class PrintStore {
 public:
     // Whether the document has serial numbers (szla_sor_gyszam).
     bool hasSerialNumbers(int szla) const;
+    // The reads of the document's header below fail with the text that names
+    // the letter of a row whose kind the program cannot read.
     // The e-mail address of the document's customer; empty when none.
-    QString customerEmail(int szla) const;
+    Result<QString> customerEmail(int szla) const;
     // The language of the document's customer; 0 when none.
-    int customerLanguage(int szla) const;
+    Result<int> customerLanguage(int szla) const;
     // Columns of the document's header as the text the row holds (empty for
     // NULL or no document): konyvelve, storno, szlatip. The kind is read
-    // first by every print: its failure names the letter of a row the
-    // program cannot read.
-    QString booked(int szla) const;
-    QString cancelled(int szla) const;
+    // first by every print.
+    Result<QString> booked(int szla) const;
+    Result<QString> cancelled(int szla) const;
     Result<QString> kind(int szla) const;
     // The payment type of the document (fiztip); -1 for no document.
-    int paymentType(int szla) const;
+    Result<int> paymentType(int szla) const;
     // Whether the payment type prints a postal cheque (fiztip.csekkes).
     bool chequePayment(int fiztip) const;
     // How many paper prints the document has had (nyomtatva).
-    int printCount(int szla) const;
+    Result<int> printCount(int szla) const;
     // Counts Copies more paper prints (at least one).
     void addPrints(int szla, int copies);
     // The newest document of the customer; 0 when none.

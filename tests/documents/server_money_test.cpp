@@ -269,7 +269,7 @@ TEST_F(ServerMoneyTest, AwkwardDocumentsAddUpEverywhere) {
                           e.afaSor[size_t(i)], all + " online VAT row");
 
             // The printed invoice shows the same figures.
-            auto report = buildSzlaReport(k, {});
+            auto report = buildSzlaReport(k, {}).value();
             const rpt::Document doc = rpt::layoutReport(*report);
             QStringList szoveg;
             for (int lap = 0; lap < doc.pageCount(); ++lap)

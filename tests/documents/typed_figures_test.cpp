@@ -139,7 +139,7 @@ TEST_F(TypedFigures, UnitPricePrintsWithItsDecimals) {
 // A margin-scheme line prints its case in the rate column, not "0%".
 TEST_F(TypedFigures, MarginSchemeLinePrintsItsCase) {
     const int k = konyvelt("S", 1, {{"A4-80", 1, 5000, 18}, {"TOLL-KEK", 1, 100, 1}});
-    auto r = buildSzlaReport(k, {});
+    auto r = buildSzlaReport(k, {}).value();
     const rpt::Document doc = rpt::layoutReport(*r);
     const QStringList texts = doc.texts(0, 0);
     EXPECT_TRUE(texts.contains("SECOND_HAND")) << toStdText(texts.join(" | "));

@@ -15,7 +15,12 @@
 #include "interfaces/PirelEgyezes.h"
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/data/OnlineStore.h"
+#include "reports/SzlaLayouts.h"
 #include "reports/SzlaNyomtat.h"
+#include "reports/data/PrintStore.h"
+#include "reports/rptDokuNyomtat.h"
+#include "reports/rptGari.h"
+#include "reports/rptSzla.h"
 #include "tests/support/EditorKeys.h"
 #include "tests/support/SessionCounters.h"
 #include "tests/support/TestDb.h"
@@ -296,6 +301,49 @@ TEST_F(UnknownKindLetter, TheStepsThatReadTheHeaderTellTheLetterAndWriteNothing)
         // The step answers; its window shows the text.
         EXPECT_TRUE(sink.shown.isEmpty());
         EXPECT_EQ(written(), before);
+    }
+}
+
+TEST_F(UnknownKindLetter, ThePrintStoresReadsAndTheLayoutsBuiltOnThemTellTheLetter) {
+    const int draft = storedDocument("Q");
+    const int booked = storedDocument("Q", true);
+    const QString told = QStringLiteral("Ismeretlen bizonylattípus az adatbázisban: „Q”.");
+    const printdata::PrintStore store;
+    std::shared_ptr<rpt::Table> rows;
+    SzlaPrintOptions received;
+    received.bejovo = true;
+    const struct {
+        const char* what;
+        std::function<QString(int)> failure;
+    } cases[] = {
+        {"the kind", [&](int k) { return store.kind(k).error(); }},
+        {"the booked state", [&](int k) { return store.booked(k).error(); }},
+        {"the cancelled state", [&](int k) { return store.cancelled(k).error(); }},
+        {"the payment type", [&](int k) { return store.paymentType(k).error(); }},
+        {"the print count", [&](int k) { return store.printCount(k).error(); }},
+        {"the customer's e-mail address", [&](int k) { return store.customerEmail(k).error(); }},
+        {"the customer's language", [&](int k) { return store.customerLanguage(k).error(); }},
+        {"the times printed", [&](int k) { return szlaNyomtatva(k).error(); }},
+        {"the copies of a print", [&](int k) { return szlaPeldany(k, false).error(); }},
+        {"the address of the PDF copy's mail", [&](int k) { return szlaUgyfelEmil(k).error(); }},
+        {"the received invoice's lines", [&](int k) { return readSzlaPrintData(k, true).error(); }},
+        {"the received invoice's layout",
+         [&](int k) { return buildSzlaReport(k, received).error(); }},
+        {"the warranty card", [&](int k) { return buildGariReport(k, 0).error(); }},
+        {"the invoice annex", [&](int k) { return buildSzlaMellekletReport(k, 0, rows).error(); }},
+        {"the annex printed", [&](int k) { return szlaMellekletNyomtat(k).error(); }},
+        {"the warranty card printed",
+         [&](int k) { return garijegyNyomtat(k, true, msgAskerOver(nullptr)).error(); }},
+    };
+    for (const int szla : {draft, booked}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(szla));
+            const QString before = headers();
+            TestMsgSink sink;
+            EXPECT_EQ(c.failure(szla), told);
+            EXPECT_TRUE(sink.shown.isEmpty());
+            EXPECT_EQ(headers(), before);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -338,11 +339,7 @@ struct KnownThrow {
     const char* thrown; // the start of what is thrown
     const char* why;
 };
-const KnownThrow kKnownThrows[] = {
-    {"documents/data/DocumentStore.cpp", "UnknownCode(",
-     "a stored kind letter that is no kind, met by the document reads whose callers do not "
-     "take the read's result yet (readOrThrow)"},
-};
+const std::vector<KnownThrow> kKnownThrows = {};
 
 } // namespace
 

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(DecimalComma, TheUnitPricePrintsWithTheDecimalComma) {
     startOnProgramAccount();
-    auto r = buildSzlaReport(key_, SzlaPrintOptions{});
+    auto r = buildSzlaReport(key_, SzlaPrintOptions{}).value();
     ASSERT_TRUE(r);
     const QString pdf = dir.filePath("szla.pdf");
     ASSERT_EQ(rpt::writePdf(rpt::layoutReport(*r), pdf), QString());

@@ -190,7 +190,7 @@ protected:
         SzlaLayoutRun run;
         run.id = id;
         run.draft = true;
-        auto r = buildSzlaLayout(layout, readSzlaPrintData(id, false), run);
+        auto r = buildSzlaLayout(layout, readSzlaPrintData(id, false).value(), run);
         EXPECT_TRUE(r);
         if (!r)
             return {};

@@ -127,7 +127,7 @@ TEST_F(MonthHistoryPrint, LongLineNameWrapsWithinItsColumnOfTheInvoice) {
     ASSERT_EQ(
         sqlStr(QStringLiteral("SELECT cikkszam_nev FROM szla_sor WHERE szla = ?"), {k}, QString()),
         name);
-    auto report = buildSzlaReport(k, {});
+    auto report = buildSzlaReport(k, {}).value();
     ASSERT_TRUE(report);
     const rpt::Document doc = rpt::layoutReport(*report);
     ASSERT_GT(doc.pageCount(), 0);
@@ -193,8 +193,8 @@ TEST_F(MonthHistoryPrint, LongLineNameIsShortenedWithinItsColumnOfTheOtherLayout
         SCOPED_TRACE(c.layout);
         SzlaLayoutRun run;
         run.id = k;
-        auto report =
-            buildSzlaLayout(QString::fromLatin1(c.layout), readSzlaPrintData(k, false), run);
+        auto report = buildSzlaLayout(QString::fromLatin1(c.layout),
+                                      readSzlaPrintData(k, false).value(), run);
         ASSERT_TRUE(report);
         const rpt::Document doc = rpt::layoutReport(*report);
         ASSERT_GT(doc.pageCount(), 0);

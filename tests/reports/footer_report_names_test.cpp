@@ -66,40 +66,42 @@ TEST_F(FooterReportNames, EveryPaperNamesItsLayout) {
         QStringList names; // as the footer prints them
     };
     const std::vector<Paper> papers = {
-        {"default layout", [] { return buildSzlaReport(1, SzlaPrintOptions{}); }, {"qrSzla"}},
+        {"default layout",
+         [] { return buildSzlaReport(1, SzlaPrintOptions{}).value(); },
+         {"qrSzla"}},
         {"layout 1",
-         [] { return buildSzlaLayout("1", readSzlaPrintData(1, false), run(1)); },
+         [] { return buildSzlaLayout("1", readSzlaPrintData(1, false).value(), run(1)); },
          {"QrSzla2"}},
         // The roll's footer lines name no layout.
         {"layout 2 (roll)",
-         [] { return buildSzlaLayout("2", readSzlaPrintData(1, false), run(1)); },
+         [] { return buildSzlaLayout("2", readSzlaPrintData(1, false).value(), run(1)); },
          {}},
         {"layout 3",
-         [] { return buildSzlaLayout("3", readSzlaPrintData(1, false), run(1)); },
+         [] { return buildSzlaLayout("3", readSzlaPrintData(1, false).value(), run(1)); },
          {"QrSzla4"}},
         {"layout 4",
-         [] { return buildSzlaLayout("4", readSzlaPrintData(1, false), run(1)); },
+         [] { return buildSzlaLayout("4", readSzlaPrintData(1, false).value(), run(1)); },
          {"QrSzla5"}},
         {"layout 5 (three languages)",
-         [] { return buildSzlaLayout("5", readSzlaPrintData(1, false), run(1)); },
+         [] { return buildSzlaLayout("5", readSzlaPrintData(1, false).value(), run(1)); },
          {"QrSzla6"}},
         {"layout 6 (window envelope)",
-         [] { return buildSzlaLayout("6", readSzlaPrintData(1, false), run(1)); },
+         [] { return buildSzlaLayout("6", readSzlaPrintData(1, false).value(), run(1)); },
          {"QrSzlaAblakos"}},
         {"layout 7",
-         [] { return buildSzlaLayout("7", readSzlaPrintData(1, false), run(1)); },
+         [] { return buildSzlaLayout("7", readSzlaPrintData(1, false).value(), run(1)); },
          {"qrSzla7"}},
         {"postal cheque",
-         [] { return buildSzlaLayout("csekk", readSzlaPrintData(1, false), run(1)); },
+         [] { return buildSzlaLayout("csekk", readSzlaPrintData(1, false).value(), run(1)); },
          {"QrSzlaCsekk"}},
-        {"delivery note", [] { return buildSzallevReport(1, false); }, {"qrSzallev"}},
+        {"delivery note", [] { return buildSzallevReport(1, false).value(); }, {"qrSzallev"}},
         {"annex",
          [] {
              std::shared_ptr<rpt::Table> rows;
-             return buildSzlaMellekletReport(1, 0, rows);
+             return buildSzlaMellekletReport(1, 0, rows).value();
          },
          {"QrSzlaMell"}},
-        {"warranty card", [] { return buildGariReport(1, 0); }, {"qrGari"}},
+        {"warranty card", [] { return buildGariReport(1, 0).value(); }, {"qrGari"}},
         {"list report",
          [] {
              auto r = std::make_unique<rpt::Report>();
@@ -171,7 +173,7 @@ TEST_F(FooterReportNames, TheCaptionFileSetsLayoutOnesName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.layout) + " in language " + std::to_string(c.lang));
-        auto r = buildSzlaLayout(QString::fromLatin1(c.layout), readSzlaPrintData(1, false),
+        auto r = buildSzlaLayout(QString::fromLatin1(c.layout), readSzlaPrintData(1, false).value(),
                                  run(1, c.lang));
         ASSERT_TRUE(r);
         const QString t = text(*r);
@@ -191,11 +193,11 @@ TEST_F(FooterReportNames, TheDefaultLayoutPrintsNoAmountInWords) {
               QStringLiteral("EUR"));
     for (const int id : {1, 4}) {
         SCOPED_TRACE(id);
-        auto r = buildSzlaReport(id, SzlaPrintOptions{});
+        auto r = buildSzlaReport(id, SzlaPrintOptions{}).value();
         const QString t = text(*r);
         EXPECT_TRUE(t.contains(QStringLiteral("Fizetendő"))) << t.toStdString();
         EXPECT_FALSE(t.contains(QStringLiteral("azaz"))) << t.toStdString();
     }
-    auto three = buildSzlaLayout(QStringLiteral("3"), readSzlaPrintData(1, false), run(1));
+    auto three = buildSzlaLayout(QStringLiteral("3"), readSzlaPrintData(1, false).value(), run(1));
     EXPECT_TRUE(text(*three).contains(QStringLiteral("azaz ")));
 }

@@ -159,7 +159,7 @@ protected:
     }
 
     rpt::Document layOut(const QString& layout, int id) {
-        auto r = buildSzlaLayout(layout, readSzlaPrintData(id, false), runLayout(id));
+        auto r = buildSzlaLayout(layout, readSzlaPrintData(id, false).value(), runLayout(id));
         EXPECT_TRUE(r) << layout.toStdString();
         return r ? rpt::layoutReport(*r) : rpt::Document();
     }
@@ -266,7 +266,7 @@ TEST_F(Layouts, CaptionsInTheCustomersLanguage) {
     SzlaLayoutRun run = runLayout(1);
     run.lang = 1;
     auto text = [&](const char* layout) {
-        auto r = buildSzlaLayout(layout, readSzlaPrintData(1, false), run);
+        auto r = buildSzlaLayout(layout, readSzlaPrintData(1, false).value(), run);
         return rpt::layoutReport(*r).texts(0);
     };
     EXPECT_TRUE(text("1").contains("Description")); // caption file
@@ -371,19 +371,19 @@ TEST_F(Layouts, DeliveryNotesPrintPricesOnlyWhenAskedAndTakeTheNextNumber) {
     // Demo invoice 1: three lines, 52 700 net, 66 929 gross.
     for (bool roll : {false, true}) {
         Beall.Szallevnyomar = true;
-        const QString priced = allText(rpt::layoutReport(*buildSzallevReport(1, roll)));
+        const QString priced = allText(rpt::layoutReport(*buildSzallevReport(1, roll).value()));
         for (const char* s : {"Szállítólevél", "Másolópapír A4 80g 500 lap", "Golyóstoll kék",
                               "Alfa Irodatechnika Kft.", "52 700", "66 929", "48 006"})
             EXPECT_TRUE(priced.contains(QString::fromUtf8(s))) << roll << " " << s << "\n"
                                                                << priced.toStdString();
         Beall.Szallevnyomar = false;
-        const QString bare = allText(rpt::layoutReport(*buildSzallevReport(1, roll)));
+        const QString bare = allText(rpt::layoutReport(*buildSzallevReport(1, roll).value()));
         EXPECT_TRUE(bare.contains("Golyóstoll kék") && bare.contains("50")) << roll;
         for (const char* s : {"52 700", "66 929", "48 006", "1 890", "Bruttó"})
             EXPECT_FALSE(bare.contains(QString::fromUtf8(s))) << roll << " " << s;
     }
-    EXPECT_EQ(buildSzallevReport(1, false)->title, QStringLiteral("szall0000001"));
-    EXPECT_EQ(buildSzallevReport(1, true)->pageSize.width(), 75);
+    EXPECT_EQ(buildSzallevReport(1, false).value()->title, QStringLiteral("szall0000001"));
+    EXPECT_EQ(buildSzallevReport(1, true).value()->pageSize.width(), 75);
 
     RecordingPrintOutput out({QStringLiteral("Raktár")});
     Beall.PrnSzallLev = QStringLiteral("Raktár");
@@ -407,7 +407,8 @@ TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {
     // those, and never the net unit price.
     Beall.Szallevnyomar = true;
     const QString path = dir_.filePath(QStringLiteral("roll.pdf"));
-    ASSERT_EQ(rpt::writePdf(rpt::layoutReport(*buildSzallevReport(1, true)), path), QString());
+    ASSERT_EQ(rpt::writePdf(rpt::layoutReport(*buildSzallevReport(1, true).value()), path),
+              QString());
     const QString roll = ::pdfToText(path);
     for (const char* s : {"2 400.3", "152.4", "1 130.3", "48 006", "66 929"})
         EXPECT_TRUE(roll.contains(QString::fromUtf8(s))) << s << "\n" << roll.toStdString();
@@ -432,7 +433,7 @@ TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {
     auto pdfIn = [&](const char* layout, int lang) {
         SzlaLayoutRun run = runLayout(1);
         run.lang = lang;
-        auto r = buildSzlaLayout(layout, readSzlaPrintData(1, false), run);
+        auto r = buildSzlaLayout(layout, readSzlaPrintData(1, false).value(), run);
         const QString file = dir_.filePath(QStringLiteral("f%1-%2.pdf").arg(layout).arg(lang));
         EXPECT_EQ(rpt::writePdf(rpt::layoutReport(*r), file), QString());
         return ::pdfToText(file);
@@ -477,7 +478,7 @@ TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
         "(7, 2, 'B', 'Kettő', 3, 50, 50, 13.5, 63.5, 1, 27, 'db', '4802'), "
         "(7, 3, 'C', 'Három', 1.5, 10, 10, 2.7, 12.7, 1, 27, 'kg', '4802');");
     std::shared_ptr<rpt::Table> rows;
-    auto r = buildSzlaMellekletReport(7, 0, rows);
+    auto r = buildSzlaMellekletReport(7, 0, rows).value();
     ASSERT_EQ(rows->rowCount(), 2); // 4802 db and 4802 kg
     // The "db" lines summed exactly: 2 + 3 pieces, 2 x 100 + 3 x 50 = 350 net.
     EXPECT_EQ(Decimal::fromVariant(rows->value(0, "db")).toShortString(), "5");
@@ -490,7 +491,7 @@ TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
 
     // Demo invoice 2: two monitors (99 800), two cables (3 980), one delivery
     // fee without a code (2 500).
-    auto booked = buildSzlaMellekletReport(2, 0, rows);
+    auto booked = buildSzlaMellekletReport(2, 0, rows).value();
     ASSERT_EQ(rows->rowCount(), 3);
     const QString t2 = allText(rpt::layoutReport(*booked));
     for (const char* s : {"85285210", "99 800", "3 980", "2 500", "106 280"})

@@ -120,8 +120,8 @@ TEST_F(FidelityPrints, AmountInWordsOnlyWhereTheLayoutHasIt) {
         SzlaLayoutRun run;
         run.id = QLatin1String(c.currency) == QLatin1String("HUF") ? forint : euro;
         run.draft = true;
-        auto r =
-            buildSzlaLayout(QString::fromLatin1(c.layout), readSzlaPrintData(run.id, false), run);
+        auto r = buildSzlaLayout(QString::fromLatin1(c.layout),
+                                 readSzlaPrintData(run.id, false).value(), run);
         ASSERT_TRUE(r);
         const QStringList texts = rpt::layoutReport(*r).texts(0);
         QStringList words;

@@ -23,6 +23,7 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/PrintSettingsTest.h"
 #include "tests/support/RecordingPrintOutput.h"
+#include "tests/support/ResultValue.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -235,7 +236,7 @@ TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsAndTotals) {
     EXPECT_EQ(szlaNyomtatva(id), 0);
 
     // The page kept for review.
-    auto r = buildSzlaReport(id, {});
+    auto r = buildSzlaReport(id, {}).value();
     const QImage png = pagePicture(rpt::layoutReport(*r), 0, 100);
     EXPECT_TRUE(png.save(QStringLiteral(PENNAR_BINARY_DIR "/printing_default_invoice.png")));
 }
@@ -246,7 +247,7 @@ TEST_F(PrintingDocs, EveryVatRateGetsItsRow) {
                                "(?, CONCAT('Kulcs', ?), ?)"),
                 {code + 40, code + 40, code + 40});
     const int id = makeDoc("S", true, 6, {1, 2, 3, 44, 45, 46});
-    auto r = buildSzlaReport(id, {});
+    auto r = buildSzlaReport(id, {}).value();
     const QString text = allText(rpt::layoutReport(*r));
     for (const char* s : {"27%", "18%", "5%", "Kulcs44", "Kulcs45", "Kulcs46"})
         EXPECT_TRUE(text.contains(s)) << s;
@@ -326,7 +327,7 @@ TEST_F(PrintingDocs, ReverseChargeAndEuro) {
     const int fa =
         makeDoc("S", true, 2, {1}, 2, "HUF", "1000", {"UPDATE szla SET fa='I' WHERE szla=?"});
     Beall.Faszoveg = "Fordított adózás";
-    auto r1 = buildSzlaReport(fa, {});
+    auto r1 = buildSzlaReport(fa, {}).value();
     const QString t1 = allText(rpt::layoutReport(*r1));
     EXPECT_TRUE(t1.contains("Fordított adózás"));
     EXPECT_GE(t1.count("FA"), 3);
@@ -334,7 +335,7 @@ TEST_F(PrintingDocs, ReverseChargeAndEuro) {
 
     const int eur = makeDoc("S", true, 1, {1}, 2, "EUR", "100.5",
                             {"UPDATE szla SET vatszorzo=400 WHERE szla=?"});
-    auto r2 = buildSzlaReport(eur, {});
+    auto r2 = buildSzlaReport(eur, {}).value();
     const QString t2 = allText(rpt::layoutReport(*r2));
     EXPECT_TRUE(t2.contains("127.64.- EUR")) << t2.toStdString();
     EXPECT_TRUE(t2.contains("Áthárított ÁFA Forintban"));
@@ -367,7 +368,7 @@ TEST_F(PrintingDocs, CaptionFileOverridesLabelsByName) {
     f.write("[lang]\nQRLabel8=Bezeichnung\nQRLabel9=\nQRLabel36=nem\n");
     f.close();
     const int id = makeDoc("S", true, 1);
-    auto r = buildSzlaReport(id, {});
+    auto r = buildSzlaReport(id, {}).value();
     loadCaptionFile(*r, 2);
     EXPECT_EQ(r->find("QRLabel8")->text, QStringLiteral("Bezeichnung"));
     EXPECT_EQ(r->find("QRLabel9")->text, QString());
@@ -481,7 +482,7 @@ TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
     sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (?, 1, "
                            "'GY-001'), (?, 1, 'GY-002')"),
             {id, id});
-    auto r = buildGariReport(id, 0);
+    auto r = buildGariReport(id, 0).value();
     EXPECT_EQ(r->title, QStringLiteral("Gar%1").arg(id));
     const QString text = allText(rpt::layoutReport(*r));
     EXPECT_TRUE(text.contains("GY-001, GY-002"));
@@ -502,14 +503,14 @@ TEST_F(PrintingDocs, ArrearsOnlyOnTheCustomersNewestDocument) {
     const int newest = makeDoc("S", true, 2);
     const QString olderNumber =
         sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=?"), {older}, "");
-    auto r = buildSzlaReport(newest, {});
+    auto r = buildSzlaReport(newest, {}).value();
     const QString text = allText(rpt::layoutReport(*r));
     EXPECT_TRUE(text.contains("Hátralék"));
     EXPECT_TRUE(text.contains(olderNumber)) << text.toStdString();
-    auto r2 = buildSzlaReport(older, {});
+    auto r2 = buildSzlaReport(older, {}).value();
     EXPECT_FALSE(allText(rpt::layoutReport(*r2)).contains("Hátralék"));
     Beall.Hatralekaszamlan = false;
-    auto r3 = buildSzlaReport(newest, {});
+    auto r3 = buildSzlaReport(newest, {}).value();
     EXPECT_FALSE(allText(rpt::layoutReport(*r3)).contains("Hátralék"));
 }
 
@@ -522,7 +523,7 @@ TEST_F(PrintingDocs, ALayoutRunThroughTheSharedFramePrintsEachCopyOnItsOwn) {
     SzlaLayoutFrame frame;
     frame.separateCopies = true;
     const Result<void> printed = szlaLayoutFuttat(
-        id, store.cancelled(id), true, false, store.customerLanguage(id), frame,
+        id, store.cancelled(id).value(), true, false, store.customerLanguage(id).value(), frame,
         [&](const SzlaLayoutRun& run) {
             runs << run;
             return buildSzlaReport(run.id, {});
@@ -571,7 +572,7 @@ TEST_F(PrintingDocs, QuickSendMailJobFile) {
 
 TEST_F(PrintingDocs, DocumentWithoutLinesPrintsItsFrame) {
     const int id = makeDoc("S", false, 0);
-    auto r = buildSzlaReport(id, {});
+    auto r = buildSzlaReport(id, {}).value();
     const rpt::Document doc = rpt::layoutReport(*r);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString text = allText(doc);

@@ -149,7 +149,7 @@ TEST_F(InvoicePrints, VatCaseInvoicesPrintTheirMarkersNumbersAndStatements) {
             EXPECT_FALSE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 
         // The rate column of the lines, as laid out.
-        auto r = buildSzlaReport(k, {});
+        auto r = buildSzlaReport(k, {}).value();
         const rpt::Document doc = rpt::layoutReport(*r);
         const QStringList items = doc.texts(0);
         for (const char* m : c.markers)
@@ -162,7 +162,7 @@ TEST_F(InvoicePrints, SuppliersCommunityNumberOnAnIntraCommunitySupplyEvenWhenTh
     const int hu = draftDocument(1, false, {{1, "Másolópapír A4", 1, 100}});
     sqlExec(QStringLiteral("UPDATE szla SET tkozadoszam = '' WHERE szla IN (?, ?)"), {eu, hu});
     auto texts = [](int k) {
-        auto r = buildSzlaReport(k, {});
+        auto r = buildSzlaReport(k, {}).value();
         return rpt::layoutReport(*r).texts(0).join(QLatin1Char('\n'));
     };
     EXPECT_TRUE(texts(eu).contains(QStringLiteral("12345676-2-41, HU12345676")));

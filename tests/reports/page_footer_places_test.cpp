@@ -82,7 +82,7 @@ void checkFooter(const rpt::Document& doc, const std::vector<Place>& places) {
 } // namespace
 
 TEST_F(PageFooterPlaces, WarrantyCard) {
-    auto r = buildGariReport(1, 0);
+    auto r = buildGariReport(1, 0).value();
     const rpt::Document doc = rpt::layoutReport(*r);
     checkFooter(
         doc,

@@ -9,6 +9,7 @@
 #include "reports/data/PrintStore.h"
 #include "reports/engine/DataSource.h"
 #include "tests/support/DocumentSettingsFixture.h"
+#include "tests/support/ResultValue.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlQuery>
