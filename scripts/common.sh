@@ -184,8 +184,12 @@ pennar_db_start() {
   mariadbd=$(pennar_server_tool mariadbd) || return 1
   installdb=$(pennar_server_tool mariadb-install-db) || return 1
   if [ ! -d "$dir/data/mysql" ]; then
+    # The install's server keeps its temporary tables in the folder's own
+    # tmp, as the server itself does: in the shared /tmp two installs at
+    # once can meet on one temporary table's name.
     "$installdb" --no-defaults --auth-root-authentication-method=normal \
-      --datadir="$dir/data" --user="$user" --skip-test-db >"$dir/install.log" 2>&1 ||
+      --datadir="$dir/data" --user="$user" --skip-test-db --tmpdir="$dir/tmp" \
+      >"$dir/install.log" 2>&1 ||
       { cat "$dir/install.log" >&2; return 1; }
   fi
   # A port found free is free only until someone else binds it: a server
@@ -462,7 +466,8 @@ pennar_private_db_start() {
     if [ ! -d "$dir/data/mysql" ]; then
       UMASK=0600 UMASK_DIR=0700 "$installdb" --no-defaults --datadir="$dir/data" \
         --user="$admin" --auth-root-authentication-method=socket \
-        --auth-root-socket-user="$admin" --skip-test-db >"$dir/install.log" 2>&1 ||
+        --auth-root-socket-user="$admin" --skip-test-db --tmpdir="$dir/tmp" \
+        >"$dir/install.log" 2>&1 ||
         { cat "$dir/install.log" >&2; return 1; }
     fi
     rm -f "$sock"
